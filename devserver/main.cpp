@@ -1,0 +1,2 @@
+// Entry point of the local server.
+int main() { return 0; }

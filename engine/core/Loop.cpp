@@ -1,0 +1,122 @@
+#include "engine/core/Loop.h"
+
+#include <array>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+namespace engine::loop {
+namespace {
+
+struct Hook {
+    HookId id;
+    std::function<void()> fn;
+    bool removed = false;
+};
+
+struct State {
+    std::array<std::vector<Hook>, static_cast<size_t>(Phase::Count)> hooks;
+    HookId nextId = 1;
+    std::mutex postMutex;
+    std::deque<std::function<void()>> posted;
+    std::vector<std::function<void()>> resetHooks;
+    double clock = 0;
+    double lastFrame = 0;
+    double delta = 0;
+    std::uint64_t frames = 0;
+    bool virtualClock = true;
+    bool inFrame = false;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void runPosted() {
+    auto& s = state();
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(s.postMutex);
+        batch.swap(s.posted);
+    }
+    for (auto& task : batch) task();
+}
+
+}  // namespace
+
+HookId addHook(Phase phase, std::function<void()> fn) {
+    auto& s = state();
+    HookId id = s.nextId++;
+    s.hooks[static_cast<size_t>(phase)].push_back({id, std::move(fn)});
+    return id;
+}
+
+void removeHook(HookId id) {
+    for (auto& list : state().hooks)
+        for (auto& h : list)
+            if (h.id == id) h.removed = true;
+}
+
+void post(std::function<void()> task) {
+    auto& s = state();
+    std::lock_guard lock(s.postMutex);
+    s.posted.push_back(std::move(task));
+}
+
+double now() { return state().clock; }
+double frameDelta() { return state().delta; }
+std::uint64_t frameCount() { return state().frames; }
+
+void useVirtualClock(bool on) { state().virtualClock = on; }
+bool isVirtualClock() { return state().virtualClock; }
+
+void setRealTime(double ms) {
+    auto& s = state();
+    if (ms > s.clock) s.clock = ms;
+}
+
+void runFrame() {
+    auto& s = state();
+    if (s.inFrame) return;  // a hook that pumps the loop must not re-enter it
+    s.inFrame = true;
+    s.delta = s.frames == 0 ? 0 : s.clock - s.lastFrame;
+    s.lastFrame = s.clock;
+    ++s.frames;
+    for (size_t p = 0; p < s.hooks.size(); ++p) {
+        auto& list = s.hooks[p];
+        // Hooks added during this phase wait for the next frame.
+        const size_t count = list.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (list[i].removed) continue;
+            auto fn = list[i].fn;  // the hook may remove itself while running
+            fn();
+        }
+        if (static_cast<Phase>(p) == Phase::Network) runPosted();  // after the network poll
+        std::erase_if(list, [](const Hook& h) { return h.removed; });
+    }
+    s.inFrame = false;
+}
+
+void advance(double ms) {
+    auto& s = state();
+    const double target = s.clock + ms;
+    if (ms <= 0) return;
+    while (s.clock < target) {
+        s.clock = std::min(target, s.clock + kFrameMs);
+        runFrame();
+    }
+}
+
+void addResetHook(std::function<void()> fn) { state().resetHooks.push_back(std::move(fn)); }
+
+void resetForTests() {
+    auto& s = state();
+    for (auto it = s.resetHooks.rbegin(); it != s.resetHooks.rend(); ++it) (*it)();
+    {
+        std::lock_guard lock(s.postMutex);
+        s.posted.clear();
+    }
+}
+
+}  // namespace engine::loop
