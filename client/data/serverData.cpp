@@ -1,0 +1,5 @@
+#include "data/serverData.h"
+
+namespace serverData {
+nlohmann::json data = nlohmann::json::object();
+}  // namespace serverData
