@@ -20,10 +20,10 @@ inline constexpr const char* kSystemFontFile = "/usr/share/fonts/truetype/wqy/wq
 
 struct TextOptions {
     Group* parent = nullptr;  // null = the stage
-    std::string text;
+    std::string text{};
     double x = 0, y = 0;
     double width = 0, height = 0;  // box; width 0 = one line, height 0 = as tall as the text
-    std::string font;              // "" = kDefaultFont, kSystemFont, or a resource path
+    std::string font{};            // "" = kDefaultFont, kSystemFont, or a resource path
     double fontSize = 24;
     TextAlign align = TextAlign::Left;
 };
