@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/Backend.h"
+#include "display_fixture.h"
 #include "engine/core/Loop.h"
 #include "engine/display/Display.h"
 
@@ -13,13 +13,8 @@ using namespace engine;
 
 namespace {
 
-class DisplayText : public ::testing::Test {
+class DisplayText : public enginetest::HeadlessTest {
 protected:
-    void SetUp() override {
-        backend::initHeadless();
-        loop::resetForTests();
-    }
-    void TearDown() override { loop::resetForTests(); }
 
     static int pixelWidth(const std::string& s, double size) {
         int w = 0, h = 0;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/Backend.h"
+#include "display_fixture.h"
 #include "engine/core/Loop.h"
 #include "engine/display/Display.h"
 #include "engine/input/Input.h"
@@ -13,13 +13,8 @@ using namespace engine;
 
 namespace {
 
-class InputTouch : public ::testing::Test {
+class InputTouch : public enginetest::HeadlessTest {
 protected:
-    void SetUp() override {
-        backend::initHeadless();
-        loop::resetForTests();
-    }
-    void TearDown() override { loop::resetForTests(); }
 
     // Records "name:phase" of every touch or tap the object hears; consumes when asked.
     void listen(const ObjectPtr& o, const std::string& label, bool consume) {

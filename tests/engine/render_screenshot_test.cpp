@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/backend/Backend.h"
+#include "display_fixture.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
 #include "engine/display/Display.h"
@@ -21,30 +21,10 @@ struct Rgb {
     int r, g, b;
 };
 
-class RenderScreenshot : public ::testing::Test {
+class RenderScreenshot : public enginetest::HeadlessTest {
 protected:
-    void SetUp() override {
-        backend::initHeadless();
-        loop::resetForTests();
-        dir = fs::path(::testing::TempDir()) / ("render_" + std::to_string(::getpid()));
-        fs::create_directories(dir / "assets");
-        oldRoot = paths::resourceRoot();
-        paths::setResourceRoot(dir.string());
-    }
-    void TearDown() override {
-        loop::resetForTests();
-        paths::setResourceRoot(oldRoot);
-        if (!std::getenv("KEEP_SHOTS")) fs::remove_all(dir);
-    }
-
-    // Writes a w x h PNG under assets/, split in a left and a right colour.
     void writeImage(const std::string& name, int w, int h, Uint32 left, Uint32 right) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Rect l{0, 0, w / 2, h}, r{w / 2, 0, w - w / 2, h};
-        SDL_FillRect(s, &l, left);
-        SDL_FillRect(s, &r, right);
-        ASSERT_EQ(IMG_SavePNG(s, (dir / "assets" / name).c_str()), 0);
-        SDL_FreeSurface(s);
+        writeStripes(name, w, h, {left, right});
     }
 
     static Rgb at(SDL_Surface* s, int x, int y) {
@@ -54,8 +34,6 @@ protected:
         return {r, g, b};
     }
 
-    fs::path dir;
-    std::string oldRoot;
 };
 
 constexpr Uint32 kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
