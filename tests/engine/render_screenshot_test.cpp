@@ -147,6 +147,36 @@ TEST_F(RenderScreenshot, a_small_scene_draws_as_expected) {
     SDL_FreeSurface(s);
 }
 
+TEST_F(RenderScreenshot, rounded_rects_strokes_and_text_gradients) {
+    auto rounded = display::newRoundedRect(nullptr, 150, 300, 100, 100, 30);
+    rounded->setFillColor(1, 0, 0);
+    rounded->strokeWidth = 10;
+    rounded->setStrokeColor(0, 1, 0);
+    auto text = display::newText({.text = "国", .x = 450, .y = 300, .fontSize = 150});
+    text->setFillGradient({1, 0, 0, 1}, {0, 0, 1, 1});
+    SDL_Surface* s = render::renderOffscreen();
+    ASSERT_NE(s, nullptr);
+    expectColour(at(s, 150, 300), {255, 0, 0}, "fill");
+    expectColour(at(s, 150, 250), {0, 255, 0}, "stroke on the top edge");
+    expectColour(at(s, 102, 252), {0, 0, 0}, "rounded corner left open");
+    expectColour(at(s, 150, 243), {0, 0, 0}, "outside the stroke");
+    // Inked pixels are red at the top of the glyph and blue at the bottom.
+    const Bounds b = text->contentBounds();
+    auto average = [&](double from, double to) {
+        double red = 0, blue = 0;
+        for (int y = static_cast<int>(b.yMin + from * b.height()); y < b.yMin + to * b.height(); ++y)
+            for (int x = static_cast<int>(b.xMin); x < b.xMax; ++x) {
+                const Rgb c = at(s, x, y);
+                red += c.r, blue += c.b;
+            }
+        return std::pair{red, blue};
+    };
+    const auto [topRed, topBlue] = average(0.1, 0.35);
+    const auto [bottomRed, bottomBlue] = average(0.65, 0.9);
+    EXPECT_GT(topRed, topBlue * 1.5);
+    EXPECT_GT(bottomBlue, bottomRed * 1.5);
+}
+
 TEST_F(RenderScreenshot, images_load_from_resource_or_documents_and_missing_files_are_absent) {
     writeImage("a.png", 30, 20, kRed, kRed);
     EXPECT_EQ(display::newImage(nullptr, "assets/missing.png"), nullptr);
