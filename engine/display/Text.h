@@ -74,11 +74,11 @@ private:
     double measuredW_ = 0, measuredH_ = 0;
     int lineSkip_ = 0;
     std::vector<std::string> lines_;
-    std::vector<int> lineWidths_;
     bool gradient_ = false;
     Color bottomColor_;
     // Glyphs in white; colour comes from the vertex colours when drawn.
     mutable SDL_Surface* canvas_ = nullptr;
+    mutable double canvasScale_ = 1;  // target pixels per point the canvas was made for
     mutable bool dirty_ = true;
     mutable render::TextureSlots texture_;
 };
