@@ -23,7 +23,7 @@ struct Book {
     int getHanlinBookLV() const;
     int64_t getAttr(std::optional<int> lv = std::nullopt) const;
     std::string getBookEffectInfo() const;
-    int getBookMaxLV() const;
+    std::optional<int> getBookMaxLV() const;
     // Nothing at the level cap.
     std::optional<int64_t> getBookUpNeedExp() const;
     bool getIsCanUpByExp() const;

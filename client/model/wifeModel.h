@@ -43,6 +43,9 @@ struct Wife {
     void initSkill(const nlohmann::json& list);
     void setUnLock();
     void callSkill() const;
+    // The player's record's name, or this record's own when that has none.
+    std::string getWifeName() const;
+    int64_t getWifeExp() const;
 };
 
 Wife create();
