@@ -68,10 +68,18 @@ std::vector<const nlohmann::json*> rowsOf(const nlohmann::json* table) {
     return out;
 }
 
-const nlohmann::json* cfgTable(std::string_view name) { return field(&serverData::data, name); }
-const nlohmann::json* cfgRow(std::string_view table, int64_t key) { return rowOf(cfgTable(table), key); }
-std::vector<const nlohmann::json*> cfgRows(std::string_view table) { return rowsOf(cfgTable(table)); }
-const nlohmann::json* clientTable(std::string_view name) { return field(clientTables, name); }
+const nlohmann::json* cfgTable(std::string_view name) {
+    return field(&serverData::data, name);
+}
+const nlohmann::json* cfgRow(std::string_view table, int64_t key) {
+    return rowOf(cfgTable(table), key);
+}
+std::vector<const nlohmann::json*> cfgRows(std::string_view table) {
+    return rowsOf(cfgTable(table));
+}
+const nlohmann::json* clientTable(std::string_view name) {
+    return field(clientTables, name);
+}
 const nlohmann::json* clientRow(std::string_view table, int64_t key) {
     return rowOf(clientTable(table), key);
 }
@@ -102,6 +110,8 @@ std::optional<int64_t> intField(const nlohmann::json* row, std::string_view name
 std::optional<double> numField(const nlohmann::json* row, std::string_view name) {
     return asNum(field(row, name));
 }
-std::string textField(const nlohmann::json* row, std::string_view name) { return asText(field(row, name)); }
+std::string textField(const nlohmann::json* row, std::string_view name) {
+    return asText(field(row, name));
+}
 
 }  // namespace modelTables

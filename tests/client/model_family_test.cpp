@@ -10,13 +10,14 @@ using userModel::data;
 namespace {
 
 class WifeTest : public ModelTest {
-protected:
+  protected:
     void SetUp() override {
         ModelTest::SetUp();
         addServant(1, 1, 100);
         addServant(2, 1, 100, 0, false);
     }
-    wifeModel::Wife& addWife(int id, int64_t favor, std::vector<wifeModel::WifeSkill> skills, bool owned = true) {
+    wifeModel::Wife& addWife(int id, int64_t favor, std::vector<wifeModel::WifeSkill> skills,
+                             bool owned = true) {
         auto w = wifeModel::create();
         w.wifeID = id;
         w.favor = favor;
@@ -46,10 +47,11 @@ TEST_F(WifeTest, SkillCountsFromItsThreshold) {
 }
 
 TEST_F(WifeTest, AttributeCodesFormsAndIgnoredEffects) {
-    addWife(1, 100,
-            {skill(0, {1, 1, 5, 1, 0, 10}, 2), skill(0, {1, 1, 7, 2, 0, 5}, 1), skill(0, {2, 1, 1, 1, 0, 99}, 1),
-             skill(0, {1, 0, 1, 1, 0, 99}, 1), skill(0, {1, 1, 0, 1, 0, 99}, 1), skill(0, {1, 1, 12, 1, 0, 99}, 1),
-             skill(0, {1, 9, 1, 1, 0, 99}, 1), skill(0, {1, 1}, 1)});
+    addWife(
+        1, 100,
+        {skill(0, {1, 1, 5, 1, 0, 10}, 2), skill(0, {1, 1, 7, 2, 0, 5}, 1), skill(0, {2, 1, 1, 1, 0, 99}, 1),
+         skill(0, {1, 0, 1, 1, 0, 99}, 1), skill(0, {1, 1, 0, 1, 0, 99}, 1),
+         skill(0, {1, 1, 12, 1, 0, 99}, 1), skill(0, {1, 9, 1, 1, 0, 99}, 1), skill(0, {1, 1}, 1)});
     addWife(2, 100, {skill(0, {1, 1, 1, 1, 0, 4}, 1), skill(0, {1, 2, 4, 1, 0, 6}, 1)});
     addWife(3, 100, {skill(0, {1, 1, 1, 1, 0, 1000}, 1)}, false);
     userModel::initWifeAdd();
@@ -76,7 +78,8 @@ TEST_F(WifeTest, UnlockRecomputesAndLoginSkillLevels) {
 }
 
 TEST_F(ModelTest, WifeFromConfiguration) {
-    serverData::data["wife"] = json::parse(R"([{"wifeID":1,"name":"秀儿","favor":5,"info":"传","unLock":"寻访","sIdentity":"民女",
+    serverData::data["wife"] =
+        json::parse(R"([{"wifeID":1,"name":"秀儿","favor":5,"info":"传","unLock":"寻访","sIdentity":"民女",
         "skill":[{"favor":10,"name":"技","effectFormat":[1,2,1,1,0,3],"maxLV":5,"skillID":7,"skillType":1}],"place":3,"charm":2}])");
     auto w = wifeModel::create();
     w.setWifeID(1);

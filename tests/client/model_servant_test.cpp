@@ -34,7 +34,7 @@ TEST_F(ModelTest, PillsCountIntoTheirAttribute) {
 TEST_F(ModelTest, HonourPartByTypeAndSwitch) {
     for (int id = 1; id <= 5; ++id) addServant(id, 1, 100, 6);
     auto& s = data.servants[1];
-    EXPECT_EQ(s.getAttr(1).total, 1600);  // five type-6 servants: last ratio 0.6
+    EXPECT_EQ(s.getAttr(1).total, 1600);      // five type-6 servants: last ratio 0.6
     EXPECT_EQ(s.getAttr(3).honorAndHalo, 0);  // no political books, base 0
     data.servants.erase(5);
     data.servants.erase(4);
@@ -51,7 +51,7 @@ TEST_F(ModelTest, HonourPartByTypeAndSwitch) {
     auto& four = addServant(4, 1, 100, 7);
     four.books.push_back(four.books[0]);
     four.books[1].specialtyID = 2;
-    EXPECT_EQ(four.getAttr(1).total, 1200);  // one type-7 servant: 0.2
+    EXPECT_EQ(four.getAttr(1).total, 1200);      // one type-7 servant: 0.2
     EXPECT_EQ(four.getAttr(2).honorAndHalo, 0);  // brains get no honour part
 
     auto& fifty = addServant(50, 1, 100);
@@ -89,7 +89,8 @@ TEST_F(ModelTest, HaloTexts) {
         {json::parse("[2,[1],1,0,5]"), ""},
         {json::parse("[]"), ""},
     };
-    for (const auto& [effect, want] : cases) EXPECT_EQ(servantModel::getHaloTableToStr(effect), want) << effect;
+    for (const auto& [effect, want] : cases)
+        EXPECT_EQ(servantModel::getHaloTableToStr(effect), want) << effect;
 }
 
 TEST_F(ModelTest, ServantFromConfiguration) {
@@ -99,7 +100,8 @@ TEST_F(ModelTest, ServantFromConfiguration) {
         {"bookID":2,"specialtyID":1,"aptitude":4,"star":1}])");
     serverData::data["servantHaloBase"] = json::parse(R"({"5":{"lv":2}})");
     serverData::data["servantChat"] = json::parse(R"([{"content":["一","二"]}])");
-    serverData::data["servantSkill"] = json::parse(R"([{"skillID":1,"name":"暴击","initial":25,"expList":[0,10,20]},
+    serverData::data["servantSkill"] =
+        json::parse(R"([{"skillID":1,"name":"暴击","initial":25,"expList":[0,10,20]},
         {"skillID":2,"initial":10,"expList":[0]}])");
     serverData::data["servantHonor"] = json::parse(R"([{"maxServantLV":100,"maxBookLV":2}])");
     serverData::data["bookExp"] = json::parse(R"([{"exp":15}])");

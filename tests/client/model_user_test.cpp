@@ -4,10 +4,10 @@
 #include "model_fixture.h"
 
 using modeltest::ModelTest;
+using nlohmann::json;
 using userModel::AwardEntry;
 using userModel::data;
 using userModel::sceneData;
-using nlohmann::json;
 using L = userModel::AwardList;
 
 namespace {
@@ -49,14 +49,24 @@ TEST_F(ModelTest, AwardAndReduceBaseValues) {
     };
     using D = userModel::Data;
     const Case cases[] = {
-        {{1, 1, 0, 500}, true, &D::soldier, 300, 0},     {{1, 2, 0, 500}, true, &D::money, 300, 0},
-        {{1, 3, 0, 500}, true, &D::food, 300, 0},        {{1, 4, 0, 500}, true, &D::gold, 300, 0},
-        {{1, 2, 7, 200}, false, &D::money, 300, 500},    {{1, 5, 0, 500}, true, &D::exp, 300, -200},
-        {{1, 6, 0, 2}, false, &D::officeLV, 3, 5},       {{1, 6, 0, 5}, true, &D::officeLV, 3, -2},
-        {{1, 11, 0, 63}, false, &D::honorID, 99, 63},    {{1, 11, 0, 63}, true, &D::honorID, 99, -63},
-        {{6, 1, 0, 1}, false, &D::moneyLV, 1, 2},        {{6, 2, 0, 3}, false, &D::foodLV, 1, 4},
-        {{6, 3, 0, 3}, false, &D::foodLV, 1, 1},         {{1, 7, 0, 3}, false, &D::money, 10, 10},
-        {{5, 2, 0, 3}, false, &D::money, 10, 10},        {{9, 2, 0, 3}, false, &D::money, 10, 10},
+        {{1, 1, 0, 500}, true, &D::soldier, 300, 0},
+        {{1, 2, 0, 500}, true, &D::money, 300, 0},
+        {{1, 3, 0, 500}, true, &D::food, 300, 0},
+        {{1, 4, 0, 500}, true, &D::gold, 300, 0},
+        {{1, 2, 7, 200}, false, &D::money, 300, 500},
+        {{1, 5, 0, 500}, true, &D::exp, 300, -200},
+        {{1, 6, 0, 2}, false, &D::officeLV, 3, 5},
+        {{1, 6, 0, 5}, true, &D::officeLV, 3, -2},
+        {{1, 11, 0, 63}, false, &D::honorID, 99, 63},
+        {{1, 11, 0, 63}, true, &D::honorID, 99, -63},
+        {{6, 1, 0, 1}, false, &D::moneyLV, 1, 2},
+        {{6, 2, 0, 3}, false, &D::foodLV, 1, 4},
+        {{6, 3, 0, 3}, false, &D::foodLV, 1, 1},
+        {{1, 7, 0, 3}, false, &D::money, 10, 10},
+        {{5, 2, 0, 3}, false, &D::money, 10, 10},
+        {{9, 2, 0, 3}, false, &D::money, 10, 10},
+        {{1, 5, 0, INT64_MAX}, false, &D::exp, 10, INT64_MAX},  // a wild amount stops at the range
+        {{1, 2, 0, INT64_MIN}, true, &D::money, 10, INT64_MAX},
     };
     for (const auto& c : cases) {
         userModel::init();
@@ -128,7 +138,8 @@ TEST_F(ModelTest, ServantAwards) {
     EXPECT_EQ(props[1].propID, 5);
     EXPECT_EQ(props[1].count, 1);
 
-    userModel::award(L{{3, 1, 9, 2}, {3, 1, 10, 30}, {3, 1, 11, 40}, {3, 1, 12, 50}, {3, 1, 17, 1}, {3, 1, 99, 1}});
+    userModel::award(
+        L{{3, 1, 9, 2}, {3, 1, 10, 30}, {3, 1, 11, 40}, {3, 1, 12, 50}, {3, 1, 17, 1}, {3, 1, 99, 1}});
     EXPECT_EQ(data.servants[1].lv, 3);
     EXPECT_EQ(data.servants[1].exp, 30);
     EXPECT_EQ(data.servants[1].bookExp, 40);
@@ -195,7 +206,8 @@ TEST_F(ModelTest, GetCurNumber) {
         {{1, 1, 0, 1}, 1}, {{1, 2, 0, 1}, 2}, {{1, 3, 0, 1}, 3}, {{1, 4, 0, 1}, 4}, {{1, 5, 0, 1}, 5},
         {{1, 6, 0, 1}, 0}, {{2, 3, 0, 1}, 8}, {{2, 4, 0, 1}, 0}, {{3, 1, 9, 1}, 0}, {{4, 1, 1, 1}, 0},
     };
-    for (const auto& [entry, want] : cases) EXPECT_EQ(userModel::getCurNumber(entry), want) << entry[0] << entry[1];
+    for (const auto& [entry, want] : cases)
+        EXPECT_EQ(userModel::getCurNumber(entry), want) << entry[0] << entry[1];
 }
 
 TEST_F(ModelTest, GetFormatName) {
@@ -205,12 +217,23 @@ TEST_F(ModelTest, GetFormatName) {
     p.name = "铜钱";
     data.props[3] = p;
     const std::pair<AwardEntry, std::string> cases[] = {
-        {{1, 2, 0, 1}, "银两"},           {{1, 3, 0, 1}, ""},           {{2, 3, 0, 1}, "铜钱"},
-        {{2, 9, 0, 1}, ""},               {{3, 1, 1, 3}, "武力属性+1500"}, {{3, 1, 19, 2}, "智力属性+10000"},
-        {{3, 1, 9, 1}, "等级"},           {{3, 1, 10, 1}, "经验"},      {{3, 1, 11, 1}, "书籍经验"},
-        {{3, 1, 12, 1}, "技能经验"},      {{3, 1, 17, 1}, "张三"},      {{3, 8, 17, 1}, ""},
-        {{4, 1, 1, 1}, "亲密度"},         {{4, 1, 2, 1}, "魅力值"},     {{4, 1, 3, 1}, "红颜经验"},
-        {{4, 1, 4, 1}, ""},               {{6, 1, 0, 1}, ""},
+        {{1, 2, 0, 1}, "银两"},
+        {{1, 3, 0, 1}, ""},
+        {{2, 3, 0, 1}, "铜钱"},
+        {{2, 9, 0, 1}, ""},
+        {{3, 1, 1, 3}, "武力属性+1500"},
+        {{3, 1, 19, 2}, "智力属性+10000"},
+        {{3, 1, 9, 1}, "等级"},
+        {{3, 1, 10, 1}, "经验"},
+        {{3, 1, 11, 1}, "书籍经验"},
+        {{3, 1, 12, 1}, "技能经验"},
+        {{3, 1, 17, 1}, "张三"},
+        {{3, 8, 17, 1}, ""},
+        {{4, 1, 1, 1}, "亲密度"},
+        {{4, 1, 2, 1}, "魅力值"},
+        {{4, 1, 3, 1}, "红颜经验"},
+        {{4, 1, 4, 1}, ""},
+        {{6, 1, 0, 1}, ""},
     };
     for (const auto& [entry, want] : cases) {
         EXPECT_EQ(userModel::getFormatName(entry), want) << entry[0] << "," << entry[1] << "," << entry[2];
@@ -219,8 +242,8 @@ TEST_F(ModelTest, GetFormatName) {
 
 TEST_F(ModelTest, AttributesInfluenceAndFightValue) {
     EXPECT_EQ(userModel::getForce(), 0);
-    addServant(1, 1, 100);                 // force 1000
-    addServant(2, 1, 100, 0, false);       // not owned
+    addServant(1, 1, 100);            // force 1000
+    addServant(2, 1, 100, 0, false);  // not owned
     auto married = std::make_shared<childModel::Child>();
     married->childID = 1;
     married->force = 10;
@@ -263,9 +286,10 @@ TEST_F(ModelTest, FavorSumsOwnedWives) {
 }
 
 TEST_F(ModelTest, ProducingCoolTimeByWarehouseBoundaries) {
-    serverData::data["warehouseRuleList"] = json::parse(
-        R"([{"min":0,"seconds":1800},{"min":1000,"seconds":1500},{"min":5000,"seconds":1200}])");
-    const std::pair<int64_t, int64_t> cases[] = {{0, 1800}, {1000, 1800}, {1001, 1500}, {5000, 1500}, {5001, 1200}};
+    serverData::data["warehouseRuleList"] =
+        json::parse(R"([{"min":0,"seconds":1800},{"min":1000,"seconds":1500},{"min":5000,"seconds":1200}])");
+    const std::pair<int64_t, int64_t> cases[] = {
+        {0, 1800}, {1000, 1800}, {1001, 1500}, {5000, 1500}, {5001, 1200}};
     for (const auto& [brains, want] : cases) {
         data.childs.clear();
         auto c = std::make_shared<childModel::Child>();
@@ -316,7 +340,7 @@ TEST_F(ModelTest, OfficeVipAndMapRows) {
 }
 
 class HonorTest : public ModelTest {
-protected:
+  protected:
     void wardrobe(int id, int64_t taken, int64_t term, int isExpired = 1) {
         auto p = propModel::create();
         p.propID = id;
@@ -381,8 +405,8 @@ TEST(ModelChecks, NickNameRefusalsInOrder) {
 
 TEST(ModelChecks, ContentRefusals) {
     const std::pair<std::string, std::optional<std::string>> cases[] = {
-        {"   ", "不能为空！"},     {"\u3000 \u3000", "不能为空！"}, {"", "不能为空！"},
-        {"你 好", std::nullopt},   {"a\\", "不允许包含\\！"},       {"\"", "不允许包含\"！"},
+        {"   ", "不能为空！"},   {"\u3000 \u3000", "不能为空！"}, {"", "不能为空！"},
+        {"你 好", std::nullopt}, {"a\\", "不允许包含\\！"},       {"\"", "不允许包含\"！"},
     };
     for (const auto& [text, want] : cases) EXPECT_EQ(userModel::checkContent(text), want) << text;
 }
@@ -392,7 +416,8 @@ TEST(ModelChecks, BatchLimits) {
         int kind;
         int64_t below, at;
     };
-    for (const auto& c : {Case{1, 9, 10}, Case{2, 1, 2}, Case{3, 4, 5}, Case{4, 2, 3}, Case{5, 3, 4}, Case{6, 4, 5}}) {
+    for (const auto& c :
+         {Case{1, 9, 10}, Case{2, 1, 2}, Case{3, 4, 5}, Case{4, 2, 3}, Case{5, 3, 4}, Case{6, 4, 5}}) {
         EXPECT_FALSE(userModel::checkLimit(c.kind, c.below)) << c.kind;
         EXPECT_TRUE(userModel::checkLimit(c.kind, c.at)) << c.kind;
     }
@@ -400,7 +425,7 @@ TEST(ModelChecks, BatchLimits) {
 }
 
 class FakeSave : public userModel::UserSave {
-public:
+  public:
     std::string guid;
     int resets = 0, writes = 0;
     std::string storedGuid() override { return guid; }
