@@ -2,10 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <ctime>
 #include <regex>
 
-#include "engine/core/Loop.h"
+#include "engine/time/Clock.h"
 #include "util/numlib.h"
 
 namespace timelib {
@@ -22,27 +21,17 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
 }
 
 std::optional<std::int64_t> localToEpoch(int year, int month, int day, int hour, int minute, int second) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;  // the platform decides daylight saving
-    std::time_t t = std::mktime(&tm);
-    if (t == static_cast<std::time_t>(-1)) return std::nullopt;
-    return static_cast<std::int64_t>(t);
+    engine::clock::LocalTime local;
+    local.year = year;
+    local.month = month;
+    local.day = day;
+    local.hour = hour;
+    local.minute = minute;
+    local.second = second;
+    return engine::clock::fromLocal(local);
 }
 
-std::string render(std::int64_t t, const char* pattern) {
-    std::time_t instant = static_cast<std::time_t>(baseTime() + t);
-    std::tm tm{};
-    if (!localtime_r(&instant, &tm)) return {};
-    char buf[128];
-    std::size_t n = std::strftime(buf, sizeof buf, pattern, &tm);
-    return std::string(buf, n);
-}
+std::string render(std::int64_t t, const char* pattern) { return engine::clock::formatLocal(pattern, baseTime() + t); }
 
 std::string twoDigits(double v) {
     std::string s = numlib::toText(v);
@@ -62,7 +51,7 @@ std::int64_t baseTime() {
 
 void bindServerTime(std::int64_t* field) { serverTime = field ? field : &ownServerTime; }
 
-std::int64_t elapsedSeconds() { return static_cast<std::int64_t>(std::floor(engine::loop::now() / 1000.0)); }
+std::int64_t elapsedSeconds() { return static_cast<std::int64_t>(std::floor(engine::clock::msSinceStart() / 1000.0)); }
 
 std::int64_t getCurTime() { return *serverTime + elapsedSeconds(); }
 
@@ -130,6 +119,18 @@ std::optional<std::int64_t> stringToNum(std::string_view text) {
     auto epoch = localToEpoch(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
     if (!epoch) return std::nullopt;
     return *epoch - baseTime();
+}
+
+void pause(engine::timer::TimerId h) {
+    if (h) engine::timer::pause(h);
+}
+
+void resume(engine::timer::TimerId h) {
+    if (h) engine::timer::resume(h);
+}
+
+void cancel(engine::timer::TimerId h) {
+    if (h) engine::timer::cancel(h);
 }
 
 }  // namespace timelib

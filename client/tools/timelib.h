@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/time/Timer.h"
+
 namespace timelib {
 
 inline constexpr std::int64_t kDaySeconds = 86400;
@@ -55,5 +57,10 @@ std::string getTimePass(std::int64_t t);
 // The server time of the first "Y-M-D h:m:s" in the text (local time); absent when the text
 // holds none or its fields cannot form a time.
 std::optional<std::int64_t> stringToNum(std::string_view text);
+
+// Timer wrappers that accept the absent handle 0 and then do nothing.
+void pause(engine::timer::TimerId h);
+void resume(engine::timer::TimerId h);
+void cancel(engine::timer::TimerId h);
 
 }  // namespace timelib

@@ -1,13 +1,12 @@
 #include "util/filelib.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
 
 #include "engine/core/Paths.h"
+#include "engine/fs/Fs.h"
 
 namespace fs = std::filesystem;
 
@@ -36,31 +35,9 @@ bool strictlyInside(const fs::path& p, const fs::path& root) {
     return pEnd != p.end() && !pEnd->empty();
 }
 
-bool removeTree(const fs::path& dir) {
-    std::error_code ec;
-    bool ok = true;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path entry = it->path();
-        std::error_code sec;
-        // symlink_status: a link to a directory is a link, deleted as one.
-        if (fs::symlink_status(entry, sec).type() == fs::file_type::directory) {
-            ok = removeTree(entry) && ok;
-        } else if (!fs::remove(entry, sec)) {
-            ok = false;
-        }
-    }
-    if (ec) ok = false;
-    return fs::remove(dir, ec) && ok;
-}
-
 }  // namespace
 
-bool mkdir(const std::string& path) {
-    if (path.empty()) return false;
-    std::error_code ec;
-    fs::create_directories(path, ec);
-    return fs::is_directory(path, ec);
-}
+bool mkdir(const std::string& path) { return engine::fs::makeDirs(path); }
 
 bool removeDir(const std::string& path) {
     if (path.empty()) return false;
@@ -69,18 +46,13 @@ bool removeDir(const std::string& path) {
     if (ec || root.empty()) return false;
     const fs::path target = resolveParent(path);
     if (target.empty() || !strictlyInside(target, root)) return false;
-    const fs::file_status st = fs::symlink_status(target, ec);
-    if (st.type() == fs::file_type::not_found) return true;
-    if (st.type() != fs::file_type::directory) return fs::remove(target, ec);
-    return removeTree(target);
+    // The engine removes links as links, at any depth.
+    return engine::fs::removeDir(target.string());
 }
 
-bool isFileExist(const std::string& path) { return !path.empty() && ::access(path.c_str(), R_OK) == 0; }
+bool isFileExist(const std::string& path) { return engine::fs::exists(path); }
 
-void removeFile(const std::string& path) {
-    std::error_code ec;
-    fs::remove(path, ec);
-}
+void removeFile(const std::string& path) { engine::fs::removeFile(path); }
 
 std::vector<std::string> split(std::string_view text, std::string_view separator) {
     std::vector<std::string> pieces;

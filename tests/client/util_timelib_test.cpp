@@ -120,6 +120,23 @@ TEST(Timelib, clock_follows_the_engine_clock_from_the_last_server_time) {
     timelib::bindServerTime(nullptr);
 }
 
+TEST(Timelib, timer_wrappers_accept_the_absent_handle) {
+    timelib::pause(0);
+    timelib::resume(0);
+    timelib::cancel(0);
+    int fired = 0;
+    auto id = engine::timer::performWithDelay(100, [&](const engine::timer::TimerEvent&) { ++fired; }, 0);
+    timelib::pause(id);
+    engine::loop::advance(500);
+    EXPECT_EQ(fired, 0);
+    timelib::resume(id);
+    engine::loop::advance(250);
+    EXPECT_EQ(fired, 2);
+    timelib::cancel(id);
+    engine::loop::advance(500);
+    EXPECT_EQ(fired, 2);
+}
+
 TEST(Timelib, time_pass_boundaries) {
     std::int64_t field = 0;
     timelib::bindServerTime(&field);
