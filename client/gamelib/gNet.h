@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace gNet {
 
@@ -36,6 +37,24 @@ void showError(const std::string& message, const std::string& cmd, std::function
 
 // Decodes a reply body: unaes, ungzip, JSON. Null when it is not a JSON object (fuzzed).
 Reply decodeReply(const std::string& body);
+
+// What the queue uses of the screens: the alert and loading layers, scene navigation, the game
+// clock and toasts. Start-up wires the shared interface in; tests may install their own.
+struct Frontend {
+    // Replaces the request-layer dialog in the alert layer: one-button dialog of these lines.
+    std::function<void(const std::vector<std::string>& lines, std::function<void()> onOk)> showDialog;
+    std::function<void()> showSpinner, hideSpinner;
+    std::function<std::string()> currentScene;            // full scene name
+    std::function<void(const std::string& name)> gotoScene;  // "default.routeView", "default.loginView"
+    std::function<int64_t()> gameTime;                      // current game time in seconds
+    std::function<void(const std::string& text)> toast;
+    std::function<void()> dropRouteData;  // the SDK facade's cached route data
+    // Uploads a documents file with one header; the callback gets the HTTP status (0: none).
+    std::function<void(const std::string& path, const std::string& info, std::function<void(int status)>)>
+        uploadFile;
+};
+void setFrontend(Frontend frontend);
+Frontend& frontend();
 
 // Number of queued entries (idle: 0).
 std::size_t queueSize();
