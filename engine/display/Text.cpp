@@ -115,7 +115,8 @@ std::string fontFile(const std::string& font) {
 
 TTF_Font* openFont(const std::string& font, double size) {
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-    static std::map<FontKey, TTF_Font*> fonts;
+    // Open for the whole run; never destroyed, so the handles stay reachable at exit.
+    static auto& fonts = *new std::map<FontKey, TTF_Font*>;
     const int px = std::max(1, static_cast<int>(std::lround(size)));
     FontKey key{fontFile(font), px};
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
