@@ -206,7 +206,7 @@ class Group : public DisplayObject {
     bool hitTestLocal(double, double) const override { return false; }
     Group* asGroup() override { return this; }
     // Offset applied to children when anchorChildren is on (their bounds' anchor point at the origin).
-    Point childrenAnchorOffset() const;
+    virtual Point childrenAnchorOffset() const;
 
   private:
     std::vector<ObjectPtr> children_;
