@@ -14,8 +14,8 @@ std::string base64Encode(std::string_view bytes, Base64Variant variant) {
     const int v = sodiumVariant(variant);
     // The encoded length includes the terminating NUL that sodium writes.
     std::string out(sodium_base64_ENCODED_LEN(bytes.size(), v), '\0');
-    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                      v);
+    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                      bytes.size(), v);
     out.resize(out.size() - 1);
     return out;
 }

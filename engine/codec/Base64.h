@@ -14,6 +14,7 @@ enum class Base64Variant {
 std::string base64Encode(std::string_view bytes, Base64Variant variant = Base64Variant::original);
 
 // Absent when the text is not valid Base64 of that variant. Line breaks and blanks are ignored.
-std::optional<std::string> base64Decode(std::string_view text, Base64Variant variant = Base64Variant::original);
+std::optional<std::string> base64Decode(std::string_view text,
+                                        Base64Variant variant = Base64Variant::original);
 
 }  // namespace codec

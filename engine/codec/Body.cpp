@@ -8,9 +8,12 @@ namespace codec {
 
 std::string_view prefixOf(Encoding encoding) {
     switch (encoding) {
-        case Encoding::light: return kLightPrefix;
-        case Encoding::shade: return kShadePrefix;
-        case Encoding::zsdat: return kZsdatPrefix;
+        case Encoding::light:
+            return kLightPrefix;
+        case Encoding::shade:
+            return kShadePrefix;
+        case Encoding::zsdat:
+            return kZsdatPrefix;
     }
     return kLightPrefix;
 }
@@ -20,13 +23,18 @@ Encoding encodingFor(bool plainMode, bool ios) {
     return ios ? Encoding::shade : Encoding::zsdat;
 }
 
-Encoding userCentreEncodingFor(bool plainMode) { return plainMode ? Encoding::light : Encoding::shade; }
+Encoding userCentreEncodingFor(bool plainMode) {
+    return plainMode ? Encoding::light : Encoding::shade;
+}
 
 std::string encodePayload(std::string_view text, Encoding encoding, const Key& key) {
     switch (encoding) {
-        case Encoding::light: return std::string(text);
-        case Encoding::shade: return aes(text, key);
-        case Encoding::zsdat: return aes(gzip(text), key);
+        case Encoding::light:
+            return std::string(text);
+        case Encoding::shade:
+            return aes(text, key);
+        case Encoding::zsdat:
+            return aes(gzip(text), key);
     }
     return std::string(text);
 }

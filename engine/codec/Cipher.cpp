@@ -16,7 +16,9 @@ void ensureSodium() {
 }
 }  // namespace
 
-Key::~Key() { sodium_memzero(bytes_.data(), bytes_.size()); }
+Key::~Key() {
+    sodium_memzero(bytes_.data(), bytes_.size());
+}
 
 std::optional<Key> Key::fromBase64(std::string_view text) {
     auto raw = base64Decode(text, Base64Variant::original);
@@ -49,14 +51,16 @@ std::string aes(std::string_view text, const Key& key) {
     auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
-                          reinterpret_cast<const unsigned char*>(text.data()), text.size(), nonce, key.data());
+                          reinterpret_cast<const unsigned char*>(text.data()), text.size(), nonce,
+                          key.data());
     return base64Encode(sealed, Base64Variant::urlSafe);
 }
 
 std::optional<std::string> unaes(std::string_view text, const Key& key) {
     ensureSodium();
     auto sealed = base64Decode(text, Base64Variant::urlSafe);
-    if (!sealed || sealed->size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) return std::nullopt;
+    if (!sealed || sealed->size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
+        return std::nullopt;
     const auto* nonce = reinterpret_cast<const unsigned char*>(sealed->data());
     const auto* box = nonce + crypto_secretbox_NONCEBYTES;
     const std::size_t boxLen = sealed->size() - crypto_secretbox_NONCEBYTES;

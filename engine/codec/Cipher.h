@@ -11,7 +11,7 @@ namespace codec {
 
 // A 32-byte secret key. It comes from a setting (Base64), never from the code.
 class Key {
-public:
+  public:
     static constexpr std::size_t kSize = 32;
 
     Key() = default;
@@ -27,7 +27,7 @@ public:
     std::string toBase64() const;
     const unsigned char* data() const { return bytes_.data(); }
 
-private:
+  private:
     std::array<unsigned char, kSize> bytes_{};
 };
 

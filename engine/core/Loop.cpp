@@ -64,12 +64,22 @@ void post(std::function<void()> task) {
     s.posted.push_back(std::move(task));
 }
 
-double now() { return state().clock; }
-double frameDelta() { return state().delta; }
-std::uint64_t frameCount() { return state().frames; }
+double now() {
+    return state().clock;
+}
+double frameDelta() {
+    return state().delta;
+}
+std::uint64_t frameCount() {
+    return state().frames;
+}
 
-void useVirtualClock(bool on) { state().virtualClock = on; }
-bool isVirtualClock() { return state().virtualClock; }
+void useVirtualClock(bool on) {
+    state().virtualClock = on;
+}
+bool isVirtualClock() {
+    return state().virtualClock;
+}
 
 void setRealTime(double ms) {
     auto& s = state();
@@ -108,11 +118,17 @@ void advance(double ms) {
     }
 }
 
-void addResetHook(std::function<void()> fn) { state().resetHooks.push_back(std::move(fn)); }
+void addResetHook(std::function<void()> fn) {
+    state().resetHooks.push_back(std::move(fn));
+}
 
 void resetForTests() {
     auto& s = state();
-    for (auto it = s.resetHooks.rbegin(); it != s.resetHooks.rend(); ++it) (*it)();
+    // By index on a copy: a hook may make a module register its own hook.
+    for (size_t i = s.resetHooks.size(); i-- > 0;) {
+        auto fn = s.resetHooks[i];
+        fn();
+    }
     {
         std::lock_guard lock(s.postMutex);
         s.posted.clear();

@@ -173,10 +173,10 @@ TEST(CodecBody, RefusesBodiesThatDoNotDecode) {
     const std::string shade = codec::encodeBody(json, Encoding::shade, key);
     const std::vector<std::string> bad = {
         "",
-        json,                             // no prefix
-        "data=" + json,                   // unknown field
-        "zsdat=" + json,                  // plain text under a coded prefix
-        "zsdat=" + shade.substr(6),       // uncompressed payload under "zsdat"
+        json,                        // no prefix
+        "data=" + json,              // unknown field
+        "zsdat=" + json,             // plain text under a coded prefix
+        "zsdat=" + shade.substr(6),  // uncompressed payload under "zsdat"
         zsdat.substr(0, zsdat.size() - 3),
         codec::encodeBody(json, Encoding::zsdat, codec::Key::random()),
     };
