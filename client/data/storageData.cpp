@@ -172,6 +172,11 @@ std::optional<nlohmann::json> parseSave(const std::string& content) {
 
 void init() {
     const auto path = engine::paths::document(kSaveFile);
+    // Temporary files of a save that a crash interrupted.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::paths::documentsDir(), ec))
+        if (entry.path().filename().string().rfind(std::string(kSaveFile) + ".tmp-", 0) == 0)
+            std::filesystem::remove(entry.path(), ec);
     auto content = readFile(path);
     nlohmann::json record = nlohmann::json::object();
     if (!content) {
