@@ -9,7 +9,9 @@ namespace bookModel {
 
 using namespace modelTables;
 
-Book create() { return Book{}; }
+Book create() {
+    return Book{};
+}
 
 void Book::setBookID(int id) {
     bookID = id;
@@ -59,9 +61,13 @@ bool Book::getIsCanUpByExp() const {
     return it != servants.end() && it->second.bookExp >= *cost;
 }
 
-std::string getName(int bookID) { return textField(cfgRow("books", bookID), "name"); }
+std::string getName(int bookID) {
+    return textField(cfgRow("books", bookID), "name");
+}
 
-std::string getSpecialtyName(int specialtyID) { return textField(cfgRow("specialty", specialtyID), "name"); }
+std::string getSpecialtyName(int specialtyID) {
+    return textField(cfgRow("specialty", specialtyID), "name");
+}
 
 std::optional<int64_t> getBookUpRatio(int star) {
     return asInt(rowOf(field(clientTable("book"), "upRatio"), star));

@@ -16,26 +16,13 @@ namespace {
 const std::array<const char*, 7> kIdentityNames{"童生", "秀才", "举人", "进士", "探花", "榜眼", "状元"};
 
 const std::array<const char*, 20> kLines{
-    "爹爹～抱抱～",
-    "爹爹陪我玩一会儿嘛！",
-    "爹爹，我想吃糖葫芦！",
-    "爹爹回来啦！快抱我！",
-    "爹爹，带我去街上玩好不好？",
-    "爹爹，我要骑大马！",
-    "爹爹给我买个风车吧～",
-    "爹爹别走，再陪我一会儿！",
-    "爹爹，我今天可乖了，要奖励！",
-    "爹爹，举高高～",
-    "爹爹，我想吃桂花糕！",
-    "爹爹，陪我放风筝吧！",
-    "爹爹抱我去看花灯～",
-    "爹爹，给我讲个故事嘛！",
-    "爹爹，我要吃糖人儿！",
-    "爹爹最好了，再抱抱～",
-    "爹爹，陪我捉蝴蝶好不好？",
-    "爹爹，我想要个小木马！",
-    "爹爹，背我走一走嘛～",
-    "爹爹，给我买糖吃吧！",
+    "爹爹～抱抱～",         "爹爹陪我玩一会儿嘛！",       "爹爹，我想吃糖葫芦！",
+    "爹爹回来啦！快抱我！", "爹爹，带我去街上玩好不好？", "爹爹，我要骑大马！",
+    "爹爹给我买个风车吧～", "爹爹别走，再陪我一会儿！",   "爹爹，我今天可乖了，要奖励！",
+    "爹爹，举高高～",       "爹爹，我想吃桂花糕！",       "爹爹，陪我放风筝吧！",
+    "爹爹抱我去看花灯～",   "爹爹，给我讲个故事嘛！",     "爹爹，我要吃糖人儿！",
+    "爹爹最好了，再抱抱～", "爹爹，陪我捉蝴蝶好不好？",   "爹爹，我想要个小木马！",
+    "爹爹，背我走一走嘛～", "爹爹，给我买糖吃吧！",
 };
 
 // Writes position k of a row into v when it holds a number.
@@ -50,11 +37,17 @@ void takeText(const nlohmann::json& row, int64_t k, std::string& v) {
 
 }  // namespace
 
-int64_t Record::getTotalAttr() const { return force + brains + political + charm; }
+int64_t Record::getTotalAttr() const {
+    return force + brains + political + charm;
+}
 
-int Record::getMaxLV(std::optional<int> talent) const { return talent.value_or(talentLV) * 10; }
+int Record::getMaxLV(std::optional<int> talent) const {
+    return talent.value_or(talentLV) * 10;
+}
 
-bool Record::getIsMarriage() const { return status == 5 || status == 6; }
+bool Record::getIsMarriage() const {
+    return status == 5 || status == 6;
+}
 
 std::optional<int64_t> Record::getNeedExp(std::optional<int> level) const {
     return intField(cfgRow("childExp", level.value_or(lv)), "exp");
@@ -146,7 +139,9 @@ void Child::initData(const nlohmann::json& row) {
     }
 }
 
-Child create() { return Child{}; }
+Child create() {
+    return Child{};
+}
 
 std::optional<std::string> getIdentityName(int rank) {
     if (rank < 1 || rank > 7) return std::nullopt;
@@ -154,7 +149,9 @@ std::optional<std::string> getIdentityName(int rank) {
 }
 
 namespace {
-size_t lineSlot(int childID) { return static_cast<size_t>(((childID % 20) + 20) % 20); }
+size_t lineSlot(int childID) {
+    return static_cast<size_t>(((childID % 20) + 20) % 20);
+}
 }  // namespace
 
 void playSound(int childID) {
@@ -168,7 +165,9 @@ void playSound(int childID) {
     }
 }
 
-std::string spaeckText(int childID) { return kLines[lineSlot(childID)]; }
+std::string spaeckText(int childID) {
+    return kLines[lineSlot(childID)];
+}
 
 std::string childBodyPath(const BodyOptions& o, const Record* self) {
     const Record none;
@@ -180,7 +179,8 @@ std::string childBodyPath(const BodyOptions& o, const Record* self) {
     const std::string gender = sex == 1 ? "boy/" : "girl/";
     if (isAdult == 0) {
         if (nickName.empty() || lv < 5) return "assets/image/wives/child/baby/1.png";
-        return "assets/image/wives/child/minor/" + gender + std::to_string(o.imageID.value_or(r.imageID)) + ".png";
+        return "assets/image/wives/child/minor/" + gender + std::to_string(o.imageID.value_or(r.imageID)) +
+               ".png";
     }
     return "assets/image/wives/child/adult/" + gender + std::to_string(o.identityID.value_or(r.identityID)) +
            ".png";

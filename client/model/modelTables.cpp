@@ -6,12 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/clientData.h"
 #include "data/serverData.h"
 
 namespace modelTables {
 
 namespace {
-const nlohmann::json kEmpty = nlohmann::json::object();
 
 std::optional<int64_t> keyNumber(const std::string& key) {
     try {
@@ -24,7 +24,7 @@ std::optional<int64_t> keyNumber(const std::string& key) {
 }
 }  // namespace
 
-const nlohmann::json* clientTables = &kEmpty;
+const nlohmann::json* clientTables = &clientData::data;
 
 const nlohmann::json* atPosition(const nlohmann::json& list, int64_t k) {
     if (!list.is_array() || k < 1 || k > static_cast<int64_t>(list.size())) return nullptr;
@@ -68,10 +68,18 @@ std::vector<const nlohmann::json*> rowsOf(const nlohmann::json* table) {
     return out;
 }
 
-const nlohmann::json* cfgTable(std::string_view name) { return field(&serverData::data, name); }
-const nlohmann::json* cfgRow(std::string_view table, int64_t key) { return rowOf(cfgTable(table), key); }
-std::vector<const nlohmann::json*> cfgRows(std::string_view table) { return rowsOf(cfgTable(table)); }
-const nlohmann::json* clientTable(std::string_view name) { return field(clientTables, name); }
+const nlohmann::json* cfgTable(std::string_view name) {
+    return field(&serverData::data, name);
+}
+const nlohmann::json* cfgRow(std::string_view table, int64_t key) {
+    return rowOf(cfgTable(table), key);
+}
+std::vector<const nlohmann::json*> cfgRows(std::string_view table) {
+    return rowsOf(cfgTable(table));
+}
+const nlohmann::json* clientTable(std::string_view name) {
+    return field(clientTables, name);
+}
 const nlohmann::json* clientRow(std::string_view table, int64_t key) {
     return rowOf(clientTable(table), key);
 }
@@ -102,6 +110,8 @@ std::optional<int64_t> intField(const nlohmann::json* row, std::string_view name
 std::optional<double> numField(const nlohmann::json* row, std::string_view name) {
     return asNum(field(row, name));
 }
-std::string textField(const nlohmann::json* row, std::string_view name) { return asText(field(row, name)); }
+std::string textField(const nlohmann::json* row, std::string_view name) {
+    return asText(field(row, name));
+}
 
 }  // namespace modelTables

@@ -17,7 +17,9 @@ void reset(Prop& t) {
     t.propUrl.clear();
 }
 
-Prop create() { return Prop{}; }
+Prop create() {
+    return Prop{};
+}
 
 void Prop::setPropID(int id) {
     propID = id;
@@ -53,6 +55,8 @@ std::string getPropEffect(int propID) {
     return p ? p->effect : "";
 }
 
-userModel::AwardEntry getPropFormat(int propID) { return {2, propID, 0, 1}; }
+userModel::AwardEntry getPropFormat(int propID) {
+    return {2, propID, 0, 1};
+}
 
 }  // namespace propModel

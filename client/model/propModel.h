@@ -1,10 +1,10 @@
 #pragma once
 // One item kind and how many of it the player holds.
-#include "model/awardEntry.h"
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include "model/awardEntry.h"
 
 namespace propModel {
 

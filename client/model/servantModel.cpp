@@ -46,7 +46,9 @@ bool listHas(const nlohmann::json* list, int i) {
 
 }  // namespace
 
-Servant create() { return Servant{}; }
+Servant create() {
+    return Servant{};
+}
 
 void reset(Servant& t) {
     t.books.clear();
@@ -58,21 +60,31 @@ void reset(Servant& t) {
 
 int64_t* Servant::attrField(int i) {
     switch (i) {
-        case 1: return &force;
-        case 2: return &brains;
-        case 3: return &political;
-        case 4: return &charm;
-        default: return nullptr;
+        case 1:
+            return &force;
+        case 2:
+            return &brains;
+        case 3:
+            return &political;
+        case 4:
+            return &charm;
+        default:
+            return nullptr;
     }
 }
 
 double* Servant::wifeField(int i, bool percent) {
     switch (i) {
-        case 1: return percent ? &wifeForceAdd : &wifeForce;
-        case 2: return percent ? &wifeBrainsAdd : &wifeBrains;
-        case 3: return percent ? &wifePoliticalAdd : &wifePolitical;
-        case 4: return percent ? &wifeCharmAdd : &wifeCharm;
-        default: return nullptr;
+        case 1:
+            return percent ? &wifeForceAdd : &wifeForce;
+        case 2:
+            return percent ? &wifeBrainsAdd : &wifeBrains;
+        case 3:
+            return percent ? &wifePoliticalAdd : &wifePolitical;
+        case 4:
+            return percent ? &wifeCharmAdd : &wifeCharm;
+        default:
+            return nullptr;
     }
 }
 
@@ -215,9 +227,13 @@ int64_t Servant::getTotalAttr() {
     return getAttr(1).total + getAttr(2).total + getAttr(3).total + getAttr(4).total;
 }
 
-std::string Servant::getSpecialtyName() const { return servantModel::getSpecialtyName(specialtyID); }
+std::string Servant::getSpecialtyName() const {
+    return servantModel::getSpecialtyName(specialtyID);
+}
 
-int64_t Servant::getSoldier() const { return static_cast<int64_t>(lv) * 5000; }
+int64_t Servant::getSoldier() const {
+    return static_cast<int64_t>(lv) * 5000;
+}
 
 std::vector<std::array<int, 2>> Servant::getBriefBooks() const {
     std::vector<std::array<int, 2>> out;
@@ -279,9 +295,13 @@ bool Servant::getIsHadHonorAdd(std::optional<int> type) const {
     return t != 0 && t != 4;
 }
 
-std::string getName(int servantID) { return textField(cfgRow("servants", servantID), "name"); }
+std::string getName(int servantID) {
+    return textField(cfgRow("servants", servantID), "name");
+}
 
-std::string getSpecialtyName(int specialtyID) { return textField(cfgRow("specialty", specialtyID), "name"); }
+std::string getSpecialtyName(int specialtyID) {
+    return textField(cfgRow("specialty", specialtyID), "name");
+}
 
 int64_t getFightValue(int servantID) {
     auto& servants = userModel::data.servants;

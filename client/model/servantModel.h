@@ -27,7 +27,7 @@ struct Halo {
 
 // The five results of the attribute formula.
 struct AttrParts {
-    int64_t total = 0;    // whole part, also stored in the attribute field
+    int64_t total = 0;  // whole part, also stored in the attribute field
     double levelAndBook = 0;
     double pills = 0;
     double wife = 0;

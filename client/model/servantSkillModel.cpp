@@ -49,6 +49,8 @@ bool Skill::getIsCanUpByExp() const {
     return it != servants.end() && it->second.skillExp >= *cost;
 }
 
-double Skill::getValue(std::optional<int> lv) const { return initial / 100 * lv.value_or(skillLV); }
+double Skill::getValue(std::optional<int> lv) const {
+    return initial / 100 * lv.value_or(skillLV);
+}
 
 }  // namespace servantSkillModel

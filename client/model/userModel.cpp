@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 
 #include <utf8.h>
 
@@ -13,7 +14,12 @@ namespace userModel {
 Data data;
 SceneData sceneData;
 int routeChange = 0;
-Services services;
+Services services = clientServices();
+
+namespace {
+// The game clock keeps its offset in the record's serverTime from module load on.
+const bool kClockBound = (bindClock(), true);
+}  // namespace
 
 using namespace modelTables;
 
@@ -22,7 +28,9 @@ void init() {
     sceneData = SceneData{};
 }
 
-int64_t now() { return services.now ? services.now() : 0; }
+int64_t now() {
+    return services.now ? services.now() : 0;
+}
 
 namespace {
 
@@ -56,29 +64,59 @@ const nlohmann::json* pillForCode(int64_t sub) {
     return clientRow("servantPropsIndex", sub);
 }
 
+// Server amounts are outside input: sums stop at the int64 range instead of overflowing.
+int64_t satAdd(int64_t a, int64_t b) {
+    int64_t r = 0;
+    if (!__builtin_add_overflow(a, b, &r)) return r;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+void add(int64_t& v, int64_t amount) {
+    v = satAdd(v, amount);
+}
+
 void awardEntry(const AwardEntry& e) {
     const auto [kind, id, sub, amount] = e;
-    auto floorAdd = [amount](int64_t& v) { v = std::max<int64_t>(v + amount, 0); };
+    auto floorAdd = [amount](int64_t& v) { v = std::max<int64_t>(satAdd(v, amount), 0); };
     if (kind == 1) {
         switch (id) {
-            case 1: floorAdd(data.soldier); break;
-            case 2: floorAdd(data.money); break;
-            case 3: floorAdd(data.food); break;
-            case 4: floorAdd(data.gold); break;
-            case 5: data.exp += amount; break;
-            case 6: data.officeLV += amount; break;
-            case 11: data.honorID = amount; break;
-            case 12:
-                data.alliance.contribution += amount;
-                data.alliance.contributionAll += amount;
+            case 1:
+                floorAdd(data.soldier);
                 break;
-            case 13: data.alliance.exp += amount; break;
-            case 14: data.alliance.wealth += amount; break;
-            default: break;
+            case 2:
+                floorAdd(data.money);
+                break;
+            case 3:
+                floorAdd(data.food);
+                break;
+            case 4:
+                floorAdd(data.gold);
+                break;
+            case 5:
+                add(data.exp, amount);
+                break;
+            case 6:
+                add(data.officeLV, amount);
+                break;
+            case 11:
+                data.honorID = amount;
+                break;
+            case 12:
+                add(data.alliance.contribution, amount);
+                add(data.alliance.contributionAll, amount);
+                break;
+            case 13:
+                add(data.alliance.exp, amount);
+                break;
+            case 14:
+                add(data.alliance.wealth, amount);
+                break;
+            default:
+                break;
         }
     } else if (kind == 2) {
         if (auto* p = findRecord(data.props, id)) {
-            p->number += amount;
+            add(p->number, amount);
             p->getTime = now();
         }
         if (isHonorSay(static_cast<int>(id)) && sceneData.propSceneEnterData) {
@@ -92,18 +130,18 @@ void awardEntry(const AwardEntry& e) {
                 auto it = std::find_if(s->props.begin(), s->props.end(),
                                        [&](const servantModel::Pill& p) { return p.propID == *pillID; });
                 if (it != s->props.end()) {
-                    it->count += amount;
+                    add(it->count, amount);
                 } else {
                     s->props.push_back({static_cast<int>(*pillID), amount});
                 }
             } else if (sub == 9) {
                 s->lv += static_cast<int>(amount);
             } else if (sub == 10) {
-                s->exp += amount;
+                add(s->exp, amount);
             } else if (sub == 11) {
-                s->bookExp += amount;
+                add(s->bookExp, amount);
             } else if (sub == 12) {
-                s->skillExp += amount;
+                add(s->skillExp, amount);
             }
         } else if (sub == 17) {
             unLockServant(static_cast<int>(id));
@@ -112,16 +150,16 @@ void awardEntry(const AwardEntry& e) {
         auto* w = findRecord(data.wives, id);
         if (!w || w->isLock != 0) return;
         if (sub == 1) {
-            w->favor += amount;
+            add(w->favor, amount);
             initWifeAdd();
         } else if (sub == 2) {
-            w->charm += amount;
+            add(w->charm, amount);
         } else if (sub == 3) {
-            w->exp += amount;
+            add(w->exp, amount);
         }
     } else if (kind == 6) {
-        if (id == 1) data.moneyLV += amount;
-        if (id == 2) data.foodLV += amount;
+        if (id == 1) add(data.moneyLV, amount);
+        if (id == 2) add(data.foodLV, amount);
     }
 }
 
@@ -185,23 +223,37 @@ void award(const AwardList& list) {
     for (const auto& e : list) awardEntry(e);
 }
 
-void award(const nlohmann::json& list) { award(toAwardList(list)); }
-
-void reduce(const AwardList& list) {
-    for (const auto& e : list) award(AwardList{{e[0], e[1], e[2], -e[3]}});
+void award(const nlohmann::json& list) {
+    award(toAwardList(list));
 }
 
-void reduce(const nlohmann::json& list) { reduce(toAwardList(list)); }
+void reduce(const AwardList& list) {
+    for (const auto& e : list) {
+        const int64_t negated =
+            e[3] == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -e[3];
+        award(AwardList{{e[0], e[1], e[2], negated}});
+    }
+}
+
+void reduce(const nlohmann::json& list) {
+    reduce(toAwardList(list));
+}
 
 int64_t getCurNumber(const AwardEntry& e) {
     if (e[0] == 1) {
         switch (e[1]) {
-            case 1: return data.soldier;
-            case 2: return data.money;
-            case 3: return data.food;
-            case 4: return data.gold;
-            case 5: return data.exp;
-            default: return 0;
+            case 1:
+                return data.soldier;
+            case 2:
+                return data.money;
+            case 3:
+                return data.food;
+            case 4:
+                return data.gold;
+            case 5:
+                return data.exp;
+            default:
+                return 0;
         }
     }
     if (e[0] == 2) {
@@ -225,10 +277,14 @@ std::string getFormatName(const AwardEntry& e) {
                    std::to_string(value * amount);
         }
         switch (sub) {
-            case 9: return "等级";
-            case 10: return "经验";
-            case 11: return "书籍经验";
-            case 12: return "技能经验";
+            case 9:
+                return "等级";
+            case 10:
+                return "经验";
+            case 11:
+                return "书籍经验";
+            case 12:
+                return "技能经验";
             default: {
                 auto* s = findRecord(data.servants, id);
                 return s ? s->name : "";
@@ -237,10 +293,14 @@ std::string getFormatName(const AwardEntry& e) {
     }
     if (kind == 4) {
         switch (sub) {
-            case 1: return "亲密度";
-            case 2: return "魅力值";
-            case 3: return "红颜经验";
-            default: return "";
+            case 1:
+                return "亲密度";
+            case 2:
+                return "魅力值";
+            case 3:
+                return "红颜经验";
+            default:
+                return "";
         }
     }
     return "";
@@ -259,11 +319,16 @@ int64_t getAttr(int i) {
 int64_t getChildAttr(int i) {
     auto attr = [i](const childModel::Record& r) -> int64_t {
         switch (i) {
-            case 1: return r.force;
-            case 2: return r.brains;
-            case 3: return r.political;
-            case 4: return r.charm;
-            default: return 0;
+            case 1:
+                return r.force;
+            case 2:
+                return r.brains;
+            case 3:
+                return r.political;
+            case 4:
+                return r.charm;
+            default:
+                return 0;
         }
     };
     int64_t sum = 0;
@@ -275,10 +340,18 @@ int64_t getChildAttr(int i) {
     return sum;
 }
 
-int64_t getForce() { return data.force = getAttr(1); }
-int64_t getBrains() { return data.brains = getAttr(2); }
-int64_t getPolitical() { return data.political = getAttr(3); }
-int64_t getCharm() { return data.charm = getAttr(4); }
+int64_t getForce() {
+    return data.force = getAttr(1);
+}
+int64_t getBrains() {
+    return data.brains = getAttr(2);
+}
+int64_t getPolitical() {
+    return data.political = getAttr(3);
+}
+int64_t getCharm() {
+    return data.charm = getAttr(4);
+}
 
 int64_t getInfluence() {
     return data.influence = getForce() + getBrains() + getPolitical() + getCharm();
@@ -301,10 +374,14 @@ int64_t getFightValue(std::optional<int64_t> soldier, std::optional<int64_t> for
 
 int64_t getProducingNumber(int kind) {
     switch (kind) {
-        case 1: return getCharm();
-        case 2: return getBrains();
-        case 3: return getPolitical();
-        default: return 0;
+        case 1:
+            return getCharm();
+        case 2:
+            return getBrains();
+        case 3:
+            return getPolitical();
+        default:
+            return 0;
     }
 }
 
@@ -347,10 +424,18 @@ int64_t getProducingCoolTime() {
     return kProducingCoolDefault;
 }
 
-const nlohmann::json* getVipConfig(std::optional<int64_t> lv) { return cfgRow("vip", lv.value_or(data.vipLV)); }
-std::optional<int64_t> getEnergy() { return intField(getVipConfig(), "energy"); }
-std::optional<int64_t> getVitalityMax() { return intField(getVipConfig(), "vitality"); }
-std::optional<int64_t> getPhysicalMax() { return intField(getVipConfig(), "physical"); }
+const nlohmann::json* getVipConfig(std::optional<int64_t> lv) {
+    return cfgRow("vip", lv.value_or(data.vipLV));
+}
+std::optional<int64_t> getEnergy() {
+    return intField(getVipConfig(), "energy");
+}
+std::optional<int64_t> getVitalityMax() {
+    return intField(getVipConfig(), "vitality");
+}
+std::optional<int64_t> getPhysicalMax() {
+    return intField(getVipConfig(), "physical");
+}
 
 const nlohmann::json* getCurMapConfig(std::optional<int64_t> mapID) {
     if (!mapID && data.map) mapID = data.map->mapID;
@@ -359,7 +444,9 @@ const nlohmann::json* getCurMapConfig(std::optional<int64_t> mapID) {
     return cfgRow("map", *mapID - 1);
 }
 
-const nlohmann::json* getPreMapConfig() { return data.map ? cfgRow("map", data.map->mapID - 1) : nullptr; }
+const nlohmann::json* getPreMapConfig() {
+    return data.map ? cfgRow("map", data.map->mapID - 1) : nullptr;
+}
 
 // ---- Collections ----
 
@@ -371,7 +458,9 @@ std::vector<servantModel::Servant*> getExistServants() {
     return out;
 }
 
-std::vector<servantModel::Servant*> getUnLockServant() { return getExistServants(); }
+std::vector<servantModel::Servant*> getUnLockServant() {
+    return getExistServants();
+}
 
 std::vector<servantModel::Servant*> getExistServantByType(int type) {
     auto all = getExistServants();
@@ -405,13 +494,21 @@ std::vector<propModel::Prop*> getClothProps() {
     return out;
 }
 
-int getIsServantCallPort() { return data.isServantCallPort; }
-void setIsServantCallPort(int v) { data.isServantCallPort = v; }
+int getIsServantCallPort() {
+    return data.isServantCallPort;
+}
+void setIsServantCallPort(int v) {
+    data.isServantCallPort = v;
+}
 
 // ---- Costumes and titles ----
 
-int64_t getHonorID(int64_t id) { return id == kNoTitleHonor ? 0 : id; }
-int64_t getClothID(int64_t id) { return id; }
+int64_t getHonorID(int64_t id) {
+    return id == kNoTitleHonor ? 0 : id;
+}
+int64_t getClothID(int64_t id) {
+    return id;
+}
 
 bool getHonorPast() {
     if (data.honorID != 0) {
@@ -425,7 +522,9 @@ bool getHonorPast() {
     return false;
 }
 
-int64_t getHonor() { return getHonorPast() ? getHonorID(data.honorID) : 0; }
+int64_t getHonor() {
+    return getHonorPast() ? getHonorID(data.honorID) : 0;
+}
 
 int64_t getHuaAnFigureID() {
     if (data.huaAnFigureID <= 0) return 0;
@@ -437,8 +536,12 @@ int64_t getHuaAnFigureID() {
     return 0;
 }
 
-const std::set<int>& getAllHonorProps() { return kHonorProps; }
-bool isHonorSay(int propID) { return kHonorSayProps.contains(propID); }
+const std::set<int>& getAllHonorProps() {
+    return kHonorProps;
+}
+bool isHonorSay(int propID) {
+    return kHonorSayProps.contains(propID);
+}
 
 // ---- Name and text checks ----
 
@@ -468,13 +571,20 @@ std::optional<std::string> checkContent(const std::string& text) {
 
 bool checkLimit(int kind, int64_t value) {
     switch (kind) {
-        case 1: return value >= 10;
-        case 2: return value >= 2;
-        case 3: return value >= 5;
-        case 4: return value >= 3;
-        case 5: return value >= 4;
-        case 6: return value >= 5;
-        default: return true;
+        case 1:
+            return value >= 10;
+        case 2:
+            return value >= 2;
+        case 3:
+            return value >= 5;
+        case 4:
+            return value >= 3;
+        case 5:
+            return value >= 4;
+        case 6:
+            return value >= 5;
+        default:
+            return true;
     }
 }
 

@@ -81,7 +81,7 @@ struct Data {
     std::map<int, std::shared_ptr<childModel::Child>> childs;
     std::map<int, propModel::Prop> props;
     std::map<int, std::map<int, std::string>> bookServants;  // book -> servant -> servant name
-    std::map<int, int> tHanlinBookLVAdd;                      // book -> extra levels
+    std::map<int, int> tHanlinBookLVAdd;                     // book -> extra levels
     std::vector<int64_t> unLockServantList;
     std::vector<int64_t> needShowServantRed;
     std::vector<int64_t> firstRecharge;
@@ -220,7 +220,8 @@ int64_t getPolitical();
 int64_t getCharm();
 int64_t getInfluence();
 int64_t getFavor();
-int64_t getFightValue(std::optional<int64_t> soldier = std::nullopt, std::optional<int64_t> force = std::nullopt);
+int64_t getFightValue(std::optional<int64_t> soldier = std::nullopt,
+                      std::optional<int64_t> force = std::nullopt);
 int64_t getProducingNumber(int kind);
 
 std::string getOfficeName(std::optional<int64_t> lv = std::nullopt);
@@ -229,9 +230,15 @@ const nlohmann::json* getNextOfficeCfg(std::optional<int64_t> lv = std::nullopt)
 bool getIsCanUp();
 std::optional<int64_t> getProducingMax(int kind);
 int64_t getProducingCoolTime();
-inline int64_t getFoodMax() { return kResourceCap; }
-inline int64_t getMoneyMax() { return kResourceCap; }
-inline int64_t getSoldierMax() { return kResourceCap; }
+inline int64_t getFoodMax() {
+    return kResourceCap;
+}
+inline int64_t getMoneyMax() {
+    return kResourceCap;
+}
+inline int64_t getSoldierMax() {
+    return kResourceCap;
+}
 const nlohmann::json* getVipConfig(std::optional<int64_t> lv = std::nullopt);
 std::optional<int64_t> getEnergy();
 std::optional<int64_t> getVitalityMax();
@@ -272,7 +279,7 @@ void initServerTime();
 
 // The local save's per-player block.
 class UserSave {
-public:
+  public:
     virtual ~UserSave() = default;
     virtual std::string storedGuid() = 0;
     // Empties the block and refills it with its defaults.
@@ -288,12 +295,17 @@ struct Services {
     std::function<void(int64_t)> setGameTime;
     std::function<bool()> isInGame;
     // Sends a command through the request queue; the handler gets the reply.
-    std::function<void(const nlohmann::json& request, std::function<void(const nlohmann::json&)> onReply)> call;
+    std::function<void(const nlohmann::json& request, std::function<void(const nlohmann::json&)> onReply)>
+        call;
     std::function<void(const std::string& scene)> gotoScene;
     std::function<void(const std::string& line)> log;
     std::function<void(const std::string& sound)> playEffect;
 };
+// Starts as clientServices(): the game clock, request queue, local save, navigation and debug log.
 extern Services services;
+Services clientServices();
+// Keeps the game clock's offset in data.serverTime.
+void bindClock();
 
 int64_t now();
 

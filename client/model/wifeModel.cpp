@@ -15,8 +15,9 @@ namespace {
 
 // Lines by wifeID, position = wifeID.
 const std::vector<std::vector<std::string>> tDialogTexts{
-    {"老爷回来了，妾身早已备好热茶。", "老爷今日辛苦了，让妾身为您捶捶肩。", "老爷，妾身新学了一支曲子，弹给您听可好？",
-     "老爷在外操劳，妾身心疼得紧。", "能伴老爷左右，是妾身的福分。", "老爷，夜深了，早些歇息吧。"},
+    {"老爷回来了，妾身早已备好热茶。", "老爷今日辛苦了，让妾身为您捶捶肩。",
+     "老爷，妾身新学了一支曲子，弹给您听可好？", "老爷在外操劳，妾身心疼得紧。",
+     "能伴老爷左右，是妾身的福分。", "老爷，夜深了，早些歇息吧。"},
     {"老爷，今儿院里的花开了，陪妾身去看看吧。", "妾身为老爷绣了个香囊，老爷可要随身带着。",
      "老爷可是又在朝中受了气？说给妾身听听。", "老爷喜欢的点心，妾身亲手做了些。", "老爷笑起来，妾身就欢喜。",
      "老爷莫要太过劳累，身子要紧。"},
@@ -56,18 +57,30 @@ const Wife* playerWife(int wifeID) {
 // Attribute indices (1 force .. 4 charm) raised by a skill's attribute code.
 std::vector<int> attrsOfCode(int code) {
     switch (code) {
-        case 1: return {1};
-        case 2: return {2};
-        case 3: return {3};
-        case 4: return {4};
-        case 5: return {1, 2, 3, 4};
-        case 6: return {1, 2};
-        case 7: return {1, 3};
-        case 8: return {1, 4};
-        case 9: return {2, 3};
-        case 10: return {2, 4};
-        case 11: return {3, 4};
-        default: return {};
+        case 1:
+            return {1};
+        case 2:
+            return {2};
+        case 3:
+            return {3};
+        case 4:
+            return {4};
+        case 5:
+            return {1, 2, 3, 4};
+        case 6:
+            return {1, 2};
+        case 7:
+            return {1, 3};
+        case 8:
+            return {1, 4};
+        case 9:
+            return {2, 3};
+        case 10:
+            return {2, 4};
+        case 11:
+            return {3, 4};
+        default:
+            return {};
     }
 }
 
@@ -77,7 +90,9 @@ double effectAt(const WifeSkill& s, size_t pos) {
 
 }  // namespace
 
-Wife create() { return Wife{}; }
+Wife create() {
+    return Wife{};
+}
 
 void Wife::setWifeID(int id) {
     wifeID = id;
@@ -113,7 +128,9 @@ void Wife::addChild(std::shared_ptr<childModel::Child> child) {
     userModel::data.childs[child->childID] = std::move(child);
 }
 
-void Wife::setFavor(int64_t v) { favor = v; }
+void Wife::setFavor(int64_t v) {
+    favor = v;
+}
 
 void Wife::initSkill(const nlohmann::json& list) {
     if (!list.is_array()) return;
@@ -139,7 +156,8 @@ void Wife::callSkill() const {
         if (it == servants.end()) continue;
         const bool percent = effectAt(s, 4) == 2;
         const double amount = effectAt(s, 6) * s.lv;
-        for (int i : attrsOfCode(static_cast<int>(effectAt(s, 3)))) *it->second.wifeField(i, percent) += amount;
+        for (int i : attrsOfCode(static_cast<int>(effectAt(s, 3))))
+            *it->second.wifeField(i, percent) += amount;
     }
 }
 
@@ -176,12 +194,15 @@ const std::vector<std::string>& getAllSpeackText(int wifeID) {
     return tDialogTexts[pick(gen)];
 }
 
-std::string getSpaeckText(int wifeID) { return getAllSpeackText(wifeID).front(); }
+std::string getSpaeckText(int wifeID) {
+    return getAllSpeackText(wifeID).front();
+}
 
 std::string attrCodeLabel(int code) {
-    static const char* const kLabels[] = {"武力属性",       "智力属性",       "政治属性",       "魅力属性",
-                                          "全部属性",       "武力、智力属性", "武力、政治属性", "武力、魅力属性",
-                                          "智力、政治属性", "智力、魅力属性", "政治、魅力属性"};
+    static const char* const kLabels[] = {"武力属性",       "智力属性",       "政治属性",
+                                          "魅力属性",       "全部属性",       "武力、智力属性",
+                                          "武力、政治属性", "武力、魅力属性", "智力、政治属性",
+                                          "智力、魅力属性", "政治、魅力属性"};
     if (code < 1 || code > 11) return "";
     return kLabels[code - 1];
 }
