@@ -6,6 +6,7 @@
 #include "engine/backend/Backend.h"
 #include "engine/core/Loop.h"
 #include "engine/display/Display.h"
+#include "engine/time/Frame.h"
 #include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
 
@@ -220,4 +221,12 @@ TEST_F(TransitionTest, callbacks_may_remove_their_object_and_cancel_others) {
     loop::advance(300);
     EXPECT_EQ(log, (std::vector<std::string>{"other", "first"}));
     EXPECT_TRUE(box->isDead());
+}
+
+TEST_F(TransitionTest, one_frame_runs_timers_then_transitions_then_frame_listeners) {
+    frame::addListener([this](const frame::FrameEvent&) { log.push_back("frame"); });
+    transition::to(box, {.props = {{"x", 1}}, .time = 0, .onStart = note("transition")});
+    timer::performWithDelay(0, [this](const timer::TimerEvent&) { log.push_back("timer"); });
+    loop::advance(loop::kFrameMs);
+    EXPECT_EQ(log, (std::vector<std::string>{"timer", "transition", "frame"}));
 }
