@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/backend/Backend.h"
+#include "display_fixture.h"
 #include "engine/core/Loop.h"
 #include "engine/display/Display.h"
 
@@ -8,13 +8,8 @@ using namespace engine;
 
 namespace {
 
-class DisplayTree : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        backend::initHeadless();
-        loop::resetForTests();
-    }
-    void TearDown() override { loop::resetForTests(); }
+class DisplayTree : public enginetest::HeadlessTest {
+protected:
 };
 
 void expectBounds(const Bounds& b, double x0, double y0, double x1, double y1) {
@@ -68,7 +63,7 @@ TEST_F(DisplayTree, group_bounds_and_anchor_children) {
     auto g = display::newGroup();
     g->x = 100;
     g->y = 100;
-    auto a = display::newRect(g.get(), 0, 0, 20, 20);    // -10..10
+    auto a = display::newRect(g.get(), 0, 0, 20, 20);   // -10..10
     auto b = display::newRect(g.get(), 50, 30, 20, 20);  // 40..60, 20..40
     expectBounds(g->contentBounds(), 90, 90, 160, 140);
     g->anchorChildren = true;  // the children's bounds centre moves to the group's origin
@@ -146,8 +141,7 @@ TEST_F(DisplayTree, find_path_searches_descendants_segment_by_segment) {
 
 TEST_F(DisplayTree, properties_by_name_reach_fields_and_sizes) {
     auto r = display::newRect(0, 0, 10, 20);
-    for (const char* prop :
-         {"x", "y", "xScale", "alpha", "rotation", "width", "height", "maskX", "blurSigma"}) {
+    for (const char* prop : {"x", "y", "xScale", "alpha", "rotation", "width", "height", "maskX", "blurSigma"}) {
         SCOPED_TRACE(prop);
         EXPECT_TRUE(r->setProperty(prop, 7));
         double v = 0;
