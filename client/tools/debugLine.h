@@ -1,0 +1,6 @@
+#pragma once
+// One line of debug output from the transport, save, patch and configuration modules.
+// Written only in plain mode; callers never pass a password, token or session.
+#include <string>
+
+void debugLine(const std::string& text);
