@@ -301,7 +301,11 @@ struct Services {
     std::function<void(const std::string& line)> log;
     std::function<void(const std::string& sound)> playEffect;
 };
+// Starts as clientServices(): the game clock, request queue, local save, navigation and debug log.
 extern Services services;
+Services clientServices();
+// Keeps the game clock's offset in data.serverTime.
+void bindClock();
 
 int64_t now();
 
