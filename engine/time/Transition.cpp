@@ -63,13 +63,13 @@ struct State {
     }
 
     static void step(Tween& t, double now) {
-        if (t.done || t.paused) return;
+        if (t.done) return;
         auto obj = t.object.lock();
         if (!obj || obj->isDead()) {
-            t.done = true;  // its object is gone: dropped without a word
+            t.done = true;  // its object is gone: dropped without a word, paused or not
             return;
         }
-        if (now < t.beginAt) return;
+        if (t.paused || now < t.beginAt) return;
         if (!t.begun) {
             t.begun = true;
             if (!t.isFrom) {
