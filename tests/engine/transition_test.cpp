@@ -145,6 +145,17 @@ TEST_F(TransitionTest, cancel_by_handle_object_tag_and_all) {
     transition::cancelAll();
     EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "y", "b done", "all1", "all2"}));
     transition::cancel(transition::TransitionId{0});
+
+    // A whole tree: the group and everything below it, nothing outside.
+    log.clear();
+    auto tree = display::newGroup();
+    auto inner = display::newGroup(tree.get());
+    auto leaf = display::newRect(inner.get(), 0, 0, 5, 5);
+    transition::to(tree, {.props = {{"x", 1}}, .onCancel = note("tree")});
+    transition::to(leaf, {.props = {{"x", 1}}, .onCancel = note("leaf")});
+    transition::to(box, {.props = {{"x", 1}}, .onCancel = note("outside")});
+    transition::cancelWithin(tree.get());
+    EXPECT_EQ(log, (std::vector<std::string>{"tree", "leaf"}));
 }
 
 TEST_F(TransitionTest, pause_and_resume_shift_the_end) {
