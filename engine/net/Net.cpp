@@ -226,24 +226,35 @@ Event finish(Transfer& t, CURLcode result) {
 
 }  // namespace
 
-std::string normalWebAddress(const std::string& url) {
+namespace {
+struct WebAddress {
+    std::string full, host;
+};
+
+// Parsed by curl, so that we judge an address exactly as the transfer will.
+WebAddress parseWebAddress(const std::string& url) {
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return "";
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
     char* scheme = nullptr;
     char* host = nullptr;
     char* full = nullptr;
-    std::string result;
+    WebAddress result;
     if (curl_url_get(u.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
         curl_url_get(u.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK &&
         curl_url_get(u.get(), CURLUPART_URL, &full, 0) == CURLUE_OK) {
         const std::string sch = scheme;
-        if ((sch == "http" || sch == "https") && host[0] != '\0') result = full;
+        if ((sch == "http" || sch == "https") && host[0] != '\0') result = {full, host};
     }
     curl_free(scheme);
     curl_free(host);
     curl_free(full);
     return result;
 }
+}  // namespace
+
+std::string normalWebAddress(const std::string& url) { return parseWebAddress(url).full; }
+
+std::string hostOf(const std::string& url) { return parseWebAddress(url).host; }
 
 RequestId request(const std::string& url, const std::string& method, Listener listener, Options options) {
     auto t = std::make_unique<Transfer>();

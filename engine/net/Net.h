@@ -57,6 +57,8 @@ RequestId upload(const std::string& url, const std::string& filePath, const std:
 
 // An absolute http or https address with a host, in curl's normal form; "" otherwise.
 std::string normalWebAddress(const std::string& url);
+// The host of such an address (lower case as written), "" otherwise.
+std::string hostOf(const std::string& url);
 
 // Stops a transfer; its listener hears nothing more. Unknown ids are ignored.
 void cancel(RequestId id);

@@ -1,8 +1,10 @@
 #include "engine/system/Settings.h"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "engine/fs/Fs.h"
+#include "engine/net/Net.h"
 #include "engine/system/Log.h"
 
 namespace engine::settings {
@@ -97,6 +99,19 @@ LoadResult loadForStart(const std::optional<std::string>& flagPath, const std::s
     }
     log::warn("settings", "no settings file found; using empty defaults");
     return {};
+}
+
+bool isAllowedAreaRankUrl(const Settings& s, const std::string& url) {
+    std::string host = net::hostOf(url);
+    if (host.empty()) return false;
+    auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    host = lower(host);
+    for (const auto& allowed : s.areaRankHosts)
+        if (lower(allowed) == host) return true;
+    return false;
 }
 
 const Settings& current() { return gCurrent; }
