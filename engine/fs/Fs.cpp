@@ -86,9 +86,16 @@ std::string defaultDocumentsDir(const std::string& appName) {
     return join(".", appName);
 }
 
+std::string defaultResourceRoot() {
+    const std::string exe = executableDir();
+    for (const std::string& dir : {exe, parentOf(exe)})
+        if (!dir.empty() && isDirectory(join(dir, "assets"))) return dir;
+    return exe;
+}
+
 bool initDirectories(const std::string& appName, const std::string& resourceRoot,
                      const std::optional<std::string>& dataDir) {
-    paths::setResourceRoot(resourceRoot);
+    paths::setResourceRoot(resourceRoot.empty() ? defaultResourceRoot() : resourceRoot);
     const std::string docs = dataDir ? *dataDir : defaultDocumentsDir(appName);
     paths::setDocumentsDir(docs);
     const char* tmp = std::getenv("TMPDIR");

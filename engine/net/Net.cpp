@@ -73,7 +73,8 @@ State& state() {
 CURLM* multi() {
     auto& s = state();
     if (!s.multi) {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
+        static const bool initialised = (curl_global_init(CURL_GLOBAL_DEFAULT), true);
+        (void)initialised;
         s.multi = curl_multi_init();
     }
     if (s.hook == 0) s.hook = loop::addHook(loop::Phase::Network, [] { poll(); });

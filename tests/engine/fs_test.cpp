@@ -105,5 +105,9 @@ TEST(Fs, initDirectories_uses_the_data_dir_flag_and_xdg_default) {
     EXPECT_TRUE(fs::isDirectory(t / "flag/docs"));
     EXPECT_EQ(paths::resourceRoot(), "/res");
     EXPECT_TRUE(fs::isDirectory(paths::tempDir()));
+    ASSERT_TRUE(fs::initDirectories("game", "", std::nullopt));
+    EXPECT_EQ(paths::documentsDir(), t / "xdg/game");
+    EXPECT_EQ(paths::resourceRoot(), fs::defaultResourceRoot());
+    EXPECT_FALSE(fs::executableDir().empty());
     ::unsetenv("XDG_DATA_HOME");
 }

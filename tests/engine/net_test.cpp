@@ -324,3 +324,21 @@ TEST_F(NetTest, https_with_an_untrusted_certificate_is_refused) {
     EXPECT_TRUE(events.back().response.empty());
     EXPECT_FALSE(served);
 }
+
+TEST_F(NetTest, a_listener_may_start_the_next_request_and_cancel_others) {
+    net::RequestId other = 0;
+    bool otherHeard = false;
+    net::request(srv.url("/missing"), "GET", [&](const net::Event& e) {
+        EXPECT_EQ(e.status, 404);
+        net::cancel(other);
+        net::Options next;
+        next.body = "next";
+        net::request(srv.url("/echo"), "POST", record(), next);
+    });
+    other = net::request(srv.url("/slow"), "GET", [&](const net::Event&) { otherHeard = true; });
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(events.back().response, "echo:next");
+    loop::advance(100);
+    EXPECT_FALSE(otherHeard);
+    EXPECT_EQ(net::activeCount(), 0u);
+}
