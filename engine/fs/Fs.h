@@ -18,9 +18,9 @@ std::string defaultDocumentsDir(const std::string& appName);
 // whichever has one (the build puts binaries in bin/ beside assets/); else the executable's.
 std::string defaultResourceRoot();
 
-// Sets engine::paths: resources under resourceRoot ("" for the default above), documents in dataDir (or the default
-// above), temporary files in a per-user folder under $TMPDIR. Creates documents and temp.
-// Returns false when a folder cannot be created.
+// Sets engine::paths: resources under resourceRoot ("" for the default above), documents in dataDir (or the
+// default above), temporary files in a per-user folder under $TMPDIR. Creates documents and temp. Returns
+// false when a folder cannot be created.
 bool initDirectories(const std::string& appName, const std::string& resourceRoot,
                      const std::optional<std::string>& dataDir);
 

@@ -166,7 +166,8 @@ std::string prepare(Transfer& t, const Options& o) {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs > 0 ? o.connectTimeoutMs : kDefaultConnectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                     o.connectTimeoutMs > 0 ? o.connectTimeoutMs : kDefaultConnectTimeoutMs);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
                      o.timeoutMs > 0 ? o.timeoutMs : (bulk ? kDefaultTransferTimeoutMs : kDefaultTimeoutMs));
     if (bulk) {
@@ -253,15 +254,20 @@ WebAddress parseWebAddress(const std::string& url) {
 }
 }  // namespace
 
-std::string normalWebAddress(const std::string& url) { return parseWebAddress(url).full; }
+std::string normalWebAddress(const std::string& url) {
+    return parseWebAddress(url).full;
+}
 
-std::string hostOf(const std::string& url) { return parseWebAddress(url).host; }
+std::string hostOf(const std::string& url) {
+    return parseWebAddress(url).host;
+}
 
 RequestId request(const std::string& url, const std::string& method, Listener listener, Options options) {
     auto t = std::make_unique<Transfer>();
     t->url = url;
     t->listener = std::move(listener);
-    std::string rejection = (method == "GET" || method == "POST") ? prepare(*t, options) : "unsupported method " + method;
+    std::string rejection =
+        (method == "GET" || method == "POST") ? prepare(*t, options) : "unsupported method " + method;
     if (rejection.empty() && method == "POST") {
         curl_easy_setopt(t->easy, CURLOPT_POST, 1L);
         curl_easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.body.size()));
@@ -270,7 +276,8 @@ RequestId request(const std::string& url, const std::string& method, Listener li
     return start(std::move(t), rejection);
 }
 
-RequestId download(const std::string& url, const std::string& destination, Listener listener, Options options) {
+RequestId download(const std::string& url, const std::string& destination, Listener listener,
+                   Options options) {
     auto t = std::make_unique<Transfer>();
     t->kind = Kind::Download;
     t->url = url;
@@ -322,7 +329,9 @@ void cancel(RequestId id) {
     s.transfers.erase(it);
 }
 
-std::size_t activeCount() { return state().transfers.size(); }
+std::size_t activeCount() {
+    return state().transfers.size();
+}
 
 void poll() {
     auto& s = state();

@@ -33,10 +33,10 @@ using Headers = std::vector<std::pair<std::string, std::string>>;
 
 struct Options {
     Headers headers;
-    std::string body;          // POST body
-    bool progress = false;     // downloads: "began" and "progress" events
-    long connectTimeoutMs = 0; // 0: the defaults below
-    long timeoutMs = 0;        // whole transfer
+    std::string body;           // POST body
+    bool progress = false;      // downloads: "began" and "progress" events
+    long connectTimeoutMs = 0;  // 0: the defaults below
+    long timeoutMs = 0;         // whole transfer
 };
 
 inline constexpr long kDefaultConnectTimeoutMs = 15000;

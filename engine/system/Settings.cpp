@@ -39,7 +39,9 @@ void takeSwitch(const json& j, const char* key, int& out, std::string& error) {
     }
 }
 
-std::string masked(const std::string& secret) { return secret.empty() ? "(none)" : "(set)"; }
+std::string masked(const std::string& secret) {
+    return secret.empty() ? "(none)" : "(set)";
+}
 
 }  // namespace
 
@@ -114,8 +116,12 @@ bool isAllowedAreaRankUrl(const Settings& s, const std::string& url) {
     return false;
 }
 
-const Settings& current() { return gCurrent; }
-void setCurrent(Settings s) { gCurrent = std::move(s); }
+const Settings& current() {
+    return gCurrent;
+}
+void setCurrent(Settings s) {
+    gCurrent = std::move(s);
+}
 
 std::string describe(const Settings& s) {
     return "lineUrl=" + (s.lineUrl.empty() ? std::string("(none)") : s.lineUrl) +

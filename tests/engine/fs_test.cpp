@@ -2,8 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/fs/Fs.h"
 #include "engine/TempDir.h"
+#include "engine/fs/Fs.h"
 
 using namespace engine;
 using testsupport::TempDir;
@@ -14,10 +14,9 @@ TEST(Fs, contained_paths_refuse_escapes_and_absolute_parts) {
         bool safe;
     };
     const Case cases[] = {
-        {"a.txt", true},       {"dir/a.txt", true},  {"dir/sub/", true},   {"..a/b..", true},
-        {"", false},           {"/etc/passwd", false}, {"../a", false},    {"a/../../b", false},
-        {"a/..", false},       {"./a", false},       {"a//b", false},      {"a\\..\\b", false},
-        {"a\nb", false},       {"..", false},
+        {"a.txt", true},        {"dir/a.txt", true}, {"dir/sub/", true},   {"..a/b..", true}, {"", false},
+        {"/etc/passwd", false}, {"../a", false},     {"a/../../b", false}, {"a/..", false},   {"./a", false},
+        {"a//b", false},        {"a\\..\\b", false}, {"a\nb", false},      {"..", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fs::isSafeRelative(c.relative), c.safe) << c.relative;

@@ -122,8 +122,8 @@ TEST(CommandLine, flags_are_parsed_and_help_or_errors_ask_to_exit) {
         EXPECT_EQ(cl.message.empty(), !c.exitNow) << c.args.back();
     }
 
-    const char* full[] = {"client", "--headless", "--script", "s.txt", "--shots", "out",
-                          "--data-dir", "d", "--settings", "c.json"};
+    const char* full[] = {"client", "--headless", "--script", "s.txt",      "--shots",
+                          "out",    "--data-dir", "d",        "--settings", "c.json"};
     const auto cl = parseCommandLine(10, full);
     EXPECT_FALSE(cl.exitNow);
     EXPECT_TRUE(cl.headless);
