@@ -64,12 +64,22 @@ void post(std::function<void()> task) {
     s.posted.push_back(std::move(task));
 }
 
-double now() { return state().clock; }
-double frameDelta() { return state().delta; }
-std::uint64_t frameCount() { return state().frames; }
+double now() {
+    return state().clock;
+}
+double frameDelta() {
+    return state().delta;
+}
+std::uint64_t frameCount() {
+    return state().frames;
+}
 
-void useVirtualClock(bool on) { state().virtualClock = on; }
-bool isVirtualClock() { return state().virtualClock; }
+void useVirtualClock(bool on) {
+    state().virtualClock = on;
+}
+bool isVirtualClock() {
+    return state().virtualClock;
+}
 
 void setRealTime(double ms) {
     auto& s = state();
@@ -108,14 +118,25 @@ void advance(double ms) {
     }
 }
 
-void addResetHook(std::function<void()> fn) { state().resetHooks.push_back(std::move(fn)); }
+void addResetHook(std::function<void()> fn) {
+    state().resetHooks.push_back(std::move(fn));
+}
 
 void resetForTests() {
     auto& s = state();
-    for (auto it = s.resetHooks.rbegin(); it != s.resetHooks.rend(); ++it) (*it)();
-    {
-        std::lock_guard lock(s.postMutex);
-        s.posted.clear();
+    // By index on a copy: a hook may make a module register its own hook.
+    for (size_t i = s.resetHooks.size(); i-- > 0;) {
+        auto fn = s.resetHooks[i];
+        fn();
+    }
+    // Dropped outside the lock: a task may own objects whose destructors post again.
+    for (int round = 0; round < 4; ++round) {
+        std::deque<std::function<void()>> dropped;
+        {
+            std::lock_guard lock(s.postMutex);
+            dropped.swap(s.posted);
+        }
+        if (dropped.empty()) break;
     }
 }
 

@@ -11,6 +11,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+namespace engine::render {
+struct DrawContext;
+struct ImageAsset;
+}
+
 namespace engine {
 
 struct Point {
@@ -21,6 +26,9 @@ struct Point {
 struct Bounds {
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     bool contains(double px, double py) const { return px >= xMin && px <= xMax && py >= yMin && py <= yMax; }
+    double width() const { return xMax - xMin; }
+    double height() const { return yMax - yMin; }
+    Point center() const { return {(xMin + xMax) / 2, (yMin + yMax) / 2}; }
 };
 
 // Channels 0..1.
@@ -105,8 +113,10 @@ public:
     double blurSize = 0, blurSigma = 0;
 
     // Image mask (white shows, black hides), placed in this object's local space.
-    void setMask(const std::string& imagePath);  // "" removes the mask
+    // A resource path (or absolute); decoded at once. "" (or a missing file) removes the mask.
+    void setMask(const std::string& imagePath);
     const std::string& maskPath() const { return maskPath_; }
+    const std::shared_ptr<render::ImageAsset>& maskImage() const { return mask_; }
     double maskX = 0, maskY = 0, maskScaleX = 1, maskScaleY = 1, maskRotation = 0;
 
     // Numeric properties by name, for transitions: x, y, xScale, yScale, rotation, alpha,
@@ -122,9 +132,32 @@ public:
     // Hook for the renderer and hit testing (implemented per type).
     struct Affine {
         double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a*x + c*y + tx; y' = b*x + d*y + ty
+        Point apply(double px, double py) const { return {a * px + c * py + tx, b * px + d * py + ty}; }
+        // this ∘ inner: first inner, then this.
+        Affine operator*(const Affine& m) const {
+            return {a * m.a + c * m.b, b * m.a + d * m.b, a * m.c + c * m.d,
+                    b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
+        }
+        Affine inverse() const;  // identity-like collapse when singular (scale 0)
+        bool isAxisAligned() const { return b == 0 && c == 0; }
     };
     Affine localTransform() const;
     Affine contentTransform() const;
+
+    // Per-type hooks. localBounds: the drawn rectangle in local units (anchor applied), false
+    // for objects without an own area (groups). boundsIn: bounds of the object and its
+    // children after `toSpace` (which maps this object's local space). hitTestLocal: is the
+    // local point inside the object's own area.
+    virtual bool localBounds(Bounds& out) const;
+    virtual bool boundsIn(const Affine& toSpace, Bounds& out) const;
+    virtual bool hitTestLocal(double lx, double ly) const;
+    // Draws the object's own area; `m` maps local units to target pixels, `alpha` is the
+    // product of the ancestors' and its own alpha.
+    virtual void drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const;
+    virtual Group* asGroup() { return nullptr; }
+    const Group* asGroup() const { return const_cast<DisplayObject*>(this)->asGroup(); }
+    // Clip rectangle in local units (containers).
+    virtual bool clipRect(Bounds&) const { return false; }
 
 private:
     struct ListenerEntry {
@@ -136,6 +169,7 @@ private:
     bool dead_ = false;
     std::vector<ListenerEntry> listeners_;
     std::string maskPath_;
+    std::shared_ptr<render::ImageAsset> mask_;
 };
 
 class Group : public DisplayObject {
@@ -162,13 +196,22 @@ public:
     bool anchorChildren = false;
 
     void markDeadInternal() override;
+    bool boundsIn(const Affine& toSpace, Bounds& out) const override;
+    bool localBounds(Bounds&) const override { return false; }
+    bool hitTestLocal(double, double) const override { return false; }
+    Group* asGroup() override { return this; }
+    // Offset applied to children when anchorChildren is on (their bounds' anchor point at the origin).
+    Point childrenAnchorOffset() const;
 
 private:
     std::vector<ObjectPtr> children_;
 };
 
-// The top group; every constructor inserts into it unless given a parent.
+// The top group; every factory inserts into it unless given a parent.
 GroupPtr stage();
+// Content area in points.
+inline constexpr double kContentWidth = 750;
+inline constexpr double kContentHeight = 1334;
 
 template <class T>
 std::shared_ptr<T> as(const ObjectPtr& object) {

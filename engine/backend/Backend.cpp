@@ -1,0 +1,204 @@
+#include "engine/backend/Backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+
+#include "engine/core/Loop.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/system/System.h"
+
+namespace engine::backend {
+namespace {
+
+// Until the application installs its own handler, app events go to the system listeners.
+void toSystem(const std::string& name) { system::emitAppEvent(name); }
+
+struct State {
+    bool headless = false;
+    bool initialised = false;
+    bool running = false;
+    std::function<void(const std::string&)> appEvents = toSystem;
+    std::function<void(const SDL_Event&)> rawEvents;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void initLibraries() {
+    auto& s = state();
+    if (s.initialised) return;
+    s.initialised = true;
+    if (!TTF_WasInit()) TTF_Init();
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    input::install();
+    // Image files may be rewritten under the same name between tests.
+    loop::addResetHook(render::clearImageCache);
+}
+
+void appEvent(const std::string& name) {
+    if (state().appEvents) state().appEvents(name);
+}
+
+std::string keyName(SDL_Keycode key) {
+    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return "back";
+    std::string name = SDL_GetKeyName(key);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name;
+}
+
+// Window points to content points (the window may be scaled with bars).
+Point toContent(SDL_Window* window, double wx, double wy) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return render::fitContent(w, h).toContent(wx, wy);
+}
+
+void handle(SDL_Window* window, const SDL_Event& e) {
+    if (state().rawEvents) state().rawEvents(e);
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            appEvent("exit");
+            state().running = false;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: appEvent("suspend"); break;
+        case SDL_APP_DIDENTERFOREGROUND: appEvent("resume"); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) appEvent("suspend");
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) appEvent("resume");
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            {
+                const Point p = toContent(window, e.button.x, e.button.y);
+                input::deviceTouch(e.type == SDL_MOUSEBUTTONDOWN ? "began" : "ended", p.x, p.y, 0);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+            {
+                const Point p = toContent(window, e.motion.x, e.motion.y);
+                input::deviceTouch("moved", p.x, p.y, 0);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger ids are arbitrary; touches get small ids from 1 (0 is the mouse).
+            static std::map<SDL_FingerID, int> ids;
+            static int next = 1;
+            auto [it, added] = ids.try_emplace(e.tfinger.fingerId, next);
+            if (added) ++next;
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            const Point p = toContent(window, e.tfinger.x * w, e.tfinger.y * h);
+            const char* phase = e.type == SDL_FINGERDOWN ? "began" : e.type == SDL_FINGERUP ? "ended" : "moved";
+            input::deviceTouch(phase, p.x, p.y, it->second);
+            if (e.type == SDL_FINGERUP) ids.erase(it);
+            if (ids.empty()) next = 1;
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) break;
+            input::injectKey(keyName(e.key.keysym.sym), e.type == SDL_KEYDOWN ? "down" : "up");
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void initHeadless() {
+    auto& s = state();
+    s.headless = true;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SDL_Init(0);
+    system::setHeadless(true);
+    loop::useVirtualClock(true);
+    initLibraries();
+}
+
+bool isHeadless() { return state().headless; }
+
+void setAppEventHandler(std::function<void(const std::string&)> handler) {
+    state().appEvents = handler ? std::move(handler) : toSystem;
+}
+void setRawEventHandler(std::function<void(const SDL_Event&)> handler) { state().rawEvents = std::move(handler); }
+
+void quit() { state().running = false; }
+
+int runWindow(const WindowOptions& options, const std::function<void()>& onStart) {
+    auto& s = state();
+    s.headless = false;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        SDL_Log("SDL_Init: %s", SDL_GetError());
+        return 1;
+    }
+    initLibraries();
+    system::setHeadless(false);
+    system::setExitHandler([] { quit(); });
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        SDL_Log("SDL_CreateWindow: %s", SDL_GetError());
+        return 1;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                                SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        SDL_Log("SDL_CreateRenderer: %s", SDL_GetError());
+        SDL_DestroyWindow(window);
+        return 1;
+    }
+    render::rendererChanged(render::Target::Window);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    const bool vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
+
+    loop::useVirtualClock(false);
+    const Uint64 start = SDL_GetTicks64();
+    loop::setRealTime(0);
+    const loop::HookId drawHook = loop::addHook(loop::Phase::Render, [renderer] {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        render::drawStage(renderer, render::Target::Window, w, h);
+        SDL_RenderPresent(renderer);
+    });
+    if (onStart) onStart();
+    s.running = true;
+    while (s.running) {
+        const Uint64 frameStart = SDL_GetTicks64();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(window, e);
+        if (!s.running) break;
+        loop::setRealTime(static_cast<double>(SDL_GetTicks64() - start));
+        loop::runFrame();
+        if (!vsync) {
+            const Uint64 spent = SDL_GetTicks64() - frameStart;
+            if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
+        }
+    }
+    loop::removeHook(drawHook);
+    // SDL frees the renderer's textures; the slots must not touch them again.
+    render::rendererChanged(render::Target::Window);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    return 0;
+}
+
+}  // namespace engine::backend

@@ -1,0 +1,161 @@
+#include "engine/render/Draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine::render {
+namespace {
+
+Uint8 channel(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+SDL_Vertex vertex(const Point& p, SDL_Color c, float u = 0, float v = 0) {
+    return SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {u, v}};
+}
+
+// Reused between draws: no allocation per object per frame.
+std::vector<SDL_Vertex>& scratchVertices() {
+    static std::vector<SDL_Vertex> v;
+    return v;
+}
+std::vector<int>& scratchIndices() {
+    static std::vector<int> v;
+    return v;
+}
+
+bool outsideClip(const DrawContext& ctx, float x0, float y0, float x1, float y1) {
+    return x1 < ctx.clip.x || y1 < ctx.clip.y || x0 > ctx.clip.x + ctx.clip.w || y0 > ctx.clip.y + ctx.clip.h;
+}
+
+}  // namespace
+
+SDL_Color toSdl(const Color& c, double alpha) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)}; }
+
+SDL_BlendMode sdlBlend(SDL_Renderer* renderer, BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Normal: return SDL_BLENDMODE_BLEND;
+        case BlendMode::Add: return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
+        case BlendMode::Screen: {
+            // 1 - (1 - s)(1 - d) = s + d(1 - s). The software renderer has no custom modes; add is
+            // the closest it can do.
+            static SDL_Renderer* probed = nullptr;
+            static bool supported = false;
+            const SDL_BlendMode screen = SDL_ComposeCustomBlendMode(
+                SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
+                SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+            if (probed != renderer) {
+                probed = renderer;
+                SDL_BlendMode old;
+                SDL_GetRenderDrawBlendMode(renderer, &old);
+                supported = SDL_SetRenderDrawBlendMode(renderer, screen) == 0;
+                SDL_SetRenderDrawBlendMode(renderer, old);
+            }
+            return supported ? screen : SDL_BLENDMODE_ADD;
+        }
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+bool visibleRect(const DrawContext& ctx, const Affine& m, const Bounds& l) {
+    const Point p[4] = {m.apply(l.xMin, l.yMin), m.apply(l.xMax, l.yMin), m.apply(l.xMin, l.yMax),
+                        m.apply(l.xMax, l.yMax)};
+    double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const auto& q : p) {
+        x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    }
+    return !outsideClip(ctx, static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
+                        static_cast<float>(y1));
+}
+
+void drawTexture(DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* src, const Affine& m, const Bounds& l,
+                 SDL_Color top, SDL_Color bottom, BlendMode blend) {
+    if (!texture || (top.a == 0 && bottom.a == 0)) return;
+    SDL_SetTextureBlendMode(texture, sdlBlend(ctx.renderer, blend));
+    const bool gradient = top.r != bottom.r || top.g != bottom.g || top.b != bottom.b || top.a != bottom.a;
+    if (m.isAxisAligned() && !gradient) {
+        const Point p0 = m.apply(l.xMin, l.yMin), p1 = m.apply(l.xMax, l.yMax);
+        SDL_FRect dst{static_cast<float>(std::min(p0.x, p1.x)), static_cast<float>(std::min(p0.y, p1.y)),
+                      static_cast<float>(std::abs(p1.x - p0.x)), static_cast<float>(std::abs(p1.y - p0.y))};
+        if (outsideClip(ctx, dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) return;
+        const int flip = (p1.x < p0.x ? SDL_FLIP_HORIZONTAL : 0) | (p1.y < p0.y ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(texture, top.r, top.g, top.b);
+        SDL_SetTextureAlphaMod(texture, top.a);
+        if (flip)
+            SDL_RenderCopyExF(ctx.renderer, texture, src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        else
+            SDL_RenderCopyF(ctx.renderer, texture, src, &dst);
+        return;
+    }
+    if (!visibleRect(ctx, m, l)) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (tw == 0 || th == 0) return;
+    const SDL_Rect whole{0, 0, tw, th};
+    const SDL_Rect& s = src ? *src : whole;
+    const float u0 = static_cast<float>(s.x) / tw, u1 = static_cast<float>(s.x + s.w) / tw;
+    const float v0 = static_cast<float>(s.y) / th, v1 = static_cast<float>(s.y + s.h) / th;
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_Color middle{static_cast<Uint8>((top.r + bottom.r) / 2), static_cast<Uint8>((top.g + bottom.g) / 2),
+                           static_cast<Uint8>((top.b + bottom.b) / 2), static_cast<Uint8>((top.a + bottom.a) / 2)};
+    const SDL_Vertex verts[5] = {
+        vertex(m.apply(l.xMin, l.yMin), top, u0, v0), vertex(m.apply(l.xMax, l.yMin), top, u1, v0),
+        vertex(m.apply(l.xMin, l.yMax), bottom, u0, v1), vertex(m.apply(l.xMax, l.yMax), bottom, u1, v1),
+        vertex(m.apply((l.xMin + l.xMax) / 2, (l.yMin + l.yMax) / 2), middle, (u0 + u1) / 2, (v0 + v1) / 2)};
+    // The software renderer turns two triangles that cover an upright rectangle into a plain
+    // copy and loses a quarter turn; four triangles around the centre never look like one.
+    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
+    static const int kFan[12] = {4, 0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0};
+    if (ctx.software)
+        SDL_RenderGeometry(ctx.renderer, texture, verts, 5, kFan, 12);
+    else
+        SDL_RenderGeometry(ctx.renderer, texture, verts, 4, kQuad, 6);
+}
+
+void drawConvex(DrawContext& ctx, const Affine& m, const Point* points, int count, SDL_Color color,
+                BlendMode blend) {
+    if (count < 3 || color.a == 0) return;
+    SDL_SetRenderDrawBlendMode(ctx.renderer, sdlBlend(ctx.renderer, blend));
+    if (count == 4 && m.isAxisAligned() && points[0].y == points[1].y && points[1].x == points[2].x &&
+        points[2].y == points[3].y && points[3].x == points[0].x) {
+        const Point p0 = m.apply(points[0].x, points[0].y), p1 = m.apply(points[2].x, points[2].y);
+        const SDL_FRect r{static_cast<float>(std::min(p0.x, p1.x)), static_cast<float>(std::min(p0.y, p1.y)),
+                          static_cast<float>(std::abs(p1.x - p0.x)), static_cast<float>(std::abs(p1.y - p0.y))};
+        if (outsideClip(ctx, r.x, r.y, r.x + r.w, r.y + r.h)) return;
+        SDL_SetRenderDrawColor(ctx.renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(ctx.renderer, &r);
+        return;
+    }
+    auto& v = scratchVertices();
+    auto& idx = scratchIndices();
+    v.clear();
+    idx.clear();
+    for (int i = 0; i < count; ++i) v.push_back(vertex(m.apply(points[i].x, points[i].y), color));
+    for (int i = 1; i + 1 < count; ++i) idx.insert(idx.end(), {0, i, i + 1});
+    SDL_RenderGeometry(ctx.renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
+void drawRing(DrawContext& ctx, const Affine& m, const Point* outer, const Point* inner, int count, SDL_Color color,
+              BlendMode blend) {
+    if (count < 2 || color.a == 0) return;
+    SDL_SetRenderDrawBlendMode(ctx.renderer, sdlBlend(ctx.renderer, blend));
+    auto& v = scratchVertices();
+    auto& idx = scratchIndices();
+    v.clear();
+    idx.clear();
+    for (int i = 0; i < count; ++i) {
+        v.push_back(vertex(m.apply(outer[i].x, outer[i].y), color));
+        v.push_back(vertex(m.apply(inner[i].x, inner[i].y), color));
+    }
+    for (int i = 0; i < count; ++i) {
+        const int a = 2 * i, b = 2 * ((i + 1) % count);
+        idx.insert(idx.end(), {a, a + 1, b, b, a + 1, b + 1});
+    }
+    SDL_RenderGeometry(ctx.renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
+}  // namespace engine::render

@@ -1,0 +1,292 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "engine/display/DisplayObject.h"
+
+namespace engine::render {
+namespace {
+
+// Scratch targets for objects drawn through a CPU pass (masks, blur, greyscale), one pair per
+// nesting depth, as large as the target.
+struct Layer {
+    SDL_Renderer* renderer = nullptr;
+    std::uint64_t rendererEpoch = 0;
+    int w = 0, h = 0;
+    SDL_Texture* target = nullptr;
+    SDL_Texture* stream = nullptr;
+};
+
+struct Offscreen {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+std::vector<Layer>& layers(Target t) {
+    static std::vector<Layer> l[kTargetCount];
+    return l[static_cast<int>(t)];
+}
+
+std::vector<std::uint32_t>& pixelBuffer() {
+    static std::vector<std::uint32_t> b;
+    return b;
+}
+
+void drawObject(DrawContext& ctx, const DisplayObject& o, const Affine& parent, double parentAlpha);
+
+bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) { return SDL_IntersectRect(&a, &b, &out); }
+
+SDL_Rect pixelRect(const Bounds& b) {
+    const int x0 = static_cast<int>(std::floor(b.xMin)), y0 = static_cast<int>(std::floor(b.yMin));
+    const int x1 = static_cast<int>(std::ceil(b.xMax)), y1 = static_cast<int>(std::ceil(b.yMax));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void drawContent(DrawContext& ctx, const DisplayObject& o, const Affine& m, double alpha) {
+    o.drawSelf(ctx, m, alpha);
+    const Group* g = o.asGroup();
+    if (!g) return;
+    Bounds clip;
+    if (o.clipRect(clip)) {
+        DrawContext inner = ctx;
+        Bounds px;
+        o.boundsIn(m, px);
+        if (!intersect(pixelRect(px), ctx.clip, inner.clip)) return;
+        SDL_RenderSetClipRect(ctx.renderer, &inner.clip);
+        for (const auto& c : g->children()) drawObject(inner, *c, m, alpha);
+        SDL_RenderSetClipRect(ctx.renderer, &ctx.clip);
+        return;
+    }
+    for (const auto& c : g->children()) drawObject(ctx, *c, m, alpha);
+}
+
+Layer* layerFor(DrawContext& ctx) {
+    auto& list = layers(ctx.target);
+    if (static_cast<int>(list.size()) <= ctx.depth) list.resize(ctx.depth + 1);
+    Layer& l = list[ctx.depth];
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(ctx.renderer, &w, &h);
+    if (SDL_Texture* t = SDL_GetRenderTarget(ctx.renderer)) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    const std::uint64_t epoch = rendererGeneration(ctx.target);
+    if (l.rendererEpoch != epoch || l.w < w || l.h < h || !l.target || !l.stream) {
+        // Textures of a replaced renderer went with it; only ours may be destroyed.
+        if (l.rendererEpoch == epoch) {
+            if (l.target) SDL_DestroyTexture(l.target);
+            if (l.stream) SDL_DestroyTexture(l.stream);
+        }
+        l = {};
+        l.renderer = ctx.renderer;
+        l.rendererEpoch = epoch;
+        l.w = w, l.h = h;
+        l.target = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        l.stream = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!l.target || !l.stream) return nullptr;
+    }
+    return &l;
+}
+
+// Channels of a premultiplied ARGB pixel.
+inline void unpack(std::uint32_t p, float* c) {
+    c[0] = static_cast<float>(p >> 24);
+    c[1] = static_cast<float>((p >> 16) & 255);
+    c[2] = static_cast<float>((p >> 8) & 255);
+    c[3] = static_cast<float>(p & 255);
+}
+
+inline std::uint32_t pack(const float* c) {
+    auto q = [](float v) { return static_cast<std::uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+    return q(c[0]) << 24 | q(c[1]) << 16 | q(c[2]) << 8 | q(c[3]);
+}
+
+void blur(std::vector<std::uint32_t>& px, int w, int h, int radius, double sigma) {
+    std::vector<float> kernel(2 * radius + 1);
+    double sum = 0;
+    for (int i = -radius; i <= radius; ++i) sum += kernel[i + radius] = static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
+    for (auto& k : kernel) k = static_cast<float>(k / sum);
+    std::vector<std::uint32_t> tmp(px.size());
+    // Outside the region is transparent (the region was padded by the radius).
+    auto pass = [&](const std::vector<std::uint32_t>& in, std::vector<std::uint32_t>& out, bool horizontal) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float acc[4] = {0, 0, 0, 0};
+                for (int k = -radius; k <= radius; ++k) {
+                    const int sx = horizontal ? x + k : x, sy = horizontal ? y : y + k;
+                    if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+                    const std::uint32_t p = in[static_cast<size_t>(sy) * w + sx];
+                    if (p == 0) continue;
+                    float c[4];
+                    unpack(p, c);
+                    const float wk = kernel[k + radius];
+                    for (int i = 0; i < 4; ++i) acc[i] += c[i] * wk;
+                }
+                out[static_cast<size_t>(y) * w + x] = pack(acc);
+            }
+    };
+    pass(px, tmp, true);
+    pass(tmp, px, false);
+}
+
+void applyMask(std::vector<std::uint32_t>& px, const SDL_Rect& r, const DisplayObject& o, const Affine& m,
+               ImageAsset& mask) {
+    const auto& lum = mask.luminance();
+    const double rad = o.maskRotation * std::numbers::pi / 180.0;
+    const double cs = std::cos(rad), sn = std::sin(rad);
+    const Affine maskToLocal{cs * o.maskScaleX, sn * o.maskScaleX, -sn * o.maskScaleY, cs * o.maskScaleY, o.maskX, o.maskY};
+    const Affine toMask = (m * maskToLocal).inverse();  // target pixels -> mask units
+    const double hw = mask.width / 2.0, hh = mask.height / 2.0;
+    for (int j = 0; j < r.h; ++j)
+        for (int i = 0; i < r.w; ++i) {
+            std::uint32_t& p = px[static_cast<size_t>(j) * r.w + i];
+            if (p == 0) continue;
+            const Point u = toMask.apply(r.x + i + 0.5, r.y + j + 0.5);
+            const int mx = static_cast<int>(std::floor(u.x + hw)), my = static_cast<int>(std::floor(u.y + hh));
+            if (mx < 0 || my < 0 || mx >= mask.width || my >= mask.height) {
+                p = 0;  // outside the mask hides
+                continue;
+            }
+            const std::uint32_t l = lum[static_cast<size_t>(my) * mask.width + mx];
+            if (l == 255) continue;
+            float c[4];
+            unpack(p, c);
+            for (float& v : c) v = v * l / 255.0f;
+            p = pack(c);
+        }
+}
+
+void grayscale(std::vector<std::uint32_t>& px) {
+    for (auto& p : px) {
+        if (p == 0) continue;
+        const std::uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+        const std::uint32_t l = (r * 77 + g * 150 + b * 29) >> 8;
+        p = a << 24 | l << 16 | l << 8 | l;
+    }
+}
+
+void unpremultiply(std::vector<std::uint32_t>& px) {
+    for (auto& p : px) {
+        const std::uint32_t a = p >> 24;
+        if (a == 0 || a == 255) continue;
+        auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+        p = a << 24 | un((p >> 16) & 255) << 16 | un((p >> 8) & 255) << 8 | un(p & 255);
+    }
+}
+
+// Draws an object with a mask or an effect: its subtree goes into a scratch target, is read
+// back and processed on the CPU, then drawn as one image with the object's alpha and blend.
+void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, double alpha) {
+    const bool isBlur = o.effect == "filter.blur" && o.blurSize > 0;
+    const int radius = isBlur ? std::min(64, static_cast<int>(std::ceil(o.blurSize * ctx.pixelScale))) : 0;
+    ImageAsset* mask = o.maskImage().get();
+    Bounds b;
+    if (!o.boundsIn(m, b)) return;
+    b = {b.xMin - radius, b.yMin - radius, b.xMax + radius, b.yMax + radius};
+    SDL_Rect r;
+    if (!intersect(pixelRect(b), ctx.clip, r)) return;
+    Layer* layer = layerFor(ctx);
+    if (!layer) {
+        drawContent(ctx, o, m, alpha);
+        return;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(ctx.renderer);
+    SDL_SetRenderTarget(ctx.renderer, layer->target);
+    SDL_RenderSetClipRect(ctx.renderer, &r);
+    SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 0);
+    SDL_RenderFillRect(ctx.renderer, &r);
+    DrawContext inner = ctx;
+    inner.depth = ctx.depth + 1;
+    inner.clip = r;
+    drawContent(inner, o, m, 1.0);
+    auto& px = pixelBuffer();
+    px.assign(static_cast<size_t>(r.w) * r.h, 0);
+    const bool read = SDL_RenderReadPixels(ctx.renderer, &r, SDL_PIXELFORMAT_ARGB8888, px.data(), r.w * 4) == 0;
+    SDL_SetRenderTarget(ctx.renderer, previous);
+    SDL_RenderSetClipRect(ctx.renderer, &ctx.clip);
+    if (!read) return;
+    // Blending into a cleared target leaves premultiplied colours: process them as such.
+    if (o.effect == "filter.grayscale") grayscale(px);
+    if (isBlur) blur(px, r.w, r.h, radius, o.blurSigma > 0 ? o.blurSigma * ctx.pixelScale : std::max(0.5, radius / 2.0));
+    if (mask) applyMask(px, r, o, m, *mask);
+    unpremultiply(px);
+    SDL_UpdateTexture(layer->stream, &r, px.data(), r.w * 4);
+    SDL_SetTextureBlendMode(layer->stream, sdlBlend(ctx.renderer, o.blendMode));
+    SDL_SetTextureColorMod(layer->stream, 255, 255, 255);
+    SDL_SetTextureAlphaMod(layer->stream, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
+    SDL_RenderCopy(ctx.renderer, layer->stream, &r, &r);
+}
+
+void drawObject(DrawContext& ctx, const DisplayObject& o, const Affine& parent, double parentAlpha) {
+    if (!o.isVisible || o.alpha <= 0) return;
+    const double alpha = std::min(1.0, parentAlpha * o.alpha);
+    const Affine m = parent * o.localTransform();
+    if (o.maskImage() || (!o.effect.empty() && (o.effect != "filter.blur" || o.blurSize > 0)))
+        drawComposited(ctx, o, m, alpha);
+    else
+        drawContent(ctx, o, m, alpha);
+}
+
+Offscreen& offscreen() {
+    static Offscreen o;
+    return o;
+}
+
+}  // namespace
+
+Fit fitContent(int w, int h) {
+    Fit f;
+    if (w <= 0 || h <= 0) return f;
+    f.scale = std::min(w / kContentWidth, h / kContentHeight);
+    f.offsetX = (w - kContentWidth * f.scale) / 2;
+    f.offsetY = (h - kContentHeight * f.scale) / 2;
+    return f;
+}
+
+void drawStage(SDL_Renderer* renderer, Target target, int w, int h) {
+    const Fit fit = fitContent(w, h);
+    DrawContext ctx;
+    ctx.renderer = renderer;
+    ctx.target = target;
+    ctx.pixelScale = fit.scale;
+    SDL_RendererInfo info{};
+    ctx.software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    ctx.clip = pixelRect({fit.offsetX, fit.offsetY, fit.offsetX + kContentWidth * fit.scale,
+                          fit.offsetY + kContentHeight * fit.scale});
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderClear(renderer);
+    SDL_RenderSetClipRect(renderer, &ctx.clip);
+    drawObject(ctx, *stage(), fit.contentToPixels(), 1.0);
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+SDL_Surface* renderOffscreen() {
+    auto& o = offscreen();
+    if (!o.renderer) {
+        o.surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kContentWidth), static_cast<int>(kContentHeight),
+                                                   32, SDL_PIXELFORMAT_ARGB8888);
+        if (!o.surface) return nullptr;
+        o.renderer = SDL_CreateSoftwareRenderer(o.surface);
+        if (!o.renderer) {
+            SDL_FreeSurface(o.surface);
+            o.surface = nullptr;
+            return nullptr;
+        }
+        rendererChanged(Target::Offscreen);
+    }
+    drawStage(o.renderer, Target::Offscreen, o.surface->w, o.surface->h);
+    SDL_RenderFlush(o.renderer);
+    return o.surface;
+}
+
+bool screenshot(const std::string& path) {
+    SDL_Surface* s = renderOffscreen();
+    return s && IMG_SavePNG(s, path.c_str()) == 0;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,28 @@
+#pragma once
+// Draws the display tree. The window backend draws every frame; headless draws only when a
+// screenshot is asked for, into an offscreen software renderer of the content size.
+#include <string>
+
+#include "engine/render/Draw.h"
+
+namespace engine::render {
+
+// Where the 750 x 1334 content area sits in a target of w x h pixels: scaled uniformly and
+// centred, bars around it ("zoomLetter").
+struct Fit {
+    double scale = 1, offsetX = 0, offsetY = 0;
+    Affine contentToPixels() const { return {scale, 0, 0, scale, offsetX, offsetY}; }
+    Point toContent(double px, double py) const { return {(px - offsetX) / scale, (py - offsetY) / scale}; }
+};
+Fit fitContent(int w, int h);
+
+// Draws the stage into `renderer` (current target, w x h pixels), bars black.
+void drawStage(SDL_Renderer* renderer, Target target, int w, int h);
+
+// Headless: draws the stage into the offscreen surface and returns it (owned here, valid until
+// the next call); null when no software renderer can be made.
+SDL_Surface* renderOffscreen();
+// Writes the stage as a PNG; false on failure.
+bool screenshot(const std::string& path);
+
+}  // namespace engine::render

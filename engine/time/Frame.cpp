@@ -1,0 +1,71 @@
+#include "engine/time/Frame.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Loop.h"
+#include "engine/time/Owner.h"
+
+namespace engine::frame {
+namespace {
+
+struct Entry {
+    FrameListenerId id;
+    FrameListener fn;
+    detail::OwnerRef owner;
+    bool removed = false;
+};
+
+struct State {
+    std::vector<Entry> entries;
+    FrameListenerId nextId = 1;
+    State() {
+        loop::addHook(loop::Phase::Frame, [this] { run(); });
+        loop::addResetHook([this] { entries.clear(); });
+    }
+
+    Entry* find(FrameListenerId id) {
+        auto it = std::lower_bound(entries.begin(), entries.end(), id,
+                                   [](const Entry& e, FrameListenerId v) { return e.id < v; });
+        return it != entries.end() && it->id == id && !it->removed ? &*it : nullptr;
+    }
+
+    void run() {
+        const FrameEvent event{loop::now(), loop::frameCount(), loop::frameDelta()};
+        const size_t count = entries.size();  // listeners added now start next frame
+        for (size_t i = 0; i < count; ++i) {
+            if (entries[i].removed) continue;
+            if (!entries[i].owner.alive()) {
+                entries[i].removed = true;
+                continue;
+            }
+            auto fn = entries[i].fn;  // the listener may add listeners or remove itself
+            fn(event);
+        }
+        std::erase_if(entries, [](const Entry& e) { return e.removed; });
+    }
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+FrameListenerId addListener(FrameListener listener, std::weak_ptr<DisplayObject> owner) {
+    if (!listener) return 0;
+    auto& s = state();
+    s.entries.push_back({s.nextId++, std::move(listener), detail::OwnerRef(std::move(owner))});
+    return s.entries.back().id;
+}
+
+void removeListener(FrameListenerId id) {
+    if (Entry* e = state().find(id)) e->removed = true;
+}
+
+bool hasListener(FrameListenerId id) {
+    return state().find(id) != nullptr;
+}
+
+}  // namespace engine::frame
