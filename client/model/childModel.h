@@ -6,6 +6,7 @@
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
+
 #include "model/recordArt.h"
 
 namespace wifeModel {
