@@ -99,10 +99,13 @@ const char* serverLabel(const std::string& server) {
 }  // namespace
 
 struct Server::Impl {
+    explicit Impl(Options o) : options(std::move(o)) {}
+
     Options options;
     httplib::Server http;
     std::thread thread;
     std::atomic<bool> listenEnded{false};
+    bool started = false;
     int port = 0;
 
     mutable std::mutex mutex;
@@ -248,9 +251,7 @@ struct Server::Impl {
     }
 };
 
-Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
-    impl_->options = std::move(options);
-}
+Server::Server(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 
 Server::~Server() {
     stop();
@@ -262,7 +263,9 @@ bool Server::start(std::string* error) {
         return false;
     };
     Impl& d = *impl_;
-    if (d.thread.joinable()) return fail("already running");
+    // The HTTP server cannot be started again once stopped; a test makes a new Server instead.
+    if (d.started) return fail("a server starts once");
+    d.started = true;
 
     auto problems = d.replies.load(d.options.fixturesDir);
     if (!problems.empty()) {

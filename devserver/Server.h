@@ -52,7 +52,7 @@ class Server {
     Server& operator=(const Server&) = delete;
 
     // Loads the fixtures and starts serving on 127.0.0.1. False, with the reason in `error`, when a fixture
-    // is broken or the port cannot be bound.
+    // is broken or the port cannot be bound. A server starts once.
     bool start(std::string* error = nullptr);
     void stop();
 

@@ -7,13 +7,13 @@
 #include "data/runtimeData.h"
 #include "engine/codec/Body.h"
 #include "engine/core/Loop.h"
+#include "engine/system/Settings.h"
 #include "model/userModel.h"
 #include "sdks/nativeBridge.h"
 #include "tools/debugLine.h"
 
 namespace netModule {
 namespace {
-std::vector<std::string> gAreaRankHosts;
 Poster gPoster;
 
 const char* const kSecretFields[] = {"pwd", "passWord", "firstPwd", "secondPwd", "token", "session"};
@@ -67,7 +67,8 @@ std::vector<std::string> routeHosts() {
 bool allowedAreaRank(const std::string& url) {
     auto host = httpHost(url);
     if (!host) return false;
-    const auto hosts = gAreaRankHosts.empty() ? routeHosts() : gAreaRankHosts;
+    const auto& configured = engine::settings::current().areaRankHosts;
+    const auto hosts = configured.empty() ? routeHosts() : configured;
     return std::any_of(hosts.begin(), hosts.end(), [&](const std::string& allowed) { return lower(allowed) == *host; });
 }
 
@@ -168,8 +169,6 @@ void request(nlohmann::json& data, Callback callback) {
     }
     gPoster(*address, body, std::move(callback));
 }
-
-void setAreaRankHosts(std::vector<std::string> hosts) { gAreaRankHosts = std::move(hosts); }
 
 void setPoster(Poster poster) { gPoster = std::move(poster); }
 

@@ -45,7 +45,8 @@ std::optional<std::string> ungzip(std::string_view text, std::size_t maxSize) {
     while (rc == Z_OK) {
         const std::size_t used = out.size();
         if (used >= maxSize + 1) break;
-        out.resize(std::min(used + kChunk, maxSize + 1));
+        // Doubling keeps big replies from being copied over and over; one byte past the cap detects it.
+        out.resize(std::min(std::max(used * 2, kChunk), maxSize + 1));
         zs.next_out = reinterpret_cast<Bytef*>(out.data() + used);
         zs.avail_out = static_cast<uInt>(out.size() - used);
         rc = inflate(&zs, Z_NO_FLUSH);

@@ -1,7 +1,6 @@
 #include "engine/system/System.h"
 
 #include <SDL.h>
-#include <curl/curl.h>
 #include <sodium.h>
 #include <spawn.h>
 #include <sys/utsname.h>
@@ -9,12 +8,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <thread>
 
 #include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
 #include "engine/fs/Fs.h"
+#include "engine/net/Net.h"
 #include "engine/system/Log.h"
 #include "engine/system/Settings.h"
 
@@ -99,26 +98,6 @@ std::string newId() {
            h.substr(20);
 }
 
-// The address in curl's normal form when it is an http(s) address with a host, else "".
-std::string checkedWebAddress(const std::string& url) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return "";
-    char* scheme = nullptr;
-    char* host = nullptr;
-    char* full = nullptr;
-    std::string result;
-    if (curl_url_get(u.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(u.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-        curl_url_get(u.get(), CURLUPART_URL, &full, 0) == CURLUE_OK) {
-        const std::string s = scheme;
-        if ((s == "http" || s == "https") && host[0] != '\0') result = full;
-    }
-    curl_free(scheme);
-    curl_free(host);
-    curl_free(full);
-    return result;
-}
-
 bool hasClipboard() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 && !state().headless; }
 
 }  // namespace
@@ -192,7 +171,7 @@ void removeMemoryWarningListener(ListenerId id) { state().memoryListeners.remove
 void emitMemoryWarning() { state().memoryListeners.dispatch(); }
 
 bool openURL(const std::string& url) {
-    const std::string address = checkedWebAddress(url);
+    const std::string address = net::normalWebAddress(url);
     if (address.empty()) {
         log::warn("system", "refused to open an address that is not http or https");
         return false;

@@ -143,6 +143,9 @@ TEST_F(DevServerTest, RunTimeRepliesTakeTurnsAndFollowRequestFields) {
     EXPECT_EQ(post("/chat", {{"cmd", "0002_CT"}})["n"], 1);
     EXPECT_EQ(post("/chat", {{"cmd", "0002_CT"}})["n"], 2);
     EXPECT_EQ(post("/chat", {{"cmd", "0002_CT"}})["n"], 2);  // the last one repeats
+    server_->reply("0003_CT", json::array({{{"stat", 1}, {"n", 3}}, {{"stat", 0}, {"n", 4}}}));
+    EXPECT_EQ(post("/chat", {{"cmd", "0003_CT"}})["n"], 3);
+    EXPECT_EQ(post("/chat", {{"cmd", "0003_CT"}})["n"], 4);
 
     server_->reply("000003_R",
                    {{"$by", "productID"},
