@@ -6,6 +6,7 @@
 
 namespace devserver {
 namespace fs = std::filesystem;
+using nlohmann::json;
 
 std::vector<std::string> Replies::load(const std::string& dir) {
     std::vector<std::string> problems;
@@ -55,14 +56,18 @@ std::optional<Replies::Found> Replies::next(const std::string& cmd, const nlohma
 
 nlohmann::json Replies::resolve(const nlohmann::json& node, const nlohmann::json& request,
                                 const std::string& where) {
-    if (!node.is_object()) return node;
-    if (auto list = node.find("$replies"); list != node.end() && list->is_array()) {
+    // A reply is an object, so a list here can only be replies in turn.
+    const json* list = node.is_array() ? &node : nullptr;
+    if (node.is_object())
+        if (auto it = node.find("$replies"); it != node.end() && it->is_array()) list = &*it;
+    if (list) {
         if (list->empty()) return nullptr;
         std::size_t& turn = turns_[where];
         const std::size_t pos = std::min(turn, list->size() - 1);
         ++turn;
         return resolve((*list)[pos], request, where + std::to_string(pos) + "/");
     }
+    if (!node.is_object()) return node;
     if (auto by = node.find("$by"); by != node.end() && by->is_string()) {
         std::string value;
         if (request.is_object()) {

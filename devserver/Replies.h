@@ -3,7 +3,7 @@
 //
 // A fixture "<name>.json" holds one of:
 //   a reply object                                   sent every time
-//   {"$replies": [r1, r2, ...]}                      sent in turn; the last one repeats
+//   [r1, r2, ...] or {"$replies": [r1, r2, ...]}     sent in turn; the last one repeats
 //   {"$by": "field", "$cases": {"v": r, ...},        chosen by a request field (compared as text),
 //    "$default": r}                                  "$default" when no case matches
 // The forms nest: a case may itself be a list of replies in turn.

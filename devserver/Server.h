@@ -38,7 +38,7 @@ struct Received {
     std::string
         server;  // "route", "userCentre", "game", "chat", "payment", "areaRank", "hotUpdate", "logUpload"
     std::string path;
-    std::string cmd;     // the command code; "Route", "HotUpdate" and "FileUpload" for those servers
+    std::string cmd;     // the command code; "Route", "HotUpdate", "FileUpload"; "" for a refused body
     std::string prefix;  // body prefix ("light=", "shade=", "zsdat="); empty for GET and uploads
     nlohmann::json request;
     nlohmann::json reply;
@@ -52,7 +52,7 @@ class Server {
     Server& operator=(const Server&) = delete;
 
     // Loads the fixtures and starts serving on 127.0.0.1. False, with the reason in `error`, when a fixture
-    // is broken or the port cannot be bound.
+    // is broken or the port cannot be bound. A server starts once.
     bool start(std::string* error = nullptr);
     void stop();
 

@@ -35,7 +35,7 @@ extern Data data;
 
 // Device and build facts the platform reports; start-up passes them in.
 struct Device {
-    std::string deviceID, deviceType, deviceOS, deviceVer, appName;
+    std::string deviceID{}, deviceType{}, deviceOS{}, deviceVer{}, appName{};
     int testNet = 0, testPay = 0, canPrint = 0, isOurSDK = 0;
 };
 

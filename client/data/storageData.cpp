@@ -5,15 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "data/runtimeData.h"
 #include "engine/core/Paths.h"
+#include "engine/fs/Fs.h"
+#include "engine/system/System.h"
 #include "sdks/nativeBridge.h"
 
 namespace storageData {
@@ -39,48 +38,18 @@ std::string nowText() {
     return text;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::optional<std::string> readFile(const std::string& path) { return engine::fs::readFile(path); }
 
-// Writes a whole file so that a crash leaves either the old or the new content.
-bool writeAtomic(const std::string& path, const std::string& content, mode_t mode = 0644) {
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+bool writeAtomic(const std::string& path, const std::string& content) { return engine::fs::writeFileAtomic(path, content); }
+
+// A new file readable by the user only.
+bool writePrivate(const std::string& path, const std::string& content) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    const char* at = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, at, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        at += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    auto dir = std::filesystem::path(path).parent_path();
-    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    bool ok = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ::chmod(path.c_str(), 0600);
+    return ok;
 }
 
 // The per-install key that seals account passwords; made on first use, readable by the user only.
@@ -90,8 +59,7 @@ std::optional<std::string> passwordKey() {
     if (auto key = readFile(path); key && key->size() == crypto_secretbox_KEYBYTES) return key;
     std::string key(crypto_secretbox_KEYBYTES, '\0');
     randombytes_buf(key.data(), key.size());
-    if (!writeAtomic(path, key, 0600)) return std::nullopt;
-    ::chmod(path.c_str(), 0600);
+    if (!writePrivate(path, key)) return std::nullopt;
     return key;
 }
 
@@ -204,6 +172,11 @@ std::optional<nlohmann::json> parseSave(const std::string& content) {
 
 void init() {
     const auto path = engine::paths::document(kSaveFile);
+    // Temporary files of a save that a crash interrupted.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::paths::documentsDir(), ec))
+        if (entry.path().filename().string().rfind(std::string(kSaveFile) + ".tmp-", 0) == 0)
+            std::filesystem::remove(entry.path(), ec);
     auto content = readFile(path);
     nlohmann::json record = nlohmann::json::object();
     if (!content) {
@@ -222,6 +195,12 @@ void init() {
     data = std::move(record);
     initUserData();
     gLoaded = true;
+    static engine::system::ListenerId listener = 0;
+    if (listener) engine::system::removeAppListener(listener);
+    listener = engine::system::addAppListener([](engine::system::AppEvent event) {
+            if (gLoaded && (event == engine::system::AppEvent::Suspend || event == engine::system::AppEvent::Exit))
+            saveStroage();
+    });
 }
 
 bool isLoaded() { return gLoaded; }

@@ -4,12 +4,13 @@
 
 #include "data/runtimeData.h"
 #include "data/storageData.h"
-#include "engine/core/Loop.h"
+#include "engine/time/Timer.h"
 #include "engine/core/Paths.h"
 #include "model/userModel.h"
 #include "sdks/nativeBridge.h"
 #include "tools/debugLine.h"
 #include "tools/netModule.h"
+#include "tools/timelib.h"
 
 namespace gNet {
 namespace {
@@ -58,15 +59,8 @@ void reset() {
     ++gGeneration;
 }
 
-// A one-shot delay on the main loop's clock.
 void after(double ms, std::function<void()> fn) {
-    const double due = engine::loop::now() + ms;
-    auto id = std::make_shared<engine::loop::HookId>(0);
-    *id = engine::loop::addHook(engine::loop::Phase::Timers, [id, due, fn = std::move(fn)] {
-        if (engine::loop::now() + 1e-9 < due) return;
-        engine::loop::removeHook(*id);
-        fn();
-    });
+    engine::timer::performWithDelay(ms, [fn = std::move(fn)](const engine::timer::TimerEvent&) { fn(); });
 }
 
 std::string cmdOf(const Request& request) {
@@ -89,7 +83,7 @@ void writeEnvelope(nlohmann::json& data, bool async) {
     data["hmVer"] = async ? int64_t{-999} : userModel::data.hmVer;
     data["guid"] = userModel::data.guid;
     if (!async) data["hmVer_RC"] = userModel::data.hmVer_RC;
-    data["cTime"] = gFrontend.gameTime ? gFrontend.gameTime() : int64_t{0};
+    data["cTime"] = gFrontend.gameTime ? gFrontend.gameTime() : timelib::getCurTime();
 }
 
 void wipeConfiguration() {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Paths.h"
+#include "engine/system/Settings.h"
 #include "hotModel/requireFix.h"
 #include "hotModel/security.h"
 #include "tools/debugLine.h"
@@ -17,7 +18,6 @@ std::string timever;
 std::string updateServerUrl;
 
 namespace {
-std::string gPublisherKey;
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -26,7 +26,7 @@ bool endsWith(const std::string& text, const std::string& tail) {
 std::string patchDirPath() { return engine::paths::document("patch"); }
 
 void loadPatchFile(const std::string& path, const std::string& version) {
-    auto text = security::readPatch(path, gPublisherKey);
+    auto text = security::readPatch(path, engine::settings::current().patchPublicKey);
     if (!text) {
         debugLine("patch " + version + " is not signed by the publisher; skipped");
         return;
@@ -45,8 +45,6 @@ void loadPatchFile(const std::string& path, const std::string& version) {
     timever = version;
 }
 }  // namespace
-
-void setPublisherKey(const std::string& publicKeyBase64) { gPublisherKey = publicKeyBase64; }
 
 std::string patchDir() { return patchDirPath(); }
 
@@ -82,7 +80,6 @@ void resetForTests() {
     tPackageContentCache.clear();
     timever.clear();
     updateServerUrl.clear();
-    gPublisherKey.clear();
 }
 
 }  // namespace hotMod

@@ -20,10 +20,8 @@ extern std::string timever;
 // Address of the hot-update check (set by the area screen from the route data).
 extern std::string updateServerUrl;
 
-// The publisher's Ed25519 public key (setting `patchPublicKey`, Base64); set before init().
-void setPublisherKey(const std::string& publicKeyBase64);
-
-// Loads the patches newer than `version` (texts compared) into the cache. An empty version
+// Loads the patches newer than `version` (texts compared) into the cache; only patches signed
+// by the key of the setting `patchPublicKey` count. An empty version
 // is a programming error and throws.
 void init(const std::string& version);
 

@@ -6,12 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/clientData.h"
 #include "data/serverData.h"
 
 namespace modelTables {
 
 namespace {
-const nlohmann::json kEmpty = nlohmann::json::object();
 
 std::optional<int64_t> keyNumber(const std::string& key) {
     try {
@@ -24,7 +24,7 @@ std::optional<int64_t> keyNumber(const std::string& key) {
 }
 }  // namespace
 
-const nlohmann::json* clientTables = &kEmpty;
+const nlohmann::json* clientTables = &clientData::data;
 
 const nlohmann::json* atPosition(const nlohmann::json& list, int64_t k) {
     if (!list.is_array() || k < 1 || k > static_cast<int64_t>(list.size())) return nullptr;

@@ -11,8 +11,8 @@
 
 namespace modelTables {
 
-// The client tables the records read (servantProps, servantPropsIndex, baseAttr, book).
-// Points at the client's table store once it is loaded; tests point it at a fixture.
+// The client tables the records read (servantProps, servantPropsIndex, baseAttr, book):
+// clientData::data unless a test points it at a fixture.
 extern const nlohmann::json* clientTables;
 
 // Position k (from 1) of a json list, or absent.

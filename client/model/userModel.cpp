@@ -14,7 +14,12 @@ namespace userModel {
 Data data;
 SceneData sceneData;
 int routeChange = 0;
-Services services;
+Services services = clientServices();
+
+namespace {
+// The game clock keeps its offset in the record's serverTime from module load on.
+const bool kClockBound = (bindClock(), true);
+}  // namespace
 
 using namespace modelTables;
 

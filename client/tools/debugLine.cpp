@@ -1,10 +1,13 @@
 #include "tools/debugLine.h"
 
-#include <cstdio>
 
 #include "data/runtimeData.h"
+#include "gamelib/gDebug.h"
 
-void debugLine(const std::string& text) {
+std::function<void(const std::string&)> debugLineHook;
+
+void debugLine(const std::string& text, std::source_location where) {
     if (runtimeData::data.canPrint != 1) return;
-    std::fprintf(stdout, "%s\n", text.c_str());
+    if (debugLineHook) debugLineHook(text);
+    gDebug::print(text, where);
 }

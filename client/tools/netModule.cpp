@@ -7,13 +7,14 @@
 #include "data/runtimeData.h"
 #include "engine/codec/Body.h"
 #include "engine/core/Loop.h"
+#include "engine/net/Net.h"
+#include "engine/system/Settings.h"
 #include "model/userModel.h"
 #include "sdks/nativeBridge.h"
 #include "tools/debugLine.h"
 
 namespace netModule {
 namespace {
-std::vector<std::string> gAreaRankHosts;
 Poster gPoster;
 
 const char* const kSecretFields[] = {"pwd", "passWord", "firstPwd", "secondPwd", "token", "session"};
@@ -67,7 +68,8 @@ std::vector<std::string> routeHosts() {
 bool allowedAreaRank(const std::string& url) {
     auto host = httpHost(url);
     if (!host) return false;
-    const auto hosts = gAreaRankHosts.empty() ? routeHosts() : gAreaRankHosts;
+    const auto& configured = engine::settings::current().areaRankHosts;
+    const auto hosts = configured.empty() ? routeHosts() : configured;
     return std::any_of(hosts.begin(), hosts.end(), [&](const std::string& allowed) { return lower(allowed) == *host; });
 }
 
@@ -162,14 +164,19 @@ void request(nlohmann::json& data, Callback callback) {
     const auto json = data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const auto body = encodeBody(json);
     if (nativeBridge::isLight()) debugLine(std::string(codec::kLightPrefix) + maskSecrets(data));
-    if (!gPoster) {
-        failSoon(std::move(callback));
+    if (gPoster) {
+        gPoster(*address, body, std::move(callback));
         return;
     }
-    gPoster(*address, body, std::move(callback));
+    engine::net::Options options;
+    options.body = body;
+    engine::net::request(
+        *address, "POST",
+        [callback = std::move(callback)](const engine::net::Event& event) {
+            if (callback) callback(Response{event.isError, static_cast<int>(event.status), event.response});
+        },
+        std::move(options));
 }
-
-void setAreaRankHosts(std::vector<std::string> hosts) { gAreaRankHosts = std::move(hosts); }
 
 void setPoster(Poster poster) { gPoster = std::move(poster); }
 

@@ -33,7 +33,8 @@ std::string banner(const std::string& label, int kind = 1);
 void printTip(const std::string& label, int kind = 1);
 
 // The server address of a command ("080100", "000003_R", "0002_CT", "010105_RC"); absent
-// when unknown or, for the area-rank server, not an allowed http(s) address.
+// when unknown or, for the area-rank server, not an http(s) address whose host the setting
+// `areaRankHosts` names (empty setting: the hosts of the route data's own addresses).
 std::optional<std::string> addressFor(const std::string& cmd);
 // The suffix of a command: the text after its first "_", "" without one.
 std::string suffixOf(const std::string& cmd);
@@ -44,13 +45,10 @@ std::string encodeBody(const std::string& json);
 // The JSON text with the values of password, token and session fields masked (debug output).
 std::string maskSecrets(const nlohmann::json& data);
 
-// Hosts the area-rank address may name (setting `areaRankHosts`); empty: the hosts of the
-// route data's own addresses.
-void setAreaRankHosts(std::vector<std::string> hosts);
 // The host of an http or https URL; absent for any other form.
 std::optional<std::string> httpHost(const std::string& url);
 
-// The HTTP POST in use (engine network by default; tests may install another).
+// Replaces the engine network's POST (tests; empty: the engine network).
 void setPoster(Poster poster);
 
 }  // namespace netModule

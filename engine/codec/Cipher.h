@@ -9,12 +9,12 @@
 
 namespace codec {
 
-// A 32-byte secret key. It comes from a setting (Base64), never from the code.
+// A 32-byte secret key. It comes from a setting (Base64), never from the code; there is no default key,
+// so a missing setting cannot fall back to a key of zeros.
 class Key {
   public:
     static constexpr std::size_t kSize = 32;
 
-    Key() = default;
     ~Key();
     Key(const Key&) = default;
     Key& operator=(const Key&) = default;
@@ -28,6 +28,8 @@ class Key {
     const unsigned char* data() const { return bytes_.data(); }
 
   private:
+    Key() = default;
+
     std::array<unsigned char, kSize> bytes_{};
 };
 

@@ -19,12 +19,13 @@ class ModelTest : public ::testing::Test {
         userModel::services.log = [this](const std::string& line) { logLines.push_back(line); };
         serverData::data = nlohmann::json::object();
         buildClientTables();
+        savedTables = modelTables::clientTables;
         modelTables::clientTables = &client;
     }
 
     void TearDown() override {
-        modelTables::clientTables = &emptyTables;
-        userModel::services = {};
+        modelTables::clientTables = savedTables;
+        userModel::services = userModel::clientServices();
         serverData::data = nlohmann::json::object();
         userModel::init();
     }
@@ -48,7 +49,7 @@ class ModelTest : public ::testing::Test {
     int64_t clock = 0;
     std::vector<std::string> logLines;
     nlohmann::json client;
-    nlohmann::json emptyTables = nlohmann::json::object();
+    const nlohmann::json* savedTables = nullptr;
 
   private:
     void buildClientTables() {

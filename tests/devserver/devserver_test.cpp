@@ -111,7 +111,10 @@ TEST_F(DevServerTest, BodiesThatDoNotDecodeAreRefused) {
         EXPECT_EQ(res->status, 400) << body;
         EXPECT_TRUE(res->body.starts_with("devserver:")) << res->body;
     }
-    EXPECT_TRUE(server_->requests().empty());
+    const auto kept = server_->requests();
+    ASSERT_EQ(kept.size(), bodies.size());
+    EXPECT_EQ(kept[0].cmd, "");
+    EXPECT_EQ(kept[2].prefix, "light=");
 }
 
 TEST_F(DevServerTest, UnknownAndMisroutedCommandsGetClearRefusals) {
@@ -143,6 +146,9 @@ TEST_F(DevServerTest, RunTimeRepliesTakeTurnsAndFollowRequestFields) {
     EXPECT_EQ(post("/chat", {{"cmd", "0002_CT"}})["n"], 1);
     EXPECT_EQ(post("/chat", {{"cmd", "0002_CT"}})["n"], 2);
     EXPECT_EQ(post("/chat", {{"cmd", "0002_CT"}})["n"], 2);  // the last one repeats
+    server_->reply("0003_CT", json::array({{{"stat", 1}, {"n", 3}}, {{"stat", 0}, {"n", 4}}}));
+    EXPECT_EQ(post("/chat", {{"cmd", "0003_CT"}})["n"], 3);
+    EXPECT_EQ(post("/chat", {{"cmd", "0003_CT"}})["n"], 4);
 
     server_->reply("000003_R",
                    {{"$by", "productID"},

@@ -1,0 +1,239 @@
+#include "gamelib/gDebug.h"
+
+#include <cxxabi.h>
+#include <execinfo.h>
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "engine/core/Paths.h"
+#include "engine/display/Display.h"
+#include "engine/fs/Fs.h"
+#include "engine/system/Log.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Frame.h"
+
+namespace gDebug {
+namespace {
+
+Frontend front;
+
+constexpr const char* kMasked = "***";
+
+// Field names whose values are secrets: passwords (pwd, passWord, firstPwd, ...), channel and
+// access tokens, and the session.
+bool isSecretKey(std::string_view key) {
+    std::string lower(key);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"pwd", "passw", "token", "session"})
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
+}
+
+const std::regex& quotedField() {
+    // "key": "value" or "key": 123 (also with escaped quotes in the value).
+    static const std::regex re(
+        R"re(("[A-Za-z0-9_]*(?:pwd|passw|token|session)[A-Za-z0-9_]*"\s*:\s*)("(?:[^"\\]|\\.)*"|[^,}\]\s]+))re",
+        std::regex::icase);
+    return re;
+}
+
+const std::regex& assignedField() {
+    // key=value as in form bodies and query strings.
+    static const std::regex re(R"re(\b([A-Za-z0-9_]*(?:pwd|passw|token|session)[A-Za-z0-9_]*=)([^&\s"]*))re",
+                               std::regex::icase);
+    return re;
+}
+
+std::string documentsFile(const char* name) { return engine::paths::document(name); }
+
+// The caller's source below the client's root folder, as developers know the files.
+std::string sourceName(const std::source_location& where) {
+    std::string_view file = where.file_name();
+    for (std::string_view root : {"/client/", "/engine/", "/tests/"}) {
+        auto at = file.rfind(root);
+        if (at != std::string_view::npos) return std::string(file.substr(at + root.size()));
+    }
+    auto slash = file.rfind('/');
+    return std::string(slash == std::string_view::npos ? file : file.substr(slash + 1));
+}
+
+bool printingOn() {
+    if (!front.canPrint) return false;
+    auto flag = front.canPrint();
+    return flag && *flag == 1;
+}
+
+std::string demangleFrame(const char* symbol) {
+    // glibc form: binary(mangled+0xoff) [0xaddr]
+    std::string s(symbol);
+    auto open = s.find('('), plus = s.find('+', open == std::string::npos ? 0 : open);
+    if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return s;
+    std::string mangled = s.substr(open + 1, plus - open - 1);
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
+                                                std::free);
+    if (status != 0 || !name) return s;
+    return s.substr(0, open + 1) + name.get() + s.substr(plus);
+}
+
+// Keeps the newest entries within the limit; an entry starts with "\n[".
+void trimErrorLog(const std::string& path) {
+    auto attrs = engine::fs::attributes(path);
+    if (!attrs || attrs->size <= kErrorLogLimit) return;
+    auto content = engine::fs::readFile(path);
+    if (!content) return;
+    std::string_view tail(*content);
+    tail.remove_prefix(tail.size() - kErrorLogLimit);
+    auto start = tail.find("\n[");
+    tail = start == std::string_view::npos ? std::string_view{} : tail.substr(start);
+    engine::fs::writeFileAtomic(path, tail);
+}
+
+std::string heapKilobytes() {
+    struct mallinfo2 info = mallinfo2();
+    return numlib::toText(static_cast<double>(info.uordblks) / 1024.0);
+}
+
+}  // namespace
+
+Item::Item(const nlohmann::json& value) : text_(maskJson(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) {}
+
+void setFrontend(Frontend frontend) { front = std::move(frontend); }
+
+void init() { engine::fs::writeFile(documentsFile(kOutputFile), ""); }
+
+std::string maskText(std::string_view text) {
+    std::string out = std::regex_replace(std::string(text), quotedField(), "$1\"***\"");
+    return std::regex_replace(out, assignedField(), "$1***");
+}
+
+nlohmann::json maskJson(const nlohmann::json& value) {
+    if (value.is_object()) {
+        nlohmann::json out = nlohmann::json::object();
+        for (auto it = value.begin(); it != value.end(); ++it)
+            out[it.key()] = isSecretKey(it.key()) ? nlohmann::json(kMasked) : maskJson(it.value());
+        return out;
+    }
+    if (value.is_array()) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& v : value) out.push_back(maskJson(v));
+        return out;
+    }
+    if (value.is_string()) return maskText(std::string_view(value.get_ref<const std::string&>()));
+    return value;
+}
+
+void print(std::initializer_list<Item> items, std::source_location where) {
+    if (!printingOn()) return;
+    std::string line = sourceName(where) + "   " + std::to_string(where.line()) + " >>>  \t";
+    std::string console = line;
+    bool fileLineEnded = false;
+    for (const Item& item : items) {
+        const std::string text = item.text() ? maskText(*item.text()) : "nil";
+        console += text + "\t";
+        if (!item.text()) fileLineEnded = true;
+        if (!fileLineEnded) line += text + "\t";
+    }
+    std::fprintf(stdout, "%s\n", console.c_str());
+    std::fflush(stdout);
+    engine::fs::appendFile(documentsFile(kOutputFile), line + "\n");
+}
+
+void print(const Item& item, std::source_location where) { print({item}, where); }
+
+std::string traceback() {
+    void* frames[64];
+    const int n = ::backtrace(frames, 64);
+    std::unique_ptr<char*, void (*)(void*)> symbols(::backtrace_symbols(frames, n), std::free);
+    std::string out = "\nstack traceback:";
+    // Frame 0 is this function.
+    for (int i = 1; i < n; ++i) out += "\n\t" + (symbols ? demangleFrame(symbols.get()[i]) : std::string("?"));
+    return out + "\n";
+}
+
+bool reportError(const std::string& message, const std::string& trace) {
+    const std::string path = documentsFile(kErrorFile);
+    const std::string scene = front.currentScene ? front.currentScene() : std::string();
+    const std::string entry = "\n[" + engine::clock::formatLocal("%Y-%m-%d %H:%M:%S", engine::clock::epochSeconds()) +
+                              "]\t" + scene + "\t" + maskText(message) + maskText(trace);
+    if (engine::fs::appendFile(path, entry)) trimErrorLog(path);
+
+    if (!(front.isOperatorOrTester && front.isOperatorOrTester()) || !front.askQuestion) return false;
+    front.askQuestion({kUploadQuestion}, [] {
+        if (!front.upload) return;
+        front.upload(kOutputFile, [](bool) {});
+        front.upload(kErrorFile, [](bool ok) {
+            if (ok) cleanError();
+        });
+    });
+    return true;
+}
+
+bool runGuarded(const std::function<void()>& turn) {
+    std::string message;
+    try {
+        turn();
+        return true;
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        message = "unknown error";
+    }
+    if (!reportError(message, traceback())) engine::log::warn("error", maskText(message));
+    return false;
+}
+
+void cleanError() { engine::fs::writeFile(documentsFile(kErrorFile), ""); }
+
+engine::GroupPtr createSystemInfo() {
+    auto group = engine::display::newGroup();
+    group->alpha = 0.7;
+    double y = 10;
+    std::shared_ptr<engine::Text> texts[3];
+    const char* const labels[] = {"内存:", "纹理:", "帧数:"};
+    for (int i = 0; i < 3; ++i) {
+        engine::TextOptions opts;
+        opts.parent = group.get();
+        opts.text = labels[i];
+        opts.font = engine::kSystemFont;
+        opts.fontSize = 24;
+        opts.x = 10;
+        opts.y = y;
+        texts[i] = engine::display::newText(opts);
+        texts[i]->anchorX = 0;
+        texts[i]->anchorY = 0;
+        y += texts[i]->height();
+    }
+    struct Counter {
+        int frames = 0;
+        double lastUpdate = 0;
+    };
+    auto counter = std::make_shared<Counter>();
+    counter->lastUpdate = engine::clock::msSinceStart();
+    std::weak_ptr<engine::Text> memory = texts[0], texture = texts[1], rate = texts[2];
+    engine::frame::addListener(
+        [memory, texture, rate, counter](const engine::frame::FrameEvent& e) {
+            auto m = memory.lock(), t = texture.lock(), r = rate.lock();
+            if (!m || !t || !r) return;
+            m->setText("内存：" + heapKilobytes());
+            const double bytes = front.textureBytes ? static_cast<double>(front.textureBytes()) : 0;
+            t->setText("纹理：" + numlib::toText(bytes / 1000000) + "   mb");
+            if (e.time - counter->lastUpdate > 1000) {
+                r->setText("帧数：" + std::to_string(counter->frames));
+                counter->lastUpdate = e.time;
+                counter->frames = 0;
+            } else {
+                ++counter->frames;
+            }
+        },
+        group);
+    return group;
+}
+
+}  // namespace gDebug

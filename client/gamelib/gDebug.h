@@ -1,0 +1,101 @@
+#pragma once
+// Diagnostics for developers and testers: the debug print (console and "output.txt", only in
+// plain mode), the error log "error.txt" with time, scene and trace of every error that escapes
+// a turn of the main loop, the upload offer for operator and test accounts, and the
+// performance overlay.
+//
+// Every printed item is masked first: values of password, token and session fields never reach
+// the console or a file, whatever their form (JSON, key=value).
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/display/DisplayObject.h"
+#include "util/numlib.h"
+
+namespace gDebug {
+
+inline constexpr const char* kOutputFile = "output.txt";
+inline constexpr const char* kErrorFile = "error.txt";
+// "error.txt" keeps its newest entries within this size.
+inline constexpr std::uint64_t kErrorLogLimit = 1024 * 1024;
+inline constexpr const char* kUploadQuestion = "异常出现，是否提交错误信息？";
+
+// What the log uses of the rest of the client; start-up wires the runtime state, the scene
+// manager, the text dialog and the log upload in. Empty members count as "not there".
+struct Frontend {
+    // The runtime state's canPrint; absent while the runtime state is not loaded.
+    std::function<std::optional<int>()> canPrint;
+    // isOperation or isTestAccount is 1.
+    std::function<bool()> isOperatorOrTester;
+    // Full name of the current scene.
+    std::function<std::string()> currentScene;
+    // The two-button text dialog; onConfirm runs on its OK button.
+    std::function<void(const std::vector<std::string>& lines, std::function<void()> onConfirm)> askQuestion;
+    // Uploads a documents file; done(true) when the upload succeeded.
+    std::function<void(const std::string& fileName, std::function<void(bool ok)> done)> upload;
+    // Texture memory in use, in bytes.
+    std::function<std::uint64_t()> textureBytes;
+};
+void setFrontend(Frontend frontend);
+
+// One printed item. Absent (std::nullopt) ends the line of "output.txt" there; the console
+// still shows the rest.
+class Item {
+public:
+    Item(std::nullopt_t) {}
+    Item(const char* text) : text_(text ? std::optional<std::string>(text) : std::nullopt) {}
+    Item(std::string_view text) : text_(std::string(text)) {}
+    Item(const std::string& text) : text_(text) {}
+    Item(bool v) : text_(v ? "true" : "false") {}
+    template <class T>
+        requires(std::integral<T> || std::floating_point<T>)
+    Item(T v) : text_(numlib::toText(v)) {}
+    Item(const nlohmann::json& value);
+    template <class T>
+    Item(const std::optional<T>& v) : Item(v ? Item(*v) : Item(std::nullopt)) {}
+
+    const std::optional<std::string>& text() const { return text_; }
+
+private:
+    std::optional<std::string> text_;
+};
+
+// Empties "output.txt" for this run. Start-up calls it when it loads the module.
+void init();
+
+// The debug print: in plain mode only, writes the caller's place and the items to the console
+// and appends them as one line to "output.txt".
+void print(std::initializer_list<Item> items, std::source_location where = std::source_location::current());
+void print(const Item& item, std::source_location where = std::source_location::current());
+
+// Masks the values of password, token and session fields in a text or a JSON tree.
+std::string maskText(std::string_view text);
+nlohmann::json maskJson(const nlohmann::json& value);
+
+// The error report: appends the entry to "error.txt" and, for operator and test accounts,
+// offers the upload. True when the error counts as handled (the offer was shown).
+bool reportError(const std::string& message, const std::string& trace);
+// The current call stack as text, one frame per line.
+std::string traceback();
+
+// Runs one turn of the main loop. An exception that escapes it is reported as above; when it
+// is not handled it is also written to standard error. The client goes on either way.
+// False when an error was caught.
+bool runGuarded(const std::function<void()>& turn);
+
+// Empties "error.txt" (after a successful upload of it).
+void cleanError();
+
+// The performance overlay: memory, texture memory and frame rate, refreshed every frame.
+engine::GroupPtr createSystemInfo();
+
+}  // namespace gDebug

@@ -1,0 +1,416 @@
+#include "engine/net/Net.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <unordered_set>
+
+#include "engine/core/Loop.h"
+#include "engine/fs/Fs.h"
+#include "engine/system/Log.h"
+
+namespace engine::net {
+namespace {
+
+enum class Kind { Request, Download, Upload };
+
+// Error bodies of failed downloads are kept for the event, up to this size.
+constexpr size_t kMaxErrorBody = 64 * 1024;
+
+struct Transfer {
+    RequestId id = 0;
+    Kind kind = Kind::Request;
+    Listener listener;
+    std::string url;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    curl_mime* mime = nullptr;
+    std::string body;
+    // Downloads.
+    std::string destination;
+    std::string tempPath;
+    int fd = -1;
+    bool writeFailed = false;
+    bool progress = false;
+    bool began = false;
+    std::int64_t bytes = 0;
+    std::int64_t reportedBytes = 0;
+    // Refused before it started: delivered as a failure on the next poll.
+    std::string rejection;
+
+    ~Transfer() {
+        if (fd >= 0) ::close(fd);
+        if (!tempPath.empty()) ::unlink(tempPath.c_str());
+        if (easy) curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+        curl_mime_free(mime);
+    }
+};
+
+struct State {
+    CURLM* multi = nullptr;
+    RequestId nextId = 1;
+    std::map<RequestId, std::unique_ptr<Transfer>> transfers;
+    std::unordered_set<RequestId> cancelledInDispatch;
+    loop::HookId hook = 0;
+    bool polling = false;
+};
+
+void cancelAll();
+
+State& state() {
+    static State s;
+    static const bool registered = (loop::addResetHook([] { cancelAll(); }), true);
+    (void)registered;
+    return s;
+}
+
+CURLM* multi() {
+    auto& s = state();
+    if (!s.multi) {
+        static const bool initialised = (curl_global_init(CURL_GLOBAL_DEFAULT), true);
+        (void)initialised;
+        s.multi = curl_multi_init();
+    }
+    if (s.hook == 0) s.hook = loop::addHook(loop::Phase::Network, [] { poll(); });
+    return s.multi;
+}
+
+void detach(Transfer& t) {
+    if (t.easy) curl_multi_remove_handle(state().multi, t.easy);
+}
+
+void cancelAll() {
+    auto& s = state();
+    for (auto& [id, t] : s.transfers) detach(*t);
+    s.transfers.clear();
+    s.cancelledInDispatch.clear();
+    if (s.hook != 0) loop::removeHook(s.hook);
+    s.hook = 0;
+    // Also drops the cached connections, so servers see their clients go.
+    if (s.multi) curl_multi_cleanup(s.multi);
+    s.multi = nullptr;
+}
+
+size_t onData(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (t.kind != Kind::Download) {
+        t.body.append(data, n);
+        return n;
+    }
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status >= 300) {
+        // Never into the file; keep a bounded copy of the error page.
+        if (t.body.size() < kMaxErrorBody) t.body.append(data, std::min(n, kMaxErrorBody - t.body.size()));
+        return n;
+    }
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t w = ::write(t.fd, data + done, n - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            t.writeFailed = true;
+            return 0;  // aborts the transfer
+        }
+        done += static_cast<size_t>(w);
+    }
+    t.bytes += static_cast<std::int64_t>(n);
+    return n;
+}
+
+bool validHeader(const std::string& name, const std::string& value) {
+    if (name.empty()) return false;
+    for (char c : name)
+        if (c == ':' || c == ' ' || static_cast<unsigned char>(c) < 0x21 || c == 0x7f) return false;
+    for (char c : value)
+        if (c == '\r' || c == '\n' || c == '\0') return false;
+    return true;
+}
+
+Event baseEvent(const Transfer& t) {
+    Event e;
+    e.id = t.id;
+    e.url = t.url;
+    return e;
+}
+
+std::int64_t estimated(const Transfer& t) {
+    curl_off_t length = -1;
+    curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    return length > 0 ? static_cast<std::int64_t>(length) : 0;
+}
+
+// Sets up the easy handle common to every kind; returns a rejection reason or "".
+std::string prepare(Transfer& t, const Options& o) {
+    if (normalWebAddress(t.url).empty()) return "only http and https addresses are allowed";
+    for (const auto& [name, value] : o.headers) {
+        if (!validHeader(name, value)) return "invalid header " + name;
+        t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+    }
+    t.easy = curl_easy_init();
+    if (!t.easy) return "cannot create a transfer";
+    CURL* e = t.easy;
+    const bool bulk = t.kind != Kind::Request;
+    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                     o.connectTimeoutMs > 0 ? o.connectTimeoutMs : kDefaultConnectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
+                     o.timeoutMs > 0 ? o.timeoutMs : (bulk ? kDefaultTransferTimeoutMs : kDefaultTimeoutMs));
+    if (bulk) {
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    }
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    return "";
+}
+
+RequestId start(std::unique_ptr<Transfer> t, const std::string& rejection) {
+    auto& s = state();
+    CURLM* m = multi();
+    t->id = s.nextId++;
+    t->rejection = rejection;
+    if (t->rejection.empty() && curl_multi_add_handle(m, t->easy) != CURLM_OK) t->rejection = "cannot start";
+    if (!t->rejection.empty()) log::warn("net", t->rejection + ": " + t->url);
+    const RequestId id = t->id;
+    s.transfers.emplace(id, std::move(t));
+    return id;
+}
+
+// The final event of a finished transfer; cleans up its temporary file.
+Event finish(Transfer& t, CURLcode result) {
+    Event e = baseEvent(t);
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &e.status);
+    e.bytesTransferred = t.bytes;
+    e.bytesEstimated = estimated(t);
+    if (result != CURLE_OK) {
+        e.isError = true;
+        e.errorMessage = curl_easy_strerror(result);
+    }
+    if (t.kind != Kind::Download) {
+        e.response = std::move(t.body);
+        return e;
+    }
+    e.response = std::move(t.body);
+    if (e.isError) return e;
+    if (e.status < 200 || e.status >= 300) {
+        e.isError = true;
+        e.errorMessage = "HTTP status " + std::to_string(e.status);
+        return e;
+    }
+    const bool flushed = ::fsync(t.fd) == 0;
+    const bool closed = ::close(t.fd) == 0;
+    t.fd = -1;
+    if (t.writeFailed || !flushed || !closed || ::rename(t.tempPath.c_str(), t.destination.c_str()) != 0) {
+        e.isError = true;
+        e.errorMessage = "cannot write " + t.destination;
+        return e;
+    }
+    t.tempPath.clear();
+    e.response = t.destination;
+    return e;
+}
+
+}  // namespace
+
+namespace {
+struct WebAddress {
+    std::string full, host;
+};
+
+// Parsed by curl, so that we judge an address exactly as the transfer will.
+WebAddress parseWebAddress(const std::string& url) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* full = nullptr;
+    WebAddress result;
+    if (curl_url_get(u.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(u.get(), CURLUPART_URL, &full, 0) == CURLUE_OK) {
+        const std::string sch = scheme;
+        if ((sch == "http" || sch == "https") && host[0] != '\0') result = {full, host};
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(full);
+    return result;
+}
+}  // namespace
+
+std::string normalWebAddress(const std::string& url) {
+    return parseWebAddress(url).full;
+}
+
+std::string hostOf(const std::string& url) {
+    return parseWebAddress(url).host;
+}
+
+RequestId request(const std::string& url, const std::string& method, Listener listener, Options options) {
+    auto t = std::make_unique<Transfer>();
+    t->url = url;
+    t->listener = std::move(listener);
+    std::string rejection =
+        (method == "GET" || method == "POST") ? prepare(*t, options) : "unsupported method " + method;
+    if (rejection.empty() && method == "POST") {
+        curl_easy_setopt(t->easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.body.size()));
+        curl_easy_setopt(t->easy, CURLOPT_COPYPOSTFIELDS, options.body.c_str());
+    }
+    return start(std::move(t), rejection);
+}
+
+RequestId download(const std::string& url, const std::string& destination, Listener listener,
+                   Options options) {
+    auto t = std::make_unique<Transfer>();
+    t->kind = Kind::Download;
+    t->url = url;
+    t->listener = std::move(listener);
+    t->destination = destination;
+    t->progress = options.progress;
+    std::string rejection = prepare(*t, options);
+    if (rejection.empty()) {
+        std::string tmpl = destination + ".part-XXXXXX";
+        t->fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+        if (t->fd < 0) {
+            rejection = "cannot write " + destination;
+        } else {
+            t->tempPath = tmpl;
+            ::fchmod(t->fd, 0644);
+        }
+    }
+    return start(std::move(t), rejection);
+}
+
+RequestId upload(const std::string& url, const std::string& filePath, const std::string& contentType,
+                 Listener listener, Options options) {
+    auto t = std::make_unique<Transfer>();
+    t->kind = Kind::Upload;
+    t->url = url;
+    t->listener = std::move(listener);
+    std::string rejection = prepare(*t, options);
+    if (rejection.empty() && !fs::exists(filePath)) rejection = "cannot read " + filePath;
+    if (rejection.empty()) {
+        t->mime = curl_mime_init(t->easy);
+        curl_mimepart* part = curl_mime_addpart(t->mime);
+        curl_mime_name(part, "file");
+        const bool ok = curl_mime_filedata(part, filePath.c_str()) == CURLE_OK &&
+                        curl_mime_type(part, contentType.c_str()) == CURLE_OK;
+        if (!ok) rejection = "cannot attach " + filePath;
+        curl_easy_setopt(t->easy, CURLOPT_MIMEPOST, t->mime);
+    }
+    return start(std::move(t), rejection);
+}
+
+void cancel(RequestId id) {
+    auto& s = state();
+    const auto it = s.transfers.find(id);
+    if (it == s.transfers.end()) {
+        if (s.polling) s.cancelledInDispatch.insert(id);
+        return;
+    }
+    detach(*it->second);
+    s.transfers.erase(it);
+}
+
+std::size_t activeCount() {
+    return state().transfers.size();
+}
+
+void poll() {
+    auto& s = state();
+    if (s.polling || s.transfers.empty()) return;
+    s.polling = true;
+    int running = 0;
+    curl_multi_perform(s.multi, &running);
+
+    struct Pending {
+        Listener listener;
+        Event event;
+        bool live;  // the transfer is still running: skip the event if it is cancelled meanwhile
+    };
+    std::vector<Pending> events;
+    // Finished transfers leave the table before anyone hears of them, so a listener may
+    // start a new transfer or cancel another one freely.
+    while (CURLMsg* msg = curl_multi_info_read(s.multi, &running)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        RequestId id = 0;
+        for (auto& [tid, t] : s.transfers)
+            if (t->easy == msg->easy_handle) id = tid;
+        const auto it = s.transfers.find(id);
+        if (it == s.transfers.end()) continue;
+        Transfer& t = *it->second;
+        const CURLcode result = msg->data.result;
+        detach(t);
+        Event e = finish(t, result);
+        if (t.progress && !t.began && !e.isError) {
+            // An empty file: it still begins before it ends.
+            Event began = baseEvent(t);
+            began.phase = "began";
+            began.bytesEstimated = e.bytesEstimated;
+            events.push_back({t.listener, began, false});
+        }
+        if (e.isError) log::warn("net", "transfer failed (" + e.errorMessage + "): " + t.url);
+        events.push_back({std::move(t.listener), std::move(e), false});
+        s.transfers.erase(it);
+    }
+    for (auto it = s.transfers.begin(); it != s.transfers.end();) {
+        Transfer& t = *it->second;
+        if (!t.rejection.empty()) {
+            Event e = baseEvent(t);
+            e.isError = true;
+            e.errorMessage = t.rejection;
+            events.push_back({std::move(t.listener), std::move(e), false});
+            it = s.transfers.erase(it);
+            continue;
+        }
+        if (t.progress && t.bytes > 0) {
+            if (!t.began) {
+                t.began = true;
+                Event e = baseEvent(t);
+                e.phase = "began";
+                e.bytesEstimated = estimated(t);
+                events.push_back({t.listener, e, true});
+            }
+            if (t.bytes != t.reportedBytes) {
+                t.reportedBytes = t.bytes;
+                Event e = baseEvent(t);
+                e.phase = "progress";
+                e.bytesTransferred = t.bytes;
+                e.bytesEstimated = estimated(t);
+                events.push_back({t.listener, e, true});
+            }
+        }
+        ++it;
+    }
+    for (auto& p : events) {
+        if (s.cancelledInDispatch.count(p.event.id) || (p.live && !s.transfers.count(p.event.id))) continue;
+        if (p.listener) p.listener(p.event);
+    }
+    s.cancelledInDispatch.clear();
+    s.polling = false;
+}
+
+void waitForActivity(int ms) {
+    auto& s = state();
+    if (s.transfers.empty() || !s.multi) return;
+    curl_multi_poll(s.multi, nullptr, 0, ms, nullptr);
+}
+
+}  // namespace engine::net

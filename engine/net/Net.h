@@ -1,0 +1,73 @@
+#pragma once
+// Asynchronous HTTP(S) on libcurl's multi handle. Transfers advance in the loop's Network
+// phase and every event reaches its listener there, on the main thread. Only http and
+// https are spoken, on redirects too, with certificate verification on.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine::net {
+
+using RequestId = std::uint64_t;
+
+struct Event {
+    RequestId id = 0;
+    // "ended" for every final event; downloads with progress also see "began" (once, when
+    // the reply starts) and "progress" (at most once a frame while bytes arrive).
+    std::string phase = "ended";
+    // No usable reply: the transfer failed, or (downloads) the reply was not 2xx and no
+    // file was written.
+    bool isError = false;
+    long status = 0;           // HTTP status, 0 without a reply
+    std::string response;      // reply body (downloads: the destination path on success)
+    std::string errorMessage;  // why it failed, for logs
+    std::int64_t bytesTransferred = 0;
+    std::int64_t bytesEstimated = 0;  // 0 when the server gave no length
+    std::string url;
+};
+
+using Listener = std::function<void(const Event&)>;
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+struct Options {
+    Headers headers;
+    std::string body;           // POST body
+    bool progress = false;      // downloads: "began" and "progress" events
+    long connectTimeoutMs = 0;  // 0: the defaults below
+    long timeoutMs = 0;         // whole transfer
+};
+
+inline constexpr long kDefaultConnectTimeoutMs = 15000;
+inline constexpr long kDefaultTimeoutMs = 30000;
+// Downloads and uploads may be large: a longer bound, plus a stall limit.
+inline constexpr long kDefaultTransferTimeoutMs = 600000;
+inline constexpr long kStallSeconds = 30;
+
+// method "GET" or "POST".
+RequestId request(const std::string& url, const std::string& method, Listener listener, Options options = {});
+// GET into `destination`: written under a temporary name beside it and renamed into place
+// only after a 2xx reply, so a failed transfer leaves no file (and an older file stays).
+RequestId download(const std::string& url, const std::string& destination, Listener listener,
+                   Options options = {});
+// POST of one file as multipart form data (field "file", the file's name, `contentType`).
+RequestId upload(const std::string& url, const std::string& filePath, const std::string& contentType,
+                 Listener listener, Options options = {});
+
+// An absolute http or https address with a host, in curl's normal form; "" otherwise.
+std::string normalWebAddress(const std::string& url);
+// The host of such an address (lower case as written), "" otherwise.
+std::string hostOf(const std::string& url);
+
+// Stops a transfer; its listener hears nothing more. Unknown ids are ignored.
+void cancel(RequestId id);
+// Transfers not yet ended.
+std::size_t activeCount();
+
+// Advances the transfers and delivers their events (the loop's Network phase does this).
+void poll();
+// Blocks until a transfer has something to do or `ms` passed (tests, the headless driver).
+void waitForActivity(int ms);
+
+}  // namespace engine::net

@@ -1,0 +1,361 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "engine/TempDir.h"
+#include "engine/core/Loop.h"
+#include "engine/fs/Fs.h"
+#include "engine/net/Net.h"
+
+extern char** environ;
+
+using namespace engine;
+using testsupport::TempDir;
+
+namespace {
+
+constexpr size_t kFileSize = 256 * 1024;
+
+std::string pattern(size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>('a' + i % 26);
+    return s;
+}
+
+// Runs frames until `done` or a real-time cap: transfers are real I/O.
+template <typename Pred>
+bool pumpUntil(Pred done, double capSeconds = 5) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(capSeconds))
+            return false;
+        net::waitForActivity(5);
+        loop::advance(loop::kFrameMs);
+    }
+    return true;
+}
+
+struct Received {
+    std::mutex m;
+    std::string body, header, fileName, fileType, fileContent, info;
+};
+
+// A local server with the replies the tests need.
+struct LocalServer {
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    std::atomic<bool> stopping{false};
+    Received got;
+
+    LocalServer() {
+        server.Get("/file", [](const httplib::Request&, httplib::Response& res) {
+            // Streamed in pieces so the client sees progress before the end.
+            res.set_content_provider(kFileSize, "application/octet-stream",
+                                     [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         const std::string all = pattern(kFileSize);
+                                         const size_t n = std::min<size_t>(length, 16 * 1024);
+                                         sink.write(all.data() + offset, n);
+                                         return true;
+                                     });
+        });
+        server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("nope", "text/plain");
+        });
+        server.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(1000, "application/octet-stream",
+                                     [](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset > 0) return false;  // drop the connection mid-body
+                                         sink.write("0123456789", 10);
+                                         return true;
+                                     });
+        });
+        server.Get("/moved",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/file"); });
+        server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/passwd");
+        });
+        server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            for (int i = 0; i < 100 && !stopping; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            res.set_content("late", "text/plain");
+        });
+        server.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(got.m);
+            got.body = req.body;
+            got.header = req.get_header_value("X-Test");
+            res.status = 201;
+            res.set_content("echo:" + req.body, "text/plain");
+        });
+        server.Post("/upload", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(got.m);
+            got.info = req.get_header_value("info");
+            if (req.has_file("file")) {
+                const auto f = req.get_file_value("file");
+                got.fileName = f.filename;
+                got.fileType = f.content_type;
+                got.fileContent = f.content;
+            }
+            res.set_content("ok", "text/plain");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~LocalServer() {
+        stopping = true;
+        server.stop();
+        thread.join();
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
+};
+
+struct NetTest : ::testing::Test {
+    TempDir dir;
+    LocalServer srv;
+    std::vector<net::Event> events;
+
+    void SetUp() override {
+        ::setenv("no_proxy", "127.0.0.1,localhost", 1);
+        loop::resetForTests();
+    }
+    void TearDown() override { loop::resetForTests(); }
+
+    net::Listener record() {
+        return [this](const net::Event& e) { events.push_back(e); };
+    }
+    bool ended() const { return !events.empty() && events.back().phase == "ended"; }
+    bool finish() {
+        return pumpUntil([this] { return ended(); });
+    }
+};
+
+}  // namespace
+
+TEST_F(NetTest, download_reports_progress_and_puts_the_file_in_place) {
+    const std::string dest = dir / "docs/big.bin";
+    net::Options o;
+    o.progress = true;
+    net::download(srv.url("/moved"), dest, record(), o);  // through a redirect
+    ASSERT_TRUE(finish());
+
+    const auto& last = events.back();
+    EXPECT_FALSE(last.isError) << last.errorMessage;
+    EXPECT_EQ(last.status, 200);
+    EXPECT_EQ(last.response, dest);
+    EXPECT_EQ(last.bytesTransferred, static_cast<std::int64_t>(kFileSize));
+    EXPECT_EQ(fs::readFile(dest), pattern(kFileSize));
+    EXPECT_EQ(fs::list(dir / "docs"), (std::vector<std::string>{"big.bin"}));  // no temporary left
+
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events.front().phase, "began");
+    EXPECT_EQ(events.front().bytesEstimated, static_cast<std::int64_t>(kFileSize));
+    std::int64_t previous = 0;
+    for (size_t i = 1; i + 1 < events.size(); ++i) {
+        EXPECT_EQ(events[i].phase, "progress");
+        EXPECT_GT(events[i].bytesTransferred, previous);
+        previous = events[i].bytesTransferred;
+    }
+    EXPECT_EQ(net::activeCount(), 0u);
+}
+
+TEST_F(NetTest, failed_downloads_are_errors_and_leave_no_file) {
+    // A port that was free a moment ago and has no listener: connections are refused.
+    const int refusedPort = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof(a);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        ::close(fd);
+        return static_cast<int>(ntohs(a.sin_port));
+    }();
+    struct Case {
+        std::string url;
+        long status;
+    };
+    const Case cases[] = {
+        {srv.url("/missing"), 404},
+        {srv.url("/cut"), 200},
+        {"http://127.0.0.1:" + std::to_string(refusedPort) + "/file", 0},
+        {srv.url("/to-file"), 302},
+    };
+    for (const auto& c : cases) {
+        events.clear();
+        ASSERT_TRUE(fs::writeFile(dir / "docs/old.bin", "old"));
+        net::download(c.url, dir / "docs/old.bin", record());
+        ASSERT_TRUE(finish()) << c.url;
+        EXPECT_TRUE(events.back().isError) << c.url;
+        EXPECT_EQ(events.back().status, c.status) << c.url;
+        EXPECT_EQ(fs::readFile(dir / "docs/old.bin"), "old") << c.url;  // the older file stays
+        EXPECT_EQ(fs::list(dir / "docs"), (std::vector<std::string>{"old.bin"})) << c.url;
+    }
+    EXPECT_EQ(events.back().errorMessage.empty(), false);
+}
+
+TEST_F(NetTest, post_body_and_headers_round_trip_and_get_reads_a_reply) {
+    net::Options o;
+    o.body = "light={\"cmd\":\"080100\"}";
+    o.headers = {{"X-Test", "yes"}};
+    net::request(srv.url("/echo"), "POST", record(), o);
+    ASSERT_TRUE(finish());
+    EXPECT_FALSE(events.back().isError);
+    EXPECT_EQ(events.back().status, 201);
+    EXPECT_EQ(events.back().response, "echo:" + o.body);
+    {
+        std::lock_guard lock(srv.got.m);
+        EXPECT_EQ(srv.got.body, o.body);
+        EXPECT_EQ(srv.got.header, "yes");
+    }
+
+    events.clear();
+    net::request(srv.url("/missing"), "GET", record());
+    ASSERT_TRUE(finish());
+    EXPECT_FALSE(events.back().isError);  // a reply arrived
+    EXPECT_EQ(events.back().status, 404);
+    EXPECT_EQ(events.back().response, "nope");
+}
+
+TEST_F(NetTest, upload_sends_the_file_with_its_type_and_headers) {
+    ASSERT_TRUE(fs::writeFile(dir / "docs/output.txt", "log line\n"));
+    net::Options o;
+    o.headers = {{"info", "output;3;1001"}};
+    net::upload(srv.url("/upload"), dir / "docs/output.txt", "binary", record(), o);
+    ASSERT_TRUE(finish());
+    EXPECT_FALSE(events.back().isError);
+    EXPECT_EQ(events.back().status, 200);
+    std::lock_guard lock(srv.got.m);
+    EXPECT_EQ(srv.got.info, "output;3;1001");
+    EXPECT_EQ(srv.got.fileName, "output.txt");
+    EXPECT_EQ(srv.got.fileType, "binary");
+    EXPECT_EQ(srv.got.fileContent, "log line\n");
+}
+
+TEST_F(NetTest, refused_addresses_fail_on_the_loop_and_never_reach_out) {
+    struct Case {
+        std::string url;
+        std::string method;
+        net::Headers headers;
+    };
+    const Case cases[] = {
+        {"file:///etc/passwd", "GET", {}},  {"ftp://127.0.0.1/x", "GET", {}},
+        {"gopher://127.0.0.1/", "GET", {}}, {"not an address", "GET", {}},
+        {srv.url("/echo"), "DELETE", {}},   {srv.url("/echo"), "POST", {{"X-Test", "a\r\nInjected: 1"}}},
+    };
+    for (const auto& c : cases) {
+        events.clear();
+        net::Options o;
+        o.headers = c.headers;
+        net::request(c.url, c.method, record(), o);
+        EXPECT_TRUE(events.empty());  // never synchronously
+        ASSERT_TRUE(finish()) << c.url;
+        EXPECT_TRUE(events.back().isError) << c.url;
+        EXPECT_EQ(events.back().status, 0) << c.url;
+    }
+    events.clear();
+    net::download("file:///etc/hostname", dir / "docs/x", record());
+    ASSERT_TRUE(finish());
+    EXPECT_TRUE(events.back().isError);
+    EXPECT_FALSE(fs::exists(dir / "docs/x"));
+    std::lock_guard lock(srv.got.m);
+    EXPECT_TRUE(srv.got.body.empty());
+}
+
+TEST_F(NetTest, cancel_silences_a_transfer_and_timeouts_end_as_errors) {
+    const auto id = net::download(srv.url("/slow"), dir / "docs/slow.bin", record());
+    net::cancel(id);
+    EXPECT_EQ(net::activeCount(), 0u);
+    loop::advance(100);
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(fs::list(dir / "docs").empty());
+
+    net::Options o;
+    o.timeoutMs = 200;
+    net::request(srv.url("/slow"), "GET", record(), o);
+    ASSERT_TRUE(finish());
+    EXPECT_TRUE(events.back().isError);
+}
+
+TEST_F(NetTest, https_with_an_untrusted_certificate_is_refused) {
+    const std::string cert = dir / "cert.pem", key = dir / "key.pem";
+    std::vector<std::string> args{"openssl",
+                                  "req",
+                                  "-x509",
+                                  "-newkey",
+                                  "ec",
+                                  "-pkeyopt",
+                                  "ec_paramgen_curve:prime256v1",
+                                  "-nodes",
+                                  "-days",
+                                  "1",
+                                  "-subj",
+                                  "/CN=127.0.0.1",
+                                  "-keyout",
+                                  key,
+                                  "-out",
+                                  cert};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "openssl", &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    httplib::SSLServer tls(cert.c_str(), key.c_str());
+    ASSERT_TRUE(tls.is_valid());
+    bool served = false;
+    tls.Get("/", [&](const httplib::Request&, httplib::Response& res) {
+        served = true;
+        res.set_content("secret", "text/plain");
+    });
+    const int port = tls.bind_to_any_port("127.0.0.1");
+    std::thread t([&] { tls.listen_after_bind(); });
+
+    net::request("https://127.0.0.1:" + std::to_string(port) + "/", "GET", record());
+    const bool done = finish();
+    tls.stop();
+    t.join();
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(events.back().isError);
+    EXPECT_TRUE(events.back().response.empty());
+    EXPECT_FALSE(served);
+}
+
+TEST_F(NetTest, a_listener_may_start_the_next_request_and_cancel_others) {
+    net::RequestId other = 0;
+    bool otherHeard = false;
+    net::request(srv.url("/missing"), "GET", [&](const net::Event& e) {
+        EXPECT_EQ(e.status, 404);
+        net::cancel(other);
+        net::Options next;
+        next.body = "next";
+        net::request(srv.url("/echo"), "POST", record(), next);
+    });
+    other = net::request(srv.url("/slow"), "GET", [&](const net::Event&) { otherHeard = true; });
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(events.back().response, "echo:next");
+    loop::advance(100);
+    EXPECT_FALSE(otherHeard);
+    EXPECT_EQ(net::activeCount(), 0u);
+}
