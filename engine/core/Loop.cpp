@@ -112,8 +112,12 @@ void advance(double ms) {
     auto& s = state();
     const double target = s.clock + ms;
     if (ms <= 0) return;
+    // A frame that would land within a microsecond of the target lands on it: rounding of the
+    // 1000/60 period must not add a sliver frame (advance(2 * kFrameMs) is always two frames).
+    constexpr double kSliver = 1e-3;
     while (s.clock < target) {
-        s.clock = std::min(target, s.clock + kFrameMs);
+        const double next = s.clock + kFrameMs;
+        s.clock = next >= target - kSliver ? target : next;
         runFrame();
     }
 }

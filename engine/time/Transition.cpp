@@ -130,6 +130,7 @@ struct State {
                 // The values at the call are where it ends; the given ones where it starts.
                 if (!object.getProperty(p.name, p.end)) continue;
                 p.start = o.delta ? p.end + value : value;
+                object.setProperty(p.name, p.start);  // at once: no flash of the end values during a delay
             }
             t->props.push_back(std::move(p));
         }

@@ -49,6 +49,7 @@ TEST_F(TransitionTest, to_from_delta_and_delay_reach_their_values) {
         {"from", true, false, 0, 100, 0, 50, 100},
         {"from with delta", true, true, 0, 100, -40, 80, 100},
         {"to after a delay", false, false, 200, 0, 100, 50, 100},
+        {"from after a delay", true, false, 200, 100, 0, 50, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -63,7 +64,7 @@ TEST_F(TransitionTest, to_from_delta_and_delay_reach_their_values) {
         c.isFrom ? transition::from(box, o) : transition::to(box, o);
         if (c.delay > 0) {
             loop::advance(c.delay - loop::kFrameMs);
-            EXPECT_DOUBLE_EQ(box->x, c.startX);  // waits, untouched
+            EXPECT_DOUBLE_EQ(box->x, c.isFrom ? c.given : c.startX);  // waits; "from" shows its start
             EXPECT_TRUE(log.empty());
             loop::advance(loop::kFrameMs);
         }
