@@ -61,7 +61,9 @@ void record(Record::Kind kind, const SoundHandle& h, int channel, int loops) {
     state().records.push_back({kind, h ? h->path : std::string(), channel, loops, loop::now()});
 }
 
-bool validChannel(int c) { return c >= 1 && c <= kChannels; }
+bool validChannel(int c) {
+    return c >= 1 && c <= kChannels;
+}
 
 void applyVolume(int c) {
     auto& s = state();
@@ -239,8 +241,12 @@ bool isVirtual() {
     return state().virtualMode;
 }
 
-SoundHandle loadSound(const std::string& path) { return load(path, false); }
-SoundHandle loadStream(const std::string& path) { return load(path, true); }
+SoundHandle loadSound(const std::string& path) {
+    return load(path, false);
+}
+SoundHandle loadStream(const std::string& path) {
+    return load(path, true);
+}
 
 const std::string& pathOf(const SoundHandle& handle) {
     static const std::string none;
@@ -354,7 +360,11 @@ double getVolume(int channel) {
     return validChannel(channel) ? s.channels[channel].volume : 0;
 }
 
-const std::vector<Record>& records() { return state().records; }
-void clearRecords() { state().records.clear(); }
+const std::vector<Record>& records() {
+    return state().records;
+}
+void clearRecords() {
+    state().records.clear();
+}
 
 }  // namespace engine::audio

@@ -23,8 +23,8 @@ struct Completion {
 };
 
 struct PlayOptions {
-    int channel = 0;  // 0: the first free channel
-    int loops = 0;    // extra runs: 0 plays once, -1 for ever
+    int channel = 0;                                    // 0: the first free channel
+    int loops = 0;                                      // extra runs: 0 plays once, -1 for ever
     std::function<void(const Completion&)> onComplete;  // on the main loop
 };
 
