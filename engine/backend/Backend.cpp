@@ -12,15 +12,19 @@
 #include "engine/core/Loop.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/system/System.h"
 
 namespace engine::backend {
 namespace {
+
+// Until the application installs its own handler, app events go to the system listeners.
+void toSystem(const std::string& name) { system::emitAppEvent(name); }
 
 struct State {
     bool headless = false;
     bool initialised = false;
     bool running = false;
-    std::function<void(const std::string&)> appEvents;
+    std::function<void(const std::string&)> appEvents = toSystem;
     std::function<void(const SDL_Event&)> rawEvents;
 };
 
@@ -121,13 +125,16 @@ void initHeadless() {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     SDL_Init(0);
+    system::setHeadless(true);
     loop::useVirtualClock(true);
     initLibraries();
 }
 
 bool isHeadless() { return state().headless; }
 
-void setAppEventHandler(std::function<void(const std::string&)> handler) { state().appEvents = std::move(handler); }
+void setAppEventHandler(std::function<void(const std::string&)> handler) {
+    state().appEvents = handler ? std::move(handler) : toSystem;
+}
 void setRawEventHandler(std::function<void(const SDL_Event&)> handler) { state().rawEvents = std::move(handler); }
 
 void quit() { state().running = false; }
@@ -140,6 +147,8 @@ int runWindow(const WindowOptions& options, const std::function<void()>& onStart
         return 1;
     }
     initLibraries();
+    system::setHeadless(false);
+    system::setExitHandler([] { quit(); });
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           options.width, options.height,

@@ -129,9 +129,14 @@ void resetForTests() {
         auto fn = s.resetHooks[i];
         fn();
     }
-    {
-        std::lock_guard lock(s.postMutex);
-        s.posted.clear();
+    // Dropped outside the lock: a task may own objects whose destructors post again.
+    for (int round = 0; round < 4; ++round) {
+        std::deque<std::function<void()>> dropped;
+        {
+            std::lock_guard lock(s.postMutex);
+            dropped.swap(s.posted);
+        }
+        if (dropped.empty()) break;
     }
 }
 

@@ -55,6 +55,7 @@ DisplayObject::DisplayObject() = default;
 DisplayObject::~DisplayObject() = default;
 
 void DisplayObject::removeSelf() {
+    if (this == stage().get()) return;  // the stage lives for the whole run
     auto pin = weak_from_this().lock();  // the parent may hold the last reference
     if (parent_) parent_->remove(this);
     markDeadInternal();

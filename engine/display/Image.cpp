@@ -32,8 +32,9 @@ Image::Image(render::ImagePtr asset, double w, double h) : asset_(std::move(asse
     trimH_ = fullH_ = ih;
 }
 
-Image::Image(SheetPtr sheet, int frame, double w, double h) : asset_(sheet->asset()), sheet_(std::move(sheet)) {
-    if (const SheetFrame* f = sheet_->frame(frame)) showFrame(*f, true);
+Image::Image(SheetPtr sheet, int frame, double w, double h)
+    : asset_(sheet ? sheet->asset() : nullptr), sheet_(std::move(sheet)) {
+    if (const SheetFrame* f = sheet_ ? sheet_->frame(frame) : nullptr) showFrame(*f, true);
     if (w > 0) w_ = w;
     if (h > 0) h_ = h;
 }

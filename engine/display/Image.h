@@ -16,7 +16,7 @@ struct SheetFrame {
 };
 
 struct SheetOptions {
-    std::vector<SheetFrame> frames;
+    std::vector<SheetFrame> frames{};
     // Size the frames were laid out for; when the file is larger (high-resolution art) the
     // frame rectangles are scaled to it. 0 = the file's size.
     int sheetContentWidth = 0, sheetContentHeight = 0;

@@ -36,15 +36,25 @@ void outline(std::vector<Point>& out, const Bounds& b, double radius, double gro
 }  // namespace
 
 bool Rect::getProperty(std::string_view prop, double& out) const {
-    if (prop == "cornerRadius") return out = cornerRadius, true;
-    if (prop == "strokeWidth") return out = strokeWidth, true;
-    return DisplayObject::getProperty(prop, out);
+    if (prop == "cornerRadius") {
+        out = cornerRadius;
+    } else if (prop == "strokeWidth") {
+        out = strokeWidth;
+    } else {
+        return DisplayObject::getProperty(prop, out);
+    }
+    return true;
 }
 
 bool Rect::setProperty(std::string_view prop, double value) {
-    if (prop == "cornerRadius") return cornerRadius = value, true;
-    if (prop == "strokeWidth") return strokeWidth = value, true;
-    return DisplayObject::setProperty(prop, value);
+    if (prop == "cornerRadius") {
+        cornerRadius = value;
+    } else if (prop == "strokeWidth") {
+        strokeWidth = value;
+    } else {
+        return DisplayObject::setProperty(prop, value);
+    }
+    return true;
 }
 
 void Rect::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const {

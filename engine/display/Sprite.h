@@ -7,14 +7,14 @@
 namespace engine {
 
 struct SpriteSequence {
-    std::string name;
+    std::string name{};
     // Either a frame list (sheet positions 1..n) or start/count.
-    std::vector<int> frames;
+    std::vector<int> frames{};
     int start = 1, count = 1;
     double time = 0;    // ms per run of all frames; 0 = 30 frames per second
     int loopCount = 0;  // runs to play; 0 = for ever
     std::string loopDirection = "forward";  // or "bounce" (1..n..2, then again)
-    SheetPtr sheet;     // null = the sprite's sheet
+    SheetPtr sheet{};   // null = the sprite's sheet
 };
 
 class Sprite : public Image {

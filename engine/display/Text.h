@@ -20,10 +20,10 @@ inline constexpr const char* kSystemFontFile = "/usr/share/fonts/truetype/wqy/wq
 
 struct TextOptions {
     Group* parent = nullptr;  // null = the stage
-    std::string text;
+    std::string text{};
     double x = 0, y = 0;
     double width = 0, height = 0;  // box; width 0 = one line, height 0 = as tall as the text
-    std::string font;              // "" = kDefaultFont, kSystemFont, or a resource path
+    std::string font{};            // "" = kDefaultFont, kSystemFont, or a resource path
     double fontSize = 24;
     TextAlign align = TextAlign::Left;
 };
@@ -74,11 +74,11 @@ private:
     double measuredW_ = 0, measuredH_ = 0;
     int lineSkip_ = 0;
     std::vector<std::string> lines_;
-    std::vector<int> lineWidths_;
     bool gradient_ = false;
     Color bottomColor_;
     // Glyphs in white; colour comes from the vertex colours when drawn.
     mutable SDL_Surface* canvas_ = nullptr;
+    mutable double canvasScale_ = 1;  // target pixels per point the canvas was made for
     mutable bool dirty_ = true;
     mutable render::TextureSlots texture_;
 };

@@ -98,11 +98,20 @@ void drawTexture(DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* src, co
     const float v0 = static_cast<float>(s.y) / th, v1 = static_cast<float>(s.y + s.h) / th;
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
-    const SDL_Vertex verts[4] = {
+    const SDL_Color middle{static_cast<Uint8>((top.r + bottom.r) / 2), static_cast<Uint8>((top.g + bottom.g) / 2),
+                           static_cast<Uint8>((top.b + bottom.b) / 2), static_cast<Uint8>((top.a + bottom.a) / 2)};
+    const SDL_Vertex verts[5] = {
         vertex(m.apply(l.xMin, l.yMin), top, u0, v0), vertex(m.apply(l.xMax, l.yMin), top, u1, v0),
-        vertex(m.apply(l.xMin, l.yMax), bottom, u0, v1), vertex(m.apply(l.xMax, l.yMax), bottom, u1, v1)};
+        vertex(m.apply(l.xMin, l.yMax), bottom, u0, v1), vertex(m.apply(l.xMax, l.yMax), bottom, u1, v1),
+        vertex(m.apply((l.xMin + l.xMax) / 2, (l.yMin + l.yMax) / 2), middle, (u0 + u1) / 2, (v0 + v1) / 2)};
+    // The software renderer turns two triangles that cover an upright rectangle into a plain
+    // copy and loses a quarter turn; four triangles around the centre never look like one.
     static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
-    SDL_RenderGeometry(ctx.renderer, texture, verts, 4, kQuad, 6);
+    static const int kFan[12] = {4, 0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0};
+    if (ctx.software)
+        SDL_RenderGeometry(ctx.renderer, texture, verts, 5, kFan, 12);
+    else
+        SDL_RenderGeometry(ctx.renderer, texture, verts, 4, kQuad, 6);
 }
 
 void drawConvex(DrawContext& ctx, const Affine& m, const Point* points, int count, SDL_Color color,

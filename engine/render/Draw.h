@@ -16,6 +16,7 @@ struct DrawContext {
     SDL_Rect clip{0, 0, 0, 0};  // current clip in target pixels
     double pixelScale = 1;      // target pixels per content point
     int depth = 0;              // nesting of offscreen composites
+    bool software = false;      // the software renderer (see drawTexture)
 };
 
 SDL_Color toSdl(const Color& c, double alpha);

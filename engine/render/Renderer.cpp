@@ -252,6 +252,8 @@ void drawStage(SDL_Renderer* renderer, Target target, int w, int h) {
     ctx.renderer = renderer;
     ctx.target = target;
     ctx.pixelScale = fit.scale;
+    SDL_RendererInfo info{};
+    ctx.software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     ctx.clip = pixelRect({fit.offsetX, fit.offsetY, fit.offsetX + kContentWidth * fit.scale,
                           fit.offsetY + kContentHeight * fit.scale});
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);

@@ -29,16 +29,16 @@ using TransitionId = std::uint64_t;
 using Callback = std::function<void()>;
 
 struct Options {
-    std::vector<std::pair<std::string, double>> props;  // property name -> value
-    double time = 500;                                  // ms per iteration
-    double delay = 0;                                   // ms before it begins
+    std::vector<std::pair<std::string, double>> props = {};  // property name -> value
+    double time = 500;                                       // ms per iteration
+    double delay = 0;                                        // ms before it begins
     easing::Easing easing = easing::linear;
-    int iterations = 1;   // 0 or negative: for ever; each iteration starts again from the start values
-    std::string tag;      // for cancel/pause/resume by tag
-    bool delta = false;   // values are changes relative to the start values
-    Callback onStart;     // when it begins, after the delay
-    Callback onComplete;  // after the last iteration has set the end values
-    Callback onCancel;    // when cancelled by handle, object, tag or all
+    int iterations = 1;        // 0 or negative: for ever; each iteration starts again from the start values
+    std::string tag = {};      // for cancel/pause/resume by tag
+    bool delta = false;        // values are changes relative to the start values
+    Callback onStart = {};     // when it begins, after the delay
+    Callback onComplete = {};  // after the last iteration has set the end values
+    Callback onCancel = {};    // when cancelled by handle, object, tag or all
 };
 
 // "to": from the current values to the given ones.

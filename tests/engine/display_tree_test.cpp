@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/backend/Backend.h"
+#include "display_fixture.h"
 #include "engine/core/Loop.h"
 #include "engine/display/Display.h"
 
@@ -8,13 +8,8 @@ using namespace engine;
 
 namespace {
 
-class DisplayTree : public ::testing::Test {
+class DisplayTree : public enginetest::HeadlessTest {
 protected:
-    void SetUp() override {
-        backend::initHeadless();
-        loop::resetForTests();
-    }
-    void TearDown() override { loop::resetForTests(); }
 };
 
 void expectBounds(const Bounds& b, double x0, double y0, double x1, double y1) {

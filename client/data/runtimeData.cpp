@@ -1,0 +1,155 @@
+#include "data/runtimeData.h"
+
+#include "data/storageData.h"
+#include "sdks/nativeBridge.h"
+
+namespace runtimeData {
+
+Data data;
+
+namespace {
+const char* kNoDeviceID = "00000000-0000-0000-0000-000000000000";
+
+const nlohmann::json& other() {
+    static const nlohmann::json none;
+    if (!data.routeData.is_object()) return none;
+    auto it = data.routeData.find("other");
+    return it == data.routeData.end() ? none : *it;
+}
+
+std::optional<std::string> otherText(const char* key) {
+    const auto& o = other();
+    if (!o.is_object()) return std::nullopt;
+    auto it = o.find(key);
+    if (it == o.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::string asText(const nlohmann::json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
+    if (value.is_number()) return value.dump();
+    return {};
+}
+}  // namespace
+
+std::optional<int64_t> asInteger(const nlohmann::json& value) {
+    if (value.is_number_integer()) return value.get<int64_t>();
+    if (value.is_number_float()) return static_cast<int64_t>(value.get<double>());
+    if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        if (text.empty()) return std::nullopt;
+        std::size_t used = 0;
+        try {
+            auto number = std::stoll(text, &used);
+            if (used == text.size()) return number;
+        } catch (const std::exception&) {
+        }
+    }
+    return std::nullopt;
+}
+
+void init(const Device& device) {
+    data = Data{};
+    data.deviceID = device.deviceID;
+    data.idfa = device.deviceID;
+    if (const auto& getDeviceID = nativeBridge::current().getDeviceID) {
+        auto idfa = getDeviceID();
+        if (idfa != kNoDeviceID) data.idfa = idfa;
+    }
+    data.deviceType = device.deviceType;
+    data.deviceOS = device.deviceOS;
+    data.deviceVer = device.deviceVer;
+    data.appName = device.appName;
+    data.testNet = device.testNet;
+    data.testPay = device.testPay;
+    data.canPrint = device.canPrint;
+    data.isOurSDK = device.isOurSDK;
+    if (storageData::isLoaded()) {
+        const auto& app = storageData::data["Application"];
+        if (app.contains("soundOpen") && app["soundOpen"].is_boolean()) data.soundOpen = app["soundOpen"].get<bool>();
+        data.areaType = storageData::getLastArea();
+        setSoundOpen(data.soundOpen);
+    }
+}
+
+void setAreaType(int64_t areaType) {
+    data.areaType = areaType;
+    if (data.routeData.is_null()) return;
+    auto entry = getAreaConfig(areaType);
+    if (!entry.is_null()) data.areaUrlData = std::move(entry);
+}
+
+nlohmann::json getAreaConfig(std::optional<int64_t> areaType) {
+    if (!areaType) areaType = data.areaType;
+    if (!areaType || !data.routeData.is_object()) return nullptr;
+    auto url = data.routeData.find("url");
+    if (url == data.routeData.end() || !url->is_array()) return nullptr;
+    nlohmann::json found;
+    // The last entry wins when an area is listed twice.
+    for (const auto& entry : *url)
+        if (entry.is_object() && entry.contains("areaType") && asInteger(entry["areaType"]) == areaType) found = entry;
+    return found;
+}
+
+nlohmann::json getOtherState() {
+    const auto& o = other();
+    return o.is_object() ? o.value("state", nlohmann::json()) : nlohmann::json();
+}
+
+bool isIOS() { return data.deviceOS == "iPhone OS"; }
+
+nlohmann::json getAreaTypeBaseCount() {
+    const auto& o = other();
+    return o.is_object() ? o.value("basecount", nlohmann::json()) : nlohmann::json();
+}
+
+int getChannelOpen() {
+    const auto& o = other();
+    if (!o.is_object() || !o.contains("exceptChannel") || !o["exceptChannel"].is_array()) return 1;
+    const auto& getChannelID = nativeBridge::current().getChannelID;
+    if (!getChannelID) return 1;
+    auto channel = std::to_string(getChannelID());
+    for (const auto& entry : o["exceptChannel"])
+        if (asText(entry) == channel) return 0;
+    return 1;
+}
+
+void setSoundOpen(bool on) {
+    data.soundOpen = on;
+    if (storageData::isLoaded()) {
+        storageData::data["Application"]["soundOpen"] = on;
+        storageData::saveStroage();
+    }
+    // The master volume follows the switch; the sound module applies it when it starts.
+}
+
+std::optional<std::string> getChatUrl() { return otherText("chatUrl"); }
+
+std::optional<std::string> getAreaRankUrl() { return data.areaRankUrl; }
+
+std::optional<int64_t> getIsOpenContantUS() {
+    if (data.routeData.is_null()) return 0;
+    const auto& o = other();
+    if (!o.is_object() || !o.contains("cont_o")) return std::nullopt;
+    return asInteger(o["cont_o"]);
+}
+
+std::vector<std::string> getContantUS() {
+    std::vector<std::string> lines;
+    auto cont = otherText("cont");
+    if (!cont) return lines;
+    std::string line;
+    for (char c : *cont) {
+        if (c == '#') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+}  // namespace runtimeData

@@ -1,0 +1,318 @@
+#include "gamelib/gNet.h"
+
+#include <memory>
+
+#include "data/runtimeData.h"
+#include "data/storageData.h"
+#include "engine/time/Timer.h"
+#include "engine/core/Paths.h"
+#include "model/userModel.h"
+#include "sdks/nativeBridge.h"
+#include "tools/debugLine.h"
+#include "tools/netModule.h"
+#include "tools/timelib.h"
+
+namespace gNet {
+namespace {
+using Entry = std::shared_ptr<Request>;
+
+const char* kNetFail = "网络连接失败!";
+const char* kDataFail = "数据异常!";
+const char* kRestart = "服务器连接失败，请重启游戏！";
+
+// The queue: entries in call order and the position (from 0) of the one in flight.
+std::vector<Entry> gQueue;
+std::size_t gPos = 0;
+// Bumped by every reset, so that a late reply or timer of a dropped entry does nothing.
+uint64_t gGeneration = 0;
+bool gSpinner = false;
+Frontend gFrontend;
+
+std::optional<int64_t> number(const Reply& reply, const char* key) {
+    if (!reply.is_object() || !reply.contains(key)) return std::nullopt;
+    return runtimeData::asInteger(reply[key]);
+}
+
+std::vector<std::string> splitLines(const Reply& reply) {
+    std::vector<std::string> lines;
+    if (!reply.is_object() || !reply.contains("msg")) return lines;
+    const auto& msg = reply["msg"];
+    std::string text = msg.is_string() ? msg.get<std::string>() : msg.dump();
+    std::string line;
+    for (char c : text) {
+        if (c == '#') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+Reply failureReply(const char* message) { return {{"stat", -5}, {"msg", message}}; }
+
+void reset() {
+    gQueue.clear();
+    gPos = 0;
+    ++gGeneration;
+}
+
+void after(double ms, std::function<void()> fn) {
+    engine::timer::performWithDelay(ms, [fn = std::move(fn)](const engine::timer::TimerEvent&) { fn(); });
+}
+
+std::string cmdOf(const Request& request) {
+    const auto& cmd = request.data.is_object() ? request.data.value("cmd", nlohmann::json()) : nlohmann::json();
+    return cmd.is_string() ? cmd.get<std::string>() : cmd.dump();
+}
+
+void storeAlliance(const Reply& reply) {
+    if (!reply.contains("uBase") || !reply["uBase"].is_array()) return;
+    const auto& base = reply["uBase"];
+    if (base.size() > 0)
+        if (auto id = runtimeData::asInteger(base[0])) userModel::data.alliance.allianceID = *id;
+    if (base.size() > 1)
+        if (auto position = runtimeData::asInteger(base[1])) userModel::data.alliance.position = static_cast<int>(*position);
+}
+
+void writeEnvelope(nlohmann::json& data, bool async) {
+    if (!data.is_object()) data = nlohmann::json::object();
+    data["session"] = userModel::data.session;
+    data["hmVer"] = async ? int64_t{-999} : userModel::data.hmVer;
+    data["guid"] = userModel::data.guid;
+    if (!async) data["hmVer_RC"] = userModel::data.hmVer_RC;
+    data["cTime"] = gFrontend.gameTime ? gFrontend.gameTime() : timelib::getCurTime();
+}
+
+void wipeConfiguration() {
+    if (!storageData::isLoaded()) return;
+    if (runtimeData::data.areaType) {
+        auto& area = storageData::getAreaConfig(*runtimeData::data.areaType);
+        area["server"] = nlohmann::json::object();
+        area["client"] = nlohmann::json::object();
+    }
+    storageData::data["CommonConfig"] = nlohmann::json::object();
+}
+
+void sendEntry();
+
+void onQueuedReply(const Entry& entry, uint64_t generation, const netModule::Response& response) {
+    if (generation != gGeneration) return;
+    const auto cmd = cmdOf(*entry);
+    netModule::printTip(cmd, 2);
+    if (response.isError) {
+        reset();
+        auto& errors = runtimeData::data.callNetError;
+        ++errors;
+        if (errors >= 5) {
+            showError(kNetFail, cmd, nullptr, failureReply(kNetFail));
+        } else {
+            showError(kNetFail, cmd,
+                      [entry](const Reply&) {
+                          if (entry->errFunc) entry->errFunc(failureReply(kNetFail));
+                          else call(*entry);
+                      },
+                      nullptr);
+        }
+        hideLoading();
+        return;
+    }
+    runtimeData::data.callNetError = 0;
+    debugLine(response.response);
+    const Reply reply = decodeReply(response.response);
+    if (reply.is_null()) {
+        reset();
+        showError(kDataFail, cmd, nullptr, failureReply(kDataFail));
+        hideLoading();
+        return;
+    }
+    if (number(reply, "docUpdate") == 1) {
+        reset();
+        wipeConfiguration();
+        showError(kRestart, cmd, nullptr, failureReply(kRestart));
+        hideLoading();
+        return;
+    }
+    const auto stat = number(reply, "stat");
+    if (stat == -6) {
+        reset();
+        if (gFrontend.dropRouteData) gFrontend.dropRouteData();
+        showError(kRestart, cmd, nullptr, reply);
+        hideLoading();
+        return;
+    }
+    if (stat == 1) {
+        if (auto hmVer = number(reply, "hmVer")) userModel::data.hmVer = *hmVer;
+        if (auto hmVerRC = number(reply, "hmVer_RC")) userModel::data.hmVer_RC = *hmVerRC;
+        storeAlliance(reply);
+        auto ver = number(reply, "ver");
+        if (ver && userModel::data.ver != 0 && *ver != userModel::data.ver) {
+            reset();
+            showError(kRestart, cmd, nullptr, failureReply(kRestart));
+            hideLoading();
+            return;
+        }
+        if (ver) userModel::data.ver = *ver;
+        ++gPos;
+        // The next entry leaves before this handler runs, with the envelope as it stands now.
+        sendEntry();
+        if (entry->ackFunc) entry->ackFunc(&reply);
+        hideLoading();
+        return;
+    }
+    reset();
+    showError(std::string(), cmd, entry->errFunc, reply);
+    hideLoading();
+}
+
+void sendEntry() {
+    if (gPos >= gQueue.size()) {
+        reset();
+        return;
+    }
+    Entry entry = gQueue[gPos];
+    const uint64_t generation = gGeneration;
+    if (entry->isLoading) showLoading();
+    writeEnvelope(entry->data, false);
+    if (!entry->isSend) {
+        after(10, [entry, generation] {
+            if (generation != gGeneration) return;
+            if (entry->ackFunc) entry->ackFunc(nullptr);
+            hideLoading();
+            // Hand over to the next entry rather than dropping the ones behind.
+            if (generation != gGeneration) return;
+            ++gPos;
+            sendEntry();
+        });
+        return;
+    }
+    netModule::request(entry->data, [entry, generation](const netModule::Response& response) {
+        onQueuedReply(entry, generation, response);
+    });
+}
+
+void sendAsync(const Entry& entry) {
+    writeEnvelope(entry->data, true);
+    if (!entry->isSend) {
+        after(10, [entry] {
+            if (entry->ackFunc) entry->ackFunc(nullptr);
+        });
+        return;
+    }
+    netModule::request(entry->data, [entry](const netModule::Response& response) {
+        netModule::printTip(cmdOf(*entry), 2);
+        if (response.isError) {
+            debugLine("服务器连接失败");
+            return;
+        }
+        runtimeData::data.callNetError = 0;
+        debugLine(response.response);
+        const Reply reply = decodeReply(response.response);
+        if (reply.is_null()) {
+            debugLine("数据异常");
+            return;
+        }
+        if (number(reply, "stat") == 1 && entry->ackFunc) entry->ackFunc(&reply);
+        storeAlliance(reply);
+    });
+}
+}  // namespace
+
+Reply decodeReply(const std::string& body) {
+    auto text = nativeBridge::ungzip(nativeBridge::unaes(body));
+    auto reply = nlohmann::json::parse(text, nullptr, false);
+    if (!reply.is_object()) return nullptr;
+    return reply;
+}
+
+void call(Request request) {
+    auto entry = std::make_shared<Request>(std::move(request));
+    if (!entry->data.is_object()) entry->data = nlohmann::json::object();
+    if (runtimeData::asInteger(entry->data.value("isAsyn", nlohmann::json())) == 1) {
+        entry->data["hmVer"] = -999;
+        sendAsync(entry);
+        return;
+    }
+    const bool wasIdle = gQueue.empty();
+    gQueue.push_back(std::move(entry));
+    if (wasIdle) {
+        gPos = 0;
+        sendEntry();
+    }
+}
+
+void showLoading() {
+    hideLoading();
+    gSpinner = true;
+    if (gFrontend.showSpinner) gFrontend.showSpinner();
+}
+
+void hideLoading() {
+    gSpinner = false;
+    if (gFrontend.hideSpinner) gFrontend.hideSpinner();
+}
+
+bool isLoadingShown() { return gSpinner; }
+
+void showError(const std::string& message, const std::string& cmd, std::function<void(const Reply&)> callback,
+               const Reply& reply) {
+    (void)cmd;
+    std::vector<std::string> lines;
+    if (!message.empty()) {
+        lines = splitLines(Reply{{"msg", message}});
+    } else {
+        lines = splitLines(reply);
+    }
+    auto onOk = [callback = std::move(callback), reply] {
+        const auto stat = number(reply, "stat");
+        const auto current = gFrontend.currentScene ? gFrontend.currentScene() : std::string();
+        if (stat == -5) {
+            if (current != "scene.default.routeView" && gFrontend.gotoScene) gFrontend.gotoScene("default.routeView");
+            return;
+        }
+        if (stat == -6) {
+            if (current != "scene.default.loginView" && gFrontend.gotoScene) gFrontend.gotoScene("default.loginView");
+            return;
+        }
+        if (callback) callback(reply);
+    };
+    if (gFrontend.showDialog) gFrontend.showDialog(lines, std::move(onOk));
+}
+
+void upload(const std::string& filename, std::function<void()> onComplete) {
+    const std::string name = filename.empty() ? "output.txt" : filename;
+    showLoading();
+    const auto area = runtimeData::data.areaType.value_or(0);
+    const std::string info = name.substr(0, name.find('.')) + ";" + std::to_string(area) + ";" +
+                             std::to_string(userModel::data.userID);
+    auto finish = [onComplete = std::move(onComplete)](int status) {
+        if (status == 200) {
+            if (gFrontend.toast) gFrontend.toast("上传成功！");
+            hideLoading();
+            if (onComplete) onComplete();
+        } else {
+            if (gFrontend.toast) gFrontend.toast("上传失败！");
+            hideLoading();
+        }
+    };
+    if (!gFrontend.uploadFile) {
+        finish(0);
+        return;
+    }
+    gFrontend.uploadFile(engine::paths::document(name), info, std::move(finish));
+}
+
+std::size_t queueSize() { return gQueue.size(); }
+
+void setFrontend(Frontend frontend) { gFrontend = std::move(frontend); }
+Frontend& frontend() { return gFrontend; }
+
+void resetForTests() {
+    reset();
+    gSpinner = false;
+    gFrontend = Frontend{};
+}
+
+}  // namespace gNet

@@ -1,0 +1,65 @@
+#pragma once
+// The request queue: the one door through which game, chat, payment and area-rank commands
+// reach their servers. Queued requests go one at a time, in order, behind the shared spinner;
+// requests with data.isAsyn 1 bypass the queue, the spinner and the dialogs.
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gNet {
+
+// A decoded server reply (an object with `stat`, `msg` and the command's payload).
+using Reply = nlohmann::json;
+
+struct Request {
+    nlohmann::json data = nlohmann::json::object();  // cmd and the command's fields
+    std::function<void(const Reply* reply)> ackFunc{};  // nullptr reply when isSend is false
+    std::function<void(const Reply& reply)> errFunc{};  // optional, from the error dialog's OK
+    bool isSend = true;     // false: nothing is sent, ackFunc runs after 10 ms
+    bool isLoading = true;  // false: no spinner for this queued request
+};
+
+void call(Request request);
+
+// The shared spinner in the loading layer; whoever hides it hides it for all.
+void showLoading();
+void hideLoading();
+bool isLoadingShown();
+
+// Uploads a documents file ("output.txt" when empty) to the log-upload server.
+void upload(const std::string& filename = "", std::function<void()> onComplete = {});
+
+// The queue's error dialog: message lines split at "#", OK leads by the carried reply.
+void showError(const std::string& message, const std::string& cmd, std::function<void(const Reply&)> callback,
+               const Reply& reply);
+
+// Decodes a reply body: unaes, ungzip, JSON. Null when it is not a JSON object (fuzzed).
+Reply decodeReply(const std::string& body);
+
+// What the queue uses of the screens: the alert and loading layers, scene navigation, the game
+// clock and toasts. Start-up wires the shared interface in; tests may install their own.
+struct Frontend {
+    // Replaces the request-layer dialog in the alert layer: one-button dialog of these lines.
+    std::function<void(const std::vector<std::string>& lines, std::function<void()> onOk)> showDialog;
+    std::function<void()> showSpinner, hideSpinner;
+    std::function<std::string()> currentScene;            // full scene name
+    std::function<void(const std::string& name)> gotoScene;  // "default.routeView", "default.loginView"
+    std::function<int64_t()> gameTime;                      // current game time in seconds
+    std::function<void(const std::string& text)> toast;
+    std::function<void()> dropRouteData;  // the SDK facade's cached route data
+    // Uploads a documents file with one header; the callback gets the HTTP status (0: none).
+    std::function<void(const std::string& path, const std::string& info, std::function<void(int status)>)>
+        uploadFile;
+};
+void setFrontend(Frontend frontend);
+Frontend& frontend();
+
+// Number of queued entries (idle: 0).
+std::size_t queueSize();
+
+// Empties the queue and forgets the layers (tests).
+void resetForTests();
+
+}  // namespace gNet

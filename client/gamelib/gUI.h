@@ -1,0 +1,57 @@
+#pragma once
+// Shared game interface: toasts and dialogs every screen and the request layer use.
+// The dialogs sit on top of the whole stage, so they outlive a scene change.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Text;
+}
+namespace ui {
+class Group;
+class Progress;
+}  // namespace ui
+
+namespace gUI {
+
+// A one-line notice at the centre of the content area; fades in over 100 ms, starts fading
+// out ms milliseconds after the call and is released 100 ms later. Not queued.
+std::shared_ptr<ui::Group> toast(const std::string& text, double ms = 1000);
+
+struct TextOption {
+    std::vector<std::string> texts;         // one line each, in order
+    std::function<void()> okListener;       // called after the dialog has closed
+    std::function<void()> cancelListener;   // likewise for Cancel
+    int showType = 1;                       // 1: OK and Cancel; 2: OK alone, centred
+    double fontSize = 30;
+    std::optional<std::string> okText;      // replaces the OK label
+    std::optional<std::string> cancelText;  // replaces the Cancel label
+    std::optional<double> okBtnSize;        // width given to the OK button
+};
+
+// A modal dialog built from "assets/json/common/dialog.json" over a dimming mask; pops in.
+// Returns the dialog's group, to which callers may add objects. No queue: several may be open.
+std::shared_ptr<ui::Group> showTextOption(const TextOption& options);
+
+struct UpdateDownloadOptions {
+    int len = 0;                     // number of files to download
+    std::function<void()> listener;  // called when the player confirms
+};
+
+// The patch-update dialog. After the player confirms it becomes a progress view whose three
+// parts the caller updates while it downloads.
+struct UpdateDownloadDialog {
+    std::shared_ptr<ui::Group> group;         // the dialog's group (remove it to close)
+    std::shared_ptr<engine::Text> txtTip;     // first line
+    std::shared_ptr<engine::Text> txtTip2;    // second line
+    std::shared_ptr<ui::Progress> imgProgress;  // null until confirmed; value 0..100
+};
+
+// Shown at once. The returned handle is shared with the dialog, so imgProgress appears in it
+// when the player presses the button.
+std::shared_ptr<UpdateDownloadDialog> updateDownload(const UpdateDownloadOptions& options);
+
+}  // namespace gUI

@@ -1,0 +1,77 @@
+#pragma once
+// The local server: every server the client talks to, on one port of 127.0.0.1, answering from
+// fixtures. Used by the devserver program and, in process, by tests.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/codec/Cipher.h"
+
+namespace devserver {
+
+// Paths of the servers. The route data that the fixtures serve points every address back here
+// ("${base}" in a fixture text is this server's base address).
+inline constexpr std::string_view kRoutePath =
+    "/Lines_KORVAST/lines";  // client adds "", "-1" or "-10", ".aspx"
+inline constexpr std::string_view kUserCentrePath = "/uc";
+inline constexpr std::string_view kGamePath = "/game/";  // followed by the area's identifier
+inline constexpr std::string_view kChatPath = "/chat";
+inline constexpr std::string_view kPaymentPath = "/pay";
+inline constexpr std::string_view kAreaRankPath = "/rank";
+inline constexpr std::string_view kHotUpdatePath = "/hotupdate";  // GET ?timever=...
+inline constexpr std::string_view kUploadPath = "/FileUpload.aspx";
+inline constexpr std::string_view kNoticePath = "/notice";
+inline constexpr std::string_view kFilesPath = "/files";  // the fixtures' "files" folder
+
+struct Options {
+    std::string fixturesDir;
+    codec::Key wireKey;
+    std::string recordFile;  // JSON lines of every request; empty: none
+    int port = 0;            // 0: a free port
+};
+
+// One request as the server understood it.
+struct Received {
+    std::string
+        server;  // "route", "userCentre", "game", "chat", "payment", "areaRank", "hotUpdate", "logUpload"
+    std::string path;
+    std::string cmd;     // the command code; "Route", "HotUpdate" and "FileUpload" for those servers
+    std::string prefix;  // body prefix ("light=", "shade=", "zsdat="); empty for GET and uploads
+    nlohmann::json request;
+    nlohmann::json reply;
+};
+
+class Server {
+  public:
+    explicit Server(Options options);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Loads the fixtures and starts serving on 127.0.0.1. False, with the reason in `error`, when a fixture
+    // is broken or the port cannot be bound. A server starts once.
+    bool start(std::string* error = nullptr);
+    void stop();
+
+    int port() const;
+    std::string baseUrl() const;  // "http://127.0.0.1:PORT"
+    std::string lineUrl() const;  // the route-line base address, for the client's `lineUrl` setting
+
+    // Replaces the fixture of `cmd` until cleared; any fixture form is accepted. Sent as it stands.
+    void reply(const std::string& cmd, nlohmann::json reply);
+    void clearReply(const std::string& cmd);
+
+    // Decoded request objects received for `cmd`, oldest first.
+    std::vector<nlohmann::json> received(const std::string& cmd) const;
+    std::vector<Received> requests() const;
+    void clearReceived();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace devserver

@@ -1,0 +1,330 @@
+#include "engine/scene/Composer.h"
+
+#include <cstdio>
+#include <deque>
+
+#include "engine/core/Loop.h"
+#include "engine/display/Rect.h"
+#include "engine/time/Transition.h"
+
+namespace engine::composer {
+namespace {
+
+std::map<std::string, SceneFactory>& registry() {
+    static std::map<std::string, SceneFactory> r;
+    return r;
+}
+
+const char* const kEffectTag = "composer.effect";
+
+}  // namespace
+
+struct Manager {
+    std::string current, previous, overlay;
+    std::shared_ptr<Scene> currentScene, overlayScene;
+    ObjectPtr modalBlocker;
+    // The scene under construction: its constructor takes these.
+    std::string loadingName;
+    GroupPtr loadingView;
+    // A running fade: what completes it.
+    std::function<void()> finishEffect;
+    // Requests made while scene handlers run.
+    int depth = 0;
+    std::deque<std::function<void()>> queued;
+
+    Manager() {
+        loop::addResetHook([this] { reset(); });
+    }
+
+    void reset() {
+        finishEffect = nullptr;
+        queued.clear();
+        for (auto* s : {&currentScene, &overlayScene})
+            if (*s && (*s)->view_) (*s)->view_->removeSelf();
+        if (modalBlocker) modalBlocker->removeSelf();
+        currentScene.reset();
+        overlayScene.reset();
+        modalBlocker.reset();
+        current.clear();
+        previous.clear();
+        overlay.clear();
+    }
+
+    // Runs a scene operation now, or after the one in progress when called from its handlers.
+    template <class Fn>
+    void run(Fn fn) {
+        if (depth > 0) {
+            queued.push_back(std::move(fn));
+            return;
+        }
+        ++depth;
+        fn();
+        while (!queued.empty()) {
+            auto next = std::move(queued.front());
+            queued.pop_front();
+            next();
+        }
+        --depth;
+    }
+
+    std::shared_ptr<Scene> build(const std::string& name, Params params) {
+        auto it = registry().find(name);
+        if (it == registry().end() || !it->second) return nullptr;
+        loadingName = name;
+        loadingView = std::make_shared<Group>();
+        auto scene = it->second();
+        loadingName.clear();
+        loadingView.reset();
+        if (scene) scene->params_ = std::move(params);
+        return scene;
+    }
+
+    static void insertAbove(const ObjectPtr& object, const DisplayObject* below) {
+        auto st = stage();
+        const int pos = below && below->parent() == st.get() ? st->positionOf(below) + 1 : 1;
+        st->insert(pos, object);
+    }
+
+    // Destroy event, then the tree goes: transitions inside it are cancelled (so that their
+    // cancel handlers can tidy up, e.g. remove a touch blocker), the view is removed. The scene
+    // object itself is freed on the next frame: a handler of its own may still be running.
+    static void recycle(std::shared_ptr<Scene> scene) {
+        if (!scene) return;
+        scene->destroy();
+        if (auto& view = scene->view_) {
+            cancelTransitions(*view);
+            view->removeSelf();
+        }
+        loop::post([keep = std::move(scene)] {});
+    }
+
+    static void cancelTransitions(DisplayObject& object) {
+        if (auto* g = object.asGroup()) {
+            const auto children = g->children();  // cancel handlers may change the tree
+            for (auto it = children.rbegin(); it != children.rend(); ++it) cancelTransitions(**it);
+        }
+        transition::cancel(&object);
+    }
+
+    void completeEffect() {
+        if (auto finish = std::move(finishEffect)) {
+            finishEffect = nullptr;
+            transition::cancelTag(kEffectTag);
+            finish();
+        }
+    }
+
+    // Fades `out` away, then `in` up (each half the time when both are there), then finishes.
+    void runEffect(const std::string& effect, double time, const GroupPtr& out, const GroupPtr& in,
+                   std::function<void()> finish) {
+        if (effect != "fade" || time <= 0) {
+            finish();
+            return;
+        }
+        finishEffect = [this, finish = std::move(finish), in] {
+            if (in) in->alpha = 1;
+            ++depth;
+            finish();
+            --depth;
+            drain();
+        };
+        const double half = out && in ? time / 2 : time;
+        auto done = [this] { completeEffect(); };
+        auto fadeIn = [this, in, half, done] {
+            if (!finishEffect) return;
+            if (!in) return done();
+            transition::to(in, {.props = {{"alpha", 1}},
+                                .time = half,
+                                .tag = kEffectTag,
+                                .onComplete = done,
+                                .onCancel = done});
+        };
+        if (in) in->alpha = 0;
+        if (out)
+            transition::to(out, {.props = {{"alpha", 0}},
+                                 .time = half,
+                                 .tag = kEffectTag,
+                                 .onComplete = fadeIn,
+                                 .onCancel = done});
+        else
+            fadeIn();
+    }
+
+    void drain() {
+        if (depth > 0) return;
+        run([] {});
+    }
+
+    void dropOverlay(const std::string& effect, double time) {
+        if (!overlayScene) return;
+        auto scene = std::move(overlayScene);
+        overlay.clear();
+        auto blocker = std::move(modalBlocker);
+        scene->hide(Phase::Will);
+        runEffect(effect, time, scene->view_, nullptr, [scene, blocker] {
+            scene->hide(Phase::Did);
+            if (blocker) blocker->removeSelf();
+            recycle(scene);
+        });
+    }
+
+    void enter(const std::string& name, GotoOptions options) {
+        completeEffect();
+        dropOverlay("", 0);
+        const std::string before = current;
+        current = name;  // current from the moment it starts loading
+        auto scene = build(name, std::move(options.params));
+        if (!scene) {
+            current = before;
+            std::fprintf(stderr, "composer: cannot build scene %s\n", name.c_str());
+            return;
+        }
+        previous = before;
+        auto leaving = std::move(currentScene);
+        currentScene = scene;
+        insertAbove(scene->view_, leaving ? leaving->view_.get() : nullptr);
+        scene->create(scene->params_);
+        if (leaving) leaving->hide(Phase::Will);
+        scene->show(Phase::Will);
+        runEffect(options.effect, options.time, leaving ? leaving->view_ : nullptr, scene->view_,
+                  [leaving, scene] {
+                      if (leaving) {
+                          leaving->hide(Phase::Did);
+                          recycle(leaving);
+                      }
+                      scene->show(Phase::Did);
+                  });
+    }
+
+    void openOverlay(const std::string& name, OverlayOptions options) {
+        completeEffect();
+        dropOverlay("", 0);
+        auto scene = build(name, std::move(options.params));
+        if (!scene) {
+            std::fprintf(stderr, "composer: cannot build scene %s\n", name.c_str());
+            return;
+        }
+        overlay = name;
+        overlayScene = scene;
+        const DisplayObject* beneath = currentScene ? currentScene->view_.get() : nullptr;
+        if (options.isModal) {
+            auto blocker = std::make_shared<Rect>(kContentWidth, kContentHeight);
+            blocker->x = kContentWidth / 2;
+            blocker->y = kContentHeight / 2;
+            blocker->alpha = 0.01;
+            blocker->setFillColor(0, 0, 0);
+            blocker->addEventListener("touch", [](Event&) { return true; });
+            blocker->addEventListener("tap", [](Event&) { return true; });
+            insertAbove(blocker, beneath);
+            beneath = blocker.get();
+            modalBlocker = blocker;
+        }
+        insertAbove(scene->view_, beneath);
+        scene->create(scene->params_);
+        scene->show(Phase::Will);
+        runEffect(options.effect, options.time, nullptr, scene->view_, [scene] { scene->show(Phase::Did); });
+    }
+
+    void remove(const std::string& name) {
+        if (name.empty()) return;
+        if (overlayScene && name == overlay) {
+            overlay.clear();
+            if (modalBlocker) modalBlocker->removeSelf();
+            modalBlocker.reset();
+            recycle(std::move(overlayScene));
+        }
+        if (currentScene && name == current) {
+            previous = current;
+            current.clear();
+            recycle(std::move(currentScene));
+        }
+    }
+};
+
+Manager& manager() {
+    static Manager m;
+    return m;
+}
+
+Scene::Scene() {
+    auto& m = manager();
+    name_ = m.loadingName;
+    view_ = m.loadingView ? m.loadingView : std::make_shared<Group>();
+    view_->name = name_;
+}
+
+Scene::~Scene() = default;
+
+bool registerScene(const std::string& name, SceneFactory factory) {
+    registry()[name] = std::move(factory);
+    return true;
+}
+
+bool isRegistered(const std::string& name) {
+    return registry().count(name) > 0;
+}
+
+std::vector<std::string> registeredScenes() {
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : registry()) names.push_back(name);
+    return names;
+}
+
+bool gotoScene(const std::string& name, GotoOptions options) {
+    if (!isRegistered(name)) {
+        std::fprintf(stderr, "composer: no scene named %s\n", name.c_str());
+        return false;
+    }
+    auto& m = manager();
+    m.run([&m, name, options = std::move(options)]() mutable { m.enter(name, std::move(options)); });
+    return true;
+}
+
+bool showOverlay(const std::string& name, OverlayOptions options) {
+    if (!isRegistered(name)) {
+        std::fprintf(stderr, "composer: no scene named %s\n", name.c_str());
+        return false;
+    }
+    auto& m = manager();
+    m.run([&m, name, options = std::move(options)]() mutable { m.openOverlay(name, std::move(options)); });
+    return true;
+}
+
+void hideOverlay(const std::string& effect, double time) {
+    auto& m = manager();
+    m.run([&m, effect, time] {
+        m.completeEffect();
+        m.dropOverlay(effect, time);
+    });
+}
+
+std::string getSceneName(std::string_view which) {
+    auto& m = manager();
+    if (which == "current") return m.current;
+    if (which == "previous") return m.previous;
+    if (which == "overlay") return m.overlay;
+    return {};
+}
+
+std::shared_ptr<Scene> getScene(const std::string& name) {
+    auto& m = manager();
+    if (m.currentScene && m.current == name) return m.currentScene;
+    if (m.overlayScene && m.overlay == name) return m.overlayScene;
+    return nullptr;
+}
+
+void removeScene(const std::string& name) {
+    auto& m = manager();
+    m.run([&m, name] { m.remove(name); });
+}
+
+void removeHidden() {
+    auto& m = manager();
+    m.run([&m] { m.completeEffect(); });
+}
+
+bool isChanging() {
+    return static_cast<bool>(manager().finishEffect);
+}
+
+}  // namespace engine::composer

@@ -1,0 +1,81 @@
+#include "kit_support.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/backend/Backend.h"
+#include "engine/core/Loop.h"
+#include "engine/core/Paths.h"
+#include "support/TestEnv.h"
+
+namespace kittest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class Pixel>
+void writeSurface(const std::string& full, int w, int h, Pixel pixel, bool jpeg) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* px = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const engine::Color c = pixel(x, y);
+            px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, Uint8(c.r * 255), Uint8(c.g * 255),
+                                                     Uint8(c.b * 255), Uint8(c.a * 255));
+        }
+    fs::create_directories(fs::path(full).parent_path());
+    if (jpeg)
+        IMG_SaveJPG(s, full.c_str(), 95);
+    else
+        IMG_SavePNG(s, full.c_str());
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
+
+const std::string& KitTest::root() {
+    static const std::string dir = [] {
+        auto d = fs::temp_directory_path() / ("kit_tests_" + std::to_string(getpid()));
+        fs::remove_all(d);
+        fs::create_directories(d / "assets");
+        fs::create_directory_symlink(fs::path(testsupport::sourceDir()) / "assets" / "json", d / "assets" / "json");
+        // The kit's mask: white left of the centre line, black right, with a black border.
+        const int n = 256;
+        writeSurface((d / "ui/assets/mask.jpg").string(), n, n,
+                     [n](int x, int y) {
+                         const bool border = x < 4 || y < 4 || x >= n - 4 || y >= n - 4;
+                         return !border && x < n / 2 ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 1};
+                     },
+                     true);
+        return d.string();
+    }();
+    return dir;
+}
+
+void KitTest::image(const std::string& path, int width, int height, engine::Color color) {
+    const std::string full = root() + "/" + path;
+    writeSurface(full, width, height, [color](int, int) { return color; }, false);
+}
+
+void KitTest::file(const std::string& path, const std::string& content) {
+    const std::string full = root() + "/" + path;
+    fs::create_directories(fs::path(full).parent_path());
+    std::ofstream(full, std::ios::binary) << content;
+}
+
+void KitTest::SetUp() {
+    engine::backend::initHeadless();
+    engine::loop::resetForTests();
+    engine::paths::setResourceRoot(root());
+}
+
+void KitTest::TearDown() { engine::loop::resetForTests(); }
+
+void KitTest::advance(double ms) { engine::loop::advance(ms); }
+
+}  // namespace kittest
