@@ -114,7 +114,9 @@ void BM_BareRendererFrame(benchmark::State& state) {
     std::uniform_real_distribution<double> px(0, 750), py(0, 1334);
     for (int i = 0; i < kImages; ++i) {
         const float x = static_cast<float>(px(rng)), y = static_cast<float>(py(rng));
-        items.push_back({textures[i % kTextures], {x - 32, y - 32, 64, 64}, i % 10 == 0 ? 30.0 : 0.0,
+        items.push_back({textures[i % kTextures],
+                         {x - 32, y - 32, 64, 64},
+                         i % 10 == 0 ? 30.0 : 0.0,
                          static_cast<Uint8>(i % 7 == 0 ? 153 : 255)});
     }
     for (int i = 0; i < kTexts; ++i) {
@@ -122,7 +124,8 @@ void BM_BareRendererFrame(benchmark::State& state) {
         int w = 0, h = 0;
         SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
         const float x = static_cast<float>(px(rng)), y = static_cast<float>(py(rng));
-        items.push_back({t, {x - w / 2.0f, y - h / 2.0f, static_cast<float>(w), static_cast<float>(h)}, 0, 255});
+        items.push_back(
+            {t, {x - w / 2.0f, y - h / 2.0f, static_cast<float>(w), static_cast<float>(h)}, 0, 255});
     }
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);

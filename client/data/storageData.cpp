@@ -195,14 +195,12 @@ void init() {
     data = std::move(record);
     initUserData();
     gLoaded = true;
-    static bool listening = false;
-    if (!listening) {
-        listening = true;
-        engine::system::addAppListener([](engine::system::AppEvent event) {
+    static engine::system::ListenerId listener = 0;
+    if (listener) engine::system::removeAppListener(listener);
+    listener = engine::system::addAppListener([](engine::system::AppEvent event) {
             if (gLoaded && (event == engine::system::AppEvent::Suspend || event == engine::system::AppEvent::Exit))
-                saveStroage();
-        });
-    }
+            saveStroage();
+    });
 }
 
 bool isLoaded() { return gLoaded; }

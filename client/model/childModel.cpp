@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/display/Display.h"
 #include "model/modelTables.h"
+#include "model/recordArt.h"
 #include "model/userModel.h"
 
 namespace childModel {
@@ -184,6 +186,16 @@ std::string childBodyPath(const BodyOptions& o, const Record* self) {
     }
     return "assets/image/wives/child/adult/" + gender + std::to_string(o.identityID.value_or(r.identityID)) +
            ".png";
+}
+
+}  // namespace childModel
+
+// ---- Pictures ----
+
+namespace childModel {
+
+std::shared_ptr<engine::Image> createChildBody(const BodyOptions& o, const Record* self) {
+    return recordArt::image(childBodyPath(o, self));
 }
 
 }  // namespace childModel

@@ -6,8 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/display/Display.h"
 #include "model/modelTables.h"
 #include "model/numText.h"
+#include "model/recordArt.h"
 #include "model/userModel.h"
 
 namespace servantModel {
@@ -332,6 +334,61 @@ std::string getHaloTableToStr(const nlohmann::json& effect) {
     if (form == 1) text += "增加" + amount;
     if (form == 2) text += "增加" + amount + "%";
     return text;
+}
+
+}  // namespace servantModel
+
+// ---- Pictures ----
+
+namespace servantModel {
+
+namespace {
+std::string halfPath(int id) {
+    return "assets/image/servant/half/" + std::to_string(id) + ".png";
+}
+
+class FigureGroup : public engine::Group {
+  public:
+    std::shared_ptr<engine::Image> figure;
+    void setFillColor(double r, double g, double b, double a = 1) override {
+        if (figure) figure->setFillColor(r, g, b, a);
+    }
+};
+
+std::shared_ptr<engine::DisplayObject> optionalImage(const std::string& path) {
+    if (recordArt::exists(path)) {
+        if (auto img = recordArt::image(path)) return img;
+    }
+    return engine::display::newGroup(nullptr);
+}
+}  // namespace
+
+std::shared_ptr<engine::Group> createHeadIcon(int servantID) {
+    auto group = engine::display::newGroup(nullptr);
+    recordArt::put(*group, recordArt::image("assets/image/box/box7.png"));
+    recordArt::put(*group, recordArt::sizedImage(halfPath(servantID), 102), 0, 3);
+    recordArt::put(*group, recordArt::image("assets/image/props/light_mask.png"), 1, -7);
+    return group;
+}
+
+std::shared_ptr<engine::Group> createFullBody(int servantID) {
+    auto group = std::make_shared<FigureGroup>();
+    engine::stage()->insert(group);
+    group->figure = recordArt::image("assets/image/servant/full/" + std::to_string(servantID) + ".png");
+    recordArt::put(*group, group->figure);
+    return group;
+}
+
+std::shared_ptr<engine::Image> createHalfBody(int servantID) {
+    return recordArt::image(halfPath(servantID));
+}
+
+std::shared_ptr<engine::DisplayObject> createImageName(int servantID, const std::string& folder) {
+    return optionalImage("assets/image/servant/" + folder + "/" + std::to_string(servantID) + ".png");
+}
+
+std::shared_ptr<engine::DisplayObject> createImageInfo(int servantID) {
+    return optionalImage("assets/image/servant/info/" + std::to_string(servantID) + ".png");
 }
 
 }  // namespace servantModel

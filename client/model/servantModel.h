@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "model/bookModel.h"
+#include "model/recordArt.h"
 #include "model/servantSkillModel.h"
 
 namespace servantModel {
@@ -116,5 +118,14 @@ int64_t getFightValue(int servantID);
 std::string getHaloTableToStr(const nlohmann::json& effect);
 // Draws a position from 1 to n for the battle lines; tests replace it.
 extern std::function<int(int)> randomDraw;
+
+// Pictures (left on the stage for the caller to insert).
+std::shared_ptr<engine::Group> createHeadIcon(int servantID);
+// A group whose setFillColor reaches the figure (greying out servants not owned).
+std::shared_ptr<engine::Group> createFullBody(int servantID);
+std::shared_ptr<engine::Image> createHalfBody(int servantID);
+// An empty group when the picture does not exist.
+std::shared_ptr<engine::DisplayObject> createImageName(int servantID, const std::string& folder = "name1");
+std::shared_ptr<engine::DisplayObject> createImageInfo(int servantID);
 
 }  // namespace servantModel

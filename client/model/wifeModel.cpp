@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/display/Display.h"
 #include "model/modelTables.h"
+#include "model/recordArt.h"
 #include "model/userModel.h"
 
 namespace wifeModel {
@@ -205,6 +207,46 @@ std::string attrCodeLabel(int code) {
                                           "智力、魅力属性", "政治、魅力属性"};
     if (code < 1 || code > 11) return "";
     return kLabels[code - 1];
+}
+
+}  // namespace wifeModel
+
+// ---- Pictures ----
+
+namespace wifeModel {
+
+namespace {
+std::shared_ptr<engine::Image> picture(const std::string& folder, int wifeID) {
+    return recordArt::image("assets/image/wives/" + folder + "/" + std::to_string(wifeID) + ".png");
+}
+}  // namespace
+
+std::shared_ptr<engine::Group> createHeadIcon(int wifeID) {
+    auto group = engine::display::newGroup(nullptr);
+    auto frame = recordArt::image("assets/image/box/box7.png");
+    recordArt::put(*group, frame);
+    const double w = frame ? frame->width() : 0;
+    const double h = frame ? frame->height() : 0;
+    auto clip = engine::display::newContainer(group.get(), w - 10, h - 10);
+    if (auto body = createFullBody(wifeID)) {
+        body->xScale = body->yScale = 0.18;
+        recordArt::put(*clip, body, 0, 25);
+    }
+    recordArt::put(*group, recordArt::image("assets/image/props/light_mask.png"), 1, -7);
+    return group;
+}
+
+std::shared_ptr<engine::Image> createFullBody(int wifeID) {
+    return picture("role", wifeID);
+}
+std::shared_ptr<engine::Image> createFullStripBody(int wifeID) {
+    return picture("role_1", wifeID);
+}
+std::shared_ptr<engine::Image> createFullHead(int wifeID) {
+    return picture("head", wifeID);
+}
+std::shared_ptr<engine::Image> createNameImg(int wifeID) {
+    return picture("name", wifeID);
 }
 
 }  // namespace wifeModel

@@ -1,13 +1,13 @@
 #include "tools/debugLine.h"
 
-#include <cstdio>
 
 #include "data/runtimeData.h"
+#include "gamelib/gDebug.h"
 
 std::function<void(const std::string&)> debugLineHook;
 
-void debugLine(const std::string& text) {
+void debugLine(const std::string& text, std::source_location where) {
     if (runtimeData::data.canPrint != 1) return;
     if (debugLineHook) debugLineHook(text);
-    std::fprintf(stdout, "%s\n", text.c_str());
+    gDebug::print(text, where);
 }

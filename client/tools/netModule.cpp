@@ -7,6 +7,7 @@
 #include "data/runtimeData.h"
 #include "engine/codec/Body.h"
 #include "engine/core/Loop.h"
+#include "engine/net/Net.h"
 #include "engine/system/Settings.h"
 #include "model/userModel.h"
 #include "sdks/nativeBridge.h"
@@ -163,11 +164,18 @@ void request(nlohmann::json& data, Callback callback) {
     const auto json = data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const auto body = encodeBody(json);
     if (nativeBridge::isLight()) debugLine(std::string(codec::kLightPrefix) + maskSecrets(data));
-    if (!gPoster) {
-        failSoon(std::move(callback));
+    if (gPoster) {
+        gPoster(*address, body, std::move(callback));
         return;
     }
-    gPoster(*address, body, std::move(callback));
+    engine::net::Options options;
+    options.body = body;
+    engine::net::request(
+        *address, "POST",
+        [callback = std::move(callback)](const engine::net::Event& event) {
+            if (callback) callback(Response{event.isError, static_cast<int>(event.status), event.response});
+        },
+        std::move(options));
 }
 
 void setPoster(Poster poster) { gPoster = std::move(poster); }

@@ -48,7 +48,7 @@ std::string maskSecrets(const nlohmann::json& data);
 // The host of an http or https URL; absent for any other form.
 std::optional<std::string> httpHost(const std::string& url);
 
-// The HTTP POST in use (engine network by default; tests may install another).
+// Replaces the engine network's POST (tests; empty: the engine network).
 void setPoster(Poster poster);
 
 }  // namespace netModule

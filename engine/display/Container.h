@@ -6,7 +6,7 @@
 namespace engine {
 
 class Container : public Group {
-public:
+  public:
     Container(double w, double h) : w_(w), h_(h) {}
     const char* typeName() const override { return "container"; }
     double width() const override { return w_; }
@@ -18,7 +18,7 @@ public:
         return true;
     }
 
-private:
+  private:
     double w_, h_;
 };
 

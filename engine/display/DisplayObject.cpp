@@ -55,7 +55,7 @@ DisplayObject::DisplayObject() = default;
 DisplayObject::~DisplayObject() = default;
 
 void DisplayObject::removeSelf() {
-    if (this == stage().get()) return;  // the stage lives for the whole run
+    if (this == stage().get()) return;   // the stage lives for the whole run
     auto pin = weak_from_this().lock();  // the parent may hold the last reference
     if (parent_) parent_->remove(this);
     markDeadInternal();
@@ -132,7 +132,9 @@ Bounds DisplayObject::contentBounds() const {
     return out;
 }
 
-Point DisplayObject::localToContent(double lx, double ly) const { return contentTransform().apply(lx, ly); }
+Point DisplayObject::localToContent(double lx, double ly) const {
+    return contentTransform().apply(lx, ly);
+}
 
 Point DisplayObject::contentToLocal(double cx, double cy) const {
     return contentTransform().inverse().apply(cx, cy);
@@ -246,7 +248,9 @@ bool DisplayObject::setProperty(std::string_view prop, double value) {
 
 // --- Group ---
 
-void Group::insert(const ObjectPtr& child) { insert(numChildren() + 1, child); }
+void Group::insert(const ObjectPtr& child) {
+    insert(numChildren() + 1, child);
+}
 
 void Group::insert(int position, const ObjectPtr& child) {
     if (!child || child.get() == this || child->isDead()) return;
@@ -293,7 +297,8 @@ namespace {
 ObjectPtr findSegments(const Group& root, std::string_view path) {
     const size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (const auto& c : root.children()) {
         if (c->name == head) {
             if (rest.empty()) return c;

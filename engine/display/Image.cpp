@@ -8,7 +8,8 @@ namespace engine {
 
 ImageSheet::ImageSheet(render::ImagePtr asset, SheetOptions options)
     : asset_(std::move(asset)), frames_(std::move(options.frames)) {
-    if (asset_ && options.sheetContentWidth > 0) scaleX_ = static_cast<double>(asset_->width) / options.sheetContentWidth;
+    if (asset_ && options.sheetContentWidth > 0)
+        scaleX_ = static_cast<double>(asset_->width) / options.sheetContentWidth;
     if (asset_ && options.sheetContentHeight > 0)
         scaleY_ = static_cast<double>(asset_->height) / options.sheetContentHeight;
 }
@@ -20,7 +21,8 @@ const SheetFrame* ImageSheet::frame(int position) const {
 
 ImageSheet::Source ImageSheet::source(const SheetFrame& f) const {
     return {static_cast<int>(std::lround(f.x * scaleX_)), static_cast<int>(std::lround(f.y * scaleY_)),
-            static_cast<int>(std::lround(f.width * scaleX_)), static_cast<int>(std::lround(f.height * scaleY_))};
+            static_cast<int>(std::lround(f.width * scaleX_)),
+            static_cast<int>(std::lround(f.height * scaleY_))};
 }
 
 Image::Image(render::ImagePtr asset, double w, double h) : asset_(std::move(asset)) {
@@ -77,10 +79,15 @@ std::shared_ptr<Image> newImage(Group* parent, const std::string& path, double x
     return place(parent, std::make_shared<Image>(std::move(asset)), x, y);
 }
 
-std::shared_ptr<Image> newImageRect(Group* parent, const std::string& path, double w, double h, BaseDir base) {
+std::shared_ptr<Image> newImageRect(Group* parent, const std::string& path, double w, double h,
+                                    BaseDir base) {
     auto asset = render::loadImage(resolvePath(path, base));
     if (!asset) return nullptr;
     return place(parent, std::make_shared<Image>(std::move(asset), w, h), 0, 0);
+}
+
+render::ImagePtr loadImage(const std::string& path, BaseDir base) {
+    return render::loadImage(resolvePath(path, base));
 }
 
 std::shared_ptr<Image> newImageRect(Group* parent, const render::ImagePtr& asset, double w, double h) {

@@ -67,7 +67,8 @@ void Rect::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) con
     }
     static std::vector<Point> fill, outer, inner;
     outline(fill, b, cornerRadius, 0);
-    render::drawConvex(ctx, m, fill.data(), static_cast<int>(fill.size()), render::toSdl(fillColor, alpha), blendMode);
+    render::drawConvex(ctx, m, fill.data(), static_cast<int>(fill.size()), render::toSdl(fillColor, alpha),
+                       blendMode);
     if (strokeWidth > 0) {
         outline(outer, b, cornerRadius, strokeWidth / 2);
         outline(inner, b, cornerRadius, -std::min(strokeWidth / 2, std::min(b.width(), b.height()) / 2));
@@ -82,14 +83,19 @@ namespace display {
 std::string resolvePath(const std::string& path, BaseDir base) {
     if (!path.empty() && path.front() == '/') return path;
     switch (base) {
-        case BaseDir::Resource: return paths::resource(path);
-        case BaseDir::Documents: return paths::document(path);
-        case BaseDir::Temporary: return paths::tempDir() + "/" + path;
+        case BaseDir::Resource:
+            return paths::resource(path);
+        case BaseDir::Documents:
+            return paths::document(path);
+        case BaseDir::Temporary:
+            return paths::tempDir() + "/" + path;
     }
     return path;
 }
 
-GroupPtr newGroup(Group* parent) { return place(parent, std::make_shared<Group>(), 0, 0); }
+GroupPtr newGroup(Group* parent) {
+    return place(parent, std::make_shared<Group>(), 0, 0);
+}
 
 std::shared_ptr<Rect> newRect(Group* parent, double x, double y, double w, double h) {
     return place(parent, std::make_shared<Rect>(w, h), x, y);

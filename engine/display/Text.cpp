@@ -31,7 +31,9 @@ bool noLineStart(std::uint32_t c) {
     return kClosing.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
 }
 
-bool isSpace(std::uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool isSpace(std::uint32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
 
 // May a line break fall just before `next` (after `prev`)?
 bool canBreak(std::uint32_t prev, std::uint32_t next) {
@@ -115,7 +117,8 @@ std::string fontFile(const std::string& font) {
 
 TTF_Font* openFont(const std::string& font, double size) {
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-    static std::map<FontKey, TTF_Font*> fonts;
+    // Open for the whole run; never destroyed, so the handles stay reachable at exit.
+    static auto& fonts = *new std::map<FontKey, TTF_Font*>;
     const int px = std::max(1, static_cast<int>(std::lround(size)));
     FontKey key{fontFile(font), px};
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
@@ -141,7 +144,9 @@ Text::~Text() {
     if (canvas_) SDL_FreeSurface(canvas_);
 }
 
-TTF_Font* Text::ttf() const { return display::openFont(font_, fontSize_); }
+TTF_Font* Text::ttf() const {
+    return display::openFont(font_, fontSize_);
+}
 
 void Text::setText(std::string text) {
     if (text == text_) return;
@@ -234,10 +239,13 @@ void Text::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) con
             const int y = static_cast<int>(std::lround(i * lineSkip_ * scale));
             if (y >= ch) break;
             if (lines_[i].empty()) continue;
-            SDL_Surface* line = TTF_RenderUTF8_Blended(font, lines_[i].c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* line =
+                TTF_RenderUTF8_Blended(font, lines_[i].c_str(), SDL_Color{255, 255, 255, 255});
             if (!line) continue;
             const int lw = line->w;
-            const int x = align_ == TextAlign::Left ? 0 : align_ == TextAlign::Right ? cw - lw : (cw - lw) / 2;
+            const int x = align_ == TextAlign::Left    ? 0
+                          : align_ == TextAlign::Right ? cw - lw
+                                                       : (cw - lw) / 2;
             SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
             SDL_Rect dst{x, y, line->w, line->h};
             SDL_BlitSurface(line, nullptr, canvas_, &dst);

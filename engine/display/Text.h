@@ -29,7 +29,7 @@ struct TextOptions {
 };
 
 class Text : public DisplayObject {
-public:
+  public:
     explicit Text(const TextOptions& options);
     ~Text() override;
     const char* typeName() const override { return "text"; }
@@ -63,7 +63,7 @@ public:
 
     void drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const override;
 
-private:
+  private:
     void relayout();
     TTF_Font* ttf() const;
 

@@ -39,7 +39,9 @@ std::vector<std::uint32_t>& pixelBuffer() {
 
 void drawObject(DrawContext& ctx, const DisplayObject& o, const Affine& parent, double parentAlpha);
 
-bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) { return SDL_IntersectRect(&a, &b, &out); }
+bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+    return SDL_IntersectRect(&a, &b, &out);
+}
 
 SDL_Rect pixelRect(const Bounds& b) {
     const int x0 = static_cast<int>(std::floor(b.xMin)), y0 = static_cast<int>(std::floor(b.yMin));
@@ -84,7 +86,8 @@ Layer* layerFor(DrawContext& ctx) {
         l.rendererEpoch = epoch;
         l.w = w, l.h = h;
         l.target = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        l.stream = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        l.stream =
+            SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!l.target || !l.stream) return nullptr;
     }
     return &l;
@@ -106,7 +109,8 @@ inline std::uint32_t pack(const float* c) {
 void blur(std::vector<std::uint32_t>& px, int w, int h, int radius, double sigma) {
     std::vector<float> kernel(2 * radius + 1);
     double sum = 0;
-    for (int i = -radius; i <= radius; ++i) sum += kernel[i + radius] = static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
+    for (int i = -radius; i <= radius; ++i)
+        sum += kernel[i + radius] = static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
     for (auto& k : kernel) k = static_cast<float>(k / sum);
     std::vector<std::uint32_t> tmp(px.size());
     // Outside the region is transparent (the region was padded by the radius).
@@ -136,7 +140,11 @@ void applyMask(std::vector<std::uint32_t>& px, const SDL_Rect& r, const DisplayO
     const auto& lum = mask.luminance();
     const double rad = o.maskRotation * std::numbers::pi / 180.0;
     const double cs = std::cos(rad), sn = std::sin(rad);
-    const Affine maskToLocal{cs * o.maskScaleX, sn * o.maskScaleX, -sn * o.maskScaleY, cs * o.maskScaleY, o.maskX, o.maskY};
+    // The mask sits on the centre of the object's own area (a group's origin), moved by maskX/Y.
+    Bounds area;
+    const Point centre = !o.asGroup() && o.localBounds(area) ? area.center() : Point{};
+    const Affine maskToLocal{cs * o.maskScaleX, sn * o.maskScaleX,  -sn * o.maskScaleY,
+                             cs * o.maskScaleY, centre.x + o.maskX, centre.y + o.maskY};
     const Affine toMask = (m * maskToLocal).inverse();  // target pixels -> mask units
     const double hw = mask.width / 2.0, hh = mask.height / 2.0;
     for (int j = 0; j < r.h; ++j)
@@ -144,7 +152,8 @@ void applyMask(std::vector<std::uint32_t>& px, const SDL_Rect& r, const DisplayO
             std::uint32_t& p = px[static_cast<size_t>(j) * r.w + i];
             if (p == 0) continue;
             const Point u = toMask.apply(r.x + i + 0.5, r.y + j + 0.5);
-            const int mx = static_cast<int>(std::floor(u.x + hw)), my = static_cast<int>(std::floor(u.y + hh));
+            const int mx = static_cast<int>(std::floor(u.x + hw)),
+                      my = static_cast<int>(std::floor(u.y + hh));
             if (mx < 0 || my < 0 || mx >= mask.width || my >= mask.height) {
                 p = 0;  // outside the mask hides
                 continue;
@@ -204,13 +213,16 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
     drawContent(inner, o, m, 1.0);
     auto& px = pixelBuffer();
     px.assign(static_cast<size_t>(r.w) * r.h, 0);
-    const bool read = SDL_RenderReadPixels(ctx.renderer, &r, SDL_PIXELFORMAT_ARGB8888, px.data(), r.w * 4) == 0;
+    const bool read =
+        SDL_RenderReadPixels(ctx.renderer, &r, SDL_PIXELFORMAT_ARGB8888, px.data(), r.w * 4) == 0;
     SDL_SetRenderTarget(ctx.renderer, previous);
     SDL_RenderSetClipRect(ctx.renderer, &ctx.clip);
     if (!read) return;
     // Blending into a cleared target leaves premultiplied colours: process them as such.
     if (o.effect == "filter.grayscale") grayscale(px);
-    if (isBlur) blur(px, r.w, r.h, radius, o.blurSigma > 0 ? o.blurSigma * ctx.pixelScale : std::max(0.5, radius / 2.0));
+    if (isBlur)
+        blur(px, r.w, r.h, radius,
+             o.blurSigma > 0 ? o.blurSigma * ctx.pixelScale : std::max(0.5, radius / 2.0));
     if (mask) applyMask(px, r, o, m, *mask);
     unpremultiply(px);
     SDL_UpdateTexture(layer->stream, &r, px.data(), r.w * 4);
@@ -268,8 +280,9 @@ void drawStage(SDL_Renderer* renderer, Target target, int w, int h) {
 SDL_Surface* renderOffscreen() {
     auto& o = offscreen();
     if (!o.renderer) {
-        o.surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kContentWidth), static_cast<int>(kContentHeight),
-                                                   32, SDL_PIXELFORMAT_ARGB8888);
+        o.surface =
+            SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kContentWidth),
+                                           static_cast<int>(kContentHeight), 32, SDL_PIXELFORMAT_ARGB8888);
         if (!o.surface) return nullptr;
         o.renderer = SDL_CreateSoftwareRenderer(o.surface);
         if (!o.renderer) {

@@ -92,18 +92,10 @@ struct Manager {
         if (!scene) return;
         scene->destroy();
         if (auto& view = scene->view_) {
-            cancelTransitions(*view);
+            transition::cancelWithin(view.get());
             view->removeSelf();
         }
         loop::post([keep = std::move(scene)] {});
-    }
-
-    static void cancelTransitions(DisplayObject& object) {
-        if (auto* g = object.asGroup()) {
-            const auto children = g->children();  // cancel handlers may change the tree
-            for (auto it = children.rbegin(); it != children.rend(); ++it) cancelTransitions(**it);
-        }
-        transition::cancel(&object);
     }
 
     void completeEffect() {

@@ -63,13 +63,13 @@ struct State {
     }
 
     static void step(Tween& t, double now) {
-        if (t.done || t.paused) return;
+        if (t.done) return;
         auto obj = t.object.lock();
         if (!obj || obj->isDead()) {
-            t.done = true;  // its object is gone: dropped without a word
+            t.done = true;  // its object is gone: dropped without a word, paused or not
             return;
         }
-        if (now < t.beginAt) return;
+        if (t.paused || now < t.beginAt) return;
         if (!t.begun) {
             t.begun = true;
             if (!t.isFrom) {
@@ -178,6 +178,15 @@ void resumeOne(Tween& t) {
 auto ofObject(const DisplayObject* object) {
     return [object](const Tween& t) { return object && t.object.is(object); };
 }
+auto within(const DisplayObject* root) {
+    return [root](const Tween& t) {
+        if (!root) return false;
+        auto obj = t.object.lock();
+        for (const DisplayObject* o = obj.get(); o; o = o->parent())
+            if (o == root) return true;
+        return false;
+    };
+}
 auto ofTag(const std::string& tag) {
     return [&tag](const Tween& t) { return t.tag == tag; };
 }
@@ -211,6 +220,10 @@ void cancel(const DisplayObject* object) {
 void cancelTag(const std::string& tag) {
     auto& s = state();
     s.forEach(ofTag(tag), [&](Tween& t) { s.cancelOne(t); });
+}
+void cancelWithin(const DisplayObject* root) {
+    auto& s = state();
+    s.forEach(within(root), [&](Tween& t) { s.cancelOne(t); });
 }
 void cancelAll() {
     auto& s = state();

@@ -52,6 +52,8 @@ void cancel(TransitionId id);
 void cancel(const DisplayObject* object);  // every transition of that object
 void cancelTag(const std::string& tag);
 void cancelAll();
+// Every transition of `root` and of the objects below it (a tree about to be released).
+void cancelWithin(const DisplayObject* root);
 
 void pause(TransitionId id);
 void pause(const DisplayObject* object);

@@ -17,7 +17,7 @@
 namespace enginetest {
 
 class HeadlessTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::backend::initHeadless();
         engine::loop::resetForTests();

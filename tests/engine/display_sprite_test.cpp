@@ -9,7 +9,7 @@ using namespace engine;
 namespace {
 
 class DisplaySprite : public enginetest::HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         writeStripes("walk.png", 40, 10, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
@@ -75,9 +75,9 @@ TEST_F(DisplaySprite, sequences_run_forward_bounce_and_by_frame_list) {
 }
 
 TEST_F(DisplaySprite, pause_keeps_position_and_set_frame_and_sequence_jump) {
-    auto s = display::newSprite(nullptr, sheet,
-                                {{.name = "a", .start = 1, .count = 4, .time = 400},
-                                 {.name = "b", .frames = {3, 4}, .time = 100}});
+    auto s = display::newSprite(
+        nullptr, sheet,
+        {{.name = "a", .start = 1, .count = 4, .time = 400}, {.name = "b", .frames = {3, 4}, .time = 100}});
     s->play();
     loop::advance(150);
     EXPECT_EQ(s->frame(), 2);

@@ -14,8 +14,7 @@ using namespace engine;
 namespace {
 
 class DisplayText : public enginetest::HeadlessTest {
-protected:
-
+  protected:
     static int pixelWidth(const std::string& s, double size) {
         int w = 0, h = 0;
         TTF_SizeUTF8(display::openFont("", size), s.c_str(), &w, &h);
@@ -55,9 +54,14 @@ TEST_F(DisplayText, a_box_wraps_cjk_per_character_and_latin_at_spaces) {
     const double cjk = pixelWidth("一", 20);
     const Case cases[] = {
         {"cjk per character", "一二三四五六七八九十", cjk * 3 + 2, {"一二三", "四五六", "七八九", "十"}},
-        {"latin at spaces", "hello brave new world", pixelWidth("hello brave", 20) + 2.0,
+        {"latin at spaces",
+         "hello brave new world",
+         pixelWidth("hello brave", 20) + 2.0,
          {"hello brave", "new world"}},
-        {"a word longer than the box is cut", "abcdefghijklmnopqrstuvwxyz", pixelWidth("abcdefghij", 20) + 1.0, {}},
+        {"a word longer than the box is cut",
+         "abcdefghijklmnopqrstuvwxyz",
+         pixelWidth("abcdefghij", 20) + 1.0,
+         {}},
         {"closing punctuation never starts a line", "一二，三四。五六", cjk * 2 + 2, {}},
         {"mixed", "获得 gold 一千两", pixelWidth("获得 gold", 20) + 1.0, {"获得 gold", "一千两"}},
     };

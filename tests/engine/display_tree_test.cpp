@@ -9,7 +9,7 @@ using namespace engine;
 namespace {
 
 class DisplayTree : public enginetest::HeadlessTest {
-protected:
+  protected:
 };
 
 void expectBounds(const Bounds& b, double x0, double y0, double x1, double y1) {
@@ -63,7 +63,7 @@ TEST_F(DisplayTree, group_bounds_and_anchor_children) {
     auto g = display::newGroup();
     g->x = 100;
     g->y = 100;
-    auto a = display::newRect(g.get(), 0, 0, 20, 20);   // -10..10
+    auto a = display::newRect(g.get(), 0, 0, 20, 20);    // -10..10
     auto b = display::newRect(g.get(), 50, 30, 20, 20);  // 40..60, 20..40
     expectBounds(g->contentBounds(), 90, 90, 160, 140);
     g->anchorChildren = true;  // the children's bounds centre moves to the group's origin
@@ -141,7 +141,8 @@ TEST_F(DisplayTree, find_path_searches_descendants_segment_by_segment) {
 
 TEST_F(DisplayTree, properties_by_name_reach_fields_and_sizes) {
     auto r = display::newRect(0, 0, 10, 20);
-    for (const char* prop : {"x", "y", "xScale", "alpha", "rotation", "width", "height", "maskX", "blurSigma"}) {
+    for (const char* prop :
+         {"x", "y", "xScale", "alpha", "rotation", "width", "height", "maskX", "blurSigma"}) {
         SCOPED_TRACE(prop);
         EXPECT_TRUE(r->setProperty(prop, 7));
         double v = 0;

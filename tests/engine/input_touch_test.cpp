@@ -14,8 +14,7 @@ using namespace engine;
 namespace {
 
 class InputTouch : public enginetest::HeadlessTest {
-protected:
-
+  protected:
     // Records "name:phase" of every touch or tap the object hears; consumes when asked.
     void listen(const ObjectPtr& o, const std::string& label, bool consume) {
         for (const char* ev : {"touch", "tap"})
@@ -189,7 +188,8 @@ TEST_F(InputTouch, drag_moves_one_step_per_frame) {
 
 TEST_F(InputTouch, back_key_goes_to_the_newest_runtime_listener_first) {
     std::vector<std::string> heard;
-    runtime::addKeyListener([&](Event& e) { return heard.push_back("old:" + e.keyName + ":" + e.phase), true; });
+    runtime::addKeyListener(
+        [&](Event& e) { return heard.push_back("old:" + e.keyName + ":" + e.phase), true; });
     const ListenerId newer = runtime::addKeyListener([&](Event& e) {
         heard.push_back("new:" + e.phase);
         return e.phase == "down";  // lets "up" through

@@ -16,7 +16,7 @@ using namespace engine;
 namespace {
 
 class InputWindow : public enginetest::HeadlessTest {
-protected:
+  protected:
     void TearDown() override {
         backend::setAppEventHandler(nullptr);
         HeadlessTest::TearDown();
@@ -82,8 +82,8 @@ TEST(RenderFit, content_is_scaled_uniformly_with_bars) {
         int w, h;
         double scale, offsetX, offsetY;
     };
-    const Case cases[] = {{750, 1334, 1, 0, 0}, {375, 667, 0.5, 0, 0}, {750, 667, 0.5, 187.5, 0},
-                          {1500, 4000, 2, 0, 666}};
+    const Case cases[] = {
+        {750, 1334, 1, 0, 0}, {375, 667, 0.5, 0, 0}, {750, 667, 0.5, 187.5, 0}, {1500, 4000, 2, 0, 666}};
     for (const auto& c : cases) {
         const auto f = render::fitContent(c.w, c.h);
         EXPECT_DOUBLE_EQ(f.scale, c.scale);

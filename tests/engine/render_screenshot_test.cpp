@@ -22,7 +22,7 @@ struct Rgb {
 };
 
 class RenderScreenshot : public enginetest::HeadlessTest {
-protected:
+  protected:
     void writeImage(const std::string& name, int w, int h, Uint32 left, Uint32 right) {
         writeStripes(name, w, h, {left, right});
     }
@@ -33,7 +33,6 @@ protected:
         SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], s->format, &r, &g, &b, &a);
         return {r, g, b};
     }
-
 };
 
 constexpr Uint32 kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
@@ -71,6 +70,10 @@ TEST_F(RenderScreenshot, a_small_scene_draws_as_expected) {
     mirroredMask->setMask("assets/halfmask.png");
     mirroredMask->maskScaleX = -1;  // white half now on the right
 
+    auto leftAnchored = display::newImage(nullptr, "assets/white.png", 600, 550);
+    leftAnchored->anchorX = 0;  // spans 600..700; the mask still sits on its centre
+    leftAnchored->setMask("assets/halfmask.png");
+
     auto grey = display::newImage(nullptr, "assets/bluered.png", 150, 600);
     grey->effect = "filter.grayscale";
 
@@ -85,8 +88,8 @@ TEST_F(RenderScreenshot, a_small_scene_draws_as_expected) {
     green->setFillColor(0, 1, 0);
     green->blendMode = BlendMode::Add;
 
-    auto sheet = display::newImageSheet(
-        "assets/sheet.png", {.frames = {{0, 0, 50, 50}, {50, 0, 25, 50, 25, 0, 50, 50}}});
+    auto sheet = display::newImageSheet("assets/sheet.png",
+                                        {.frames = {{0, 0, 50, 50}, {50, 0, 25, 50, 25, 0, 50, 50}}});
     ASSERT_NE(sheet, nullptr);
     auto trimmed = display::newImage(nullptr, sheet, 2);
     trimmed->x = 600;
@@ -126,6 +129,9 @@ TEST_F(RenderScreenshot, a_small_scene_draws_as_expected) {
     expectColour(at(s, 480, 400), {0, 0, 0}, "mask: black hides");
     expectColour(at(s, 570, 400), {0, 0, 0}, "mirrored mask: left hidden");
     expectColour(at(s, 630, 400), {255, 255, 255}, "mirrored mask: right shows");
+
+    expectColour(at(s, 620, 550), {255, 255, 255}, "mask on the centre: left half shows");
+    expectColour(at(s, 680, 550), {0, 0, 0}, "mask on the centre: right half hidden");
 
     const Rgb g1 = at(s, 120, 600), g2 = at(s, 180, 600);
     EXPECT_TRUE(g1.r == g1.g && g1.g == g1.b && g1.r > 10) << "greyscale left";

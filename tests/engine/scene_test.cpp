@@ -198,6 +198,23 @@ TEST_F(SceneTest, fade_changes_current_at_once_and_recycles_after_the_effect) {
                                                   "a:destroy", "b:show did"}));
     EXPECT_TRUE(a->view()->isDead());
 
+    // An overlay may fade in and out; it is current as overlay at once and gone at the end.
+    events().clear();
+    composer::showOverlay("scene.t.pop", {.effect = "fade", .time = 300});
+    auto pop = composer::getScene("scene.t.pop");
+    loop::advance(150);
+    EXPECT_NEAR(pop->view()->alpha, 0.5, 1e-6);
+    loop::advance(150);
+    composer::hideOverlay("fade", 200);
+    EXPECT_EQ(composer::getSceneName("overlay"), "");
+    loop::advance(100);
+    EXPECT_NEAR(pop->view()->alpha, 0.5, 1e-6);
+    EXPECT_FALSE(pop->view()->isDead());
+    loop::advance(100);
+    EXPECT_TRUE(pop->view()->isDead());
+    EXPECT_EQ(events(), (std::vector<std::string>{"pop:create", "pop:show will", "pop:show did",
+                                                  "pop:hide will", "pop:hide did", "pop:destroy"}));
+
     // A change during a fade completes the fade first.
     composer::gotoScene("scene.t.a", {.effect = "fade"});
     events().clear();

@@ -6,6 +6,7 @@
 #include "engine/backend/Backend.h"
 #include "engine/core/Loop.h"
 #include "engine/display/Display.h"
+#include "engine/time/Frame.h"
 #include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
 
@@ -144,6 +145,17 @@ TEST_F(TransitionTest, cancel_by_handle_object_tag_and_all) {
     transition::cancelAll();
     EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "y", "b done", "all1", "all2"}));
     transition::cancel(transition::TransitionId{0});
+
+    // A whole tree: the group and everything below it, nothing outside.
+    log.clear();
+    auto tree = display::newGroup();
+    auto inner = display::newGroup(tree.get());
+    auto leaf = display::newRect(inner.get(), 0, 0, 5, 5);
+    transition::to(tree, {.props = {{"x", 1}}, .onCancel = note("tree")});
+    transition::to(leaf, {.props = {{"x", 1}}, .onCancel = note("leaf")});
+    transition::to(box, {.props = {{"x", 1}}, .onCancel = note("outside")});
+    transition::cancelWithin(tree.get());
+    EXPECT_EQ(log, (std::vector<std::string>{"tree", "leaf"}));
 }
 
 TEST_F(TransitionTest, pause_and_resume_shift_the_end) {
@@ -220,4 +232,12 @@ TEST_F(TransitionTest, callbacks_may_remove_their_object_and_cancel_others) {
     loop::advance(300);
     EXPECT_EQ(log, (std::vector<std::string>{"other", "first"}));
     EXPECT_TRUE(box->isDead());
+}
+
+TEST_F(TransitionTest, one_frame_runs_timers_then_transitions_then_frame_listeners) {
+    frame::addListener([this](const frame::FrameEvent&) { log.push_back("frame"); });
+    transition::to(box, {.props = {{"x", 1}}, .time = 0, .onStart = note("transition")});
+    timer::performWithDelay(0, [this](const timer::TimerEvent&) { log.push_back("timer"); });
+    loop::advance(loop::kFrameMs);
+    EXPECT_EQ(log, (std::vector<std::string>{"timer", "transition", "frame"}));
 }
