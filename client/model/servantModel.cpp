@@ -31,7 +31,7 @@ namespace {
 template <size_t N>
 double ratioFor(const std::array<double, N>& table, size_t n) {
     if (n == 0) return 0;
-    return table[std::min(n, N) - 1];
+    return *itemAt(table, static_cast<int64_t>(std::min(n, N)));
 }
 
 std::vector<std::array<int, 2>> pairsOf(const nlohmann::json* list) {
@@ -291,8 +291,8 @@ std::string Servant::getRandomChat() {
         }
     }
     _lastRandomIndex = index;
-    if (index < 1 || index > n) return "";
-    return tChat[static_cast<size_t>(index - 1)];
+    const auto* line = itemAt(tChat, index);
+    return line ? *line : "";
 }
 
 bool Servant::getIsHadHonorAdd(std::optional<int> type) const {
@@ -328,8 +328,9 @@ std::string getHaloTableToStr(const nlohmann::json& effect) {
         bool first = true;
         for (const auto& a : *attrs) {
             auto i = asInt(&a);
-            if (!i || *i < 1 || *i > 4) continue;
-            text = std::string(kNames[*i - 1]) + (first ? "" : "、") + text;
+            const auto* attrName = i ? itemAt(kNames, *i) : nullptr;
+            if (!attrName) continue;
+            text = std::string(*attrName) + (first ? "" : "、") + text;
             first = false;
         }
     }
