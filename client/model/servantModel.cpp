@@ -208,7 +208,7 @@ AttrParts Servant::getAttr(int i) {
     if (user.isOpenServantIntensify == 1) {
         for (const auto& halo : halos) {
             const auto* levels = field(cfgRow("servantHalo", halo.haloID), "haloLVConfig");
-            const auto* effect = field(atPosition(levels, halo.haloLV), "effectFormat");
+            const auto* effect = field(rowOf(levels, halo.haloLV), "effectFormat");
             if (!effect || asInt(atPosition(effect, 1)) != 1 || !listHas(atPosition(effect, 2), i)) continue;
             const double amount = asNum(atPosition(effect, 5)).value_or(0);
             auto form = asInt(atPosition(effect, 3));

@@ -109,19 +109,17 @@ void Wife::setWifeID(int id) {
     place = intField(row, "place").value_or(place);
     charm = intField(row, "charm").value_or(charm);
     skill.clear();
-    if (const auto* rows = field(row, "skill"); rows && rows->is_array()) {
-        for (const auto& r : *rows) {
-            WifeSkill s;
-            s.favor = intField(&r, "favor").value_or(0);
-            s.name = textField(&r, "name");
-            if (const auto* eff = field(&r, "effectFormat"); eff && eff->is_array()) {
-                for (const auto& v : *eff) s.effectFormat.push_back(asNum(&v).value_or(0));
-            }
-            s.maxLV = static_cast<int>(intField(&r, "maxLV").value_or(0));
-            s.skillID = static_cast<int>(intField(&r, "skillID").value_or(0));
-            s.skillType = static_cast<int>(intField(&r, "skillType").value_or(0));
-            skill.push_back(std::move(s));
+    for (const auto* r : rowsOf(field(row, "skill"))) {
+        WifeSkill s;
+        s.favor = intField(r, "favor").value_or(0);
+        s.name = textField(r, "name");
+        if (const auto* eff = field(r, "effectFormat"); eff && eff->is_array()) {
+            for (const auto& v : *eff) s.effectFormat.push_back(asNum(&v).value_or(0));
         }
+        s.maxLV = static_cast<int>(intField(r, "maxLV").value_or(0));
+        s.skillID = static_cast<int>(intField(r, "skillID").value_or(0));
+        s.skillType = static_cast<int>(intField(r, "skillType").value_or(0));
+        skill.push_back(std::move(s));
     }
 }
 
