@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/display/Display.h"
+#include "gamelib/fix.h"
 #include "model/modelTables.h"
 #include "model/propIcon.h"
 #include "model/recordArt.h"
@@ -98,7 +99,7 @@ void PropIcon::refresh(std::optional<int64_t> n) {
     text.parent = this;
     text.text = numlib::YW(count);
     text.fontSize = 20;
-    imgNum = engine::display::newText(text);
+    imgNum = fix::newText(text);
     imgNum->anchorX = 1;
     imgNum->anchorY = 1;
     imgNum->x = w / 2 - 6;

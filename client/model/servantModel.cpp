@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/display/Display.h"
+#include "gamelib/fix.h"
 #include "gamelib/gColor.h"
 #include "model/modelTables.h"
 #include "model/recordArt.h"
@@ -402,7 +403,7 @@ std::shared_ptr<ServantCard> Servant::newCardImg() const {
     nameText.text = name;
     nameText.fontSize = 28;
     nameText.y = plate.y;
-    auto txtName = engine::display::newText(nameText);
+    auto txtName = fix::newText(nameText);
     const auto colour = gColor::hex("fdf6e9");
     txtName->setFillColor(colour.r, colour.g, colour.b);
     card->imgName = txtName;
