@@ -138,20 +138,21 @@ struct Server::Impl {
     // A coded POST: route line, user centre, game, chat, payment, area rank.
     void command(const std::string& server, const httplib::Request& req, httplib::Response& res,
                  const std::string& fixedCmd, const std::string& area) {
+        // Refused bodies are kept too (without a command), so a test or the record shows the attempt.
+        auto refuse = [&](const std::string& why, std::string prefix) {
+            const std::string text = "devserver: " + why;
+            {
+                std::lock_guard lock(mutex);
+                keep(Received{server, req.path, "", std::move(prefix), nullptr, text});
+            }
+            res.status = 400;
+            res.set_content(text, kTextType);
+        };
         auto body = codec::decodeBody(req.body, options.wireKey);
-        if (!body) {
-            res.status = 400;
-            res.set_content(
-                "devserver: the body has no known prefix or does not decode with the server's key",
-                kTextType);
-            return;
-        }
+        if (!body) return refuse("the body has no known prefix or does not decode with the server's key", "");
         auto request = json::parse(body->text, nullptr, false);
-        if (request.is_discarded() || !request.is_object()) {
-            res.status = 400;
-            res.set_content("devserver: the payload is not a JSON object", kTextType);
-            return;
-        }
+        if (request.is_discarded() || !request.is_object())
+            return refuse("the payload is not a JSON object", std::string(codec::prefixOf(body->encoding)));
 
         Received r{server,  req.path, fixedCmd, std::string(codec::prefixOf(body->encoding)),
                    request, nullptr};

@@ -38,7 +38,7 @@ struct Received {
     std::string
         server;  // "route", "userCentre", "game", "chat", "payment", "areaRank", "hotUpdate", "logUpload"
     std::string path;
-    std::string cmd;     // the command code; "Route", "HotUpdate" and "FileUpload" for those servers
+    std::string cmd;     // the command code; "Route", "HotUpdate", "FileUpload"; "" for a refused body
     std::string prefix;  // body prefix ("light=", "shade=", "zsdat="); empty for GET and uploads
     nlohmann::json request;
     nlohmann::json reply;

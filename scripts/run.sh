@@ -53,18 +53,20 @@ echo "run: local server on 127.0.0.1:$port (requests recorded in build/dev/devse
 
 # Client settings pointing every server at the local one, with the development wire key.
 settings="$work/client.json"
-python3 - "$root/devserver/dev-settings.json" "$settings" "$port" "$plain" "$root/build/dev/res" <<'PY'
+python3 - "$root/devserver/dev-settings.json" "$settings" "$port" "$plain" <<'PY'
 import json, sys
-server_settings, out, port, plain, res = sys.argv[1:6]
+server_settings, out, port, plain = sys.argv[1:5]
 with open(server_settings) as f:
     key = json.load(f)["wireKey"]
-base = "http://127.0.0.1:" + port
+host = "127.0.0.1:" + port
 with open(out, "w") as f:
     json.dump({
-        "lineUrl": base + "/Lines_KORVAST/lines",
-        "logUploadUrl": base + "/FileUpload.aspx",
+        "lineUrl": "http://" + host + "/Lines_KORVAST/lines",
+        "testLineUrls": ["http://" + host + "/Lines_KORVAST/lines"],
+        "logUploadHost": host,
+        "logUploadTestHost": host,
+        "areaRankHosts": ["127.0.0.1"],
         "wireKey": key,
-        "resourceDir": res,
         "canPrint": int(plain),
         "isOurSDK": 1,
         "testNet": 0,

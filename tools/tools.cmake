@@ -42,3 +42,15 @@ add_custom_command(
   VERBATIM)
 
 add_custom_target(assets ALL DEPENDS ${ARTGEN_STAMP} ${CLIENT_RESOURCE_DIR}/assets/pglh.ttf)
+
+# Tests that run the devserver and artgen programs need them built first; the test targets are defined
+# after this file, so the dependency is added at the end of the configure run.
+function(tools_test_dependencies)
+  if(TARGET devserver_tests)
+    add_dependencies(devserver_tests devserver)
+  endif()
+  if(TARGET engine_tests)
+    add_dependencies(engine_tests artgen)
+  endif()
+endfunction()
+cmake_language(DEFER CALL tools_test_dependencies)

@@ -40,5 +40,3 @@ BENCHMARK(encodeBody)->ArgsProduct({{200, 20000, 500000}, {kShade, kZsdat}});
 BENCHMARK(decodeBody)->ArgsProduct({{200, 20000, 500000}, {kShade, kZsdat}});
 
 }  // namespace
-
-BENCHMARK_MAIN();

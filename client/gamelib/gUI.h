@@ -22,14 +22,14 @@ namespace gUI {
 std::shared_ptr<ui::Group> toast(const std::string& text, double ms = 1000);
 
 struct TextOption {
-    std::vector<std::string> texts;         // one line each, in order
-    std::function<void()> okListener;       // called after the dialog has closed
-    std::function<void()> cancelListener;   // likewise for Cancel
+    std::vector<std::string> texts{};         // one line each, in order
+    std::function<void()> okListener{};       // called after the dialog has closed
+    std::function<void()> cancelListener{};   // likewise for Cancel
     int showType = 1;                       // 1: OK and Cancel; 2: OK alone, centred
     double fontSize = 30;
-    std::optional<std::string> okText;      // replaces the OK label
-    std::optional<std::string> cancelText;  // replaces the Cancel label
-    std::optional<double> okBtnSize;        // width given to the OK button
+    std::optional<std::string> okText{};      // replaces the OK label
+    std::optional<std::string> cancelText{};  // replaces the Cancel label
+    std::optional<double> okBtnSize{};        // width given to the OK button
 };
 
 // A modal dialog built from "assets/json/common/dialog.json" over a dimming mask; pops in.
@@ -38,7 +38,7 @@ std::shared_ptr<ui::Group> showTextOption(const TextOption& options);
 
 struct UpdateDownloadOptions {
     int len = 0;                     // number of files to download
-    std::function<void()> listener;  // called when the player confirms
+    std::function<void()> listener{};  // called when the player confirms
 };
 
 // The patch-update dialog. After the player confirms it becomes a progress view whose three

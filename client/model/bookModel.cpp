@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/display/Display.h"
 #include "model/modelTables.h"
+#include "model/recordArt.h"
 #include "model/userModel.h"
 
 namespace bookModel {
@@ -71,6 +73,41 @@ std::string getSpecialtyName(int specialtyID) {
 
 std::optional<int64_t> getBookUpRatio(int star) {
     return asInt(rowOf(field(clientTable("book"), "upRatio"), star));
+}
+
+}  // namespace bookModel
+
+// ---- Pictures ----
+
+namespace bookModel {
+
+namespace {
+std::string specialtyOf(int bookID) {
+    return std::to_string(intField(cfgRow("books", bookID), "specialtyID").value_or(0));
+}
+}  // namespace
+
+std::shared_ptr<engine::Image> createIcon(int bookID, std::optional<double> size) {
+    return recordArt::sizedImage("assets/image/book/icon/" + specialtyOf(bookID) + ".png", size);
+}
+
+std::shared_ptr<engine::Image> createIconWithBg(int bookID, std::optional<double> size) {
+    return recordArt::sizedImage("assets/image/servant/ability/" + specialtyOf(bookID) + ".png", size);
+}
+
+std::shared_ptr<engine::Image> bookUp(int bookID, std::optional<double> size) {
+    return recordArt::sizedImage("assets/image/servant/bookUp/" + specialtyOf(bookID) + ".png", size);
+}
+
+std::shared_ptr<engine::Group> createStar(int star) {
+    auto group = engine::display::newGroup(nullptr);
+    for (int k = 0; k < star; ++k) {
+        auto img = recordArt::image("assets/image/other/star_light.png");
+        if (!img) break;
+        img->xScale = img->yScale = 0.8;
+        recordArt::put(*group, img, 20.0 * k, 0);
+    }
+    return group;
 }
 
 }  // namespace bookModel

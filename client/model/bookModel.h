@@ -1,8 +1,11 @@
 #pragma once
 // One book of one servant: its grade, aptitude and level.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "model/recordArt.h"
 
 namespace bookModel {
 
@@ -36,5 +39,12 @@ std::string getName(int bookID);
 std::string getSpecialtyName(int specialtyID);
 // Upgrade chance in percent for a book star; nothing when the table has none.
 std::optional<int64_t> getBookUpRatio(int star);
+
+// Pictures by the specialty of a book identifier (left on the stage; sized when size is given).
+std::shared_ptr<engine::Image> createIcon(int bookID, std::optional<double> size = std::nullopt);
+std::shared_ptr<engine::Image> createIconWithBg(int bookID, std::optional<double> size = std::nullopt);
+std::shared_ptr<engine::Image> bookUp(int bookID, std::optional<double> size = std::nullopt);
+// One star per grade, 20 apart from x 0.
+std::shared_ptr<engine::Group> createStar(int star);
 
 }  // namespace bookModel

@@ -1,10 +1,13 @@
 #pragma once
 // One child of the player, and the spouse record of a married child.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "model/recordArt.h"
 
 namespace wifeModel {
 struct Wife;
@@ -73,5 +76,7 @@ struct BodyOptions {
 };
 // Image path of the child's picture.
 std::string childBodyPath(const BodyOptions& o, const Record* self = nullptr);
+// The picture itself, left on the stage for the caller to insert and place.
+std::shared_ptr<engine::Image> createChildBody(const BodyOptions& o, const Record* self = nullptr);
 
 }  // namespace childModel

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "model/bookModel.h"
+#include "model/recordArt.h"
 #include "model/servantSkillModel.h"
 
 namespace servantModel {
@@ -41,6 +43,8 @@ inline constexpr std::array<double, 1> tAdd6{0.2};
 inline constexpr std::array<double, 1> tAdd7{0.2};
 
 inline const std::string kDefaultChat = "何人胆敢与吾争锋！";
+
+class ServantCard;  // model/servantCard.h
 
 struct Servant {
     int isLock = 1;
@@ -100,6 +104,10 @@ struct Servant {
     std::string getRandomChat();
     bool getIsHadHonorAdd(std::optional<int> type = std::nullopt) const;
 
+    std::shared_ptr<ServantCard> newCardImg() const;
+    // The card at 0.7 without its level and name.
+    std::shared_ptr<ServantCard> createHead() const;
+
     int64_t* attrField(int i);
     double* wifeField(int i, bool percent);
 };
@@ -116,5 +124,17 @@ int64_t getFightValue(int servantID);
 std::string getHaloTableToStr(const nlohmann::json& effect);
 // Draws a position from 1 to n for the battle lines; tests replace it.
 extern std::function<int(int)> randomDraw;
+
+// Pictures (left on the stage for the caller to insert).
+// Cards of the player's servant record (a fresh record for an identifier the player lacks).
+std::shared_ptr<ServantCard> newCardImg(int servantID);
+std::shared_ptr<ServantCard> createHead(int servantID);
+std::shared_ptr<engine::Group> createHeadIcon(int servantID);
+// A group whose setFillColor reaches the figure (greying out servants not owned).
+std::shared_ptr<engine::Group> createFullBody(int servantID);
+std::shared_ptr<engine::Image> createHalfBody(int servantID);
+// An empty group when the picture does not exist.
+std::shared_ptr<engine::DisplayObject> createImageName(int servantID, const std::string& folder = "name1");
+std::shared_ptr<engine::DisplayObject> createImageInfo(int servantID);
 
 }  // namespace servantModel

@@ -14,6 +14,7 @@
 #include "model/awardEntry.h"
 #include "model/childModel.h"
 #include "model/propModel.h"
+#include "model/recordArt.h"
 #include "model/servantModel.h"
 #include "model/wifeModel.h"
 
@@ -274,6 +275,16 @@ void initWifeAdd();
 void initUnlockWife(const std::vector<int>& ids);
 void initHanlinAdd(int64_t academyLevel);
 void initServerTime();
+
+// Pictures (left on the stage for the caller to insert; null when there is nothing to show).
+std::shared_ptr<engine::Image> createOfficeNameImg(std::optional<int64_t> lv = std::nullopt);
+std::shared_ptr<engine::Group> createOfficeStamp(std::optional<int64_t> lv = std::nullopt);
+std::shared_ptr<engine::DisplayObject> createOfficeOrTitel(std::optional<int64_t> lv = std::nullopt,
+                                                           int64_t honorID = 0);
+std::shared_ptr<engine::Image> createHonorImg(std::optional<int64_t> honorID = std::nullopt);
+std::shared_ptr<engine::Image> createVipImg(std::optional<int64_t> vipLV = std::nullopt);
+std::shared_ptr<engine::Image> createVipOrHonrImg(int64_t vipLV,
+                                                  std::optional<int64_t> honorID = std::nullopt);
 
 // ---- What the record needs from other parts of the client ----
 

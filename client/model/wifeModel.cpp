@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/display/Display.h"
 #include "model/modelTables.h"
+#include "model/recordArt.h"
 #include "model/userModel.h"
 
 namespace wifeModel {
@@ -85,7 +87,8 @@ std::vector<int> attrsOfCode(int code) {
 }
 
 double effectAt(const WifeSkill& s, size_t pos) {
-    return pos >= 1 && pos <= s.effectFormat.size() ? s.effectFormat[pos - 1] : 0;
+    const auto* v = itemAt(s.effectFormat, static_cast<int64_t>(pos));
+    return v ? *v : 0;
 }
 
 }  // namespace
@@ -106,19 +109,17 @@ void Wife::setWifeID(int id) {
     place = intField(row, "place").value_or(place);
     charm = intField(row, "charm").value_or(charm);
     skill.clear();
-    if (const auto* rows = field(row, "skill"); rows && rows->is_array()) {
-        for (const auto& r : *rows) {
-            WifeSkill s;
-            s.favor = intField(&r, "favor").value_or(0);
-            s.name = textField(&r, "name");
-            if (const auto* eff = field(&r, "effectFormat"); eff && eff->is_array()) {
-                for (const auto& v : *eff) s.effectFormat.push_back(asNum(&v).value_or(0));
-            }
-            s.maxLV = static_cast<int>(intField(&r, "maxLV").value_or(0));
-            s.skillID = static_cast<int>(intField(&r, "skillID").value_or(0));
-            s.skillType = static_cast<int>(intField(&r, "skillType").value_or(0));
-            skill.push_back(std::move(s));
+    for (const auto* r : rowsOf(field(row, "skill"))) {
+        WifeSkill s;
+        s.favor = intField(r, "favor").value_or(0);
+        s.name = textField(r, "name");
+        if (const auto* eff = field(r, "effectFormat"); eff && eff->is_array()) {
+            for (const auto& v : *eff) s.effectFormat.push_back(asNum(&v).value_or(0));
         }
+        s.maxLV = static_cast<int>(intField(r, "maxLV").value_or(0));
+        s.skillID = static_cast<int>(intField(r, "skillID").value_or(0));
+        s.skillType = static_cast<int>(intField(r, "skillType").value_or(0));
+        skill.push_back(std::move(s));
     }
 }
 
@@ -137,8 +138,8 @@ void Wife::initSkill(const nlohmann::json& list) {
     for (const auto& e : list) {
         auto pos = asInt(atPosition(e, 1));
         auto lv = asInt(atPosition(e, 2));
-        if (!pos || !lv || *pos < 1 || *pos > static_cast<int64_t>(skill.size())) continue;
-        skill[static_cast<size_t>(*pos - 1)].lv = static_cast<int>(*lv);
+        auto* target = pos ? itemAt(skill, *pos) : nullptr;
+        if (target && lv) target->lv = static_cast<int>(*lv);
     }
 }
 
@@ -186,9 +187,7 @@ void playSound(int wifeID) {
 }
 
 const std::vector<std::string>& getAllSpeackText(int wifeID) {
-    if (wifeID >= 1 && wifeID <= static_cast<int>(tDialogTexts.size())) {
-        return tDialogTexts[static_cast<size_t>(wifeID - 1)];
-    }
+    if (const auto* lines = itemAt(tDialogTexts, wifeID)) return *lines;
     static std::mt19937 gen{std::random_device{}()};
     std::uniform_int_distribution<size_t> pick(0, tDialogTexts.size() - 1);
     return tDialogTexts[pick(gen)];
@@ -203,8 +202,48 @@ std::string attrCodeLabel(int code) {
                                           "魅力属性",       "全部属性",       "武力、智力属性",
                                           "武力、政治属性", "武力、魅力属性", "智力、政治属性",
                                           "智力、魅力属性", "政治、魅力属性"};
-    if (code < 1 || code > 11) return "";
-    return kLabels[code - 1];
+    const auto* label = itemAt(kLabels, code);
+    return label ? *label : "";
+}
+
+}  // namespace wifeModel
+
+// ---- Pictures ----
+
+namespace wifeModel {
+
+namespace {
+std::shared_ptr<engine::Image> picture(const std::string& folder, int wifeID) {
+    return recordArt::image("assets/image/wives/" + folder + "/" + std::to_string(wifeID) + ".png");
+}
+}  // namespace
+
+std::shared_ptr<engine::Group> createHeadIcon(int wifeID) {
+    auto group = engine::display::newGroup(nullptr);
+    auto frame = recordArt::image("assets/image/box/box7.png");
+    recordArt::put(*group, frame);
+    const double w = frame ? frame->width() : 0;
+    const double h = frame ? frame->height() : 0;
+    auto clip = engine::display::newContainer(group.get(), w - 10, h - 10);
+    if (auto body = createFullBody(wifeID)) {
+        body->xScale = body->yScale = 0.18;
+        recordArt::put(*clip, body, 0, 25);
+    }
+    recordArt::put(*group, recordArt::image("assets/image/props/light_mask.png"), 1, -7);
+    return group;
+}
+
+std::shared_ptr<engine::Image> createFullBody(int wifeID) {
+    return picture("role", wifeID);
+}
+std::shared_ptr<engine::Image> createFullStripBody(int wifeID) {
+    return picture("role_1", wifeID);
+}
+std::shared_ptr<engine::Image> createFullHead(int wifeID) {
+    return picture("head", wifeID);
+}
+std::shared_ptr<engine::Image> createNameImg(int wifeID) {
+    return picture("name", wifeID);
 }
 
 }  // namespace wifeModel

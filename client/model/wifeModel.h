@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "model/childModel.h"
+#include "model/recordArt.h"
 
 namespace wifeModel {
 
@@ -57,5 +58,12 @@ const std::vector<std::string>& getAllSpeackText(int wifeID);
 std::string getSpaeckText(int wifeID);
 // Label of a skill's attribute code; empty for an unknown code.
 std::string attrCodeLabel(int code);
+
+// Pictures (left on the stage for the caller to insert and place).
+std::shared_ptr<engine::Group> createHeadIcon(int wifeID);
+std::shared_ptr<engine::Image> createFullBody(int wifeID);
+std::shared_ptr<engine::Image> createFullStripBody(int wifeID);
+std::shared_ptr<engine::Image> createFullHead(int wifeID);
+std::shared_ptr<engine::Image> createNameImg(int wifeID);
 
 }  // namespace wifeModel

@@ -49,7 +49,8 @@ Checked check(zip_t* za, const Limits& limits, bool strict) {
     std::uint64_t total = 0;
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
         zip_stat_t st;
-        if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) {
+        if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+            !(st.valid & ZIP_STAT_SIZE)) {
             c.error = "unreadable archive entry";
             return c;
         }
@@ -193,8 +194,8 @@ Result extract(const std::string& zipPath, const std::string& destDir, const Lim
     return r;
 }
 
-void extractAsync(const std::string& zipPath, const std::string& destDir, std::function<void(const Result&)> done,
-                  const Limits& limits) {
+void extractAsync(const std::string& zipPath, const std::string& destDir,
+                  std::function<void(const Result&)> done, const Limits& limits) {
     registerReset();
     const std::uint64_t generation = gGeneration;
     std::thread([zipPath, destDir, limits, generation, done = std::move(done)]() mutable {

@@ -39,7 +39,7 @@ Listing list(const std::string& zipPath, const Limits& limits = {});
 Result extract(const std::string& zipPath, const std::string& destDir, const Limits& limits = {});
 
 // The same on a worker thread; `done` runs on the main loop. Dropped by a test reset.
-void extractAsync(const std::string& zipPath, const std::string& destDir, std::function<void(const Result&)> done,
-                  const Limits& limits = {});
+void extractAsync(const std::string& zipPath, const std::string& destDir,
+                  std::function<void(const Result&)> done, const Limits& limits = {});
 
 }  // namespace engine::archive

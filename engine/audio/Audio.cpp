@@ -10,6 +10,7 @@
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
 #include "engine/system/Log.h"
+#include "engine/system/System.h"
 
 namespace engine::audio {
 
@@ -61,7 +62,9 @@ void record(Record::Kind kind, const SoundHandle& h, int channel, int loops) {
     state().records.push_back({kind, h ? h->path : std::string(), channel, loops, loop::now()});
 }
 
-bool validChannel(int c) { return c >= 1 && c <= kChannels; }
+bool validChannel(int c) {
+    return c >= 1 && c <= kChannels;
+}
 
 void applyVolume(int c) {
     auto& s = state();
@@ -147,7 +150,7 @@ void resetForTests() {
 }
 
 void ensureInit() {
-    if (!state().initialised) init(true);
+    if (!state().initialised) init(system::isHeadless());
 }
 
 double decodedLengthMs(Mix_Chunk* chunk) {
@@ -239,8 +242,12 @@ bool isVirtual() {
     return state().virtualMode;
 }
 
-SoundHandle loadSound(const std::string& path) { return load(path, false); }
-SoundHandle loadStream(const std::string& path) { return load(path, true); }
+SoundHandle loadSound(const std::string& path) {
+    return load(path, false);
+}
+SoundHandle loadStream(const std::string& path) {
+    return load(path, true);
+}
 
 const std::string& pathOf(const SoundHandle& handle) {
     static const std::string none;
@@ -354,7 +361,11 @@ double getVolume(int channel) {
     return validChannel(channel) ? s.channels[channel].volume : 0;
 }
 
-const std::vector<Record>& records() { return state().records; }
-void clearRecords() { state().records.clear(); }
+const std::vector<Record>& records() {
+    return state().records;
+}
+void clearRecords() {
+    state().records.clear();
+}
 
 }  // namespace engine::audio

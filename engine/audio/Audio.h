@@ -23,14 +23,14 @@ struct Completion {
 };
 
 struct PlayOptions {
-    int channel = 0;  // 0: the first free channel
-    int loops = 0;    // extra runs: 0 plays once, -1 for ever
+    int channel = 0;                                    // 0: the first free channel
+    int loops = 0;                                      // extra runs: 0 plays once, -1 for ever
     std::function<void(const Completion&)> onComplete;  // on the main loop
 };
 
 // Opens the mixer. Headless uses SDL's dummy driver for decoding only and times playback on
 // the loop clock; a real device that cannot be opened falls back to the same. Called on
-// first use when not called before.
+// first use when not called before, headless unless the window backend has started.
 void init(bool headless);
 void shutdown();
 bool isVirtual();

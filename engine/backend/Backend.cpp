@@ -12,15 +12,21 @@
 #include "engine/core/Loop.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/system/System.h"
 
 namespace engine::backend {
 namespace {
+
+// Until the application installs its own handler, app events go to the system listeners.
+void toSystem(const std::string& name) {
+    system::emitAppEvent(name);
+}
 
 struct State {
     bool headless = false;
     bool initialised = false;
     bool running = false;
-    std::function<void(const std::string&)> appEvents;
+    std::function<void(const std::string&)> appEvents = toSystem;
     std::function<void(const SDL_Event&)> rawEvents;
 };
 
@@ -66,8 +72,12 @@ void handle(SDL_Window* window, const SDL_Event& e) {
             appEvent("exit");
             state().running = false;
             break;
-        case SDL_APP_WILLENTERBACKGROUND: appEvent("suspend"); break;
-        case SDL_APP_DIDENTERFOREGROUND: appEvent("resume"); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            appEvent("suspend");
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            appEvent("resume");
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) appEvent("suspend");
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) appEvent("resume");
@@ -98,7 +108,9 @@ void handle(SDL_Window* window, const SDL_Event& e) {
             int w = 0, h = 0;
             SDL_GetWindowSize(window, &w, &h);
             const Point p = toContent(window, e.tfinger.x * w, e.tfinger.y * h);
-            const char* phase = e.type == SDL_FINGERDOWN ? "began" : e.type == SDL_FINGERUP ? "ended" : "moved";
+            const char* phase = e.type == SDL_FINGERDOWN ? "began"
+                                : e.type == SDL_FINGERUP ? "ended"
+                                                         : "moved";
             input::deviceTouch(phase, p.x, p.y, it->second);
             if (e.type == SDL_FINGERUP) ids.erase(it);
             if (ids.empty()) next = 1;
@@ -109,7 +121,8 @@ void handle(SDL_Window* window, const SDL_Event& e) {
             if (e.key.repeat) break;
             input::injectKey(keyName(e.key.keysym.sym), e.type == SDL_KEYDOWN ? "down" : "up");
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -121,16 +134,25 @@ void initHeadless() {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     SDL_Init(0);
+    system::setHeadless(true);
     loop::useVirtualClock(true);
     initLibraries();
 }
 
-bool isHeadless() { return state().headless; }
+bool isHeadless() {
+    return state().headless;
+}
 
-void setAppEventHandler(std::function<void(const std::string&)> handler) { state().appEvents = std::move(handler); }
-void setRawEventHandler(std::function<void(const SDL_Event&)> handler) { state().rawEvents = std::move(handler); }
+void setAppEventHandler(std::function<void(const std::string&)> handler) {
+    state().appEvents = handler ? std::move(handler) : toSystem;
+}
+void setRawEventHandler(std::function<void(const SDL_Event&)> handler) {
+    state().rawEvents = std::move(handler);
+}
 
-void quit() { state().running = false; }
+void quit() {
+    state().running = false;
+}
 
 int runWindow(const WindowOptions& options, const std::function<void()>& onStart) {
     auto& s = state();
@@ -140,16 +162,18 @@ int runWindow(const WindowOptions& options, const std::function<void()>& onStart
         return 1;
     }
     initLibraries();
+    system::setHeadless(false);
+    system::setExitHandler([] { quit(); });
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         SDL_Log("SDL_CreateWindow: %s", SDL_GetError());
         return 1;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                                SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* renderer = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         SDL_Log("SDL_CreateRenderer: %s", SDL_GetError());

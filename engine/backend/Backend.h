@@ -24,7 +24,8 @@ int runWindow(const WindowOptions& options, const std::function<void()>& onStart
 // Ends runWindow() after the current frame.
 void quit();
 
-// Application events from the window: "suspend", "resume", "exit".
+// Application events from the window: "suspend", "resume", "exit". By default they go to
+// system::emitAppEvent (null restores that); system::requestExit() ends runWindow().
 void setAppEventHandler(std::function<void(const std::string&)> handler);
 // Raw SDL events (text input for native fields), seen before the engine maps them.
 void setRawEventHandler(std::function<void(const SDL_Event&)> handler);

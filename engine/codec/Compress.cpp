@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/codec/Base64.h"
@@ -15,6 +16,8 @@ constexpr std::size_t kChunk = 64 * 1024;
 }  // namespace
 
 std::string gzip(std::string_view text) {
+    // One deflate call takes at most 4 GiB; no text of ours comes near that.
+    if (text.size() > std::numeric_limits<uInt>::max()) throw std::length_error("gzip: text too long");
     z_stream zs{};
     if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::bad_alloc();
@@ -33,7 +36,7 @@ std::string gzip(std::string_view text) {
 
 std::optional<std::string> ungzip(std::string_view text, std::size_t maxSize) {
     auto packed = base64Decode(text, Base64Variant::urlSafe);
-    if (!packed || packed->empty()) return std::nullopt;
+    if (!packed || packed->empty() || packed->size() > std::numeric_limits<uInt>::max()) return std::nullopt;
 
     z_stream zs{};
     if (inflateInit2(&zs, kAutoWindow) != Z_OK) return std::nullopt;

@@ -55,6 +55,7 @@ DisplayObject::DisplayObject() = default;
 DisplayObject::~DisplayObject() = default;
 
 void DisplayObject::removeSelf() {
+    if (this == stage().get()) return;   // the stage lives for the whole run
     auto pin = weak_from_this().lock();  // the parent may hold the last reference
     if (parent_) parent_->remove(this);
     markDeadInternal();
@@ -131,7 +132,9 @@ Bounds DisplayObject::contentBounds() const {
     return out;
 }
 
-Point DisplayObject::localToContent(double lx, double ly) const { return contentTransform().apply(lx, ly); }
+Point DisplayObject::localToContent(double lx, double ly) const {
+    return contentTransform().apply(lx, ly);
+}
 
 Point DisplayObject::contentToLocal(double cx, double cy) const {
     return contentTransform().inverse().apply(cx, cy);
@@ -160,15 +163,19 @@ bool DisplayObject::hasEventListener(std::string_view eventName) const {
 bool DisplayObject::dispatchEvent(Event& event) {
     if (dead_ || !hasEventListener(event.name)) return false;
     auto pin = weak_from_this().lock();
-    // Listeners may add or remove listeners (or remove the object) while running.
-    std::vector<Listener> calls;
+    // Listeners may add or remove listeners (or remove the object) while running: a listener
+    // removed by an earlier one is skipped, one added waits for the next event.
+    std::vector<std::pair<ListenerId, Listener>> calls;
     for (const auto& e : listeners_)
-        if (e.eventName == event.name) calls.push_back(e.fn);
+        if (e.eventName == event.name) calls.emplace_back(e.id, e.fn);
     bool consumed = false;
-    for (auto& fn : calls) {
+    for (auto& [id, fn] : calls) {
+        if (dead_) break;
+        if (std::none_of(listeners_.begin(), listeners_.end(),
+                         [id = id](const ListenerEntry& e) { return e.id == id; }))
+            continue;
         event.target = this;
         if (fn(event)) consumed = true;
-        if (dead_) break;
     }
     return consumed;
 }
@@ -245,7 +252,9 @@ bool DisplayObject::setProperty(std::string_view prop, double value) {
 
 // --- Group ---
 
-void Group::insert(const ObjectPtr& child) { insert(numChildren() + 1, child); }
+void Group::insert(const ObjectPtr& child) {
+    insert(numChildren() + 1, child);
+}
 
 void Group::insert(int position, const ObjectPtr& child) {
     if (!child || child.get() == this || child->isDead()) return;
@@ -292,7 +301,8 @@ namespace {
 ObjectPtr findSegments(const Group& root, std::string_view path) {
     const size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (const auto& c : root.children()) {
         if (c->name == head) {
             if (rest.empty()) return c;

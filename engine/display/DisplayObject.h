@@ -14,7 +14,7 @@
 namespace engine::render {
 struct DrawContext;
 struct ImageAsset;
-}
+}  // namespace engine::render
 
 namespace engine {
 
@@ -46,13 +46,13 @@ using WeakObject = std::weak_ptr<DisplayObject>;
 
 // One event as listeners see it. Touch: phase "began" | "moved" | "ended" | "cancelled".
 struct Event {
-    std::string name;   // "touch", "tap", "sprite", "key", ...
+    std::string name;  // "touch", "tap", "sprite", "key", ...
     std::string phase;
     double x = 0, y = 0, xStart = 0, yStart = 0;  // content coordinates
-    int id = 0;          // touch id
+    int id = 0;                                   // touch id
     int numTaps = 1;
     DisplayObject* target = nullptr;
-    std::string keyName;  // "back" for the back key
+    std::string keyName;                   // "back" for the back key
     const nlohmann::json* data = nullptr;  // extra payload for custom events, may be null
 };
 
@@ -61,7 +61,7 @@ using Listener = std::function<bool(Event&)>;
 using ListenerId = std::uint64_t;
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     DisplayObject();
     virtual ~DisplayObject();
     DisplayObject(const DisplayObject&) = delete;
@@ -135,7 +135,7 @@ public:
         Point apply(double px, double py) const { return {a * px + c * py + tx, b * px + d * py + ty}; }
         // this ∘ inner: first inner, then this.
         Affine operator*(const Affine& m) const {
-            return {a * m.a + c * m.b, b * m.a + d * m.b, a * m.c + c * m.d,
+            return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
                     b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
         }
         Affine inverse() const;  // identity-like collapse when singular (scale 0)
@@ -158,8 +158,13 @@ public:
     const Group* asGroup() const { return const_cast<DisplayObject*>(this)->asGroup(); }
     // Clip rectangle in local units (containers).
     virtual bool clipRect(Bounds&) const { return false; }
+    // Changes whenever what drawSelf shows changes through anything but the public fields
+    // (a text's content, a sprite's frame); lets the renderer keep masked or filtered leaves.
+    virtual std::uint64_t drawStampInternal() const { return 0; }
+    // Engine internal: the renderer's kept result for an object drawn through a CPU pass.
+    mutable std::shared_ptr<void> renderCacheInternal;
 
-private:
+  private:
     struct ListenerEntry {
         ListenerId id;
         std::string eventName;
@@ -173,7 +178,7 @@ private:
 };
 
 class Group : public DisplayObject {
-public:
+  public:
     const char* typeName() const override { return "group"; }
 
     // Inserting an object into a group moves it out of its old parent.
@@ -201,9 +206,9 @@ public:
     bool hitTestLocal(double, double) const override { return false; }
     Group* asGroup() override { return this; }
     // Offset applied to children when anchorChildren is on (their bounds' anchor point at the origin).
-    Point childrenAnchorOffset() const;
+    virtual Point childrenAnchorOffset() const;
 
-private:
+  private:
     std::vector<ObjectPtr> children_;
 };
 

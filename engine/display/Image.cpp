@@ -8,7 +8,8 @@ namespace engine {
 
 ImageSheet::ImageSheet(render::ImagePtr asset, SheetOptions options)
     : asset_(std::move(asset)), frames_(std::move(options.frames)) {
-    if (asset_ && options.sheetContentWidth > 0) scaleX_ = static_cast<double>(asset_->width) / options.sheetContentWidth;
+    if (asset_ && options.sheetContentWidth > 0)
+        scaleX_ = static_cast<double>(asset_->width) / options.sheetContentWidth;
     if (asset_ && options.sheetContentHeight > 0)
         scaleY_ = static_cast<double>(asset_->height) / options.sheetContentHeight;
 }
@@ -20,7 +21,8 @@ const SheetFrame* ImageSheet::frame(int position) const {
 
 ImageSheet::Source ImageSheet::source(const SheetFrame& f) const {
     return {static_cast<int>(std::lround(f.x * scaleX_)), static_cast<int>(std::lround(f.y * scaleY_)),
-            static_cast<int>(std::lround(f.width * scaleX_)), static_cast<int>(std::lround(f.height * scaleY_))};
+            static_cast<int>(std::lround(f.width * scaleX_)),
+            static_cast<int>(std::lround(f.height * scaleY_))};
 }
 
 Image::Image(render::ImagePtr asset, double w, double h) : asset_(std::move(asset)) {
@@ -32,8 +34,9 @@ Image::Image(render::ImagePtr asset, double w, double h) : asset_(std::move(asse
     trimH_ = fullH_ = ih;
 }
 
-Image::Image(SheetPtr sheet, int frame, double w, double h) : asset_(sheet->asset()), sheet_(std::move(sheet)) {
-    if (const SheetFrame* f = sheet_->frame(frame)) showFrame(*f, true);
+Image::Image(SheetPtr sheet, int frame, double w, double h)
+    : asset_(sheet ? sheet->asset() : nullptr), sheet_(std::move(sheet)) {
+    if (const SheetFrame* f = sheet_ ? sheet_->frame(frame) : nullptr) showFrame(*f, true);
     if (w > 0) w_ = w;
     if (h > 0) h_ = h;
 }
@@ -53,6 +56,14 @@ void Image::showFrame(const SheetFrame& f, bool resize) {
         w_ = fullW_;
         h_ = fullH_;
     }
+}
+
+std::uint64_t Image::drawStampInternal() const {
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(asset_.get());
+    for (double v : {double(srcX_), double(srcY_), double(srcW_), double(srcH_), trimX_, trimY_, trimW_,
+                     trimH_, fullW_, fullH_})
+        h = h * 1000003u ^ std::hash<double>{}(v);
+    return h;
 }
 
 void Image::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const {
@@ -76,10 +87,15 @@ std::shared_ptr<Image> newImage(Group* parent, const std::string& path, double x
     return place(parent, std::make_shared<Image>(std::move(asset)), x, y);
 }
 
-std::shared_ptr<Image> newImageRect(Group* parent, const std::string& path, double w, double h, BaseDir base) {
+std::shared_ptr<Image> newImageRect(Group* parent, const std::string& path, double w, double h,
+                                    BaseDir base) {
     auto asset = render::loadImage(resolvePath(path, base));
     if (!asset) return nullptr;
     return place(parent, std::make_shared<Image>(std::move(asset), w, h), 0, 0);
+}
+
+render::ImagePtr loadImage(const std::string& path, BaseDir base) {
+    return render::loadImage(resolvePath(path, base));
 }
 
 std::shared_ptr<Image> newImageRect(Group* parent, const render::ImagePtr& asset, double w, double h) {

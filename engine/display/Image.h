@@ -16,14 +16,14 @@ struct SheetFrame {
 };
 
 struct SheetOptions {
-    std::vector<SheetFrame> frames;
+    std::vector<SheetFrame> frames{};
     // Size the frames were laid out for; when the file is larger (high-resolution art) the
     // frame rectangles are scaled to it. 0 = the file's size.
     int sheetContentWidth = 0, sheetContentHeight = 0;
 };
 
 class ImageSheet {
-public:
+  public:
     ImageSheet(render::ImagePtr asset, SheetOptions options);
     int numFrames() const { return static_cast<int>(frames_.size()); }
     // Frame at position 1..n, or null.
@@ -35,7 +35,7 @@ public:
     };
     Source source(const SheetFrame& f) const;
 
-private:
+  private:
     render::ImagePtr asset_;
     std::vector<SheetFrame> frames_;
     double scaleX_ = 1, scaleY_ = 1;
@@ -43,7 +43,7 @@ private:
 using SheetPtr = std::shared_ptr<ImageSheet>;
 
 class Image : public DisplayObject {
-public:
+  public:
     // The whole file at a given size (its own size when w, h are 0).
     explicit Image(render::ImagePtr asset, double w = 0, double h = 0);
     // A sheet frame (1..n) at a given size (its untrimmed size when w, h are 0).
@@ -58,8 +58,9 @@ public:
     const render::ImagePtr& asset() const { return asset_; }
     const SheetPtr& sheet() const { return sheet_; }
     void drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const override;
+    std::uint64_t drawStampInternal() const override;
 
-protected:
+  protected:
     Image() = default;
     // Shows a sheet frame; keeps the object's size unless `resize`.
     void showFrame(const SheetFrame& f, bool resize);
@@ -79,6 +80,9 @@ std::shared_ptr<Image> newImage(Group* parent, const std::string& path, double x
 // A file shown at a given size.
 std::shared_ptr<Image> newImageRect(Group* parent, const std::string& path, double w, double h,
                                     BaseDir base = BaseDir::Resource);
+// Decodes a file and keeps it for as long as the caller holds it (kept textures); null when
+// missing or not an image.
+render::ImagePtr loadImage(const std::string& path, BaseDir base = BaseDir::Resource);
 // A decoded image kept by the caller, shown at a given size (0 = its own).
 std::shared_ptr<Image> newImageRect(Group* parent, const render::ImagePtr& asset, double w, double h);
 std::shared_ptr<Image> newImage(Group* parent, const SheetPtr& sheet, int frame);

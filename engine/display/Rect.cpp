@@ -36,15 +36,32 @@ void outline(std::vector<Point>& out, const Bounds& b, double radius, double gro
 }  // namespace
 
 bool Rect::getProperty(std::string_view prop, double& out) const {
-    if (prop == "cornerRadius") return out = cornerRadius, true;
-    if (prop == "strokeWidth") return out = strokeWidth, true;
-    return DisplayObject::getProperty(prop, out);
+    if (prop == "cornerRadius") {
+        out = cornerRadius;
+    } else if (prop == "strokeWidth") {
+        out = strokeWidth;
+    } else {
+        return DisplayObject::getProperty(prop, out);
+    }
+    return true;
 }
 
 bool Rect::setProperty(std::string_view prop, double value) {
-    if (prop == "cornerRadius") return cornerRadius = value, true;
-    if (prop == "strokeWidth") return strokeWidth = value, true;
-    return DisplayObject::setProperty(prop, value);
+    if (prop == "cornerRadius") {
+        cornerRadius = value;
+    } else if (prop == "strokeWidth") {
+        strokeWidth = value;
+    } else {
+        return DisplayObject::setProperty(prop, value);
+    }
+    return true;
+}
+
+std::uint64_t Rect::drawStampInternal() const {
+    std::uint64_t h = 0;
+    for (double v : {cornerRadius, strokeWidth, strokeColor.r, strokeColor.g, strokeColor.b, strokeColor.a})
+        h = h * 1000003u ^ std::hash<double>{}(v);
+    return h;
 }
 
 void Rect::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const {
@@ -57,7 +74,8 @@ void Rect::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) con
     }
     static std::vector<Point> fill, outer, inner;
     outline(fill, b, cornerRadius, 0);
-    render::drawConvex(ctx, m, fill.data(), static_cast<int>(fill.size()), render::toSdl(fillColor, alpha), blendMode);
+    render::drawConvex(ctx, m, fill.data(), static_cast<int>(fill.size()), render::toSdl(fillColor, alpha),
+                       blendMode);
     if (strokeWidth > 0) {
         outline(outer, b, cornerRadius, strokeWidth / 2);
         outline(inner, b, cornerRadius, -std::min(strokeWidth / 2, std::min(b.width(), b.height()) / 2));
@@ -72,14 +90,19 @@ namespace display {
 std::string resolvePath(const std::string& path, BaseDir base) {
     if (!path.empty() && path.front() == '/') return path;
     switch (base) {
-        case BaseDir::Resource: return paths::resource(path);
-        case BaseDir::Documents: return paths::document(path);
-        case BaseDir::Temporary: return paths::tempDir() + "/" + path;
+        case BaseDir::Resource:
+            return paths::resource(path);
+        case BaseDir::Documents:
+            return paths::document(path);
+        case BaseDir::Temporary:
+            return paths::tempDir() + "/" + path;
     }
     return path;
 }
 
-GroupPtr newGroup(Group* parent) { return place(parent, std::make_shared<Group>(), 0, 0); }
+GroupPtr newGroup(Group* parent) {
+    return place(parent, std::make_shared<Group>(), 0, 0);
+}
 
 std::shared_ptr<Rect> newRect(Group* parent, double x, double y, double w, double h) {
     return place(parent, std::make_shared<Rect>(w, h), x, y);

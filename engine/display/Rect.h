@@ -5,7 +5,7 @@
 namespace engine {
 
 class Rect : public DisplayObject {
-public:
+  public:
     Rect(double w, double h, double radius = 0) : cornerRadius(radius), w_(w), h_(h) {}
     const char* typeName() const override { return "rect"; }
 
@@ -23,8 +23,9 @@ public:
     bool getProperty(std::string_view prop, double& out) const override;
     bool setProperty(std::string_view prop, double value) override;
     void drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const override;
+    std::uint64_t drawStampInternal() const override;
 
-private:
+  private:
     double w_, h_;
 };
 
@@ -32,7 +33,9 @@ namespace display {
 
 GroupPtr newGroup(Group* parent = nullptr);
 std::shared_ptr<Rect> newRect(Group* parent, double x, double y, double w, double h);
-inline std::shared_ptr<Rect> newRect(double x, double y, double w, double h) { return newRect(nullptr, x, y, w, h); }
+inline std::shared_ptr<Rect> newRect(double x, double y, double w, double h) {
+    return newRect(nullptr, x, y, w, h);
+}
 std::shared_ptr<Rect> newRoundedRect(Group* parent, double x, double y, double w, double h, double radius);
 
 }  // namespace display

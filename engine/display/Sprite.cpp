@@ -52,7 +52,9 @@ Sprite::Sprite(SheetPtr sheet, std::vector<SpriteSequence> sequences) : sequence
     show(0);
 }
 
-const SpriteSequence* Sprite::seq() const { return current_ < sequences_.size() ? &sequences_[current_] : nullptr; }
+const SpriteSequence* Sprite::seq() const {
+    return current_ < sequences_.size() ? &sequences_[current_] : nullptr;
+}
 
 int Sprite::numFrames() const {
     const SpriteSequence* s = seq();
@@ -183,7 +185,8 @@ bool Sprite::updateInternal(double now) {
 
 namespace display {
 
-std::shared_ptr<Sprite> newSprite(Group* parent, const SheetPtr& sheet, std::vector<SpriteSequence> sequences) {
+std::shared_ptr<Sprite> newSprite(Group* parent, const SheetPtr& sheet,
+                                  std::vector<SpriteSequence> sequences) {
     if (!sheet || sequences.empty()) return nullptr;
     return place(parent, std::make_shared<Sprite>(sheet, std::move(sequences)), 0, 0);
 }

@@ -7,18 +7,18 @@
 namespace engine {
 
 struct SpriteSequence {
-    std::string name;
+    std::string name{};
     // Either a frame list (sheet positions 1..n) or start/count.
-    std::vector<int> frames;
+    std::vector<int> frames{};
     int start = 1, count = 1;
-    double time = 0;    // ms per run of all frames; 0 = 30 frames per second
-    int loopCount = 0;  // runs to play; 0 = for ever
+    double time = 0;                        // ms per run of all frames; 0 = 30 frames per second
+    int loopCount = 0;                      // runs to play; 0 = for ever
     std::string loopDirection = "forward";  // or "bounce" (1..n..2, then again)
-    SheetPtr sheet;     // null = the sprite's sheet
+    SheetPtr sheet{};                       // null = the sprite's sheet
 };
 
 class Sprite : public Image {
-public:
+  public:
     Sprite(SheetPtr sheet, std::vector<SpriteSequence> sequences);
     const char* typeName() const override { return "sprite"; }
 
@@ -41,7 +41,7 @@ public:
     // Engine internal: advance to the clock reading; false once it stopped playing.
     bool updateInternal(double now);
 
-private:
+  private:
     int sheetFrameAt(int index) const;
     void show(int index);
     double frameMs() const;
@@ -61,7 +61,8 @@ private:
 
 namespace display {
 // Null when the sheet is null or no sequence is given.
-std::shared_ptr<Sprite> newSprite(Group* parent, const SheetPtr& sheet, std::vector<SpriteSequence> sequences);
-}
+std::shared_ptr<Sprite> newSprite(Group* parent, const SheetPtr& sheet,
+                                  std::vector<SpriteSequence> sequences);
+}  // namespace display
 
 }  // namespace engine

@@ -31,7 +31,9 @@ bool noLineStart(std::uint32_t c) {
     return kClosing.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
 }
 
-bool isSpace(std::uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool isSpace(std::uint32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
 
 // May a line break fall just before `next` (after `prev`)?
 bool canBreak(std::uint32_t prev, std::uint32_t next) {
@@ -115,7 +117,8 @@ std::string fontFile(const std::string& font) {
 
 TTF_Font* openFont(const std::string& font, double size) {
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-    static std::map<FontKey, TTF_Font*> fonts;
+    // Open for the whole run; never destroyed, so the handles stay reachable at exit.
+    static auto& fonts = *new std::map<FontKey, TTF_Font*>;
     const int px = std::max(1, static_cast<int>(std::lround(size)));
     FontKey key{fontFile(font), px};
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
@@ -141,7 +144,9 @@ Text::~Text() {
     if (canvas_) SDL_FreeSurface(canvas_);
 }
 
-TTF_Font* Text::ttf() const { return display::openFont(font_, fontSize_); }
+TTF_Font* Text::ttf() const {
+    return display::openFont(font_, fontSize_);
+}
 
 void Text::setText(std::string text) {
     if (text == text_) return;
@@ -163,6 +168,7 @@ void Text::setFont(std::string font) {
 void Text::setAlign(TextAlign align) {
     align_ = align;
     dirty_ = true;
+    ++revision_;
 }
 
 void Text::setBoxSize(double w, double h) {
@@ -174,18 +180,20 @@ void Text::setBoxSize(double w, double h) {
 void Text::setFillColor(double r, double g, double b, double a) {
     DisplayObject::setFillColor(r, g, b, a);
     gradient_ = false;
+    ++revision_;
 }
 
 void Text::setFillGradient(const Color& top, const Color& bottom) {
     fillColor = top;
     bottomColor_ = bottom;
     gradient_ = true;
+    ++revision_;
 }
 
 void Text::relayout() {
     dirty_ = true;
+    ++revision_;
     lines_.clear();
-    lineWidths_.clear();
     TTF_Font* font = ttf();
     std::string valid;
     const std::string* source = &text_;
@@ -207,8 +215,7 @@ void Text::relayout() {
     }
     int maxW = 0;
     for (const auto& l : lines_) {
-        lineWidths_.push_back(measure(font, l));
-        maxW = std::max(maxW, lineWidths_.back());
+        maxW = std::max(maxW, measure(font, l));
     }
     const int fontH = font ? TTF_FontHeight(font) : static_cast<int>(fontSize_);
     lineSkip_ = font ? TTF_FontLineSkip(font) : fontH;
@@ -217,23 +224,32 @@ void Text::relayout() {
 }
 
 void Text::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const {
-    const int w = static_cast<int>(std::ceil(width())), h = static_cast<int>(std::ceil(height()));
+    const double w = std::ceil(width()), h = std::ceil(height());
     if (w <= 0 || h <= 0 || text_.empty()) return;
-    if (dirty_ || !canvas_) {
+    // Glyphs are rasterised at the target's scale so that a large window shows sharp text;
+    // line breaks and sizes stay those measured in points.
+    const double scale = std::clamp(std::round(ctx.pixelScale * 4) / 4, 0.25, 4.0);
+    if (dirty_ || !canvas_ || scale != canvasScale_) {
         dirty_ = false;
+        canvasScale_ = scale;
         texture_.reset();
         if (canvas_) SDL_FreeSurface(canvas_);
-        canvas_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        const int cw = static_cast<int>(std::ceil(w * scale)), ch = static_cast<int>(std::ceil(h * scale));
+        canvas_ = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!canvas_) return;
         SDL_FillRect(canvas_, nullptr, 0);
-        TTF_Font* font = ttf();
-        int y = 0;
-        for (size_t i = 0; i < lines_.size() && font && y < h; ++i, y += lineSkip_) {
+        TTF_Font* font = scale == 1 ? ttf() : display::openFont(font_, fontSize_ * scale);
+        for (size_t i = 0; i < lines_.size() && font; ++i) {
+            const int y = static_cast<int>(std::lround(i * lineSkip_ * scale));
+            if (y >= ch) break;
             if (lines_[i].empty()) continue;
-            SDL_Surface* line = TTF_RenderUTF8_Blended(font, lines_[i].c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* line =
+                TTF_RenderUTF8_Blended(font, lines_[i].c_str(), SDL_Color{255, 255, 255, 255});
             if (!line) continue;
-            const int lw = lineWidths_[i];
-            const int x = align_ == TextAlign::Left ? 0 : align_ == TextAlign::Right ? w - lw : (w - lw) / 2;
+            const int lw = line->w;
+            const int x = align_ == TextAlign::Left    ? 0
+                          : align_ == TextAlign::Right ? cw - lw
+                                                       : (cw - lw) / 2;
             SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
             SDL_Rect dst{x, y, line->w, line->h};
             SDL_BlitSurface(line, nullptr, canvas_, &dst);

@@ -20,16 +20,16 @@ inline constexpr const char* kSystemFontFile = "/usr/share/fonts/truetype/wqy/wq
 
 struct TextOptions {
     Group* parent = nullptr;  // null = the stage
-    std::string text;
+    std::string text{};
     double x = 0, y = 0;
     double width = 0, height = 0;  // box; width 0 = one line, height 0 = as tall as the text
-    std::string font;              // "" = kDefaultFont, kSystemFont, or a resource path
+    std::string font{};            // "" = kDefaultFont, kSystemFont, or a resource path
     double fontSize = 24;
     TextAlign align = TextAlign::Left;
 };
 
 class Text : public DisplayObject {
-public:
+  public:
     explicit Text(const TextOptions& options);
     ~Text() override;
     const char* typeName() const override { return "text"; }
@@ -62,8 +62,9 @@ public:
     const Color& gradientBottom() const { return bottomColor_; }
 
     void drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const override;
+    std::uint64_t drawStampInternal() const override { return revision_; }
 
-private:
+  private:
     void relayout();
     TTF_Font* ttf() const;
 
@@ -74,12 +75,13 @@ private:
     double measuredW_ = 0, measuredH_ = 0;
     int lineSkip_ = 0;
     std::vector<std::string> lines_;
-    std::vector<int> lineWidths_;
     bool gradient_ = false;
     Color bottomColor_;
     // Glyphs in white; colour comes from the vertex colours when drawn.
     mutable SDL_Surface* canvas_ = nullptr;
+    mutable double canvasScale_ = 1;  // target pixels per point the canvas was made for
     mutable bool dirty_ = true;
+    std::uint64_t revision_ = 0;  // bumped on every change of what is drawn
     mutable render::TextureSlots texture_;
 };
 

@@ -86,9 +86,16 @@ std::string defaultDocumentsDir(const std::string& appName) {
     return join(".", appName);
 }
 
+std::string defaultResourceRoot() {
+    const std::string exe = executableDir();
+    for (const std::string& dir : {exe, parentOf(exe)})
+        if (!dir.empty() && isDirectory(join(dir, "assets"))) return dir;
+    return exe;
+}
+
 bool initDirectories(const std::string& appName, const std::string& resourceRoot,
                      const std::optional<std::string>& dataDir) {
-    paths::setResourceRoot(resourceRoot);
+    paths::setResourceRoot(resourceRoot.empty() ? defaultResourceRoot() : resourceRoot);
     const std::string docs = dataDir ? *dataDir : defaultDocumentsDir(appName);
     paths::setDocumentsDir(docs);
     const char* tmp = std::getenv("TMPDIR");
@@ -117,9 +124,12 @@ std::string executableDir() {
 std::string pathFor(const std::string& relative, Base base) {
     if (!relative.empty() && relative.front() == '/') return relative;
     switch (base) {
-        case Base::Resource: return paths::resource(relative);
-        case Base::Documents: return paths::document(relative);
-        case Base::Temporary: return join(paths::tempDir(), relative);
+        case Base::Resource:
+            return paths::resource(relative);
+        case Base::Documents:
+            return paths::document(relative);
+        case Base::Temporary:
+            return join(paths::tempDir(), relative);
     }
     return relative;
 }
@@ -186,9 +196,13 @@ std::optional<std::string> readFile(const std::string& path) {
     return out;
 }
 
-bool writeFile(const std::string& path, std::string_view data) { return writeWithFlags(path, data, O_TRUNC); }
+bool writeFile(const std::string& path, std::string_view data) {
+    return writeWithFlags(path, data, O_TRUNC);
+}
 
-bool appendFile(const std::string& path, std::string_view data) { return writeWithFlags(path, data, O_APPEND); }
+bool appendFile(const std::string& path, std::string_view data) {
+    return writeWithFlags(path, data, O_APPEND);
+}
 
 bool writeFileAtomic(const std::string& path, std::string_view data) {
     std::string tmpl = path + ".tmp-XXXXXX";
@@ -211,9 +225,13 @@ bool writeFileAtomic(const std::string& path, std::string_view data) {
     return true;
 }
 
-bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool removeFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
-bool renameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+bool renameFile(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
 
 bool makeDir(const std::string& path) {
     if (::mkdir(path.c_str(), 0755) == 0) return true;

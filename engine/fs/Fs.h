@@ -14,9 +14,13 @@ enum class Base { Resource, Documents, Temporary };
 // Default per-user documents folder: $XDG_DATA_HOME/<app>, else ~/.local/share/<app>.
 std::string defaultDocumentsDir(const std::string& appName);
 
-// Sets engine::paths: resources under resourceRoot, documents in dataDir (or the default
-// above), temporary files in a per-user folder under $TMPDIR. Creates documents and temp.
-// Returns false when a folder cannot be created.
+// The folder holding the installed "assets" folder: the executable's folder or its parent,
+// whichever has one (the build puts binaries in bin/ beside assets/); else the executable's.
+std::string defaultResourceRoot();
+
+// Sets engine::paths: resources under resourceRoot ("" for the default above), documents in dataDir (or the
+// default above), temporary files in a per-user folder under $TMPDIR. Creates documents and temp. Returns
+// false when a folder cannot be created.
 bool initDirectories(const std::string& appName, const std::string& resourceRoot,
                      const std::optional<std::string>& dataDir);
 

@@ -24,7 +24,7 @@ struct Item {
     std::uint64_t frame = 0;
     std::string phase;  // touch/key phase
     double x = 0, y = 0;
-    int id = 0;          // touch id, or numTaps for taps
+    int id = 0;  // touch id, or numTaps for taps
     std::string keyName;
     bool makesTap = false;
 };
@@ -135,7 +135,8 @@ void processTouch(const Item& item) {
     if (!over) return;
     s.focus.erase(item.id);
     s.touches.erase(item.id);
-    if (item.makesTap && item.phase == "ended" && std::hypot(item.x - t.xStart, item.y - t.yStart) <= kTapSlop &&
+    if (item.makesTap && item.phase == "ended" &&
+        std::hypot(item.x - t.xStart, item.y - t.yStart) <= kTapSlop &&
         loop::now() - t.startTime <= kTapMaxMs) {
         const double now = loop::now();
         const bool again = now - s.lastTapTime <= kMultiTapMs &&
@@ -155,8 +156,12 @@ void processDue() {
         const Item item = std::move(s.queue.front());
         s.queue.pop_front();
         switch (item.kind) {
-            case Item::Touch: processTouch(item); break;
-            case Item::Tap: dispatchTap(item.x, item.y, item.id); break;
+            case Item::Touch:
+                processTouch(item);
+                break;
+            case Item::Tap:
+                dispatchTap(item.x, item.y, item.id);
+                break;
             case Item::Key: {
                 Event e;
                 e.name = "key";
@@ -275,7 +280,9 @@ void pressBack() {
     injectKey("back", "up");
 }
 
-bool hasPending() { return !state().queue.empty(); }
+bool hasPending() {
+    return !state().queue.empty();
+}
 
 }  // namespace input
 

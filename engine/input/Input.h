@@ -33,7 +33,9 @@ void injectTap(double x, double y, int numTaps = 1);
 void tapAt(double x, double y, int id = 0);
 // Taps the centre of the object's content bounds; false when it is null, dead or off the stage.
 bool tapObject(const DisplayObject* object);
-inline bool tapObject(const ObjectPtr& object) { return tapObject(object.get()); }
+inline bool tapObject(const ObjectPtr& object) {
+    return tapObject(object.get());
+}
 // began at `from`, `steps` moves (one per frame) ending at `to`, ended with the last move.
 void drag(Point from, Point to, int steps = 10, int id = 0);
 // Key events (name "key", keyName, phase "down" | "up") to the runtime key listeners.

@@ -73,7 +73,8 @@ State& state() {
 CURLM* multi() {
     auto& s = state();
     if (!s.multi) {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
+        static const bool initialised = (curl_global_init(CURL_GLOBAL_DEFAULT), true);
+        (void)initialised;
         s.multi = curl_multi_init();
     }
     if (s.hook == 0) s.hook = loop::addHook(loop::Phase::Network, [] { poll(); });
@@ -165,7 +166,8 @@ std::string prepare(Transfer& t, const Options& o) {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs > 0 ? o.connectTimeoutMs : kDefaultConnectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                     o.connectTimeoutMs > 0 ? o.connectTimeoutMs : kDefaultConnectTimeoutMs);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
                      o.timeoutMs > 0 ? o.timeoutMs : (bulk ? kDefaultTransferTimeoutMs : kDefaultTimeoutMs));
     if (bulk) {
@@ -226,30 +228,46 @@ Event finish(Transfer& t, CURLcode result) {
 
 }  // namespace
 
-std::string normalWebAddress(const std::string& url) {
+namespace {
+struct WebAddress {
+    std::string full, host;
+};
+
+// Parsed by curl, so that we judge an address exactly as the transfer will.
+WebAddress parseWebAddress(const std::string& url) {
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return "";
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
     char* scheme = nullptr;
     char* host = nullptr;
     char* full = nullptr;
-    std::string result;
+    WebAddress result;
     if (curl_url_get(u.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
         curl_url_get(u.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK &&
         curl_url_get(u.get(), CURLUPART_URL, &full, 0) == CURLUE_OK) {
         const std::string sch = scheme;
-        if ((sch == "http" || sch == "https") && host[0] != '\0') result = full;
+        if ((sch == "http" || sch == "https") && host[0] != '\0') result = {full, host};
     }
     curl_free(scheme);
     curl_free(host);
     curl_free(full);
     return result;
 }
+}  // namespace
+
+std::string normalWebAddress(const std::string& url) {
+    return parseWebAddress(url).full;
+}
+
+std::string hostOf(const std::string& url) {
+    return parseWebAddress(url).host;
+}
 
 RequestId request(const std::string& url, const std::string& method, Listener listener, Options options) {
     auto t = std::make_unique<Transfer>();
     t->url = url;
     t->listener = std::move(listener);
-    std::string rejection = (method == "GET" || method == "POST") ? prepare(*t, options) : "unsupported method " + method;
+    std::string rejection =
+        (method == "GET" || method == "POST") ? prepare(*t, options) : "unsupported method " + method;
     if (rejection.empty() && method == "POST") {
         curl_easy_setopt(t->easy, CURLOPT_POST, 1L);
         curl_easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.body.size()));
@@ -258,7 +276,8 @@ RequestId request(const std::string& url, const std::string& method, Listener li
     return start(std::move(t), rejection);
 }
 
-RequestId download(const std::string& url, const std::string& destination, Listener listener, Options options) {
+RequestId download(const std::string& url, const std::string& destination, Listener listener,
+                   Options options) {
     auto t = std::make_unique<Transfer>();
     t->kind = Kind::Download;
     t->url = url;
@@ -310,7 +329,9 @@ void cancel(RequestId id) {
     s.transfers.erase(it);
 }
 
-std::size_t activeCount() { return state().transfers.size(); }
+std::size_t activeCount() {
+    return state().transfers.size();
+}
 
 void poll() {
     auto& s = state();

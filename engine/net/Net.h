@@ -33,10 +33,10 @@ using Headers = std::vector<std::pair<std::string, std::string>>;
 
 struct Options {
     Headers headers;
-    std::string body;          // POST body
-    bool progress = false;     // downloads: "began" and "progress" events
-    long connectTimeoutMs = 0; // 0: the defaults below
-    long timeoutMs = 0;        // whole transfer
+    std::string body;           // POST body
+    bool progress = false;      // downloads: "began" and "progress" events
+    long connectTimeoutMs = 0;  // 0: the defaults below
+    long timeoutMs = 0;         // whole transfer
 };
 
 inline constexpr long kDefaultConnectTimeoutMs = 15000;
@@ -57,6 +57,8 @@ RequestId upload(const std::string& url, const std::string& filePath, const std:
 
 // An absolute http or https address with a host, in curl's normal form; "" otherwise.
 std::string normalWebAddress(const std::string& url);
+// The host of such an address (lower case as written), "" otherwise.
+std::string hostOf(const std::string& url);
 
 // Stops a transfer; its listener hears nothing more. Unknown ids are ignored.
 void cancel(RequestId id);

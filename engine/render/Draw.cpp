@@ -7,7 +7,9 @@
 namespace engine::render {
 namespace {
 
-Uint8 channel(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+Uint8 channel(double v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
 
 SDL_Vertex vertex(const Point& p, SDL_Color c, float u = 0, float v = 0) {
     return SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {u, v}};
@@ -29,13 +31,18 @@ bool outsideClip(const DrawContext& ctx, float x0, float y0, float x1, float y1)
 
 }  // namespace
 
-SDL_Color toSdl(const Color& c, double alpha) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)}; }
+SDL_Color toSdl(const Color& c, double alpha) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
+}
 
 SDL_BlendMode sdlBlend(SDL_Renderer* renderer, BlendMode mode) {
     switch (mode) {
-        case BlendMode::Normal: return SDL_BLENDMODE_BLEND;
-        case BlendMode::Add: return SDL_BLENDMODE_ADD;
-        case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
+        case BlendMode::Normal:
+            return SDL_BLENDMODE_BLEND;
+        case BlendMode::Add:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MUL;
         case BlendMode::Screen: {
             // 1 - (1 - s)(1 - d) = s + d(1 - s). The software renderer has no custom modes; add is
             // the closest it can do.
@@ -69,8 +76,8 @@ bool visibleRect(const DrawContext& ctx, const Affine& m, const Bounds& l) {
                         static_cast<float>(y1));
 }
 
-void drawTexture(DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* src, const Affine& m, const Bounds& l,
-                 SDL_Color top, SDL_Color bottom, BlendMode blend) {
+void drawTexture(DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* src, const Affine& m,
+                 const Bounds& l, SDL_Color top, SDL_Color bottom, BlendMode blend) {
     if (!texture || (top.a == 0 && bottom.a == 0)) return;
     SDL_SetTextureBlendMode(texture, sdlBlend(ctx.renderer, blend));
     const bool gradient = top.r != bottom.r || top.g != bottom.g || top.b != bottom.b || top.a != bottom.a;
@@ -83,7 +90,8 @@ void drawTexture(DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* src, co
         SDL_SetTextureColorMod(texture, top.r, top.g, top.b);
         SDL_SetTextureAlphaMod(texture, top.a);
         if (flip)
-            SDL_RenderCopyExF(ctx.renderer, texture, src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            SDL_RenderCopyExF(ctx.renderer, texture, src, &dst, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
         else
             SDL_RenderCopyF(ctx.renderer, texture, src, &dst);
         return;
@@ -98,11 +106,21 @@ void drawTexture(DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* src, co
     const float v0 = static_cast<float>(s.y) / th, v1 = static_cast<float>(s.y + s.h) / th;
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
-    const SDL_Vertex verts[4] = {
+    const SDL_Color middle{
+        static_cast<Uint8>((top.r + bottom.r) / 2), static_cast<Uint8>((top.g + bottom.g) / 2),
+        static_cast<Uint8>((top.b + bottom.b) / 2), static_cast<Uint8>((top.a + bottom.a) / 2)};
+    const SDL_Vertex verts[5] = {
         vertex(m.apply(l.xMin, l.yMin), top, u0, v0), vertex(m.apply(l.xMax, l.yMin), top, u1, v0),
-        vertex(m.apply(l.xMin, l.yMax), bottom, u0, v1), vertex(m.apply(l.xMax, l.yMax), bottom, u1, v1)};
+        vertex(m.apply(l.xMin, l.yMax), bottom, u0, v1), vertex(m.apply(l.xMax, l.yMax), bottom, u1, v1),
+        vertex(m.apply((l.xMin + l.xMax) / 2, (l.yMin + l.yMax) / 2), middle, (u0 + u1) / 2, (v0 + v1) / 2)};
+    // The software renderer turns two triangles that cover an upright rectangle into a plain
+    // copy and loses a quarter turn; four triangles around the centre never look like one.
     static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
-    SDL_RenderGeometry(ctx.renderer, texture, verts, 4, kQuad, 6);
+    static const int kFan[12] = {4, 0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0};
+    if (ctx.software)
+        SDL_RenderGeometry(ctx.renderer, texture, verts, 5, kFan, 12);
+    else
+        SDL_RenderGeometry(ctx.renderer, texture, verts, 4, kQuad, 6);
 }
 
 void drawConvex(DrawContext& ctx, const Affine& m, const Point* points, int count, SDL_Color color,
@@ -113,7 +131,8 @@ void drawConvex(DrawContext& ctx, const Affine& m, const Point* points, int coun
         points[2].y == points[3].y && points[3].x == points[0].x) {
         const Point p0 = m.apply(points[0].x, points[0].y), p1 = m.apply(points[2].x, points[2].y);
         const SDL_FRect r{static_cast<float>(std::min(p0.x, p1.x)), static_cast<float>(std::min(p0.y, p1.y)),
-                          static_cast<float>(std::abs(p1.x - p0.x)), static_cast<float>(std::abs(p1.y - p0.y))};
+                          static_cast<float>(std::abs(p1.x - p0.x)),
+                          static_cast<float>(std::abs(p1.y - p0.y))};
         if (outsideClip(ctx, r.x, r.y, r.x + r.w, r.y + r.h)) return;
         SDL_SetRenderDrawColor(ctx.renderer, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(ctx.renderer, &r);
@@ -129,8 +148,8 @@ void drawConvex(DrawContext& ctx, const Affine& m, const Point* points, int coun
                        static_cast<int>(idx.size()));
 }
 
-void drawRing(DrawContext& ctx, const Affine& m, const Point* outer, const Point* inner, int count, SDL_Color color,
-              BlendMode blend) {
+void drawRing(DrawContext& ctx, const Affine& m, const Point* outer, const Point* inner, int count,
+              SDL_Color color, BlendMode blend) {
     if (count < 2 || color.a == 0) return;
     SDL_SetRenderDrawBlendMode(ctx.renderer, sdlBlend(ctx.renderer, blend));
     auto& v = scratchVertices();

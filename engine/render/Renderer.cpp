@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -39,7 +40,9 @@ std::vector<std::uint32_t>& pixelBuffer() {
 
 void drawObject(DrawContext& ctx, const DisplayObject& o, const Affine& parent, double parentAlpha);
 
-bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) { return SDL_IntersectRect(&a, &b, &out); }
+bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+    return SDL_IntersectRect(&a, &b, &out);
+}
 
 SDL_Rect pixelRect(const Bounds& b) {
     const int x0 = static_cast<int>(std::floor(b.xMin)), y0 = static_cast<int>(std::floor(b.yMin));
@@ -84,7 +87,8 @@ Layer* layerFor(DrawContext& ctx) {
         l.rendererEpoch = epoch;
         l.w = w, l.h = h;
         l.target = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        l.stream = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        l.stream =
+            SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!l.target || !l.stream) return nullptr;
     }
     return &l;
@@ -106,7 +110,8 @@ inline std::uint32_t pack(const float* c) {
 void blur(std::vector<std::uint32_t>& px, int w, int h, int radius, double sigma) {
     std::vector<float> kernel(2 * radius + 1);
     double sum = 0;
-    for (int i = -radius; i <= radius; ++i) sum += kernel[i + radius] = static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
+    for (int i = -radius; i <= radius; ++i)
+        sum += kernel[i + radius] = static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
     for (auto& k : kernel) k = static_cast<float>(k / sum);
     std::vector<std::uint32_t> tmp(px.size());
     // Outside the region is transparent (the region was padded by the radius).
@@ -136,7 +141,11 @@ void applyMask(std::vector<std::uint32_t>& px, const SDL_Rect& r, const DisplayO
     const auto& lum = mask.luminance();
     const double rad = o.maskRotation * std::numbers::pi / 180.0;
     const double cs = std::cos(rad), sn = std::sin(rad);
-    const Affine maskToLocal{cs * o.maskScaleX, sn * o.maskScaleX, -sn * o.maskScaleY, cs * o.maskScaleY, o.maskX, o.maskY};
+    // The mask sits on the centre of the object's own area (a group's origin), moved by maskX/Y.
+    Bounds area;
+    const Point centre = !o.asGroup() && o.localBounds(area) ? area.center() : Point{};
+    const Affine maskToLocal{cs * o.maskScaleX, sn * o.maskScaleX,  -sn * o.maskScaleY,
+                             cs * o.maskScaleY, centre.x + o.maskX, centre.y + o.maskY};
     const Affine toMask = (m * maskToLocal).inverse();  // target pixels -> mask units
     const double hw = mask.width / 2.0, hh = mask.height / 2.0;
     for (int j = 0; j < r.h; ++j)
@@ -144,7 +153,8 @@ void applyMask(std::vector<std::uint32_t>& px, const SDL_Rect& r, const DisplayO
             std::uint32_t& p = px[static_cast<size_t>(j) * r.w + i];
             if (p == 0) continue;
             const Point u = toMask.apply(r.x + i + 0.5, r.y + j + 0.5);
-            const int mx = static_cast<int>(std::floor(u.x + hw)), my = static_cast<int>(std::floor(u.y + hh));
+            const int mx = static_cast<int>(std::floor(u.x + hw)),
+                      my = static_cast<int>(std::floor(u.y + hh));
             if (mx < 0 || my < 0 || mx >= mask.width || my >= mask.height) {
                 p = 0;  // outside the mask hides
                 continue;
@@ -176,17 +186,103 @@ void unpremultiply(std::vector<std::uint32_t>& px) {
     }
 }
 
+// The processed pixels of a masked or filtered leaf, kept until anything that shapes them
+// changes; a leaf that only moves (and is not cut by a clip) is drawn again from it.
+struct CompositeCache {
+    static constexpr int kKeySize = 32;
+    std::array<double, kKeySize> key{};
+    SDL_Texture* texture = nullptr;
+    Target target = Target::Offscreen;
+    std::uint64_t generation = 0;
+    int w = 0, h = 0;
+    double dx = 0, dy = 0;  // texture corner relative to the object's translation
+    ~CompositeCache() { release(); }
+    void release() {
+        if (texture && generation == rendererGeneration(target)) SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+};
+
+double bits48(std::uint64_t v) {
+    return static_cast<double>(v & 0xFFFFFFFFFFFFu);
+}
+
+std::array<double, CompositeCache::kKeySize> compositeKey(const DrawContext& ctx, const DisplayObject& o,
+                                                          const Affine& m, const SDL_Rect& r,
+                                                          bool translationFree) {
+    const std::uint64_t stamp = o.drawStampInternal();
+    return {m.a,
+            m.b,
+            m.c,
+            m.d,
+            translationFree ? 0 : m.tx,
+            translationFree ? 0 : m.ty,
+            static_cast<double>(r.w),
+            static_cast<double>(r.h),
+            translationFree ? 0 : static_cast<double>(r.x),
+            translationFree ? 0 : static_cast<double>(r.y),
+            ctx.pixelScale,
+            static_cast<double>(ctx.target),
+            o.blurSize,
+            o.blurSigma,
+            bits48(std::hash<std::string>{}(o.effect)),
+            bits48(reinterpret_cast<std::uintptr_t>(o.maskImage().get())),
+            o.maskX,
+            o.maskY,
+            o.maskScaleX,
+            o.maskScaleY,
+            o.maskRotation,
+            o.fillColor.r,
+            o.fillColor.g,
+            o.fillColor.b,
+            o.fillColor.a,
+            o.width(),
+            o.height(),
+            o.anchorX,
+            o.anchorY,
+            bits48(stamp),
+            static_cast<double>(stamp >> 48),
+            0};
+}
+
+void drawWithAlpha(DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst,
+                   const DisplayObject& o, double alpha) {
+    SDL_SetTextureBlendMode(texture, sdlBlend(ctx.renderer, o.blendMode));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
+    SDL_RenderCopy(ctx.renderer, texture, src, &dst);
+}
+
 // Draws an object with a mask or an effect: its subtree goes into a scratch target, is read
 // back and processed on the CPU, then drawn as one image with the object's alpha and blend.
 void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, double alpha) {
     const bool isBlur = o.effect == "filter.blur" && o.blurSize > 0;
-    const int radius = isBlur ? std::min(64, static_cast<int>(std::ceil(o.blurSize * ctx.pixelScale))) : 0;
+    // blurSize is the kernel's width in points; blurSigma in points (0 = a third of the radius).
+    const int radius =
+        isBlur ? std::min(64, static_cast<int>(std::ceil(o.blurSize / 2 * ctx.pixelScale))) : 0;
     ImageAsset* mask = o.maskImage().get();
     Bounds b;
     if (!o.boundsIn(m, b)) return;
     b = {b.xMin - radius, b.yMin - radius, b.xMax + radius, b.yMax + radius};
+    const SDL_Rect whole = pixelRect(b);
     SDL_Rect r;
-    if (!intersect(pixelRect(b), ctx.clip, r)) return;
+    if (!intersect(whole, ctx.clip, r)) return;
+
+    CompositeCache* cache = nullptr;
+    std::array<double, CompositeCache::kKeySize> key{};
+    if (!o.asGroup()) {  // a group's children may change unseen; only leaves are kept
+        if (!o.renderCacheInternal) o.renderCacheInternal = std::make_shared<CompositeCache>();
+        cache = static_cast<CompositeCache*>(o.renderCacheInternal.get());
+        key = compositeKey(ctx, o, m, r, SDL_RectEquals(&whole, &r));
+        if (cache->texture && cache->generation == rendererGeneration(ctx.target) &&
+            cache->target == ctx.target && cache->key == key) {
+            const SDL_Rect dst{static_cast<int>(std::lround(m.tx + cache->dx)),
+                               static_cast<int>(std::lround(m.ty + cache->dy)), cache->w, cache->h};
+            drawWithAlpha(ctx, cache->texture, nullptr, dst, o, alpha);
+            return;
+        }
+    }
+
     Layer* layer = layerFor(ctx);
     if (!layer) {
         drawContent(ctx, o, m, alpha);
@@ -204,20 +300,40 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
     drawContent(inner, o, m, 1.0);
     auto& px = pixelBuffer();
     px.assign(static_cast<size_t>(r.w) * r.h, 0);
-    const bool read = SDL_RenderReadPixels(ctx.renderer, &r, SDL_PIXELFORMAT_ARGB8888, px.data(), r.w * 4) == 0;
+    const bool read =
+        SDL_RenderReadPixels(ctx.renderer, &r, SDL_PIXELFORMAT_ARGB8888, px.data(), r.w * 4) == 0;
     SDL_SetRenderTarget(ctx.renderer, previous);
     SDL_RenderSetClipRect(ctx.renderer, &ctx.clip);
     if (!read) return;
     // Blending into a cleared target leaves premultiplied colours: process them as such.
     if (o.effect == "filter.grayscale") grayscale(px);
-    if (isBlur) blur(px, r.w, r.h, radius, o.blurSigma > 0 ? o.blurSigma * ctx.pixelScale : std::max(0.5, radius / 2.0));
+    if (isBlur)
+        blur(px, r.w, r.h, radius,
+             o.blurSigma > 0 ? o.blurSigma * ctx.pixelScale : std::max(0.5, radius / 3.0));
     if (mask) applyMask(px, r, o, m, *mask);
     unpremultiply(px);
+    if (cache) {
+        if (!cache->texture || cache->generation != rendererGeneration(ctx.target) ||
+            cache->target != ctx.target || cache->w != r.w || cache->h != r.h) {
+            cache->release();
+            cache->target = ctx.target;
+            cache->generation = rendererGeneration(ctx.target);
+            cache->texture =
+                SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, r.w, r.h);
+            cache->w = r.w;
+            cache->h = r.h;
+        }
+        if (cache->texture) {
+            SDL_UpdateTexture(cache->texture, nullptr, px.data(), r.w * 4);
+            cache->key = key;
+            cache->dx = r.x - m.tx;
+            cache->dy = r.y - m.ty;
+            drawWithAlpha(ctx, cache->texture, nullptr, r, o, alpha);
+            return;
+        }
+    }
     SDL_UpdateTexture(layer->stream, &r, px.data(), r.w * 4);
-    SDL_SetTextureBlendMode(layer->stream, sdlBlend(ctx.renderer, o.blendMode));
-    SDL_SetTextureColorMod(layer->stream, 255, 255, 255);
-    SDL_SetTextureAlphaMod(layer->stream, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
-    SDL_RenderCopy(ctx.renderer, layer->stream, &r, &r);
+    drawWithAlpha(ctx, layer->stream, &r, r, o, alpha);
 }
 
 void drawObject(DrawContext& ctx, const DisplayObject& o, const Affine& parent, double parentAlpha) {
@@ -252,6 +368,8 @@ void drawStage(SDL_Renderer* renderer, Target target, int w, int h) {
     ctx.renderer = renderer;
     ctx.target = target;
     ctx.pixelScale = fit.scale;
+    SDL_RendererInfo info{};
+    ctx.software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     ctx.clip = pixelRect({fit.offsetX, fit.offsetY, fit.offsetX + kContentWidth * fit.scale,
                           fit.offsetY + kContentHeight * fit.scale});
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -266,8 +384,9 @@ void drawStage(SDL_Renderer* renderer, Target target, int w, int h) {
 SDL_Surface* renderOffscreen() {
     auto& o = offscreen();
     if (!o.renderer) {
-        o.surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kContentWidth), static_cast<int>(kContentHeight),
-                                                   32, SDL_PIXELFORMAT_ARGB8888);
+        o.surface =
+            SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kContentWidth),
+                                           static_cast<int>(kContentHeight), 32, SDL_PIXELFORMAT_ARGB8888);
         if (!o.surface) return nullptr;
         o.renderer = SDL_CreateSoftwareRenderer(o.surface);
         if (!o.renderer) {

@@ -25,10 +25,16 @@ std::unordered_map<std::string, CacheEntry>& cache() {
 
 }  // namespace
 
-void rendererChanged(Target target) { ++gGeneration[static_cast<int>(target)]; }
-std::uint64_t rendererGeneration(Target target) { return gGeneration[static_cast<int>(target)]; }
+void rendererChanged(Target target) {
+    ++gGeneration[static_cast<int>(target)];
+}
+std::uint64_t rendererGeneration(Target target) {
+    return gGeneration[static_cast<int>(target)];
+}
 
-TextureSlots::~TextureSlots() { reset(); }
+TextureSlots::~TextureSlots() {
+    reset();
+}
 
 void TextureSlots::reset() {
     for (int i = 0; i < kTargetCount; ++i) {
@@ -57,8 +63,8 @@ const std::vector<std::uint8_t>& ImageAsset::luminance() {
     if (!luminance_.empty() || !surface) return luminance_;
     luminance_.resize(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
-                                                                 y * surface->pitch);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < width; ++x) {
             const std::uint32_t p = row[x];
             const std::uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
@@ -90,7 +96,8 @@ ImagePtr loadImage(const std::string& absolutePath) {
     struct stat st {};
     if (absolutePath.empty() || stat(absolutePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
     auto& entry = cache()[absolutePath];
-    if (auto live = entry.asset.lock(); live && entry.mtime == st.st_mtime && entry.size == st.st_size) return live;
+    if (auto live = entry.asset.lock(); live && entry.mtime == st.st_mtime && entry.size == st.st_size)
+        return live;
     auto asset = adoptSurface(IMG_Load(absolutePath.c_str()), absolutePath);
     if (!asset) {
         cache().erase(absolutePath);
@@ -100,6 +107,8 @@ ImagePtr loadImage(const std::string& absolutePath) {
     return asset;
 }
 
-void clearImageCache() { cache().clear(); }
+void clearImageCache() {
+    cache().clear();
+}
 
 }  // namespace engine::render

@@ -18,7 +18,7 @@ inline constexpr int kTargetCount = 2;
 
 // A texture per renderer, made from a surface on first use and dropped when its renderer goes.
 class TextureSlots {
-public:
+  public:
     TextureSlots() = default;
     TextureSlots(const TextureSlots&) = delete;
     TextureSlots& operator=(const TextureSlots&) = delete;
@@ -26,7 +26,7 @@ public:
     SDL_Texture* get(Target target, SDL_Renderer* renderer, SDL_Surface* surface);
     void reset();  // the surface changed
 
-private:
+  private:
     struct Slot {
         SDL_Texture* texture = nullptr;
         std::uint64_t generation = 0;
@@ -40,7 +40,7 @@ void rendererChanged(Target target);
 std::uint64_t rendererGeneration(Target target);
 
 struct ImageAsset {
-    std::string path;  // absolute
+    std::string path;                // absolute
     SDL_Surface* surface = nullptr;  // ARGB8888, straight alpha
     int width = 0, height = 0;
     TextureSlots textures;
@@ -48,7 +48,7 @@ struct ImageAsset {
     const std::vector<std::uint8_t>& luminance();
     ~ImageAsset();
 
-private:
+  private:
     std::vector<std::uint8_t> luminance_;
 };
 using ImagePtr = std::shared_ptr<ImageAsset>;

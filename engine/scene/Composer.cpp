@@ -31,12 +31,14 @@ struct Manager {
     // Requests made while scene handlers run.
     int depth = 0;
     std::deque<std::function<void()>> queued;
+    bool debug = false;
 
     Manager() {
         loop::addResetHook([this] { reset(); });
     }
 
     void reset() {
+        debug = false;
         finishEffect = nullptr;
         queued.clear();
         for (auto* s : {&currentScene, &overlayScene})
@@ -92,18 +94,10 @@ struct Manager {
         if (!scene) return;
         scene->destroy();
         if (auto& view = scene->view_) {
-            cancelTransitions(*view);
+            transition::cancelWithin(view.get());
             view->removeSelf();
         }
         loop::post([keep = std::move(scene)] {});
-    }
-
-    static void cancelTransitions(DisplayObject& object) {
-        if (auto* g = object.asGroup()) {
-            const auto children = g->children();  // cancel handlers may change the tree
-            for (auto it = children.rbegin(); it != children.rend(); ++it) cancelTransitions(**it);
-        }
-        transition::cancel(&object);
     }
 
     void completeEffect() {
@@ -321,6 +315,13 @@ void removeScene(const std::string& name) {
 void removeHidden() {
     auto& m = manager();
     m.run([&m] { m.completeEffect(); });
+}
+
+void setDebug(bool on) {
+    manager().debug = on;
+}
+bool isDebug() {
+    return manager().debug;
 }
 
 bool isChanging() {

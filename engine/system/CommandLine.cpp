@@ -12,8 +12,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--headless", cl.headless, "Run without a window, on a virtual clock");
     auto* scriptOpt = app.add_option("--script", script, "Run the scripted steps in FILE")->type_name("FILE");
     auto* shotsOpt = app.add_option("--shots", shots, "Write screenshots into DIR")->type_name("DIR");
-    auto* dataOpt = app.add_option("--data-dir", dataDir, "Keep the documents folder in DIR")->type_name("DIR");
-    auto* settingsOpt = app.add_option("--settings", settingsFile, "Read the settings from FILE")->type_name("FILE");
+    auto* dataOpt =
+        app.add_option("--data-dir", dataDir, "Keep the documents folder in DIR")->type_name("DIR");
+    auto* settingsOpt =
+        app.add_option("--settings", settingsFile, "Read the settings from FILE")->type_name("FILE");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

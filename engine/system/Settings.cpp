@@ -1,8 +1,10 @@
 #include "engine/system/Settings.h"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "engine/fs/Fs.h"
+#include "engine/net/Net.h"
 #include "engine/system/Log.h"
 
 namespace engine::settings {
@@ -37,7 +39,9 @@ void takeSwitch(const json& j, const char* key, int& out, std::string& error) {
     }
 }
 
-std::string masked(const std::string& secret) { return secret.empty() ? "(none)" : "(set)"; }
+std::string masked(const std::string& secret) {
+    return secret.empty() ? "(none)" : "(set)";
+}
 
 }  // namespace
 
@@ -99,8 +103,25 @@ LoadResult loadForStart(const std::optional<std::string>& flagPath, const std::s
     return {};
 }
 
-const Settings& current() { return gCurrent; }
-void setCurrent(Settings s) { gCurrent = std::move(s); }
+bool isAllowedAreaRankUrl(const Settings& s, const std::string& url) {
+    std::string host = net::hostOf(url);
+    if (host.empty()) return false;
+    auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    host = lower(host);
+    for (const auto& allowed : s.areaRankHosts)
+        if (lower(allowed) == host) return true;
+    return false;
+}
+
+const Settings& current() {
+    return gCurrent;
+}
+void setCurrent(Settings s) {
+    gCurrent = std::move(s);
+}
 
 std::string describe(const Settings& s) {
     return "lineUrl=" + (s.lineUrl.empty() ? std::string("(none)") : s.lineUrl) +

@@ -52,6 +52,10 @@ LoadResult loadForStart(const std::optional<std::string>& flagPath, const std::s
 const Settings& current();
 void setCurrent(Settings s);
 
+// An http(s) address whose host is one of `areaRankHosts` (case-insensitive), so that a
+// session is sent only to a server the build trusts.
+bool isAllowedAreaRankUrl(const Settings& s, const std::string& url);
+
 // One-line summary for logs with the secrets masked.
 std::string describe(const Settings& s);
 

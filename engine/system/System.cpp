@@ -40,7 +40,7 @@ struct ListenerList {
 };
 
 struct State {
-    bool headless = false;
+    bool headless = true;  // until a window backend says otherwise
     ListenerId nextId = 1;
     ListenerList<std::function<void(AppEvent)>> appListeners;
     ListenerList<std::function<void()>> memoryListeners;
@@ -98,19 +98,27 @@ std::string newId() {
            h.substr(20);
 }
 
-bool hasClipboard() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 && !state().headless; }
+bool hasClipboard() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && !state().headless;
+}
 
 }  // namespace
 
-void setHeadless(bool on) { state().headless = on; }
-bool isHeadless() { return state().headless; }
+void setHeadless(bool on) {
+    state().headless = on;
+}
+bool isHeadless() {
+    return state().headless;
+}
 
 std::string platformName() {
     if (const auto& p = settings::current().platform) return *p;
     return hostInfo().sysname;
 }
 
-std::string platformVersion() { return hostInfo().release; }
+std::string platformVersion() {
+    return hostInfo().release;
+}
 
 std::string deviceModel() {
     if (auto product = fs::readFile("/sys/devices/virtual/dmi/id/product_name")) {
@@ -130,14 +138,17 @@ std::string deviceId() {
     if (!isValidId(id)) {
         if (sodium_init() < 0) log::warn("system", "random source unavailable");
         id = newId();
-        if (!fs::writeFileAtomic(path, id + "\n")) log::warn("system", "cannot keep the device identifier in " + path);
+        if (!fs::writeFileAtomic(path, id + "\n"))
+            log::warn("system", "cannot keep the device identifier in " + path);
     }
     s.deviceIdDir = dir;
     s.deviceId = id;
     return id;
 }
 
-bool isSimulator() { return settings::current().simulator; }
+bool isSimulator() {
+    return settings::current().simulator;
+}
 
 ListenerId addAppListener(std::function<void(AppEvent)> fn) {
     auto& s = state();
@@ -146,14 +157,19 @@ ListenerId addAppListener(std::function<void(AppEvent)> fn) {
     return id;
 }
 
-void removeAppListener(ListenerId id) { state().appListeners.remove(id); }
+void removeAppListener(ListenerId id) {
+    state().appListeners.remove(id);
+}
 
-void emitAppEvent(AppEvent event) { state().appListeners.dispatch(event); }
+void emitAppEvent(AppEvent event) {
+    state().appListeners.dispatch(event);
+}
 
 void emitAppEvent(std::string_view name) {
-    static const std::pair<std::string_view, AppEvent> kNames[] = {
-        {"start", AppEvent::Start}, {"suspend", AppEvent::Suspend},
-        {"resume", AppEvent::Resume}, {"exit", AppEvent::Exit}};
+    static const std::pair<std::string_view, AppEvent> kNames[] = {{"start", AppEvent::Start},
+                                                                   {"suspend", AppEvent::Suspend},
+                                                                   {"resume", AppEvent::Resume},
+                                                                   {"exit", AppEvent::Exit}};
     for (const auto& [n, e] : kNames)
         if (n == name) return emitAppEvent(e);
     log::warn("system", "unknown application event " + std::string(name));
@@ -166,9 +182,13 @@ ListenerId addMemoryWarningListener(std::function<void()> fn) {
     return id;
 }
 
-void removeMemoryWarningListener(ListenerId id) { state().memoryListeners.remove(id); }
+void removeMemoryWarningListener(ListenerId id) {
+    state().memoryListeners.remove(id);
+}
 
-void emitMemoryWarning() { state().memoryListeners.dispatch(); }
+void emitMemoryWarning() {
+    state().memoryListeners.dispatch();
+}
 
 bool openURL(const std::string& url) {
     const std::string address = net::normalWebAddress(url);
@@ -193,7 +213,9 @@ bool openURL(const std::string& url) {
     return true;
 }
 
-const std::vector<std::string>& openedURLs() { return state().opened; }
+const std::vector<std::string>& openedURLs() {
+    return state().opened;
+}
 
 void requestExit() {
     auto& s = state();
@@ -202,8 +224,12 @@ void requestExit() {
     if (s.exitHandler) s.exitHandler();
 }
 
-bool exitRequested() { return state().exitRequested; }
-void setExitHandler(std::function<void()> fn) { state().exitHandler = std::move(fn); }
+bool exitRequested() {
+    return state().exitRequested;
+}
+void setExitHandler(std::function<void()> fn) {
+    state().exitHandler = std::move(fn);
+}
 
 void setClipboardText(const std::string& text) {
     if (hasClipboard()) {
@@ -223,6 +249,8 @@ std::string clipboardText() {
     return state().clipboard;
 }
 
-void clearClipboard() { setClipboardText(""); }
+void clearClipboard() {
+    setClipboardText("");
+}
 
 }  // namespace engine::system

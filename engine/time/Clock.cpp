@@ -16,10 +16,12 @@ double realEpochNow() {
 
 struct State {
     // Epoch reading at loop time 0.
-    double base = realEpochNow();
+    double base = 0;
     State() {
-        loop::addResetHook([this] { base = realEpochNow() - loop::now() / 1000.0; });
+        fromRealClock();
+        loop::addResetHook([this] { fromRealClock(); });
     }
+    void fromRealClock() { base = realEpochNow() - loop::now() / 1000.0; }
 };
 
 State& state() {

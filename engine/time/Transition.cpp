@@ -63,13 +63,13 @@ struct State {
     }
 
     static void step(Tween& t, double now) {
-        if (t.done || t.paused) return;
+        if (t.done) return;
         auto obj = t.object.lock();
         if (!obj || obj->isDead()) {
-            t.done = true;  // its object is gone: dropped without a word
+            t.done = true;  // its object is gone: dropped without a word, paused or not
             return;
         }
-        if (now < t.beginAt) return;
+        if (t.paused || now < t.beginAt) return;
         if (!t.begun) {
             t.begun = true;
             if (!t.isFrom) {
@@ -114,7 +114,7 @@ struct State {
         auto t = std::make_unique<Tween>();
         t->id = nextId++;
         t->object = detail::OwnerRef(object.weak_from_this());
-        t->time = o.time;
+        t->time = o.time > 0 ? o.time : 0.0;
         t->ease = o.easing ? o.easing : easing::linear;
         t->iterations = o.iterations;
         t->tag = std::move(o.tag);
@@ -123,13 +123,14 @@ struct State {
         t->onStart = std::move(o.onStart);
         t->onComplete = std::move(o.onComplete);
         t->onCancel = std::move(o.onCancel);
-        t->beginAt = loop::now() + std::max(o.delay, 0.0);
+        t->beginAt = loop::now() + (o.delay > 0 ? o.delay : 0.0);  // also NaN
         for (auto& [name, value] : o.props) {
             Prop p{std::move(name), value};
             if (isFrom) {
                 // The values at the call are where it ends; the given ones where it starts.
                 if (!object.getProperty(p.name, p.end)) continue;
                 p.start = o.delta ? p.end + value : value;
+                object.setProperty(p.name, p.start);  // at once: no flash of the end values during a delay
             }
             t->props.push_back(std::move(p));
         }
@@ -178,6 +179,15 @@ void resumeOne(Tween& t) {
 auto ofObject(const DisplayObject* object) {
     return [object](const Tween& t) { return object && t.object.is(object); };
 }
+auto within(const DisplayObject* root) {
+    return [root](const Tween& t) {
+        if (!root) return false;
+        auto obj = t.object.lock();
+        for (const DisplayObject* o = obj.get(); o; o = o->parent())
+            if (o == root) return true;
+        return false;
+    };
+}
 auto ofTag(const std::string& tag) {
     return [&tag](const Tween& t) { return t.tag == tag; };
 }
@@ -211,6 +221,10 @@ void cancel(const DisplayObject* object) {
 void cancelTag(const std::string& tag) {
     auto& s = state();
     s.forEach(ofTag(tag), [&](Tween& t) { s.cancelOne(t); });
+}
+void cancelWithin(const DisplayObject* root) {
+    auto& s = state();
+    s.forEach(within(root), [&](Tween& t) { s.cancelOne(t); });
 }
 void cancelAll() {
     auto& s = state();

@@ -44,7 +44,8 @@ struct Options {
 // "to": from the current values to the given ones.
 TransitionId to(DisplayObject& object, Options options);
 TransitionId to(const std::shared_ptr<DisplayObject>& object, Options options);
-// "from": from the given values to the values the object has at the call.
+// "from": from the given values (set at once, also during a delay) to the values the object
+// has at the call.
 TransitionId from(DisplayObject& object, Options options);
 TransitionId from(const std::shared_ptr<DisplayObject>& object, Options options);
 
@@ -52,6 +53,8 @@ void cancel(TransitionId id);
 void cancel(const DisplayObject* object);  // every transition of that object
 void cancelTag(const std::string& tag);
 void cancelAll();
+// Every transition of `root` and of the objects below it (a tree about to be released).
+void cancelWithin(const DisplayObject* root);
 
 void pause(TransitionId id);
 void pause(const DisplayObject* object);

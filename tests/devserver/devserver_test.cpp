@@ -111,7 +111,10 @@ TEST_F(DevServerTest, BodiesThatDoNotDecodeAreRefused) {
         EXPECT_EQ(res->status, 400) << body;
         EXPECT_TRUE(res->body.starts_with("devserver:")) << res->body;
     }
-    EXPECT_TRUE(server_->requests().empty());
+    const auto kept = server_->requests();
+    ASSERT_EQ(kept.size(), bodies.size());
+    EXPECT_EQ(kept[0].cmd, "");
+    EXPECT_EQ(kept[2].prefix, "light=");
 }
 
 TEST_F(DevServerTest, UnknownAndMisroutedCommandsGetClearRefusals) {

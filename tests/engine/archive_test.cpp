@@ -61,7 +61,8 @@ TEST(Archive, extracts_files_and_folders_and_reports_their_names) {
     EXPECT_EQ(fs::readFile(t / "dest/201801010000.crc"), "patch");  // replaced
     EXPECT_EQ(fs::readFile(t / "dest/img/a.png"), "png");
     EXPECT_EQ(fs::readFile(t / "dest/deep/b.txt"), "b");
-    EXPECT_EQ(fs::list(t / "dest"), (std::vector<std::string>{"201801010000.crc", "deep", "img"}));  // no staging
+    EXPECT_EQ(fs::list(t / "dest"),
+              (std::vector<std::string>{"201801010000.crc", "deep", "img"}));  // no staging
 }
 
 TEST(Archive, malicious_archives_write_nothing_outside_staging) {
@@ -104,7 +105,8 @@ TEST(Archive, async_extraction_reports_on_the_main_loop) {
     std::optional<archive::Result> got;
     archive::extractAsync(t / "a.zip", t / "dest", [&](const archive::Result& r) { got = r; });
     const auto start = std::chrono::steady_clock::now();
-    while (!got && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) loop::advance(loop::kFrameMs);
+    while (!got && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        loop::advance(loop::kFrameMs);
     ASSERT_TRUE(got);
     EXPECT_TRUE(got->ok);
     EXPECT_EQ(got->names, (std::vector<std::string>{"x.txt"}));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/backend/Backend.h"
+#include "display_fixture.h"
 #include "engine/core/Loop.h"
 #include "engine/display/Display.h"
 
@@ -8,13 +8,8 @@ using namespace engine;
 
 namespace {
 
-class DisplayTree : public ::testing::Test {
-protected:
-    void SetUp() override {
-        backend::initHeadless();
-        loop::resetForTests();
-    }
-    void TearDown() override { loop::resetForTests(); }
+class DisplayTree : public enginetest::HeadlessTest {
+  protected:
 };
 
 void expectBounds(const Bounds& b, double x0, double y0, double x1, double y1) {
@@ -68,7 +63,7 @@ TEST_F(DisplayTree, group_bounds_and_anchor_children) {
     auto g = display::newGroup();
     g->x = 100;
     g->y = 100;
-    auto a = display::newRect(g.get(), 0, 0, 20, 20);   // -10..10
+    auto a = display::newRect(g.get(), 0, 0, 20, 20);    // -10..10
     auto b = display::newRect(g.get(), 50, 30, 20, 20);  // 40..60, 20..40
     expectBounds(g->contentBounds(), 90, 90, 160, 140);
     g->anchorChildren = true;  // the children's bounds centre moves to the group's origin
@@ -76,6 +71,35 @@ TEST_F(DisplayTree, group_bounds_and_anchor_children) {
     g->anchorX = 0;
     g->anchorY = 0;
     expectBounds(g->contentBounds(), 100, 100, 170, 150);
+}
+
+TEST_F(DisplayTree, a_container_is_anchored_by_its_own_box) {
+    auto box = display::newContainer(nullptr, 200, 100, 300, 400);
+    auto child = display::newRect(box.get(), 0, 0, 10, 10);
+    expectBounds(box->contentBounds(), 200, 350, 400, 450);
+    box->anchorX = 0;
+    box->anchorY = 0;  // top-left corner on (300, 400); the child stays at the box's centre
+    expectBounds(box->contentBounds(), 300, 400, 500, 500);
+    const Point c = child->localToContent(0, 0);
+    EXPECT_DOUBLE_EQ(c.x, 400);
+    EXPECT_DOUBLE_EQ(c.y, 450);
+}
+
+TEST_F(DisplayTree, listeners_removed_during_dispatch_are_skipped) {
+    auto r = display::newRect(0, 0, 10, 10);
+    std::vector<int> heard;
+    ListenerId second = 0;
+    r->addEventListener("ping", [&](Event&) {
+        heard.push_back(1);
+        r->removeEventListener(second);
+        r->addEventListener("ping", [&](Event&) { return heard.push_back(3), false; });
+        return false;
+    });
+    second = r->addEventListener("ping", [&](Event&) { return heard.push_back(2), true; });
+    Event e;
+    e.name = "ping";
+    EXPECT_FALSE(r->dispatchEvent(e));
+    EXPECT_EQ(heard, (std::vector<int>{1}));
 }
 
 TEST_F(DisplayTree, insert_moves_positions_count_from_one_and_front_back_reorder) {
@@ -146,7 +170,8 @@ TEST_F(DisplayTree, find_path_searches_descendants_segment_by_segment) {
 
 TEST_F(DisplayTree, properties_by_name_reach_fields_and_sizes) {
     auto r = display::newRect(0, 0, 10, 20);
-    for (const char* prop : {"x", "y", "xScale", "alpha", "rotation", "width", "height", "maskX", "blurSigma"}) {
+    for (const char* prop :
+         {"x", "y", "xScale", "alpha", "rotation", "width", "height", "maskX", "blurSigma"}) {
         SCOPED_TRACE(prop);
         EXPECT_TRUE(r->setProperty(prop, 7));
         double v = 0;

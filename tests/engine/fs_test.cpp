@@ -2,8 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/fs/Fs.h"
 #include "engine/TempDir.h"
+#include "engine/fs/Fs.h"
 
 using namespace engine;
 using testsupport::TempDir;
@@ -14,10 +14,9 @@ TEST(Fs, contained_paths_refuse_escapes_and_absolute_parts) {
         bool safe;
     };
     const Case cases[] = {
-        {"a.txt", true},       {"dir/a.txt", true},  {"dir/sub/", true},   {"..a/b..", true},
-        {"", false},           {"/etc/passwd", false}, {"../a", false},    {"a/../../b", false},
-        {"a/..", false},       {"./a", false},       {"a//b", false},      {"a\\..\\b", false},
-        {"a\nb", false},       {"..", false},
+        {"a.txt", true},        {"dir/a.txt", true}, {"dir/sub/", true},   {"..a/b..", true}, {"", false},
+        {"/etc/passwd", false}, {"../a", false},     {"a/../../b", false}, {"a/..", false},   {"./a", false},
+        {"a//b", false},        {"a\\..\\b", false}, {"a\nb", false},      {"..", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fs::isSafeRelative(c.relative), c.safe) << c.relative;
@@ -105,5 +104,9 @@ TEST(Fs, initDirectories_uses_the_data_dir_flag_and_xdg_default) {
     EXPECT_TRUE(fs::isDirectory(t / "flag/docs"));
     EXPECT_EQ(paths::resourceRoot(), "/res");
     EXPECT_TRUE(fs::isDirectory(paths::tempDir()));
+    ASSERT_TRUE(fs::initDirectories("game", "", std::nullopt));
+    EXPECT_EQ(paths::documentsDir(), t / "xdg/game");
+    EXPECT_EQ(paths::resourceRoot(), fs::defaultResourceRoot());
+    EXPECT_FALSE(fs::executableDir().empty());
     ::unsetenv("XDG_DATA_HOME");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,4 +32,45 @@ TEST(Loop, advance_lands_on_target_time_and_hooks_may_remove_themselves) {
     loop::advance(100);
     EXPECT_DOUBLE_EQ(loop::now(), start + 100);
     EXPECT_EQ(runs, 3);
+}
+
+TEST(Loop, reset_survives_hooks_that_register_hooks_and_drops_posted_tasks) {
+    // Reset hooks live for the whole run, so they touch only statics.
+    static int added = 0;
+    static bool once = false;
+    loop::addResetHook([] {
+        if (once) return;
+        once = true;
+        // A module first used inside another module's reset registers its own hook.
+        for (int i = 0; i < 64; ++i) loop::addResetHook([] { ++added; });
+    });
+    // A task whose captured state posts again when it is destroyed.
+    static int ran = 0;
+    struct PostsOnDrop {
+        bool armed = false;
+        ~PostsOnDrop() {
+            if (armed) loop::post([] { ++ran; });
+        }
+    };
+    auto owner = std::make_shared<PostsOnDrop>();
+    owner->armed = true;
+    loop::post([owner] { ++ran; });
+    owner.reset();
+    loop::resetForTests();
+    loop::advance(loop::kFrameMs);
+    EXPECT_EQ(ran, 0);  // neither the task nor what its destruction posted ran
+    loop::resetForTests();
+    EXPECT_EQ(added, 64);
+}
+
+TEST(Loop, advance_by_whole_frames_runs_that_many_frames_at_any_clock_reading) {
+    for (double offset : {0.0, 1e5 / 3, 123456.789, 9.87654321e6}) {
+        SCOPED_TRACE(offset);
+        loop::advance(offset);
+        for (int frames : {1, 2, 3, 7, 60}) {
+            const auto before = loop::frameCount();
+            loop::advance(frames * loop::kFrameMs);
+            EXPECT_EQ(loop::frameCount() - before, static_cast<std::uint64_t>(frames));
+        }
+    }
 }

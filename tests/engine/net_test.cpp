@@ -1,10 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 #include <netinet/in.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -36,7 +36,8 @@ template <typename Pred>
 bool pumpUntil(Pred done, double capSeconds = 5) {
     const auto start = std::chrono::steady_clock::now();
     while (!done()) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(capSeconds)) return false;
+        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(capSeconds))
+            return false;
         net::waitForActivity(5);
         loop::advance(loop::kFrameMs);
     }
@@ -79,12 +80,14 @@ struct LocalServer {
                                          return true;
                                      });
         });
-        server.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/file"); });
+        server.Get("/moved",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/file"); });
         server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/passwd");
         });
         server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            for (int i = 0; i < 100 && !stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            for (int i = 0; i < 100 && !stopping; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             res.set_content("late", "text/plain");
         });
         server.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
@@ -113,7 +116,9 @@ struct LocalServer {
         server.stop();
         thread.join();
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
 };
 
 struct NetTest : ::testing::Test {
@@ -131,7 +136,9 @@ struct NetTest : ::testing::Test {
         return [this](const net::Event& e) { events.push_back(e); };
     }
     bool ended() const { return !events.empty() && events.back().phase == "ended"; }
-    bool finish() { return pumpUntil([this] { return ended(); }); }
+    bool finish() {
+        return pumpUntil([this] { return ended(); });
+    }
 };
 
 }  // namespace
@@ -244,12 +251,9 @@ TEST_F(NetTest, refused_addresses_fail_on_the_loop_and_never_reach_out) {
         net::Headers headers;
     };
     const Case cases[] = {
-        {"file:///etc/passwd", "GET", {}},
-        {"ftp://127.0.0.1/x", "GET", {}},
-        {"gopher://127.0.0.1/", "GET", {}},
-        {"not an address", "GET", {}},
-        {srv.url("/echo"), "DELETE", {}},
-        {srv.url("/echo"), "POST", {{"X-Test", "a\r\nInjected: 1"}}},
+        {"file:///etc/passwd", "GET", {}},  {"ftp://127.0.0.1/x", "GET", {}},
+        {"gopher://127.0.0.1/", "GET", {}}, {"not an address", "GET", {}},
+        {srv.url("/echo"), "DELETE", {}},   {srv.url("/echo"), "POST", {{"X-Test", "a\r\nInjected: 1"}}},
     };
     for (const auto& c : cases) {
         events.clear();
@@ -287,9 +291,22 @@ TEST_F(NetTest, cancel_silences_a_transfer_and_timeouts_end_as_errors) {
 
 TEST_F(NetTest, https_with_an_untrusted_certificate_is_refused) {
     const std::string cert = dir / "cert.pem", key = dir / "key.pem";
-    std::vector<std::string> args{"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                                  "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj",
-                                  "/CN=127.0.0.1", "-keyout", key, "-out", cert};
+    std::vector<std::string> args{"openssl",
+                                  "req",
+                                  "-x509",
+                                  "-newkey",
+                                  "ec",
+                                  "-pkeyopt",
+                                  "ec_paramgen_curve:prime256v1",
+                                  "-nodes",
+                                  "-days",
+                                  "1",
+                                  "-subj",
+                                  "/CN=127.0.0.1",
+                                  "-keyout",
+                                  key,
+                                  "-out",
+                                  cert};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -323,4 +340,22 @@ TEST_F(NetTest, https_with_an_untrusted_certificate_is_refused) {
     EXPECT_TRUE(events.back().isError);
     EXPECT_TRUE(events.back().response.empty());
     EXPECT_FALSE(served);
+}
+
+TEST_F(NetTest, a_listener_may_start_the_next_request_and_cancel_others) {
+    net::RequestId other = 0;
+    bool otherHeard = false;
+    net::request(srv.url("/missing"), "GET", [&](const net::Event& e) {
+        EXPECT_EQ(e.status, 404);
+        net::cancel(other);
+        net::Options next;
+        next.body = "next";
+        net::request(srv.url("/echo"), "POST", record(), next);
+    });
+    other = net::request(srv.url("/slow"), "GET", [&](const net::Event&) { otherHeard = true; });
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(events.back().response, "echo:next");
+    loop::advance(100);
+    EXPECT_FALSE(otherHeard);
+    EXPECT_EQ(net::activeCount(), 0u);
 }

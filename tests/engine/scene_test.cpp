@@ -198,6 +198,23 @@ TEST_F(SceneTest, fade_changes_current_at_once_and_recycles_after_the_effect) {
                                                   "a:destroy", "b:show did"}));
     EXPECT_TRUE(a->view()->isDead());
 
+    // An overlay may fade in and out; it is current as overlay at once and gone at the end.
+    events().clear();
+    composer::showOverlay("scene.t.pop", {.effect = "fade", .time = 300});
+    auto pop = composer::getScene("scene.t.pop");
+    loop::advance(150);
+    EXPECT_NEAR(pop->view()->alpha, 0.5, 1e-6);
+    loop::advance(150);
+    composer::hideOverlay("fade", 200);
+    EXPECT_EQ(composer::getSceneName("overlay"), "");
+    loop::advance(100);
+    EXPECT_NEAR(pop->view()->alpha, 0.5, 1e-6);
+    EXPECT_FALSE(pop->view()->isDead());
+    loop::advance(100);
+    EXPECT_TRUE(pop->view()->isDead());
+    EXPECT_EQ(events(), (std::vector<std::string>{"pop:create", "pop:show will", "pop:show did",
+                                                  "pop:hide will", "pop:hide did", "pop:destroy"}));
+
     // A change during a fade completes the fade first.
     composer::gotoScene("scene.t.a", {.effect = "fade"});
     events().clear();
@@ -266,4 +283,37 @@ TEST_F(SceneTest, remove_scene_and_remove_hidden) {
     composer::removeScene("scene.t.a");
     EXPECT_EQ(composer::getSceneName("current"), "");
     EXPECT_EQ(stage()->numChildren(), 1);  // only the top layer is left
+}
+
+TEST_F(SceneTest, timer_and_transition_callbacks_may_change_scene) {
+    struct Case {
+        const char* what;
+        void (*start)(LogScene& scene, std::function<void()> leave);
+    };
+    const Case cases[] = {
+        {"timer",
+         [](LogScene& s, std::function<void()> leave) {
+             timer::performWithDelay(
+                 100, [leave](const timer::TimerEvent&) { leave(); }, 0, s.button);
+         }},
+        {"transition",
+         [](LogScene& s, std::function<void()> leave) {
+             transition::to(s.button, {.props = {{"x", 0}}, .time = 100, .onComplete = leave});
+             // A sibling transition in the same tree, due in the same frame.
+             transition::to(s.view(), {.props = {{"y", 5}}, .time = 100});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        composer::gotoScene("scene.t.a");
+        LogScene* scene = current().get();
+        int after = 0;
+        c.start(*scene, [scene, &after] {
+            composer::gotoScene("scene.t.b");
+            after = ++scene->taps;  // still valid until the callback returns
+        });
+        loop::advance(500);
+        EXPECT_EQ(after, 1);
+        EXPECT_EQ(composer::getSceneName("current"), "scene.t.b");
+    }
 }

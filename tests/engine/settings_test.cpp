@@ -81,6 +81,28 @@ TEST(Settings, start_prefers_the_flag_then_the_file_beside_the_executable) {
     EXPECT_FALSE(settings::loadForStart(t / "absent.json", t.path).ok());  // a named file must exist
 }
 
+TEST(Settings, area_rank_addresses_must_name_a_listed_host) {
+    settings::Settings s;
+    s.areaRankHosts = {"rank.example.test", "10.0.0.5"};
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"http://rank.example.test:8080/game/", true},
+        {"https://RANK.example.test/x", true},
+        {"http://10.0.0.5/", true},
+        {"http://rank.example.test.evil.test/", false},
+        {"http://evil.test/?h=rank.example.test", false},
+        {"http://rank.example.test@evil.test/", false},
+        {"ftp://rank.example.test/", false},
+        {"rank.example.test", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(settings::isAllowedAreaRankUrl(s, c.url), c.allowed) << c.url;
+    EXPECT_FALSE(settings::isAllowedAreaRankUrl({}, "http://rank.example.test/"));
+}
+
 TEST(CommandLine, flags_are_parsed_and_help_or_errors_ask_to_exit) {
     struct Case {
         std::vector<const char*> args;
@@ -100,8 +122,8 @@ TEST(CommandLine, flags_are_parsed_and_help_or_errors_ask_to_exit) {
         EXPECT_EQ(cl.message.empty(), !c.exitNow) << c.args.back();
     }
 
-    const char* full[] = {"client", "--headless", "--script", "s.txt", "--shots", "out",
-                          "--data-dir", "d", "--settings", "c.json"};
+    const char* full[] = {"client", "--headless", "--script", "s.txt",      "--shots",
+                          "out",    "--data-dir", "d",        "--settings", "c.json"};
     const auto cl = parseCommandLine(10, full);
     EXPECT_FALSE(cl.exitNow);
     EXPECT_TRUE(cl.headless);

@@ -62,7 +62,8 @@ TEST_F(SystemTest, app_events_and_memory_warnings_reach_listeners_in_order) {
         seen.push_back("a" + std::to_string(static_cast<int>(e)));
         system::removeAppListener(second);  // takes effect from the next event
     });
-    second = system::addAppListener([&](system::AppEvent e) { seen.push_back("b" + std::to_string(static_cast<int>(e))); });
+    second = system::addAppListener(
+        [&](system::AppEvent e) { seen.push_back("b" + std::to_string(static_cast<int>(e))); });
     system::emitAppEvent("suspend");
     system::emitAppEvent("resume");
     system::emitAppEvent("no-such-event");

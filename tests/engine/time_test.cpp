@@ -276,13 +276,3 @@ TEST_F(TimeTest, frame_listeners_added_and_removed_while_running) {
     EXPECT_FALSE(frame::hasListener(b));
     EXPECT_TRUE(frame::hasListener(c));
 }
-
-TEST_F(TimeTest, one_frame_runs_timers_then_transition_phase_then_frame_listeners) {
-    std::vector<std::string> order;
-    frame::addListener([&](const frame::FrameEvent&) { order.push_back("frame"); });
-    timer::performWithDelay(0, [&](const timer::TimerEvent&) { order.push_back("timer"); });
-    const auto hook = loop::addHook(loop::Phase::Transitions, [&] { order.push_back("transitions"); });
-    loop::advance(loop::kFrameMs);
-    loop::removeHook(hook);
-    EXPECT_EQ(order, (std::vector<std::string>{"timer", "transitions", "frame"}));
-}

@@ -24,20 +24,20 @@ struct HitBounds {
 inline constexpr double kHandOverDistance = 5;
 
 struct ButtonOptions {
-    ImageSource default_;  // image of the status "default"
-    ImageSource over;      // image of the status "over" (pressed)
+    ImageSource default_{};  // image of the status "default"
+    ImageSource over{};      // image of the status "over" (pressed)
     engine::Group* parent = nullptr;
-    std::optional<HitBounds> bounds;
+    std::optional<HitBounds> bounds{};
     std::string status = "default";
     bool isEnabled = true;
     double x = 0, y = 0;
     double anchorX = 0.5, anchorY = 0.5;
-    std::optional<std::string> text;
+    std::optional<std::string> text{};
     std::string font = _DefaultFont;
     engine::Color defaultColor{1, 1, 1, 1};
-    std::optional<engine::Color> overColor;  // defaults to defaultColor
+    std::optional<engine::Color> overColor{};  // defaults to defaultColor
     double size = 30;
-    TouchCallback onPress, onHover, outHover, onRelease;
+    TouchCallback onPress{}, onHover{}, outHover{}, onRelease{};
 };
 
 class Button : public engine::Group, public Widget {

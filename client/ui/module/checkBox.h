@@ -9,14 +9,14 @@
 namespace ui {
 
 struct CheckBoxOptions {
-    ImageSource default_, over, check;
+    ImageSource default_{}, over{}, check{};
     engine::Group* parent = nullptr;
-    std::optional<HitBounds> bounds;
+    std::optional<HitBounds> bounds{};
     std::string status = "default";
     bool isEnabled = true;
     double x = 0, y = 0;
     double anchorX = 0.5, anchorY = 0.5;
-    TouchCallback onRelease;
+    TouchCallback onRelease{};
 };
 
 class CheckBox : public engine::Group, public Widget {

@@ -10,7 +10,7 @@
 namespace ui {
 
 struct CircleProgressOptions {
-    std::string path;  // the whole ring
+    std::string path{};  // the whole ring
     int resourceWidth = 0, resourceHeight = 0;
     double value = 0;
 };

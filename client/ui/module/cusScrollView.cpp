@@ -72,19 +72,20 @@ bool CusScrollView::onSensorTouch(const engine::Event& event) {
 void CusScrollView::startFlick(double travelX, double travelY, double duration) {
     // A release in the frame the touch began would divide by zero frames: count one.
     const double frames = std::max(duration / engine::loop::kFrameMs, 1.0);
-    double speedX = travelX / frames, speedY = travelY / frames;
+    // Held outside the listener: the frame clock may call a copy of it.
+    auto speed = std::make_shared<engine::Point>(engine::Point{travelX / frames, travelY / frames});
     stopMotion();
     std::weak_ptr<engine::DisplayObject> view = _view;
     motion_ = engine::frame::addListener(
-        [this, speedX, speedY](const engine::frame::FrameEvent&) mutable {
+        [this, speed](const engine::frame::FrameEvent&) {
             double x = _view->x, y = _view->y;
-            if (std::abs(speedX) > kFlickMinSpeed) {
-                x += speedX;
-                speedX *= kFlickFriction;
+            if (std::abs(speed->x) > kFlickMinSpeed) {
+                x += speed->x;
+                speed->x *= kFlickFriction;
             }
-            if (std::abs(speedY) > kFlickMinSpeed) {
-                y += speedY;
-                speedY *= kFlickFriction;
+            if (std::abs(speed->y) > kFlickMinSpeed) {
+                y += speed->y;
+                speed->y *= kFlickFriction;
             }
             if (!setPosition(x, y)) stopMotion();
         },

@@ -17,7 +17,7 @@ namespace ui {
 
 struct CusScrollViewOptions {
     double width = 0, height = 0;
-    std::function<void()> listener;
+    std::function<void()> listener{};
     bool horizontalScrollDisabled = false;
     bool verticalScrollDisabled = false;
     bool hideBackground = true;
@@ -25,9 +25,9 @@ struct CusScrollViewOptions {
 };
 
 struct ScrollToOptions {
-    std::optional<double> x, y;  // the current coordinate when absent
+    std::optional<double> x{}, y{};  // the current coordinate when absent
     double time = 400;
-    std::function<void()> onComplete;
+    std::function<void()> onComplete{};
     engine::easing::Easing transition = engine::easing::linear;
 };
 

@@ -22,12 +22,12 @@ struct MultiTextEntry {
 };
 
 struct MultiTextOptions {
-    std::vector<MultiTextEntry> texts;
+    std::vector<MultiTextEntry> texts{};
     double width = 0;
     double size = 0;
     double yDis = 0;  // extra space between lines
     std::string font = _DefaultFont;
-    std::optional<engine::Color> defaultColor;  // the named colour "lightWhite" when absent
+    std::optional<engine::Color> defaultColor{};  // the named colour "lightWhite" when absent
 };
 
 class MultiText : public engine::Group, public Widget {

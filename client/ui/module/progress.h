@@ -9,9 +9,9 @@
 namespace ui {
 
 struct ProgressOptions {
-    ImageSource path;
+    ImageSource path{};
     double value = 100;
-    std::optional<double> width;  // the image's own width when absent
+    std::optional<double> width{};  // the image's own width when absent
     int direction = 0;            // fixed end: 0 left (grows right), 1 right (grows left)
     engine::Group* parent = nullptr;
 };

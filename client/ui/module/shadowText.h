@@ -9,7 +9,7 @@
 namespace ui {
 
 struct ShadowTextOptions {
-    std::string text;
+    std::string text{};
     std::string font = _DefaultFont;
     double size = 22;
     engine::Color color{1, 1, 1, 1};

@@ -15,9 +15,9 @@ struct SliderEvent {
 };
 
 struct SliderBarOptions {
-    ImageSource backBox, backProgress, cursorDefault, cursorOver;
+    ImageSource backBox{}, backProgress{}, cursorDefault{}, cursorOver{};
     double value = 100;
-    std::function<void(const SliderEvent&)> onListener;  // on every drag move
+    std::function<void(const SliderEvent&)> onListener{};  // on every drag move
     engine::Group* parent = nullptr;
 };
 

@@ -22,9 +22,9 @@ struct Edge {
 Edge defaultEdge(int width, int height);
 
 struct Sprite9ImageOptions {
-    std::string path;
-    std::optional<double> width, height;  // the image's own size when absent
-    std::optional<Edge> edge;
+    std::string path{};
+    std::optional<double> width{}, height{};  // the image's own size when absent
+    std::optional<Edge> edge{};
     double anchorX = 0.5, anchorY = 0.5;
     double x = 0, y = 0;
     engine::Group* parent = nullptr;

@@ -11,7 +11,7 @@
 namespace ui {
 
 struct StrokeTextOptions {
-    std::string text;
+    std::string text{};
     std::string font = _DefaultFont;
     double size = 22;
     engine::Color color{1, 1, 1, 1};
