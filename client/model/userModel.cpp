@@ -410,8 +410,9 @@ bool getIsCanUp() {
 std::optional<int64_t> getProducingMax(int kind) {
     static const char* const kFields[] = {"moneyMaxTimes", "foodMaxTimes", "soldierMaxTimes",
                                           "affairsMaxTimes"};
-    if (kind < 1 || kind > 4) return std::nullopt;
-    return intField(getOfficeCfg(), kFields[kind - 1]);
+    const auto* name = itemAt(kFields, kind);
+    if (!name) return std::nullopt;
+    return intField(getOfficeCfg(), *name);
 }
 
 int64_t getProducingCoolTime() {
