@@ -76,16 +76,9 @@ int Sprite::sheetFrameAt(int index) const {
 void Sprite::show(int index) {
     frame_ = index;
     const SpriteSequence* s = seq();
-    const SheetPtr& sheet = s && s->sheet ? s->sheet : sheet_;
+    const SheetPtr& sheet = s && s->sheet ? s->sheet : sheet_;  // a sequence may use its own sheet
     if (!sheet) return;
-    const SheetFrame* f = sheet->frame(sheetFrameAt(index));
-    if (!f) return;
-    // A sequence may use another sheet than the previous one.
-    if (sheet_ != sheet || asset_ != sheet->asset()) asset_ = sheet->asset();
-    const SheetPtr keep = sheet_;
-    sheet_ = sheet;
-    showFrame(*f, true);
-    if (!(s && s->sheet)) sheet_ = keep;
+    if (const SheetFrame* f = sheet->frame(sheetFrameAt(index))) showFrame(*sheet, *f, true);
 }
 
 double Sprite::frameMs() const {
