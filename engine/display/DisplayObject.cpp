@@ -252,6 +252,11 @@ bool DisplayObject::setProperty(std::string_view prop, double value) {
 
 // --- Group ---
 
+Group::~Group() {
+    for (const auto& c : children_)
+        if (c->parent() == this) c->setParentInternal(nullptr);
+}
+
 void Group::insert(const ObjectPtr& child) {
     insert(numChildren() + 1, child);
 }

@@ -179,6 +179,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
 class Group : public DisplayObject {
   public:
+    Group() = default;
+    ~Group() override;  // children that outlive the group lose their parent link
     const char* typeName() const override { return "group"; }
 
     // Inserting an object into a group moves it out of its old parent.

@@ -149,6 +149,19 @@ TEST_F(DisplayTree, remove_self_marks_the_subtree_dead_and_weak_handles_see_it) 
     EXPECT_FALSE(isAlive(handle));
 }
 
+TEST_F(DisplayTree, a_child_kept_after_its_group_is_released_has_no_parent) {
+    auto child = std::make_shared<Rect>(10, 10);
+    {
+        auto g = std::make_shared<Group>();
+        g->insert(child);
+        EXPECT_EQ(child->parent(), g.get());
+    }
+    EXPECT_EQ(child->parent(), nullptr);
+    child->removeSelf();  // must not reach the released group
+    EXPECT_TRUE(child->isDead());
+    EXPECT_NO_FATAL_FAILURE(child->contentBounds());
+}
+
 TEST_F(DisplayTree, find_path_searches_descendants_segment_by_segment) {
     auto root = display::newGroup();
     auto wrapper = display::newGroup(root.get());
