@@ -21,7 +21,8 @@ void advanceAll() {
     auto& r = registry();
     if (r.playing.empty()) return;
     const double now = loop::now();
-    auto batch = r.playing;  // listeners may start or stop sprites
+    static std::vector<std::weak_ptr<Sprite>> batch;  // reused: no allocation per frame
+    batch.assign(r.playing.begin(), r.playing.end());  // listeners may start or stop sprites
     for (auto& w : batch) {
         auto s = w.lock();
         if (s && !s->isDead()) s->updateInternal(now);
