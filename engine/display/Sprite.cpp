@@ -27,6 +27,7 @@ void advanceAll() {
         auto s = w.lock();
         if (s && !s->isDead()) s->updateInternal(now);
     }
+    batch.clear();  // keeps the capacity, lets go of the handles
     std::erase_if(r.playing, [](const std::weak_ptr<Sprite>& w) {
         auto s = w.lock();
         return !s || s->isDead() || !s->isPlaying();
