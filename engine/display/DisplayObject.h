@@ -209,6 +209,11 @@ class Group : public DisplayObject {
     Group* asGroup() override { return this; }
     // Offset applied to children when anchorChildren is on (their bounds' anchor point at the origin).
     virtual Point childrenAnchorOffset() const;
+    // Size of the children's bounds in the group's own units (0 when empty); not settable.
+    double width() const override;
+    double height() const override;
+    // The children's bounds in the group's own units; false when there are none.
+    bool childrenBounds(Bounds& out) const;
 
   private:
     std::vector<ObjectPtr> children_;

@@ -66,6 +66,11 @@ TEST_F(DisplayTree, group_bounds_and_anchor_children) {
     auto a = display::newRect(g.get(), 0, 0, 20, 20);    // -10..10
     auto b = display::newRect(g.get(), 50, 30, 20, 20);  // 40..60, 20..40
     expectBounds(g->contentBounds(), 90, 90, 160, 140);
+    EXPECT_EQ(g->width(), 70);  // the children's extent, before the group's own scale
+    EXPECT_EQ(g->height(), 50);
+    g->xScale = 2;
+    EXPECT_EQ(g->width(), 70);
+    g->xScale = 1;
     g->anchorChildren = true;  // the children's bounds centre moves to the group's origin
     expectBounds(g->contentBounds(), 65, 75, 135, 125);
     g->anchorX = 0;
