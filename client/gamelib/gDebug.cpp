@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "data/runtimeData.h"
 #include "engine/core/Paths.h"
 #include "engine/display/Display.h"
 #include "engine/fs/Fs.h"
@@ -18,6 +19,7 @@
 #include "engine/system/Log.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Frame.h"
+#include "gamelib/gNet.h"
 
 namespace gDebug {
 namespace {
@@ -65,9 +67,23 @@ std::string sourceName(const std::source_location& where) {
 }
 
 bool printingOn() {
-    if (!front.canPrint) return false;
+    if (!front.canPrint) return runtimeData::data.canPrint == 1;
     auto flag = front.canPrint();
     return flag && *flag == 1;
+}
+
+bool operatorOrTester() {
+    if (front.isOperatorOrTester) return front.isOperatorOrTester();
+    return runtimeData::data.isOperation == 1 || runtimeData::data.isTestAccount == 1;
+}
+
+void uploadFile(const std::string& name, std::function<void(bool ok)> done) {
+    if (front.upload) {
+        front.upload(name, std::move(done));
+        return;
+    }
+    // The request layer calls back only when the upload succeeded.
+    gNet::upload(name, [done = std::move(done)] { done(true); });
 }
 
 std::string demangleFrame(const char* symbol) {
@@ -166,11 +182,10 @@ bool reportError(const std::string& message, const std::string& trace) {
                               "]\t" + scene + "\t" + maskText(message) + maskText(trace);
     if (engine::fs::appendFile(path, entry)) trimErrorLog(path);
 
-    if (!(front.isOperatorOrTester && front.isOperatorOrTester()) || !front.askQuestion) return false;
+    if (!operatorOrTester() || !front.askQuestion) return false;
     front.askQuestion({kUploadQuestion}, [] {
-        if (!front.upload) return;
-        front.upload(kOutputFile, [](bool) {});
-        front.upload(kErrorFile, [](bool ok) {
+        uploadFile(kOutputFile, [](bool) {});
+        uploadFile(kErrorFile, [](bool ok) {
             if (ok) cleanError();
         });
     });
