@@ -50,22 +50,21 @@ void setFrontend(Frontend frontend);
 // One printed item. Absent (std::nullopt) ends the line of "output.txt" there; the console
 // still shows the rest.
 class Item {
-public:
+  public:
     Item(std::nullopt_t) {}
     Item(const char* text) : text_(text ? std::optional<std::string>(text) : std::nullopt) {}
     Item(std::string_view text) : text_(std::string(text)) {}
     Item(const std::string& text) : text_(text) {}
     Item(bool v) : text_(v ? "true" : "false") {}
     template <class T>
-        requires(std::integral<T> || std::floating_point<T>)
-    Item(T v) : text_(numlib::toText(v)) {}
+    requires(std::integral<T> || std::floating_point<T>) Item(T v) : text_(numlib::toText(v)) {}
     Item(const nlohmann::json& value);
     template <class T>
     Item(const std::optional<T>& v) : Item(v ? Item(*v) : Item(std::nullopt)) {}
 
     const std::optional<std::string>& text() const { return text_; }
 
-private:
+  private:
     std::optional<std::string> text_;
 };
 
