@@ -1,6 +1,7 @@
 #include "data/runtimeData.h"
 
 #include "data/storageData.h"
+#include "gamelib/gMusic.h"
 #include "sdks/nativeBridge.h"
 
 namespace runtimeData {
@@ -121,7 +122,7 @@ void setSoundOpen(bool on) {
         storageData::data["Application"]["soundOpen"] = on;
         storageData::saveStroage();
     }
-    // The master volume follows the switch; the sound module applies it when it starts.
+    gMusic::applySoundSwitch(on);
 }
 
 std::optional<std::string> getChatUrl() { return otherText("chatUrl"); }
