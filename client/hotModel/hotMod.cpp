@@ -12,7 +12,9 @@
 #include "engine/archive/Zip.h"
 #include "engine/core/Paths.h"
 #include "engine/net/Net.h"
+#include "engine/system/System.h"
 #include "gamelib/gNet.h"
+#include "ui/module/maskLayer.h"
 #include "util/numlib.h"
 #include "engine/system/Settings.h"
 #include "hotModel/requireFix.h"
@@ -101,6 +103,21 @@ void alert(const std::string& title, const std::string& message, std::vector<std
 
 void exitApp() {
     if (gFrontend.exitApp) gFrontend.exitApp();
+    else engine::system::requestExit();
+}
+
+// The input blocker of a download when the frontend brings none.
+std::shared_ptr<ui::MaskLayer> gMask;
+
+void showMask() {
+    if (gFrontend.showMask) return gFrontend.showMask();
+    if (!gMask || gMask->isDead()) gMask = ui::newMaskLayer();
+}
+
+void hideMask() {
+    if (gFrontend.hideMask) return gFrontend.hideMask();
+    if (gMask) gMask->removeSelf();
+    gMask.reset();
 }
 
 std::string megabytes(int64_t bytes) {
@@ -162,11 +179,11 @@ void checkCodeVersion(const nlohmann::json& serverVersion) {
 namespace {
 void downloadAt(std::shared_ptr<std::vector<std::string>> addresses, std::size_t index) {
     if (index >= addresses->size()) {
-        if (gFrontend.hideMask) gFrontend.hideMask();
+        hideMask();
         if (gFrontend.showOk) gFrontend.showOk({"下载完成，请重启游戏！"}, [] { exitApp(); });
         return;
     }
-    if (gFrontend.showMask) gFrontend.showMask();
+    showMask();
     gNet::showLoading();
     const auto& address = (*addresses)[index];
     const auto name = archiveName(address, index + 1);
@@ -188,7 +205,7 @@ void downloadAt(std::shared_ptr<std::vector<std::string>> addresses, std::size_t
                     gDialog->setProgress(static_cast<double>(event.bytesTransferred) / event.bytesEstimated * 100);
             };
             if (event.isError) {
-                if (gFrontend.hideMask) gFrontend.hideMask();
+                hideMask();
                 alert("下载失败", "是否重新载失败？", {"确定", "取消"}, [addresses, index](int chosen) {
                     if (chosen == 0) downloadAt(addresses, index);
                     else exitApp();
@@ -251,6 +268,7 @@ void unZipPatch(const std::string& archiveName, std::function<void(bool)> done) 
 void resetForTests() {
     gFrontend = Frontend{};
     gDialog.reset();
+    gMask.reset();
     tPackageContentCache.clear();
     timever.clear();
     updateServerUrl.clear();
