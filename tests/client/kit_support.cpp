@@ -12,6 +12,8 @@
 #include "engine/core/Paths.h"
 #include "support/TestEnv.h"
 
+#include <nlohmann/json.hpp>
+
 namespace kittest {
 
 namespace fs = std::filesystem;
@@ -44,14 +46,34 @@ const std::string& KitTest::root() {
         fs::remove_all(d);
         fs::create_directories(d / "assets");
         fs::create_directory_symlink(fs::path(testsupport::sourceDir()) / "assets" / "json", d / "assets" / "json");
-        // The kit's mask: white left of the centre line, black right, with a black border.
-        const int n = 256;
-        writeSurface((d / "ui/assets/mask.jpg").string(), n, n,
-                     [n](int x, int y) {
-                         const bool border = x < 4 || y < 4 || x >= n - 4 || y >= n - 4;
-                         return !border && x < n / 2 ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 1};
-                     },
-                     true);
+        // The project's art, drawn from the manifests as plain fills; masks are white left of the
+        // centre line and black right, with a black border.
+        for (const char* manifest : {"manifest.json", "kit.json"}) {
+            std::ifstream in(fs::path(testsupport::sourceDir()) / "assets" / "art" / manifest);
+            const auto entries = nlohmann::json::parse(in, nullptr, false);
+            if (!entries.is_object()) continue;
+            for (const auto& e : entries.value("entries", nlohmann::json::array())) {
+                const std::string path = e.value("path", "");
+                const int w = e.value("width", 0), h = e.value("height", 0);
+                if (path.empty() || w <= 0 || h <= 0) continue;
+                const std::string full = (d / path).string();
+                if (e.value("style", "") == "mask") {
+                    writeSurface(full, w, h,
+                                 [w, h](int x, int y) {
+                                     const bool border = x < 4 || y < 4 || x >= w - 4 || y >= h - 4;
+                                     return !border && x < w / 2 ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 1};
+                                 },
+                                 path.ends_with(".jpg"));
+                    continue;
+                }
+                const std::string hex = e.value("colour", "FFFFFF");
+                auto channel = [&hex](size_t at) {
+                    return hex.size() >= at + 2 ? std::stoi(hex.substr(at, 2), nullptr, 16) / 255.0 : 1.0;
+                };
+                const engine::Color c{channel(0), channel(2), channel(4), hex.size() >= 8 ? channel(6) : 1.0};
+                writeSurface(full, w, h, [c](int, int) { return c; }, path.ends_with(".jpg"));
+            }
+        }
         return d.string();
     }();
     return dir;
