@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/Audio.h"
 #include "engine/backend/Backend.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
@@ -90,10 +91,43 @@ void KitTest::file(const std::string& path, const std::string& content) {
     std::ofstream(full, std::ios::binary) << content;
 }
 
+void KitTest::sound(const std::string& path, int ms) {
+    const int rate = 8000, samples = rate * ms / 1000;
+    std::string wav = "RIFF";
+    auto u32 = [&wav](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&wav](std::uint16_t v) {
+        wav += static_cast<char>(v & 0xFF);
+        wav += static_cast<char>(v >> 8);
+    };
+    u32(36 + samples * 2);
+    wav += "WAVEfmt ";
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    wav += "data";
+    u32(samples * 2);
+    wav += std::string(static_cast<size_t>(samples) * 2, '\0');
+    file(path, wav);
+}
+
+std::vector<std::string> KitTest::played() {
+    std::vector<std::string> paths;
+    for (const auto& r : engine::audio::records())
+        if (r.kind == engine::audio::Record::Kind::Play) paths.push_back(r.path);
+    return paths;
+}
+
 void KitTest::SetUp() {
     engine::backend::initHeadless();
     engine::loop::resetForTests();
     engine::paths::setResourceRoot(root());
+    engine::audio::clearRecords();
 }
 
 void KitTest::TearDown() { engine::loop::resetForTests(); }
