@@ -8,7 +8,7 @@
 namespace {
 
 class GImgCache : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         savedRoot_ = engine::paths::resourceRoot();
         engine::paths::setResourceRoot(dir / "res/assets");
@@ -43,7 +43,7 @@ TEST_F(GImgCache, first_showing_keeps_the_texture_later_ones_use_the_registered_
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->width(), 451);
     EXPECT_EQ(a->height(), 511);
-    EXPECT_EQ(a->parent(), nullptr);  // inserted nowhere
+    EXPECT_EQ(a->parent(), nullptr);    // inserted nowhere
     EXPECT_EQ(a->asset(), b->asset());  // one texture
     EXPECT_EQ(a->asset()->width, 40);
 }
