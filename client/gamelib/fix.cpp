@@ -5,9 +5,11 @@
 #include <limits>
 #include <random>
 
+#include "engine/system/System.h"
 #include "engine/time/Clock.h"
 #include "gamelib/gColor.h"
 #include "gamelib/gImgCache.h"
+#include "gamelib/gUI.h"
 
 namespace fix {
 
@@ -92,6 +94,18 @@ std::shared_ptr<engine::Text> newText(const engine::TextOptions& options) {
     auto text = engine::display::newText(options);
     if (text) gColor::setColor(text.get(), "lightWhite");
     return text;
+}
+
+void copyText(const std::string& text) {
+    if (engine::system::isSimulator()) {
+        gUI::toast("用模拟器时无法复制");
+        return;
+    }
+    engine::system::setClipboardText(text);
+}
+
+void clearClipboard() {
+    if (!engine::system::isSimulator()) engine::system::clearClipboard();
 }
 
 }  // namespace fix

@@ -19,6 +19,7 @@
 #include "engine/system/Log.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Frame.h"
+#include "gamelib/fix.h"
 #include "gamelib/gNet.h"
 
 namespace gDebug {
@@ -235,7 +236,7 @@ engine::GroupPtr createSystemInfo() {
         opts.fontSize = 24;
         opts.x = 10;
         opts.y = y;
-        texts[i] = engine::display::newText(opts);
+        texts[i] = fix::newText(opts);
         texts[i]->anchorX = 0;
         texts[i]->anchorY = 0;
         y += texts[i]->height();

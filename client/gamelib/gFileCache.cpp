@@ -15,6 +15,7 @@
 #include "engine/fs/Fs.h"
 #include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
+#include "gamelib/fix.h"
 #include "gamelib/gDebug.h"
 #include "util/filelib.h"
 
@@ -77,11 +78,11 @@ bool sameVersion(const std::string& a, const std::string& b) {
 }
 
 std::shared_ptr<engine::Image> showDocument(engine::Group* parent, const std::string& relative) {
-    return engine::display::newImage(parent, relative, 0, 0, engine::display::BaseDir::Documents);
+    return fix::newImage(parent, relative, 0, 0, engine::display::BaseDir::Documents);
 }
 
 std::shared_ptr<engine::Image> showDefault(engine::Group* parent) {
-    return engine::display::newImage(parent, kDefaultIcon, 0, 0);
+    return fix::newImage(parent, kDefaultIcon);
 }
 
 void tell(const std::vector<downloadMod::Listener>& listeners, const std::string& phase, bool isError) {
@@ -177,7 +178,7 @@ std::shared_ptr<engine::Container> loadPropIcon(const PropIcon& prop, engine::Gr
     if (!shown) shown = showDefault(box.get());
     if (prop.propUrl.empty() || !versionOk) return box;
 
-    auto spinner = engine::display::newImage(box.get(), kSpinner);
+    auto spinner = fix::newImage(box.get(), kSpinner);
     if (spinner) {
         engine::transition::Options turn;
         turn.props = {{"rotation", 360}};

@@ -1,5 +1,7 @@
 #include "gamelib/gImgCache.h"
 
+#include "gamelib/fix.h"
+
 namespace gImgCache {
 
 std::map<std::string, Size> tNeedPath;
@@ -14,6 +16,7 @@ void need(const std::string& path, double w, double h) {
 }  // namespace
 
 void init() {
+    fix::setImageCacheHook(throughCache);
     tImageCache.clear();
     tNeedPath.clear();
     for (int n = 1; n <= 23; ++n) {

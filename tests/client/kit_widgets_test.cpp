@@ -17,6 +17,7 @@
 #include "ui/module/sliderBar.h"
 #include "ui/module/sprite9Image.h"
 #include "ui/module/strokeText.h"
+#include "engine/widget/TableView.h"
 
 namespace {
 
@@ -213,6 +214,28 @@ TEST_F(Widgets, button_hands_a_drag_to_its_list) {
         EXPECT_EQ(calls.release, c.releases);
         EXPECT_EQ(list->getContentPosition().y < 0, c.listMoved);
     }
+}
+
+TEST_F(Widgets, button_hands_a_drag_to_a_platform_table_view) {
+    engine::widget::TableViewOptions o;
+    o.scroll.x = 375;
+    o.scroll.y = 600;
+    o.scroll.width = 750;
+    o.scroll.height = 400;
+    auto table = engine::widget::newTableView(o);
+    for (int i = 0; i < 30; ++i) table->insertRow({.rowHeight = 70});
+    Calls calls;
+    auto b = button(calls, 375, 35);
+    table->insert(b);
+    b->view = table;
+    const engine::Point at = b->contentBounds().center();
+    touch("began", at.x, at.y);
+    touch("moved", at.x, at.y - 8);
+    touch("moved", at.x, at.y - 60);
+    EXPECT_EQ(b->status, "default");
+    EXPECT_LT(table->getContentPosition().y, 0);
+    touch("ended", at.x, at.y - 60);
+    EXPECT_EQ(calls.release, 0);
 }
 
 TEST_F(Widgets, disabled_button_in_a_list_lets_the_list_scroll) {
