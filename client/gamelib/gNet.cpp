@@ -13,6 +13,8 @@
 #include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
+#include "gamelib/gUI.h"
+#include "ui/module/group.h"
 #include "tools/common.h"
 #include "ui/module/maskLayer.h"
 #include "engine/core/Paths.h"
@@ -119,6 +121,11 @@ void wipeConfiguration() {
 }
 
 void sendEntry();
+
+void toast(const std::string& text) {
+    if (gFrontend.toast) gFrontend.toast(text);
+    else gUI::toast(text);
+}
 
 void onQueuedReply(const Entry& entry, uint64_t generation, const netModule::Response& response) {
     if (generation != gGeneration) return;
@@ -341,11 +348,10 @@ void showError(const std::string& message, const std::string& cmd, std::function
     };
     auto& alerts = alertGroup();
     clearLayer(alerts);
-    if (!gFrontend.showDialog) {
-        debugLine("no dialog for: " + (lines.empty() ? std::string() : lines.front()));
-        return;
-    }
-    if (auto dialog = gFrontend.showDialog(lines, std::move(onOk))) alerts.insert(dialog);
+    std::shared_ptr<engine::DisplayObject> dialog;
+    if (gFrontend.showDialog) dialog = gFrontend.showDialog(lines, std::move(onOk));
+    else dialog = gUI::showTextOption({.texts = lines, .okListener = std::move(onOk), .showType = 2});
+    if (dialog) alerts.insert(dialog);
 }
 
 void upload(const std::string& filename, std::function<void()> onComplete) {
@@ -356,11 +362,11 @@ void upload(const std::string& filename, std::function<void()> onComplete) {
                              std::to_string(userModel::data.userID);
     auto finish = [onComplete = std::move(onComplete)](int status) {
         if (status == 200) {
-            if (gFrontend.toast) gFrontend.toast("上传成功！");
+            toast("上传成功！");
             hideLoading();
             if (onComplete) onComplete();
         } else {
-            if (gFrontend.toast) gFrontend.toast("上传失败！");
+            toast("上传失败！");
             hideLoading();
         }
     };

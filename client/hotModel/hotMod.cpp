@@ -13,7 +13,13 @@
 #include "engine/core/Paths.h"
 #include "engine/net/Net.h"
 #include "engine/system/System.h"
+#include "engine/display/Text.h"
+#include "engine/widget/Alert.h"
 #include "gamelib/gNet.h"
+#include "gamelib/gUI.h"
+#include "ui/module/group.h"
+#include "tools/common.h"
+#include "ui/module/progress.h"
 #include "ui/module/maskLayer.h"
 #include "util/numlib.h"
 #include "engine/system/Settings.h"
@@ -98,7 +104,36 @@ void closeDialog() {
 
 void alert(const std::string& title, const std::string& message, std::vector<std::string> buttons,
            std::function<void(int)> chosen) {
-    if (gFrontend.alert) gFrontend.alert(title, message, buttons, std::move(chosen));
+    if (gFrontend.alert) return gFrontend.alert(title, message, buttons, std::move(chosen));
+    engine::widget::showAlert(title, message, std::move(buttons),
+                              [chosen = std::move(chosen)](const engine::widget::AlertEvent& event) {
+                                  if (event.action == "clicked" && chosen) chosen(event.index - 1);
+                              });
+}
+
+UpdateDialog showUpdateDialog(int len, std::function<void()> listener) {
+    if (gFrontend.updateDownload) return gFrontend.updateDownload(len, std::move(listener));
+    auto dialog = gUI::updateDownload({.len = len, .listener = std::move(listener)});
+    if (!dialog) return {};
+    std::weak_ptr<gUI::UpdateDownloadDialog> weak = dialog;
+    return {.setTip = [weak](const std::string& text) {
+                if (auto d = weak.lock(); d && d->txtTip) d->txtTip->setText(text);
+            },
+            .setTip2 = [weak](const std::string& text) {
+                if (auto d = weak.lock(); d && d->txtTip2) d->txtTip2->setText(text);
+            },
+            .setProgress = [weak](double value) {
+                if (auto d = weak.lock(); d && d->imgProgress) d->imgProgress->setValue(value);
+            },
+            // The dialog owns the handle; the closure keeps it alive until it is closed.
+            .close = [dialog] {
+                if (dialog->group) common::cleanGroups(engine::ObjectPtr(dialog->group));
+            }};
+}
+
+void showOk(const std::vector<std::string>& lines, std::function<void()> onOk) {
+    if (gFrontend.showOk) return gFrontend.showOk(lines, std::move(onOk));
+    gUI::showTextOption({.texts = lines, .okListener = std::move(onOk), .showType = 2});
 }
 
 void exitApp() {
@@ -149,8 +184,7 @@ void checkCodeVersion(const nlohmann::json& serverVersion) {
     const auto client = runtimeData::asInteger(nlohmann::json(timever));
     if (!server || (client && *server <= *client)) return;
     closeDialog();
-    if (!gFrontend.updateDownload) return;
-    gDialog = gFrontend.updateDownload(1, [serverVersion] {
+    gDialog = showUpdateDialog(1, [serverVersion] {
         gNet::showLoading();
         const auto url = updateServerUrl + "?timever=" + timever;
         engine::net::request(url, "GET", [serverVersion](const engine::net::Event& event) {
@@ -180,7 +214,7 @@ namespace {
 void downloadAt(std::shared_ptr<std::vector<std::string>> addresses, std::size_t index) {
     if (index >= addresses->size()) {
         hideMask();
-        if (gFrontend.showOk) gFrontend.showOk({"下载完成，请重启游戏！"}, [] { exitApp(); });
+        showOk({"下载完成，请重启游戏！"}, [] { exitApp(); });
         return;
     }
     showMask();

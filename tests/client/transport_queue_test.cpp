@@ -10,6 +10,7 @@
 #include "engine/core/Paths.h"
 #include "engine/display/DisplayObject.h"
 #include "ui/module/maskLayer.h"
+#include "engine/input/Input.h"
 
 using nlohmann::json;
 using testsupport::pump;
@@ -251,4 +252,30 @@ TEST_F(QueueSpinner, a_request_in_flight_blocks_input_with_the_turning_spinner) 
     servers.release("080100");
     pump();
     EXPECT_EQ(layer.numChildren(), 0);
+}
+
+// The queue's dialogs are the shared text dialog in the alert layer, answered by a tap.
+TEST_F(QueueSpinner, refusal_dialog_sits_in_the_alert_layer_and_its_ok_runs_errFunc) {
+    gNet::frontend().showDialog = nullptr;
+    servers.reply("080100", {{"stat", 3}, {"msg", "次数不足"}});
+    int errs = 0;
+    gNet::call({.data = {{"cmd", "080100"}}, .errFunc = [&](const gNet::Reply&) { ++errs; }});
+    pump();
+    auto& alerts = gNet::alertGroup();
+    ASSERT_EQ(alerts.numChildren(), 1);
+    auto ok = std::dynamic_pointer_cast<engine::Group>(alerts.child(1))->findPath("gOk/btn");
+    ASSERT_TRUE(ok);
+    pump(300);  // the pop-in
+    engine::input::tapObject(ok);
+    pump(50);
+    EXPECT_EQ(errs, 1);
+    EXPECT_EQ(alerts.numChildren(), 0);
+
+    // A new request-layer dialog replaces the one on screen.
+    servers.reply("080101", {{"stat", 3}, {"msg", "一"}});
+    gNet::call({.data = {{"cmd", "080101"}}});
+    pump();
+    gNet::call({.data = {{"cmd", "080101"}}});
+    pump();
+    EXPECT_EQ(alerts.numChildren(), 1);
 }
