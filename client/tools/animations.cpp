@@ -6,6 +6,7 @@
 #include "engine/time/Frame.h"
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
+#include "gamelib/gMusic.h"
 #include "tools/common.h"
 #include "ui/module/maskLayer.h"
 
@@ -14,11 +15,6 @@ namespace animations {
 namespace tr = engine::transition;
 
 namespace {
-
-std::function<void(const std::string&)>& soundPlayer() {
-    static std::function<void(const std::string&)> play;
-    return play;
-}
 
 tr::Options motion(std::vector<std::pair<std::string, double>> props, double time, Callback onComplete = {}) {
     tr::Options o;
@@ -93,8 +89,6 @@ double numberIn(const std::string& text) {
 }
 
 }  // namespace
-
-void setSoundPlayer(std::function<void(const std::string& name)> play) { soundPlayer() = std::move(play); }
 
 void popIn(const engine::ObjectPtr& obj, const PopInOptions& o) {
     if (!common::isExist(obj)) return;
@@ -175,7 +169,7 @@ void seal(const engine::ObjectPtr& obj, const SealOptions& o) {
     obj->yScale = sy * 5;
     obj->alpha = 0;
     auto step = motion({{"xScale", sx}, {"yScale", sy}, {"alpha", a}}, o.time, [done = o.onComplete] {
-        common::tryCall(soundPlayer(), "seal");
+        gMusic::playEffect("seal");
         common::tryCall(done);
     });
     step.easing = engine::easing::inQuart;

@@ -15,9 +15,6 @@ namespace animations {
 
 using Callback = std::function<void()>;
 
-// Plays a named sound effect; start-up points it at the sound module.
-void setSoundPlayer(std::function<void(const std::string& name)> play);
-
 struct PopInOptions {
     double time = 100;
     bool noMask = false;  // no touch blocker while it runs

@@ -15,13 +15,8 @@ class Animations : public kittest::KitTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        sounds.clear();
-        animations::setSoundPlayer([this](const std::string& name) { sounds.push_back(name); });
+        sound("assets/music/common/seal.wav", 50);
         box = engine::display::newRect(375, 667, 200, 100);
-    }
-    void TearDown() override {
-        animations::setSoundPlayer({});
-        KitTest::TearDown();
     }
     // The extreme a property reaches over ms, frame by frame.
     static double peak(const engine::DisplayObject& o, double (*pick)(const engine::DisplayObject&), double ms,
@@ -42,7 +37,6 @@ protected:
             if (ui::className(c) == "MaskLayer") ++n;
         return n;
     }
-    std::vector<std::string> sounds;
     std::shared_ptr<engine::Rect> box;
 };
 
@@ -126,14 +120,15 @@ TEST_F(Animations, seal_comes_down_from_five_times_and_plays_its_sound) {
     EXPECT_DOUBLE_EQ(box->alpha, 0);
     advance(200);
     EXPECT_GT(box->xScale, 3);  // quartic ease-in: slow start
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(played().empty());
     advance(210);
     EXPECT_DOUBLE_EQ(box->xScale, 0.8);
-    EXPECT_EQ(sounds, (std::vector<std::string>{"seal"}));
+    ASSERT_EQ(played().size(), 1u);
+    EXPECT_TRUE(played()[0].ends_with("assets/music/common/seal.wav"));
     EXPECT_EQ(done, 1);
     animations::seal(nullptr);
     advance(500);
-    EXPECT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(played().size(), 1u);
 }
 
 TEST_F(Animations, slide_in_overshoots_and_comes_back) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/display/Display.h"
+#include "engine/system/Settings.h"
+#include "engine/system/System.h"
 #include "gamelib/fix.h"
 #include "kit_support.h"
 #include "tools/common.h"
@@ -182,6 +184,35 @@ TEST_F(PatchedImages, place_and_parent_images_and_ask_the_cache_first) {
     EXPECT_DOUBLE_EQ(cached->x, 7);
     fix::newImage(group.get(), "assets/test/p.png");
     EXPECT_EQ(asked, (std::vector<std::string>{"assets/test/cached.png", "assets/test/p.png"}));
+}
+
+}  // namespace
+
+namespace {
+
+class Clipboard : public kittest::KitTest {
+protected:
+    void TearDown() override {
+        auto s = engine::settings::current();
+        s.simulator = false;
+        engine::settings::setCurrent(s);
+        KitTest::TearDown();
+    }
+};
+
+TEST_F(Clipboard, copies_except_in_the_simulator) {
+    engine::system::clearClipboard();
+    fix::copyText("邀请码123");
+    EXPECT_EQ(engine::system::clipboardText(), "邀请码123");
+    auto s = engine::settings::current();
+    s.simulator = true;
+    engine::settings::setCurrent(s);
+    const int before = engine::stage()->numChildren();
+    fix::copyText("x");
+    EXPECT_EQ(engine::system::clipboardText(), "邀请码123");
+    EXPECT_EQ(engine::stage()->numChildren(), before + 1);  // the toast
+    fix::clearClipboard();
+    EXPECT_EQ(engine::system::clipboardText(), "邀请码123");
 }
 
 }  // namespace
