@@ -85,6 +85,11 @@ void KitTest::image(const std::string& path, int width, int height, engine::Colo
     writeSurface(full, width, height, [color](int, int) { return color; }, false);
 }
 
+void KitTest::picture(const std::string& path, int width, int height,
+                      const std::function<engine::Color(int x, int y)>& pixel) {
+    writeSurface(root() + "/" + path, width, height, pixel, false);
+}
+
 void KitTest::file(const std::string& path, const std::string& content) {
     const std::string full = root() + "/" + path;
     fs::create_directories(fs::path(full).parent_path());
