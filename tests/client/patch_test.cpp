@@ -10,6 +10,9 @@
 #include "engine/codec/Cipher.h"
 #include "engine/core/Loop.h"
 #include "engine/net/Net.h"
+#include "engine/core/Paths.h"
+#include "engine/system/System.h"
+#include "engine/widget/Alert.h"
 #include "engine/system/Settings.h"
 #include "gamelib/gNet.h"
 #include "hotModel/hotMod.h"
@@ -263,4 +266,29 @@ TEST_F(HotUpdate, unusable_check_reply_and_failed_download_ask_to_retry) {
     EXPECT_EQ(alerts[1], "下载失败/是否重新载失败？/2");
     answer(1);
     EXPECT_EQ(exits, 1);
+}
+
+// Without a frontend of its own the road asks through the platform's alert and exits the application.
+TEST_F(HotUpdate, a_failed_download_asks_by_native_alert_and_cancel_exits) {
+    hotMod::Frontend front;
+    front.updateDownload = [this](int, std::function<void()> listener) {
+        confirm = std::move(listener);
+        return hotMod::UpdateDialog{};
+    };
+    hotMod::setFrontend(std::move(front));
+    server->reply("HotUpdate", {{"newVer", json::array({server->baseUrl() + "/files/missing.zip"})}});
+    hotMod::checkCodeVersion(json("201805010000"));
+    confirm();
+    for (int i = 0; i < 2000 && engine::widget::openAlerts().empty(); ++i) {
+        engine::net::waitForActivity(1);
+        engine::loop::advance(engine::loop::kFrameMs);
+    }
+    const auto alerts = engine::widget::openAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "下载失败");
+    EXPECT_EQ(alerts[0].message, "是否重新载失败？");
+    EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"确定", "取消"}));
+    EXPECT_FALSE(engine::system::exitRequested());
+    ASSERT_TRUE(engine::widget::answerAlert(2));
+    EXPECT_TRUE(engine::system::exitRequested());
 }
