@@ -1,19 +1,21 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+
+#include <chrono>
 #include <filesystem>
+#include <thread>
+
 
 #include "devserver/Server.h"
 #include "engine/codec/Base64.h"
-#include <chrono>
-#include <thread>
 #include "engine/codec/Cipher.h"
 #include "engine/core/Loop.h"
-#include "engine/net/Net.h"
 #include "engine/core/Paths.h"
+#include "engine/net/Net.h"
+#include "engine/system/Settings.h"
 #include "engine/system/System.h"
 #include "engine/widget/Alert.h"
-#include "engine/system/Settings.h"
 #include "gamelib/gNet.h"
 #include "hotModel/hotMod.h"
 #include "hotModel/requireFix.h"

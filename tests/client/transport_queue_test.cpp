@@ -2,15 +2,15 @@
 
 #include "data/runtimeData.h"
 #include "data/storageData.h"
-#include "gamelib/gNet.h"
-#include "model/userModel.h"
-#include "support/transport_env.h"
-#include "support/transport_servers.h"
-#include "support/TestEnv.h"
 #include "engine/core/Paths.h"
 #include "engine/display/DisplayObject.h"
-#include "ui/module/maskLayer.h"
 #include "engine/input/Input.h"
+#include "gamelib/gNet.h"
+#include "model/userModel.h"
+#include "support/TestEnv.h"
+#include "support/transport_env.h"
+#include "support/transport_servers.h"
+#include "ui/module/maskLayer.h"
 
 using nlohmann::json;
 using testsupport::pump;
