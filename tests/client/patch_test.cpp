@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
-
 #include <chrono>
 #include <filesystem>
 #include <thread>
