@@ -1,9 +1,9 @@
 #include "gamelib/gColor.h"
 
 #include <cmath>
-#include <iostream>
 
 #include "engine/display/Text.h"
+#include "gamelib/gDebug.h"
 #include "ui/ui.h"
 
 namespace gColor {
@@ -13,8 +13,6 @@ namespace {
 constexpr engine::Color rgb(int hexValue) {
     return {((hexValue >> 16) & 0xFF) / 255.0, ((hexValue >> 8) & 0xFF) / 255.0, (hexValue & 0xFF) / 255.0, 1};
 }
-
-void debugPrint(const std::string& message) { std::clog << message << '\n'; }
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -60,13 +58,12 @@ bool hasFill(const engine::DisplayObject* object) {
 
 void setColor(engine::DisplayObject* object, std::string_view name) {
     if (!common::isExist(object) || !hasFill(object)) {
-        debugPrint("this obj: " + std::string(object ? object->typeName() : "nil") + " can't fill color: " +
-                   std::string(name) + " !!");
+        gDebug::print({"this obj:", object ? object->typeName() : "nil", " can't fill color:", name, " !!"});
         return;
     }
     const engine::Color* color = getColor(name);
     if (!color) {
-        debugPrint("the color " + std::string(name) + " is not exist");
+        gDebug::print("the color " + std::string(name) + " is not exist");
         return;
     }
     object->setFillColor(color->r, color->g, color->b, color->a);

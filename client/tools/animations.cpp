@@ -8,6 +8,7 @@
 #include "gamelib/fix.h"
 #include "gamelib/gMusic.h"
 #include "tools/common.h"
+#include "util/numlib.h"
 #include "ui/module/maskLayer.h"
 
 namespace animations {
@@ -156,7 +157,9 @@ void changeTextValue(const engine::ObjectPtr& obj, const TextAccess& text, const
     roll.fromValue = numberIn(text.get());
     roll.toValue = numberIn(o.text);
     roll.time = o.time;
-    auto show = [set = text.set](const ValueEvent& e) { set(std::to_string(static_cast<long long>(std::floor(e.value)))); };
+    auto show = [set = text.set](const ValueEvent& e) {
+        set(numlib::toText(static_cast<std::int64_t>(std::floor(e.value))));
+    };
     roll.onChange = show;
     roll.onComplete = [done = o.onComplete](const ValueEvent&) { common::tryCall(done); };
     changeValue(obj, roll);

@@ -1,10 +1,10 @@
 #include "ui/module/button.h"
 
 #include <cmath>
-#include <iostream>
 
 #include "engine/input/Input.h"
 #include "gamelib/fix.h"
+#include "gamelib/gDebug.h"
 
 namespace ui {
 
@@ -30,7 +30,7 @@ void swallowTaps(engine::DisplayObject& object) {
 }  // namespace detail
 
 namespace {
-void noLabel() { std::clog << "this button hadn't textObject\n"; }
+void noLabel() { gDebug::print("this button hadn't textObject"); }
 }  // namespace
 
 void Button::setStatus(const std::string& next) {
