@@ -2,6 +2,7 @@
 
 #include "engine/display/Display.h"
 #include "engine/input/Input.h"
+#include "engine/time/Transition.h"
 #include "gamelib/gColor.h"
 #include "kit_support.h"
 #include "ui/module/button.h"
@@ -376,6 +377,18 @@ TEST_F(Widgets, sprite9_default_edges_and_resizing) {
     EXPECT_DOUBLE_EQ(frame->subImg[4]->height(), 100 - 10 - 12);
     EXPECT_DOUBLE_EQ(frame->subImg[6]->y, 88);
     EXPECT_NEAR(frame->contentBounds().yMin, 550, 1e-9);
+
+    // Whoever sets the size, through the engine's object or a transition, re-lays the pieces.
+    engine::DisplayObject& plain = *frame;
+    plain.setWidth(200);
+    EXPECT_DOUBLE_EQ(frame->subImg[2]->x, 190);
+    engine::transition::Options grow;
+    grow.props = {{"width", 400}};
+    grow.time = 100;
+    engine::transition::to(frame, grow);
+    advance(120);
+    EXPECT_DOUBLE_EQ(frame->width(), 400);
+    EXPECT_DOUBLE_EQ(frame->subImg[1]->width(), 400 - 21);
 }
 
 TEST_F(Widgets, mask_layer_blocks_everything_beneath) {
