@@ -3,6 +3,7 @@
 #include "engine/display/Display.h"
 #include "engine/input/Input.h"
 #include "engine/time/Transition.h"
+#include "engine/widget/TableView.h"
 #include "gamelib/gColor.h"
 #include "kit_support.h"
 #include "ui/module/button.h"
@@ -18,14 +19,13 @@
 #include "ui/module/sliderBar.h"
 #include "ui/module/sprite9Image.h"
 #include "ui/module/strokeText.h"
-#include "engine/widget/TableView.h"
 
 namespace {
 
 using engine::input::injectTouch;
 
 class Widgets : public kittest::KitTest {
-protected:
+  protected:
     void SetUp() override {
         KitTest::SetUp();
         image("assets/test/btn.png", 100, 40);
@@ -316,7 +316,8 @@ TEST_F(Widgets, circle_progress_turns_its_masks) {
         double value, left, right;
     };
     const Case cases[] = {{0, 0.036, 180}, {50, 180, 180}, {75, 180, 270}, {100, 180, 360}};
-    auto ring = ui::newCircleProgress({.path = "assets/test/ring.png", .resourceWidth = 154, .resourceHeight = 154});
+    auto ring =
+        ui::newCircleProgress({.path = "assets/test/ring.png", .resourceWidth = 154, .resourceHeight = 154});
     EXPECT_DOUBLE_EQ(ring->left->width(), 77);
     EXPECT_LT(ring->left->maskScaleX, 0);  // mirrored
     EXPECT_DOUBLE_EQ(ring->left->maskScaleY, -ring->left->maskScaleX);

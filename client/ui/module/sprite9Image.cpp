@@ -8,7 +8,9 @@
 
 namespace ui {
 
-Edge defaultEdge(int w, int h) { return {h / 3, w / 3, h - 2 * (h / 3), w - 2 * (w / 3)}; }
+Edge defaultEdge(int w, int h) {
+    return {h / 3, w / 3, h - 2 * (h / 3), w - 2 * (w / 3)};
+}
 
 namespace {
 

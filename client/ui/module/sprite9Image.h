@@ -31,7 +31,7 @@ struct Sprite9ImageOptions {
 };
 
 class Sprite9Image : public engine::Group, public Widget {
-public:
+  public:
     const char* className() const override { return "Sprite9Image"; }
     bool setOwnAnchor(double ax, double ay) override {
         setAnchor(ax, ay);
@@ -53,7 +53,7 @@ public:
     void setSize(std::optional<double> width, std::optional<double> height);
     void setAnchor(double ax, double ay);
 
-private:
+  private:
     double w_ = 0, h_ = 0;
 };
 
