@@ -17,6 +17,9 @@ class Text;
 
 namespace ui {
 
+// Prefix of the kit's own files ("ui/assets/mask.jpg").
+inline constexpr const char* root = "ui";
+
 // The content area and its centre.
 inline constexpr double _W = 750;
 inline constexpr double _H = 1334;

@@ -364,6 +364,12 @@ TEST_F(Widgets, sprite9_default_edges_and_resizing) {
     EXPECT_EQ(frame->edge, (ui::Edge{10, 10, 12, 11}));
     EXPECT_DOUBLE_EQ(frame->subImg[0]->width(), 11);   // left column
     EXPECT_DOUBLE_EQ(frame->subImg[6]->height(), 12);  // bottom row
+    EXPECT_EQ(frame->corner_t[2], frame->subImg[8]);
+    EXPECT_EQ(frame->border_t[3], frame->subImg[3]);
+    EXPECT_EQ(frame->center, frame->subImg[4]);
+    // The centre draws above the edges, the edges above the corners.
+    EXPECT_GT(frame->positionOf(frame->center.get()), frame->positionOf(frame->border_t[0].get()));
+    EXPECT_GT(frame->positionOf(frame->border_t[0].get()), frame->positionOf(frame->corner_t[3].get()));
 
     frame->setWidth(300);
     EXPECT_DOUBLE_EQ(frame->width(), 300);

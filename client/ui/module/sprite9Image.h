@@ -41,6 +41,9 @@ class Sprite9Image : public engine::Group, public Widget {
 
     // Pieces 1..9 in reading order at subImg[n - 1].
     std::array<std::shared_ptr<engine::Image>, 9> subImg;
+    // The same pieces by kind: corners 1, 3, 9, 7; edges 2, 6, 8, 4; the centre 5.
+    std::array<std::shared_ptr<engine::Image>, 4> corner_t, border_t;
+    std::shared_ptr<engine::Image> center;
     Edge edge;
 
     double width() const override { return w_; }
