@@ -3,6 +3,10 @@
 #include "engine/core/Loop.h"
 #include "engine/display/Display.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "support/TestEnv.h"
+
+#include <filesystem>
 #include "gamelib/gUI.h"
 #include "kit_support.h"
 #include "tools/common.h"
@@ -15,7 +19,7 @@
 namespace {
 
 class SharedDialogs : public kittest::KitTest {
-protected:
+  protected:
     void SetUp() override {
         KitTest::SetUp();
         sound("assets/music/common/button.wav", 50);
@@ -94,6 +98,8 @@ TEST_F(SharedDialogs, text_dialog_closes_before_its_listener_runs) {
     tap(okButton);  // during the pop-in nothing reaches the buttons
     EXPECT_EQ(ok, 0);
     advance(200);
+    std::filesystem::create_directories(testsupport::buildDir() + "/screenshots");
+    EXPECT_TRUE(engine::render::screenshot(testsupport::buildDir() + "/screenshots/kit_dialog.png"));
     tap(engine::display::newRect(0, 0, 1, 1));  // the dimmed area does nothing
     EXPECT_TRUE(common::isExist(dialog));
     tap(okButton);
@@ -104,7 +110,8 @@ TEST_F(SharedDialogs, text_dialog_closes_before_its_listener_runs) {
     EXPECT_TRUE(played().back().ends_with("button.wav"));
 
     // OK alone: the hidden Cancel never calls its listener.
-    auto single = gUI::showTextOption({.texts = {"网络连接失败!"}, .cancelListener = [&] { ++cancel; }, .showType = 2});
+    auto single =
+        gUI::showTextOption({.texts = {"网络连接失败!"}, .cancelListener = [&] { ++cancel; }, .showType = 2});
     advance(200);
     tap(layoutOf(single)->need<ui::Button>("gCancel/btn"));
     EXPECT_EQ(cancel, 0);
