@@ -94,7 +94,8 @@ std::shared_ptr<ui::Group> showTextOption(const TextOption& options) {
     if (options.okText) setLabel(ok->f("btnName"), *options.okText);
     if (options.cancelText) setLabel(cancel->f("btnName"), *options.cancelText);
     if (options.okBtnSize) {
-        for (auto* image : {okButton->default_.get(), okButton->over.get()}) image->setWidth(*options.okBtnSize);
+        for (auto* image : {okButton->default_.get(), okButton->over.get()})
+            image->setWidth(*options.okBtnSize);
     }
 
     auto block = ui::newGroup(layout.get());
@@ -139,10 +140,15 @@ std::shared_ptr<UpdateDownloadDialog> updateDownload(const UpdateDownloadOptions
     auto box = ui::newGroup(dialog.get());
     box->x = ui::_MW;
     box->y = ui::_MH;
-    ui::newSprite9Image({.path = "assets/image/image9/image4.png", .width = 600, .height = 420, .parent = box.get()});
-    ui::newSprite9Image({.path = "assets/image/image9/image9.png", .width = 620, .height = 440, .parent = box.get()});
-    auto textBox = ui::newSprite9Image(
-        {.path = "assets/image/image9/image24.png", .width = 540, .height = 150, .y = -40, .parent = box.get()});
+    ui::newSprite9Image(
+        {.path = "assets/image/image9/image4.png", .width = 600, .height = 420, .parent = box.get()});
+    ui::newSprite9Image(
+        {.path = "assets/image/image9/image9.png", .width = 620, .height = 440, .parent = box.get()});
+    auto textBox = ui::newSprite9Image({.path = "assets/image/image9/image24.png",
+                                        .width = 540,
+                                        .height = 150,
+                                        .y = -40,
+                                        .parent = box.get()});
     fix::newImage(box.get(), "assets/image/image9/image5.png", 0, -220);
     fix::newImage(box.get(), "assets/image/title/title136.png", 0, -220);
     auto line = [&box](const std::string& text, double y) {
@@ -182,8 +188,10 @@ std::shared_ptr<UpdateDownloadDialog> updateDownload(const UpdateDownloadOptions
         h->txtTip2->y += 20;
         auto track = fix::newImage(boxNow.get(), "assets/image/progress/progress2_bg1.png", 0, 90);
         if (track) track->setWidth(500);
-        h->imgProgress = ui::newProgress(
-            {.path = "assets/image/progress/progress2.png", .value = 0, .width = 490, .parent = boxNow.get()});
+        h->imgProgress = ui::newProgress({.path = "assets/image/progress/progress2.png",
+                                          .value = 0,
+                                          .width = 490,
+                                          .parent = boxNow.get()});
         h->imgProgress->y = 90;
     };
     animations::popIn(box);

@@ -19,7 +19,7 @@
 namespace {
 
 class SharedDialogs : public kittest::KitTest {
-protected:
+  protected:
     void SetUp() override {
         KitTest::SetUp();
         sound("assets/music/common/button.wav", 50);
@@ -110,7 +110,8 @@ TEST_F(SharedDialogs, text_dialog_closes_before_its_listener_runs) {
     EXPECT_TRUE(played().back().ends_with("button.wav"));
 
     // OK alone: the hidden Cancel never calls its listener.
-    auto single = gUI::showTextOption({.texts = {"网络连接失败!"}, .cancelListener = [&] { ++cancel; }, .showType = 2});
+    auto single =
+        gUI::showTextOption({.texts = {"网络连接失败!"}, .cancelListener = [&] { ++cancel; }, .showType = 2});
     advance(200);
     tap(layoutOf(single)->need<ui::Button>("gCancel/btn"));
     EXPECT_EQ(cancel, 0);

@@ -9,7 +9,7 @@
 namespace {
 
 class InputFields : public kittest::KitTest {
-protected:
+  protected:
     static void touch(const char* phase, double x, double y) {
         engine::input::injectTouch(phase, x, y);
         advance(5);
@@ -17,7 +17,8 @@ protected:
 };
 
 TEST_F(InputFields, placeholder_shows_only_while_empty) {
-    auto field = ui::newInputField({.width = 300, .height = 50, .x = 375, .y = 600, .holder = "请输入联盟ID"});
+    auto field =
+        ui::newInputField({.width = 300, .height = 50, .x = 375, .y = 600, .holder = "请输入联盟ID"});
     EXPECT_TRUE(field->objHolder->isVisible);
     EXPECT_FALSE(field->objText->isVisible);
     EXPECT_DOUBLE_EQ(field->objHolder->fillColor.r, 0.5);

@@ -8,7 +8,7 @@
 namespace {
 
 class KitSceneA : public ui::Scene {
-public:
+  public:
     void create(const engine::composer::Params&) override {
         auto box = engine::display::newRect(view().get(), 375, 667, 100, 100);
         animations::popIn(box);
@@ -20,7 +20,7 @@ COMPOSER_SCENE("kittest.sceneA", KitSceneA);
 COMPOSER_SCENE("kittest.sceneB", KitSceneB);
 
 class Scenes : public kittest::KitTest {
-protected:
+  protected:
     void TearDown() override {
         ui::Scene::setModelUnloader({});
         KitTest::TearDown();

@@ -45,15 +45,17 @@ TEST_F(Screenshot, layout_with_frame_texts_bar_and_ring) {
          "Position": {"x": 375, "y": 470}}
     ]}})");
     auto root = ui::load("assets/test/shot.json");
-    auto ring = ui::newCircleProgress({.path = "assets/test/shot_ring.png", .resourceWidth = 154, .resourceHeight = 154});
+    auto ring = ui::newCircleProgress(
+        {.path = "assets/test/shot_ring.png", .resourceWidth = 154, .resourceHeight = 154});
     ring->x = 375;
     ring->y = 680;
     ring->setValue(75);
-    auto notice = ui::newMultiText({.texts = {"每日登录可领取", ui::MultiTextEntry("元宝×100", {0.42, 1, 0.51, 1}),
-                                              "，连续七天还有额外奖励\n明日再来"},
-                                    .width = 520,
-                                    .size = 28,
-                                    .yDis = 6});
+    auto notice =
+        ui::newMultiText({.texts = {"每日登录可领取", ui::MultiTextEntry("元宝×100", {0.42, 1, 0.51, 1}),
+                                    "，连续七天还有额外奖励\n明日再来"},
+                          .width = 520,
+                          .size = 28,
+                          .yDis = 6});
     notice->x = 115;
     notice->y = 850;
 
@@ -66,7 +68,8 @@ TEST_F(Screenshot, layout_with_frame_texts_bar_and_ring) {
     auto at = [shot](int x, int y) {
         Uint8 r, g, b;
         const auto* row = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch;
-        SDL_GetRGB(*reinterpret_cast<const Uint32*>(row + x * shot->format->BytesPerPixel), shot->format, &r, &g, &b);
+        SDL_GetRGB(*reinterpret_cast<const Uint32*>(row + x * shot->format->BytesPerPixel), shot->format, &r,
+                   &g, &b);
         return engine::Color{r / 255.0, g / 255.0, b / 255.0, 1};
     };
     const double sx = shot->w / 750.0, sy = shot->h / 1334.0;

@@ -12,7 +12,7 @@
 namespace kittest {
 
 class KitTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -41,7 +41,7 @@ struct ButtonOptions {
 };
 
 class Button : public engine::Group, public Widget {
-public:
+  public:
     const char* className() const override { return "Button"; }
 
     engine::ObjectPtr default_, over;

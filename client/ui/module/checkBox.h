@@ -20,7 +20,7 @@ struct CheckBoxOptions {
 };
 
 class CheckBox : public engine::Group, public Widget {
-public:
+  public:
     const char* className() const override { return "CheckBox"; }
 
     engine::ObjectPtr default_, over, check;

@@ -116,7 +116,8 @@ std::shared_ptr<InputField> newInputField(const InputFieldOptions& options) {
     field->sensor->addEventListener("touch", [raw](engine::Event& e) { return raw->onSensorTouch(e); });
     detail::swallowTaps(*field->sensor);
     field->objText = makeWidgetText(*field, "", options.font, options.size);
-    field->objText->setFillColor(options.textColor.r, options.textColor.g, options.textColor.b, options.textColor.a);
+    field->objText->setFillColor(options.textColor.r, options.textColor.g, options.textColor.b,
+                                 options.textColor.a);
     place(*field->objText, options);
     field->objHolder = makeWidgetText(*field, options.holder, options.font, options.size);
     const auto& h = options.holderColor;

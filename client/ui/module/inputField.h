@@ -34,7 +34,7 @@ struct InputFieldOptions {
 };
 
 class InputField : public engine::Container, public Widget {
-public:
+  public:
     InputField(double w, double h) : engine::Container(w, h) {}
     const char* className() const override { return "InputField"; }
 
@@ -47,7 +47,7 @@ public:
     // An empty text shows the placeholder; a secure field shows one "*" per byte.
     void setText(const std::string& text);
 
-private:
+  private:
     friend std::shared_ptr<InputField> newInputField(const InputFieldOptions& options);
     bool onSensorTouch(const engine::Event& event);
     void open();

@@ -1,6 +1,6 @@
 #include "ui/module/scene.h"
 
-#include <iostream>
+#include "gamelib/gDebug.h"
 
 namespace ui {
 
@@ -18,11 +18,11 @@ Scene::Scene() {
 }
 
 void Scene::show(engine::composer::Phase phase) {
-    if (phase == engine::composer::Phase::Will && debug) std::clog << _sceneName << " had create\n";
+    if (phase == engine::composer::Phase::Will && debug) gDebug::print({_sceneName, "had create"});
 }
 
 void Scene::destroy() {
-    if (debug) std::clog << _sceneName << " had destroy\n";
+    if (debug) gDebug::print({_sceneName, "had destroy"});
     tryCall(unloader(), _sceneName + "Model");
 }
 

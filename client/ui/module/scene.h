@@ -11,7 +11,7 @@
 namespace ui {
 
 class Scene : public engine::composer::Scene, public Widget {
-public:
+  public:
     Scene();
     const char* className() const override { return "Scene"; }
 

@@ -14,7 +14,7 @@ class ScrollView;
 namespace ui {
 
 class ScrollHost {
-public:
+  public:
     virtual ~ScrollHost() = default;
     // Takes over a touch in progress as if it had begun on the list.
     virtual void takeFocus(const engine::Event& event) = 0;
@@ -24,20 +24,20 @@ public:
 
 // A weak reference to the enclosing list; empty (or gone) means the widget is in no list.
 class ScrollRef {
-public:
+  public:
     ScrollRef() = default;
     template <class T>
-        requires std::derived_from<T, ScrollHost>
-    ScrollRef(const std::shared_ptr<T>& host) : host_(std::shared_ptr<ScrollHost>(host)) {}
+    requires std::derived_from<T, ScrollHost> ScrollRef(const std::shared_ptr<T>& host)
+        : host_(std::shared_ptr<ScrollHost>(host)) {}
     template <class T>
-        requires std::derived_from<T, engine::widget::ScrollView>
-    ScrollRef(const std::shared_ptr<T>& view) : platform_(std::shared_ptr<engine::widget::ScrollView>(view)) {}
+    requires std::derived_from<T, engine::widget::ScrollView> ScrollRef(const std::shared_ptr<T>& view)
+        : platform_(std::shared_ptr<engine::widget::ScrollView>(view)) {}
 
     explicit operator bool() const;
     void takeFocus(const engine::Event& event) const;
     void holdPosition() const;
 
-private:
+  private:
     std::weak_ptr<ScrollHost> host_;
     std::weak_ptr<engine::widget::ScrollView> platform_;
 };
