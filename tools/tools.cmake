@@ -27,7 +27,7 @@ file(GLOB_RECURSE CLIENT_ASSET_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/ass
 set(ARTGEN_STAMP ${CMAKE_BINARY_DIR}/artgen.stamp)
 add_custom_command(
   OUTPUT ${ARTGEN_STAMP}
-  COMMAND artgen --manifest ${CMAKE_SOURCE_DIR}/assets/art/manifest.json --source ${CMAKE_SOURCE_DIR}
+  COMMAND artgen --manifest ${CMAKE_SOURCE_DIR}/assets/art --source ${CMAKE_SOURCE_DIR}
           --out ${CLIENT_RESOURCE_DIR} --font ${CLIENT_CJK_FONT} --stamp ${ARTGEN_STAMP}
   DEPENDS artgen ${CLIENT_ASSET_SOURCES}
   COMMENT "Resource folder: copying assets, drawing placeholders"

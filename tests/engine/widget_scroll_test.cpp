@@ -184,7 +184,9 @@ TEST_F(ScrollViewTest, ButtonHandsItsDragToTheList) {
     });
     const double y = kTop + 100;
     slowDrag({375, y}, {375, y - 100}, 10);
-    EXPECT_EQ(seen, (std::vector<std::string>{"began", "moved", "cancelled"}));
+    // The button hears nothing more of a touch its list took over (no "cancelled": a button
+    // releases on a cancelled touch that ends inside).
+    EXPECT_EQ(seen, (std::vector<std::string>{"began", "moved"}));
     // Handed over at the first move (10 points), so the content followed the other 90.
     EXPECT_DOUBLE_EQ(view->getContentPosition().y, -90);
 }

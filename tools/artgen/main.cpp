@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -179,7 +180,7 @@ std::string kindOf(const json& entry, const std::string& path) {
 int main(int argc, char** argv) {
     CLI::App app{"Fills the build's resource folder: source assets and generated placeholders"};
     std::string manifestPath, sourceDir, outDir, font, stamp;
-    app.add_option("--manifest", manifestPath, "Art manifest (JSON)")->required();
+    app.add_option("--manifest", manifestPath, "Art manifest (JSON), or a folder of them")->required();
     app.add_option("--source", sourceDir, "Source tree root (holds assets/ and real art)")->required();
     app.add_option("--out", outDir, "Resource folder to fill")->required();
     app.add_option("--font", font, "Font for labels (optional)");
@@ -190,11 +191,41 @@ int main(int argc, char** argv) {
     int copied = 0;
     bool ok = syncTree(source / "assets", out / "assets", copied);
 
-    auto manifestText = readFile(manifestPath);
-    const json manifest = manifestText ? json::parse(*manifestText, nullptr, false) : json();
-    if (!manifest.is_object() || !manifest.contains("entries") || !manifest["entries"].is_array()) {
-        std::cerr << "artgen: " << manifestPath << ": expected an object with an \"entries\" list\n";
-        return 1;
+    // One manifest file, or every *.json of a folder (each area keeps its own list), read in name order.
+    std::vector<fs::path> manifestFiles;
+    std::error_code dirError;
+    if (fs::is_directory(manifestPath, dirError)) {
+        for (const auto& f : fs::directory_iterator(manifestPath, dirError))
+            if (f.path().extension() == ".json") manifestFiles.push_back(f.path());
+        std::sort(manifestFiles.begin(), manifestFiles.end());
+    } else {
+        manifestFiles.emplace_back(manifestPath);
+    }
+    struct Listed {
+        json entry;
+        std::string file;
+    };
+    std::vector<Listed> entries;
+    std::map<std::string, json> seen;
+    for (const auto& file : manifestFiles) {
+        auto text = readFile(file);
+        const json manifest = text ? json::parse(*text, nullptr, false) : json();
+        if (!manifest.is_object() || !manifest.contains("entries") || !manifest["entries"].is_array()) {
+            std::cerr << "artgen: " << file.string() << ": expected an object with an \"entries\" list\n";
+            return 1;
+        }
+        for (const auto& entry : manifest["entries"]) {
+            const std::string path = entry.is_object() ? entry.value("path", "") : "";
+            auto [it, fresh] = seen.emplace(path, entry);
+            if (!fresh) {
+                // Two areas may name one image; the first definition stands.
+                if (it->second != entry)
+                    std::cerr << "artgen: " << file.string() << ": \"" << path
+                              << "\" is defined differently in an earlier manifest; keeping the first\n";
+                continue;
+            }
+            entries.push_back({entry, file.string()});
+        }
     }
 
     // Signatures of what was generated last time, so that only changed entries are drawn again.
@@ -207,10 +238,10 @@ int main(int argc, char** argv) {
     int generated = 0, upToDate = 0, real = 0;
     {
         Generator generator(source, out, font);
-        for (const auto& entry : manifest["entries"]) {
+        for (const auto& [entry, file] : entries) {
             const std::string path = entry.is_object() ? entry.value("path", "") : "";
             auto fail = [&](const std::string& why) {
-                std::cerr << "artgen: " << manifestPath << ": entry \"" << path << "\": " << why << "\n";
+                std::cerr << "artgen: " << file << ": entry \"" << path << "\": " << why << "\n";
                 ok = false;
             };
             if (!safeRelative(path)) {
