@@ -4,6 +4,7 @@
 
 #include "data/runtimeData.h"
 #include "engine/core/Loop.h"
+#include "engine/core/Paths.h"
 #include "engine/net/Net.h"
 #include "engine/system/Settings.h"
 #include "gamelib/gNet.h"
@@ -46,6 +47,8 @@ void RoadEnv::recordReports(nativeBridge::Bridge& bridge) {
 
 void RoadEnv::SetUp() {
     TransportEnv::SetUp();
+    // The build's resource folder: layouts, data modules and placeholder art.
+    engine::paths::setResourceRoot(testsupport::buildDir() + "/res");
     server().clearReceived();
     sdk::resetForTests();
     sdkui::resetForTests();
@@ -77,6 +80,16 @@ void RoadEnv::SetUp() {
         .hideLoading = [] { tools::hideLoading(); },
         .hideQueueLoading = [] { gNet::hideLoading(); },
     });
+    gNet::Frontend queue;
+    queue.showDialog = [this](const std::vector<std::string>& lines, std::function<void()> onOk) {
+        queueDialogs.push_back({lines, 2, std::move(onOk), {}});
+        return std::shared_ptr<engine::DisplayObject>();
+    };
+    queue.currentScene = [this] { return currentScene; };
+    queue.gotoScene = [this](const std::string& name) { scenes.emplace_back(name, nlohmann::json()); };
+    queue.toast = [this](const std::string& text) { toasts.push_back(text); };
+    queue.dropRouteData = [] { sdk::state._routeData = nullptr; };
+    gNet::setFrontend(queue);
 }
 
 void RoadEnv::TearDown() {

@@ -37,6 +37,7 @@ class RoadEnv : public testsupport::TransportEnv {
         std::function<void(int)> done;
     };
     std::vector<Dialog> dialogs;
+    std::vector<Dialog> queueDialogs;  // the request queue's
     std::vector<Alert> alerts;
     std::vector<std::string> toasts;
     std::vector<std::pair<std::string, nlohmann::json>> scenes;  // gotoScene requests
