@@ -9,6 +9,8 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -178,8 +180,9 @@ std::string kindOf(const json& entry, const std::string& path) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Fills the build's resource folder: source assets and generated placeholders"};
-    std::string manifestPath, sourceDir, outDir, font, stamp;
-    app.add_option("--manifest", manifestPath, "Art manifest (JSON)")->required();
+    std::vector<std::string> manifestPaths;
+    std::string sourceDir, outDir, font, stamp;
+    app.add_option("--manifest", manifestPaths, "Art manifest (JSON); may be given more than once")->required();
     app.add_option("--source", sourceDir, "Source tree root (holds assets/ and real art)")->required();
     app.add_option("--out", outDir, "Resource folder to fill")->required();
     app.add_option("--font", font, "Font for labels (optional)");
@@ -190,11 +193,16 @@ int main(int argc, char** argv) {
     int copied = 0;
     bool ok = syncTree(source / "assets", out / "assets", copied);
 
-    auto manifestText = readFile(manifestPath);
-    const json manifest = manifestText ? json::parse(*manifestText, nullptr, false) : json();
-    if (!manifest.is_object() || !manifest.contains("entries") || !manifest["entries"].is_array()) {
-        std::cerr << "artgen: " << manifestPath << ": expected an object with an \"entries\" list\n";
-        return 1;
+    // Every manifest lists its own entries; together they describe one resource folder.
+    std::vector<std::pair<std::string, json>> manifests;
+    for (const auto& manifestPath : manifestPaths) {
+        auto manifestText = readFile(manifestPath);
+        json manifest = manifestText ? json::parse(*manifestText, nullptr, false) : json();
+        if (!manifest.is_object() || !manifest.contains("entries") || !manifest["entries"].is_array()) {
+            std::cerr << "artgen: " << manifestPath << ": expected an object with an \"entries\" list\n";
+            return 1;
+        }
+        manifests.emplace_back(manifestPath, std::move(manifest));
     }
 
     // Signatures of what was generated last time, so that only changed entries are drawn again.
@@ -207,6 +215,7 @@ int main(int argc, char** argv) {
     int generated = 0, upToDate = 0, real = 0;
     {
         Generator generator(source, out, font);
+        for (const auto& [manifestPath, manifest] : manifests)
         for (const auto& entry : manifest["entries"]) {
             const std::string path = entry.is_object() ? entry.value("path", "") : "";
             auto fail = [&](const std::string& why) {
