@@ -7,6 +7,7 @@
 
 #include "engine/time/Clock.h"
 #include "gamelib/gColor.h"
+#include "gamelib/gImgCache.h"
 
 namespace fix {
 
@@ -75,7 +76,8 @@ std::shared_ptr<T> placed(engine::Group* parent, std::shared_ptr<T> object, doub
 std::shared_ptr<engine::Image> newImage(engine::Group* parent, const std::string& file, double x, double y,
                                         engine::display::BaseDir base) {
     std::shared_ptr<engine::Image> image;
-    if (base == engine::display::BaseDir::Resource && imageCacheHook()) image = imageCacheHook()(file);
+    if (base == engine::display::BaseDir::Resource)
+        image = imageCacheHook() ? imageCacheHook()(file) : gImgCache::throughCache(file);
     if (!image) image = engine::display::newImage(nullptr, file, 0, 0, base);
     return placed(parent, image, x, y);
 }

@@ -28,7 +28,7 @@ std::int64_t randomForSpec(std::int64_t m, std::int64_t n);
 
 // The image cache's part of the image constructor: returns an image drawn from a kept
 // texture, or null after keeping the texture when the path is listed but not yet held (the
-// image is then made the ordinary way). Installed by the image cache at start-up.
+// image is then made the ordinary way). gImgCache::throughCache unless replaced (tests).
 using ImageCacheHook = std::function<std::shared_ptr<engine::Image>(const std::string& path)>;
 void setImageCacheHook(ImageCacheHook hook);
 

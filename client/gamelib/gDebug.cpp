@@ -14,6 +14,7 @@
 #include "engine/core/Paths.h"
 #include "engine/display/Display.h"
 #include "engine/fs/Fs.h"
+#include "engine/scene/Composer.h"
 #include "engine/system/Log.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Frame.h"
@@ -159,7 +160,8 @@ std::string traceback() {
 
 bool reportError(const std::string& message, const std::string& trace) {
     const std::string path = documentsFile(kErrorFile);
-    const std::string scene = front.currentScene ? front.currentScene() : std::string();
+    const std::string scene =
+        front.currentScene ? front.currentScene() : engine::composer::getSceneName("current");
     const std::string entry = "\n[" + engine::clock::formatLocal("%Y-%m-%d %H:%M:%S", engine::clock::epochSeconds()) +
                               "]\t" + scene + "\t" + maskText(message) + maskText(trace);
     if (engine::fs::appendFile(path, entry)) trimErrorLog(path);

@@ -36,7 +36,7 @@ struct Frontend {
     std::function<std::optional<int>()> canPrint;
     // isOperation or isTestAccount is 1.
     std::function<bool()> isOperatorOrTester;
-    // Full name of the current scene.
+    // Full name of the current scene; the scene manager's when not given.
     std::function<std::string()> currentScene;
     // The two-button text dialog; onConfirm runs on its OK button.
     std::function<void(const std::vector<std::string>& lines, std::function<void()> onConfirm)> askQuestion;

@@ -2,9 +2,12 @@
 // One item kind and how many of it the player holds.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include "model/awardEntry.h"
+#include "model/recordArt.h"
 
 namespace propModel {
 
@@ -33,5 +36,13 @@ std::string getPropName(int propID);
 std::string getPropEffect(int propID);
 // One piece of the item as an award entry.
 userModel::AwardEntry getPropFormat(int propID);
+
+class PropIcon;  // model/propIcon.h
+// The built-in icon "assets/image/props/icon/<id>.png" in a group; without one, downloadedIcon of
+// a fresh record set to the identifier, or the empty item frame until an image cache is wired in.
+std::shared_ptr<engine::Group> createIcon(int propID);
+std::function<std::shared_ptr<engine::DisplayObject>(const Prop&)>& downloadedIcon();
+// The icon with its count in the short number form at the lower right.
+std::shared_ptr<PropIcon> createIconWithNum(int propID, std::optional<int64_t> count = std::nullopt);
 
 }  // namespace propModel

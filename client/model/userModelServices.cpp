@@ -4,6 +4,7 @@
 
 #include "data/runtimeData.h"
 #include "data/storageData.h"
+#include "engine/scene/Composer.h"
 #include "gamelib/gNet.h"
 #include "model/userModel.h"
 #include "tools/debugLine.h"
@@ -48,8 +49,13 @@ Services clientServices() {
         };
         gNet::call(std::move(r));
     };
+    // Scene navigation as the request queue reaches it; the engine's scene manager before that.
     s.gotoScene = [](const std::string& scene) {
-        if (auto& go = gNet::frontend().gotoScene) go(scene);
+        if (auto& go = gNet::frontend().gotoScene) {
+            go(scene);
+        } else {
+            engine::composer::gotoScene(scene);
+        }
     };
     s.log = [](const std::string& line) { debugLine(line); };
     return s;

@@ -163,15 +163,19 @@ bool DisplayObject::hasEventListener(std::string_view eventName) const {
 bool DisplayObject::dispatchEvent(Event& event) {
     if (dead_ || !hasEventListener(event.name)) return false;
     auto pin = weak_from_this().lock();
-    // Listeners may add or remove listeners (or remove the object) while running.
-    std::vector<Listener> calls;
+    // Listeners may add or remove listeners (or remove the object) while running: a listener
+    // removed by an earlier one is skipped, one added waits for the next event.
+    std::vector<std::pair<ListenerId, Listener>> calls;
     for (const auto& e : listeners_)
-        if (e.eventName == event.name) calls.push_back(e.fn);
+        if (e.eventName == event.name) calls.emplace_back(e.id, e.fn);
     bool consumed = false;
-    for (auto& fn : calls) {
+    for (auto& [id, fn] : calls) {
+        if (dead_) break;
+        if (std::none_of(listeners_.begin(), listeners_.end(),
+                         [id = id](const ListenerEntry& e) { return e.id == id; }))
+            continue;
         event.target = this;
         if (fn(event)) consumed = true;
-        if (dead_) break;
     }
     return consumed;
 }

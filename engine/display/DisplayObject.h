@@ -158,6 +158,11 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     const Group* asGroup() const { return const_cast<DisplayObject*>(this)->asGroup(); }
     // Clip rectangle in local units (containers).
     virtual bool clipRect(Bounds&) const { return false; }
+    // Changes whenever what drawSelf shows changes through anything but the public fields
+    // (a text's content, a sprite's frame); lets the renderer keep masked or filtered leaves.
+    virtual std::uint64_t drawStampInternal() const { return 0; }
+    // Engine internal: the renderer's kept result for an object drawn through a CPU pass.
+    mutable std::shared_ptr<void> renderCacheInternal;
 
   private:
     struct ListenerEntry {
@@ -201,7 +206,7 @@ class Group : public DisplayObject {
     bool hitTestLocal(double, double) const override { return false; }
     Group* asGroup() override { return this; }
     // Offset applied to children when anchorChildren is on (their bounds' anchor point at the origin).
-    Point childrenAnchorOffset() const;
+    virtual Point childrenAnchorOffset() const;
 
   private:
     std::vector<ObjectPtr> children_;

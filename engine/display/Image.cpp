@@ -58,6 +58,14 @@ void Image::showFrame(const SheetFrame& f, bool resize) {
     }
 }
 
+std::uint64_t Image::drawStampInternal() const {
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(asset_.get());
+    for (double v : {double(srcX_), double(srcY_), double(srcW_), double(srcH_), trimX_, trimY_, trimW_,
+                     trimH_, fullW_, fullH_})
+        h = h * 1000003u ^ std::hash<double>{}(v);
+    return h;
+}
+
 void Image::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const {
     if (!asset_ || srcW_ <= 0 || srcH_ <= 0 || fullW_ <= 0 || fullH_ <= 0) return;
     Bounds b;

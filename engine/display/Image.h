@@ -58,6 +58,7 @@ class Image : public DisplayObject {
     const render::ImagePtr& asset() const { return asset_; }
     const SheetPtr& sheet() const { return sheet_; }
     void drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const override;
+    std::uint64_t drawStampInternal() const override;
 
   protected:
     Image() = default;

@@ -18,7 +18,6 @@ protected:
         runtimeData::data.routeData = {{"url", {{{"areaType", 12}, {"ser_Url", "http://127.0.0.1:1/game/12"}}}}};
         runtimeData::setAreaType(12);
         storageData::init();
-        runtimeData::data.canPrint = getenv("DBG") ? 1 : 0;
     }
     json& area() { return storageData::getAreaConfig(12)["server"]; }
     json& common() { return storageData::data["CommonConfig"]; }

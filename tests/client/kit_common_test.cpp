@@ -139,3 +139,49 @@ TEST_F(CommonDisplay, uwidth_breaks_lines_to_the_width) {
 }
 
 }  // namespace
+
+namespace {
+
+class PatchedImages : public kittest::KitTest {
+protected:
+    void TearDown() override {
+        fix::setImageCacheHook({});
+        KitTest::TearDown();
+    }
+};
+
+TEST_F(PatchedImages, place_and_parent_images_and_ask_the_cache_first) {
+    image("assets/test/p.png", 40, 20);
+    auto loose = fix::newImage("assets/test/p.png", 30, 40);
+    ASSERT_TRUE(loose);
+    EXPECT_DOUBLE_EQ(loose->x, 30);
+    EXPECT_DOUBLE_EQ(loose->y, 40);
+    auto group = engine::display::newGroup();
+    auto inGroup = fix::newImage(group.get(), "assets/test/p.png");
+    EXPECT_EQ(inGroup->parent(), group.get());
+    EXPECT_DOUBLE_EQ(inGroup->x, 0);
+    auto sheet = engine::display::newImageSheet("assets/test/p.png", {.frames = {{0, 0, 20, 20}, {20, 0, 20, 20}}});
+    auto frame = fix::newImage(group.get(), sheet, 2, 5, 6);
+    EXPECT_EQ(frame->parent(), group.get());
+    EXPECT_DOUBLE_EQ(frame->y, 6);
+    const int before = group->numChildren();
+    EXPECT_EQ(fix::newImage(group.get(), "assets/test/absent.png", 1, 1), nullptr);
+    EXPECT_EQ(group->numChildren(), before);
+
+    std::vector<std::string> asked;
+    fix::setImageCacheHook([&](const std::string& path) -> std::shared_ptr<engine::Image> {
+        asked.push_back(path);
+        if (path != "assets/test/cached.png") return nullptr;
+        auto asset = engine::render::loadImage(engine::display::resolvePath("assets/test/p.png"));
+        return std::make_shared<engine::Image>(asset, 400, 200);
+    });
+    auto cached = fix::newImage(group.get(), "assets/test/cached.png", 7, 8);
+    ASSERT_TRUE(cached);
+    EXPECT_DOUBLE_EQ(cached->width(), 400);
+    EXPECT_EQ(cached->parent(), group.get());
+    EXPECT_DOUBLE_EQ(cached->x, 7);
+    fix::newImage(group.get(), "assets/test/p.png");
+    EXPECT_EQ(asked, (std::vector<std::string>{"assets/test/cached.png", "assets/test/p.png"}));
+}
+
+}  // namespace

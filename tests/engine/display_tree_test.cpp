@@ -73,6 +73,35 @@ TEST_F(DisplayTree, group_bounds_and_anchor_children) {
     expectBounds(g->contentBounds(), 100, 100, 170, 150);
 }
 
+TEST_F(DisplayTree, a_container_is_anchored_by_its_own_box) {
+    auto box = display::newContainer(nullptr, 200, 100, 300, 400);
+    auto child = display::newRect(box.get(), 0, 0, 10, 10);
+    expectBounds(box->contentBounds(), 200, 350, 400, 450);
+    box->anchorX = 0;
+    box->anchorY = 0;  // top-left corner on (300, 400); the child stays at the box's centre
+    expectBounds(box->contentBounds(), 300, 400, 500, 500);
+    const Point c = child->localToContent(0, 0);
+    EXPECT_DOUBLE_EQ(c.x, 400);
+    EXPECT_DOUBLE_EQ(c.y, 450);
+}
+
+TEST_F(DisplayTree, listeners_removed_during_dispatch_are_skipped) {
+    auto r = display::newRect(0, 0, 10, 10);
+    std::vector<int> heard;
+    ListenerId second = 0;
+    r->addEventListener("ping", [&](Event&) {
+        heard.push_back(1);
+        r->removeEventListener(second);
+        r->addEventListener("ping", [&](Event&) { return heard.push_back(3), false; });
+        return false;
+    });
+    second = r->addEventListener("ping", [&](Event&) { return heard.push_back(2), true; });
+    Event e;
+    e.name = "ping";
+    EXPECT_FALSE(r->dispatchEvent(e));
+    EXPECT_EQ(heard, (std::vector<int>{1}));
+}
+
 TEST_F(DisplayTree, insert_moves_positions_count_from_one_and_front_back_reorder) {
     auto g1 = display::newGroup();
     auto g2 = display::newGroup();
