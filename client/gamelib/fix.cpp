@@ -5,9 +5,11 @@
 #include <limits>
 #include <random>
 
+#include "engine/system/System.h"
 #include "engine/time/Clock.h"
 #include "gamelib/gColor.h"
 #include "gamelib/gImgCache.h"
+#include "gamelib/gUI.h"
 
 namespace fix {
 
@@ -25,7 +27,9 @@ ImageCacheHook& imageCacheHook() {
 
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-bool in32(std::int64_t v) { return v >= kInt32Min && v <= kInt32Max; }
+bool in32(std::int64_t v) {
+    return v >= kInt32Min && v <= kInt32Max;
+}
 
 // The platform's own operation, which only takes 32-bit bounds.
 std::int64_t platformRandom(std::int64_t m, std::int64_t n) {
@@ -42,11 +46,17 @@ void install() {
     for (int i = 0; i < 3; ++i) random();
 }
 
-void seed(std::uint32_t value) { generator().seed(value); }
+void seed(std::uint32_t value) {
+    generator().seed(value);
+}
 
-double random() { return std::uniform_real_distribution<double>(0.0, 1.0)(generator()); }
+double random() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(generator());
+}
 
-std::int64_t random(std::int64_t n) { return random(1, n); }
+std::int64_t random(std::int64_t n) {
+    return random(1, n);
+}
 
 std::int64_t random(std::int64_t m, std::int64_t n) {
     if (!in32(m) || !in32(n)) return randomForSpec(m, n);
@@ -55,11 +65,14 @@ std::int64_t random(std::int64_t m, std::int64_t n) {
 
 std::int64_t randomForSpec(std::int64_t m, std::int64_t n) {
     std::int64_t span = n - m;
-    if (!in32(span + 1)) return static_cast<std::int64_t>(std::llround(static_cast<double>(span) * random())) + m;
+    if (!in32(span + 1))
+        return static_cast<std::int64_t>(std::llround(static_cast<double>(span) * random())) + m;
     return platformRandom(1, span + 1) + m - 1;
 }
 
-void setImageCacheHook(ImageCacheHook hook) { imageCacheHook() = std::move(hook); }
+void setImageCacheHook(ImageCacheHook hook) {
+    imageCacheHook() = std::move(hook);
+}
 
 namespace {
 template <class T>
@@ -82,8 +95,8 @@ std::shared_ptr<engine::Image> newImage(engine::Group* parent, const std::string
     return placed(parent, image, x, y);
 }
 
-std::shared_ptr<engine::Image> newImage(engine::Group* parent, const engine::SheetPtr& sheet, int frame, double x,
-                                        double y) {
+std::shared_ptr<engine::Image> newImage(engine::Group* parent, const engine::SheetPtr& sheet, int frame,
+                                        double x, double y) {
     if (!sheet) return nullptr;
     return placed(parent, engine::display::newImage(nullptr, sheet, frame), x, y);
 }
@@ -92,6 +105,18 @@ std::shared_ptr<engine::Text> newText(const engine::TextOptions& options) {
     auto text = engine::display::newText(options);
     if (text) gColor::setColor(text.get(), "lightWhite");
     return text;
+}
+
+void copyText(const std::string& text) {
+    if (engine::system::isSimulator()) {
+        gUI::toast("用模拟器时无法复制");
+        return;
+    }
+    engine::system::setClipboardText(text);
+}
+
+void clearClipboard() {
+    if (!engine::system::isSimulator()) engine::system::clearClipboard();
 }
 
 }  // namespace fix

@@ -46,4 +46,9 @@ std::shared_ptr<engine::Image> newImage(engine::Group* parent, const engine::She
 // The patched text constructor: every new text starts in the named colour "lightWhite".
 std::shared_ptr<engine::Text> newText(const engine::TextOptions& options);
 
+// The clipboard as the game uses it. In the simulator copying only says that it cannot copy
+// there, and clearing does nothing.
+void copyText(const std::string& text);
+void clearClipboard();
+
 }  // namespace fix

@@ -22,10 +22,10 @@ namespace gUI {
 std::shared_ptr<ui::Group> toast(const std::string& text, double ms = 1000);
 
 struct TextOption {
-    std::vector<std::string> texts{};         // one line each, in order
-    std::function<void()> okListener{};       // called after the dialog has closed
-    std::function<void()> cancelListener{};   // likewise for Cancel
-    int showType = 1;                       // 1: OK and Cancel; 2: OK alone, centred
+    std::vector<std::string> texts{};        // one line each, in order
+    std::function<void()> okListener{};      // called after the dialog has closed
+    std::function<void()> cancelListener{};  // likewise for Cancel
+    int showType = 1;                        // 1: OK and Cancel; 2: OK alone, centred
     double fontSize = 30;
     std::optional<std::string> okText{};      // replaces the OK label
     std::optional<std::string> cancelText{};  // replaces the Cancel label
@@ -37,16 +37,16 @@ struct TextOption {
 std::shared_ptr<ui::Group> showTextOption(const TextOption& options);
 
 struct UpdateDownloadOptions {
-    int len = 0;                     // number of files to download
+    int len = 0;                       // number of files to download
     std::function<void()> listener{};  // called when the player confirms
 };
 
 // The patch-update dialog. After the player confirms it becomes a progress view whose three
 // parts the caller updates while it downloads.
 struct UpdateDownloadDialog {
-    std::shared_ptr<ui::Group> group;         // the dialog's group (remove it to close)
-    std::shared_ptr<engine::Text> txtTip;     // first line
-    std::shared_ptr<engine::Text> txtTip2;    // second line
+    std::shared_ptr<ui::Group> group;           // the dialog's group (remove it to close)
+    std::shared_ptr<engine::Text> txtTip;       // first line
+    std::shared_ptr<engine::Text> txtTip2;      // second line
     std::shared_ptr<ui::Progress> imgProgress;  // null until confirmed; value 0..100
 };
 

@@ -9,6 +9,7 @@
 #include "gamelib/gMusic.h"
 #include "tools/common.h"
 #include "ui/module/maskLayer.h"
+#include "util/numlib.h"
 
 namespace animations {
 
@@ -78,7 +79,9 @@ void loopLegs(const std::weak_ptr<engine::DisplayObject>& weak, std::vector<tr::
     if (!common::isExist(obj)) return;
     if (k == 0 && atCycleStart) atCycleStart(*obj);
     tr::Options leg = legs[k];
-    leg.onComplete = [weak, legs, k, atCycleStart] { loopLegs(weak, legs, (k + 1) % legs.size(), atCycleStart); };
+    leg.onComplete = [weak, legs, k, atCycleStart] {
+        loopLegs(weak, legs, (k + 1) % legs.size(), atCycleStart);
+    };
     tr::to(obj, std::move(leg));
 }
 
@@ -142,7 +145,8 @@ void changeValue(const engine::ObjectPtr& obj, const ChangeValueOptions& o) {
         }
         const double e = engine::loop::now() - start;
         if (e < o.time) {
-            common::tryCall(o.onChange, ValueEvent{o.transition(e, o.time, o.fromValue, o.toValue - o.fromValue)});
+            common::tryCall(o.onChange,
+                            ValueEvent{o.transition(e, o.time, o.fromValue, o.toValue - o.fromValue)});
             return;
         }
         engine::frame::removeListener(*id);
@@ -156,7 +160,9 @@ void changeTextValue(const engine::ObjectPtr& obj, const TextAccess& text, const
     roll.fromValue = numberIn(text.get());
     roll.toValue = numberIn(o.text);
     roll.time = o.time;
-    auto show = [set = text.set](const ValueEvent& e) { set(std::to_string(static_cast<long long>(std::floor(e.value)))); };
+    auto show = [set = text.set](const ValueEvent& e) {
+        set(numlib::toText(static_cast<std::int64_t>(std::floor(e.value))));
+    };
     roll.onChange = show;
     roll.onComplete = [done = o.onComplete](const ValueEvent&) { common::tryCall(done); };
     changeValue(obj, roll);
@@ -207,7 +213,8 @@ void breathingScale(const engine::ObjectPtr& obj, const BreathingScaleOptions& o
 void circle(const engine::ObjectPtr& obj, const CircleOptions& o) {
     if (!obj) return;
     const double r0 = obj->rotation;
-    loopLegs(obj, {motion({{"rotation", r0 + 360}}, o.time)}, 0, [r0](engine::DisplayObject& d) { d.rotation = r0; });
+    loopLegs(obj, {motion({{"rotation", r0 + 360}}, o.time)}, 0,
+             [r0](engine::DisplayObject& d) { d.rotation = r0; });
 }
 
 void upDownAction(const engine::ObjectPtr& obj, const UpDownOptions& o) {
@@ -221,7 +228,8 @@ void zoomObject(const engine::ObjectPtr& obj, const ZoomOptions& o) {
     std::weak_ptr<engine::DisplayObject> weak = obj;
     tr::to(obj, motion({{"xScale", o.bigScale}, {"yScale", o.bigScale}}, o.time, [weak, o] {
                if (auto target = weak.lock())
-                   tr::to(target, motion({{"xScale", o.littleScale}, {"yScale", o.littleScale}}, o.time, o.onComplete));
+                   tr::to(target, motion({{"xScale", o.littleScale}, {"yScale", o.littleScale}}, o.time,
+                                         o.onComplete));
            }));
 }
 

@@ -61,12 +61,14 @@ struct ChangeTextValueOptions {
     Callback onComplete{};
 };
 // Rolls the number a text shows to the number in options.text, showing whole numbers.
-void changeTextValue(const engine::ObjectPtr& obj, const TextAccess& text, const ChangeTextValueOptions& options);
+void changeTextValue(const engine::ObjectPtr& obj, const TextAccess& text,
+                     const ChangeTextValueOptions& options);
 template <class T>
 void changeTextValue(const std::shared_ptr<T>& text, const ChangeTextValueOptions& options) {
     T* raw = text.get();
-    changeTextValue(text, {[raw] { return std::string(raw->text()); }, [raw](const std::string& t) { raw->setText(t); }},
-                    options);
+    changeTextValue(
+        text, {[raw] { return std::string(raw->text()); }, [raw](const std::string& t) { raw->setText(t); }},
+        options);
 }
 
 struct SealOptions {

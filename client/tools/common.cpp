@@ -7,7 +7,9 @@
 
 namespace common {
 
-bool isExist(const engine::DisplayObject* object) { return object && !object->isDead(); }
+bool isExist(const engine::DisplayObject* object) {
+    return object && !object->isDead();
+}
 
 void cleanGroups(const engine::ObjectPtr& object, int mode) {
     if (!isExist(object)) return;
@@ -36,8 +38,12 @@ void setNoReturn(engine::DisplayObject& object) {
 
 namespace {
 
-bool isContinuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
-bool isLead(unsigned char c) { return c < 0x80 || (c >= 0xC2 && c <= 0xF4); }
+bool isContinuation(unsigned char c) {
+    return c >= 0x80 && c <= 0xBF;
+}
+bool isLead(unsigned char c) {
+    return c < 0x80 || (c >= 0xC2 && c <= 0xF4);
+}
 
 }  // namespace
 
@@ -75,7 +81,9 @@ int ulen(std::string_view text) {
 }
 
 namespace {
-int charWidth(std::string_view ch) { return static_cast<unsigned char>(ch[0]) < 0x80 ? 1 : 2; }
+int charWidth(std::string_view ch) {
+    return static_cast<unsigned char>(ch[0]) < 0x80 ? 1 : 2;
+}
 }  // namespace
 
 int wlen(std::string_view text) {
@@ -105,7 +113,8 @@ std::vector<std::string> cut(std::string_view text, int n) {
     return pieces;
 }
 
-std::vector<std::string> uWidth(std::string_view text, double maxWidth, double fontSize, const std::string& font) {
+std::vector<std::string> uWidth(std::string_view text, double maxWidth, double fontSize,
+                                const std::string& font) {
     std::vector<std::string> lines;
     auto chars = ustring(text);
     if (chars.empty()) return lines;

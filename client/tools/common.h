@@ -14,7 +14,9 @@ namespace common {
 
 // Present, not removed from the display and not released by cleanGroups.
 bool isExist(const engine::DisplayObject* object);
-inline bool isExist(const engine::ObjectPtr& object) { return isExist(object.get()); }
+inline bool isExist(const engine::ObjectPtr& object) {
+    return isExist(object.get());
+}
 
 // Releases a display tree: every child (deepest first, last child first); with mode 1 also
 // the object itself, which is removed and marked dead. Any other mode leaves it, emptied.

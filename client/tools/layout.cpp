@@ -8,8 +8,12 @@ namespace layout {
 
 namespace {
 
-double extentX(const engine::DisplayObject& o) { return ui::widthOf(o) * o.xScale; }
-double extentY(const engine::DisplayObject& o) { return ui::heightOf(o) * o.yScale; }
+double extentX(const engine::DisplayObject& o) {
+    return ui::widthOf(o) * o.xScale;
+}
+double extentY(const engine::DisplayObject& o) {
+    return ui::heightOf(o) * o.yScale;
+}
 
 enum class Start { Centre, End, Begin };
 
@@ -45,14 +49,25 @@ void column(double y, double gap, const Objects& objects, Start start) {
 
 }  // namespace
 
-void centerInX(double x, double gap, const Objects& objects) { row(x, gap, objects, Start::Centre); }
-void leftInX(double x, double gap, const Objects& objects) { row(x, gap, objects, Start::End); }
-void rightInX(double x, double gap, const Objects& objects) { row(x, gap, objects, Start::Begin); }
-void centerInY(double y, double gap, const Objects& objects) { column(y, gap, objects, Start::Centre); }
-void bottomInY(double y, double gap, const Objects& objects) { column(y, gap, objects, Start::Begin); }
+void centerInX(double x, double gap, const Objects& objects) {
+    row(x, gap, objects, Start::Centre);
+}
+void leftInX(double x, double gap, const Objects& objects) {
+    row(x, gap, objects, Start::End);
+}
+void rightInX(double x, double gap, const Objects& objects) {
+    row(x, gap, objects, Start::Begin);
+}
+void centerInY(double y, double gap, const Objects& objects) {
+    column(y, gap, objects, Start::Centre);
+}
+void bottomInY(double y, double gap, const Objects& objects) {
+    column(y, gap, objects, Start::Begin);
+}
 
 void bottom(engine::DisplayObject& a, const engine::DisplayObject& b) {
-    a.y = b.y + ui::heightOf(b) * (std::abs(b.yScale) - b.anchorY) + ui::heightOf(a) * (std::abs(a.yScale) - a.anchorY);
+    a.y = b.y + ui::heightOf(b) * (std::abs(b.yScale) - b.anchorY) +
+          ui::heightOf(a) * (std::abs(a.yScale) - a.anchorY);
 }
 
 void samePos(engine::DisplayObject& a, const engine::DisplayObject& b) {

@@ -14,15 +14,25 @@ using Objects = std::vector<engine::ObjectPtr>;
 void centerInX(double x, double gap, const Objects& objects);
 void leftInX(double x, double gap, const Objects& objects);
 void rightInX(double x, double gap, const Objects& objects);
-inline void centerInX(double x, const Objects& objects) { centerInX(x, 0, objects); }
-inline void leftInX(double x, const Objects& objects) { leftInX(x, 0, objects); }
-inline void rightInX(double x, const Objects& objects) { rightInX(x, 0, objects); }
+inline void centerInX(double x, const Objects& objects) {
+    centerInX(x, 0, objects);
+}
+inline void leftInX(double x, const Objects& objects) {
+    leftInX(x, 0, objects);
+}
+inline void rightInX(double x, const Objects& objects) {
+    rightInX(x, 0, objects);
+}
 
 // Columns: each object anchored at its top edge, stacked downward, centred on y or starting at y.
 void centerInY(double y, double gap, const Objects& objects);
 void bottomInY(double y, double gap, const Objects& objects);
-inline void centerInY(double y, const Objects& objects) { centerInY(y, 0, objects); }
-inline void bottomInY(double y, const Objects& objects) { bottomInY(y, 0, objects); }
+inline void centerInY(double y, const Objects& objects) {
+    centerInY(y, 0, objects);
+}
+inline void bottomInY(double y, const Objects& objects) {
+    bottomInY(y, 0, objects);
+}
 
 // Puts a below b.
 void bottom(engine::DisplayObject& a, const engine::DisplayObject& b);

@@ -14,6 +14,7 @@
 #include "ui/module/button.h"
 #include "ui/module/checkBox.h"
 #include "ui/module/container.h"
+#include "ui/module/inputField.h"
 #include "ui/module/progress.h"
 #include "ui/module/shadowText.h"
 #include "ui/module/sliderBar.h"
@@ -47,14 +48,15 @@ std::shared_ptr<const json> readLayout(const std::string& path) {
     text << in.rdbuf();
     ++gReads;
     auto decoded = std::make_shared<json>(json::parse(text.str(), nullptr, false));
-    if (decoded->is_discarded() || !decoded->is_object()) throw KitError("layout " + path + ": not a JSON object");
+    if (decoded->is_discarded() || !decoded->is_object())
+        throw KitError("layout " + path + ": not a JSON object");
     cache()[path] = decoded;
     return decoded;
 }
 
 // Reads one node of one file; every fault names the file and the node.
 class NodeReader {
-public:
+  public:
     NodeReader(const std::string& path, const json& node) : path_(path), node_(node) {
         if (!node.is_object()) fail("a node is not an object");
         name_ = node.value("Name", std::string());
@@ -78,12 +80,16 @@ public:
         if (v.is_number()) return v.dump();
         fail(std::string(key) + " is not a text");
     }
-    std::string textOr(const char* key, const std::string& fallback) const { return has(key) ? text(key) : fallback; }
+    std::string textOr(const char* key, const std::string& fallback) const {
+        return has(key) ? text(key) : fallback;
+    }
     double number(const json& v, const char* key) const {
         if (!v.is_number()) fail(std::string(key) + " is not a number");
         return v.get<double>();
     }
-    double numberOr(const char* key, double fallback) const { return has(key) ? number(node_[key], key) : fallback; }
+    double numberOr(const char* key, double fallback) const {
+        return has(key) ? number(node_[key], key) : fallback;
+    }
     bool flag(const char* key) const { return has(key) && node_[key].is_boolean() && node_[key].get<bool>(); }
     engine::Point vec(const json& v, const char* key) const {
         if (!v.is_object()) fail(std::string(key) + " is not an {x, y} object");
@@ -104,7 +110,7 @@ public:
         return color(node_[key], key);
     }
 
-private:
+  private:
     const std::string& path_;
     const json& node_;
     std::string name_;
@@ -154,7 +160,7 @@ void fill(engine::DisplayObject& obj, const std::optional<engine::Color>& c) {
 }
 
 class Builder {
-public:
+  public:
     explicit Builder(const std::string& path) : path_(path) {}
 
     void children(const json& list, engine::Group& into, NamedChildren& names) {
@@ -170,7 +176,7 @@ public:
         }
     }
 
-private:
+  private:
     engine::ObjectPtr build(const NodeReader& r) {
         const std::string cls = r.text("Class");
         if (cls == "Image") return image(r);
@@ -180,6 +186,7 @@ private:
         if (cls == "Progress") return progress(r);
         if (cls == "CusSlider") return slider(r);
         if (cls == "ProjectGroup") return projectGroup(r);
+        if (cls == "CusTextField") return textField(r);
         if (cls == "Rect") return rect(r);
         if (cls == "Group") return group(r);
         if (cls == "Container") return container(r);
@@ -201,8 +208,8 @@ private:
             if (r.has("Edge")) {
                 const json& e = r.node()["Edge"];
                 if (!e.is_array() || e.size() != 4) r.fail("Edge is not a list of four numbers");
-                o.edge = Edge{int(r.number(e[0], "Edge")), int(r.number(e[1], "Edge")), int(r.number(e[2], "Edge")),
-                              int(r.number(e[3], "Edge"))};
+                o.edge = Edge{int(r.number(e[0], "Edge")), int(r.number(e[1], "Edge")),
+                              int(r.number(e[2], "Edge")), int(r.number(e[3], "Edge"))};
             }
             if (auto a = r.vecOpt("Anchor")) {
                 o.anchorX = a->x;
@@ -319,6 +326,21 @@ private:
         return made;
     }
 
+    engine::ObjectPtr textField(const NodeReader& r) {
+        InputFieldOptions o;
+        o.text = r.textOr("LabelText", "");
+        o.holder = r.textOr("PlaceHolderText", "");
+        o.size = r.numberOr("FontSize", o.size);
+        const engine::Point size = r.vec(r.require("Size"), "Size");
+        o.width = size.x;
+        o.height = size.y;
+        o.isSecure = r.flag("IsSecure");
+        if (auto c = r.colorOpt("Color")) o.textColor = *c;
+        auto made = newInputField(o);
+        applyBase(r, *made);
+        return made;
+    }
+
     engine::ObjectPtr rect(const NodeReader& r) {
         auto made = std::make_shared<engine::Rect>(0, 0);
         engine::stage()->insert(made);
@@ -389,7 +411,9 @@ void LayoutRoot::showEffect() {
             const json& frame = (*steps)[k];
             engine::transition::Options step;
             step.time = 100;
-            auto num = [&](const json& v, double fallback) { return v.is_number() ? v.get<double>() : fallback; };
+            auto num = [&](const json& v, double fallback) {
+                return v.is_number() ? v.get<double>() : fallback;
+            };
             double x = target->x, y = target->y, sx = target->xScale, sy = target->yScale, a = target->alpha;
             if (frame.contains("Position") && frame["Position"].is_object()) {
                 x = num(frame["Position"].value("x", json()), x);
@@ -413,7 +437,8 @@ std::shared_ptr<LayoutRoot> load(const std::string& path, const std::vector<std:
     return load(nullptr, path, needs);
 }
 
-std::shared_ptr<LayoutRoot> load(engine::Group* parent, const std::string& path, const std::vector<std::string>& needs) {
+std::shared_ptr<LayoutRoot> load(engine::Group* parent, const std::string& path,
+                                 const std::vector<std::string>& needs) {
     auto& stack = building();
     if (std::find(stack.begin(), stack.end(), path) != stack.end()) {
         std::string chain;
@@ -435,7 +460,8 @@ std::shared_ptr<LayoutRoot> load(engine::Group* parent, const std::string& path,
     root->file = decoded;
     try {
         const json& top = *decoded;
-        if (!top.contains("Root") || !top["Root"].is_object()) throw KitError("layout " + path + ": missing Root");
+        if (!top.contains("Root") || !top["Root"].is_object())
+            throw KitError("layout " + path + ": missing Root");
         Builder builder(path);
         builder.children(top["Root"].value("Children", json()), *root, *root);
         for (const auto& need : needs) root->need(need);
@@ -451,6 +477,8 @@ std::shared_ptr<LayoutRoot> load(engine::Group* parent, const std::string& path,
     return root;
 }
 
-int layoutFileReads() { return gReads; }
+int layoutFileReads() {
+    return gReads;
+}
 
 }  // namespace ui

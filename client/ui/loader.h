@@ -14,7 +14,7 @@
 namespace ui {
 
 class LayoutRoot : public Group {
-public:
+  public:
     // The path the tree was loaded from.
     std::string jsonPath;
     // Plays the file's Animation section on the root's direct children.
@@ -33,7 +33,7 @@ public:
 
     std::shared_ptr<const nlohmann::json> file;  // the decoded file (shared with the cache)
 
-private:
+  private:
     [[noreturn]] void missing(std::string_view path) const;
 };
 

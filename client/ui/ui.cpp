@@ -29,7 +29,9 @@ void setAnchor(engine::DisplayObject* obj, double ax, double ay) {
     obj->anchorY = ay;
 }
 
-void setColorT(engine::DisplayObject* obj, const engine::Color& color) { gColor::setColorT(obj, color); }
+void setColorT(engine::DisplayObject* obj, const engine::Color& color) {
+    gColor::setColorT(obj, color);
+}
 
 namespace {
 engine::Bounds ownBounds(const engine::DisplayObject& obj) {
@@ -39,9 +41,15 @@ engine::Bounds ownBounds(const engine::DisplayObject& obj) {
 }
 }  // namespace
 
-double widthOf(const engine::DisplayObject& obj) { return obj.asGroup() ? ownBounds(obj).width() : obj.width(); }
-double heightOf(const engine::DisplayObject& obj) { return obj.asGroup() ? ownBounds(obj).height() : obj.height(); }
+double widthOf(const engine::DisplayObject& obj) {
+    return obj.asGroup() ? ownBounds(obj).width() : obj.width();
+}
+double heightOf(const engine::DisplayObject& obj) {
+    return obj.asGroup() ? ownBounds(obj).height() : obj.height();
+}
 
-engine::Group& parentOrStage(engine::Group* parent) { return parent ? *parent : *engine::stage(); }
+engine::Group& parentOrStage(engine::Group* parent) {
+    return parent ? *parent : *engine::stage();
+}
 
 }  // namespace ui

@@ -17,6 +17,9 @@ class Text;
 
 namespace ui {
 
+// Prefix of the kit's own files ("ui/assets/mask.jpg").
+inline constexpr const char* root = "ui";
+
 // The content area and its centre.
 inline constexpr double _W = 750;
 inline constexpr double _H = 1334;
@@ -32,13 +35,13 @@ inline constexpr double kBlockerAlpha = 0.01;
 
 // A fault in a screen's use of the kit (a missing image, a bad layout file).
 class KitError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // What every kit widget answers besides being a display object.
 class Widget {
-public:
+  public:
     virtual ~Widget() = default;
     virtual const char* className() const = 0;
     // Widgets with their own anchoring (Progress, ShadowText, StrokeText, Sprite9Image) answer
@@ -52,7 +55,9 @@ public:
 
 // The class name of a kit widget, "" for any other object.
 std::string_view className(const engine::DisplayObject* object);
-inline std::string_view className(const engine::ObjectPtr& object) { return className(object.get()); }
+inline std::string_view className(const engine::ObjectPtr& object) {
+    return className(object.get());
+}
 
 // An image option: a path (made through the patched image constructor) or a ready object.
 struct ImageSource {
@@ -67,15 +72,21 @@ struct ImageSource {
 };
 
 // True when x is a display object (every kit widget is one).
-inline bool isObject(const engine::DisplayObject* x) { return x != nullptr; }
+inline bool isObject(const engine::DisplayObject* x) {
+    return x != nullptr;
+}
 
 // Turns an image option into a display object; a path that gives no image raises
 // "Failed to find image '<path>'". The new image is left on the stage.
 engine::ObjectPtr parseImage(const ImageSource& image);
 
 // False for an absent or removed object.
-inline bool _isExist(const engine::DisplayObject* x) { return common::isExist(x); }
-inline bool _isExist(const engine::ObjectPtr& x) { return common::isExist(x); }
+inline bool _isExist(const engine::DisplayObject* x) {
+    return common::isExist(x);
+}
+inline bool _isExist(const engine::ObjectPtr& x) {
+    return common::isExist(x);
+}
 
 // The event's point lies within the object's on-screen bounds, edges included.
 bool containWith(const engine::DisplayObject& obj, const engine::Event& event);
@@ -85,11 +96,15 @@ using common::tryCall;
 // Anchors any object: a widget with its own anchoring anchors itself; a group is first
 // anchored as a whole by its children's bounds. An absent object is ignored.
 void setAnchor(engine::DisplayObject* obj, double ax, double ay);
-inline void setAnchor(const engine::ObjectPtr& obj, double ax, double ay) { setAnchor(obj.get(), ax, ay); }
+inline void setAnchor(const engine::ObjectPtr& obj, double ax, double ay) {
+    setAnchor(obj.get(), ax, ay);
+}
 
 // Fills every leaf of a display tree, last child first; groups themselves are not filled.
 void setColorT(engine::DisplayObject* obj, const engine::Color& color);
-inline void setColorT(const engine::ObjectPtr& obj, const engine::Color& color) { setColorT(obj.get(), color); }
+inline void setColorT(const engine::ObjectPtr& obj, const engine::Color& color) {
+    setColorT(obj.get(), color);
+}
 
 // Width and height as a screen reads them: an object's own size, or for a group the size of
 // its children's bounds (unscaled by the group's own scale).

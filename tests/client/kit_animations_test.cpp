@@ -12,15 +12,15 @@
 namespace {
 
 class Animations : public kittest::KitTest {
-protected:
+  protected:
     void SetUp() override {
         KitTest::SetUp();
         sound("assets/music/common/seal.wav", 50);
         box = engine::display::newRect(375, 667, 200, 100);
     }
     // The extreme a property reaches over ms, frame by frame.
-    static double peak(const engine::DisplayObject& o, double (*pick)(const engine::DisplayObject&), double ms,
-                       bool highest = true) {
+    static double peak(const engine::DisplayObject& o, double (*pick)(const engine::DisplayObject&),
+                       double ms, bool highest = true) {
         double best = pick(o);
         for (double t = 0; t < ms; t += engine::loop::kFrameMs) {
             advance(engine::loop::kFrameMs);
@@ -149,11 +149,12 @@ TEST_F(Animations, slide_in_overshoots_and_comes_back) {
 TEST_F(Animations, change_value_rolls_and_stops_with_its_object) {
     std::vector<double> values;
     double final = -1;
-    animations::changeValue(box, {.fromValue = 0,
-                                  .toValue = 100,
-                                  .time = 500,
-                                  .onChange = [&](const animations::ValueEvent& e) { values.push_back(e.value); },
-                                  .onComplete = [&](const animations::ValueEvent& e) { final = e.value; }});
+    animations::changeValue(box,
+                            {.fromValue = 0,
+                             .toValue = 100,
+                             .time = 500,
+                             .onChange = [&](const animations::ValueEvent& e) { values.push_back(e.value); },
+                             .onComplete = [&](const animations::ValueEvent& e) { final = e.value; }});
     advance(250);
     ASSERT_FALSE(values.empty());
     EXPECT_NEAR(values.back(), 50, 4);
@@ -163,7 +164,8 @@ TEST_F(Animations, change_value_rolls_and_stops_with_its_object) {
 
     auto other = engine::display::newRect(0, 0, 1, 1);
     int calls = 0;
-    animations::changeValue(other, {.toValue = 10, .onChange = [&](const animations::ValueEvent&) { ++calls; },
+    animations::changeValue(other, {.toValue = 10,
+                                    .onChange = [&](const animations::ValueEvent&) { ++calls; },
                                     .onComplete = [&](const animations::ValueEvent&) { ++calls; }});
     advance(100);
     const int before = calls;
@@ -247,7 +249,9 @@ TEST_F(Animations, fighter_lunges_and_reports_the_hit) {
     box->y = 900;
     std::vector<std::string> phases;
     animations::fightAminitions(
-        {.myObj = box, .enemyObj = enemy, .listener = [&](const animations::FightEvent& e) { phases.push_back(e.phase); }});
+        {.myObj = box, .enemyObj = enemy, .listener = [&](const animations::FightEvent& e) {
+             phases.push_back(e.phase);
+         }});
     advance(505);
     EXPECT_NEAR(box->xScale, 1.1, 0.01);
     EXPECT_NEAR(peak(*box, getY, 330), 1000, 0.5);

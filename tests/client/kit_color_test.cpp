@@ -40,7 +40,8 @@ TEST(Colors, hex_truncates_to_two_decimals) {
         double r, g, b;
     };
     const Case cases[] = {
-        {"000000", 0, 0, 0}, {"ffffff", 1, 1, 1}, {"FFFFFF", 1, 1, 1}, {"fffcb2", 1, 0.98, 0.69}, {"808080", 0.5, 0.5, 0.5},
+        {"000000", 0, 0, 0},       {"ffffff", 1, 1, 1},       {"FFFFFF", 1, 1, 1},
+        {"fffcb2", 1, 0.98, 0.69}, {"808080", 0.5, 0.5, 0.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/display/Display.h"
+#include "engine/system/Settings.h"
+#include "engine/system/System.h"
 #include "gamelib/fix.h"
 #include "kit_support.h"
 #include "tools/common.h"
@@ -30,10 +32,14 @@ TEST(Common, counts_characters_and_widths) {
 
 TEST(Common, ustring_drops_stray_bytes_of_malformed_text) {
     // 0xC1 can never start a character; a continuation byte stays with the character before it.
-    EXPECT_EQ(common::ustring("a\x80\xC1" "b\xE5\xAE\x98"), (Pieces{"a\x80", "b", "\xE5\xAE\x98"}));
+    EXPECT_EQ(common::ustring("a\x80\xC1"
+                              "b\xE5\xAE\x98"),
+              (Pieces{"a\x80", "b", "\xE5\xAE\x98"}));
     EXPECT_EQ(common::ustring("\xC1z"), (Pieces{"z"}));
     // A lead byte keeps the continuation bytes after it, even too few of them.
-    EXPECT_EQ(common::ustring("\xE5\xAE" "z"), (Pieces{"\xE5\xAE", "z"}));
+    EXPECT_EQ(common::ustring("\xE5\xAE"
+                              "z"),
+              (Pieces{"\xE5\xAE", "z"}));
 }
 
 TEST(Common, cut_makes_pieces_of_about_the_limit) {
@@ -55,7 +61,7 @@ TEST(Common, split_keeps_empty_pieces_and_refuses_nothing) {
         {"", "#", {""}},
         {"a##b", "#", {"a", "", "b"}},
         {"whole", "#", {"whole"}},
-        {"a.b", ".", {"a", "b"}},        // plain text, not a pattern
+        {"a.b", ".", {"a", "b"}},  // plain text, not a pattern
         {"x<>y<>z", "<>", {"x", "y", "z"}},
         {"no separator", "", {"no separator"}},  // an empty separator cannot loop for ever
     };
@@ -143,7 +149,7 @@ TEST_F(CommonDisplay, uwidth_breaks_lines_to_the_width) {
 namespace {
 
 class PatchedImages : public kittest::KitTest {
-protected:
+  protected:
     void TearDown() override {
         fix::setImageCacheHook({});
         KitTest::TearDown();
@@ -160,7 +166,8 @@ TEST_F(PatchedImages, place_and_parent_images_and_ask_the_cache_first) {
     auto inGroup = fix::newImage(group.get(), "assets/test/p.png");
     EXPECT_EQ(inGroup->parent(), group.get());
     EXPECT_DOUBLE_EQ(inGroup->x, 0);
-    auto sheet = engine::display::newImageSheet("assets/test/p.png", {.frames = {{0, 0, 20, 20}, {20, 0, 20, 20}}});
+    auto sheet =
+        engine::display::newImageSheet("assets/test/p.png", {.frames = {{0, 0, 20, 20}, {20, 0, 20, 20}}});
     auto frame = fix::newImage(group.get(), sheet, 2, 5, 6);
     EXPECT_EQ(frame->parent(), group.get());
     EXPECT_DOUBLE_EQ(frame->y, 6);
@@ -182,6 +189,35 @@ TEST_F(PatchedImages, place_and_parent_images_and_ask_the_cache_first) {
     EXPECT_DOUBLE_EQ(cached->x, 7);
     fix::newImage(group.get(), "assets/test/p.png");
     EXPECT_EQ(asked, (std::vector<std::string>{"assets/test/cached.png", "assets/test/p.png"}));
+}
+
+}  // namespace
+
+namespace {
+
+class Clipboard : public kittest::KitTest {
+  protected:
+    void TearDown() override {
+        auto s = engine::settings::current();
+        s.simulator = false;
+        engine::settings::setCurrent(s);
+        KitTest::TearDown();
+    }
+};
+
+TEST_F(Clipboard, copies_except_in_the_simulator) {
+    engine::system::clearClipboard();
+    fix::copyText("邀请码123");
+    EXPECT_EQ(engine::system::clipboardText(), "邀请码123");
+    auto s = engine::settings::current();
+    s.simulator = true;
+    engine::settings::setCurrent(s);
+    const int before = engine::stage()->numChildren();
+    fix::copyText("x");
+    EXPECT_EQ(engine::system::clipboardText(), "邀请码123");
+    EXPECT_EQ(engine::stage()->numChildren(), before + 1);  // the toast
+    fix::clearClipboard();
+    EXPECT_EQ(engine::system::clipboardText(), "邀请码123");
 }
 
 }  // namespace

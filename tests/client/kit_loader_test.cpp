@@ -14,7 +14,7 @@
 namespace {
 
 class Loader : public kittest::KitTest {
-protected:
+  protected:
     void SetUp() override {
         KitTest::SetUp();
         image("assets/test/l_bg.png", 30, 30);
@@ -24,14 +24,15 @@ protected:
     }
 
     static std::string imageNode(const std::string& name, const std::string& extra = "") {
-        return R"({"Class": "Image", "Name": ")" + name + R"(", "ActionTag": 1, "Path": "assets/test/l_bg.png")" +
-               extra + "}";
+        return R"({"Class": "Image", "Name": ")" + name +
+               R"(", "ActionTag": 1, "Path": "assets/test/l_bg.png")" + extra + "}";
     }
 };
 
 TEST_F(Loader, builds_named_nodes_and_reads_each_file_once) {
     file("assets/test/tree.json", R"({"Root": {"Children": [
-        )" + imageNode("imgBg", R"(, "Position": {"x": 10, "y": 20}, "Size": {"x": 60, "y": 40})") + R"(,
+        )" + imageNode("imgBg", R"(, "Position": {"x": 10, "y": 20}, "Size": {"x": 60, "y": 40})") +
+                                      R"(,
         {"Class": "Group", "Name": "gOk", "ActionTag": "7", "Position": {"x": 100, "y": 0}, "Children": [
             {"Class": "Button", "Name": "btn", "ActionTag": 8,
              "Default": {"Class": "Image", "Path": "assets/test/l_btn.png"},
@@ -45,7 +46,8 @@ TEST_F(Loader, builds_named_nodes_and_reads_each_file_once) {
         {"Class": "Progress", "Name": "imgBar", "Path": "assets/test/l_bar.png", "Value": 150, "Direction": 0},
         {"Class": "Rect", "Name": "rMask", "Size": {"x": 50, "y": 60}, "Color": [0, 0, 0, 0.5]},
         {"Class": "Container", "Name": "gClip", "Size": {"x": 80, "y": 80}, "Children": [
-            )" + imageNode("imgInClip") + R"(]}
+            )" + imageNode("imgInClip") +
+                                      R"(]}
     ]}})");
     const int reads = ui::layoutFileReads();
     auto a = ui::load("assets/test/tree.json", {"imgBg", "gOk/btn", "gOk/btnName", "gClip/imgInClip"});
@@ -93,7 +95,8 @@ TEST_F(Loader, texts_nine_slices_and_group_colour) {
         {"Class": "Image", "Name": "imgFrame", "Path": "assets/test/l_bg.png", "Scale9Enable": true,
          "Size": {"x": 300, "y": 90}},
         {"Class": "Group", "Name": "gTint", "Color": [0.5, 0.25, 1], "Children": [
-            {"Class": "Group", "Name": "gInner", "Children": [)" + imageNode("imgA") + R"(]},
+            {"Class": "Group", "Name": "gInner", "Children": [)" +
+                                       imageNode("imgA") + R"(]},
             {"Class": "Text", "Name": "txtB", "LabelText": "c"}]}
     ]}})");
     auto root = ui::load("assets/test/texts.json");
@@ -119,14 +122,18 @@ TEST_F(Loader, faults_name_the_file_and_the_node) {
     file("assets/test/bad_json.json", "{ not json");
     file("assets/test/bad_class.json", R"({"Root": {"Children": [{"Class": "Sprocket", "Name": "gX"}]}})");
     file("assets/test/bad_attr.json", R"({"Root": {"Children": [{"Class": "Rect", "Name": "rNoSize"}]}})");
-    file("assets/test/bad_image.json",
-         R"({"Root": {"Children": [{"Class": "Image", "Name": "imgGone", "Path": "assets/test/gone.png"}]}})");
-    file("assets/test/self.json",
-         R"({"Root": {"Children": [{"Class": "ProjectGroup", "Name": "gMe", "FileData": "assets/test/self.json"}]}})");
-    file("assets/test/ring_a.json",
-         R"({"Root": {"Children": [{"Class": "ProjectGroup", "Name": "gB", "FileData": "assets/test/ring_b.json"}]}})");
-    file("assets/test/ring_b.json",
-         R"({"Root": {"Children": [{"Class": "ProjectGroup", "Name": "gA", "FileData": "assets/test/ring_a.json"}]}})");
+    file(
+        "assets/test/bad_image.json",
+        R"({"Root": {"Children": [{"Class": "Image", "Name": "imgGone", "Path": "assets/test/gone.png"}]}})");
+    file(
+        "assets/test/self.json",
+        R"({"Root": {"Children": [{"Class": "ProjectGroup", "Name": "gMe", "FileData": "assets/test/self.json"}]}})");
+    file(
+        "assets/test/ring_a.json",
+        R"({"Root": {"Children": [{"Class": "ProjectGroup", "Name": "gB", "FileData": "assets/test/ring_b.json"}]}})");
+    file(
+        "assets/test/ring_b.json",
+        R"({"Root": {"Children": [{"Class": "ProjectGroup", "Name": "gA", "FileData": "assets/test/ring_a.json"}]}})");
     file("assets/test/small.json", R"({"Root": {"Children": [)" + imageNode("imgBg") + "]}}");
     struct Case {
         const char* path;
@@ -136,16 +143,24 @@ TEST_F(Loader, faults_name_the_file_and_the_node) {
     const Case cases[] = {
         {"assets/test/none.json", {}, "layout assets/test/none.json: cannot be read"},
         {"assets/test/bad_json.json", {}, "layout assets/test/bad_json.json: not a JSON object"},
-        {"assets/test/bad_class.json", {}, "layout assets/test/bad_class.json, node gX: no builder for class Sprocket"},
+        {"assets/test/bad_class.json",
+         {},
+         "layout assets/test/bad_class.json, node gX: no builder for class Sprocket"},
         {"assets/test/bad_attr.json", {}, "layout assets/test/bad_attr.json, node rNoSize: missing Size"},
-        {"assets/test/bad_image.json", {},
+        {"assets/test/bad_image.json",
+         {},
          "layout assets/test/bad_image.json, node imgGone: Failed to find image 'assets/test/gone.png'"},
-        {"assets/test/self.json", {},
+        {"assets/test/self.json",
+         {},
          "layout assets/test/self.json includes itself: assets/test/self.json -> assets/test/self.json"},
-        {"assets/test/ring_a.json", {},
-         "layout assets/test/ring_a.json includes itself: assets/test/ring_a.json -> assets/test/ring_b.json -> "
+        {"assets/test/ring_a.json",
+         {},
+         "layout assets/test/ring_a.json includes itself: assets/test/ring_a.json -> assets/test/ring_b.json "
+         "-> "
          "assets/test/ring_a.json"},
-        {"assets/test/small.json", {"imgBg", "gOk/btnName"}, "layout assets/test/small.json: missing node gOk/btnName"},
+        {"assets/test/small.json",
+         {"imgBg", "gOk/btnName"},
+         "layout assets/test/small.json: missing node gOk/btnName"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -159,8 +174,9 @@ TEST_F(Loader, faults_name_the_file_and_the_node) {
         EXPECT_EQ(engine::stage()->numChildren(), before);  // nothing half-built is left behind
     }
     // A file that includes another (not itself) is fine.
-    file("assets/test/outer.json",
-         R"({"Root": {"Children": [{"Class": "ProjectGroup", "Name": "gIn", "FileData": "assets/test/small.json"},
+    file(
+        "assets/test/outer.json",
+        R"({"Root": {"Children": [{"Class": "ProjectGroup", "Name": "gIn", "FileData": "assets/test/small.json"},
                                    {"Class": "ProjectGroup", "Name": "gIn2", "FileData": "assets/test/small.json"}]}})");
     auto outer = ui::load("assets/test/outer.json", {"gIn/imgBg", "gIn2/imgBg"});
     EXPECT_NE(outer->find("gIn/imgBg"), outer->find("gIn2/imgBg"));
@@ -178,7 +194,7 @@ TEST_F(Loader, show_effect_runs_keyframes_in_turn) {
     advance(110);
     EXPECT_DOUBLE_EQ(a->x, 100);
     EXPECT_DOUBLE_EQ(b->y, 50);  // side by side
-    EXPECT_GT(a->alpha, 0.9);  // the second keyframe has only begun
+    EXPECT_GT(a->alpha, 0.9);    // the second keyframe has only begun
     advance(300);
     EXPECT_DOUBLE_EQ(a->alpha, 0.5);
     EXPECT_DOUBLE_EQ(a->xScale, 2);
@@ -198,10 +214,11 @@ TEST_F(ProjectLayouts, carry_the_nodes_their_screens_need) {
         std::vector<std::string> needs;
     };
     const Case cases[] = {
-        {"assets/json/common/dialog.json", {"imgBg", "gOk/btn", "gOk/btnName", "gCancel/btn", "gCancel/btnName"}},
+        {"assets/json/common/dialog.json",
+         {"imgBg", "gOk/btn", "gOk/btnName", "gCancel/btn", "gCancel/btnName"}},
         {"assets/json/common/commonBox.json",
-         {"gBack/imgBlack", "gBack/imgBg", "gBack/imgBgFlower", "gBack/gContainer/imgFlower", "gBack/imgTitlebg",
-          "btnClose"}},
+         {"gBack/imgBlack", "gBack/imgBg", "gBack/imgBgFlower", "gBack/gContainer/imgFlower",
+          "gBack/imgTitlebg", "btnClose"}},
         {"assets/json/routeView.json",
          {"gSky", "txtVersion", "gRoute", "gRoute/gChangeArea/txtAreaName", "gRoute/btnEnter", "imgChangeAct",
           "imgContant"}},

@@ -12,10 +12,11 @@ namespace {
 using engine::input::injectTouch;
 
 class ScrollView : public kittest::KitTest {
-protected:
+  protected:
     // A 750 x 400 area centred at (375, 600) with content of the given size.
     std::shared_ptr<ui::CusScrollView> make(double contentW, double contentH, bool lockVertical = false) {
-        auto view = ui::newCusScrollView({.width = 750, .height = 400, .verticalScrollDisabled = lockVertical});
+        auto view =
+            ui::newCusScrollView({.width = 750, .height = 400, .verticalScrollDisabled = lockVertical});
         view->x = 375;
         view->y = 600;
         auto content = engine::display::newRect(0, 0, contentW, contentH);

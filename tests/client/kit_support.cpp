@@ -46,7 +46,8 @@ const std::string& KitTest::root() {
         auto d = fs::temp_directory_path() / ("kit_tests_" + std::to_string(getpid()));
         fs::remove_all(d);
         fs::create_directories(d / "assets");
-        fs::create_directory_symlink(fs::path(testsupport::sourceDir()) / "assets" / "json", d / "assets" / "json");
+        fs::create_directory_symlink(fs::path(testsupport::sourceDir()) / "assets" / "json",
+                                     d / "assets" / "json");
         // The project's art, drawn from the manifests as plain fills; masks are white left of the
         // centre line and black right, with a black border.
         for (const char* manifest : {"manifest.json", "kit.json"}) {
@@ -59,12 +60,14 @@ const std::string& KitTest::root() {
                 if (path.empty() || w <= 0 || h <= 0) continue;
                 const std::string full = (d / path).string();
                 if (e.value("style", "") == "mask") {
-                    writeSurface(full, w, h,
-                                 [w, h](int x, int y) {
-                                     const bool border = x < 4 || y < 4 || x >= w - 4 || y >= h - 4;
-                                     return !border && x < w / 2 ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 1};
-                                 },
-                                 path.ends_with(".jpg"));
+                    writeSurface(
+                        full, w, h,
+                        [w, h](int x, int y) {
+                            const bool border = x < 4 || y < 4 || x >= w - 4 || y >= h - 4;
+                            return !border && x < w / 2 ? engine::Color{1, 1, 1, 1}
+                                                        : engine::Color{0, 0, 0, 1};
+                        },
+                        path.ends_with(".jpg"));
                     continue;
                 }
                 const std::string hex = e.value("colour", "FFFFFF");
@@ -72,7 +75,8 @@ const std::string& KitTest::root() {
                     return hex.size() >= at + 2 ? std::stoi(hex.substr(at, 2), nullptr, 16) / 255.0 : 1.0;
                 };
                 const engine::Color c{channel(0), channel(2), channel(4), hex.size() >= 8 ? channel(6) : 1.0};
-                writeSurface(full, w, h, [c](int, int) { return c; }, path.ends_with(".jpg"));
+                writeSurface(
+                    full, w, h, [c](int, int) { return c; }, path.ends_with(".jpg"));
             }
         }
         return d.string();
@@ -82,7 +86,13 @@ const std::string& KitTest::root() {
 
 void KitTest::image(const std::string& path, int width, int height, engine::Color color) {
     const std::string full = root() + "/" + path;
-    writeSurface(full, width, height, [color](int, int) { return color; }, false);
+    writeSurface(
+        full, width, height, [color](int, int) { return color; }, false);
+}
+
+void KitTest::picture(const std::string& path, int width, int height,
+                      const std::function<engine::Color(int x, int y)>& pixel) {
+    writeSurface(root() + "/" + path, width, height, pixel, false);
 }
 
 void KitTest::file(const std::string& path, const std::string& content) {
@@ -130,8 +140,12 @@ void KitTest::SetUp() {
     engine::audio::clearRecords();
 }
 
-void KitTest::TearDown() { engine::loop::resetForTests(); }
+void KitTest::TearDown() {
+    engine::loop::resetForTests();
+}
 
-void KitTest::advance(double ms) { engine::loop::advance(ms); }
+void KitTest::advance(double ms) {
+    engine::loop::advance(ms);
+}
 
 }  // namespace kittest

@@ -2,6 +2,8 @@
 
 #include "engine/display/Display.h"
 #include "engine/input/Input.h"
+#include "engine/time/Transition.h"
+#include "engine/widget/TableView.h"
 #include "gamelib/gColor.h"
 #include "kit_support.h"
 #include "ui/module/button.h"
@@ -23,7 +25,7 @@ namespace {
 using engine::input::injectTouch;
 
 class Widgets : public kittest::KitTest {
-protected:
+  protected:
     void SetUp() override {
         KitTest::SetUp();
         image("assets/test/btn.png", 100, 40);
@@ -215,6 +217,28 @@ TEST_F(Widgets, button_hands_a_drag_to_its_list) {
     }
 }
 
+TEST_F(Widgets, button_hands_a_drag_to_a_platform_table_view) {
+    engine::widget::TableViewOptions o;
+    o.scroll.x = 375;
+    o.scroll.y = 600;
+    o.scroll.width = 750;
+    o.scroll.height = 400;
+    auto table = engine::widget::newTableView(o);
+    for (int i = 0; i < 30; ++i) table->insertRow({.rowHeight = 70});
+    Calls calls;
+    auto b = button(calls, 375, 35);
+    table->insert(b);
+    b->view = table;
+    const engine::Point at = b->contentBounds().center();
+    touch("began", at.x, at.y);
+    touch("moved", at.x, at.y - 8);
+    touch("moved", at.x, at.y - 60);
+    EXPECT_EQ(b->status, "default");
+    EXPECT_LT(table->getContentPosition().y, 0);
+    touch("ended", at.x, at.y - 60);
+    EXPECT_EQ(calls.release, 0);
+}
+
 TEST_F(Widgets, disabled_button_in_a_list_lets_the_list_scroll) {
     auto list = ui::newCusScrollView({.width = 750, .height = 400});
     list->x = 375;
@@ -292,7 +316,8 @@ TEST_F(Widgets, circle_progress_turns_its_masks) {
         double value, left, right;
     };
     const Case cases[] = {{0, 0.036, 180}, {50, 180, 180}, {75, 180, 270}, {100, 180, 360}};
-    auto ring = ui::newCircleProgress({.path = "assets/test/ring.png", .resourceWidth = 154, .resourceHeight = 154});
+    auto ring =
+        ui::newCircleProgress({.path = "assets/test/ring.png", .resourceWidth = 154, .resourceHeight = 154});
     EXPECT_DOUBLE_EQ(ring->left->width(), 77);
     EXPECT_LT(ring->left->maskScaleX, 0);  // mirrored
     EXPECT_DOUBLE_EQ(ring->left->maskScaleY, -ring->left->maskScaleX);
@@ -339,6 +364,12 @@ TEST_F(Widgets, sprite9_default_edges_and_resizing) {
     EXPECT_EQ(frame->edge, (ui::Edge{10, 10, 12, 11}));
     EXPECT_DOUBLE_EQ(frame->subImg[0]->width(), 11);   // left column
     EXPECT_DOUBLE_EQ(frame->subImg[6]->height(), 12);  // bottom row
+    EXPECT_EQ(frame->corner_t[2], frame->subImg[8]);
+    EXPECT_EQ(frame->border_t[3], frame->subImg[3]);
+    EXPECT_EQ(frame->center, frame->subImg[4]);
+    // The centre draws above the edges, the edges above the corners.
+    EXPECT_GT(frame->positionOf(frame->center.get()), frame->positionOf(frame->border_t[0].get()));
+    EXPECT_GT(frame->positionOf(frame->border_t[0].get()), frame->positionOf(frame->corner_t[3].get()));
 
     frame->setWidth(300);
     EXPECT_DOUBLE_EQ(frame->width(), 300);
@@ -353,6 +384,18 @@ TEST_F(Widgets, sprite9_default_edges_and_resizing) {
     EXPECT_DOUBLE_EQ(frame->subImg[4]->height(), 100 - 10 - 12);
     EXPECT_DOUBLE_EQ(frame->subImg[6]->y, 88);
     EXPECT_NEAR(frame->contentBounds().yMin, 550, 1e-9);
+
+    // Whoever sets the size, through the engine's object or a transition, re-lays the pieces.
+    engine::DisplayObject& plain = *frame;
+    plain.setWidth(200);
+    EXPECT_DOUBLE_EQ(frame->subImg[2]->x, 190);
+    engine::transition::Options grow;
+    grow.props = {{"width", 400}};
+    grow.time = 100;
+    engine::transition::to(frame, grow);
+    advance(120);
+    EXPECT_DOUBLE_EQ(frame->width(), 400);
+    EXPECT_DOUBLE_EQ(frame->subImg[1]->width(), 400 - 21);
 }
 
 TEST_F(Widgets, mask_layer_blocks_everything_beneath) {

@@ -1,10 +1,10 @@
 #include "ui/module/button.h"
 
 #include <cmath>
-#include <iostream>
 
 #include "engine/input/Input.h"
 #include "gamelib/fix.h"
+#include "gamelib/gDebug.h"
 
 namespace ui {
 
@@ -30,7 +30,9 @@ void swallowTaps(engine::DisplayObject& object) {
 }  // namespace detail
 
 namespace {
-void noLabel() { std::clog << "this button hadn't textObject\n"; }
+void noLabel() {
+    gDebug::print("this button hadn't textObject");
+}
 }  // namespace
 
 void Button::setStatus(const std::string& next) {
@@ -44,7 +46,9 @@ void Button::setStatus(const std::string& next) {
     status = next;
 }
 
-engine::Bounds Button::getBounds() const { return bounds ? bounds->contentBounds() : contentBounds(); }
+engine::Bounds Button::getBounds() const {
+    return bounds ? bounds->contentBounds() : contentBounds();
+}
 
 void Button::setText(const std::string& text) {
     if (!textObj) return noLabel();
@@ -77,9 +81,9 @@ void Button::setBounds(const HitBounds& hit) {
 }
 
 bool Button::onTouch(const engine::Event& event) {
-    auto view = this->view.lock();
+    const ScrollRef& view = this->view;
     if (!isEnabled) {
-        if (view) view->takeFocus(event);
+        if (view) view.takeFocus(event);
         return false;
     }
     const bool inside = getBounds().contains(event.x, event.y);
@@ -90,7 +94,7 @@ bool Button::onTouch(const engine::Event& event) {
         isFocus = true;
         engine::input::setFocus(shared_from_this(), event.id);
         setStatus("over");
-        if (view) view->holdPosition();
+        if (view) view.holdPosition();
         return true;
     }
     if (!isFocus) return true;
@@ -106,7 +110,7 @@ bool Button::onTouch(const engine::Event& event) {
             // Clear the press first: the hand-over cancels this touch for us.
             isFocus = false;
             setStatus("default");
-            view->takeFocus(event);
+            view.takeFocus(event);
         }
     } else if (event.phase == "ended" || event.phase == "cancelled") {
         setStatus("default");
@@ -126,8 +130,8 @@ std::shared_ptr<Button> newButton(const ButtonOptions& options) {
     button->_onHover = options.onHover;
     button->_outHover = options.outHover;
     button->_onRelease = options.onRelease;
-    const std::pair<engine::ObjectPtr*, const ImageSource*> images[] = {{&button->default_, &options.default_},
-                                                                          {&button->over, &options.over}};
+    const std::pair<engine::ObjectPtr*, const ImageSource*> images[] = {
+        {&button->default_, &options.default_}, {&button->over, &options.over}};
     for (auto [slot, source] : images) {
         *slot = parseImage(*source);
         (*slot)->anchorX = options.anchorX;

@@ -28,10 +28,12 @@ std::shared_ptr<CircleProgress> newCircleProgress(const CircleProgressOptions& o
     ring->right = fix::newImage(ring.get(), frames, 2);
     ring->left->anchorX = 1;
     ring->right->anchorX = 0;
-    // The mask's centre sits on the ring's centre, 1 point past the seam, mirrored. Its split
+    // The mask's centre sits on the ring's centre, 1 point past the seam, mirrored (mask
+    // positions count from the centre of the half image). Its split
     // line is all that matters, so a mask too small to cover a turned half is scaled up.
     const double reach = 2 * std::hypot(half, options.resourceHeight / 2.0) + 4;
-    for (auto& [image, side] : {std::pair{ring->left, 1.0}, std::pair{ring->right, -1.0}}) {
+    const double pastSeam = half / 2.0 + 1;
+    for (auto& [image, side] : {std::pair{ring->left, pastSeam}, std::pair{ring->right, -pastSeam}}) {
         image->setMask(kMaskPath);
         const auto& mask = image->maskImage();
         const double cover = mask ? std::max(1.0, reach / std::min(mask->width, mask->height)) : 1.0;

@@ -16,7 +16,7 @@ struct CircleProgressOptions {
 };
 
 class CircleProgress : public engine::Group, public Widget {
-public:
+  public:
     const char* className() const override { return "CircleProgress"; }
 
     std::shared_ptr<engine::Image> left, right;
@@ -25,7 +25,7 @@ public:
     // Clamps to 0.01..100.
     void setValue(double value);
 
-private:
+  private:
     double value_ = 0;
 };
 

@@ -8,7 +8,7 @@
 namespace ui {
 
 class Container : public engine::Container, public Widget, public NamedChildren {
-public:
+  public:
     Container(double w, double h) : engine::Container(w, h) {}
     const char* className() const override { return "Container"; }
 };

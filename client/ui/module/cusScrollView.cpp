@@ -9,7 +9,9 @@
 
 namespace ui {
 
-CusScrollView::~CusScrollView() { stopMotion(); }
+CusScrollView::~CusScrollView() {
+    stopMotion();
+}
 
 void CusScrollView::insert(const engine::ObjectPtr& obj) {
     content_->insert(obj);
@@ -122,7 +124,9 @@ void CusScrollView::setIsLocked(bool locked, const std::string& direction) {
     if (direction != "horizontal") verticalScrollDisabled = locked;
 }
 
-void CusScrollView::setViewPosition(double x, double y) { setPosition(x, y); }
+void CusScrollView::setViewPosition(double x, double y) {
+    setPosition(x, y);
+}
 
 void CusScrollView::takeFocus(const engine::Event& event) {
     engine::input::takeFocus(_sensor, event);

@@ -39,7 +39,7 @@ inline constexpr double kFlickFriction = 0.972;
 inline constexpr double kFlickMinSpeed = 0.5;
 
 class CusScrollView : public engine::Group, public Widget, public ScrollHost {
-public:
+  public:
     const char* className() const override { return "CusScrollView"; }
     ~CusScrollView() override;
 
@@ -68,7 +68,7 @@ public:
     double areaWidth() const { return areaW_; }
     double areaHeight() const { return areaH_; }
 
-private:
+  private:
     friend std::shared_ptr<CusScrollView> newCusScrollView(const CusScrollViewOptions& options);
     bool setPosition(double x, double y);
     bool onSensorTouch(const engine::Event& event);

@@ -12,7 +12,7 @@ namespace ui {
 
 // Direct children by name (or tag); shared by Group and Container.
 class NamedChildren {
-public:
+  public:
     // name -> child; a later child stored under the same name replaces the earlier one here.
     std::map<std::string, engine::ObjectPtr, std::less<>> childObjs;
     // layout action tag -> child
@@ -27,7 +27,7 @@ public:
 };
 
 class Group : public engine::Group, public Widget, public NamedChildren {
-public:
+  public:
     const char* className() const override { return "Group"; }
     // Inserts obj, then stores it under tag.
     void insertWithTag(const std::string& tag, const engine::ObjectPtr& obj);

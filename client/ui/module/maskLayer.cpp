@@ -8,7 +8,9 @@ MaskLayer::MaskLayer() : engine::Rect(_W, _H) {
     setFillColor(0, 0, 0);
 }
 
-std::shared_ptr<MaskLayer> newMaskLayer(double alpha) { return newMaskLayer(nullptr, alpha); }
+std::shared_ptr<MaskLayer> newMaskLayer(double alpha) {
+    return newMaskLayer(nullptr, alpha);
+}
 
 std::shared_ptr<MaskLayer> newMaskLayer(engine::Group* parent, double alpha) {
     auto layer = std::make_shared<MaskLayer>();

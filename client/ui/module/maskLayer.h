@@ -9,7 +9,7 @@
 namespace ui {
 
 class MaskLayer : public engine::Rect, public Widget {
-public:
+  public:
     MaskLayer();
     const char* className() const override { return "MaskLayer"; }
 };

@@ -9,7 +9,7 @@ namespace ui {
 namespace {
 
 class Measurer {
-public:
+  public:
     Measurer(const std::string& font, double size) {
         engine::TextOptions options;
         options.font = font;
@@ -24,7 +24,7 @@ public:
         return probe_->width();
     }
 
-private:
+  private:
     std::shared_ptr<engine::Text> probe_;
 };
 

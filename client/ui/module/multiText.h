@@ -31,13 +31,15 @@ struct MultiTextOptions {
 };
 
 class MultiText : public engine::Group, public Widget {
-public:
+  public:
     const char* className() const override { return "MultiText"; }
 
     // Pieces of line n (from 1) at lineObject[n - 1], in order.
     std::vector<std::vector<std::shared_ptr<engine::Text>>> lineObject;
     int lineNum = 0;
-    const std::vector<std::shared_ptr<engine::Text>>& line(int position) const { return lineObject.at(position - 1); }
+    const std::vector<std::shared_ptr<engine::Text>>& line(int position) const {
+        return lineObject.at(position - 1);
+    }
 };
 
 // Made on the stage.

@@ -25,7 +25,9 @@ void Progress::setAnchor(double ax, double ay) {
     img->anchorY = ay;
 }
 
-void Progress::setFillColor(double r, double g, double b, double a) { img->setFillColor(r, g, b, a); }
+void Progress::setFillColor(double r, double g, double b, double a) {
+    img->setFillColor(r, g, b, a);
+}
 
 std::shared_ptr<Progress> newProgress(const ProgressOptions& options) {
     auto bar = std::make_shared<Progress>();

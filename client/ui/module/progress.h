@@ -12,12 +12,12 @@ struct ProgressOptions {
     ImageSource path{};
     double value = 100;
     std::optional<double> width{};  // the image's own width when absent
-    int direction = 0;            // fixed end: 0 left (grows right), 1 right (grows left)
+    int direction = 0;              // fixed end: 0 left (grows right), 1 right (grows left)
     engine::Group* parent = nullptr;
 };
 
 class Progress : public engine::Group, public Widget {
-public:
+  public:
     const char* className() const override { return "Progress"; }
     bool setOwnAnchor(double ax, double ay) override {
         setAnchor(ax, ay);
@@ -38,7 +38,7 @@ public:
     double getValue() const { return value_; }
     void setFillColor(double r, double g, double b, double a = 1) override;
 
-private:
+  private:
     double value_ = 100;
 };
 

@@ -4,7 +4,9 @@
 
 namespace ui {
 
-void ShadowText::setFillColor(double r, double g, double b, double a) { textObj->setFillColor(r, g, b, a); }
+void ShadowText::setFillColor(double r, double g, double b, double a) {
+    textObj->setFillColor(r, g, b, a);
+}
 
 void ShadowText::setText(const std::string& value) {
     text = value;

@@ -20,7 +20,7 @@ struct ShadowTextOptions {
 };
 
 class ShadowText : public engine::Group, public Widget {
-public:
+  public:
     const char* className() const override { return "ShadowText"; }
     bool setOwnAnchor(double ax, double ay) override {
         setAnchor(ax, ay);

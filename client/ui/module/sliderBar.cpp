@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/render/Texture.h"
 #include "ui/module/button.h"
 
 namespace ui {
@@ -64,6 +65,12 @@ std::shared_ptr<SliderBar> newSliderBar(const SliderBarOptions& options) {
     slider->cursor->addEventListener("touch", [raw](engine::Event& e) { return raw->onCursorTouch(e); });
     detail::swallowTaps(*slider->cursor);
     slider->_scrollWidth = widthOf(*slider);
+    // The fill shows left of the mask's centre line, which follows the cursor: a small mask
+    // image is scaled up until its white half reaches the far end of the bar.
+    if (const auto& mask = slider->backProgress->maskImage(); mask && mask->width > 0) {
+        const double cover = std::max(4.0, 2 * (slider->_scrollWidth + 8) / mask->width);
+        slider->backProgress->maskScaleX = slider->backProgress->maskScaleY = cover;
+    }
     slider->setValue(options.value);
     return slider;
 }

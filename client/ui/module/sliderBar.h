@@ -22,7 +22,7 @@ struct SliderBarOptions {
 };
 
 class SliderBar : public engine::Group, public Widget {
-public:
+  public:
     const char* className() const override { return "SliderBar"; }
 
     engine::ObjectPtr backBox, backProgress;
@@ -37,7 +37,7 @@ public:
     double getValue() const { return value; }
     void setScrollWidth(double width);
 
-private:
+  private:
     friend std::shared_ptr<SliderBar> newSliderBar(const SliderBarOptions& options);
     bool onCursorTouch(const engine::Event& event);
     double grabOffset_ = 0;

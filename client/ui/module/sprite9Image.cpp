@@ -8,7 +8,9 @@
 
 namespace ui {
 
-Edge defaultEdge(int w, int h) { return {h / 3, w / 3, h - 2 * (h / 3), w - 2 * (w / 3)}; }
+Edge defaultEdge(int w, int h) {
+    return {h / 3, w / 3, h - 2 * (h / 3), w - 2 * (w / 3)};
+}
 
 namespace {
 
@@ -84,6 +86,10 @@ std::shared_ptr<Sprite9Image> newSprite9Image(const Sprite9ImageOptions& options
         piece->anchorX = piece->anchorY = 0;
         frame->subImg[n - 1] = piece;
     }
+    const auto& p = frame->subImg;
+    frame->corner_t = {p[0], p[2], p[8], p[6]};
+    frame->border_t = {p[1], p[5], p[7], p[3]};
+    frame->center = p[4];
     frame->setAnchor(options.anchorX, options.anchorY);
     frame->setSize(options.width.value_or(W), options.height.value_or(H));
     return frame;

@@ -31,7 +31,7 @@ struct Sprite9ImageOptions {
 };
 
 class Sprite9Image : public engine::Group, public Widget {
-public:
+  public:
     const char* className() const override { return "Sprite9Image"; }
     bool setOwnAnchor(double ax, double ay) override {
         setAnchor(ax, ay);
@@ -41,6 +41,9 @@ public:
 
     // Pieces 1..9 in reading order at subImg[n - 1].
     std::array<std::shared_ptr<engine::Image>, 9> subImg;
+    // The same pieces by kind: corners 1, 3, 9, 7; edges 2, 6, 8, 4; the centre 5.
+    std::array<std::shared_ptr<engine::Image>, 4> corner_t, border_t;
+    std::shared_ptr<engine::Image> center;
     Edge edge;
 
     double width() const override { return w_; }
@@ -53,7 +56,7 @@ public:
     void setSize(std::optional<double> width, std::optional<double> height);
     void setAnchor(double ax, double ay);
 
-private:
+  private:
     double w_ = 0, h_ = 0;
 };
 

@@ -27,7 +27,9 @@ void StrokeText::setText(const std::string& text) {
     text_ = text;
 }
 
-void StrokeText::setFillColor(double r, double g, double b, double a) { textObj->setFillColor(r, g, b, a); }
+void StrokeText::setFillColor(double r, double g, double b, double a) {
+    textObj->setFillColor(r, g, b, a);
+}
 
 void StrokeText::setStrokeColor(double r, double g, double b, double a) {
     for (auto& copy : strokeObjects) copy->setFillColor(r, g, b, a);

@@ -16,14 +16,14 @@ struct StrokeTextOptions {
     double size = 22;
     engine::Color color{1, 1, 1, 1};
     engine::Color strokeColor{0.5, 0.5, 0.5, 1};
-    double offset = 1;  // distance of each copy from the main text
+    double offset = 1;             // distance of each copy from the main text
     double width = 0, height = 0;  // 0: one line; a width wraps
     double x = 0, y = 0;
     engine::Group* parent = nullptr;  // null: the stage
 };
 
 class StrokeText : public engine::Group, public Widget {
-public:
+  public:
     const char* className() const override { return "StrokeText"; }
     bool setOwnAnchor(double ax, double ay) override {
         setAnchor(ax, ay);
@@ -42,7 +42,7 @@ public:
     void setStrokeColor(double r, double g, double b, double a = 1);
     void setAnchor(double ax, double ay);
 
-private:
+  private:
     std::string text_;
 };
 
