@@ -171,10 +171,10 @@ void ScrollView::startFrame() {
     if (frameId_ || isDead()) return;
     std::weak_ptr<DisplayObject> self = weak_from_this();
     frameId_ = frame::addListener(
-        [this, self](const frame::FrameEvent& fe) {
+        [this, self](const frame::FrameEvent&) {
             if (!isAlive(self)) return;
             auto pin = self.lock();
-            step(fe);
+            step();
         },
         self);
 }
@@ -203,7 +203,7 @@ void ScrollView::startSpring() {
     startFrame();
 }
 
-void ScrollView::step(const frame::FrameEvent& fe) {
+void ScrollView::step() {
     const double now = loop::now();
     switch (motion_) {
         case Motion::None:
@@ -231,7 +231,8 @@ void ScrollView::step(const frame::FrameEvent& fe) {
         case Motion::Fling:
             break;
     }
-    const double dt = std::max(fe.delta, 0.0);
+    const double dt = std::max(now - lastStep_, 0.0);
+    lastStep_ = now;
     const double keep = std::pow(friction_, dt / loop::kFrameMs);
     double nx = view_->x + vx_ * dt, ny = view_->y + vy_ * dt;
     vx_ *= keep;
@@ -330,6 +331,7 @@ bool ScrollView::onTouch(Event& e) {
         startSpring();
     } else if (std::abs(vx_) >= kRestSpeed || std::abs(vy_) >= kRestSpeed) {
         motion_ = Motion::Fling;
+        lastStep_ = loop::now();
         startFrame();
     }
     return true;

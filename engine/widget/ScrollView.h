@@ -112,7 +112,7 @@ class ScrollView : public Group {
     bool onTouch(Event& e);
     void beginDrag(const Event& e);
     void startFrame();
-    void step(const frame::FrameEvent& fe);
+    void step();
     void setPosition(double x, double y);
     double minX() const { return std::min(w_ - contentWidth(), 0.0); }
     double minY() const { return std::min(h_ - contentHeight(), 0.0); }
@@ -145,7 +145,7 @@ class ScrollView : public Group {
     Motion motion_ = Motion::None;
     frame::FrameListenerId frameId_ = 0;
     double vx_ = 0, vy_ = 0;  // points per ms
-    double fromX_ = 0, fromY_ = 0, toX_ = 0, toY_ = 0, startT_ = 0, duration_ = 0;
+    double fromX_ = 0, fromY_ = 0, toX_ = 0, toY_ = 0, startT_ = 0, duration_ = 0, lastStep_ = 0;
     bool limitSent_ = false;
     std::function<void()> onComplete_;
 };

@@ -90,7 +90,7 @@ TEST_F(ScrollViewTest, FlickCarriesOnSlowsAndStaysWithinLimits) {
     input::drag({375, 900}, {375, 600}, 5);  // 300 points in 5 frames
     loop::advance(6 * loop::kFrameMs);
     const double released = view->getContentPosition().y;
-    EXPECT_LT(released, -300);  // the first frame of the flick runs with the release
+    EXPECT_DOUBLE_EQ(released, -300);
     EXPECT_TRUE(view->isMoving());
     loop::advance(100);
     const double early = view->getContentPosition().y;
