@@ -90,6 +90,7 @@ Params parseParams(const nlohmann::json& j, std::string& error) {
     read(j, "sourceVarianceX", p.sourceVarianceX, error);
     read(j, "sourceVarianceY", p.sourceVarianceY, error);
     readColor(j, "startColor", p.startColor, error);
+    p.finishColor = p.startColor;  // a file without a finish colour keeps its start colour
     readColor(j, "finishColor", p.finishColor, error);
     read(j, "startAlpha", p.startAlpha, error);
     read(j, "finishAlpha", p.finishAlpha, error);

@@ -35,7 +35,7 @@ void install() {
     if (s.installed) return;
     s.installed = true;
     // Layers made after an alert must not cover it: keep the open ones on top.
-    loop::addHook(loop::Phase::Render, [] {
+    loop::addHook(loop::Phase::Frame, [] {
         auto& open = alerts().open;
         const auto& kids = stage()->children();
         for (std::size_t i = 0; i < open.size(); ++i) {
