@@ -144,7 +144,7 @@ nlohmann::json toJson(const Params& p) {
 
 Emitter::Emitter(Params params, std::uint32_t seed) : params_(std::move(params)), random_(seed) {
     if (!params_.textureFileName.empty()) {
-        texture_ = display::loadImage(params_.textureFileName);
+        texture_ = display::loadImage(params_.textureFileName, params_.textureBase);
         if (!texture_) log::warn("particles", "no texture " + params_.textureFileName + ", drawing squares");
     }
     blendMode = params_.blend;
@@ -271,6 +271,7 @@ std::shared_ptr<Emitter> newEmitter(Group* parent, const std::string& path, disp
     auto json = nlohmann::json::parse(*text, nullptr, false);
     std::string error;
     Params params = parseParams(json, error);
+    params.textureBase = base;  // a downloaded effect brings its texture along
     if (json.is_discarded()) error = "not JSON";
     if (!error.empty()) {
         log::warn("particles", path + ": " + error);

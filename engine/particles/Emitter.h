@@ -15,7 +15,8 @@
 namespace engine::particles {
 
 struct Params {
-    std::string textureFileName;  // resource path ("" or missing: plain squares)
+    std::string textureFileName;  // "" or missing: plain squares
+    display::BaseDir textureBase = display::BaseDir::Resource;  // where textureFileName is found
     int maxParticles = 100;
     double emissionRate = 0;  // per second; 0 = maxParticles / lifetime
     double duration = -1;     // seconds of emission; -1 for ever

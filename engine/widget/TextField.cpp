@@ -6,6 +6,7 @@
 #include "engine/backend/Backend.h"
 #include "engine/core/Loop.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/widget/Widget.h"  // installDriverHooks
 
 namespace engine::widget {
@@ -44,12 +45,16 @@ void windowTextInput(bool on, const TextField* field) {
         SDL_StopTextInput();
         return;
     }
-    // Candidate windows of input methods appear next to this rectangle (window pixels are
-    // close enough: SDL only uses it as a hint).
-    const Bounds b = field->contentBounds();
-    SDL_Rect r{static_cast<int>(b.xMin), static_cast<int>(b.yMin), static_cast<int>(b.width()),
-               static_cast<int>(b.height())};
-    SDL_SetTextInputRect(&r);
+    // Candidate windows of input methods open next to this rectangle, in window points.
+    if (SDL_Window* window = SDL_GetKeyboardFocus()) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        const render::Fit fit = render::fitContent(w, h);
+        const Bounds b = field->contentBounds();
+        SDL_Rect r{static_cast<int>(b.xMin * fit.scale + fit.offsetX), static_cast<int>(b.yMin * fit.scale + fit.offsetY),
+                   static_cast<int>(b.width() * fit.scale), static_cast<int>(b.height() * fit.scale)};
+        SDL_SetTextInputRect(&r);
+    }
     SDL_StartTextInput();
 }
 

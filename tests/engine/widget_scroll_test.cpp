@@ -144,6 +144,23 @@ TEST_F(ScrollViewTest, LockedAxisNeverMoves) {
     EXPECT_DOUBLE_EQ(view->getContentPosition().y, 0);
 }
 
+TEST_F(ScrollViewTest, ScrollBarsOnlyWhenAsked) {
+    auto hidden = makeView();
+    EXPECT_EQ(hidden->numChildren(), 2);  // background and clip
+    ScrollViewOptions o;
+    o.width = 400;
+    o.height = 500;
+    o.hideScrollBar = false;
+    auto shown = newScrollView(o);
+    shown->insert(display::newRect(nullptr, 200, 1000, 400, 2000));
+    ASSERT_EQ(shown->numChildren(), 4);
+    EXPECT_GT(shown->child(3)->alpha, 0);  // the vertical bar: the content is taller
+    EXPECT_EQ(shown->child(4)->alpha, 0);  // nothing to scroll sideways
+    const double top = shown->child(3)->y;
+    shown->setContentPosition(0, -1500);
+    EXPECT_GT(shown->child(3)->y, top);
+}
+
 TEST_F(ScrollViewTest, ScrollToPositionAnimatesAndCompletesOnce) {
     auto view = makeView();
     int completed = 0;
