@@ -101,6 +101,7 @@ void ScrollView::markDeadInternal() {
 
 void ScrollView::insert(const ObjectPtr& object) {
     content_->insert(object);
+    refreshLimits();
     updateScrollBar();
 }
 
@@ -118,6 +119,11 @@ double ScrollView::contentHeight() const {
     double extent = padT_ + padB_;
     if (content_->boundsIn(content_->localTransform(), b)) extent = std::max(b.yMax, padT_) + padB_;
     return std::max(extent, h_);
+}
+
+void ScrollView::refreshLimits() {
+    minX_ = std::min(w_ - contentWidth(), 0.0);
+    minY_ = std::min(h_ - contentHeight(), 0.0);
 }
 
 void ScrollView::setIsLocked(bool locked, const std::string& direction) {
@@ -152,12 +158,14 @@ void ScrollView::setPosition(double px, double py) {
 
 void ScrollView::setContentPosition(double px, double py) {
     stopMotion();
+    refreshLimits();
     setPosition(horizontalScrollDisabled ? view_->x : std::clamp(px, minX(), 0.0),
                 verticalScrollDisabled ? view_->y : std::clamp(py, minY(), 0.0));
 }
 
 bool ScrollView::outOfBounds() const {
-    return view_->x > 0 || view_->x < minX() || view_->y > 0 || view_->y < minY();
+    return (!horizontalScrollDisabled && (view_->x > 0 || view_->x < minX())) ||
+           (!verticalScrollDisabled && (view_->y > 0 || view_->y < minY()));
 }
 
 void ScrollView::stopMotion() {
@@ -196,8 +204,8 @@ void ScrollView::startSpring() {
     motion_ = Motion::Spring;
     fromX_ = view_->x;
     fromY_ = view_->y;
-    toX_ = std::clamp(fromX_, minX(), 0.0);
-    toY_ = std::clamp(fromY_, minY(), 0.0);
+    toX_ = horizontalScrollDisabled ? fromX_ : std::clamp(fromX_, minX(), 0.0);
+    toY_ = verticalScrollDisabled ? fromY_ : std::clamp(fromY_, minY(), 0.0);
     startT_ = loop::now();
     duration_ = kSpringMs;
     startFrame();
@@ -269,6 +277,7 @@ void ScrollView::step() {
 
 void ScrollView::beginDrag(const Event& e) {
     stopMotion();
+    refreshLimits();
     touchId_ = e.id;
     dragging_ = true;
     const double rx = unrubber(view_->x, minX(), 0), ry = unrubber(view_->y, minY(), 0);
@@ -320,7 +329,7 @@ bool ScrollView::onTouch(Event& e) {
     for (int i = sampleCount_ - 1; i >= 0 && now - samples_[i].t <= kSampleWindowMs; --i) first = &samples_[i];
     const double span = last.t - first->t;
     vx_ = vy_ = 0;
-    if (span > 0 && now - last.t <= kSampleWindowMs) {
+    if (e.phase == "ended" && span > 0 && now - last.t <= kSampleWindowMs) {
         if (!horizontalScrollDisabled) vx_ = (last.x - first->x) / span;
         if (!verticalScrollDisabled) vy_ = (last.y - first->y) / span;
     }
@@ -339,7 +348,7 @@ bool ScrollView::onTouch(Event& e) {
 
 void ScrollView::updateScrollBar() {
     if (!barV_) return;
-    const double cw = contentWidth(), ch = contentHeight();
+    const double cw = w_ - minX_, ch = h_ - minY_;
     const double vh = std::max(h_ * h_ / ch, kBarWidth * 2), vw = std::max(w_ * w_ / cw, kBarWidth * 2);
     barV_->setHeight(vh);
     barV_->x = w_ / 2 - kBarWidth;
