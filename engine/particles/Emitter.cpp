@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <nlohmann/json.hpp>
+#include <numbers>
 
 #include "engine/core/Loop.h"
 #include "engine/display/Image.h"
@@ -59,8 +59,10 @@ void readColor(const nlohmann::json& j, const char* key, Color& out, std::string
            it->size() == 4 ? (*it)[3].get<double>() : 1.0};
 }
 
-constexpr std::pair<const char*, BlendMode> kBlends[] = {
-    {"normal", BlendMode::Normal}, {"add", BlendMode::Add}, {"multiply", BlendMode::Multiply}, {"screen", BlendMode::Screen}};
+constexpr std::pair<const char*, BlendMode> kBlends[] = {{"normal", BlendMode::Normal},
+                                                         {"add", BlendMode::Add},
+                                                         {"multiply", BlendMode::Multiply},
+                                                         {"screen", BlendMode::Screen}};
 
 double lerp(double a, double b, double t) {
     return a + (b - a) * t;
@@ -100,7 +102,8 @@ Params parseParams(const nlohmann::json& j, std::string& error) {
     std::string blend;
     read(j, "blend", blend, error);
     if (!blend.empty() && error.empty()) {
-        auto it = std::find_if(std::begin(kBlends), std::end(kBlends), [&](const auto& b) { return blend == b.first; });
+        auto it = std::find_if(std::begin(kBlends), std::end(kBlends),
+                               [&](const auto& b) { return blend == b.first; });
         if (it == std::end(kBlends))
             error = "unknown blend \"" + blend + "\"";
         else
@@ -218,7 +221,8 @@ void Emitter::advance(double ms) {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life - kSlack; });
     if (!emitting_) return;
     elapsed_ += dt;
-    const double rate = params_.emissionRate > 0 ? params_.emissionRate : params_.maxParticles / params_.lifetime;
+    const double rate =
+        params_.emissionRate > 0 ? params_.emissionRate : params_.maxParticles / params_.lifetime;
     owed_ += rate * dt;
     while (owed_ >= 1 - kSlack) {
         owed_ -= 1;
@@ -229,16 +233,18 @@ void Emitter::advance(double ms) {
 
 void Emitter::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const {
     if (particles_.empty()) return;
-    SDL_Texture* tex = texture_ ? texture_->textures.get(ctx.target, ctx.renderer, texture_->surface) : nullptr;
+    SDL_Texture* tex =
+        texture_ ? texture_->textures.get(ctx.target, ctx.renderer, texture_->surface) : nullptr;
     for (const auto& p : particles_) {
         const double t = p.age / p.life;
         const double size = lerp(p.size0, p.size1, t);
         if (size <= 0) continue;
-        const Color c{lerp(params_.startColor.r, params_.finishColor.r, t) * fillColor.r,
-                      lerp(params_.startColor.g, params_.finishColor.g, t) * fillColor.g,
-                      lerp(params_.startColor.b, params_.finishColor.b, t) * fillColor.b,
-                      lerp(params_.startColor.a * params_.startAlpha, params_.finishColor.a * params_.finishAlpha, t) *
-                          fillColor.a};
+        const Color c{
+            lerp(params_.startColor.r, params_.finishColor.r, t) * fillColor.r,
+            lerp(params_.startColor.g, params_.finishColor.g, t) * fillColor.g,
+            lerp(params_.startColor.b, params_.finishColor.b, t) * fillColor.b,
+            lerp(params_.startColor.a * params_.startAlpha, params_.finishColor.a * params_.finishAlpha, t) *
+                fillColor.a};
         const SDL_Color sc = render::toSdl(c, alpha);
         if (sc.a == 0) continue;
         const Affine at = m * Affine{size, 0, 0, size, p.x, p.y};

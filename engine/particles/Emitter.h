@@ -15,11 +15,11 @@
 namespace engine::particles {
 
 struct Params {
-    std::string textureFileName;  // "" or missing: plain squares
+    std::string textureFileName;                                // "" or missing: plain squares
     display::BaseDir textureBase = display::BaseDir::Resource;  // where textureFileName is found
     int maxParticles = 100;
-    double emissionRate = 0;  // per second; 0 = maxParticles / lifetime
-    double duration = -1;     // seconds of emission; -1 for ever
+    double emissionRate = 0;                    // per second; 0 = maxParticles / lifetime
+    double duration = -1;                       // seconds of emission; -1 for ever
     double lifetime = 1, lifetimeVariance = 0;  // seconds
     double speed = 100, speedVariance = 0;      // points per second
     double angle = 90, angleVariance = 0;       // degrees, 0 = right, 90 = up

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <sstream>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
@@ -42,8 +42,8 @@ std::string text(const nlohmann::json& j, const char* key, std::string& error) {
     return it->get<std::string>();
 }
 
-std::vector<Key> readKeys(const nlohmann::json& j, const char* a, const char* b, double scale, double fallback,
-                          std::string& error) {
+std::vector<Key> readKeys(const nlohmann::json& j, const char* a, const char* b, double scale,
+                          double fallback, std::string& error) {
     std::vector<Key> keys;
     if (!j.is_array()) {
         error = "a timeline must be a list of keys";
@@ -68,7 +68,8 @@ std::vector<Key> readKeys(const nlohmann::json& j, const char* a, const char* b,
 Key valueAt(const std::vector<Key>& keys, double t) {
     if (t <= keys.front().time) return keys.front();
     if (t >= keys.back().time) return keys.back();
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](double v, const Key& k) { return v < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), t, [](double v, const Key& k) { return v < k.time; });
     const Key& k1 = *next;
     const Key& k0 = *(next - 1);
     const double span = k1.time - k0.time;
@@ -80,7 +81,8 @@ Key valueAt(const std::vector<Key>& keys, double t) {
 
 // ---- Atlas -------------------------------------------------------------------------------
 
-std::shared_ptr<Atlas> Atlas::load(const std::string& atlasPath, const std::string& imageDir, std::string& error) {
+std::shared_ptr<Atlas> Atlas::load(const std::string& atlasPath, const std::string& imageDir,
+                                   std::string& error) {
     auto content = fs::readFile(display::resolvePath(atlasPath));
     if (!content) {
         error = "no atlas " + atlasPath;
@@ -89,7 +91,8 @@ std::shared_ptr<Atlas> Atlas::load(const std::string& atlasPath, const std::stri
     return parse(*content, imageDir, error);
 }
 
-std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& imageDir, std::string& error) {
+std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& imageDir,
+                                    std::string& error) {
     auto atlas = std::make_shared<Atlas>();
     std::string page;
     std::vector<AtlasRegion> pending;
@@ -100,8 +103,9 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
             error = "bad page name " + page;
             return false;
         }
-        SheetPtr sheet = frames.frames.empty() ? nullptr
-                                               : display::newImageSheet(display::resolvePath(imageDir) + "/" + page, frames);
+        SheetPtr sheet = frames.frames.empty()
+                             ? nullptr
+                             : display::newImageSheet(display::resolvePath(imageDir) + "/" + page, frames);
         if (!sheet && !frames.frames.empty()) {
             error = "no page image " + page;
             return false;
@@ -135,7 +139,8 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
             SheetFrame f;
             if (page.empty() || !(words >> r.name >> f.x >> f.y >> f.width >> f.height) || f.width <= 0 ||
                 f.height <= 0 || f.x < 0 || f.y < 0) {
-                error = "line " + std::to_string(lineNo) + ": expected \"region NAME X Y WIDTH HEIGHT\" after a page";
+                error = "line " + std::to_string(lineNo) +
+                        ": expected \"region NAME X Y WIDTH HEIGHT\" after a page";
                 return nullptr;
             }
             frames.frames.push_back(f);
@@ -195,7 +200,8 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(const std::string& content, st
             const std::string parent = text(b, "parent", error);
             if (!parent.empty()) {
                 bone.parent = data->findBone(parent);
-                if (bone.parent < 0 && error.empty()) error = "bone " + bone.name + ": parent " + parent + " comes later or not at all";
+                if (bone.parent < 0 && error.empty())
+                    error = "bone " + bone.name + ": parent " + parent + " comes later or not at all";
             }
             bone.x = number(b, "x", 0, error) * scale;
             bone.y = number(b, "y", 0, error) * scale;
@@ -229,10 +235,12 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(const std::string& content, st
             slot.height = number(s, "height", 0, error) * scale;
             if (auto c = s.find("color"); c != s.end()) {
                 if (!c->is_array() || c->size() < 3 || c->size() > 4) {
-                    if (error.empty()) error = "slot " + slot.name + ": colour must be [r, g, b] or [r, g, b, a]";
+                    if (error.empty())
+                        error = "slot " + slot.name + ": colour must be [r, g, b] or [r, g, b, a]";
                 } else {
                     for (const auto& v : *c)
-                        if (!v.is_number() && error.empty()) error = "slot " + slot.name + ": colour must be numbers";
+                        if (!v.is_number() && error.empty())
+                            error = "slot " + slot.name + ": colour must be numbers";
                     if (error.empty())
                         slot.color = {(*c)[0].get<double>(), (*c)[1].get<double>(), (*c)[2].get<double>(),
                                       c->size() == 4 ? (*c)[3].get<double>() : 1.0};
@@ -267,8 +275,10 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(const std::string& content, st
                     error = "animation " + name + ": no bone " + boneName;
                     break;
                 }
-                if (auto r = t.find("rotate"); r != t.end()) tl.rotate = readKeys(*r, "angle", nullptr, 1, 0, error);
-                if (auto r = t.find("translate"); r != t.end()) tl.translate = readKeys(*r, "x", "y", scale, 0, error);
+                if (auto r = t.find("rotate"); r != t.end())
+                    tl.rotate = readKeys(*r, "angle", nullptr, 1, 0, error);
+                if (auto r = t.find("translate"); r != t.end())
+                    tl.translate = readKeys(*r, "x", "y", scale, 0, error);
                 if (auto r = t.find("scale"); r != t.end()) tl.scale = readKeys(*r, "x", "y", 1, 1, error);
                 for (const auto* keys : {&tl.rotate, &tl.translate, &tl.scale})
                     if (!keys->empty()) anim.duration = std::max(anim.duration, keys->back().time);
@@ -295,7 +305,8 @@ const Animation* SkeletonData::findAnimation(const std::string& name) const {
 
 // ---- Skeleton ----------------------------------------------------------------------------
 
-Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)), group_(std::make_shared<Group>()) {
+Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data)
+    : data_(std::move(data)), group_(std::make_shared<Group>()) {
     world_.resize(data_->bones.size());
     setToSetupPose();
     buildImages(nullptr);
@@ -367,7 +378,8 @@ void Skeleton::updateWorldTransform() {
 void sampleAnimation(const Animation& animation, const SkeletonData& data, double time, bool loop,
                      std::vector<BonePose>& pose) {
     double t = time;
-    if (animation.duration > 0) t = loop ? std::fmod(time, animation.duration) : std::min(time, animation.duration);
+    if (animation.duration > 0)
+        t = loop ? std::fmod(time, animation.duration) : std::min(time, animation.duration);
     for (const auto& tl : animation.timelines) {
         const BoneData& setup = data.bones[tl.bone];
         BonePose& p = pose[tl.bone];
@@ -434,8 +446,9 @@ void AnimationState::apply(Skeleton& skeleton) const {
         const double f = std::clamp(t.mixTime / t.mixDuration, 0.0, 1.0);
         for (std::size_t i = 0; i < pose.size(); ++i) {
             auto mix = [f](double a, double b) { return a + (b - a) * f; };
-            pose[i] = {mix(from[i].x, to[i].x), mix(from[i].y, to[i].y), mix(from[i].rotation, to[i].rotation),
-                       mix(from[i].scaleX, to[i].scaleX), mix(from[i].scaleY, to[i].scaleY)};
+            pose[i] = {mix(from[i].x, to[i].x), mix(from[i].y, to[i].y),
+                       mix(from[i].rotation, to[i].rotation), mix(from[i].scaleX, to[i].scaleX),
+                       mix(from[i].scaleY, to[i].scaleY)};
         }
     }
 }
@@ -468,7 +481,8 @@ std::shared_ptr<Figure> newFigure(const std::string& folder, const FigureOptions
     }
     figure->skeleton = std::make_unique<Skeleton>(data);
     figure->skeleton->flipY = true;
-    if (!o.skin.empty() && !figure->skeleton->setSkin(o.skin)) log::warn("skeleton", folder + ": no skin " + o.skin);
+    if (!o.skin.empty() && !figure->skeleton->setSkin(o.skin))
+        log::warn("skeleton", folder + ": no skin " + o.skin);
     figure->insert(figure->skeleton->group());
     figure->state = std::make_unique<AnimationState>(data);
     figure->state->setAnimationByName(0, o.animation, true);

@@ -26,7 +26,8 @@ class Atlas {
     // `error` set when the text cannot be read or names a page that does not load.
     static std::shared_ptr<Atlas> load(const std::string& atlasPath, const std::string& imageDir,
                                        std::string& error);
-    static std::shared_ptr<Atlas> parse(const std::string& text, const std::string& imageDir, std::string& error);
+    static std::shared_ptr<Atlas> parse(const std::string& text, const std::string& imageDir,
+                                        std::string& error);
     const AtlasRegion* findRegion(const std::string& name) const;
     std::size_t regionCount() const { return regions_.size(); }
 
@@ -51,7 +52,7 @@ struct SlotData {
 };
 
 struct Key {
-    double time = 0;  // seconds
+    double time = 0;      // seconds
     double a = 0, b = 0;  // angle, or x and y
 };
 
@@ -71,8 +72,8 @@ class SkeletonData {
     // `scale` multiplies positions, translations and sizes. Null with `error` set on a bad file.
     static std::shared_ptr<SkeletonData> load(const std::string& jsonPath, std::shared_ptr<Atlas> atlas,
                                               double scale, std::string& error);
-    static std::shared_ptr<SkeletonData> parse(const std::string& text, std::shared_ptr<Atlas> atlas, double scale,
-                                               std::string& error);
+    static std::shared_ptr<SkeletonData> parse(const std::string& text, std::shared_ptr<Atlas> atlas,
+                                               double scale, std::string& error);
     std::vector<BoneData> bones;
     std::vector<SlotData> slots;
     std::map<std::string, Animation> animations;

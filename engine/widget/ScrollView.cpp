@@ -326,7 +326,8 @@ bool ScrollView::onTouch(Event& e) {
     const double now = loop::now();
     const Sample& last = samples_[sampleCount_ - 1];
     const Sample* first = &last;
-    for (int i = sampleCount_ - 1; i >= 0 && now - samples_[i].t <= kSampleWindowMs; --i) first = &samples_[i];
+    for (int i = sampleCount_ - 1; i >= 0 && now - samples_[i].t <= kSampleWindowMs; --i)
+        first = &samples_[i];
     const double span = last.t - first->t;
     vx_ = vy_ = 0;
     if (e.phase == "ended" && span > 0 && now - last.t <= kSampleWindowMs) {

@@ -108,12 +108,12 @@ TEST_F(SkeletonTest, MissingOrBadFilesGiveAnEmptyFigure) {
         const char* json;
     };
     const Case cases[] = {
-        {"region body 0 0 1 1\n", "{}"},                           // region before a page
-        {"page ../../x.png\nregion a 0 0 1 1\n", "{}"},            // page outside the folder
-        {"page missing.png\nregion a 0 0 1 1\n", "{}"},            // page image missing
-        {kAtlas, "{\"bones\": []}"},                               // no bones
+        {"region body 0 0 1 1\n", "{}"},                                  // region before a page
+        {"page ../../x.png\nregion a 0 0 1 1\n", "{}"},                   // page outside the folder
+        {"page missing.png\nregion a 0 0 1 1\n", "{}"},                   // page image missing
+        {kAtlas, "{\"bones\": []}"},                                      // no bones
         {kAtlas, "{\"bones\": [{\"name\": \"a\", \"parent\": \"b\"}]}"},  // unknown parent
-        {kAtlas, "{\"bones\": [{\"name\": \"a\", \"x\": \"1\"}]}"},        // wrong type
+        {kAtlas, "{\"bones\": [{\"name\": \"a\", \"x\": \"1\"}]}"},       // wrong type
         {kAtlas, "[1]"},
     };
     for (const auto& c : cases) {

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "display_fixture.h"
 #include "engine/display/Display.h"
 #include "engine/input/Input.h"
 #include "engine/widget/TableView.h"
-#include "display_fixture.h"
 
 using namespace engine;
 using namespace engine::widget;
@@ -17,7 +17,8 @@ void slowDrag(Point from, Point to, int steps) {
     input::injectTouch("began", from.x, from.y);
     loop::advance(loop::kFrameMs);
     for (int i = 1; i <= steps; ++i) {
-        input::injectTouch("moved", from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+        input::injectTouch("moved", from.x + (to.x - from.x) * i / steps,
+                           from.y + (to.y - from.y) * i / steps);
         loop::advance(loop::kFrameMs);
     }
     loop::advance(200);
@@ -244,7 +245,9 @@ class TableViewTest : public enginetest::HeadlessTest {
             auto label = display::newRect(e.row, 200, 25, 100, 20);
             label->name = "label";
         };
-        o.onRowTouch = [this](const RowEvent& e) { touches.push_back(e.phase + std::to_string(e.row->index)); };
+        o.onRowTouch = [this](const RowEvent& e) {
+            touches.push_back(e.phase + std::to_string(e.row->index));
+        };
         auto table = newTableView(o);
         for (int i = 0; i < rows; ++i)
             table->insertRow({.rowHeight = 50, .params = std::make_shared<nlohmann::json>(i * 10)});
