@@ -79,6 +79,29 @@ void BM_DisplayTreeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DisplayTreeFrame)->Unit(benchmark::kMillisecond);
 
+// Greyed icons and a blurred backdrop: after the first frame they are drawn from kept pixels.
+void BM_FilteredLeavesFrame(benchmark::State& state) {
+    auto& sc = scene();
+    loop::resetForTests();
+    auto backdrop = display::newImageRect(nullptr, sc.files[0], kContentWidth, kContentHeight);
+    backdrop->x = kContentWidth / 2;
+    backdrop->y = kContentHeight / 2;
+    backdrop->effect = "filter.blur";
+    backdrop->blurSize = 20;
+    for (int i = 0; i < 100; ++i) {
+        auto icon =
+            display::newImage(nullptr, sc.files[i % kTextures], 40 + (i % 10) * 70, 100 + (i / 10) * 110);
+        icon->effect = "filter.grayscale";
+    }
+    render::renderOffscreen();
+    for (auto _ : state) {
+        loop::advance(loop::kFrameMs);
+        benchmark::DoNotOptimize(render::renderOffscreen());
+    }
+    loop::resetForTests();
+}
+BENCHMARK(BM_FilteredLeavesFrame)->Unit(benchmark::kMillisecond);
+
 void BM_UpdateOnly(benchmark::State& state) {
     scene().build();
     for (auto _ : state) loop::advance(loop::kFrameMs);

@@ -5,8 +5,11 @@
 #include <limits>
 #include <random>
 
+#include "engine/system/System.h"
 #include "engine/time/Clock.h"
 #include "gamelib/gColor.h"
+#include "gamelib/gImgCache.h"
+#include "gamelib/gUI.h"
 
 namespace fix {
 
@@ -75,7 +78,8 @@ std::shared_ptr<T> placed(engine::Group* parent, std::shared_ptr<T> object, doub
 std::shared_ptr<engine::Image> newImage(engine::Group* parent, const std::string& file, double x, double y,
                                         engine::display::BaseDir base) {
     std::shared_ptr<engine::Image> image;
-    if (base == engine::display::BaseDir::Resource && imageCacheHook()) image = imageCacheHook()(file);
+    if (base == engine::display::BaseDir::Resource)
+        image = imageCacheHook() ? imageCacheHook()(file) : gImgCache::throughCache(file);
     if (!image) image = engine::display::newImage(nullptr, file, 0, 0, base);
     return placed(parent, image, x, y);
 }
@@ -90,6 +94,18 @@ std::shared_ptr<engine::Text> newText(const engine::TextOptions& options) {
     auto text = engine::display::newText(options);
     if (text) gColor::setColor(text.get(), "lightWhite");
     return text;
+}
+
+void copyText(const std::string& text) {
+    if (engine::system::isSimulator()) {
+        gUI::toast("用模拟器时无法复制");
+        return;
+    }
+    engine::system::setClipboardText(text);
+}
+
+void clearClipboard() {
+    if (!engine::system::isSimulator()) engine::system::clearClipboard();
 }
 
 }  // namespace fix

@@ -1,11 +1,27 @@
 #include "hotModel/hotMod.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "data/runtimeData.h"
+#include "engine/archive/Zip.h"
 #include "engine/core/Paths.h"
+#include "engine/net/Net.h"
+#include "engine/system/System.h"
+#include "engine/display/Text.h"
+#include "engine/widget/Alert.h"
+#include "gamelib/gNet.h"
+#include "gamelib/gUI.h"
+#include "ui/module/group.h"
+#include "tools/common.h"
+#include "ui/module/progress.h"
+#include "ui/module/maskLayer.h"
+#include "util/numlib.h"
 #include "engine/system/Settings.h"
 #include "hotModel/requireFix.h"
 #include "hotModel/security.h"
@@ -76,7 +92,217 @@ bool moveFile(const std::string& from, const std::string& to) {
     return !ec;
 }
 
+namespace {
+Frontend gFrontend;
+// The update dialog of the current check; a new check replaces it.
+std::optional<UpdateDialog> gDialog;
+
+void closeDialog() {
+    if (gDialog && gDialog->close) gDialog->close();
+    gDialog.reset();
+}
+
+void alert(const std::string& title, const std::string& message, std::vector<std::string> buttons,
+           std::function<void(int)> chosen) {
+    if (gFrontend.alert) return gFrontend.alert(title, message, buttons, std::move(chosen));
+    engine::widget::showAlert(title, message, std::move(buttons),
+                              [chosen = std::move(chosen)](const engine::widget::AlertEvent& event) {
+                                  if (event.action == "clicked" && chosen) chosen(event.index - 1);
+                              });
+}
+
+UpdateDialog showUpdateDialog(int len, std::function<void()> listener) {
+    if (gFrontend.updateDownload) return gFrontend.updateDownload(len, std::move(listener));
+    auto dialog = gUI::updateDownload({.len = len, .listener = std::move(listener)});
+    if (!dialog) return {};
+    std::weak_ptr<gUI::UpdateDownloadDialog> weak = dialog;
+    return {.setTip = [weak](const std::string& text) {
+                if (auto d = weak.lock(); d && d->txtTip) d->txtTip->setText(text);
+            },
+            .setTip2 = [weak](const std::string& text) {
+                if (auto d = weak.lock(); d && d->txtTip2) d->txtTip2->setText(text);
+            },
+            .setProgress = [weak](double value) {
+                if (auto d = weak.lock(); d && d->imgProgress) d->imgProgress->setValue(value);
+            },
+            // The dialog owns the handle; the closure keeps it alive until it is closed.
+            .close = [dialog] {
+                if (dialog->group) common::cleanGroups(engine::ObjectPtr(dialog->group));
+            }};
+}
+
+void showOk(const std::vector<std::string>& lines, std::function<void()> onOk) {
+    if (gFrontend.showOk) return gFrontend.showOk(lines, std::move(onOk));
+    gUI::showTextOption({.texts = lines, .okListener = std::move(onOk), .showType = 2});
+}
+
+void exitApp() {
+    if (gFrontend.exitApp) gFrontend.exitApp();
+    else engine::system::requestExit();
+}
+
+// The input blocker of a download when the frontend brings none.
+std::shared_ptr<ui::MaskLayer> gMask;
+
+void showMask() {
+    if (gFrontend.showMask) return gFrontend.showMask();
+    if (!gMask || gMask->isDead()) gMask = ui::newMaskLayer();
+}
+
+void hideMask() {
+    if (gFrontend.hideMask) return gFrontend.hideMask();
+    if (gMask) gMask->removeSelf();
+    gMask.reset();
+}
+
+std::string megabytes(int64_t bytes) {
+    return numlib::toText(numlib::numPointTwo(static_cast<double>(bytes) / (1024.0 * 1024.0)));
+}
+
+// The archive's file name: the address after its last "/", used only when it is a plain name.
+std::string archiveName(const std::string& address, std::size_t position) {
+    auto name = address.substr(address.rfind('/') + 1);
+    name = name.substr(0, name.find_first_of("?#"));
+    bool plain = !name.empty() && name != "." && name != "..";
+    for (unsigned char c : name) plain = plain && (std::isalnum(c) || c == '.' || c == '_' || c == '-');
+    return plain ? name : "patch" + std::to_string(position) + ".zip";
+}
+
+void downloadAt(std::shared_ptr<std::vector<std::string>> addresses, std::size_t index);
+
+void installFailed() {
+    alert("补丁更新", "补丁安装失败！请重启游戏！", {"确定"}, [](int) { exitApp(); });
+}
+}  // namespace
+
+void setFrontend(Frontend frontend) { gFrontend = std::move(frontend); }
+
+void checkCodeVersion(const nlohmann::json& serverVersion) {
+    if (serverVersion.is_null()) return;
+    debugLine("code version: server " + serverVersion.dump() + ", client " + timever);
+    const auto server = runtimeData::asInteger(serverVersion);
+    const auto client = runtimeData::asInteger(nlohmann::json(timever));
+    if (!server || (client && *server <= *client)) return;
+    closeDialog();
+    gDialog = showUpdateDialog(1, [serverVersion] {
+        gNet::showLoading();
+        const auto url = updateServerUrl + "?timever=" + timever;
+        engine::net::request(url, "GET", [serverVersion](const engine::net::Event& event) {
+            gNet::hideLoading();
+            auto reply = event.isError ? nlohmann::json() : nlohmann::json::parse(event.response, nullptr, false);
+            if (!reply.is_object() || !reply.contains("newVer") || !reply["newVer"].is_array()) {
+                alert("网络连接错误", "是否重新连接？", {"确定", "取消"}, [serverVersion](int index) {
+                    if (index == 0) checkCodeVersion(serverVersion);
+                    else exitApp();
+                });
+                return;
+            }
+            std::vector<std::string> addresses;
+            for (const auto& address : reply["newVer"])
+                if (address.is_string()) addresses.push_back(address.get<std::string>());
+            // Nothing to fetch: the check is over and the player goes on.
+            if (addresses.empty()) {
+                closeDialog();
+                return;
+            }
+            downLoadNewVer(std::move(addresses));
+        });
+    });
+}
+
+namespace {
+void downloadAt(std::shared_ptr<std::vector<std::string>> addresses, std::size_t index) {
+    if (index >= addresses->size()) {
+        hideMask();
+        showOk({"下载完成，请重启游戏！"}, [] { exitApp(); });
+        return;
+    }
+    showMask();
+    gNet::showLoading();
+    const auto& address = (*addresses)[index];
+    const auto name = archiveName(address, index + 1);
+    const auto destination = engine::paths::tempDir() + "/" + name;
+    const auto count = addresses->size();
+    engine::net::Options options;
+    options.progress = true;
+    engine::net::download(
+        address, destination,
+        [addresses, index, name, count](const engine::net::Event& event) {
+            gNet::hideLoading();
+            if (event.isError) debugLine("patch download failed: " + event.errorMessage);
+            auto showBytes = [&] {
+                if (!gDialog) return;
+                if (gDialog->setTip2)
+                    gDialog->setTip2("正在下载：(" + megabytes(event.bytesTransferred) + "M/" +
+                                     megabytes(event.bytesEstimated) + "M)");
+                if (gDialog->setProgress && event.bytesEstimated > 0)
+                    gDialog->setProgress(static_cast<double>(event.bytesTransferred) / event.bytesEstimated * 100);
+            };
+            if (event.isError) {
+                hideMask();
+                alert("下载失败", "是否重新载失败？", {"确定", "取消"}, [addresses, index](int chosen) {
+                    if (chosen == 0) downloadAt(addresses, index);
+                    else exitApp();
+                });
+                return;
+            }
+            if (event.phase == "began") {
+                if (gDialog && gDialog->setTip)
+                    gDialog->setTip("总文件数：" + std::to_string(index + 1) + "/" + std::to_string(count));
+                showBytes();
+            } else if (event.phase == "progress") {
+                showBytes();
+            } else if (event.phase == "ended") {
+                unZipPatch(name, [addresses, index](bool ok) {
+                    if (ok) downloadAt(addresses, index + 1);
+                });
+            }
+        },
+        std::move(options));
+}
+}  // namespace
+
+void downLoadNewVer(std::vector<std::string> addresses) {
+    downloadAt(std::make_shared<std::vector<std::string>>(std::move(addresses)), 0);
+}
+
+void unZipPatch(const std::string& archiveName, std::function<void(bool)> done) {
+    const auto archive = engine::paths::tempDir() + "/" + archiveName;
+    const auto staging = engine::paths::tempDir() + "/staging-" + archiveName;
+    std::error_code ec;
+    std::filesystem::remove_all(staging, ec);
+    engine::archive::extractAsync(archive, staging, [staging, done = std::move(done)](const engine::archive::Result& result) {
+        std::vector<std::string> patches, others;
+        for (const auto& name : result.names) (endsWith(name, "crc") ? patches : others).push_back(name);
+        bool ok = result.ok && !patches.empty();
+        // Every patch file must come from the publisher before anything moves into the patch folder.
+        for (const auto& name : patches)
+            ok = ok && security::readPatch(staging + "/" + name, engine::settings::current().patchPublicKey).has_value();
+        if (!ok) {
+            debugLine(result.ok ? "downloaded patch refused: not signed by the publisher" : "patch archive: " + result.error);
+            std::error_code ignored;
+            std::filesystem::remove_all(staging, ignored);
+            installFailed();
+            if (done) done(false);
+            return;
+        }
+        // The patch file moves last, so an interrupted install never leaves it without its files.
+        for (const auto& group : {others, patches})
+            for (const auto& name : group)
+                if (!moveFile(staging + "/" + name, patchDirPath() + "/" + name)) ok = false;
+        if (!ok) {
+            installFailed();
+            if (done) done(false);
+            return;
+        }
+        if (done) done(true);
+    });
+}
+
 void resetForTests() {
+    gFrontend = Frontend{};
+    gDialog.reset();
+    gMask.reset();
     tPackageContentCache.clear();
     timever.clear();
     updateServerUrl.clear();

@@ -41,6 +41,27 @@ bool moveFile(const std::string& from, const std::string& to);
 // Absolute path of the patch folder.
 std::string patchDir();
 
+// The update dialog while it is shown: its two lines and its bar (0 to 100).
+struct UpdateDialog {
+    std::function<void(const std::string&)> setTip, setTip2;
+    std::function<void(double)> setProgress;
+    std::function<void()> close;
+};
+
+// What the hot update uses of the screens: start-up wires the shared interface, the native
+// alert and the application exit in; tests install their own.
+struct Frontend {
+    std::function<UpdateDialog(int len, std::function<void()> listener)> updateDownload;
+    // The platform's alert: title, message, button labels, the chosen index (from 0).
+    std::function<void(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
+                       std::function<void(int index)>)>
+        alert;
+    std::function<void(const std::vector<std::string>& lines, std::function<void()> onOk)> showOk;
+    std::function<void()> showMask, hideMask;  // full-screen input blocker during downloads
+    std::function<void()> exitApp;
+};
+void setFrontend(Frontend frontend);
+
 // Clears the cache, timever and any dialog state (tests).
 void resetForTests();
 

@@ -146,13 +146,14 @@ Child create() {
 }
 
 std::optional<std::string> getIdentityName(int rank) {
-    if (rank < 1 || rank > 7) return std::nullopt;
-    return kIdentityNames[static_cast<size_t>(rank - 1)];
+    const auto* name = itemAt(kIdentityNames, rank);
+    return name ? std::optional<std::string>(*name) : std::nullopt;
 }
 
 namespace {
-size_t lineSlot(int childID) {
-    return static_cast<size_t>(((childID % 20) + 20) % 20);
+// (childID mod 20) + 1: the voice and the line a child always has.
+int64_t voicePosition(int childID) {
+    return ((childID % 20) + 20) % 20 + 1;
 }
 }  // namespace
 
@@ -163,12 +164,12 @@ void playSound(int childID) {
     if (it->second->lv < 5) {
         userModel::services.playEffect("child0");
     } else {
-        userModel::services.playEffect("child" + std::to_string(lineSlot(childID) + 1));
+        userModel::services.playEffect("child" + std::to_string(voicePosition(childID)));
     }
 }
 
 std::string spaeckText(int childID) {
-    return kLines[lineSlot(childID)];
+    return *itemAt(kLines, voicePosition(childID));
 }
 
 std::string childBodyPath(const BodyOptions& o, const Record* self) {

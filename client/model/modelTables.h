@@ -1,10 +1,13 @@
 #pragma once
 // Reading configuration and client tables for the records: rows by position or key, typed fields.
 // Every reader answers "absent" for a missing table, row or field, or a value of the wrong type.
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -18,6 +21,14 @@ extern const nlohmann::json* clientTables;
 // Position k (from 1) of a json list, or absent.
 const nlohmann::json* atPosition(const nlohmann::json& list, int64_t k);
 const nlohmann::json* atPosition(const nlohmann::json* list, int64_t k);
+// Position k (from 1) of any list or array, or null.
+template <class List>
+auto* itemAt(List& list, int64_t k) {
+    using Item = std::remove_reference_t<decltype(list[0])>;
+    if (k < 1 || k > static_cast<int64_t>(std::size(list))) return static_cast<Item*>(nullptr);
+    return &list[static_cast<size_t>(k - 1)];
+}
+
 // Field of an object, or absent.
 const nlohmann::json* field(const nlohmann::json* row, std::string_view name);
 

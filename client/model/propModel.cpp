@@ -2,8 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/display/Display.h"
+#include "gamelib/fix.h"
+#include "gamelib/gFileCache.h"
 #include "model/modelTables.h"
+#include "model/propIcon.h"
+#include "model/recordArt.h"
 #include "model/userModel.h"
+#include "util/numlib.h"
 
 namespace propModel {
 
@@ -57,6 +63,49 @@ std::string getPropEffect(int propID) {
 
 userModel::AwardEntry getPropFormat(int propID) {
     return {2, propID, 0, 1};
+}
+
+std::shared_ptr<engine::Group> createIcon(int propID) {
+    auto group = engine::display::newGroup(nullptr);
+    const std::string builtIn = "assets/image/props/icon/" + std::to_string(propID) + ".png";
+    std::shared_ptr<engine::DisplayObject> icon;
+    if (recordArt::exists(builtIn)) icon = recordArt::image(builtIn);
+    if (!icon) {
+        auto fresh = create();
+        fresh.setPropID(propID);
+        icon = gFileCache::loadPropIcon({fresh.propID, std::to_string(fresh.propVer), fresh.propUrl});
+    }
+    recordArt::put(*group, icon);
+    return group;
+}
+
+void PropIcon::refresh(std::optional<int64_t> n) {
+    while (numChildren() > 0) children().back()->removeSelf();
+    const Prop* own = playerProp(propID_);
+    const int64_t count = n ? *n : (own ? own->number : 0);
+    auto icon = createIcon(propID_);
+    recordArt::put(*this, icon);
+    double w = 0, h = 0;
+    if (!icon->children().empty()) {
+        w = icon->children().front()->width();
+        h = icon->children().front()->height();
+    }
+    engine::TextOptions text;
+    text.parent = this;
+    text.text = numlib::YW(count);
+    text.fontSize = 20;
+    imgNum = fix::newText(text);
+    imgNum->anchorX = 1;
+    imgNum->anchorY = 1;
+    imgNum->x = w / 2 - 6;
+    imgNum->y = h / 2 - 4;
+}
+
+std::shared_ptr<PropIcon> createIconWithNum(int propID, std::optional<int64_t> count) {
+    auto icon = std::make_shared<PropIcon>(propID);
+    engine::stage()->insert(icon);
+    icon->refresh(count);
+    return icon;
 }
 
 }  // namespace propModel

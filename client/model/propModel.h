@@ -2,9 +2,12 @@
 // One item kind and how many of it the player holds.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include "model/awardEntry.h"
+#include "model/recordArt.h"
 
 namespace propModel {
 
@@ -33,5 +36,12 @@ std::string getPropName(int propID);
 std::string getPropEffect(int propID);
 // One piece of the item as an award entry.
 userModel::AwardEntry getPropFormat(int propID);
+
+class PropIcon;  // model/propIcon.h
+// The built-in icon "assets/image/props/icon/<id>.png" in a group; without one, the downloaded
+// icon of a fresh record set to the identifier (the file cache's item icon).
+std::shared_ptr<engine::Group> createIcon(int propID);
+// The icon with its count in the short number form at the lower right.
+std::shared_ptr<PropIcon> createIconWithNum(int propID, std::optional<int64_t> count = std::nullopt);
 
 }  // namespace propModel

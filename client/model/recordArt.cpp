@@ -3,12 +3,13 @@
 #include <filesystem>
 
 #include "engine/display/Display.h"
+#include "gamelib/fix.h"
 #include "model/userModel.h"
 
 namespace recordArt {
 
 std::shared_ptr<engine::Image> image(const std::string& path) {
-    auto img = engine::display::newImage(nullptr, path);
+    auto img = fix::newImage(nullptr, path);
     if (!img && userModel::services.log) userModel::services.log("image missing: " + path);
     return img;
 }

@@ -7,10 +7,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/display/Display.h"
+#include "gamelib/fix.h"
+#include "gamelib/gColor.h"
 #include "model/modelTables.h"
-#include "model/numText.h"
 #include "model/recordArt.h"
+#include "model/servantCard.h"
 #include "model/userModel.h"
+#include "ui/module/sprite9Image.h"
+#include "ui/module/strokeText.h"
+#include "util/numlib.h"
 
 namespace servantModel {
 
@@ -27,7 +32,7 @@ namespace {
 template <size_t N>
 double ratioFor(const std::array<double, N>& table, size_t n) {
     if (n == 0) return 0;
-    return table[std::min(n, N) - 1];
+    return *itemAt(table, static_cast<int64_t>(std::min(n, N)));
 }
 
 std::vector<std::array<int, 2>> pairsOf(const nlohmann::json* list) {
@@ -204,7 +209,7 @@ AttrParts Servant::getAttr(int i) {
     if (user.isOpenServantIntensify == 1) {
         for (const auto& halo : halos) {
             const auto* levels = field(cfgRow("servantHalo", halo.haloID), "haloLVConfig");
-            const auto* effect = field(atPosition(levels, halo.haloLV), "effectFormat");
+            const auto* effect = field(rowOf(levels, halo.haloLV), "effectFormat");
             if (!effect || asInt(atPosition(effect, 1)) != 1 || !listHas(atPosition(effect, 2), i)) continue;
             const double amount = asNum(atPosition(effect, 5)).value_or(0);
             auto form = asInt(atPosition(effect, 3));
@@ -287,8 +292,8 @@ std::string Servant::getRandomChat() {
         }
     }
     _lastRandomIndex = index;
-    if (index < 1 || index > n) return "";
-    return tChat[static_cast<size_t>(index - 1)];
+    const auto* line = itemAt(tChat, index);
+    return line ? *line : "";
 }
 
 bool Servant::getIsHadHonorAdd(std::optional<int> type) const {
@@ -324,12 +329,13 @@ std::string getHaloTableToStr(const nlohmann::json& effect) {
         bool first = true;
         for (const auto& a : *attrs) {
             auto i = asInt(&a);
-            if (!i || *i < 1 || *i > 4) continue;
-            text = std::string(kNames[*i - 1]) + (first ? "" : "、") + text;
+            const auto* attrName = i ? itemAt(kNames, *i) : nullptr;
+            if (!attrName) continue;
+            text = std::string(*attrName) + (first ? "" : "、") + text;
             first = false;
         }
     }
-    const std::string amount = numText(asNum(atPosition(effect, 5)).value_or(0));
+    const std::string amount = numlib::toText(asNum(atPosition(effect, 5)).value_or(0));
     auto form = asInt(atPosition(effect, 3));
     if (form == 1) text += "增加" + amount;
     if (form == 2) text += "增加" + amount + "%";
@@ -362,6 +368,73 @@ std::shared_ptr<engine::DisplayObject> optionalImage(const std::string& path) {
     return engine::display::newGroup(nullptr);
 }
 }  // namespace
+
+std::shared_ptr<ServantCard> Servant::newCardImg() const {
+    auto card = std::make_shared<ServantCard>();
+    engine::stage()->insert(card);
+    auto bg = recordArt::image("assets/image/servant/cardBg/" + std::to_string(honorID) + ".png");
+    recordArt::put(*card, bg);
+    recordArt::put(*card, recordArt::image(halfPath(servantID)));
+    const double w = bg ? bg->width() : 0;
+    const double h = bg ? bg->height() : 0;
+
+    auto lvBg = recordArt::image("assets/image/bg/bg_sz/bg253.png");
+    const double lvX = -w / 2 + (lvBg ? lvBg->width() / 2 : 0) + 6;
+    const double lvY = -h / 2 + (lvBg ? lvBg->height() / 2 : 0) + 6;
+    recordArt::put(*card, lvBg, lvX, lvY);
+    card->imgLvBg = lvBg;
+    ui::StrokeTextOptions lv;
+    lv.text = "Lv:" + std::to_string(this->lv);
+    lv.size = 22;
+    lv.x = lvX;
+    lv.y = lvY;
+    lv.parent = card.get();
+    card->txtLv = ui::newStrokeText(lv);
+
+    ui::Sprite9ImageOptions plate;
+    plate.path = "assets/image/image9/sz_image/image167.png";
+    plate.width = 200;
+    plate.height = 40;
+    plate.y = h / 2 - 26;
+    plate.parent = card.get();
+    card->mask = ui::newSprite9Image(plate);
+    engine::TextOptions nameText;
+    nameText.parent = card.get();
+    nameText.text = name;
+    nameText.fontSize = 28;
+    nameText.y = plate.y;
+    auto txtName = fix::newText(nameText);
+    const auto colour = gColor::hex("fdf6e9");
+    txtName->setFillColor(colour.r, colour.g, colour.b);
+    card->imgName = txtName;
+    return card;
+}
+
+std::shared_ptr<ServantCard> Servant::createHead() const {
+    auto card = newCardImg();
+    card->xScale = card->yScale = 0.7;
+    for (const auto& part : {card->txtLv, card->imgLvBg, card->imgName, card->mask}) {
+        if (part) part->isVisible = false;
+    }
+    return card;
+}
+
+namespace {
+Servant cardRecord(int servantID) {
+    const auto& servants = userModel::data.servants;
+    if (auto it = servants.find(servantID); it != servants.end()) return it->second;
+    auto s = create();
+    s.setServantID(servantID);
+    return s;
+}
+}  // namespace
+
+std::shared_ptr<ServantCard> newCardImg(int servantID) {
+    return cardRecord(servantID).newCardImg();
+}
+std::shared_ptr<ServantCard> createHead(int servantID) {
+    return cardRecord(servantID).createHead();
+}
 
 std::shared_ptr<engine::Group> createHeadIcon(int servantID) {
     auto group = engine::display::newGroup(nullptr);

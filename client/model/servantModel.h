@@ -44,6 +44,8 @@ inline constexpr std::array<double, 1> tAdd7{0.2};
 
 inline const std::string kDefaultChat = "何人胆敢与吾争锋！";
 
+class ServantCard;  // model/servantCard.h
+
 struct Servant {
     int isLock = 1;
     int servantID = 0;
@@ -102,6 +104,10 @@ struct Servant {
     std::string getRandomChat();
     bool getIsHadHonorAdd(std::optional<int> type = std::nullopt) const;
 
+    std::shared_ptr<ServantCard> newCardImg() const;
+    // The card at 0.7 without its level and name.
+    std::shared_ptr<ServantCard> createHead() const;
+
     int64_t* attrField(int i);
     double* wifeField(int i, bool percent);
 };
@@ -120,6 +126,9 @@ std::string getHaloTableToStr(const nlohmann::json& effect);
 extern std::function<int(int)> randomDraw;
 
 // Pictures (left on the stage for the caller to insert).
+// Cards of the player's servant record (a fresh record for an identifier the player lacks).
+std::shared_ptr<ServantCard> newCardImg(int servantID);
+std::shared_ptr<ServantCard> createHead(int servantID);
 std::shared_ptr<engine::Group> createHeadIcon(int servantID);
 // A group whose setFillColor reaches the figure (greying out servants not owned).
 std::shared_ptr<engine::Group> createFullBody(int servantID);

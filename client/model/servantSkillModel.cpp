@@ -36,9 +36,8 @@ void Skill::setSkillID(int id) {
 }
 
 std::optional<int64_t> Skill::getUpNeedExp(std::optional<int> lv) const {
-    int64_t next = static_cast<int64_t>(lv.value_or(skillLV)) + 1;
-    if (next < 1 || next > static_cast<int64_t>(expList.size())) return std::nullopt;
-    return expList[static_cast<size_t>(next - 1)];
+    const auto* cost = itemAt(expList, static_cast<int64_t>(lv.value_or(skillLV)) + 1);
+    return cost ? std::optional<int64_t>(*cost) : std::nullopt;
 }
 
 bool Skill::getIsCanUpByExp() const {

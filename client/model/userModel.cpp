@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <type_traits>
 
 #include <utf8.h>
 
@@ -54,6 +55,10 @@ void walk(Map& m, Fn fn) {
 
 template <typename Map>
 auto* findRecord(Map& m, int64_t id) {
+    using Record = std::remove_reference_t<decltype(m.begin()->second)>;
+    if (id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max()) {
+        return static_cast<Record*>(nullptr);
+    }
     auto it = m.find(static_cast<int>(id));
     return it == m.end() ? nullptr : &it->second;
 }
@@ -119,7 +124,8 @@ void awardEntry(const AwardEntry& e) {
             add(p->number, amount);
             p->getTime = now();
         }
-        if (isHonorSay(static_cast<int>(id)) && sceneData.propSceneEnterData) {
+        if (id >= 0 && id <= std::numeric_limits<int>::max() && isHonorSay(static_cast<int>(id)) &&
+            sceneData.propSceneEnterData) {
             sceneData.propSceneEnterData->decl.try_emplace(static_cast<int>(id), "");
         }
     } else if (kind == 3) {
@@ -410,8 +416,9 @@ bool getIsCanUp() {
 std::optional<int64_t> getProducingMax(int kind) {
     static const char* const kFields[] = {"moneyMaxTimes", "foodMaxTimes", "soldierMaxTimes",
                                           "affairsMaxTimes"};
-    if (kind < 1 || kind > 4) return std::nullopt;
-    return intField(getOfficeCfg(), kFields[kind - 1]);
+    const auto* name = itemAt(kFields, kind);
+    if (!name) return std::nullopt;
+    return intField(getOfficeCfg(), *name);
 }
 
 int64_t getProducingCoolTime() {

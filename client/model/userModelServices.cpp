@@ -4,6 +4,8 @@
 
 #include "data/runtimeData.h"
 #include "data/storageData.h"
+#include "engine/scene/Composer.h"
+#include "gamelib/gMusic.h"
 #include "gamelib/gNet.h"
 #include "model/userModel.h"
 #include "tools/debugLine.h"
@@ -48,10 +50,16 @@ Services clientServices() {
         };
         gNet::call(std::move(r));
     };
+    // Scene navigation as the request queue reaches it; the engine's scene manager before that.
     s.gotoScene = [](const std::string& scene) {
-        if (auto& go = gNet::frontend().gotoScene) go(scene);
+        if (auto& go = gNet::frontend().gotoScene) {
+            go(scene);
+        } else {
+            engine::composer::gotoScene(scene);
+        }
     };
     s.log = [](const std::string& line) { debugLine(line); };
+    s.playEffect = [](const std::string& name) { gMusic::playEffect(name); };
     return s;
 }
 

@@ -87,7 +87,8 @@ std::vector<int> attrsOfCode(int code) {
 }
 
 double effectAt(const WifeSkill& s, size_t pos) {
-    return pos >= 1 && pos <= s.effectFormat.size() ? s.effectFormat[pos - 1] : 0;
+    const auto* v = itemAt(s.effectFormat, static_cast<int64_t>(pos));
+    return v ? *v : 0;
 }
 
 }  // namespace
@@ -108,19 +109,17 @@ void Wife::setWifeID(int id) {
     place = intField(row, "place").value_or(place);
     charm = intField(row, "charm").value_or(charm);
     skill.clear();
-    if (const auto* rows = field(row, "skill"); rows && rows->is_array()) {
-        for (const auto& r : *rows) {
-            WifeSkill s;
-            s.favor = intField(&r, "favor").value_or(0);
-            s.name = textField(&r, "name");
-            if (const auto* eff = field(&r, "effectFormat"); eff && eff->is_array()) {
-                for (const auto& v : *eff) s.effectFormat.push_back(asNum(&v).value_or(0));
-            }
-            s.maxLV = static_cast<int>(intField(&r, "maxLV").value_or(0));
-            s.skillID = static_cast<int>(intField(&r, "skillID").value_or(0));
-            s.skillType = static_cast<int>(intField(&r, "skillType").value_or(0));
-            skill.push_back(std::move(s));
+    for (const auto* r : rowsOf(field(row, "skill"))) {
+        WifeSkill s;
+        s.favor = intField(r, "favor").value_or(0);
+        s.name = textField(r, "name");
+        if (const auto* eff = field(r, "effectFormat"); eff && eff->is_array()) {
+            for (const auto& v : *eff) s.effectFormat.push_back(asNum(&v).value_or(0));
         }
+        s.maxLV = static_cast<int>(intField(r, "maxLV").value_or(0));
+        s.skillID = static_cast<int>(intField(r, "skillID").value_or(0));
+        s.skillType = static_cast<int>(intField(r, "skillType").value_or(0));
+        skill.push_back(std::move(s));
     }
 }
 
@@ -139,8 +138,8 @@ void Wife::initSkill(const nlohmann::json& list) {
     for (const auto& e : list) {
         auto pos = asInt(atPosition(e, 1));
         auto lv = asInt(atPosition(e, 2));
-        if (!pos || !lv || *pos < 1 || *pos > static_cast<int64_t>(skill.size())) continue;
-        skill[static_cast<size_t>(*pos - 1)].lv = static_cast<int>(*lv);
+        auto* target = pos ? itemAt(skill, *pos) : nullptr;
+        if (target && lv) target->lv = static_cast<int>(*lv);
     }
 }
 
@@ -188,9 +187,7 @@ void playSound(int wifeID) {
 }
 
 const std::vector<std::string>& getAllSpeackText(int wifeID) {
-    if (wifeID >= 1 && wifeID <= static_cast<int>(tDialogTexts.size())) {
-        return tDialogTexts[static_cast<size_t>(wifeID - 1)];
-    }
+    if (const auto* lines = itemAt(tDialogTexts, wifeID)) return *lines;
     static std::mt19937 gen{std::random_device{}()};
     std::uniform_int_distribution<size_t> pick(0, tDialogTexts.size() - 1);
     return tDialogTexts[pick(gen)];
@@ -205,8 +202,8 @@ std::string attrCodeLabel(int code) {
                                           "魅力属性",       "全部属性",       "武力、智力属性",
                                           "武力、政治属性", "武力、魅力属性", "智力、政治属性",
                                           "智力、魅力属性", "政治、魅力属性"};
-    if (code < 1 || code > 11) return "";
-    return kLabels[code - 1];
+    const auto* label = itemAt(kLabels, code);
+    return label ? *label : "";
 }
 
 }  // namespace wifeModel

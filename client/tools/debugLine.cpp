@@ -1,6 +1,5 @@
 #include "tools/debugLine.h"
 
-
 #include "data/runtimeData.h"
 #include "gamelib/gDebug.h"
 

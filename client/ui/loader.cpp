@@ -14,6 +14,7 @@
 #include "ui/module/button.h"
 #include "ui/module/checkBox.h"
 #include "ui/module/container.h"
+#include "ui/module/inputField.h"
 #include "ui/module/progress.h"
 #include "ui/module/shadowText.h"
 #include "ui/module/sliderBar.h"
@@ -180,6 +181,7 @@ private:
         if (cls == "Progress") return progress(r);
         if (cls == "CusSlider") return slider(r);
         if (cls == "ProjectGroup") return projectGroup(r);
+        if (cls == "CusTextField") return textField(r);
         if (cls == "Rect") return rect(r);
         if (cls == "Group") return group(r);
         if (cls == "Container") return container(r);
@@ -316,6 +318,21 @@ private:
     engine::ObjectPtr projectGroup(const NodeReader& r) {
         auto made = load(r.text("FileData"));
         applyGroup(r, *made);
+        return made;
+    }
+
+    engine::ObjectPtr textField(const NodeReader& r) {
+        InputFieldOptions o;
+        o.text = r.textOr("LabelText", "");
+        o.holder = r.textOr("PlaceHolderText", "");
+        o.size = r.numberOr("FontSize", o.size);
+        const engine::Point size = r.vec(r.require("Size"), "Size");
+        o.width = size.x;
+        o.height = size.y;
+        o.isSecure = r.flag("IsSecure");
+        if (auto c = r.colorOpt("Color")) o.textColor = *c;
+        auto made = newInputField(o);
+        applyBase(r, *made);
         return made;
     }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
 #include "engine/system/Log.h"
+#include "engine/system/System.h"
 
 namespace engine::audio {
 
@@ -149,7 +150,7 @@ void resetForTests() {
 }
 
 void ensureInit() {
-    if (!state().initialised) init(true);
+    if (!state().initialised) init(system::isHeadless());
 }
 
 double decodedLengthMs(Mix_Chunk* chunk) {

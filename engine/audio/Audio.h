@@ -30,7 +30,7 @@ struct PlayOptions {
 
 // Opens the mixer. Headless uses SDL's dummy driver for decoding only and times playback on
 // the loop clock; a real device that cannot be opened falls back to the same. Called on
-// first use when not called before.
+// first use when not called before, headless unless the window backend has started.
 void init(bool headless);
 void shutdown();
 bool isVirtual();

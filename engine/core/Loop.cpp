@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace {
 
 struct Hook {
     HookId id;
-    std::function<void()> fn;
+    std::shared_ptr<std::function<void()>> fn;  // shared: each frame pins it without copying the closure
     bool removed = false;
 };
 
@@ -48,7 +49,8 @@ void runPosted() {
 HookId addHook(Phase phase, std::function<void()> fn) {
     auto& s = state();
     HookId id = s.nextId++;
-    s.hooks[static_cast<size_t>(phase)].push_back({id, std::move(fn)});
+    s.hooks[static_cast<size_t>(phase)].push_back(
+        {id, std::make_shared<std::function<void()>>(std::move(fn))});
     return id;
 }
 
@@ -100,7 +102,7 @@ void runFrame() {
         for (size_t i = 0; i < count; ++i) {
             if (list[i].removed) continue;
             auto fn = list[i].fn;  // the hook may remove itself while running
-            fn();
+            (*fn)();
         }
         if (static_cast<Phase>(p) == Phase::Network) runPosted();  // after the network poll
         std::erase_if(list, [](const Hook& h) { return h.removed; });
@@ -112,8 +114,12 @@ void advance(double ms) {
     auto& s = state();
     const double target = s.clock + ms;
     if (ms <= 0) return;
+    // A frame that would land within a microsecond of the target lands on it: rounding of the
+    // 1000/60 period must not add a sliver frame (advance(2 * kFrameMs) is always two frames).
+    constexpr double kSliver = 1e-3;
     while (s.clock < target) {
-        s.clock = std::min(target, s.clock + kFrameMs);
+        const double next = s.clock + kFrameMs;
+        s.clock = next >= target - kSliver ? target : next;
         runFrame();
     }
 }

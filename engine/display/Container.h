@@ -7,12 +7,15 @@ namespace engine {
 
 class Container : public Group {
   public:
-    Container(double w, double h) : w_(w), h_(h) {}
+    // Anchored by its own box: with anchor (0, 0) the box's top-left corner is at (x, y), and
+    // the children (placed around the box's centre) move with it.
+    Container(double w, double h) : w_(w), h_(h) { anchorChildren = true; }
     const char* typeName() const override { return "container"; }
     double width() const override { return w_; }
     double height() const override { return h_; }
     void setWidth(double w) override { w_ = w; }
     void setHeight(double h) override { h_ = h; }
+    Point childrenAnchorOffset() const override { return {(0.5 - anchorX) * w_, (0.5 - anchorY) * h_}; }
     bool clipRect(Bounds& out) const override {
         out = {-w_ / 2, -h_ / 2, w_ / 2, h_ / 2};
         return true;

@@ -163,15 +163,19 @@ bool DisplayObject::hasEventListener(std::string_view eventName) const {
 bool DisplayObject::dispatchEvent(Event& event) {
     if (dead_ || !hasEventListener(event.name)) return false;
     auto pin = weak_from_this().lock();
-    // Listeners may add or remove listeners (or remove the object) while running.
-    std::vector<Listener> calls;
+    // Listeners may add or remove listeners (or remove the object) while running: a listener
+    // removed by an earlier one is skipped, one added waits for the next event.
+    std::vector<std::pair<ListenerId, Listener>> calls;
     for (const auto& e : listeners_)
-        if (e.eventName == event.name) calls.push_back(e.fn);
+        if (e.eventName == event.name) calls.emplace_back(e.id, e.fn);
     bool consumed = false;
-    for (auto& fn : calls) {
+    for (auto& [id, fn] : calls) {
+        if (dead_) break;
+        if (std::none_of(listeners_.begin(), listeners_.end(),
+                         [id = id](const ListenerEntry& e) { return e.id == id; }))
+            continue;
         event.target = this;
         if (fn(event)) consumed = true;
-        if (dead_) break;
     }
     return consumed;
 }
@@ -247,6 +251,11 @@ bool DisplayObject::setProperty(std::string_view prop, double value) {
 }
 
 // --- Group ---
+
+Group::~Group() {
+    for (const auto& c : children_)
+        if (c->parent() == this) c->setParentInternal(nullptr);
+}
 
 void Group::insert(const ObjectPtr& child) {
     insert(numChildren() + 1, child);
@@ -341,16 +350,30 @@ bool Group::boundsIn(const Affine& toSpace, Bounds& out) const {
     return any;
 }
 
-Point Group::childrenAnchorOffset() const {
-    Bounds b;
+bool Group::childrenBounds(Bounds& out) const {
     bool any = false;
     for (const auto& c : children_) {
         Bounds cb;
         if (!c->boundsIn(c->localTransform(), cb)) continue;
-        extend(b, any, {cb.xMin, cb.yMin});
-        extend(b, any, {cb.xMax, cb.yMax});
+        extend(out, any, {cb.xMin, cb.yMin});
+        extend(out, any, {cb.xMax, cb.yMax});
     }
-    if (!any) return {};
+    return any;
+}
+
+double Group::width() const {
+    Bounds b;
+    return childrenBounds(b) ? b.width() : 0;
+}
+
+double Group::height() const {
+    Bounds b;
+    return childrenBounds(b) ? b.height() : 0;
+}
+
+Point Group::childrenAnchorOffset() const {
+    Bounds b;
+    if (!childrenBounds(b)) return {};
     return {-(b.xMin + anchorX * b.width()), -(b.yMin + anchorY * b.height())};
 }
 

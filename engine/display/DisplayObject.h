@@ -158,6 +158,11 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     const Group* asGroup() const { return const_cast<DisplayObject*>(this)->asGroup(); }
     // Clip rectangle in local units (containers).
     virtual bool clipRect(Bounds&) const { return false; }
+    // Changes whenever what drawSelf shows changes through anything but the public fields
+    // (a text's content, a sprite's frame); lets the renderer keep masked or filtered leaves.
+    virtual std::uint64_t drawStampInternal() const { return 0; }
+    // Engine internal: the renderer's kept result for an object drawn through a CPU pass.
+    mutable std::shared_ptr<void> renderCacheInternal;
 
   private:
     struct ListenerEntry {
@@ -174,6 +179,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
 class Group : public DisplayObject {
   public:
+    Group() = default;
+    ~Group() override;  // children that outlive the group lose their parent link
     const char* typeName() const override { return "group"; }
 
     // Inserting an object into a group moves it out of its old parent.
@@ -201,7 +208,12 @@ class Group : public DisplayObject {
     bool hitTestLocal(double, double) const override { return false; }
     Group* asGroup() override { return this; }
     // Offset applied to children when anchorChildren is on (their bounds' anchor point at the origin).
-    Point childrenAnchorOffset() const;
+    virtual Point childrenAnchorOffset() const;
+    // Size of the children's bounds in the group's own units (0 when empty); not settable.
+    double width() const override;
+    double height() const override;
+    // The children's bounds in the group's own units; false when there are none.
+    bool childrenBounds(Bounds& out) const;
 
   private:
     std::vector<ObjectPtr> children_;

@@ -58,11 +58,12 @@ class Image : public DisplayObject {
     const render::ImagePtr& asset() const { return asset_; }
     const SheetPtr& sheet() const { return sheet_; }
     void drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const override;
+    std::uint64_t drawStampInternal() const override;
 
   protected:
     Image() = default;
-    // Shows a sheet frame; keeps the object's size unless `resize`.
-    void showFrame(const SheetFrame& f, bool resize);
+    // Shows a frame of `sheet`; keeps the object's size unless `resize`.
+    void showFrame(const ImageSheet& sheet, const SheetFrame& f, bool resize);
     render::ImagePtr asset_;
     SheetPtr sheet_;
     double w_ = 0, h_ = 0;

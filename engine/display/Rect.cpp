@@ -57,6 +57,13 @@ bool Rect::setProperty(std::string_view prop, double value) {
     return true;
 }
 
+std::uint64_t Rect::drawStampInternal() const {
+    std::uint64_t h = 0;
+    for (double v : {cornerRadius, strokeWidth, strokeColor.r, strokeColor.g, strokeColor.b, strokeColor.a})
+        h = h * 1000003u ^ std::hash<double>{}(v);
+    return h;
+}
+
 void Rect::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const {
     Bounds b;
     localBounds(b);

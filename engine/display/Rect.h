@@ -23,6 +23,7 @@ class Rect : public DisplayObject {
     bool getProperty(std::string_view prop, double& out) const override;
     bool setProperty(std::string_view prop, double value) override;
     void drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const override;
+    std::uint64_t drawStampInternal() const override;
 
   private:
     double w_, h_;

@@ -168,6 +168,7 @@ void Text::setFont(std::string font) {
 void Text::setAlign(TextAlign align) {
     align_ = align;
     dirty_ = true;
+    ++revision_;
 }
 
 void Text::setBoxSize(double w, double h) {
@@ -179,16 +180,19 @@ void Text::setBoxSize(double w, double h) {
 void Text::setFillColor(double r, double g, double b, double a) {
     DisplayObject::setFillColor(r, g, b, a);
     gradient_ = false;
+    ++revision_;
 }
 
 void Text::setFillGradient(const Color& top, const Color& bottom) {
     fillColor = top;
     bottomColor_ = bottom;
     gradient_ = true;
+    ++revision_;
 }
 
 void Text::relayout() {
     dirty_ = true;
+    ++revision_;
     lines_.clear();
     TTF_Font* font = ttf();
     std::string valid;

@@ -62,6 +62,7 @@ class Text : public DisplayObject {
     const Color& gradientBottom() const { return bottomColor_; }
 
     void drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const override;
+    std::uint64_t drawStampInternal() const override { return revision_; }
 
   private:
     void relayout();
@@ -80,6 +81,7 @@ class Text : public DisplayObject {
     mutable SDL_Surface* canvas_ = nullptr;
     mutable double canvasScale_ = 1;  // target pixels per point the canvas was made for
     mutable bool dirty_ = true;
+    std::uint64_t revision_ = 0;  // bumped on every change of what is drawn
     mutable render::TextureSlots texture_;
 };
 

@@ -216,15 +216,7 @@ ObjectPtr focus(int touchId) {
     return p && !p->isDead() ? p : nullptr;
 }
 
-void takeFocus(const ObjectPtr& object, const Event& touch) {
-    auto previous = focus(touch.id);
-    if (previous && previous != object) {
-        Event cancel = touch;
-        cancel.phase = "cancelled";
-        previous->dispatchEvent(cancel);
-    }
-    setFocus(object, touch.id);
-}
+void takeFocus(const ObjectPtr& object, const Event& touch) { setFocus(object, touch.id); }
 
 void injectTouch(const std::string& phase, double x, double y, int id) {
     enqueue(touchItem(phase, x, y, id));

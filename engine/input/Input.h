@@ -22,8 +22,9 @@ std::vector<ObjectPtr> hitTest(double x, double y);
 // cancelled releases its focus.
 void setFocus(const ObjectPtr& object, int touchId = 0);
 ObjectPtr focus(int touchId = 0);
-// Hands a touch in progress to `object` (a list taking a drag from its button): the previous
-// focus hears "cancelled", then the touch is focused on `object`.
+// Hands a touch in progress to `object` (a list taking a drag from its button): the rest of the
+// touch goes to `object`; the previous owner hears nothing more of it (it handed the touch on
+// itself, and a "cancelled" would read as a release to a button).
 void takeFocus(const ObjectPtr& object, const Event& touch);
 
 // Injection (tests, the scripted driver, the window backend).

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -185,17 +186,103 @@ void unpremultiply(std::vector<std::uint32_t>& px) {
     }
 }
 
+// The processed pixels of a masked or filtered leaf, kept until anything that shapes them
+// changes; a leaf that only moves (and is not cut by a clip) is drawn again from it.
+struct CompositeCache {
+    static constexpr int kKeySize = 32;
+    std::array<double, kKeySize> key{};
+    SDL_Texture* texture = nullptr;
+    Target target = Target::Offscreen;
+    std::uint64_t generation = 0;
+    int w = 0, h = 0;
+    double dx = 0, dy = 0;  // texture corner relative to the object's translation
+    ~CompositeCache() { release(); }
+    void release() {
+        if (texture && generation == rendererGeneration(target)) SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+};
+
+double bits48(std::uint64_t v) {
+    return static_cast<double>(v & 0xFFFFFFFFFFFFu);
+}
+
+std::array<double, CompositeCache::kKeySize> compositeKey(const DrawContext& ctx, const DisplayObject& o,
+                                                          const Affine& m, const SDL_Rect& r,
+                                                          bool translationFree) {
+    const std::uint64_t stamp = o.drawStampInternal();
+    return {m.a,
+            m.b,
+            m.c,
+            m.d,
+            translationFree ? 0 : m.tx,
+            translationFree ? 0 : m.ty,
+            static_cast<double>(r.w),
+            static_cast<double>(r.h),
+            translationFree ? 0 : static_cast<double>(r.x),
+            translationFree ? 0 : static_cast<double>(r.y),
+            ctx.pixelScale,
+            static_cast<double>(ctx.target),
+            o.blurSize,
+            o.blurSigma,
+            bits48(std::hash<std::string>{}(o.effect)),
+            bits48(reinterpret_cast<std::uintptr_t>(o.maskImage().get())),
+            o.maskX,
+            o.maskY,
+            o.maskScaleX,
+            o.maskScaleY,
+            o.maskRotation,
+            o.fillColor.r,
+            o.fillColor.g,
+            o.fillColor.b,
+            o.fillColor.a,
+            o.width(),
+            o.height(),
+            o.anchorX,
+            o.anchorY,
+            bits48(stamp),
+            static_cast<double>(stamp >> 48),
+            0};
+}
+
+void drawWithAlpha(DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst,
+                   const DisplayObject& o, double alpha) {
+    SDL_SetTextureBlendMode(texture, sdlBlend(ctx.renderer, o.blendMode));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
+    SDL_RenderCopy(ctx.renderer, texture, src, &dst);
+}
+
 // Draws an object with a mask or an effect: its subtree goes into a scratch target, is read
 // back and processed on the CPU, then drawn as one image with the object's alpha and blend.
 void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, double alpha) {
     const bool isBlur = o.effect == "filter.blur" && o.blurSize > 0;
-    const int radius = isBlur ? std::min(64, static_cast<int>(std::ceil(o.blurSize * ctx.pixelScale))) : 0;
+    // blurSize is the kernel's width in points; blurSigma in points (0 = a third of the radius).
+    const int radius =
+        isBlur ? std::min(64, static_cast<int>(std::ceil(o.blurSize / 2 * ctx.pixelScale))) : 0;
     ImageAsset* mask = o.maskImage().get();
     Bounds b;
     if (!o.boundsIn(m, b)) return;
     b = {b.xMin - radius, b.yMin - radius, b.xMax + radius, b.yMax + radius};
+    const SDL_Rect whole = pixelRect(b);
     SDL_Rect r;
-    if (!intersect(pixelRect(b), ctx.clip, r)) return;
+    if (!intersect(whole, ctx.clip, r)) return;
+
+    CompositeCache* cache = nullptr;
+    std::array<double, CompositeCache::kKeySize> key{};
+    if (!o.asGroup()) {  // a group's children may change unseen; only leaves are kept
+        if (!o.renderCacheInternal) o.renderCacheInternal = std::make_shared<CompositeCache>();
+        cache = static_cast<CompositeCache*>(o.renderCacheInternal.get());
+        key = compositeKey(ctx, o, m, r, SDL_RectEquals(&whole, &r));
+        if (cache->texture && cache->generation == rendererGeneration(ctx.target) &&
+            cache->target == ctx.target && cache->key == key) {
+            const SDL_Rect dst{static_cast<int>(std::lround(m.tx + cache->dx)),
+                               static_cast<int>(std::lround(m.ty + cache->dy)), cache->w, cache->h};
+            drawWithAlpha(ctx, cache->texture, nullptr, dst, o, alpha);
+            return;
+        }
+    }
+
     Layer* layer = layerFor(ctx);
     if (!layer) {
         drawContent(ctx, o, m, alpha);
@@ -222,14 +309,31 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
     if (o.effect == "filter.grayscale") grayscale(px);
     if (isBlur)
         blur(px, r.w, r.h, radius,
-             o.blurSigma > 0 ? o.blurSigma * ctx.pixelScale : std::max(0.5, radius / 2.0));
+             o.blurSigma > 0 ? o.blurSigma * ctx.pixelScale : std::max(0.5, radius / 3.0));
     if (mask) applyMask(px, r, o, m, *mask);
     unpremultiply(px);
+    if (cache) {
+        if (!cache->texture || cache->generation != rendererGeneration(ctx.target) ||
+            cache->target != ctx.target || cache->w != r.w || cache->h != r.h) {
+            cache->release();
+            cache->target = ctx.target;
+            cache->generation = rendererGeneration(ctx.target);
+            cache->texture =
+                SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, r.w, r.h);
+            cache->w = r.w;
+            cache->h = r.h;
+        }
+        if (cache->texture) {
+            SDL_UpdateTexture(cache->texture, nullptr, px.data(), r.w * 4);
+            cache->key = key;
+            cache->dx = r.x - m.tx;
+            cache->dy = r.y - m.ty;
+            drawWithAlpha(ctx, cache->texture, nullptr, r, o, alpha);
+            return;
+        }
+    }
     SDL_UpdateTexture(layer->stream, &r, px.data(), r.w * 4);
-    SDL_SetTextureBlendMode(layer->stream, sdlBlend(ctx.renderer, o.blendMode));
-    SDL_SetTextureColorMod(layer->stream, 255, 255, 255);
-    SDL_SetTextureAlphaMod(layer->stream, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
-    SDL_RenderCopy(ctx.renderer, layer->stream, &r, &r);
+    drawWithAlpha(ctx, layer->stream, &r, r, o, alpha);
 }
 
 void drawObject(DrawContext& ctx, const DisplayObject& o, const Affine& parent, double parentAlpha) {

@@ -31,12 +31,14 @@ struct Manager {
     // Requests made while scene handlers run.
     int depth = 0;
     std::deque<std::function<void()>> queued;
+    bool debug = false;
 
     Manager() {
         loop::addResetHook([this] { reset(); });
     }
 
     void reset() {
+        debug = false;
         finishEffect = nullptr;
         queued.clear();
         for (auto* s : {&currentScene, &overlayScene})
@@ -313,6 +315,13 @@ void removeScene(const std::string& name) {
 void removeHidden() {
     auto& m = manager();
     m.run([&m] { m.completeEffect(); });
+}
+
+void setDebug(bool on) {
+    manager().debug = on;
+}
+bool isDebug() {
+    return manager().debug;
 }
 
 bool isChanging() {

@@ -114,4 +114,8 @@ void removeHidden();
 // True while a fade runs.
 bool isChanging();
 
+// The manager's debug switch (off by default): scenes may print their events while it is on.
+void setDebug(bool on);
+bool isDebug();
+
 }  // namespace engine::composer

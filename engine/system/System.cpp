@@ -40,7 +40,7 @@ struct ListenerList {
 };
 
 struct State {
-    bool headless = false;
+    bool headless = true;  // until a window backend says otherwise
     ListenerId nextId = 1;
     ListenerList<std::function<void(AppEvent)>> appListeners;
     ListenerList<std::function<void()>> memoryListeners;

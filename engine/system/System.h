@@ -9,8 +9,9 @@
 
 namespace engine::system {
 
-// Headless: no window; external addresses are recorded instead of opened, and the
-// clipboard lives in memory.
+// Headless (the default until the window backend starts): no window; external addresses
+// are recorded instead of opened, the clipboard lives in memory and audio is timed on the
+// loop clock.
 void setHeadless(bool on);
 bool isHeadless();
 

@@ -11,7 +11,7 @@ namespace {
 
 struct Entry {
     FrameListenerId id;
-    FrameListener fn;
+    std::shared_ptr<FrameListener> fn;  // shared, so a frame pins it without copying the closure
     detail::OwnerRef owner;
     bool removed = false;
 };
@@ -40,7 +40,7 @@ struct State {
                 continue;
             }
             auto fn = entries[i].fn;  // the listener may add listeners or remove itself
-            fn(event);
+            (*fn)(event);
         }
         std::erase_if(entries, [](const Entry& e) { return e.removed; });
     }
@@ -56,7 +56,8 @@ State& state() {
 FrameListenerId addListener(FrameListener listener, std::weak_ptr<DisplayObject> owner) {
     if (!listener) return 0;
     auto& s = state();
-    s.entries.push_back({s.nextId++, std::move(listener), detail::OwnerRef(std::move(owner))});
+    s.entries.push_back({s.nextId++, std::make_shared<FrameListener>(std::move(listener)),
+                         detail::OwnerRef(std::move(owner))});
     return s.entries.back().id;
 }
 

@@ -100,7 +100,7 @@ TimerId performWithDelay(double delayMs, TimerListener listener, int iterations,
                          std::weak_ptr<DisplayObject> owner) {
     if (!listener) return 0;
     auto& s = state();
-    const double delay = std::max(delayMs, 0.0);
+    const double delay = delayMs > 0 ? delayMs : 0.0;  // also NaN
     Timer t{s.nextId++,
             delay,
             loop::now() + delay,

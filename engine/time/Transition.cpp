@@ -114,7 +114,7 @@ struct State {
         auto t = std::make_unique<Tween>();
         t->id = nextId++;
         t->object = detail::OwnerRef(object.weak_from_this());
-        t->time = o.time;
+        t->time = o.time > 0 ? o.time : 0.0;
         t->ease = o.easing ? o.easing : easing::linear;
         t->iterations = o.iterations;
         t->tag = std::move(o.tag);
@@ -123,13 +123,14 @@ struct State {
         t->onStart = std::move(o.onStart);
         t->onComplete = std::move(o.onComplete);
         t->onCancel = std::move(o.onCancel);
-        t->beginAt = loop::now() + std::max(o.delay, 0.0);
+        t->beginAt = loop::now() + (o.delay > 0 ? o.delay : 0.0);  // also NaN
         for (auto& [name, value] : o.props) {
             Prop p{std::move(name), value};
             if (isFrom) {
                 // The values at the call are where it ends; the given ones where it starts.
                 if (!object.getProperty(p.name, p.end)) continue;
                 p.start = o.delta ? p.end + value : value;
+                object.setProperty(p.name, p.start);  // at once: no flash of the end values during a delay
             }
             t->props.push_back(std::move(p));
         }

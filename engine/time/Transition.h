@@ -44,7 +44,8 @@ struct Options {
 // "to": from the current values to the given ones.
 TransitionId to(DisplayObject& object, Options options);
 TransitionId to(const std::shared_ptr<DisplayObject>& object, Options options);
-// "from": from the given values to the values the object has at the call.
+// "from": from the given values (set at once, also during a delay) to the values the object
+// has at the call.
 TransitionId from(DisplayObject& object, Options options);
 TransitionId from(const std::shared_ptr<DisplayObject>& object, Options options);
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/display/Display.h"
+#include "engine/system/Settings.h"
+#include "engine/system/System.h"
 #include "gamelib/fix.h"
 #include "kit_support.h"
 #include "tools/common.h"
@@ -136,6 +138,81 @@ TEST_F(CommonDisplay, uwidth_breaks_lines_to_the_width) {
     for (const auto& l : lines) joined += l;
     EXPECT_EQ(joined, "一二三四五六七八九十");
     EXPECT_TRUE(common::uWidth("", 100, 20).empty());
+}
+
+}  // namespace
+
+namespace {
+
+class PatchedImages : public kittest::KitTest {
+protected:
+    void TearDown() override {
+        fix::setImageCacheHook({});
+        KitTest::TearDown();
+    }
+};
+
+TEST_F(PatchedImages, place_and_parent_images_and_ask_the_cache_first) {
+    image("assets/test/p.png", 40, 20);
+    auto loose = fix::newImage("assets/test/p.png", 30, 40);
+    ASSERT_TRUE(loose);
+    EXPECT_DOUBLE_EQ(loose->x, 30);
+    EXPECT_DOUBLE_EQ(loose->y, 40);
+    auto group = engine::display::newGroup();
+    auto inGroup = fix::newImage(group.get(), "assets/test/p.png");
+    EXPECT_EQ(inGroup->parent(), group.get());
+    EXPECT_DOUBLE_EQ(inGroup->x, 0);
+    auto sheet = engine::display::newImageSheet("assets/test/p.png", {.frames = {{0, 0, 20, 20}, {20, 0, 20, 20}}});
+    auto frame = fix::newImage(group.get(), sheet, 2, 5, 6);
+    EXPECT_EQ(frame->parent(), group.get());
+    EXPECT_DOUBLE_EQ(frame->y, 6);
+    const int before = group->numChildren();
+    EXPECT_EQ(fix::newImage(group.get(), "assets/test/absent.png", 1, 1), nullptr);
+    EXPECT_EQ(group->numChildren(), before);
+
+    std::vector<std::string> asked;
+    fix::setImageCacheHook([&](const std::string& path) -> std::shared_ptr<engine::Image> {
+        asked.push_back(path);
+        if (path != "assets/test/cached.png") return nullptr;
+        auto asset = engine::render::loadImage(engine::display::resolvePath("assets/test/p.png"));
+        return std::make_shared<engine::Image>(asset, 400, 200);
+    });
+    auto cached = fix::newImage(group.get(), "assets/test/cached.png", 7, 8);
+    ASSERT_TRUE(cached);
+    EXPECT_DOUBLE_EQ(cached->width(), 400);
+    EXPECT_EQ(cached->parent(), group.get());
+    EXPECT_DOUBLE_EQ(cached->x, 7);
+    fix::newImage(group.get(), "assets/test/p.png");
+    EXPECT_EQ(asked, (std::vector<std::string>{"assets/test/cached.png", "assets/test/p.png"}));
+}
+
+}  // namespace
+
+namespace {
+
+class Clipboard : public kittest::KitTest {
+protected:
+    void TearDown() override {
+        auto s = engine::settings::current();
+        s.simulator = false;
+        engine::settings::setCurrent(s);
+        KitTest::TearDown();
+    }
+};
+
+TEST_F(Clipboard, copies_except_in_the_simulator) {
+    engine::system::clearClipboard();
+    fix::copyText("邀请码123");
+    EXPECT_EQ(engine::system::clipboardText(), "邀请码123");
+    auto s = engine::settings::current();
+    s.simulator = true;
+    engine::settings::setCurrent(s);
+    const int before = engine::stage()->numChildren();
+    fix::copyText("x");
+    EXPECT_EQ(engine::system::clipboardText(), "邀请码123");
+    EXPECT_EQ(engine::stage()->numChildren(), before + 1);  // the toast
+    fix::clearClipboard();
+    EXPECT_EQ(engine::system::clipboardText(), "邀请码123");
 }
 
 }  // namespace

@@ -186,3 +186,46 @@ TEST_F(Loader, show_effect_runs_keyframes_in_turn) {
 }
 
 }  // namespace
+
+namespace {
+
+class ProjectLayouts : public kittest::KitTest {};
+
+// Every layout the login road and the shared dialogs open, with the nodes their screens reach.
+TEST_F(ProjectLayouts, carry_the_nodes_their_screens_need) {
+    struct Case {
+        const char* path;
+        std::vector<std::string> needs;
+    };
+    const Case cases[] = {
+        {"assets/json/common/dialog.json", {"imgBg", "gOk/btn", "gOk/btnName", "gCancel/btn", "gCancel/btnName"}},
+        {"assets/json/common/commonBox.json",
+         {"gBack/imgBlack", "gBack/imgBg", "gBack/imgBgFlower", "gBack/gContainer/imgFlower", "gBack/imgTitlebg",
+          "btnClose"}},
+        {"assets/json/routeView.json",
+         {"gSky", "txtVersion", "gRoute", "gRoute/gChangeArea/txtAreaName", "gRoute/btnEnter", "imgChangeAct",
+          "imgContant"}},
+        {"assets/json/roleCreateView.json",
+         {"btnCreate", "gCreateBtn", "gCreateBtn/btnRandomName", "gCreateBtn/imgInputBg", "gRole", "gHead",
+          "imgTitle"}},
+        {"assets/json/default/accountBox.json",
+         {"gReg/btn", "gReg/btnName", "gLogin/btn", "gLogin/btnName", "gTopTitle/imgTitleReg",
+          "gTopTitle/imgTitleLogin", "btnBottom", "txtBottomTip", "imgHistory", "imgHistoryBg", "gHistory",
+          "imgClose"}},
+        {"assets/json/default/gameProtocol.json",
+         {"imgClose", "btnBack", "btnOk", "gCheckBox/default", "gCheckBox/over"}},
+        {"assets/json/default/contentUs.json", {"btnBottom", "imgClose"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_NO_THROW(ui::load(c.path, c.needs));
+    }
+    auto route = ui::load("assets/json/routeView.json");
+    EXPECT_TRUE(route->need<ui::Button>("gRoute/btnEnter"));
+    EXPECT_TRUE(route->need<engine::Text>("gRoute/gChangeArea/txtAreaName"));
+    EXPECT_THROW(route->need<ui::Button>("txtVersion"), ui::KitError);
+    auto account = ui::load("assets/json/default/accountBox.json");
+    EXPECT_FALSE(account->f("imgClose")->isVisible);
+}
+
+}  // namespace

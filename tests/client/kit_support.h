@@ -3,7 +3,9 @@
 // generated images and the project's layout files.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/display/DisplayObject.h"
 
@@ -18,6 +20,13 @@ protected:
     static const std::string& root();
     // A solid PNG at a resource path ("assets/image/a.png").
     static void image(const std::string& path, int width, int height, engine::Color color = {1, 1, 1, 1});
+    // A PNG whose pixels a function gives.
+    static void picture(const std::string& path, int width, int height,
+                        const std::function<engine::Color(int x, int y)>& pixel);
+    // A silent WAV of the given length at a resource path.
+    static void sound(const std::string& path, int ms);
+    // Paths of the sounds played since the test began.
+    static std::vector<std::string> played();
     // A text file at a resource path.
     static void file(const std::string& path, const std::string& content);
 

@@ -17,6 +17,7 @@
 #include "ui/module/sliderBar.h"
 #include "ui/module/sprite9Image.h"
 #include "ui/module/strokeText.h"
+#include "engine/widget/TableView.h"
 
 namespace {
 
@@ -215,6 +216,28 @@ TEST_F(Widgets, button_hands_a_drag_to_its_list) {
     }
 }
 
+TEST_F(Widgets, button_hands_a_drag_to_a_platform_table_view) {
+    engine::widget::TableViewOptions o;
+    o.scroll.x = 375;
+    o.scroll.y = 600;
+    o.scroll.width = 750;
+    o.scroll.height = 400;
+    auto table = engine::widget::newTableView(o);
+    for (int i = 0; i < 30; ++i) table->insertRow({.rowHeight = 70});
+    Calls calls;
+    auto b = button(calls, 375, 35);
+    table->insert(b);
+    b->view = table;
+    const engine::Point at = b->contentBounds().center();
+    touch("began", at.x, at.y);
+    touch("moved", at.x, at.y - 8);
+    touch("moved", at.x, at.y - 60);
+    EXPECT_EQ(b->status, "default");
+    EXPECT_LT(table->getContentPosition().y, 0);
+    touch("ended", at.x, at.y - 60);
+    EXPECT_EQ(calls.release, 0);
+}
+
 TEST_F(Widgets, disabled_button_in_a_list_lets_the_list_scroll) {
     auto list = ui::newCusScrollView({.width = 750, .height = 400});
     list->x = 375;
@@ -294,7 +317,8 @@ TEST_F(Widgets, circle_progress_turns_its_masks) {
     const Case cases[] = {{0, 0.036, 180}, {50, 180, 180}, {75, 180, 270}, {100, 180, 360}};
     auto ring = ui::newCircleProgress({.path = "assets/test/ring.png", .resourceWidth = 154, .resourceHeight = 154});
     EXPECT_DOUBLE_EQ(ring->left->width(), 77);
-    EXPECT_DOUBLE_EQ(ring->left->maskScaleX, -1);
+    EXPECT_LT(ring->left->maskScaleX, 0);  // mirrored
+    EXPECT_DOUBLE_EQ(ring->left->maskScaleY, -ring->left->maskScaleX);
     EXPECT_EQ(ring->left->maskPath(), ui::kMaskPath);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

@@ -10,7 +10,10 @@
 #include "engine/core/Paths.h"
 #include "engine/display/Display.h"
 #include "model/downloadProgress.h"
+#include "model/propIcon.h"
+#include "model/servantCard.h"
 #include "model_fixture.h"
+#include "ui/module/strokeText.h"
 
 using modeltest::ModelTest;
 using nlohmann::json;
@@ -25,7 +28,10 @@ class ModelArtTest : public ModelTest {
         root = std::filesystem::temp_directory_path() / ("model-art-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root);
         savedRoot = engine::paths::resourceRoot();
+        savedDocs = engine::paths::documentsDir();
         engine::paths::setResourceRoot(root.string());
+        std::filesystem::create_directories(root / "docs");
+        engine::paths::setDocumentsDir((root / "docs").string());
         for (const char* p : {"assets/image/bg/bg52.png", "assets/image/office/name1/3.png",
                               "assets/image/office/name/3.png", "assets/image/user/palace/title/63.png",
                               "assets/image/user/title/63.png", "assets/image/vip/vip2.png",
@@ -36,12 +42,17 @@ class ModelArtTest : public ModelTest {
             png(p, 30, 20);
         }
         png("assets/image/box/box7.png", 112, 112);
+        png("assets/image/servant/cardBg/2.png", 220, 300);
+        png("assets/image/bg/bg_sz/bg253.png", 90, 34);
+        png("assets/image/image9/sz_image/image167.png", 60, 30);
+        png("assets/image/props/icon/5.png", 100, 100);
     }
     void TearDown() override {
         for (auto& o : made) {
             if (o) o->removeSelf();
         }
         engine::paths::setResourceRoot(savedRoot);
+        engine::paths::setDocumentsDir(savedDocs);
         std::filesystem::remove_all(root);
         ModelTest::TearDown();
     }
@@ -65,7 +76,7 @@ class ModelArtTest : public ModelTest {
         return std::filesystem::relative(img->asset()->path, root).string();
     }
     std::filesystem::path root;
-    std::string savedRoot;
+    std::string savedRoot, savedDocs;
     std::vector<engine::ObjectPtr> made;
 };
 
@@ -110,6 +121,51 @@ TEST_F(ModelArtTest, ServantPictures) {
     auto none = std::dynamic_pointer_cast<engine::Group>(keep(servantModel::createImageInfo(1)));
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->children().empty());
+}
+
+TEST_F(ModelArtTest, ServantCardAndItsSmallForm) {
+    auto& s = addServant(1, 7, 0);
+    s.honorID = 2;
+    s.name = "张三";
+    auto card = keep(servantModel::newCardImg(1));
+    EXPECT_EQ(pathOf(card->children().at(0)), "assets/image/servant/cardBg/2.png");
+    EXPECT_EQ(pathOf(card->children().at(1)), "assets/image/servant/half/1.png");
+    auto lv = std::dynamic_pointer_cast<ui::StrokeText>(card->txtLv);
+    ASSERT_TRUE(lv);
+    EXPECT_EQ(lv->text(), "Lv:7");
+    auto name = std::dynamic_pointer_cast<engine::Text>(card->imgName);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), "张三");
+    EXPECT_EQ(card->mask->width(), 200);
+    EXPECT_EQ(card->mask->height(), 40);
+    EXPECT_GT(card->mask->y, card->imgLvBg->y);  // name plate below, level plate above
+
+    auto head = keep(servantModel::createHead(1));
+    EXPECT_DOUBLE_EQ(head->xScale, 0.7);
+    EXPECT_FALSE(head->txtLv->isVisible);
+    EXPECT_FALSE(head->mask->isVisible);
+    EXPECT_TRUE(head->children().at(1)->isVisible);
+}
+
+TEST_F(ModelArtTest, ItemIconWithCount) {
+    auto p = propModel::create();
+    p.propID = 5;
+    p.number = 12345;
+    data.props[5] = p;
+    auto icon = keep(propModel::createIconWithNum(5));
+    EXPECT_EQ(icon->imgNum->text(), "1.234万");
+    EXPECT_EQ(icon->imgNum->x, 44);
+    EXPECT_EQ(icon->imgNum->y, 46);
+    data.props[5].number = 3;
+    icon->refresh();
+    EXPECT_EQ(icon->imgNum->text(), "3");
+    EXPECT_EQ(icon->children().size(), 2u);
+    auto other = keep(propModel::createIconWithNum(8, 2));  // no built-in icon: the file cache's icon
+    auto inner = std::dynamic_pointer_cast<engine::Group>(other->children().at(0));
+    auto cached = std::dynamic_pointer_cast<engine::Container>(inner->children().at(0));
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->width(), 115);
+    EXPECT_EQ(other->imgNum->x, 115.0 / 2 - 6);
 }
 
 TEST_F(ModelArtTest, BookPicturesAndStars) {

@@ -152,7 +152,9 @@ TEST_F(ModelTest, ServantAwards) {
     EXPECT_EQ(data.servants[2].isLock, 0);
     EXPECT_EQ(data.unLockServantList, std::vector<int64_t>{2});
     EXPECT_EQ(data.needShowServantRed, std::vector<int64_t>{2});
-    userModel::award(L{{3, 42, 9, 1}});  // no such servant
+    userModel::award(L{{3, 42, 9, 1}});                      // no such servant
+    userModel::award(L{{3, (int64_t{1} << 32) + 1, 9, 5}});  // not servant 1 either
+    EXPECT_EQ(data.servants[1].lv, 3);
 }
 
 TEST_F(ModelTest, UnLockServantListsOnce) {

@@ -66,11 +66,45 @@ TEST_F(DisplayTree, group_bounds_and_anchor_children) {
     auto a = display::newRect(g.get(), 0, 0, 20, 20);    // -10..10
     auto b = display::newRect(g.get(), 50, 30, 20, 20);  // 40..60, 20..40
     expectBounds(g->contentBounds(), 90, 90, 160, 140);
+    EXPECT_EQ(g->width(), 70);  // the children's extent, before the group's own scale
+    EXPECT_EQ(g->height(), 50);
+    g->xScale = 2;
+    EXPECT_EQ(g->width(), 70);
+    g->xScale = 1;
     g->anchorChildren = true;  // the children's bounds centre moves to the group's origin
     expectBounds(g->contentBounds(), 65, 75, 135, 125);
     g->anchorX = 0;
     g->anchorY = 0;
     expectBounds(g->contentBounds(), 100, 100, 170, 150);
+}
+
+TEST_F(DisplayTree, a_container_is_anchored_by_its_own_box) {
+    auto box = display::newContainer(nullptr, 200, 100, 300, 400);
+    auto child = display::newRect(box.get(), 0, 0, 10, 10);
+    expectBounds(box->contentBounds(), 200, 350, 400, 450);
+    box->anchorX = 0;
+    box->anchorY = 0;  // top-left corner on (300, 400); the child stays at the box's centre
+    expectBounds(box->contentBounds(), 300, 400, 500, 500);
+    const Point c = child->localToContent(0, 0);
+    EXPECT_DOUBLE_EQ(c.x, 400);
+    EXPECT_DOUBLE_EQ(c.y, 450);
+}
+
+TEST_F(DisplayTree, listeners_removed_during_dispatch_are_skipped) {
+    auto r = display::newRect(0, 0, 10, 10);
+    std::vector<int> heard;
+    ListenerId second = 0;
+    r->addEventListener("ping", [&](Event&) {
+        heard.push_back(1);
+        r->removeEventListener(second);
+        r->addEventListener("ping", [&](Event&) { return heard.push_back(3), false; });
+        return false;
+    });
+    second = r->addEventListener("ping", [&](Event&) { return heard.push_back(2), true; });
+    Event e;
+    e.name = "ping";
+    EXPECT_FALSE(r->dispatchEvent(e));
+    EXPECT_EQ(heard, (std::vector<int>{1}));
 }
 
 TEST_F(DisplayTree, insert_moves_positions_count_from_one_and_front_back_reorder) {
@@ -118,6 +152,19 @@ TEST_F(DisplayTree, remove_self_marks_the_subtree_dead_and_weak_handles_see_it) 
     EXPECT_EQ(heard, 0);
     g.reset(), inner.reset(), r.reset();
     EXPECT_FALSE(isAlive(handle));
+}
+
+TEST_F(DisplayTree, a_child_kept_after_its_group_is_released_has_no_parent) {
+    auto child = std::make_shared<Rect>(10, 10);
+    {
+        auto g = std::make_shared<Group>();
+        g->insert(child);
+        EXPECT_EQ(child->parent(), g.get());
+    }
+    EXPECT_EQ(child->parent(), nullptr);
+    child->removeSelf();  // must not reach the released group
+    EXPECT_TRUE(child->isDead());
+    EXPECT_NO_FATAL_FAILURE(child->contentBounds());
 }
 
 TEST_F(DisplayTree, find_path_searches_descendants_segment_by_segment) {

@@ -104,7 +104,7 @@ TEST_F(InputTouch, focus_keeps_a_touch_on_its_object_until_it_ends) {
     EXPECT_EQ(input::focus(1), nullptr);
 }
 
-TEST_F(InputTouch, take_focus_cancels_the_previous_owner) {
+TEST_F(InputTouch, take_focus_hands_the_rest_of_a_touch_to_a_list) {
     auto list = display::newRect(100, 100, 200, 200);
     auto button = display::newRect(100, 100, 50, 50);
     listen(list, "list", true);
@@ -116,8 +116,8 @@ TEST_F(InputTouch, take_focus_cancels_the_previous_owner) {
     });
     input::drag({100, 100}, {100, 160}, 2);
     loop::advance(loop::kFrameMs * 3);
-    EXPECT_EQ(log, (std::vector<std::string>{"button:began", "button:moved", "button:cancelled", "list:moved",
-                                             "list:ended"}));
+    // The button hears no "cancelled": to it that would be a release inside.
+    EXPECT_EQ(log, (std::vector<std::string>{"button:began", "button:moved", "list:moved", "list:ended"}));
 }
 
 TEST_F(InputTouch, a_button_may_remove_its_own_screen_in_its_release_handler) {

@@ -62,3 +62,15 @@ TEST(Loop, reset_survives_hooks_that_register_hooks_and_drops_posted_tasks) {
     loop::resetForTests();
     EXPECT_EQ(added, 64);
 }
+
+TEST(Loop, advance_by_whole_frames_runs_that_many_frames_at_any_clock_reading) {
+    for (double offset : {0.0, 1e5 / 3, 123456.789, 9.87654321e6}) {
+        SCOPED_TRACE(offset);
+        loop::advance(offset);
+        for (int frames : {1, 2, 3, 7, 60}) {
+            const auto before = loop::frameCount();
+            loop::advance(frames * loop::kFrameMs);
+            EXPECT_EQ(loop::frameCount() - before, static_cast<std::uint64_t>(frames));
+        }
+    }
+}

@@ -79,8 +79,8 @@ TEST_F(RenderScreenshot, a_small_scene_draws_as_expected) {
 
     auto blurred = display::newRect(450, 600, 20, 20);
     blurred->effect = "filter.blur";
-    blurred->blurSize = 12;
-    blurred->blurSigma = 4;
+    blurred->blurSize = 24;  // kernel width
+    blurred->blurSigma = 6;
 
     auto red = display::newRect(150, 800, 60, 60);
     red->setFillColor(1, 0, 0);
@@ -151,6 +151,40 @@ TEST_F(RenderScreenshot, a_small_scene_draws_as_expected) {
     expectColour(at(s, 450, 800), {128, 128, 128}, "alpha 0.5", 3);
     expectColour(at(s, 600, 800), {0, 0, 0}, "invisible");
     SDL_FreeSurface(s);
+}
+
+TEST_F(RenderScreenshot, kept_results_of_masked_and_filtered_leaves_follow_their_changes) {
+    writeImage("white.png", 100, 100, kWhite, kWhite);
+    writeImage("halfmask.png", 100, 100, kWhite, kBlack);
+    writeStripes("frames.png", 20, 10, {kRed, kWhite});
+    auto masked = display::newImage(nullptr, "assets/white.png", 200, 200);
+    masked->setMask("assets/halfmask.png");
+    SheetOptions opts;
+    opts.frames = {{0, 0, 10, 10}, {10, 0, 10, 10}};
+    auto sprite = display::newSprite(nullptr, display::newImageSheet("assets/frames.png", opts),
+                                     {{.name = "s", .start = 1, .count = 2}});
+    sprite->x = 500;
+    sprite->y = 500;
+    sprite->effect = "filter.grayscale";
+
+    SDL_Surface* s = render::renderOffscreen();
+    expectColour(at(s, 180, 200), {255, 255, 255}, "first draw");
+    expectColour(at(s, 220, 200), {0, 0, 0}, "first draw");
+    const int redGrey = at(s, 500, 500).r;
+    EXPECT_NEAR(redGrey, 76, 3);
+
+    masked->x = 300;  // moved only: drawn again from the kept pixels
+    s = render::renderOffscreen();
+    expectColour(at(s, 180, 200), {0, 0, 0}, "old place is empty");
+    expectColour(at(s, 280, 200), {255, 255, 255}, "moved");
+    expectColour(at(s, 320, 200), {0, 0, 0}, "moved");
+
+    masked->maskScaleX = -1;  // the mask changed: processed again
+    sprite->setFrame(2);      // another frame: processed again
+    s = render::renderOffscreen();
+    expectColour(at(s, 280, 200), {0, 0, 0}, "mirrored mask");
+    expectColour(at(s, 320, 200), {255, 255, 255}, "mirrored mask");
+    expectColour(at(s, 500, 500), {255, 255, 255}, "white frame in grey");
 }
 
 TEST_F(RenderScreenshot, rounded_rects_strokes_and_text_gradients) {

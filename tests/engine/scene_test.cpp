@@ -284,3 +284,36 @@ TEST_F(SceneTest, remove_scene_and_remove_hidden) {
     EXPECT_EQ(composer::getSceneName("current"), "");
     EXPECT_EQ(stage()->numChildren(), 1);  // only the top layer is left
 }
+
+TEST_F(SceneTest, timer_and_transition_callbacks_may_change_scene) {
+    struct Case {
+        const char* what;
+        void (*start)(LogScene& scene, std::function<void()> leave);
+    };
+    const Case cases[] = {
+        {"timer",
+         [](LogScene& s, std::function<void()> leave) {
+             timer::performWithDelay(
+                 100, [leave](const timer::TimerEvent&) { leave(); }, 0, s.button);
+         }},
+        {"transition",
+         [](LogScene& s, std::function<void()> leave) {
+             transition::to(s.button, {.props = {{"x", 0}}, .time = 100, .onComplete = leave});
+             // A sibling transition in the same tree, due in the same frame.
+             transition::to(s.view(), {.props = {{"y", 5}}, .time = 100});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        composer::gotoScene("scene.t.a");
+        LogScene* scene = current().get();
+        int after = 0;
+        c.start(*scene, [scene, &after] {
+            composer::gotoScene("scene.t.b");
+            after = ++scene->taps;  // still valid until the callback returns
+        });
+        loop::advance(500);
+        EXPECT_EQ(after, 1);
+        EXPECT_EQ(composer::getSceneName("current"), "scene.t.b");
+    }
+}

@@ -49,6 +49,7 @@ TEST_F(TransitionTest, to_from_delta_and_delay_reach_their_values) {
         {"from", true, false, 0, 100, 0, 50, 100},
         {"from with delta", true, true, 0, 100, -40, 80, 100},
         {"to after a delay", false, false, 200, 0, 100, 50, 100},
+        {"from after a delay", true, false, 200, 100, 0, 50, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -63,7 +64,7 @@ TEST_F(TransitionTest, to_from_delta_and_delay_reach_their_values) {
         c.isFrom ? transition::from(box, o) : transition::to(box, o);
         if (c.delay > 0) {
             loop::advance(c.delay - loop::kFrameMs);
-            EXPECT_DOUBLE_EQ(box->x, c.startX);  // waits, untouched
+            EXPECT_DOUBLE_EQ(box->x, c.isFrom ? c.given : c.startX);  // waits; "from" shows its start
             EXPECT_TRUE(log.empty());
             loop::advance(loop::kFrameMs);
         }
@@ -193,7 +194,7 @@ TEST_F(TransitionTest, pause_and_resume_shift_the_end) {
     }
 }
 
-TEST_F(TransitionTest, removed_object_never_completes_and_its_timer_never_fires) {
+TEST_F(TransitionTest, removed_object_never_completes_and_its_timer_and_frame_listener_never_run) {
     auto group = display::newGroup();
     auto child = display::newRect(group.get(), 0, 0, 10, 10);
     int timerFired = 0;
@@ -204,11 +205,17 @@ TEST_F(TransitionTest, removed_object_never_completes_and_its_timer_never_fires)
         200, [&](const timer::TimerEvent&) { ++timerFired; }, 0, child);
     timer::performWithDelay(
         200, [&](const timer::TimerEvent&) { ++timerFired; }, 1, group);
+    int frames = 0;
+    const auto listener = frame::addListener([&](const frame::FrameEvent&) { ++frames; }, child);
     loop::advance(100);
+    const int framesBefore = frames;
+    EXPECT_GT(framesBefore, 0);
     group->removeSelf();  // the child dies with its parent
     loop::advance(1000);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(timerFired, 0);
+    EXPECT_EQ(frames, framesBefore);
+    EXPECT_FALSE(frame::hasListener(listener));
     EXPECT_EQ(transition::countOf(child.get()), 0);
 
     // Objects already dead when the transition or timer is made.

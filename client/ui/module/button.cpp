@@ -77,9 +77,9 @@ void Button::setBounds(const HitBounds& hit) {
 }
 
 bool Button::onTouch(const engine::Event& event) {
-    auto view = this->view.lock();
+    const ScrollRef& view = this->view;
     if (!isEnabled) {
-        if (view) view->takeFocus(event);
+        if (view) view.takeFocus(event);
         return false;
     }
     const bool inside = getBounds().contains(event.x, event.y);
@@ -90,7 +90,7 @@ bool Button::onTouch(const engine::Event& event) {
         isFocus = true;
         engine::input::setFocus(shared_from_this(), event.id);
         setStatus("over");
-        if (view) view->holdPosition();
+        if (view) view.holdPosition();
         return true;
     }
     if (!isFocus) return true;
@@ -106,7 +106,7 @@ bool Button::onTouch(const engine::Event& event) {
             // Clear the press first: the hand-over cancels this touch for us.
             isFocus = false;
             setStatus("default");
-            view->takeFocus(event);
+            view.takeFocus(event);
         }
     } else if (event.phase == "ended" || event.phase == "cancelled") {
         setStatus("default");

@@ -52,7 +52,7 @@ public:
     bool isEnabled = true;
     bool isFocus = false;
     TouchCallback _onPress, _onHover, _outHover, _onRelease;
-    std::weak_ptr<ScrollHost> view;  // the enclosing list, set by the screen
+    ScrollRef view;  // the enclosing list, set by the screen
 
     void setStatus(const std::string& status);
     engine::Bounds getBounds() const;

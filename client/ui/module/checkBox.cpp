@@ -22,11 +22,11 @@ bool CheckBox::onTouch(const engine::Event& event) {
         return true;
     }
     if (!isFocus) return true;
-    auto view = this->view.lock();
+    const ScrollRef& view = this->view;
     if (event.phase == "moved") {
         if (view && detail::movedBeyond(event, kHandOverDistance)) {
             isFocus = false;
-            view->takeFocus(event);
+            view.takeFocus(event);
         }
     } else if (event.phase == "ended" || event.phase == "cancelled") {
         if (inside) {

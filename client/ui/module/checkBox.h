@@ -29,7 +29,7 @@ public:
     bool isEnabled = true;
     bool isFocus = false;
     TouchCallback _onRelease;
-    std::weak_ptr<ScrollHost> view;
+    ScrollRef view;  // the enclosing list, set by the screen
 
     void setStatus(const std::string& status);
     engine::Bounds getBounds() const { return bounds ? bounds->contentBounds() : contentBounds(); }

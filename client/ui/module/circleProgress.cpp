@@ -1,6 +1,9 @@
 #include "ui/module/circleProgress.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/render/Texture.h"
 
 #include "gamelib/fix.h"
 
@@ -25,10 +28,17 @@ std::shared_ptr<CircleProgress> newCircleProgress(const CircleProgressOptions& o
     ring->right = fix::newImage(ring.get(), frames, 2);
     ring->left->anchorX = 1;
     ring->right->anchorX = 0;
-    // The mask's centre sits on the ring's centre, 1 point past the seam, mirrored.
-    for (auto& [image, side] : {std::pair{ring->left, 1.0}, std::pair{ring->right, -1.0}}) {
+    // The mask's centre sits on the ring's centre, 1 point past the seam, mirrored (mask
+    // positions count from the centre of the half image). Its split
+    // line is all that matters, so a mask too small to cover a turned half is scaled up.
+    const double reach = 2 * std::hypot(half, options.resourceHeight / 2.0) + 4;
+    const double pastSeam = half / 2.0 + 1;
+    for (auto& [image, side] : {std::pair{ring->left, pastSeam}, std::pair{ring->right, -pastSeam}}) {
         image->setMask(kMaskPath);
-        image->maskScaleX = -1;
+        const auto& mask = image->maskImage();
+        const double cover = mask ? std::max(1.0, reach / std::min(mask->width, mask->height)) : 1.0;
+        image->maskScaleX = -cover;
+        image->maskScaleY = cover;
         image->maskX = side;
     }
     ring->setValue(options.value);
