@@ -92,7 +92,7 @@ class ScrollView : public Group {
     void stopMotion();
 
     // Takes over a touch in progress (a button in the content hands a drag to its list): the
-    // holder hears "cancelled" and the content follows the finger from where it is.
+    // rest of the touch comes here and the content follows the finger from where it is.
     void takeFocus(const Event& touch);
 
     bool horizontalScrollDisabled = false;

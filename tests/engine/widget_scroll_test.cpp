@@ -202,7 +202,7 @@ TEST_F(ScrollViewTest, ButtonHandsItsDragToTheList) {
     });
     const double y = kTop + 100;
     slowDrag({375, y}, {375, y - 100}, 10);
-    EXPECT_EQ(seen, (std::vector<std::string>{"began", "moved", "cancelled"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"began", "moved"}));  // nothing more reaches the button
     // Handed over at the first move (10 points), so the content followed the other 90.
     EXPECT_DOUBLE_EQ(view->getContentPosition().y, -90);
 }
