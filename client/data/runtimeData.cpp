@@ -1,6 +1,9 @@
 #include "data/runtimeData.h"
 
 #include "data/storageData.h"
+#include "engine/system/Settings.h"
+#include "engine/system/System.h"
+#include "gamelib/gMusic.h"
 #include "sdks/nativeBridge.h"
 
 namespace runtimeData {
@@ -47,6 +50,21 @@ std::optional<int64_t> asInteger(const nlohmann::json& value) {
         }
     }
     return std::nullopt;
+}
+
+Device platformDevice(const std::string& appName) {
+    const auto& settings = engine::settings::current();
+    Device device;
+    device.deviceID = engine::system::deviceId();
+    device.deviceType = engine::system::deviceModel();
+    device.deviceOS = engine::system::platformName();
+    device.deviceVer = engine::system::platformVersion();
+    device.appName = appName;
+    device.testNet = settings.testNet;
+    device.testPay = settings.testPay;
+    device.canPrint = settings.canPrint;
+    device.isOurSDK = settings.isOurSDK;
+    return device;
 }
 
 void init(const Device& device) {
@@ -121,7 +139,7 @@ void setSoundOpen(bool on) {
         storageData::data["Application"]["soundOpen"] = on;
         storageData::saveStroage();
     }
-    // The master volume follows the switch; the sound module applies it when it starts.
+    gMusic::applySoundSwitch(on);
 }
 
 std::optional<std::string> getChatUrl() { return otherText("chatUrl"); }

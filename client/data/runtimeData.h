@@ -39,6 +39,9 @@ struct Device {
     int testNet = 0, testPay = 0, canPrint = 0, isOurSDK = 0;
 };
 
+// The device facts of this platform and the build switches of the settings.
+Device platformDevice(const std::string& appName);
+
 // Builds `data` afresh from the device facts, the native bridge and the local save when loaded.
 void init(const Device& device);
 

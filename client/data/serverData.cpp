@@ -62,11 +62,12 @@ nlohmann::json& commonStore() {
     return common;
 }
 
-void check(const nlohmann::json& serverTotal, std::function<void()> done, int emptyPasses);
-
-// Passes that fetched nothing, within one sync: asking again cannot change the outcome.
+// Passes that fetched nothing, within one sync: asking again cannot change the outcome, so the
+// sync goes on with what it holds after one more.
 int gEmptyPasses = 0;
 const int kEmptyPassLimit = 2;
+// The tables of the current fetch list, and whether each belongs to the area store.
+std::map<std::string, bool> gFetchInArea;
 }  // namespace
 
 const nlohmann::json& schema() {
@@ -132,9 +133,7 @@ void loadAllConfig() {
     const auto& common = commonStore();
     // The schema is a JSON object, so its ids come sorted as texts: "10001" before "9001".
     for (const auto& [id, entry] : schema().items()) {
-        const nlohmann::json* row = nullptr;
-        if (auto it = area.find(id); it != area.end()) row = &*it;
-        else if (auto it2 = common.find(id); it2 != common.end()) row = &*it2;
+        const nlohmann::json* row = area.contains(id) ? &area[id] : common.contains(id) ? &common[id] : nullptr;
         if (!row || !isConfigRow(*row)) continue;
         data[entry["name"].get<std::string>()] = mapConfig(*row);
     }
@@ -175,11 +174,6 @@ void check(const nlohmann::json& serverTotal, std::function<void()> done, int em
 
 void checkConfigTotalVer(const nlohmann::json& serverTotal, std::function<void()> done) {
     check(serverTotal, std::move(done), 0);
-}
-
-// Which store a fetched table belongs to.
-namespace {
-std::map<std::string, bool> gFetchInArea;
 }
 
 void checkConfigsVersion(std::function<void()> done) {

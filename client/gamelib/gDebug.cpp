@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "data/runtimeData.h"
 #include "engine/core/Paths.h"
 #include "engine/display/Display.h"
 #include "engine/fs/Fs.h"
@@ -18,6 +19,8 @@
 #include "engine/system/Log.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Frame.h"
+#include "gamelib/fix.h"
+#include "gamelib/gNet.h"
 
 namespace gDebug {
 namespace {
@@ -51,7 +54,9 @@ const std::regex& assignedField() {
     return re;
 }
 
-std::string documentsFile(const char* name) { return engine::paths::document(name); }
+std::string documentsFile(const char* name) {
+    return engine::paths::document(name);
+}
 
 // The caller's source below the client's root folder, as developers know the files.
 std::string sourceName(const std::source_location& where) {
@@ -65,9 +70,23 @@ std::string sourceName(const std::source_location& where) {
 }
 
 bool printingOn() {
-    if (!front.canPrint) return false;
+    if (!front.canPrint) return runtimeData::data.canPrint == 1;
     auto flag = front.canPrint();
     return flag && *flag == 1;
+}
+
+bool operatorOrTester() {
+    if (front.isOperatorOrTester) return front.isOperatorOrTester();
+    return runtimeData::data.isOperation == 1 || runtimeData::data.isTestAccount == 1;
+}
+
+void uploadFile(const std::string& name, std::function<void(bool ok)> done) {
+    if (front.upload) {
+        front.upload(name, std::move(done));
+        return;
+    }
+    // The request layer calls back only when the upload succeeded.
+    gNet::upload(name, [done = std::move(done)] { done(true); });
 }
 
 std::string demangleFrame(const char* symbol) {
@@ -77,8 +96,8 @@ std::string demangleFrame(const char* symbol) {
     if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return s;
     std::string mangled = s.substr(open + 1, plus - open - 1);
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
     if (status != 0 || !name) return s;
     return s.substr(0, open + 1) + name.get() + s.substr(plus);
 }
@@ -103,11 +122,16 @@ std::string heapKilobytes() {
 
 }  // namespace
 
-Item::Item(const nlohmann::json& value) : text_(maskJson(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) {}
+Item::Item(const nlohmann::json& value)
+    : text_(maskJson(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) {}
 
-void setFrontend(Frontend frontend) { front = std::move(frontend); }
+void setFrontend(Frontend frontend) {
+    front = std::move(frontend);
+}
 
-void init() { engine::fs::writeFile(documentsFile(kOutputFile), ""); }
+void init() {
+    engine::fs::writeFile(documentsFile(kOutputFile), "");
+}
 
 std::string maskText(std::string_view text) {
     std::string out = std::regex_replace(std::string(text), quotedField(), "$1\"***\"");
@@ -146,7 +170,9 @@ void print(std::initializer_list<Item> items, std::source_location where) {
     engine::fs::appendFile(documentsFile(kOutputFile), line + "\n");
 }
 
-void print(const Item& item, std::source_location where) { print({item}, where); }
+void print(const Item& item, std::source_location where) {
+    print({item}, where);
+}
 
 std::string traceback() {
     void* frames[64];
@@ -154,7 +180,8 @@ std::string traceback() {
     std::unique_ptr<char*, void (*)(void*)> symbols(::backtrace_symbols(frames, n), std::free);
     std::string out = "\nstack traceback:";
     // Frame 0 is this function.
-    for (int i = 1; i < n; ++i) out += "\n\t" + (symbols ? demangleFrame(symbols.get()[i]) : std::string("?"));
+    for (int i = 1; i < n; ++i)
+        out += "\n\t" + (symbols ? demangleFrame(symbols.get()[i]) : std::string("?"));
     return out + "\n";
 }
 
@@ -162,15 +189,15 @@ bool reportError(const std::string& message, const std::string& trace) {
     const std::string path = documentsFile(kErrorFile);
     const std::string scene =
         front.currentScene ? front.currentScene() : engine::composer::getSceneName("current");
-    const std::string entry = "\n[" + engine::clock::formatLocal("%Y-%m-%d %H:%M:%S", engine::clock::epochSeconds()) +
+    const std::string entry = "\n[" +
+                              engine::clock::formatLocal("%Y-%m-%d %H:%M:%S", engine::clock::epochSeconds()) +
                               "]\t" + scene + "\t" + maskText(message) + maskText(trace);
     if (engine::fs::appendFile(path, entry)) trimErrorLog(path);
 
-    if (!(front.isOperatorOrTester && front.isOperatorOrTester()) || !front.askQuestion) return false;
+    if (!operatorOrTester() || !front.askQuestion) return false;
     front.askQuestion({kUploadQuestion}, [] {
-        if (!front.upload) return;
-        front.upload(kOutputFile, [](bool) {});
-        front.upload(kErrorFile, [](bool ok) {
+        uploadFile(kOutputFile, [](bool) {});
+        uploadFile(kErrorFile, [](bool ok) {
             if (ok) cleanError();
         });
     });
@@ -191,7 +218,9 @@ bool runGuarded(const std::function<void()>& turn) {
     return false;
 }
 
-void cleanError() { engine::fs::writeFile(documentsFile(kErrorFile), ""); }
+void cleanError() {
+    engine::fs::writeFile(documentsFile(kErrorFile), "");
+}
 
 engine::GroupPtr createSystemInfo() {
     auto group = engine::display::newGroup();
@@ -207,7 +236,7 @@ engine::GroupPtr createSystemInfo() {
         opts.fontSize = 24;
         opts.x = 10;
         opts.y = y;
-        texts[i] = engine::display::newText(opts);
+        texts[i] = fix::newText(opts);
         texts[i]->anchorX = 0;
         texts[i]->anchorY = 0;
         y += texts[i]->height();

@@ -29,18 +29,18 @@ inline constexpr const char* kErrorFile = "error.txt";
 inline constexpr std::uint64_t kErrorLogLimit = 1024 * 1024;
 inline constexpr const char* kUploadQuestion = "异常出现，是否提交错误信息？";
 
-// What the log uses of the rest of the client; start-up wires the runtime state, the scene
-// manager, the text dialog and the log upload in. Empty members count as "not there".
+// What the log uses of the rest of the client. Empty members take the defaults named; start-up
+// wires the text dialog in (without it no upload is offered).
 struct Frontend {
-    // The runtime state's canPrint; absent while the runtime state is not loaded.
+    // canPrint; absent: not loaded yet. Default: the runtime state's.
     std::function<std::optional<int>()> canPrint;
-    // isOperation or isTestAccount is 1.
+    // isOperation or isTestAccount is 1. Default: the runtime state's.
     std::function<bool()> isOperatorOrTester;
     // Full name of the current scene; the scene manager's when not given.
     std::function<std::string()> currentScene;
     // The two-button text dialog; onConfirm runs on its OK button.
     std::function<void(const std::vector<std::string>& lines, std::function<void()> onConfirm)> askQuestion;
-    // Uploads a documents file; done(true) when the upload succeeded.
+    // Uploads a documents file; done(true) when the upload succeeded. Default: gNet::upload.
     std::function<void(const std::string& fileName, std::function<void(bool ok)> done)> upload;
     // Texture memory in use, in bytes.
     std::function<std::uint64_t()> textureBytes;
@@ -50,22 +50,21 @@ void setFrontend(Frontend frontend);
 // One printed item. Absent (std::nullopt) ends the line of "output.txt" there; the console
 // still shows the rest.
 class Item {
-public:
+  public:
     Item(std::nullopt_t) {}
     Item(const char* text) : text_(text ? std::optional<std::string>(text) : std::nullopt) {}
     Item(std::string_view text) : text_(std::string(text)) {}
     Item(const std::string& text) : text_(text) {}
     Item(bool v) : text_(v ? "true" : "false") {}
     template <class T>
-        requires(std::integral<T> || std::floating_point<T>)
-    Item(T v) : text_(numlib::toText(v)) {}
+    requires(std::integral<T> || std::floating_point<T>) Item(T v) : text_(numlib::toText(v)) {}
     Item(const nlohmann::json& value);
     template <class T>
     Item(const std::optional<T>& v) : Item(v ? Item(*v) : Item(std::nullopt)) {}
 
     const std::optional<std::string>& text() const { return text_; }
 
-private:
+  private:
     std::optional<std::string> text_;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/fs/Fs.h"
 #include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
+#include "gamelib/fix.h"
 #include "gamelib/gDebug.h"
 #include "util/filelib.h"
 
@@ -28,10 +29,16 @@ namespace {
 
 std::map<std::string, std::vector<downloadMod::Listener>> pendingUnpacks;
 
-std::string doc(const std::string& relative) { return engine::paths::document(relative); }
+std::string doc(const std::string& relative) {
+    return engine::paths::document(relative);
+}
 
-std::string activeKey(std::int64_t id) { return "active" + std::to_string(id); }
-std::string activeFolder(std::int64_t id) { return kActiveDir + activeKey(id) + "/"; }
+std::string activeKey(std::int64_t id) {
+    return "active" + std::to_string(id);
+}
+std::string activeFolder(std::int64_t id) {
+    return kActiveDir + activeKey(id) + "/";
+}
 std::string zipPath(std::int64_t id, const std::string& ver) {
     return kZipDir + activeKey(id) + "_" + ver + ".zip";
 }
@@ -48,8 +55,10 @@ std::optional<std::int64_t> parseInt(std::string_view digits) {
 
 // The first run of decimal digits in a name.
 std::optional<std::int64_t> firstNumber(const std::string& name) {
-    auto start = std::find_if(name.begin(), name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-    auto end = std::find_if(start, name.end(), [](char c) { return !std::isdigit(static_cast<unsigned char>(c)); });
+    auto start = std::find_if(name.begin(), name.end(),
+                              [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    auto end =
+        std::find_if(start, name.end(), [](char c) { return !std::isdigit(static_cast<unsigned char>(c)); });
     if (start == end) return std::nullopt;
     return parseInt(std::string_view(&*start, static_cast<std::size_t>(end - start)));
 }
@@ -69,11 +78,11 @@ bool sameVersion(const std::string& a, const std::string& b) {
 }
 
 std::shared_ptr<engine::Image> showDocument(engine::Group* parent, const std::string& relative) {
-    return engine::display::newImage(parent, relative, 0, 0, engine::display::BaseDir::Documents);
+    return fix::newImage(parent, relative, 0, 0, engine::display::BaseDir::Documents);
 }
 
 std::shared_ptr<engine::Image> showDefault(engine::Group* parent) {
-    return engine::display::newImage(parent, kDefaultIcon, 0, 0);
+    return fix::newImage(parent, kDefaultIcon);
 }
 
 void tell(const std::vector<downloadMod::Listener>& listeners, const std::string& phase, bool isError) {
@@ -109,24 +118,26 @@ void unpack(std::int64_t id, const std::string& ver, downloadMod::Listener liste
     pendingUnpacks[key].push_back(std::move(listener));
     const std::string staging = doc(std::string(kZipDir) + ".staging/" + key + "/");
     filelib::removeDir(staging);
-    engine::archive::extractAsync(doc(zipPath(id, ver)), staging, [id, ver, key, staging](const engine::archive::Result& r) {
-        std::string error = r.ok ? install(id, ver, staging, r.names) : r.error;
-        filelib::removeDir(staging);
-        auto node = pendingUnpacks.extract(key);
-        const auto listeners = node.empty() ? std::vector<downloadMod::Listener>{} : std::move(node.mapped());
-        if (!error.empty()) {
-            gDebug::print({"errrorMsg:", error});
-            // A broken archive is dropped so that the next request fetches it again.
-            engine::fs::removeFile(doc(zipPath(id, ver)));
-            activeZipIndex.erase(activeKey(id));
-            activeImgIndex.erase(activeKey(id));
-            tell(listeners, "complete", true);
-            return;
-        }
-        activeZipIndex[activeKey(id)] = zipPath(id, ver);
-        activeImgIndex[activeKey(id)] = ver;
-        tell(listeners, "complete", false);
-    });
+    engine::archive::extractAsync(
+        doc(zipPath(id, ver)), staging, [id, ver, key, staging](const engine::archive::Result& r) {
+            std::string error = r.ok ? install(id, ver, staging, r.names) : r.error;
+            filelib::removeDir(staging);
+            auto node = pendingUnpacks.extract(key);
+            const auto listeners =
+                node.empty() ? std::vector<downloadMod::Listener>{} : std::move(node.mapped());
+            if (!error.empty()) {
+                gDebug::print({"errrorMsg:", error});
+                // A broken archive is dropped so that the next request fetches it again.
+                engine::fs::removeFile(doc(zipPath(id, ver)));
+                activeZipIndex.erase(activeKey(id));
+                activeImgIndex.erase(activeKey(id));
+                tell(listeners, "complete", true);
+                return;
+            }
+            activeZipIndex[activeKey(id)] = zipPath(id, ver);
+            activeImgIndex[activeKey(id)] = ver;
+            tell(listeners, "complete", false);
+        });
 }
 
 void refuseLater(downloadMod::Listener listener) {
@@ -167,7 +178,7 @@ std::shared_ptr<engine::Container> loadPropIcon(const PropIcon& prop, engine::Gr
     if (!shown) shown = showDefault(box.get());
     if (prop.propUrl.empty() || !versionOk) return box;
 
-    auto spinner = engine::display::newImage(box.get(), kSpinner);
+    auto spinner = fix::newImage(box.get(), kSpinner);
     if (spinner) {
         engine::transition::Options turn;
         turn.props = {{"rotation", 360}};
@@ -187,9 +198,9 @@ std::shared_ptr<engine::Container> loadPropIcon(const PropIcon& prop, engine::Gr
         if (auto s = weakShown.lock()) s->removeSelf();
         if (!oldIcon.empty() && oldIcon != path) {
             const std::string stale = doc(oldIcon);
-            engine::timer::performWithDelay(engine::loop::kFrameMs, [stale](const engine::timer::TimerEvent&) {
-                engine::fs::removeFile(stale);
-            });
+            engine::timer::performWithDelay(
+                engine::loop::kFrameMs,
+                [stale](const engine::timer::TimerEvent&) { engine::fs::removeFile(stale); });
         }
         propIconIndex[id] = path;
         if (!showDocument(b.get(), path)) showDefault(b.get());
@@ -230,7 +241,8 @@ void initActiveZipPathCache() {
     if (rows.is_array() || rows.is_object()) {
         for (const auto& row : rows) {
             if (!row.is_object() || !row.contains("activeID")) continue;
-            configured[versionText(row["activeID"])] = row.contains("activityVer") ? versionText(row["activityVer"]) : "";
+            configured[versionText(row["activeID"])] =
+                row.contains("activityVer") ? versionText(row["activityVer"]) : "";
         }
     }
     engine::fs::makeDirs(doc(kZipDir));

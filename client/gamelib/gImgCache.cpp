@@ -1,5 +1,7 @@
 #include "gamelib/gImgCache.h"
 
+#include "gamelib/fix.h"
+
 namespace gImgCache {
 
 std::map<std::string, Size> tNeedPath;
@@ -7,11 +9,14 @@ std::map<std::string, Kept> tImageCache;
 
 namespace {
 
-void need(const std::string& path, double w, double h) { tNeedPath[path] = {w, h}; }
+void need(const std::string& path, double w, double h) {
+    tNeedPath[path] = {w, h};
+}
 
 }  // namespace
 
 void init() {
+    fix::setImageCacheHook(throughCache);
     tImageCache.clear();
     tNeedPath.clear();
     for (int n = 1; n <= 23; ++n) {
@@ -30,7 +35,8 @@ void init() {
         need("assets/image/homeBg/" + std::to_string(n) + ".png", homeBg[n - 2].width, homeBg[n - 2].height);
     const Size cityBg[] = {{2627, 903}, {2627, 376}, {2627, 673}};
     for (int n = 1; n <= 3; ++n)
-        need("assets/image/city/bg/bg" + std::to_string(n) + ".png", cityBg[n - 1].width, cityBg[n - 1].height);
+        need("assets/image/city/bg/bg" + std::to_string(n) + ".png", cityBg[n - 1].width,
+             cityBg[n - 1].height);
 }
 
 void cacheImg(const CacheParams& params) {

@@ -24,7 +24,8 @@ extern std::map<std::string, Size> tNeedPath;
 // Kept textures by image path.
 extern std::map<std::string, Kept> tImageCache;
 
-// Empties the kept textures and registers the listed images. Start-up calls it.
+// Empties the kept textures, registers the listed images and installs the cache in the image
+// constructor. Start-up calls it.
 void init();
 
 struct CacheParams {

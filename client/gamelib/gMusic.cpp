@@ -8,14 +8,15 @@ namespace {
 
 std::map<std::string, std::string> makeEffects() {
     std::map<std::string, std::string> m;
-    for (const char* n : {"kesou", "up_bgm", "prisonerHit", "weiwu", "wife", "flyup", "drop", "rain", "joinFeast",
-                          "goldDrop"})
+    for (const char* n : {"kesou", "up_bgm", "prisonerHit", "weiwu", "wife", "flyup", "drop", "rain",
+                          "joinFeast", "goldDrop"})
         m[n] = std::string("assets/music/common/") + n + ".mp3";
-    for (const char* n : {"button", "fight", "start", "get", "get1", "seal", "up_fail", "up_success", "fight_fail",
-                          "fight_success", "bookLvUp", "raidHit", "raidHit2", "findBeauty", "findHouse", "miracle",
-                          "boat"})
+    for (const char* n :
+         {"button", "fight", "start", "get", "get1", "seal", "up_fail", "up_success", "fight_fail",
+          "fight_success", "bookLvUp", "raidHit", "raidHit2", "findBeauty", "findHouse", "miracle", "boat"})
         m[n] = std::string("assets/music/common/") + n + ".wav";
-    auto numbered = [&m](const std::string& prefix, const std::string& folder, const char* ext, int from, int to) {
+    auto numbered = [&m](const std::string& prefix, const std::string& folder, const char* ext, int from,
+                         int to) {
         for (int i = from; i <= to; ++i) m[prefix + std::to_string(i)] = folder + std::to_string(i) + ext;
     };
     numbered("fight_effect", "assets/music/fight_effect/", ".wav", 1, 7);
@@ -27,8 +28,8 @@ std::map<std::string, std::string> makeEffects() {
 
 std::map<std::string, std::string> makeTracks() {
     std::map<std::string, std::string> m;
-    for (const char* n : {"login", "home", "map", "card", "story_begin", "college", "prisoner", "raid", "raidFight",
-                          "yamen", "yamenFight", "find", "palace", "alliance", "multiActive"})
+    for (const char* n : {"login", "home", "map", "card", "story_begin", "college", "prisoner", "raid",
+                          "raidFight", "yamen", "yamenFight", "find", "palace", "alliance", "multiActive"})
         m[n] = std::string("assets/music/bgm/") + n + ".mp3";
     m["feast"] = "assets/music/bgm/feastBGM.mp3";
     return m;
@@ -36,8 +37,8 @@ std::map<std::string, std::string> makeTracks() {
 
 std::map<std::string, engine::audio::SoundHandle> effectDataCache, bgmDataCache, otherDataCache;
 
-engine::audio::SoundHandle cached(std::map<std::string, engine::audio::SoundHandle>& cache, const std::string& key,
-                                  const std::string& path, bool stream) {
+engine::audio::SoundHandle cached(std::map<std::string, engine::audio::SoundHandle>& cache,
+                                  const std::string& key, const std::string& path, bool stream) {
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     const std::string file = engine::paths::resource(path);
@@ -60,7 +61,9 @@ const std::map<std::string, std::string> effectData = makeEffects();
 const std::map<std::string, std::string> bgmData = makeTracks();
 std::string currentBGM;
 
-void init() { engine::audio::setVolume(1, kBgmChannel); }
+void init() {
+    engine::audio::setVolume(1, kBgmChannel);
+}
 
 engine::audio::SoundHandle loadEffectData(const std::string& name) {
     auto it = effectData.find(name);
@@ -80,7 +83,9 @@ engine::audio::SoundHandle loadBgmData(const std::string& name) {
     return cached(bgmDataCache, name, it->second, true);
 }
 
-engine::audio::SoundHandle loadOtherData(const std::string& path) { return cached(otherDataCache, path, path, false); }
+engine::audio::SoundHandle loadOtherData(const std::string& path) {
+    return cached(otherDataCache, path, path, false);
+}
 
 std::optional<int> playEffect(const std::string& name) {
     auto sound = loadEffectData(name);
@@ -107,7 +112,9 @@ std::optional<int> playBGM(const std::string& name, bool restart) {
     return channel;
 }
 
-std::optional<int> rePlayBGM(const std::string& name) { return playBGM(name, true); }
+std::optional<int> rePlayBGM(const std::string& name) {
+    return playBGM(name, true);
+}
 
 void play(const std::string& path) {
     auto sound = loadOtherData(path);
@@ -124,7 +131,9 @@ void stopChannel(std::optional<int> ch) {
     if (ch && *ch > 0 && engine::audio::isChannelPlaying(*ch)) engine::audio::stop(*ch);
 }
 
-void applySoundSwitch(bool soundOpen) { engine::audio::setVolume(soundOpen ? 1 : 0, 0); }
+void applySoundSwitch(bool soundOpen) {
+    engine::audio::setVolume(soundOpen ? 1 : 0, 0);
+}
 
 void resetForTests() {
     effectDataCache.clear();

@@ -4,7 +4,19 @@
 
 #include "data/runtimeData.h"
 #include "data/storageData.h"
+#include "engine/display/Image.h"
+#include "engine/display/Rect.h"
+#include "engine/fs/Fs.h"
+#include "engine/net/Net.h"
+#include "engine/scene/Composer.h"
+#include "engine/system/Settings.h"
 #include "engine/time/Timer.h"
+#include "engine/time/Transition.h"
+#include "gamelib/fix.h"
+#include "gamelib/gUI.h"
+#include "ui/module/group.h"
+#include "tools/common.h"
+#include "ui/module/maskLayer.h"
 #include "engine/core/Paths.h"
 #include "model/userModel.h"
 #include "sdks/nativeBridge.h"
@@ -27,6 +39,18 @@ std::size_t gPos = 0;
 uint64_t gGeneration = 0;
 bool gSpinner = false;
 Frontend gFrontend;
+std::shared_ptr<engine::Group> gAlertLayer, gLoadingLayer;
+
+engine::Group& layer(std::shared_ptr<engine::Group>& slot) {
+    if (!slot || slot->isDead()) slot = engine::display::newGroup(engine::stage().get());
+    return *slot;
+}
+
+void clearLayer(engine::Group& group) {
+    while (group.numChildren() > 0) common::cleanGroups(group.child(group.numChildren()));
+}
+
+const double kContentW = 750, kContentH = 1334;
 
 std::optional<int64_t> number(const Reply& reply, const char* key) {
     if (!reply.is_object() || !reply.contains(key)) return std::nullopt;
@@ -97,6 +121,11 @@ void wipeConfiguration() {
 }
 
 void sendEntry();
+
+void toast(const std::string& text) {
+    if (gFrontend.toast) gFrontend.toast(text);
+    else gUI::toast(text);
+}
 
 void onQueuedReply(const Entry& entry, uint64_t generation, const netModule::Response& response) {
     if (generation != gGeneration) return;
@@ -243,15 +272,48 @@ void call(Request request) {
     }
 }
 
-void showLoading() {
+void setLayers(std::shared_ptr<engine::Group> alert, std::shared_ptr<engine::Group> loading) {
+    gAlertLayer = std::move(alert);
+    gLoadingLayer = std::move(loading);
+}
+
+engine::Group& alertGroup() { return layer(gAlertLayer); }
+engine::Group& loadingGroup() { return layer(gLoadingLayer); }
+
+std::shared_ptr<engine::Image> createLoading(engine::Group* parent) {
+    auto image = fix::newImage(parent, "assets/image/other/loading.png");
+    if (!image) return nullptr;
+    image->rotation = 0;
+    engine::transition::to(image, {.props = {{"rotation", 360}}, .time = 2000, .iterations = 0});
+    return image;
+}
+
+std::shared_ptr<engine::Group> showLoading() {
     hideLoading();
     gSpinner = true;
-    if (gFrontend.showSpinner) gFrontend.showSpinner();
+    if (gFrontend.showSpinner) {
+        gFrontend.showSpinner();
+        return nullptr;
+    }
+    auto& layer = loadingGroup();
+    ui::newMaskLayer(&layer);
+    auto group = engine::display::newGroup(&layer);
+    group->x = kContentW / 2;
+    group->y = kContentH / 2;
+    auto square = engine::display::newRoundedRect(group.get(), 0, 0, 100, 100, 20);
+    square->setFillColor(0, 0, 0, 0.5);
+    engine::transition::from(square, {.props = {{"alpha", 0}}, .time = 200});
+    if (auto image = createLoading(group.get())) engine::transition::from(image, {.props = {{"alpha", 0}}, .time = 200});
+    return group;
 }
 
 void hideLoading() {
     gSpinner = false;
-    if (gFrontend.hideSpinner) gFrontend.hideSpinner();
+    if (gFrontend.hideSpinner) {
+        gFrontend.hideSpinner();
+        return;
+    }
+    if (gLoadingLayer) clearLayer(*gLoadingLayer);
 }
 
 bool isLoadingShown() { return gSpinner; }
@@ -267,18 +329,29 @@ void showError(const std::string& message, const std::string& cmd, std::function
     }
     auto onOk = [callback = std::move(callback), reply] {
         const auto stat = number(reply, "stat");
-        const auto current = gFrontend.currentScene ? gFrontend.currentScene() : std::string();
+        const auto current =
+            gFrontend.currentScene ? gFrontend.currentScene() : engine::composer::getSceneName("current");
+        auto open = [&](const std::string& name) {
+            if (current == "scene." + name) return;
+            if (gFrontend.gotoScene) gFrontend.gotoScene(name);
+            else engine::composer::gotoScene("scene." + name);
+        };
         if (stat == -5) {
-            if (current != "scene.default.routeView" && gFrontend.gotoScene) gFrontend.gotoScene("default.routeView");
+            open("default.routeView");
             return;
         }
         if (stat == -6) {
-            if (current != "scene.default.loginView" && gFrontend.gotoScene) gFrontend.gotoScene("default.loginView");
+            open("default.loginView");
             return;
         }
         if (callback) callback(reply);
     };
-    if (gFrontend.showDialog) gFrontend.showDialog(lines, std::move(onOk));
+    auto& alerts = alertGroup();
+    clearLayer(alerts);
+    std::shared_ptr<engine::DisplayObject> dialog;
+    if (gFrontend.showDialog) dialog = gFrontend.showDialog(lines, std::move(onOk));
+    else dialog = gUI::showTextOption({.texts = lines, .okListener = std::move(onOk), .showType = 2});
+    if (dialog) alerts.insert(dialog);
 }
 
 void upload(const std::string& filename, std::function<void()> onComplete) {
@@ -289,19 +362,34 @@ void upload(const std::string& filename, std::function<void()> onComplete) {
                              std::to_string(userModel::data.userID);
     auto finish = [onComplete = std::move(onComplete)](int status) {
         if (status == 200) {
-            if (gFrontend.toast) gFrontend.toast("上传成功！");
+            toast("上传成功！");
             hideLoading();
             if (onComplete) onComplete();
         } else {
-            if (gFrontend.toast) gFrontend.toast("上传失败！");
+            toast("上传失败！");
             hideLoading();
         }
     };
-    if (!gFrontend.uploadFile) {
+    const auto path = engine::paths::document(name);
+    if (gFrontend.uploadFile) {
+        gFrontend.uploadFile(path, info, std::move(finish));
+        return;
+    }
+    const auto& settings = engine::settings::current();
+    auto host = runtimeData::data.testNet == 1 ? settings.logUploadTestHost : settings.logUploadHost;
+    if (host.empty() || !engine::fs::exists(path)) {
         finish(0);
         return;
     }
-    gFrontend.uploadFile(engine::paths::document(name), info, std::move(finish));
+    // A host setting may carry its own port (local servers); the log server listens on 2000.
+    if (host.find(':') == std::string::npos) host += ":2000";
+    engine::net::Options options;
+    options.headers = {{"info", info}};
+    engine::net::upload("http://" + host + "/FileUpload.aspx", path, "binary",
+                        [finish = std::move(finish)](const engine::net::Event& event) {
+                            if (event.phase == "ended") finish(event.isError ? 0 : static_cast<int>(event.status));
+                        },
+                        std::move(options));
 }
 
 std::size_t queueSize() { return gQueue.size(); }
@@ -311,6 +399,8 @@ Frontend& frontend() { return gFrontend; }
 
 void resetForTests() {
     reset();
+    gAlertLayer.reset();
+    gLoadingLayer.reset();
     gSpinner = false;
     gFrontend = Frontend{};
 }

@@ -5,8 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace engine {
+class DisplayObject;
+class Group;
+class Image;
+}  // namespace engine
 
 namespace gNet {
 
@@ -23,10 +30,18 @@ struct Request {
 
 void call(Request request);
 
-// The shared spinner in the loading layer; whoever hides it hides it for all.
-void showLoading();
+// The two layers above every scene: the error dialog's and the spinner's. Start-up gives them
+// (`_MainGroup.alertGroup`, `_MainGroup.loadingGroup`); until then the queue keeps its own on the stage.
+void setLayers(std::shared_ptr<engine::Group> alertGroup, std::shared_ptr<engine::Group> loadingGroup);
+engine::Group& alertGroup();
+engine::Group& loadingGroup();
+
+// The shared spinner in the loading layer; whoever hides it hides it for all. Answers its group.
+std::shared_ptr<engine::Group> showLoading();
 void hideLoading();
 bool isLoadingShown();
+// The turning busy image (also a small marker on other screens).
+std::shared_ptr<engine::Image> createLoading(engine::Group* parent = nullptr);
 
 // Uploads a documents file ("output.txt" when empty) to the log-upload server.
 void upload(const std::string& filename = "", std::function<void()> onComplete = {});
@@ -41,15 +56,18 @@ Reply decodeReply(const std::string& body);
 // What the queue uses of the screens: the alert and loading layers, scene navigation, the game
 // clock and toasts. Start-up wires the shared interface in; tests may install their own.
 struct Frontend {
-    // Replaces the request-layer dialog in the alert layer: one-button dialog of these lines.
-    std::function<void(const std::vector<std::string>& lines, std::function<void()> onOk)> showDialog;
-    std::function<void()> showSpinner, hideSpinner;
+    // The one-button dialog of these lines (the shared text dialog, showType 2); the queue puts
+    // what it answers into the alert layer, replacing the previous one.
+    std::function<std::shared_ptr<engine::DisplayObject>(const std::vector<std::string>& lines, std::function<void()> onOk)>
+        showDialog;
+    std::function<void()> showSpinner, hideSpinner;       // empty: the queue's own spinner
     std::function<std::string()> currentScene;            // full scene name
     std::function<void(const std::string& name)> gotoScene;  // "default.routeView", "default.loginView"
     std::function<int64_t()> gameTime;                      // current game time in seconds
     std::function<void(const std::string& text)> toast;
     std::function<void()> dropRouteData;  // the SDK facade's cached route data
     // Uploads a documents file with one header; the callback gets the HTTP status (0: none).
+    // Empty: the engine network, to the log-upload host of the settings.
     std::function<void(const std::string& path, const std::string& info, std::function<void(int status)>)>
         uploadFile;
 };

@@ -12,7 +12,15 @@
 #include "engine/archive/Zip.h"
 #include "engine/core/Paths.h"
 #include "engine/net/Net.h"
+#include "engine/system/System.h"
+#include "engine/display/Text.h"
+#include "engine/widget/Alert.h"
 #include "gamelib/gNet.h"
+#include "gamelib/gUI.h"
+#include "ui/module/group.h"
+#include "tools/common.h"
+#include "ui/module/progress.h"
+#include "ui/module/maskLayer.h"
 #include "util/numlib.h"
 #include "engine/system/Settings.h"
 #include "hotModel/requireFix.h"
@@ -96,11 +104,55 @@ void closeDialog() {
 
 void alert(const std::string& title, const std::string& message, std::vector<std::string> buttons,
            std::function<void(int)> chosen) {
-    if (gFrontend.alert) gFrontend.alert(title, message, buttons, std::move(chosen));
+    if (gFrontend.alert) return gFrontend.alert(title, message, buttons, std::move(chosen));
+    engine::widget::showAlert(title, message, std::move(buttons),
+                              [chosen = std::move(chosen)](const engine::widget::AlertEvent& event) {
+                                  if (event.action == "clicked" && chosen) chosen(event.index - 1);
+                              });
+}
+
+UpdateDialog showUpdateDialog(int len, std::function<void()> listener) {
+    if (gFrontend.updateDownload) return gFrontend.updateDownload(len, std::move(listener));
+    auto dialog = gUI::updateDownload({.len = len, .listener = std::move(listener)});
+    if (!dialog) return {};
+    std::weak_ptr<gUI::UpdateDownloadDialog> weak = dialog;
+    return {.setTip = [weak](const std::string& text) {
+                if (auto d = weak.lock(); d && d->txtTip) d->txtTip->setText(text);
+            },
+            .setTip2 = [weak](const std::string& text) {
+                if (auto d = weak.lock(); d && d->txtTip2) d->txtTip2->setText(text);
+            },
+            .setProgress = [weak](double value) {
+                if (auto d = weak.lock(); d && d->imgProgress) d->imgProgress->setValue(value);
+            },
+            // The dialog owns the handle; the closure keeps it alive until it is closed.
+            .close = [dialog] {
+                if (dialog->group) common::cleanGroups(engine::ObjectPtr(dialog->group));
+            }};
+}
+
+void showOk(const std::vector<std::string>& lines, std::function<void()> onOk) {
+    if (gFrontend.showOk) return gFrontend.showOk(lines, std::move(onOk));
+    gUI::showTextOption({.texts = lines, .okListener = std::move(onOk), .showType = 2});
 }
 
 void exitApp() {
     if (gFrontend.exitApp) gFrontend.exitApp();
+    else engine::system::requestExit();
+}
+
+// The input blocker of a download when the frontend brings none.
+std::shared_ptr<ui::MaskLayer> gMask;
+
+void showMask() {
+    if (gFrontend.showMask) return gFrontend.showMask();
+    if (!gMask || gMask->isDead()) gMask = ui::newMaskLayer();
+}
+
+void hideMask() {
+    if (gFrontend.hideMask) return gFrontend.hideMask();
+    if (gMask) gMask->removeSelf();
+    gMask.reset();
 }
 
 std::string megabytes(int64_t bytes) {
@@ -132,8 +184,7 @@ void checkCodeVersion(const nlohmann::json& serverVersion) {
     const auto client = runtimeData::asInteger(nlohmann::json(timever));
     if (!server || (client && *server <= *client)) return;
     closeDialog();
-    if (!gFrontend.updateDownload) return;
-    gDialog = gFrontend.updateDownload(1, [serverVersion] {
+    gDialog = showUpdateDialog(1, [serverVersion] {
         gNet::showLoading();
         const auto url = updateServerUrl + "?timever=" + timever;
         engine::net::request(url, "GET", [serverVersion](const engine::net::Event& event) {
@@ -162,11 +213,11 @@ void checkCodeVersion(const nlohmann::json& serverVersion) {
 namespace {
 void downloadAt(std::shared_ptr<std::vector<std::string>> addresses, std::size_t index) {
     if (index >= addresses->size()) {
-        if (gFrontend.hideMask) gFrontend.hideMask();
-        if (gFrontend.showOk) gFrontend.showOk({"下载完成，请重启游戏！"}, [] { exitApp(); });
+        hideMask();
+        showOk({"下载完成，请重启游戏！"}, [] { exitApp(); });
         return;
     }
-    if (gFrontend.showMask) gFrontend.showMask();
+    showMask();
     gNet::showLoading();
     const auto& address = (*addresses)[index];
     const auto name = archiveName(address, index + 1);
@@ -188,7 +239,7 @@ void downloadAt(std::shared_ptr<std::vector<std::string>> addresses, std::size_t
                     gDialog->setProgress(static_cast<double>(event.bytesTransferred) / event.bytesEstimated * 100);
             };
             if (event.isError) {
-                if (gFrontend.hideMask) gFrontend.hideMask();
+                hideMask();
                 alert("下载失败", "是否重新载失败？", {"确定", "取消"}, [addresses, index](int chosen) {
                     if (chosen == 0) downloadAt(addresses, index);
                     else exitApp();
@@ -251,6 +302,7 @@ void unZipPatch(const std::string& archiveName, std::function<void(bool)> done) 
 void resetForTests() {
     gFrontend = Frontend{};
     gDialog.reset();
+    gMask.reset();
     tPackageContentCache.clear();
     timever.clear();
     updateServerUrl.clear();

@@ -4,6 +4,7 @@
 
 #include "engine/display/Display.h"
 #include "gamelib/fix.h"
+#include "gamelib/gFileCache.h"
 #include "model/modelTables.h"
 #include "model/propIcon.h"
 #include "model/recordArt.h"
@@ -64,22 +65,16 @@ userModel::AwardEntry getPropFormat(int propID) {
     return {2, propID, 0, 1};
 }
 
-std::function<std::shared_ptr<engine::DisplayObject>(const Prop&)>& downloadedIcon() {
-    static std::function<std::shared_ptr<engine::DisplayObject>(const Prop&)> hook;
-    return hook;
-}
-
 std::shared_ptr<engine::Group> createIcon(int propID) {
     auto group = engine::display::newGroup(nullptr);
     const std::string builtIn = "assets/image/props/icon/" + std::to_string(propID) + ".png";
     std::shared_ptr<engine::DisplayObject> icon;
     if (recordArt::exists(builtIn)) icon = recordArt::image(builtIn);
-    if (!icon && downloadedIcon()) {
+    if (!icon) {
         auto fresh = create();
         fresh.setPropID(propID);
-        icon = downloadedIcon()(fresh);
+        icon = gFileCache::loadPropIcon({fresh.propID, std::to_string(fresh.propVer), fresh.propUrl});
     }
-    if (!icon) icon = recordArt::image("assets/image/box/box7.png");
     recordArt::put(*group, icon);
     return group;
 }

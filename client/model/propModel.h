@@ -38,10 +38,9 @@ std::string getPropEffect(int propID);
 userModel::AwardEntry getPropFormat(int propID);
 
 class PropIcon;  // model/propIcon.h
-// The built-in icon "assets/image/props/icon/<id>.png" in a group; without one, downloadedIcon of
-// a fresh record set to the identifier, or the empty item frame until an image cache is wired in.
+// The built-in icon "assets/image/props/icon/<id>.png" in a group; without one, the downloaded
+// icon of a fresh record set to the identifier (the file cache's item icon).
 std::shared_ptr<engine::Group> createIcon(int propID);
-std::function<std::shared_ptr<engine::DisplayObject>(const Prop&)>& downloadedIcon();
 // The icon with its count in the short number form at the lower right.
 std::shared_ptr<PropIcon> createIconWithNum(int propID, std::optional<int64_t> count = std::nullopt);
 

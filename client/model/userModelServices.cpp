@@ -5,6 +5,7 @@
 #include "data/runtimeData.h"
 #include "data/storageData.h"
 #include "engine/scene/Composer.h"
+#include "gamelib/gMusic.h"
 #include "gamelib/gNet.h"
 #include "model/userModel.h"
 #include "tools/debugLine.h"
@@ -58,6 +59,7 @@ Services clientServices() {
         }
     };
     s.log = [](const std::string& line) { debugLine(line); };
+    s.playEffect = [](const std::string& name) { gMusic::playEffect(name); };
     return s;
 }
 

@@ -63,7 +63,8 @@ void onEvent(const std::string& url, const engine::net::Event& e) {
     q.tasks.erase(it);
     q.running.clear();
     q.request = 0;
-    if (e.isError) gDebug::print({"download failed", url, static_cast<std::int64_t>(e.status), e.errorMessage});
+    if (e.isError)
+        gDebug::print({"download failed", url, static_cast<std::int64_t>(e.status), e.errorMessage});
     const Event ev = toEvent(e, url, task.filePath);
     for (const auto& l : task.tCallBack) l(ev);
     startNext();
@@ -80,8 +81,9 @@ void startNext() {
         engine::net::Options opts;
         opts.progress = it->second.isProgress;
         opts.timeoutMs = engine::net::kDefaultTransferTimeoutMs;
-        q.request = engine::net::download(url, engine::paths::document(it->second.filePath),
-                                          [url](const engine::net::Event& e) { onEvent(url, e); }, opts);
+        q.request = engine::net::download(
+            url, engine::paths::document(it->second.filePath),
+            [url](const engine::net::Event& e) { onEvent(url, e); }, opts);
     }
 }
 
@@ -99,7 +101,8 @@ void refuse(const std::string& url, const std::string& filePath, Listener listen
 
 }  // namespace
 
-void addDownloadTask(const std::string& url, const std::string& filePath, Listener listener, bool isProgress) {
+void addDownloadTask(const std::string& url, const std::string& filePath, Listener listener,
+                     bool isProgress) {
     if (engine::net::normalWebAddress(url).empty() || !engine::fs::isSafeRelative(filePath)) {
         refuse(url, filePath, std::move(listener));
         return;
@@ -121,9 +124,13 @@ void addDownloadTask(const std::string& url, const std::string& filePath, Listen
     startNext();
 }
 
-std::size_t taskCount() { return queue().tasks.size(); }
+std::size_t taskCount() {
+    return queue().tasks.size();
+}
 
-bool isBusy() { return !queue().running.empty(); }
+bool isBusy() {
+    return !queue().running.empty();
+}
 
 void resetForTests() {
     auto& q = queue();

@@ -31,41 +31,71 @@ std::optional<std::int64_t> localToEpoch(int year, int month, int day, int hour,
     return engine::clock::fromLocal(local);
 }
 
-std::string render(std::int64_t t, const char* pattern) { return engine::clock::formatLocal(pattern, baseTime() + t); }
+std::string render(std::int64_t t, const char* pattern) {
+    return engine::clock::formatLocal(pattern, baseTime() + t);
+}
 
 std::string twoDigits(double v) {
     std::string s = numlib::toText(v);
     return s.size() == 1 ? "0" + s : s;
 }
 
-std::string whole(double v) { return numlib::toText(std::floor(v)); }
+std::string whole(double v) {
+    return numlib::toText(std::floor(v));
+}
 
 }  // namespace
 
-void init() { base = localToEpoch(2016, 1, 1, 0, 0, 0).value_or(0); }
+void init() {
+    base = localToEpoch(2016, 1, 1, 0, 0, 0).value_or(0);
+}
 
 std::int64_t baseTime() {
     if (!base) init();
     return *base;
 }
 
-void bindServerTime(std::int64_t* field) { serverTime = field ? field : &ownServerTime; }
+void bindServerTime(std::int64_t* field) {
+    serverTime = field ? field : &ownServerTime;
+}
 
-std::int64_t elapsedSeconds() { return static_cast<std::int64_t>(std::floor(engine::clock::msSinceStart() / 1000.0)); }
+std::int64_t elapsedSeconds() {
+    return static_cast<std::int64_t>(std::floor(engine::clock::msSinceStart() / 1000.0));
+}
 
-std::int64_t getCurTime() { return *serverTime + elapsedSeconds(); }
+std::int64_t getCurTime() {
+    return *serverTime + elapsedSeconds();
+}
 
-void setCurTime(std::int64_t t) { *serverTime = t - elapsedSeconds(); }
+void setCurTime(std::int64_t t) {
+    *serverTime = t - elapsedSeconds();
+}
 
-std::int64_t get24Sec() { return (floorDiv(getCurTime(), kDaySeconds) + 1) * kDaySeconds; }
+std::int64_t get24Sec() {
+    return (floorDiv(getCurTime(), kDaySeconds) + 1) * kDaySeconds;
+}
 
-std::string formatDate(std::int64_t t) { return render(t, "%Y年%m月%d日"); }
-std::string formatMonthDay(std::int64_t t) { return render(t, "%m月%d日"); }
-std::string formatDayHour(std::int64_t t) { return render(t, "%m月%d日%H点"); }
-std::string formatYMDH(std::int64_t t) { return render(t, "%Y年%m月%d日%H点"); }
-std::string formatHour(std::int64_t t) { return render(t, "%H点"); }
-std::string formatTime(std::int64_t t) { return render(t, "%H:%M:%S"); }
-std::string formatDebugDate(std::int64_t t) { return render(t, "%Y-%m-%d %H:%M:%S"); }
+std::string formatDate(std::int64_t t) {
+    return render(t, "%Y年%m月%d日");
+}
+std::string formatMonthDay(std::int64_t t) {
+    return render(t, "%m月%d日");
+}
+std::string formatDayHour(std::int64_t t) {
+    return render(t, "%m月%d日%H点");
+}
+std::string formatYMDH(std::int64_t t) {
+    return render(t, "%Y年%m月%d日%H点");
+}
+std::string formatHour(std::int64_t t) {
+    return render(t, "%H点");
+}
+std::string formatTime(std::int64_t t) {
+    return render(t, "%H:%M:%S");
+}
+std::string formatDebugDate(std::int64_t t) {
+    return render(t, "%Y-%m-%d %H:%M:%S");
+}
 
 std::string format(double sec) {
     if (!(sec > 0)) return "00:00:00";
@@ -75,9 +105,13 @@ std::string format(double sec) {
     return twoDigits(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(seconds);
 }
 
-std::string formatMinute(double sec) { return whole(sec / 60) + "分钟"; }
+std::string formatMinute(double sec) {
+    return whole(sec / 60) + "分钟";
+}
 
-std::string formatMinuteCeil(double sec) { return numlib::toText(std::ceil(sec / 60)) + "分钟"; }
+std::string formatMinuteCeil(double sec) {
+    return numlib::toText(std::ceil(sec / 60)) + "分钟";
+}
 
 std::string parseToCn(double sec) {
     if (sec < 60) return numlib::toText(sec < 0 ? 0.0 : sec) + "秒";

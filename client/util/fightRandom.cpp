@@ -15,7 +15,9 @@ std::int64_t floorMod(std::int64_t v, std::int64_t m) {
 
 }  // namespace
 
-void randomseed(std::optional<std::int64_t> seed) { state = seed.value_or(1); }
+void randomseed(std::optional<std::int64_t> seed) {
+    state = seed.value_or(1);
+}
 
 std::int64_t randomNext() {
     // Reducing the state first gives the same remainder and keeps the product far below 2^63
@@ -30,7 +32,9 @@ std::int64_t randomNext(std::int64_t n) {
     return s % n + 1;
 }
 
-std::int64_t getRandomseed() { return state; }
+std::int64_t getRandomseed() {
+    return state;
+}
 
 double randomFloat(double a, double b) {
     const double lo = a * kFractionScale;

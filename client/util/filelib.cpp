@@ -7,6 +7,7 @@
 
 #include "engine/core/Paths.h"
 #include "engine/fs/Fs.h"
+#include "tools/common.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +38,9 @@ bool strictlyInside(const fs::path& p, const fs::path& root) {
 
 }  // namespace
 
-bool mkdir(const std::string& path) { return engine::fs::makeDirs(path); }
+bool mkdir(const std::string& path) {
+    return engine::fs::makeDirs(path);
+}
 
 bool removeDir(const std::string& path) {
     if (path.empty()) return false;
@@ -50,21 +53,16 @@ bool removeDir(const std::string& path) {
     return engine::fs::removeDir(target.string());
 }
 
-bool isFileExist(const std::string& path) { return engine::fs::exists(path); }
+bool isFileExist(const std::string& path) {
+    return engine::fs::exists(path);
+}
 
-void removeFile(const std::string& path) { engine::fs::removeFile(path); }
+void removeFile(const std::string& path) {
+    engine::fs::removeFile(path);
+}
 
 std::vector<std::string> split(std::string_view text, std::string_view separator) {
-    std::vector<std::string> pieces;
-    if (separator.empty()) return {std::string(text)};
-    std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string_view::npos;
-         at = text.find(separator, start)) {
-        pieces.emplace_back(text.substr(start, at - start));
-        start = at + separator.size();
-    }
-    pieces.emplace_back(text.substr(start));
-    return pieces;
+    return common::split(text, separator);
 }
 
 }  // namespace filelib

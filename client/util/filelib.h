@@ -22,8 +22,8 @@ bool isFileExist(const std::string& path);
 // Deletes the file; a failure is ignored.
 void removeFile(const std::string& path);
 
-// The pieces between occurrences of the separator (plain text), empty pieces included; always at
-// least one piece. An empty separator gives the text whole.
+// As common::split: the pieces between occurrences of the separator (plain text), empty pieces
+// included; always at least one piece.
 std::vector<std::string> split(std::string_view text, std::string_view separator);
 
 }  // namespace filelib

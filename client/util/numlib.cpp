@@ -122,7 +122,9 @@ std::string nonFinite(double v) {
     return v < 0 ? "-inf" : "inf";
 }
 
-bool isFinite(Number n) { return n.isWhole() || std::isfinite(n.asDouble()); }
+bool isFinite(Number n) {
+    return n.isWhole() || std::isfinite(n.asDouble());
+}
 
 bool atLeast(Number n, std::int64_t bound) {
     return n.isWhole() ? n.asInt() >= bound : n.asDouble() >= static_cast<double>(bound);

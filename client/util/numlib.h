@@ -17,7 +17,7 @@ inline constexpr std::int64_t MaxInt = 2147483648;  // 2^31
 
 // A value as callers hand it: a whole count (kept exact) or a double.
 class Number {
-public:
+  public:
     Number(double v) : whole_(false), real_(v) {}
     template <std::integral T>
     Number(T v) : whole_(true), int_(static_cast<std::int64_t>(v)) {}
@@ -26,7 +26,7 @@ public:
     std::int64_t asInt() const { return int_; }
     double asDouble() const { return whole_ ? static_cast<double>(int_) : real_; }
 
-private:
+  private:
     bool whole_;
     std::int64_t int_ = 0;
     double real_ = 0;

@@ -186,8 +186,9 @@ int runWindow(const WindowOptions& options, const std::function<void()>& onStart
     const bool vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
 
     loop::useVirtualClock(false);
+    // The clock goes on from wherever it stands (it never runs backwards).
     const Uint64 start = SDL_GetTicks64();
-    loop::setRealTime(0);
+    const double base = loop::now();
     const loop::HookId drawHook = loop::addHook(loop::Phase::Render, [renderer] {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -201,7 +202,7 @@ int runWindow(const WindowOptions& options, const std::function<void()>& onStart
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(window, e);
         if (!s.running) break;
-        loop::setRealTime(static_cast<double>(SDL_GetTicks64() - start));
+        loop::setRealTime(base + static_cast<double>(SDL_GetTicks64() - start));
         loop::runFrame();
         if (!vsync) {
             const Uint64 spent = SDL_GetTicks64() - frameStart;

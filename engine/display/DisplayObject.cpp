@@ -252,6 +252,11 @@ bool DisplayObject::setProperty(std::string_view prop, double value) {
 
 // --- Group ---
 
+Group::~Group() {
+    for (const auto& c : children_)
+        if (c->parent() == this) c->setParentInternal(nullptr);
+}
+
 void Group::insert(const ObjectPtr& child) {
     insert(numChildren() + 1, child);
 }
@@ -345,16 +350,30 @@ bool Group::boundsIn(const Affine& toSpace, Bounds& out) const {
     return any;
 }
 
-Point Group::childrenAnchorOffset() const {
-    Bounds b;
+bool Group::childrenBounds(Bounds& out) const {
     bool any = false;
     for (const auto& c : children_) {
         Bounds cb;
         if (!c->boundsIn(c->localTransform(), cb)) continue;
-        extend(b, any, {cb.xMin, cb.yMin});
-        extend(b, any, {cb.xMax, cb.yMax});
+        extend(out, any, {cb.xMin, cb.yMin});
+        extend(out, any, {cb.xMax, cb.yMax});
     }
-    if (!any) return {};
+    return any;
+}
+
+double Group::width() const {
+    Bounds b;
+    return childrenBounds(b) ? b.width() : 0;
+}
+
+double Group::height() const {
+    Bounds b;
+    return childrenBounds(b) ? b.height() : 0;
+}
+
+Point Group::childrenAnchorOffset() const {
+    Bounds b;
+    if (!childrenBounds(b)) return {};
     return {-(b.xMin + anchorX * b.width()), -(b.yMin + anchorY * b.height())};
 }
 

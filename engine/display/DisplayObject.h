@@ -179,6 +179,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
 class Group : public DisplayObject {
   public:
+    Group() = default;
+    ~Group() override;  // children that outlive the group lose their parent link
     const char* typeName() const override { return "group"; }
 
     // Inserting an object into a group moves it out of its old parent.
@@ -207,6 +209,11 @@ class Group : public DisplayObject {
     Group* asGroup() override { return this; }
     // Offset applied to children when anchorChildren is on (their bounds' anchor point at the origin).
     virtual Point childrenAnchorOffset() const;
+    // Size of the children's bounds in the group's own units (0 when empty); not settable.
+    double width() const override;
+    double height() const override;
+    // The children's bounds in the group's own units; false when there are none.
+    bool childrenBounds(Bounds& out) const;
 
   private:
     std::vector<ObjectPtr> children_;

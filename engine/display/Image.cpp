@@ -36,13 +36,14 @@ Image::Image(render::ImagePtr asset, double w, double h) : asset_(std::move(asse
 
 Image::Image(SheetPtr sheet, int frame, double w, double h)
     : asset_(sheet ? sheet->asset() : nullptr), sheet_(std::move(sheet)) {
-    if (const SheetFrame* f = sheet_ ? sheet_->frame(frame) : nullptr) showFrame(*f, true);
+    if (const SheetFrame* f = sheet_ ? sheet_->frame(frame) : nullptr) showFrame(*sheet_, *f, true);
     if (w > 0) w_ = w;
     if (h > 0) h_ = h;
 }
 
-void Image::showFrame(const SheetFrame& f, bool resize) {
-    const auto s = sheet_->source(f);
+void Image::showFrame(const ImageSheet& sheet, const SheetFrame& f, bool resize) {
+    asset_ = sheet.asset();
+    const auto s = sheet.source(f);
     srcX_ = s.x, srcY_ = s.y, srcW_ = s.w, srcH_ = s.h;
     const bool trimmed = f.sourceWidth > 0 && f.sourceHeight > 0;
     // Trim geometry in frame units (content points of the untrimmed frame).

@@ -62,8 +62,8 @@ class Image : public DisplayObject {
 
   protected:
     Image() = default;
-    // Shows a sheet frame; keeps the object's size unless `resize`.
-    void showFrame(const SheetFrame& f, bool resize);
+    // Shows a frame of `sheet`; keeps the object's size unless `resize`.
+    void showFrame(const ImageSheet& sheet, const SheetFrame& f, bool resize);
     render::ImagePtr asset_;
     SheetPtr sheet_;
     double w_ = 0, h_ = 0;

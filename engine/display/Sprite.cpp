@@ -21,11 +21,13 @@ void advanceAll() {
     auto& r = registry();
     if (r.playing.empty()) return;
     const double now = loop::now();
-    auto batch = r.playing;  // listeners may start or stop sprites
+    static std::vector<std::weak_ptr<Sprite>> batch;  // reused: no allocation per frame
+    batch.assign(r.playing.begin(), r.playing.end());  // listeners may start or stop sprites
     for (auto& w : batch) {
         auto s = w.lock();
         if (s && !s->isDead()) s->updateInternal(now);
     }
+    batch.clear();  // keeps the capacity, lets go of the handles
     std::erase_if(r.playing, [](const std::weak_ptr<Sprite>& w) {
         auto s = w.lock();
         return !s || s->isDead() || !s->isPlaying();
@@ -76,16 +78,9 @@ int Sprite::sheetFrameAt(int index) const {
 void Sprite::show(int index) {
     frame_ = index;
     const SpriteSequence* s = seq();
-    const SheetPtr& sheet = s && s->sheet ? s->sheet : sheet_;
+    const SheetPtr& sheet = s && s->sheet ? s->sheet : sheet_;  // a sequence may use its own sheet
     if (!sheet) return;
-    const SheetFrame* f = sheet->frame(sheetFrameAt(index));
-    if (!f) return;
-    // A sequence may use another sheet than the previous one.
-    if (sheet_ != sheet || asset_ != sheet->asset()) asset_ = sheet->asset();
-    const SheetPtr keep = sheet_;
-    sheet_ = sheet;
-    showFrame(*f, true);
-    if (!(s && s->sheet)) sheet_ = keep;
+    if (const SheetFrame* f = sheet->frame(sheetFrameAt(index))) showFrame(*sheet, *f, true);
 }
 
 double Sprite::frameMs() const {

@@ -3,6 +3,8 @@
 #include "data/clientData.h"
 #include "data/fixationConfig.h"
 #include "data/serverData.h"
+#include "hotModel/hotMod.h"
+#include "hotModel/requireFix.h"
 #include "support/transport_env.h"
 
 using nlohmann::json;
@@ -41,12 +43,18 @@ TEST_F(ConfigMapping, maps_lists_indexed_records_nested_columns_and_absent_trail
     EXPECT_EQ(wife[0]["charm"], 9);
 }
 
-TEST_F(ConfigMapping, entries_without_fields_map_by_index_or_pass_rows_through) {
-    json entry = {{"name", "raw"}, {"indexBy", 2}};
-    EXPECT_EQ(serverData::mapKeyValue(json{{"name", "x"}, {"fields", {"a"}}}, json::array({{1}, "bad", {2}})).size(), 2u);
-    // Rows that are not lists are skipped rather than crashing the mapping.
+TEST_F(ConfigMapping, tables_without_fields_map_by_index_or_pass_rows_through) {
+    hotMod::tPackageContentCache["data.configSchema.base"] =
+        json{{"9101", {{"name", "byIndex"}, {"indexBy", 2}}}, {"9102", {{"name", "raw"}}}}.dump();
+    requireFix::unloadAll();
+    serverData::resetForTests();
+    EXPECT_EQ(serverData::mapConfig(json::array({"9101", 1, {{1, "a"}, {2, "b"}, "not a row"}})),
+              (json{{"a", {1, "a"}}, {"b", {2, "b"}}}));
+    EXPECT_EQ(serverData::mapConfig(json::array({"9102", 1, {{1, 2}, {3}}})), json({{1, 2}, {3}}));
+    // Unknown tables and malformed config rows map to nothing rather than crashing.
     EXPECT_TRUE(serverData::mapConfig(json::array({"9999", 1, {{1}}})).is_null());
-    (void)entry;
+    EXPECT_TRUE(serverData::mapConfig(json::array({"9102", 1})).is_null());
+    EXPECT_TRUE(serverData::mapConfig(json("9102")).is_null());
 }
 
 TEST_F(ConfigMapping, built_in_rows_are_version_zero_config_rows) {

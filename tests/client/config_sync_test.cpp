@@ -3,6 +3,8 @@
 #include "data/runtimeData.h"
 #include "data/serverData.h"
 #include "data/storageData.h"
+#include "hotModel/hotMod.h"
+#include "hotModel/requireFix.h"
 #include "model/userModel.h"
 #include "support/transport_env.h"
 #include "support/transport_servers.h"
@@ -68,11 +70,25 @@ TEST_F(ConfigSync, fetches_changed_and_missing_tables_never_version_0_and_delete
     EXPECT_EQ(servers.received("020100").size(), 1u);  // the second check found equal totals
 }
 
-TEST_F(ConfigSync, the_area_store_wins_and_later_ids_win_a_shared_name) {
+TEST_F(ConfigSync, the_area_store_wins_and_later_ids_as_texts_win_a_shared_name) {
     area()["9001"] = row("9001", 1, {{1, "区"}});
     common()["9001"] = row("9001", 1, {{1, "共"}});
     serverData::loadAllConfig();
     EXPECT_EQ(serverData::data["office"][0]["name"], "区");
+
+    // A patched schema where "10001" and "9001" share a name: "9001" sorts later as a text.
+    hotMod::tPackageContentCache["data.configSchema.base"] =
+        json{{"9001", {{"name", "office"}, {"fields", {"officeLV", "name"}}}},
+             {"10001", {{"name", "office"}, {"fields", {"officeLV", "name"}}}}}.dump();
+    requireFix::unloadAll();
+    serverData::resetForTests();
+    common()["10001"] = row("10001", 1, {{1, "十"}});
+    serverData::loadAllConfig();
+    EXPECT_EQ(serverData::data["office"][0]["name"], "区");
+    area().erase("9001");
+    common().erase("9001");
+    serverData::loadAllConfig();
+    EXPECT_EQ(serverData::data["office"][0]["name"], "十");  // absent ids are skipped
 }
 
 TEST_F(ConfigSync, vip_is_indexed_by_level_whatever_the_row_position) {
@@ -99,12 +115,4 @@ TEST_F(ConfigSync, a_refusal_ends_the_sync_without_the_completion) {
     servers.reply("020100", {{"stat", 0}, {"msg", "no"}});
     EXPECT_EQ(sync(4), 0);
     EXPECT_EQ(servers.dialogs.size(), 1u);
-}
-
-TEST_F(ConfigSync, ids_sort_as_texts) {
-    // A later file of schema entries adds a table; "10001" sorts before "9001" as a text.
-    ASSERT_TRUE(serverData::schema().is_object());
-    std::vector<std::string> ids;
-    for (const auto& [id, entry] : serverData::schema().items()) ids.push_back(id);
-    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
 }

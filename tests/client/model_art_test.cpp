@@ -28,7 +28,10 @@ class ModelArtTest : public ModelTest {
         root = std::filesystem::temp_directory_path() / ("model-art-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root);
         savedRoot = engine::paths::resourceRoot();
+        savedDocs = engine::paths::documentsDir();
         engine::paths::setResourceRoot(root.string());
+        std::filesystem::create_directories(root / "docs");
+        engine::paths::setDocumentsDir((root / "docs").string());
         for (const char* p : {"assets/image/bg/bg52.png", "assets/image/office/name1/3.png",
                               "assets/image/office/name/3.png", "assets/image/user/palace/title/63.png",
                               "assets/image/user/title/63.png", "assets/image/vip/vip2.png",
@@ -49,6 +52,7 @@ class ModelArtTest : public ModelTest {
             if (o) o->removeSelf();
         }
         engine::paths::setResourceRoot(savedRoot);
+        engine::paths::setDocumentsDir(savedDocs);
         std::filesystem::remove_all(root);
         ModelTest::TearDown();
     }
@@ -72,7 +76,7 @@ class ModelArtTest : public ModelTest {
         return std::filesystem::relative(img->asset()->path, root).string();
     }
     std::filesystem::path root;
-    std::string savedRoot;
+    std::string savedRoot, savedDocs;
     std::vector<engine::ObjectPtr> made;
 };
 
@@ -156,9 +160,12 @@ TEST_F(ModelArtTest, ItemIconWithCount) {
     icon->refresh();
     EXPECT_EQ(icon->imgNum->text(), "3");
     EXPECT_EQ(icon->children().size(), 2u);
-    auto other = keep(propModel::createIconWithNum(8, 2));  // no built-in icon: the empty frame
+    auto other = keep(propModel::createIconWithNum(8, 2));  // no built-in icon: the file cache's icon
     auto inner = std::dynamic_pointer_cast<engine::Group>(other->children().at(0));
-    EXPECT_EQ(pathOf(inner->children().at(0)), "assets/image/box/box7.png");
+    auto cached = std::dynamic_pointer_cast<engine::Container>(inner->children().at(0));
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->width(), 115);
+    EXPECT_EQ(other->imgNum->x, 115.0 / 2 - 6);
 }
 
 TEST_F(ModelArtTest, BookPicturesAndStars) {

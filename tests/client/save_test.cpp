@@ -6,6 +6,7 @@
 
 #include "data/runtimeData.h"
 #include "data/storageData.h"
+#include "engine/audio/Audio.h"
 #include "engine/codec/Cipher.h"
 #include "engine/system/System.h"
 #include "sdks/nativeBridge.h"
@@ -167,6 +168,7 @@ TEST_F(Save, runtime_state_takes_sound_and_area_from_the_save) {
     storageData::saveLastArea(12);
     runtimeData::init({.deviceID = "dev-1", .deviceOS = "Android"});
     EXPECT_FALSE(runtimeData::data.soundOpen);
+    EXPECT_EQ(engine::audio::getVolume(0), 0);
     EXPECT_EQ(runtimeData::data.areaType, 12);
     EXPECT_EQ(runtimeData::data.idfa, "dev-1");
 }

@@ -5,6 +5,7 @@
 #include "devserver/Server.h"
 #include "engine/core/Loop.h"
 #include "engine/net/Net.h"
+#include "engine/system/Settings.h"
 #include "gamelib/gNet.h"
 #include "model/userModel.h"
 #include "sdks/nativeBridge.h"
@@ -132,4 +133,25 @@ TEST_F(LocalServer, refusal_from_the_server_shows_its_message_and_a_dead_port_co
     ASSERT_EQ(frontend->dialogs.size(), 2u);
     EXPECT_EQ(frontend->dialogs[1].lines, (std::vector<std::string>{"网络连接失败!"}));
     EXPECT_EQ(runtimeData::data.callNetError, 1);
+}
+
+TEST_F(LocalServer, log_upload_sends_the_file_with_its_info_header) {
+    engine::settings::Settings settings;
+    settings.logUploadHost = "127.0.0.1:" + std::to_string(server->port());
+    engine::settings::setCurrent(settings);
+    writeDoc("output.txt", "line one\n");
+    bool completed = false;
+    gNet::upload("", [&] { completed = true; });
+    runUntil([&] { return !frontend->toasts.empty(); });
+    engine::settings::setCurrent({});
+    ASSERT_EQ(frontend->toasts, (std::vector<std::string>{"上传成功！"}));
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(frontend->spinner);
+    const auto received = server->received("FileUpload");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0]["info"], "output;12;77");
+
+    gNet::upload("missing.txt");
+    runUntil([&] { return frontend->toasts.size() == 2; });
+    EXPECT_EQ(frontend->toasts.back(), "上传失败！");
 }

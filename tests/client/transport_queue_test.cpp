@@ -6,6 +6,11 @@
 #include "model/userModel.h"
 #include "support/transport_env.h"
 #include "support/transport_servers.h"
+#include "support/TestEnv.h"
+#include "engine/core/Paths.h"
+#include "engine/display/DisplayObject.h"
+#include "ui/module/maskLayer.h"
+#include "engine/input/Input.h"
 
 using nlohmann::json;
 using testsupport::pump;
@@ -216,4 +221,61 @@ TEST_F(Queue, caller_fields_are_overwritten_by_the_envelope_and_isLoading_false_
     EXPECT_FALSE(servers.spinner);
     pump();
     EXPECT_EQ(servers.received("080100").at(0).data["session"], "S");
+}
+
+// The queue's own spinner and layers, as the player meets them.
+class QueueSpinner : public Queue {
+protected:
+    void SetUp() override {
+        Queue::SetUp();
+        engine::paths::setResourceRoot(testsupport::buildDir() + "/res");
+        gNet::frontend().showSpinner = nullptr;
+        gNet::frontend().hideSpinner = nullptr;
+    }
+};
+
+TEST_F(QueueSpinner, a_request_in_flight_blocks_input_with_the_turning_spinner) {
+    servers.hold("080100");
+    servers.reply("080100", {{"stat", 1}});
+    gNet::call({.data = {{"cmd", "080100"}}});
+    auto& layer = gNet::loadingGroup();
+    ASSERT_EQ(layer.numChildren(), 2);  // the input mask, then the spinner group
+    EXPECT_NE(dynamic_cast<ui::MaskLayer*>(layer.child(1).get()), nullptr);
+    auto spinner = std::dynamic_pointer_cast<engine::Group>(layer.child(2));
+    ASSERT_TRUE(spinner);
+    EXPECT_EQ(spinner->x, 375);
+    EXPECT_EQ(spinner->y, 667);
+    ASSERT_EQ(spinner->numChildren(), 2);
+    auto image = spinner->child(2);
+    pump(1000);
+    EXPECT_NEAR(image->rotation, 180, 10);  // a turn takes 2000 ms
+    servers.release("080100");
+    pump();
+    EXPECT_EQ(layer.numChildren(), 0);
+}
+
+// The queue's dialogs are the shared text dialog in the alert layer, answered by a tap.
+TEST_F(QueueSpinner, refusal_dialog_sits_in_the_alert_layer_and_its_ok_runs_errFunc) {
+    gNet::frontend().showDialog = nullptr;
+    servers.reply("080100", {{"stat", 3}, {"msg", "次数不足"}});
+    int errs = 0;
+    gNet::call({.data = {{"cmd", "080100"}}, .errFunc = [&](const gNet::Reply&) { ++errs; }});
+    pump();
+    auto& alerts = gNet::alertGroup();
+    ASSERT_EQ(alerts.numChildren(), 1);
+    auto ok = std::dynamic_pointer_cast<engine::Group>(alerts.child(1))->findPath("gOk/btn");
+    ASSERT_TRUE(ok);
+    pump(300);  // the pop-in
+    engine::input::tapObject(ok);
+    pump(50);
+    EXPECT_EQ(errs, 1);
+    EXPECT_EQ(alerts.numChildren(), 0);
+
+    // A new request-layer dialog replaces the one on screen.
+    servers.reply("080101", {{"stat", 3}, {"msg", "一"}});
+    gNet::call({.data = {{"cmd", "080101"}}});
+    pump();
+    gNet::call({.data = {{"cmd", "080101"}}});
+    pump();
+    EXPECT_EQ(alerts.numChildren(), 1);
 }

@@ -13,7 +13,7 @@ namespace {
 using testsupport::pumpUntil;
 
 class DownloadMod : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::loop::resetForTests();
         downloadMod::resetForTests();
@@ -27,7 +27,9 @@ protected:
             log.push_back(who + ":" + e.phase + (e.isError ? "!" : ""));
         };
     }
-    int count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
+    int count(const std::string& entry) const {
+        return static_cast<int>(std::count(log.begin(), log.end(), entry));
+    }
 
     testsupport::TempDir dir;
     testsupport::FileServer srv;
@@ -66,8 +68,8 @@ TEST_F(DownloadMod, progress_only_for_tasks_that_ask) {
     srv.put("/big", std::string(512 * 1024, 'x'));
     srv.holdBody("/big");
     std::vector<downloadMod::Event> events;
-    downloadMod::addDownloadTask(srv.url("/big"), "big.zip", [&](const downloadMod::Event& e) { events.push_back(e); },
-                                 true);
+    downloadMod::addDownloadTask(
+        srv.url("/big"), "big.zip", [&](const downloadMod::Event& e) { events.push_back(e); }, true);
     ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }));
     EXPECT_EQ(events.front().phase, "progress");
     EXPECT_GT(events.front().bytesTransferred, 0);
@@ -113,7 +115,8 @@ TEST_F(DownloadMod, refuses_other_schemes_and_paths_outside_the_documents) {
     EXPECT_EQ(downloadMod::taskCount(), 0u);
     EXPECT_TRUE(log.empty());  // told on the next frame, never from inside the call
     engine::loop::advance(engine::loop::kFrameMs);
-    EXPECT_EQ(log, (std::vector<std::string>{"file:ended!", "ftp:ended!", "dots:ended!", "abs:ended!", "inner:ended!"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"file:ended!", "ftp:ended!", "dots:ended!", "abs:ended!",
+                                             "inner:ended!"}));
     EXPECT_TRUE(srv.requests().empty());
     EXPECT_FALSE(engine::fs::exists(dir / "escape"));
 }

@@ -21,10 +21,11 @@
 namespace testsupport {
 
 class FileServer {
-public:
+  public:
     FileServer() {
         ::setenv("no_proxy", "127.0.0.1,localhost", 1);
-        server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); });
+        server_.Get(R"(/.*)",
+                    [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // stop() before the loop runs would be lost and the join would never return.
@@ -36,7 +37,9 @@ public:
         thread_.join();
     }
 
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
     void put(const std::string& path, std::string body) {
         std::lock_guard lock(m_);
@@ -71,7 +74,7 @@ public:
     }
     int maxInFlight() const { return maxInFlight_; }
 
-private:
+  private:
     static constexpr size_t kPiece = 16 * 1024;
 
     void serve(const httplib::Request& req, httplib::Response& res) {
@@ -94,15 +97,16 @@ private:
             // Large bodies go out in pieces, so that the client sees progress before the end.
             auto data = std::make_shared<std::string>(body->second);
             const bool pause = heldBody_ == req.path;
-            res.set_content_provider(data->size(), "application/octet-stream",
-                                     [this, data, pause](size_t offset, size_t length, httplib::DataSink& sink) {
-                                         if (pause && offset > 0) {
-                                             std::unique_lock l(m_);
-                                             cv_.wait(l, [&] { return heldBody_.empty(); });
-                                         }
-                                         sink.write(data->data() + offset, std::min(length, kPiece));
-                                         return true;
-                                     });
+            res.set_content_provider(
+                data->size(), "application/octet-stream",
+                [this, data, pause](size_t offset, size_t length, httplib::DataSink& sink) {
+                    if (pause && offset > 0) {
+                        std::unique_lock l(m_);
+                        cv_.wait(l, [&] { return heldBody_.empty(); });
+                    }
+                    sink.write(data->data() + offset, std::min(length, kPiece));
+                    return true;
+                });
         } else {
             res.set_content(body->second, "application/octet-stream");
         }
@@ -126,7 +130,8 @@ template <typename Pred>
 bool pumpUntil(Pred done, double capSeconds = 5) {
     const auto start = std::chrono::steady_clock::now();
     while (!done()) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(capSeconds)) return false;
+        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(capSeconds))
+            return false;
         engine::net::waitForActivity(5);
         engine::loop::advance(engine::loop::kFrameMs);
     }

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class Filelib : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         base_ = fs::temp_directory_path() / ("util_filelib_" + std::to_string(::getpid()) + "_" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -62,9 +62,9 @@ TEST_F(Filelib, removeDir_deletes_the_tree_but_never_follows_links) {
 TEST_F(Filelib, removeDir_refuses_paths_outside_the_documents_directory) {
     touch(outside_ / "keep.txt");
     fs::create_directory_symlink(outside_, docs_ / "escape");
-    for (const std::string& p : {outside_.string() + "/", (docs_ / "../outside/").string(), docs_.string(),
-                                 docs_.string() + "/", (docs_ / "escape/").string() + "x/", std::string("/"),
-                                 std::string()}) {
+    for (const std::string& p :
+         {outside_.string() + "/", (docs_ / "../outside/").string(), docs_.string(), docs_.string() + "/",
+          (docs_ / "escape/").string() + "x/", std::string("/"), std::string()}) {
         EXPECT_FALSE(filelib::removeDir(p)) << p;
     }
     EXPECT_TRUE(fs::exists(outside_ / "keep.txt"));

@@ -8,14 +8,14 @@
 
 #include "engine/TempDir.h"
 #include "engine/core/Loop.h"
-#include "engine/fs/Fs.h"
 #include "engine/display/Display.h"
+#include "engine/fs/Fs.h"
 #include "gamelib/gDebug.h"
 
 namespace {
 
 class GDebug : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::loop::resetForTests();
         wire(1);
@@ -65,8 +65,8 @@ TEST_F(GDebug, one_line_per_print_with_a_tab_after_every_item) {
     gDebug::print({"x", std::nullopt, "after"});
     const std::string console = testing::internal::GetCapturedStdout();
     const std::string prefix = "util_gDebug_test.cpp   " + std::to_string(line) + " >>>  \t";
-    EXPECT_EQ(output(), prefix + "a\t2.5\t7\ttrue\t\n" + "util_gDebug_test.cpp   " + std::to_string(line + 1) +
-                            " >>>  \tx\t\n");
+    EXPECT_EQ(output(), prefix + "a\t2.5\t7\ttrue\t\n" + "util_gDebug_test.cpp   " +
+                            std::to_string(line + 1) + " >>>  \tx\t\n");
     EXPECT_NE(console.find("x\tnil\tafter\t"), std::string::npos);  // the console gets it all
 
     gDebug::init();  // a new run starts an empty log
@@ -75,7 +75,9 @@ TEST_F(GDebug, one_line_per_print_with_a_tab_after_every_item) {
 
 TEST_F(GDebug, passwords_tokens_and_sessions_never_reach_the_log) {
     testing::internal::CaptureStdout();
-    nlohmann::json request = {{"cmd", "Login"}, {"passWord", "hunter2"}, {"session", "S3SS10N"},
+    nlohmann::json request = {{"cmd", "Login"},
+                              {"passWord", "hunter2"},
+                              {"session", "S3SS10N"},
                               {"data", {{"firstPwd", "p1"}, {"secondPwd", "p2"}, {"token", "tk-77"}}}};
     gDebug::print({"request", request});
     gDebug::print(R"({"pwd":"clear1","sessionID":12345,"name":"ok"})");
@@ -83,7 +85,8 @@ TEST_F(GDebug, passwords_tokens_and_sessions_never_reach_the_log) {
     gDebug::print(std::string("body ") + request.dump());
     const std::string console = testing::internal::GetCapturedStdout();
     const std::string log = output();
-    for (const char* secret : {"hunter2", "S3SS10N", "p1\"", "p2\"", "tk-77", "clear1", "12345", "clear2", "clear3"}) {
+    for (const char* secret :
+         {"hunter2", "S3SS10N", "p1\"", "p2\"", "tk-77", "clear1", "12345", "clear2", "clear3"}) {
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
         EXPECT_EQ(console.find(secret), std::string::npos) << secret;
     }
@@ -125,7 +128,8 @@ TEST_F(GDebug, operators_are_offered_the_upload_and_a_good_upload_empties_the_lo
 
 TEST_F(GDebug, error_log_keeps_its_newest_megabyte) {
     std::string old;
-    for (int i = 0; old.size() < 1536 * 1024; ++i) old += "\n[2016-01-01 00:00:00]\tscene\told " + std::to_string(i) + std::string(200, '.');
+    for (int i = 0; old.size() < 1536 * 1024; ++i)
+        old += "\n[2016-01-01 00:00:00]\tscene\told " + std::to_string(i) + std::string(200, '.');
     engine::fs::writeFile(dir / "docs/error.txt", old);
     gDebug::reportError("newest", "");
     const std::string log = errors();

@@ -18,7 +18,8 @@ namespace {
 
 using testsupport::pumpUntil;
 
-std::string zipBytes(const std::string& scratch, const std::vector<std::pair<std::string, std::string>>& entries) {
+std::string zipBytes(const std::string& scratch,
+                     const std::vector<std::pair<std::string, std::string>>& entries) {
     int err = 0;
     zip_t* za = zip_open(scratch.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!za) return {};
@@ -33,7 +34,7 @@ std::string zipBytes(const std::string& scratch, const std::vector<std::pair<std
 }
 
 class GFileCache : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::loop::resetForTests();
         downloadMod::resetForTests();
@@ -70,7 +71,8 @@ protected:
 
 TEST_F(GFileCache, indexes_are_rebuilt_from_disk) {
     engine::fs::makeDirs(docs("assets/image/props"));
-    for (const char* f : {"12_1.png", "12_3.png", "7_2.png", "x.png"}) engine::fs::writeFile(docs(std::string("assets/image/props/") + f), "p");
+    for (const char* f : {"12_1.png", "12_3.png", "7_2.png", "x.png"})
+        engine::fs::writeFile(docs(std::string("assets/image/props/") + f), "p");
     const auto& icons = gFileCache::initPropImgPathCache();
     EXPECT_EQ(icons.size(), 2u);
     EXPECT_EQ(icons.at(12), "assets/image/props/12_3.png");  // listed last wins
@@ -83,11 +85,14 @@ TEST_F(GFileCache, indexes_are_rebuilt_from_disk) {
     gFileCache::initActiveImgPathCache();
     EXPECT_EQ(gFileCache::activeImgIndex, (std::map<std::string, std::string>{{"active5", "3"}}));
 
-    serverData::data["allpowerful"] = {{{"activeID", 5}, {"activityVer", 3}}, {{"activeID", "8"}, {"activityVer", "2"}}};
+    serverData::data["allpowerful"] = {{{"activeID", 5}, {"activityVer", 3}},
+                                       {{"activeID", "8"}, {"activityVer", "2"}}};
     engine::fs::makeDirs(docs("assets/zip"));
-    for (const char* f : {"active5_3.zip", "active8_1.zip", "active9_1.zip", "notes.txt"}) engine::fs::writeFile(docs(std::string("assets/zip/") + f), "z");
+    for (const char* f : {"active5_3.zip", "active8_1.zip", "active9_1.zip", "notes.txt"})
+        engine::fs::writeFile(docs(std::string("assets/zip/") + f), "z");
     gFileCache::initActiveZipPathCache();
-    EXPECT_EQ(gFileCache::activeZipIndex, (std::map<std::string, std::string>{{"active5", "assets/zip/active5_3.zip"}}));
+    EXPECT_EQ(gFileCache::activeZipIndex,
+              (std::map<std::string, std::string>{{"active5", "assets/zip/active5_3.zip"}}));
     EXPECT_FALSE(engine::fs::exists(docs("assets/zip/active8_1.zip")));  // configured in another version
     EXPECT_TRUE(engine::fs::exists(docs("assets/zip/active9_1.zip")));   // not configured: left
     EXPECT_TRUE(engine::fs::exists(docs("assets/zip/notes.txt")));
@@ -196,7 +201,8 @@ TEST_F(GFileCache, a_hostile_archive_is_refused_and_a_later_request_retries) {
 }
 
 TEST(GFileCacheVersion, safe_versions) {
-    for (const char* ok : {"1", "12", "1.2", "v3_b-4", "A9"}) EXPECT_TRUE(gFileCache::isSafeVersion(ok)) << ok;
+    for (const char* ok : {"1", "12", "1.2", "v3_b-4", "A9"})
+        EXPECT_TRUE(gFileCache::isSafeVersion(ok)) << ok;
     for (const char* bad : {"", "..", "1..2", "../1", "a/b", ".hidden", "-x", "1 2", "a\\b"})
         EXPECT_FALSE(gFileCache::isSafeVersion(bad)) << bad;
 }

@@ -3,12 +3,13 @@
 #include "client/util_png.h"
 #include "engine/TempDir.h"
 #include "engine/core/Paths.h"
+#include "gamelib/fix.h"
 #include "gamelib/gImgCache.h"
 
 namespace {
 
 class GImgCache : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         savedRoot_ = engine::paths::resourceRoot();
         engine::paths::setResourceRoot(dir / "res/assets");
@@ -16,6 +17,7 @@ protected:
     }
     void TearDown() override {
         gImgCache::init();
+        fix::setImageCacheHook(nullptr);
         engine::paths::setResourceRoot(savedRoot_);
     }
     testsupport::TempDir dir;
@@ -43,9 +45,23 @@ TEST_F(GImgCache, first_showing_keeps_the_texture_later_ones_use_the_registered_
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->width(), 451);
     EXPECT_EQ(a->height(), 511);
-    EXPECT_EQ(a->parent(), nullptr);  // inserted nowhere
+    EXPECT_EQ(a->parent(), nullptr);    // inserted nowhere
     EXPECT_EQ(a->asset(), b->asset());  // one texture
     EXPECT_EQ(a->asset()->width, 40);
+}
+
+TEST_F(GImgCache, the_image_constructor_goes_through_the_cache) {
+    const std::string path = "assets/image/homeBg/2.png";
+    ASSERT_TRUE(testsupport::writePng(engine::display::resolvePath(path), 64, 32));
+    auto first = fix::newImage(path);
+    auto second = fix::newImage(path);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->width(), 64);  // the file's own size the first time
+    EXPECT_EQ(second->width(), 1432);
+    EXPECT_EQ(second->height(), 1057);
+    EXPECT_EQ(second->parent(), engine::stage().get());
+    first->removeSelf();
+    second->removeSelf();
 }
 
 TEST_F(GImgCache, unlisted_or_missing_images_are_not_kept) {

@@ -16,7 +16,8 @@ using engine::audio::Record;
 
 // A silent 16-bit mono PCM file of the given length.
 std::string wav(int ms) {
-    const std::uint32_t rate = 8000, samples = rate * static_cast<std::uint32_t>(ms) / 1000, bytes = samples * 2;
+    const std::uint32_t rate = 8000, samples = rate * static_cast<std::uint32_t>(ms) / 1000,
+                        bytes = samples * 2;
     std::string out = "RIFF";
     auto put32 = [&](std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
     auto put16 = [&](std::uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
@@ -36,7 +37,7 @@ std::string wav(int ms) {
 }
 
 class GMusic : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::audio::init(true);
         engine::loop::resetForTests();
@@ -79,14 +80,17 @@ protected:
 TEST_F(GMusic, the_tables_hold_every_sound_the_screens_name) {
     EXPECT_EQ(gMusic::effectData.size(), 132u);
     EXPECT_EQ(gMusic::bgmData.size(), 16u);
-    for (const char* name : {"button", "get1", "seal", "up_bgm", "miracle", "raidHit", "raidHit2", "start", "fight",
-                             "get", "up_success", "up_fail", "fight_success", "fight_fail", "bookLvUp", "drop",
-                             "weiwu", "findBeauty", "flyup", "rain", "joinFeast", "goldDrop", "prisonerHit", "boat",
-                             "fight_effect1", "fight_effect7", "wife1", "wife26", "servant1", "servant51", "child0",
-                             "child20"})
+    for (const char* name :
+         {"button",        "get1",          "seal",      "up_bgm",   "miracle",     "raidHit",
+          "raidHit2",      "start",         "fight",     "get",      "up_success",  "up_fail",
+          "fight_success", "fight_fail",    "bookLvUp",  "drop",     "weiwu",       "findBeauty",
+          "flyup",         "rain",          "joinFeast", "goldDrop", "prisonerHit", "boat",
+          "fight_effect1", "fight_effect7", "wife1",     "wife26",   "servant1",    "servant51",
+          "child0",        "child20"})
         EXPECT_EQ(gMusic::effectData.count(name), 1u) << name;
-    for (const char* name : {"login", "home", "map", "card", "story_begin", "college", "prisoner", "raid", "raidFight",
-                             "yamen", "yamenFight", "find", "palace", "alliance", "multiActive", "feast"})
+    for (const char* name :
+         {"login", "home", "map", "card", "story_begin", "college", "prisoner", "raid", "raidFight", "yamen",
+          "yamenFight", "find", "palace", "alliance", "multiActive", "feast"})
         EXPECT_EQ(gMusic::bgmData.count(name), 1u) << name;
     EXPECT_EQ(gMusic::effectData.at("button"), "assets/music/common/button.wav");
     EXPECT_EQ(gMusic::effectData.at("drop"), "assets/music/common/drop.mp3");
@@ -143,7 +147,8 @@ TEST_F(GMusic, the_background_track_loops_on_channel_1_and_changes_only_when_ask
     EXPECT_EQ(gMusic::rePlayBGM("home"), 1);
     bool rewound = false;  // a new track starts from its beginning
     for (const auto& r : engine::audio::records())
-        rewound |= r.kind == Record::Kind::Rewind && r.path == engine::paths::resource("assets/music/bgm/home.mp3");
+        rewound |=
+            r.kind == Record::Kind::Rewind && r.path == engine::paths::resource("assets/music/bgm/home.mp3");
     EXPECT_TRUE(rewound);
 }
 
@@ -161,7 +166,8 @@ TEST_F(GMusic, stopChannel_only_stops_a_playing_channel_above_0) {
     auto ch = gMusic::playEffect("up_bgm");
     ASSERT_EQ(ch, 2);
     engine::audio::clearRecords();
-    for (std::optional<int> bad : {std::optional<int>(0), std::optional<int>(-1), std::optional<int>(), std::optional<int>(5)})
+    for (std::optional<int> bad :
+         {std::optional<int>(0), std::optional<int>(-1), std::optional<int>(), std::optional<int>(5)})
         gMusic::stopChannel(bad);
     gMusic::stop(0);
     EXPECT_TRUE(engine::audio::records().empty());

@@ -22,7 +22,7 @@ TEST(Numlib, toText_is_shortest_plain_decimal_with_14_digits) {
         {-2.5, "-2.5"},
         {0.000012, "0.000012"},
         {1e20, "100000000000000000000"},
-        {123456789012345.0, "123456789012340"},  // 14 significant digits, half to even
+        {123456789012345.0, "123456789012340"},                // 14 significant digits, half to even
         {std::int64_t{9007199254740993}, "9007199254740993"},  // whole counts stay exact
         {-0.0, "0"},
         {7, "7"},

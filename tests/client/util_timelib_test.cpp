@@ -12,7 +12,7 @@ namespace {
 
 // Pins the time zone for a test and restores the one the suite runs in.
 class TimeZone {
-public:
+  public:
     explicit TimeZone(const char* tz) {
         if (const char* old = std::getenv("TZ")) saved_ = old, hadOld_ = true;
         setenv("TZ", tz, 1);
@@ -20,12 +20,15 @@ public:
         timelib::init();
     }
     ~TimeZone() {
-        if (hadOld_) setenv("TZ", saved_.c_str(), 1); else unsetenv("TZ");
+        if (hadOld_)
+            setenv("TZ", saved_.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
         timelib::init();
     }
 
-private:
+  private:
     std::string saved_;
     bool hadOld_ = false;
 };
@@ -125,7 +128,8 @@ TEST(Timelib, timer_wrappers_accept_the_absent_handle) {
     timelib::resume(0);
     timelib::cancel(0);
     int fired = 0;
-    auto id = engine::timer::performWithDelay(100, [&](const engine::timer::TimerEvent&) { ++fired; }, 0);
+    auto id = engine::timer::performWithDelay(
+        100, [&](const engine::timer::TimerEvent&) { ++fired; }, 0);
     timelib::pause(id);
     engine::loop::advance(500);
     EXPECT_EQ(fired, 0);

@@ -66,6 +66,11 @@ TEST_F(DisplayTree, group_bounds_and_anchor_children) {
     auto a = display::newRect(g.get(), 0, 0, 20, 20);    // -10..10
     auto b = display::newRect(g.get(), 50, 30, 20, 20);  // 40..60, 20..40
     expectBounds(g->contentBounds(), 90, 90, 160, 140);
+    EXPECT_EQ(g->width(), 70);  // the children's extent, before the group's own scale
+    EXPECT_EQ(g->height(), 50);
+    g->xScale = 2;
+    EXPECT_EQ(g->width(), 70);
+    g->xScale = 1;
     g->anchorChildren = true;  // the children's bounds centre moves to the group's origin
     expectBounds(g->contentBounds(), 65, 75, 135, 125);
     g->anchorX = 0;
@@ -147,6 +152,19 @@ TEST_F(DisplayTree, remove_self_marks_the_subtree_dead_and_weak_handles_see_it) 
     EXPECT_EQ(heard, 0);
     g.reset(), inner.reset(), r.reset();
     EXPECT_FALSE(isAlive(handle));
+}
+
+TEST_F(DisplayTree, a_child_kept_after_its_group_is_released_has_no_parent) {
+    auto child = std::make_shared<Rect>(10, 10);
+    {
+        auto g = std::make_shared<Group>();
+        g->insert(child);
+        EXPECT_EQ(child->parent(), g.get());
+    }
+    EXPECT_EQ(child->parent(), nullptr);
+    child->removeSelf();  // must not reach the released group
+    EXPECT_TRUE(child->isDead());
+    EXPECT_NO_FATAL_FAILURE(child->contentBounds());
 }
 
 TEST_F(DisplayTree, find_path_searches_descendants_segment_by_segment) {

@@ -55,18 +55,23 @@ struct LocalServer {
     std::thread thread;
     int port = 0;
     std::atomic<bool> stopping{false};
+    std::atomic<bool> clientSawProgress{false};
     Received got;
 
     LocalServer() {
-        server.Get("/file", [](const httplib::Request&, httplib::Response& res) {
-            // Streamed in pieces so the client sees progress before the end.
-            res.set_content_provider(kFileSize, "application/octet-stream",
-                                     [](size_t offset, size_t length, httplib::DataSink& sink) {
-                                         const std::string all = pattern(kFileSize);
-                                         const size_t n = std::min<size_t>(length, 16 * 1024);
-                                         sink.write(all.data() + offset, n);
-                                         return true;
-                                     });
+        server.Get("/file", [this](const httplib::Request&, httplib::Response& res) {
+            // Streamed in pieces; after the first one the rest waits (a bounded while) until the
+            // client has reported progress, so a loaded machine cannot fold the body into one read.
+            res.set_content_provider(
+                kFileSize, "application/octet-stream",
+                [this](size_t offset, size_t length, httplib::DataSink& sink) {
+                    for (int i = 0; offset > 0 && i < 200 && !clientSawProgress && !stopping; ++i)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    const std::string all = pattern(kFileSize);
+                    const size_t n = std::min<size_t>(length, 16 * 1024);
+                    sink.write(all.data() + offset, n);
+                    return true;
+                });
         });
         server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
@@ -110,6 +115,8 @@ struct LocalServer {
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
+        // stop() before the loop runs would be lost and the join would never return.
+        while (!server.is_running()) std::this_thread::yield();
     }
     ~LocalServer() {
         stopping = true;
@@ -133,7 +140,10 @@ struct NetTest : ::testing::Test {
     void TearDown() override { loop::resetForTests(); }
 
     net::Listener record() {
-        return [this](const net::Event& e) { events.push_back(e); };
+        return [this](const net::Event& e) {
+            if (e.phase == "progress") srv.clientSawProgress = true;
+            events.push_back(e);
+        };
     }
     bool ended() const { return !events.empty() && events.back().phase == "ended"; }
     bool finish() {
@@ -331,6 +341,7 @@ TEST_F(NetTest, https_with_an_untrusted_certificate_is_refused) {
     });
     const int port = tls.bind_to_any_port("127.0.0.1");
     std::thread t([&] { tls.listen_after_bind(); });
+    while (!tls.is_running()) std::this_thread::yield();
 
     net::request("https://127.0.0.1:" + std::to_string(port) + "/", "GET", record());
     const bool done = finish();

@@ -4,6 +4,7 @@
 
 #include "engine/codec/Body.h"
 #include "engine/core/Loop.h"
+#include "engine/display/DisplayObject.h"
 #include "gamelib/gNet.h"
 #include "sdks/nativeBridge.h"
 
@@ -30,6 +31,7 @@ TransportServers::TransportServers() {
     gNet::Frontend front;
     front.showDialog = [this](const std::vector<std::string>& lines, std::function<void()> onOk) {
         dialogs.push_back({lines, std::move(onOk)});
+        return std::shared_ptr<engine::DisplayObject>();
     };
     front.showSpinner = [this] { spinner = true; };
     front.hideSpinner = [this] { spinner = false; };
