@@ -188,7 +188,8 @@ bool ClientHarness::shows(const std::string& text) const {
     return false;
 }
 
-void ClientHarness::loginAs(const nlohmann::json& p) {
+void ClientHarness::loginAs(const nlohmann::json& given) {
+    const nlohmann::json p = given.is_object() ? given : nlohmann::json::object();
     userModel::init();
     auto& d = userModel::data;
     d.guid = p.value("guid", std::string("G100001"));
