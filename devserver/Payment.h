@@ -16,7 +16,8 @@ class Payment {
     // "vipMinRMB": [yuan reaching level 1, 2, ...], "startGold": n}.
     void load(const nlohmann::json& config);
 
-    // The reply for a successful reply of one of the two commands; others pass through.
+    // The reply for a successful fixture reply of one of the two commands; others pass through.
+    // Replies set at run time are sent as they stand (the server does not call this for them).
     nlohmann::json apply(const std::string& cmd, const nlohmann::json& request, nlohmann::json reply,
                          std::int64_t gameTime);
 

@@ -133,7 +133,7 @@ struct Server::Impl {
 
     json finish(json reply, const Received& r, bool fromFixture, const std::string& area) {
         reply = state.apply(r.cmd, area, r.request, std::move(reply), fromFixture);
-        reply = payment.apply(r.cmd, r.request, std::move(reply), gameTimeNow());
+        if (fromFixture) reply = payment.apply(r.cmd, r.request, std::move(reply), gameTimeNow());
         fillPlaceholders(reply, base(), gameTimeNow());
         return reply;
     }

@@ -30,7 +30,8 @@ struct Data {
     RowList refreshAllianceInfo = std::make_shared<Rows>();
     RowList refreshCrossChatInfo = std::make_shared<Rows>();
     RowList refreshKuaFuRankChatInfo = std::make_shared<Rows>();
-    double lastReportTime = 0;  // ms since start of the last successful report; 0 none
+    // ms since start of the last successful report; absent: none yet (a report at 0 ms counts)
+    std::optional<double> lastReportTime;
     int64_t coolReportTime = 60;
 };
 extern Data data;

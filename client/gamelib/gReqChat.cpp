@@ -131,7 +131,7 @@ void reqSendChat(const std::string& msgContext, int chatType, InfoCallback done)
 
 void reqReport(const ReportArgs& args, std::function<void()> done) {
     const double now = engine::loop::now();
-    if (data.lastReportTime != 0 && now - data.lastReportTime < data.coolReportTime * 1000.0) {
+    if (data.lastReportTime && now - *data.lastReportTime < data.coolReportTime * 1000.0) {
         gUI::toast("每" + std::to_string(data.coolReportTime / 60) + "分钟可举报一次！");
         return;
     }
@@ -141,7 +141,7 @@ void reqReport(const ReportArgs& args, std::function<void()> done) {
     const std::string mark = std::to_string(args.userID) + args.sendTime;
     gNet::call({.data = r, .ackFunc = [mark, done](const gNet::Reply*) {
                     data.lastReportTime = engine::loop::now();
-                    userModel::sceneData.tReport[mark] = static_cast<int64_t>(data.lastReportTime);
+                    userModel::sceneData.tReport[mark] = static_cast<int64_t>(*data.lastReportTime);
                     if (done) done();
                 }});
 }
