@@ -187,6 +187,45 @@ void displayCountdown(CountdownOptions options) {
         0, weak);
 }
 
+double scrollTarget(const ui::CusScrollView& view, const engine::DisplayObject& item, bool isToTop, bool isToDown) {
+    const auto& content = view.getView();
+    const double H = view.areaHeight();
+    const double C = content->height();
+    const engine::Bounds b = item.contentBounds();
+    const double y = b.yMin - content->localToContent(0, 0).y;
+    const double h = b.height();
+    double target = H - h - y;
+    if (isToDown && std::abs(target) + H > C) target = H - C;
+    if (isToTop) target -= H - h;
+    if (target > 0) target = view.getContentPosition().y;
+    return target;
+}
+
+void scrollToItem(ScrollToItemOptions o) {
+    if (!o.item || !common::isExist(o.view)) return;
+    const double target = scrollTarget(*o.view, *o.item, o.isToTop, o.isToDown);
+    std::weak_ptr<ui::CusScrollView> weak = o.view;
+    auto done = o.onComplete;
+    if (o.isNoScroll) {
+        engine::timer::performWithDelay(
+            20,
+            [weak, target, done](const engine::timer::TimerEvent&) {
+                if (auto v = weak.lock()) v->setViewPosition(v->getContentPosition().x, target);
+                if (done) done();
+            },
+            1, weak);
+        return;
+    }
+    auto scroll = [weak, target, time = o.time, done] {
+        if (auto v = weak.lock(); v && common::isExist(v))
+            v->scrollToPosition({.y = target, .time = time, .onComplete = done});
+    };
+    if (o.delay > 0)
+        engine::timer::performWithDelay(o.delay, [scroll](const engine::timer::TimerEvent&) { scroll(); }, 1, weak);
+    else
+        scroll();
+}
+
 // ---- Counters and awards ----
 
 Point calPoint(int64_t count, int64_t cap, int64_t lastTime, int64_t interval) {

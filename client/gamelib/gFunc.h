@@ -17,6 +17,7 @@
 #include "engine/scene/Composer.h"
 #include "gamelib/SceneModel.h"
 #include "model/awardEntry.h"
+#include "ui/module/cusScrollView.h"
 #include "ui/module/scrollHost.h"
 
 namespace engine {
@@ -94,6 +95,22 @@ struct CountdownOptions {
     std::function<void()> onComplete;
 };
 void displayCountdown(CountdownOptions options);
+
+struct ScrollToItemOptions {
+    std::shared_ptr<ui::CusScrollView> view;
+    engine::ObjectPtr item;  // inside the view's content
+    bool isNoScroll = false;
+    double delay = 0;
+    double time = 500;
+    bool isToTop = false;
+    bool isToDown = false;
+    std::function<void()> onComplete;
+};
+// Scrolls the view so that the item shows at its bottom edge (isToTop: its top edge; isToDown:
+// never past the end of the content). Nothing when the item is absent.
+void scrollToItem(ScrollToItemOptions options);
+// The content offset scrollToItem moves to.
+double scrollTarget(const ui::CusScrollView& view, const engine::DisplayObject& item, bool isToTop, bool isToDown);
 
 // ---- Counters, awards, names ----
 

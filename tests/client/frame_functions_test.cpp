@@ -8,7 +8,10 @@
 #include "engine/input/Input.h"
 #include "gamelib/gFunc.h"
 #include "support/harness/ClientHarness.h"
+#include "data/runtimeData.h"
+#include "data/serverData.h"
 #include "tools/timelib.h"
+#include "ui/module/cusScrollView.h"
 
 namespace {
 
@@ -83,6 +86,64 @@ TEST_F(Functions, setTap_calls_10_ms_after_a_release_inside_and_locks_meanwhile)
     engine::input::injectTouch("ended", 600, 667);
     app.advance(30);
     EXPECT_EQ(calls, 1);
+}
+
+struct FakeList : ui::ScrollHost {
+    int held = 0, taken = 0;
+    void takeFocus(const engine::Event&) override { ++taken; }
+    void holdPosition() override { ++held; }
+};
+
+TEST_F(Functions, setTap_hands_a_drag_of_more_than_10_points_to_its_list) {
+    auto box = engine::display::newRect(375, 667, 200, 200);
+    auto list = std::make_shared<FakeList>();
+    int calls = 0;
+    gFunc::setTap(box, [&] { ++calls; });
+    gFunc::tapFields(box).view = ui::ScrollRef(list);
+    engine::input::injectTouch("began", 375, 667);
+    app.advance(20);
+    EXPECT_EQ(list->held, 1);  // pressing stops the list where it stands
+    engine::input::injectTouch("moved", 375, 677);  // 10 points: still the button's
+    app.advance(20);
+    EXPECT_EQ(list->taken, 0);
+    EXPECT_DOUBLE_EQ(box->xScale, 0.8);
+    engine::input::injectTouch("moved", 375, 678);
+    app.advance(20);
+    EXPECT_EQ(list->taken, 1);
+    EXPECT_DOUBLE_EQ(box->xScale, 1.0);
+    engine::input::injectTouch("ended", 375, 678);
+    app.advance(30);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(Functions, scrollToItem_shows_the_item_at_the_bottom_or_top_edge) {
+    auto view = ui::newCusScrollView({.width = 300, .height = 400});
+    std::vector<engine::ObjectPtr> rows;
+    for (int i = 0; i < 10; ++i) {
+        auto r = engine::display::newRect(0, 0, 300, 100);
+        r->anchorX = r->anchorY = 0;
+        r->y = i * 100;
+        view->insert(r);
+        rows.push_back(r);
+    }
+    EXPECT_DOUBLE_EQ(gFunc::scrollTarget(*view, *rows[5], false, false), 400 - 100 - 500);
+    EXPECT_DOUBLE_EQ(gFunc::scrollTarget(*view, *rows[5], true, false), -500);
+    EXPECT_DOUBLE_EQ(gFunc::scrollTarget(*view, *rows[9], true, true), 400 - 1000 - 300);
+    EXPECT_DOUBLE_EQ(gFunc::scrollTarget(*view, *rows[0], false, false), 0);  // above the start: stays
+    bool done = false;
+    gFunc::scrollToItem({.view = view, .item = rows[5], .time = 200, .onComplete = [&] { done = true; }});
+    app.advance(300);
+    EXPECT_TRUE(done);
+    EXPECT_NEAR(view->getContentPosition().y, -200, 0.5);
+}
+
+TEST_F(Functions, area_numbers_and_campaign_positions) {
+    runtimeData::data.routeData["other"]["basecount"] = 100;
+    EXPECT_EQ(gFunc::getPlatString(112), "12区");
+    serverData::data["map"] = nlohmann::json::array({{{"mapID", 1}, {"name", "京城"}}, {{"mapID", 2}, {"name", "江南"}}});
+    EXPECT_EQ(gFunc::getPointName("0020305"), "2.江南(三)");
+    EXPECT_EQ(gFunc::getPointName("0090105"), "2.江南(一)");  // past the last map: the last one
+    EXPECT_EQ(gFunc::getPointName("0011205"), "1.京城(12)");
 }
 
 TEST_F(Functions, conbineFormat_sums_in_order_of_first_appearance) {
