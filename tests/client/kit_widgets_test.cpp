@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Loop.h"
 #include "engine/display/Display.h"
 #include "engine/input/Input.h"
 #include "engine/time/Transition.h"
@@ -215,6 +216,33 @@ TEST_F(Widgets, button_hands_a_drag_to_its_list) {
         EXPECT_EQ(calls.release, c.releases);
         EXPECT_EQ(list->getContentPosition().y < 0, c.listMoved);
     }
+}
+
+TEST_F(Widgets, pressing_a_button_stops_its_flicking_list) {
+    auto list = ui::newCusScrollView({.width = 750, .height = 400, .horizontalScrollDisabled = true});
+    list->x = 375;
+    list->y = 600;
+    list->insert(engine::display::newRect(375, 2000, 100, 4000));
+    Calls calls;
+    auto b = button(calls, 375, 800);
+    list->insert(b);
+    b->view = list;
+    touch("began", 100, 780);  // on the list, off the button
+    touch("moved", 100, 600);
+    touch("ended", 100, 600);  // a flick: the list keeps moving
+    const double flying = list->getContentPosition().y;
+    advance(engine::loop::kFrameMs);
+    ASSERT_LT(list->getContentPosition().y, flying);
+    const engine::Point at = b->contentBounds().center();
+    ASSERT_GT(at.y, 400);
+    ASSERT_LT(at.y, 800);
+    touch("began", at.x, at.y);
+    const double held = list->getContentPosition().y;
+    advance(200);
+    EXPECT_DOUBLE_EQ(list->getContentPosition().y, held);
+    EXPECT_EQ(calls.release, 0);
+    touch("ended", at.x, at.y);
+    EXPECT_EQ(calls.release, 1);
 }
 
 TEST_F(Widgets, button_hands_a_drag_to_a_platform_table_view) {
