@@ -534,6 +534,17 @@ TEST_F(Widgets, multi_text_wraps_and_breaks_lines) {
     EXPECT_EQ(kept->line(2)[0]->text(), "八九十");
     EXPECT_DOUBLE_EQ(kept->line(2)[0]->x, 0);
     EXPECT_DOUBLE_EQ(m->line(1)[0]->fillColor.g, gColor::getColor("lightWhite")->g);
+
+    // A kept entry wider than the whole width starts a new line, then breaks normally.
+    auto wide =
+        ui::newMultiText({.texts = {"甲", ui::MultiTextEntry("一二三四五六七八九十", {1, 1, 1, 1}, 1)},
+                          .width = 200,
+                          .size = 40});
+    ASSERT_GE(wide->lineNum, 3);
+    EXPECT_EQ(wide->line(1).size(), 1u);
+    EXPECT_EQ(wide->line(1)[0]->text(), "甲");
+    EXPECT_DOUBLE_EQ(wide->line(2)[0]->x, 0);
+    EXPECT_TRUE(wide->line(2)[0]->text().starts_with("一"));
 }
 
 }  // namespace
