@@ -83,7 +83,26 @@ std::shared_ptr<ui::Group> toast(const std::string& text, double ms) {
     return group;
 }
 
-std::shared_ptr<ui::Group> showTextOption(const TextOption& options) {
+namespace {
+
+struct DialogLine {
+    std::string text;
+    engine::Color color;
+    double size = 30, gap = 15;
+};
+
+struct DialogButtons {
+    int showType = 1;
+    std::function<void()> okListener, cancelListener;
+    std::optional<std::string> okText, cancelText;
+    std::optional<double> okBtnSize;
+    bool stacked = false;  // lines with their own gaps (the multi-line dialog)
+};
+
+// The dialog layout over a 0.2 mask: a block of lines 45 below the layout's origin, each
+// anchored at its top centre `gap` below the one before, the buttons 90 below the block and
+// the background 220 higher than it.
+std::shared_ptr<ui::Group> textDialog(const std::vector<DialogLine>& lines, const DialogButtons& buttons) {
     auto dialog = ui::newGroup();
     ui::newMaskLayer(dialog.get(), 0.2);
     auto layout = ui::load(dialog.get(), kDialogLayout,
@@ -91,45 +110,110 @@ std::shared_ptr<ui::Group> showTextOption(const TextOption& options) {
     auto ok = layout->need<ui::Group>("gOk");
     auto cancel = layout->need<ui::Group>("gCancel");
     auto okButton = layout->need<ui::Button>("gOk/btn");
-    if (options.okText) setLabel(ok->f("btnName"), *options.okText);
-    if (options.cancelText) setLabel(cancel->f("btnName"), *options.cancelText);
-    if (options.okBtnSize) {
+    if (buttons.okText) setLabel(ok->f("btnName"), *buttons.okText);
+    if (buttons.cancelText) setLabel(cancel->f("btnName"), *buttons.cancelText);
+    if (buttons.okBtnSize) {
         for (auto* image : {okButton->default_.get(), okButton->over.get()})
-            image->setWidth(*options.okBtnSize);
+            image->setWidth(*buttons.okBtnSize);
     }
 
     auto block = ui::newGroup(layout.get());
+    block->name = "gTexts";
     block->y = 45;
-    const engine::Color color3 = *gColor::getColor("color3");
-    double height = 0;
-    for (const auto& line : options.texts) {
+    // Plain dialogs put each line 15 below the block's top plus the lines above it, so the
+    // buttons end 75 below the last line; stacked lines each keep their own gap.
+    double height = 0, bottom = 0;
+    for (const auto& line : lines) {
         engine::TextOptions t;
         t.parent = block.get();
-        t.text = line;
+        t.text = line.text;
         t.font = ui::_DefaultFont;
-        t.fontSize = options.fontSize;
+        t.fontSize = line.size;
         auto text = fix::newText(t);
-        text->setFillColor(color3.r, color3.g, color3.b, color3.a);
+        text->setFillColor(line.color.r, line.color.g, line.color.b, line.color.a);
         text->anchorX = 0.5;
         text->anchorY = 0;
-        text->y = height + 15;
+        text->y = buttons.stacked ? bottom + line.gap : height + line.gap;
         height += text->height();
+        bottom = text->y + text->height();
     }
-    ok->y = cancel->y = block->y + height + 90;
-    if (options.showType == 2) {
+    double blockHeight = height, buttonsBelow = height;
+    if (buttons.stacked) {
+        blockHeight = lines.empty() ? 0 : bottom - lines.front().gap;
+        buttonsBelow = bottom;
+    }
+    ok->y = cancel->y = block->y + buttonsBelow + 90;
+    if (buttons.showType == 2) {
         cancel->isVisible = false;
         ok->x = 0;
     }
-    layout->need<ui::Sprite9Image>("imgBg")->setHeight(height + 220);
+    layout->need<ui::Sprite9Image>("imgBg")->setHeight(blockHeight + 220);
 
     ui::setAnchor(layout, 0.5, 0.5);
     layout->x = ui::_MW;
     layout->y = ui::_MH;
     animations::popIn(layout);
 
-    closeOnRelease(okButton, dialog, options.okListener);
-    closeOnRelease(layout->need<ui::Button>("gCancel/btn"), dialog, options.cancelListener);
+    closeOnRelease(okButton, dialog, buttons.okListener);
+    closeOnRelease(layout->need<ui::Button>("gCancel/btn"), dialog, buttons.cancelListener);
     return dialog;
+}
+
+}  // namespace
+
+std::shared_ptr<ui::Group> showTextOption(const TextOption& options) {
+    const engine::Color color3 = *gColor::getColor("color3");
+    std::vector<DialogLine> lines;
+    for (const auto& text : options.texts) lines.push_back({text, color3, options.fontSize, 15});
+    return textDialog(lines, {options.showType, options.okListener, options.cancelListener, options.okText,
+                              options.cancelText, options.okBtnSize});
+}
+
+std::shared_ptr<ui::Group> showMultiTextOption(const MultiTextOption& options) {
+    const engine::Color* fallback = gColor::getColor(options.defaultColor);
+    const engine::Color color = fallback ? *fallback : engine::Color{1, 1, 1, 1};
+    std::vector<DialogLine> lines;
+    for (const auto& line : options.texts)
+        lines.push_back({line.text, line.color.value_or(color), line.size.value_or(options.fontSize),
+                         line.gap.value_or(options.height)});
+    return textDialog(lines, {options.showType, options.okListener, options.cancelListener, {}, {}, {}, true});
+}
+
+void showCusOption(const CusOption& options) {
+    auto dialog = ui::newGroup();
+    ui::newMaskLayer(dialog.get(), 0.2);
+    auto layout = ui::load(dialog.get(), kDialogLayout, {"imgBg", "gOk/btn", "gCancel/btn"});
+    auto ok = layout->need<ui::Group>("gOk");
+    auto cancel = layout->need<ui::Group>("gCancel");
+    double bodyHeight = 0;
+    if (options.obj) {
+        layout->insert(options.obj);
+        ui::setAnchor(options.obj, 0.5, 0);
+        options.obj->x = 0;
+        options.obj->y = 60;
+        bodyHeight = ui::heightOf(*options.obj);
+    }
+    ok->y = cancel->y = 60 + bodyHeight + 74;
+    if (options.showType == 2) {
+        cancel->isVisible = false;
+        ok->x = 0;
+    }
+    layout->need<ui::Sprite9Image>("imgBg")->setHeight(bodyHeight + 220);
+    ui::setAnchor(layout, 0.5, 0.5);
+    layout->x = ui::_MW;
+    layout->y = ui::_MH;
+    animations::popIn(layout);
+    // A custom body's buttons act at once.
+    std::weak_ptr<engine::DisplayObject> weak = dialog;
+    auto wire = [weak](const std::shared_ptr<ui::Button>& button, std::function<void()> listener) {
+        button->_onRelease = [weak, listener](const engine::Event&) {
+            gMusic::playEffect("button");
+            common::cleanGroups(weak.lock());
+            common::tryCall(listener);
+        };
+    };
+    wire(layout->need<ui::Button>("gOk/btn"), options.okListener);
+    wire(layout->need<ui::Button>("gCancel/btn"), options.cancelListener);
 }
 
 std::shared_ptr<UpdateDownloadDialog> updateDownload(const UpdateDownloadOptions& options) {

@@ -5,7 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/display/DisplayObject.h"
 
 namespace engine {
 class Text;
@@ -35,6 +38,36 @@ struct TextOption {
 // A modal dialog built from "assets/json/common/dialog.json" over a dimming mask; pops in.
 // Returns the dialog's group, to which callers may add objects. No queue: several may be open.
 std::shared_ptr<ui::Group> showTextOption(const TextOption& options);
+
+// A line of the multi-line dialog: a plain text takes the dialog's defaults.
+struct MultiTextLine {
+    MultiTextLine(std::string t) : text(std::move(t)) {}
+    MultiTextLine(const char* t) : text(t) {}
+    MultiTextLine(std::string t, engine::Color c, double s, double g)
+        : text(std::move(t)), color(c), size(s), gap(g) {}
+    std::string text;
+    std::optional<engine::Color> color{};
+    std::optional<double> size{};
+    std::optional<double> gap{};  // space above the line
+};
+struct MultiTextOption {
+    std::vector<MultiTextLine> texts{};
+    std::function<void()> okListener{}, cancelListener{};
+    int showType = 1;
+    double fontSize = 30;
+    std::string defaultColor = "lightWhite";
+    double height = 15;  // default gap above a line
+};
+// The text dialog whose lines have their own colour, size and gap.
+std::shared_ptr<ui::Group> showMultiTextOption(const MultiTextOption& options);
+
+struct CusOption {
+    engine::ObjectPtr obj{};  // the body; the dialog takes it over
+    std::function<void()> okListener{}, cancelListener{};
+    int showType = 1;
+};
+// The dialog around a body the caller built; its buttons act at once on release.
+void showCusOption(const CusOption& options);
 
 struct UpdateDownloadOptions {
     int len = 0;                       // number of files to download

@@ -35,7 +35,7 @@ void install() {
     if (s.installed) return;
     s.installed = true;
     // Layers made after an alert must not cover it: keep the open ones on top.
-    loop::addHook(loop::Phase::Render, [] {
+    loop::addHook(loop::Phase::Frame, [] {
         auto& open = alerts().open;
         const auto& kids = stage()->children();
         for (std::size_t i = 0; i < open.size(); ++i) {
@@ -86,7 +86,8 @@ AlertId showAlert(const std::string& title, const std::string& message, std::vec
     auto layer = display::newGroup(nullptr);
     layer->name = "nativeAlert";
     // The blocker swallows every touch and tap beneath the box.
-    auto blocker = display::newRect(layer.get(), kContentWidth / 2, kContentHeight / 2, kContentWidth, kContentHeight);
+    auto blocker =
+        display::newRect(layer.get(), kContentWidth / 2, kContentHeight / 2, kContentWidth, kContentHeight);
     blocker->setFillColor(0, 0, 0, 0.4);
     blocker->addEventListener("touch", [](Event&) { return true; });
     blocker->addEventListener("tap", [](Event&) { return true; });
@@ -143,7 +144,8 @@ bool answerAlert(int index, AlertId id) {
     const auto& open = alerts().open;
     if (open.empty()) return false;
     const AlertId target = id ? id : open.back().info.id;
-    auto it = std::find_if(open.begin(), open.end(), [target](const OpenAlert& a) { return a.info.id == target; });
+    auto it =
+        std::find_if(open.begin(), open.end(), [target](const OpenAlert& a) { return a.info.id == target; });
     if (it == open.end() || index < 1 || index > static_cast<int>(it->info.buttons.size())) return false;
     close(target, "clicked", index);
     return true;

@@ -101,6 +101,7 @@ void ScrollView::markDeadInternal() {
 
 void ScrollView::insert(const ObjectPtr& object) {
     content_->insert(object);
+    refreshLimits();
     updateScrollBar();
 }
 
@@ -118,6 +119,11 @@ double ScrollView::contentHeight() const {
     double extent = padT_ + padB_;
     if (content_->boundsIn(content_->localTransform(), b)) extent = std::max(b.yMax, padT_) + padB_;
     return std::max(extent, h_);
+}
+
+void ScrollView::refreshLimits() {
+    minX_ = std::min(w_ - contentWidth(), 0.0);
+    minY_ = std::min(h_ - contentHeight(), 0.0);
 }
 
 void ScrollView::setIsLocked(bool locked, const std::string& direction) {
@@ -152,12 +158,14 @@ void ScrollView::setPosition(double px, double py) {
 
 void ScrollView::setContentPosition(double px, double py) {
     stopMotion();
+    refreshLimits();
     setPosition(horizontalScrollDisabled ? view_->x : std::clamp(px, minX(), 0.0),
                 verticalScrollDisabled ? view_->y : std::clamp(py, minY(), 0.0));
 }
 
 bool ScrollView::outOfBounds() const {
-    return view_->x > 0 || view_->x < minX() || view_->y > 0 || view_->y < minY();
+    return (!horizontalScrollDisabled && (view_->x > 0 || view_->x < minX())) ||
+           (!verticalScrollDisabled && (view_->y > 0 || view_->y < minY()));
 }
 
 void ScrollView::stopMotion() {
@@ -171,10 +179,10 @@ void ScrollView::startFrame() {
     if (frameId_ || isDead()) return;
     std::weak_ptr<DisplayObject> self = weak_from_this();
     frameId_ = frame::addListener(
-        [this, self](const frame::FrameEvent& fe) {
+        [this, self](const frame::FrameEvent&) {
             if (!isAlive(self)) return;
             auto pin = self.lock();
-            step(fe);
+            step();
         },
         self);
 }
@@ -196,14 +204,14 @@ void ScrollView::startSpring() {
     motion_ = Motion::Spring;
     fromX_ = view_->x;
     fromY_ = view_->y;
-    toX_ = std::clamp(fromX_, minX(), 0.0);
-    toY_ = std::clamp(fromY_, minY(), 0.0);
+    toX_ = horizontalScrollDisabled ? fromX_ : std::clamp(fromX_, minX(), 0.0);
+    toY_ = verticalScrollDisabled ? fromY_ : std::clamp(fromY_, minY(), 0.0);
     startT_ = loop::now();
     duration_ = kSpringMs;
     startFrame();
 }
 
-void ScrollView::step(const frame::FrameEvent& fe) {
+void ScrollView::step() {
     const double now = loop::now();
     switch (motion_) {
         case Motion::None:
@@ -231,7 +239,8 @@ void ScrollView::step(const frame::FrameEvent& fe) {
         case Motion::Fling:
             break;
     }
-    const double dt = std::max(fe.delta, 0.0);
+    const double dt = std::max(now - lastStep_, 0.0);
+    lastStep_ = now;
     const double keep = std::pow(friction_, dt / loop::kFrameMs);
     double nx = view_->x + vx_ * dt, ny = view_->y + vy_ * dt;
     vx_ *= keep;
@@ -268,6 +277,7 @@ void ScrollView::step(const frame::FrameEvent& fe) {
 
 void ScrollView::beginDrag(const Event& e) {
     stopMotion();
+    refreshLimits();
     touchId_ = e.id;
     dragging_ = true;
     const double rx = unrubber(view_->x, minX(), 0), ry = unrubber(view_->y, minY(), 0);
@@ -316,10 +326,11 @@ bool ScrollView::onTouch(Event& e) {
     const double now = loop::now();
     const Sample& last = samples_[sampleCount_ - 1];
     const Sample* first = &last;
-    for (int i = sampleCount_ - 1; i >= 0 && now - samples_[i].t <= kSampleWindowMs; --i) first = &samples_[i];
+    for (int i = sampleCount_ - 1; i >= 0 && now - samples_[i].t <= kSampleWindowMs; --i)
+        first = &samples_[i];
     const double span = last.t - first->t;
     vx_ = vy_ = 0;
-    if (span > 0 && now - last.t <= kSampleWindowMs) {
+    if (e.phase == "ended" && span > 0 && now - last.t <= kSampleWindowMs) {
         if (!horizontalScrollDisabled) vx_ = (last.x - first->x) / span;
         if (!verticalScrollDisabled) vy_ = (last.y - first->y) / span;
     }
@@ -330,6 +341,7 @@ bool ScrollView::onTouch(Event& e) {
         startSpring();
     } else if (std::abs(vx_) >= kRestSpeed || std::abs(vy_) >= kRestSpeed) {
         motion_ = Motion::Fling;
+        lastStep_ = loop::now();
         startFrame();
     }
     return true;
@@ -337,7 +349,7 @@ bool ScrollView::onTouch(Event& e) {
 
 void ScrollView::updateScrollBar() {
     if (!barV_) return;
-    const double cw = contentWidth(), ch = contentHeight();
+    const double cw = w_ - minX_, ch = h_ - minY_;
     const double vh = std::max(h_ * h_ / ch, kBarWidth * 2), vw = std::max(w_ * w_ / cw, kBarWidth * 2);
     barV_->setHeight(vh);
     barV_->x = w_ / 2 - kBarWidth;

@@ -72,8 +72,14 @@ class ScrollView : public Group {
     // the visible size).
     double contentWidth() const;
     double contentHeight() const;
-    void setScrollWidth(double w) { scrollW_ = w; }
-    void setScrollHeight(double h) { scrollH_ = h; }
+    void setScrollWidth(double w) {
+        scrollW_ = w;
+        refreshLimits();
+    }
+    void setScrollHeight(double h) {
+        scrollH_ = h;
+        refreshLimits();
+    }
 
     // Content position: 0, 0 with the content's top-left at the area's top-left, negative as
     // the content moves left or up (positive while pulled past the top or left edge).
@@ -86,7 +92,7 @@ class ScrollView : public Group {
     void stopMotion();
 
     // Takes over a touch in progress (a button in the content hands a drag to its list): the
-    // holder hears "cancelled" and the content follows the finger from where it is.
+    // rest of the touch comes here and the content follows the finger from where it is.
     void takeFocus(const Event& touch);
 
     bool horizontalScrollDisabled = false;
@@ -112,10 +118,13 @@ class ScrollView : public Group {
     bool onTouch(Event& e);
     void beginDrag(const Event& e);
     void startFrame();
-    void step(const frame::FrameEvent& fe);
+    void step();
     void setPosition(double x, double y);
-    double minX() const { return std::min(w_ - contentWidth(), 0.0); }
-    double minY() const { return std::min(h_ - contentHeight(), 0.0); }
+    // Limits are measured when a touch or a motion starts (not every frame: measuring walks
+    // the whole content).
+    void refreshLimits();
+    double minX() const { return minX_; }
+    double minY() const { return minY_; }
     bool outOfBounds() const;
     void startSpring();
     void updateScrollBar();
@@ -123,6 +132,7 @@ class ScrollView : public Group {
     double w_, h_;
     double scrollW_, scrollH_;
     double padL_, padT_, padR_, padB_;
+    double minX_ = 0, minY_ = 0;
     double friction_;
     bool hideScrollBar_;
     ScrollListener listener_;
@@ -145,7 +155,7 @@ class ScrollView : public Group {
     Motion motion_ = Motion::None;
     frame::FrameListenerId frameId_ = 0;
     double vx_ = 0, vy_ = 0;  // points per ms
-    double fromX_ = 0, fromY_ = 0, toX_ = 0, toY_ = 0, startT_ = 0, duration_ = 0;
+    double fromX_ = 0, fromY_ = 0, toX_ = 0, toY_ = 0, startT_ = 0, duration_ = 0, lastStep_ = 0;
     bool limitSent_ = false;
     std::function<void()> onComplete_;
 };

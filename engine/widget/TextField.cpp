@@ -6,6 +6,7 @@
 #include "engine/backend/Backend.h"
 #include "engine/core/Loop.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/widget/Widget.h"  // installDriverHooks
 
 namespace engine::widget {
@@ -44,16 +45,23 @@ void windowTextInput(bool on, const TextField* field) {
         SDL_StopTextInput();
         return;
     }
-    // Candidate windows of input methods appear next to this rectangle (window pixels are
-    // close enough: SDL only uses it as a hint).
-    const Bounds b = field->contentBounds();
-    SDL_Rect r{static_cast<int>(b.xMin), static_cast<int>(b.yMin), static_cast<int>(b.width()),
-               static_cast<int>(b.height())};
-    SDL_SetTextInputRect(&r);
+    // Candidate windows of input methods open next to this rectangle, in window points.
+    if (SDL_Window* window = SDL_GetKeyboardFocus()) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        const render::Fit fit = render::fitContent(w, h);
+        const Bounds b = field->contentBounds();
+        SDL_Rect r{static_cast<int>(b.xMin * fit.scale + fit.offsetX),
+                   static_cast<int>(b.yMin * fit.scale + fit.offsetY),
+                   static_cast<int>(b.width() * fit.scale), static_cast<int>(b.height() * fit.scale)};
+        SDL_SetTextInputRect(&r);
+    }
     SDL_StartTextInput();
 }
 
-void onRawEvent(const SDL_Event& e) {
+}  // namespace
+
+void handleTextEvent(const SDL_Event& e) {
     auto field = keyboardFocus();
     if (!field) return;
     switch (e.type) {
@@ -73,8 +81,6 @@ void onRawEvent(const SDL_Event& e) {
             break;
     }
 }
-
-}  // namespace
 
 TextField::TextField(const TextFieldOptions& o)
     : w_(o.width),
@@ -177,7 +183,8 @@ void TextField::refresh() {
     std::string shown;
     if (showsPlaceholder()) {
         shown = placeholder_;
-        display_->setFillColor(placeholderColor_.r, placeholderColor_.g, placeholderColor_.b, placeholderColor_.a);
+        display_->setFillColor(placeholderColor_.r, placeholderColor_.g, placeholderColor_.b,
+                               placeholderColor_.a);
     } else {
         // One mark per character (a broken byte counts as one).
         std::string valid;
@@ -232,8 +239,8 @@ void TextField::refresh() {
     }
 }
 
-void TextField::fire(const std::string& phase, const std::string& oldText, const std::string& added, int start,
-                     int deleted) {
+void TextField::fire(const std::string& phase, const std::string& oldText, const std::string& added,
+                     int start, int deleted) {
     if (!listener_) return;
     UserInputEvent e{phase, text_, oldText, added, start, deleted, this};
     auto keep = listener_;
@@ -312,7 +319,7 @@ void setKeyboardFocus(const std::shared_ptr<TextField>& field) {
     }
     if (!backend::isHeadless() && !s.rawInstalled) {
         s.rawInstalled = true;
-        backend::setRawEventHandler(onRawEvent);
+        backend::setRawEventHandler(handleTextEvent);
     }
     windowTextInput(true, field.get());
     field->focusChanged(true);

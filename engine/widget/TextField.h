@@ -10,6 +10,8 @@
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
 
+union SDL_Event;
+
 namespace engine::widget {
 
 class TextField;
@@ -122,5 +124,10 @@ std::shared_ptr<TextField> newTextBox(TextFieldOptions options);
 // field hears "ended", the new one "began".
 void setKeyboardFocus(const std::shared_ptr<TextField>& field);
 std::shared_ptr<TextField> keyboardFocus();
+
+// The window's text input for the focused field: SDL_TEXTINPUT inserts, SDL_TEXTEDITING shows
+// the IME composition, Backspace and Return edit. The window backend's raw event handler
+// calls it; tests feed it made-up events.
+void handleTextEvent(const SDL_Event& event);
 
 }  // namespace engine::widget

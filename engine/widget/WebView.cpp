@@ -22,8 +22,9 @@ std::string lower(std::string_view s) {
 
 bool isBlock(const std::string& tag) {
     static constexpr std::array<std::string_view, 26> kBlocks = {
-        "p",  "div", "br", "li",    "ul",    "ol",      "tr",      "table",  "h1",  "h2",  "h3",  "h4",  "h5",
-        "h6", "hr",  "pre", "title", "section", "article", "header", "footer", "nav", "blockquote", "dd", "dt", "form"};
+        "p",       "div",    "br",     "li",  "ul",         "ol", "tr",  "table", "h1",
+        "h2",      "h3",     "h4",     "h5",  "h6",         "hr", "pre", "title", "section",
+        "article", "header", "footer", "nav", "blockquote", "dd", "dt",  "form"};
     return std::find(kBlocks.begin(), kBlocks.end(), tag) != kBlocks.end();
 }
 
@@ -42,7 +43,8 @@ std::size_t decodeEntity(std::string_view s, std::size_t i, std::string& out) {
         const std::string digits(name.substr(hex ? 2 : 1));
         if (digits.empty() || digits.size() > 8) return 0;
         for (char c : digits)
-            if (!(hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c))))
+            if (!(hex ? std::isxdigit(static_cast<unsigned char>(c))
+                      : std::isdigit(static_cast<unsigned char>(c))))
                 return 0;
         appendCodePoint(out, static_cast<std::uint32_t>(std::stoul(digits, nullptr, hex ? 16 : 10)));
         return end - i + 1;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <SDL.h>
+
 #include <chrono>
 #include <thread>
 
@@ -86,6 +88,33 @@ TEST_F(TextFieldTest, KeyboardEditingReportsWhatChanged) {
     EXPECT_EQ(phases.front(), "began");
 }
 
+TEST_F(TextFieldTest, WindowTextEventsWithInputMethod) {
+    auto field = makeField();
+    setKeyboardFocus(field);
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    SDL_strlcpy(e.edit.text, "zhang", sizeof e.edit.text);
+    handleTextEvent(e);
+    EXPECT_EQ(field->shownText(), "zhang");
+    EXPECT_EQ(field->text(), "");
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_BACKSPACE;
+    handleTextEvent(key);  // the input method's, while it composes
+    EXPECT_EQ(field->shownText(), "zhang");
+    e = {};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "张", sizeof e.text.text);
+    handleTextEvent(e);
+    EXPECT_EQ(field->text(), "张");
+    EXPECT_EQ(field->shownText(), "张");
+    handleTextEvent(key);
+    EXPECT_EQ(field->text(), "");
+    key.key.keysym.sym = SDLK_RETURN;
+    handleTextEvent(key);
+    EXPECT_EQ(phases, (std::vector<std::string>{"began", "editing", "editing", "submitted"}));
+}
+
 TEST_F(TextFieldTest, SecurePlaceholderAndComposition) {
     auto field = makeField();
     EXPECT_TRUE(field->showsPlaceholder());
@@ -147,7 +176,8 @@ TEST_F(AlertTest, AnsweredAlertReportsItsButtonAndBlocksInputBeneath) {
 
 TEST_F(AlertTest, AnswerAndCancelFromTests) {
     std::vector<AlertEvent> got;
-    const AlertId first = showAlert("下载失败", "", {"确定", "取消"}, [&](const AlertEvent& e) { got.push_back(e); });
+    const AlertId first =
+        showAlert("下载失败", "", {"确定", "取消"}, [&](const AlertEvent& e) { got.push_back(e); });
     showAlert("支付", "支付失败！！", {}, [&](const AlertEvent& e) { got.push_back(e); });
     EXPECT_EQ(openAlerts().back().buttons, (std::vector<std::string>{"OK"}));
     EXPECT_FALSE(answerAlert(2));  // the newest has one button
@@ -185,7 +215,9 @@ struct PageServer {
         server.stop();
         thread.join();
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
 };
 
 class WebViewTest : public enginetest::HeadlessTest {
