@@ -115,8 +115,8 @@ std::shared_ptr<Switch> createSwitch(const SwitchOptions& options) {
         }
         return true;
     };
-    for (const auto& part : {sw->on, sw->off, sw->flag})
-        if (part) part->addEventListener("touch", touch);
+    // The group hears the touches of its images, and keeps hearing them once it holds the focus.
+    sw->addEventListener("touch", touch);
     sw->setIsON(options.isON);
     return sw;
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -43,7 +44,14 @@ bool drawnAt(int x, int y) {
     return r + g + b > 30;
 }
 
-void GuiTest::TearDown() { engine::loop::resetForTests(); }
+void GuiTest::TearDown() {
+    engine::loop::resetForTests();
+    // Leave the virtual clock on a whole second, as a fresh run has it, so that suites timed
+    // to the frame do not see the fractions these tests leave.
+    const double now = engine::loop::now();
+    engine::loop::advance(std::ceil(now / 1000) * 1000 + 1000 - now);
+    engine::loop::resetForTests();
+}
 
 std::vector<std::pair<std::string, double>> GuiTest::sounds() {
     std::vector<std::pair<std::string, double>> played;
