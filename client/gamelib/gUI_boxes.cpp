@@ -15,14 +15,20 @@
 namespace gUI {
 namespace {
 
-engine::ObjectPtr nine(engine::Group* parent, const std::string& path, double w, double h, int edge, double y = 0) {
-    auto img = ui::newSprite9Image({.path = path, .width = w, .height = h, .edge = ui::Edge{edge, edge, edge, edge},
-                                    .y = y, .parent = parent});
+engine::ObjectPtr nine(engine::Group* parent, const std::string& path, double w, double h, int edge,
+                       double y = 0) {
+    auto img = ui::newSprite9Image({.path = path,
+                                    .width = w,
+                                    .height = h,
+                                    .edge = ui::Edge{edge, edge, edge, edge},
+                                    .y = y,
+                                    .parent = parent});
     return img;
 }
 
-std::shared_ptr<ui::Button> closeButton(engine::Group* parent, const std::string& normal, const std::string& over,
-                                        double x, double y, std::function<void()> onClose) {
+std::shared_ptr<ui::Button> closeButton(engine::Group* parent, const std::string& normal,
+                                        const std::string& over, double x, double y,
+                                        std::function<void()> onClose) {
     auto btn = ui::newButton({.default_ = normal, .over = over, .parent = parent, .x = x, .y = y});
     btn->_onRelease = [onClose](const engine::Event&) {
         detail::playButton();
@@ -73,7 +79,9 @@ void CommonBox::setWidth(double w) {
     if (auto close = root->find("btnClose")) close->x = w / 2 - ui::widthOf(*close) / 2 + 8;
 }
 
-void CommonBox::setTitleWidth(double w) { setSize(root->find("gBack/imgTitlebg"), w, std::nullopt); }
+void CommonBox::setTitleWidth(double w) {
+    setSize(root->find("gBack/imgTitlebg"), w, std::nullopt);
+}
 
 // ---- Decorated frames ----
 
@@ -83,7 +91,8 @@ std::shared_ptr<ui::Group> createTailorFlower(const TailorFlowerOptions& o) {
                                .sheetContentWidth = 750,
                                .sheetContentHeight = 1334};
     if (o.width > 0 && o.height > 0)
-        if (auto s = engine::display::newImageSheet(o.path, sheet)) engine::display::newImage(group.get(), s, 1);
+        if (auto s = engine::display::newImageSheet(o.path, sheet))
+            engine::display::newImage(group.get(), s, 1);
     return group;
 }
 
@@ -94,7 +103,8 @@ std::shared_ptr<ui::Group> createCommonFlowerBox(double width, double height) {
     nine(group.get(), "assets/image/image9/sz_image/image177.png", width, height, 30);
     group->insert(createTailorFlower({"assets/image/image9/sz_image/image178.png", width, height}));
     nine(group.get(), "assets/image/image9/sz_image/image160.png", width - 40, height - 180, 10);
-    group->insert(createTailorFlower({"assets/image/image9/sz_image/image161.png", width - 40, height - 180}));
+    group->insert(
+        createTailorFlower({"assets/image/image9/sz_image/image161.png", width - 40, height - 180}));
     if (auto title = fix::newImage(group.get(), "assets/image/box/box_sz/box127.png")) {
         title->anchorY = 0;
         title->y = -height / 2 + 10;
@@ -150,8 +160,8 @@ std::shared_ptr<ui::Group> createRedCommonBox(const RedCommonBoxOptions& o) {
     border->rotation = 90;
     if (auto plate = fix::newImage(group.get(), "assets/image/image9/image5.png")) plate->y = -o.height / 2;
     if (auto title = fix::newImage(group.get(), o.titlePath)) title->y = -o.height / 2;
-    auto close = closeButton(group.get(), "assets/image/button/btn7.png", "assets/image/button/btn7_over.png", 0, 0,
-                             o.btnClose);
+    auto close = closeButton(group.get(), "assets/image/button/btn7.png", "assets/image/button/btn7_over.png",
+                             0, 0, o.btnClose);
     close->x = o.width / 2 - 20 - ui::widthOf(*close) / 2;
     close->y = -o.height / 2 + 20 + ui::heightOf(*close) / 2;
     return group;
@@ -162,7 +172,8 @@ std::shared_ptr<ui::Group> createRedCommonBoxNew(const RedCommonBoxOptions& o) {
     group->x = ui::_MW;
     group->y = ui::_MH;
     nine(group.get(), o.bgPath.value_or("assets/image/image9/sz_image/image159.png"), o.width, o.height, 20);
-    if (auto box = fix::newImage(group.get(), "assets/image/box/box_sz/box127.png")) box->y = -o.height / 2 + 50;
+    if (auto box = fix::newImage(group.get(), "assets/image/box/box_sz/box127.png"))
+        box->y = -o.height / 2 + 50;
     if (auto title = fix::newImage(group.get(), o.titlePath)) title->y = -o.height / 2 + 50;
     auto close = closeButton(group.get(), o.default_.value_or("assets/image/button/sz_btn/btn118.png"),
                              o.over.value_or("assets/image/button/sz_btn/btn118_over.png"), 0, 0, o.btnClose);
@@ -226,10 +237,10 @@ std::shared_ptr<engine::Group> createCanTouchArea(double x, double y, double w, 
         common::setNoReturn(*rect);
         group->insert(rect);
     };
-    band(x - w / 2, 0, x + w / 2, y - h / 2);                          // above
-    band(x - w / 2, y + h / 2, x + w / 2, ui::_H);                     // below
-    band(0, 0, x - w / 2, ui::_H);                                     // left
-    band(x + w / 2, 0, ui::_W, ui::_H);                                // right
+    band(x - w / 2, 0, x + w / 2, y - h / 2);       // above
+    band(x - w / 2, y + h / 2, x + w / 2, ui::_H);  // below
+    band(0, 0, x - w / 2, ui::_H);                  // left
+    band(x + w / 2, 0, ui::_W, ui::_H);             // right
     return group;
 }
 

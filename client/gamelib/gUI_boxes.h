@@ -15,7 +15,7 @@ namespace gUI {
 
 // The standard panel of "assets/json/common/commonBox.json", centred; callers wire btnClose.
 class CommonBox {
-public:
+  public:
     std::shared_ptr<ui::LayoutRoot> root;
     void setWidth(double w);
     void setHeight(double h);
@@ -27,7 +27,7 @@ std::shared_ptr<CommonBox> createCommonBox(std::optional<double> width = std::nu
 std::shared_ptr<ui::Group> createCommonFlowerBox(double width = 626, double height = 413);
 
 class BigBox : public ui::Group {
-public:
+  public:
     void setWidth(double w) override;
     void setHeight(double h) override;
     engine::ObjectPtr outer, inner, flower, title;
@@ -56,7 +56,7 @@ std::shared_ptr<ui::Group> createRedCommonBoxNew(const RedCommonBoxOptions& opti
 
 // What a row builder receives.
 class RowGroup : public ui::Group {
-public:
+  public:
     int index = 0;  // from 1
     std::weak_ptr<ui::CusScrollView> view;
 };
@@ -71,7 +71,7 @@ struct RowViewOptions {
     double left = 0, top = 0;
 };
 class RowView : public ui::Group {
-public:
+  public:
     std::shared_ptr<ui::CusScrollView> view;
     int rowsBuilt = 0;
 };

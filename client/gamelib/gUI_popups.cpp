@@ -36,7 +36,9 @@ std::shared_ptr<engine::Text> text(engine::Group* parent, const std::string& t, 
     return fix::newText({.parent = parent, .text = t, .x = x, .y = y, .fontSize = size});
 }
 
-void fillNamed(const std::shared_ptr<engine::Text>& t, const char* name) { gColor::setColor(t, name); }
+void fillNamed(const std::shared_ptr<engine::Text>& t, const char* name) {
+    gColor::setColor(t, name);
+}
 
 }  // namespace
 
@@ -57,15 +59,16 @@ std::shared_ptr<VipUpPopup> VIPUp(int64_t oldLV, int64_t newLV) {
     popup->refresh = [raw, newLV](int64_t old) {
         auto& box = *raw->container;
         common::cleanGroups(raw->container, 0);
-        auto bg = ui::newSprite9Image({.path = "assets/image/image9/image77.png", .width = 640.0, .height = 600.0,
-                                       .parent = &box});
+        auto bg = ui::newSprite9Image(
+            {.path = "assets/image/image9/image77.png", .width = 640.0, .height = 600.0, .parent = &box});
         bg->name = "imgBg";
         layout::Objects badges;
         auto badge = [&](int64_t lv) {
             return fix::newImage(&box, "assets/image/vip/vip" + std::to_string(lv) + ".png");
         };
         if (old > 0) {
-            badges = {badge(old), fix::newImage(&box, "assets/image/other/directionRight2.png"), badge(newLV)};
+            badges = {badge(old), fix::newImage(&box, "assets/image/other/directionRight2.png"),
+                      badge(newLV)};
         } else {
             badges = {badge(newLV)};
         }
@@ -85,7 +88,8 @@ std::shared_ptr<VipUpPopup> VIPUp(int64_t oldLV, int64_t newLV) {
             {"寻访逆天转运免费次数：", value("freeLuck")},
         };
         for (const auto* row : modelTables::cfgRows("miracle"))
-            lines.push_back({"神迹【" + modelTables::textField(row, "name") + "】每日次数：", value("miracle")});
+            lines.push_back(
+                {"神迹【" + modelTables::textField(row, "name") + "】每日次数：", value("miracle")});
         double y = -120;
         for (const auto& [label, amount] : lines) {
             auto l = text(&box, label, 30);
@@ -107,9 +111,9 @@ std::shared_ptr<VipUpPopup> VIPUp(int64_t oldLV, int64_t newLV) {
         auto p = weak.lock();
         if (!common::isExist(p)) return true;
         animations::popOut(p->container, {.onComplete = [weak, channel] {
-                                              common::cleanGroups(weak.lock());
-                                              gMusic::stopChannel(channel);
-                                          }});
+                               common::cleanGroups(weak.lock());
+                               gMusic::stopChannel(channel);
+                           }});
         return true;
     });
     common::setNoReturn(*mask);  // after the closing tap, so that one runs first
@@ -121,7 +125,8 @@ std::shared_ptr<VipUpPopup> VIPUp(int64_t oldLV, int64_t newLV) {
 std::shared_ptr<ui::Group> systemRules(int id) {
     auto layer = detail::modalLayer(0.5);
     auto box = detail::centredPanel(*layer);
-    ui::newSprite9Image({.path = "assets/image/image9/image77.png", .width = 640.0, .height = 500.0, .parent = box.get()});
+    ui::newSprite9Image(
+        {.path = "assets/image/image9/image77.png", .width = 640.0, .height = 500.0, .parent = box.get()});
     fix::newImage(box.get(), "assets/image/image9/image5.png", 0, -250);
     auto area = ui::newCusScrollView({.width = 550, .height = 330, .horizontalScrollDisabled = true});
     box->insert(area);
@@ -175,7 +180,8 @@ std::shared_ptr<ui::Group> systemRules(int id) {
 
 std::shared_ptr<ui::Group> createRuleBtn(int id) {
     auto group = ui::newGroup();
-    const char* path = id == 4 || id == 10 ? "assets/image/button/btn92.png" : "assets/image/button/btn90.png";
+    const char* path =
+        id == 4 || id == 10 ? "assets/image/button/btn92.png" : "assets/image/button/btn90.png";
     if (auto img = fix::newImage(group.get(), path)) {
         img->addEventListener("tap", [id](engine::Event&) {
             detail::playButton();
@@ -189,8 +195,9 @@ std::shared_ptr<ui::Group> createRuleBtn(int id) {
 // ---- Small builders ----
 
 std::shared_ptr<ui::Group> gotoRecharge() {
-    return showTextOption({.texts = {"元宝不足,是否前往充值"},
-                           .okListener = [] { common::tryCall(userModel::services.gotoScene, "home.rechargeView"); }});
+    return showTextOption({.texts = {"元宝不足,是否前往充值"}, .okListener = [] {
+                               common::tryCall(userModel::services.gotoScene, "home.rechargeView");
+                           }});
 }
 
 std::shared_ptr<ui::Group> createAlphaBox(const AlphaBoxOptions& o) {
@@ -287,8 +294,10 @@ void showGuidePage(std::shared_ptr<const GuideOptions> o, int k, std::weak_ptr<e
 void createGuide(const GuideOptions& options) {
     auto o = std::make_shared<const GuideOptions>(options);
     std::weak_ptr<engine::Group> parent;
-    if (options.group) parent = std::static_pointer_cast<engine::Group>(options.group->shared_from_this());
-    else parent = engine::stage();
+    if (options.group)
+        parent = std::static_pointer_cast<engine::Group>(options.group->shared_from_this());
+    else
+        parent = engine::stage();
     showGuidePage(o, 1, parent);
 }
 

@@ -15,7 +15,7 @@ namespace gUI {
 
 // Celebrates a rise in VIP level with "up_bgm"; a tap on the mask closes it and stops the sound.
 class VipUpPopup : public ui::Group {
-public:
+  public:
     // Rebuilds the contents (run once at creation).
     std::function<void(int64_t oldLV)> refresh;
     std::shared_ptr<ui::Group> container;
@@ -61,7 +61,7 @@ struct SpineRoleOptions {
 };
 // A looping skeletal figure.
 class SpineRole : public ui::Group {
-public:
+  public:
     std::unique_ptr<engine::skeleton::Skeleton> skeleton;  // null when its files did not load
     std::unique_ptr<engine::skeleton::AnimationState> state;
     bool isAnimation = true;  // false pauses the figure where it stands
@@ -78,7 +78,7 @@ public:
     void advance(double seconds);
     void onFrame(const engine::frame::FrameEvent& event);
 
-private:
+  private:
     std::vector<std::pair<ListenerId, UpdateListener>> listeners_;
     ListenerId nextId_ = 1;
     double lastTime_ = -1;

@@ -4,18 +4,18 @@
 
 #include "data/clientData.h"
 #include "data/serverData.h"
+#include "engine/audio/Audio.h"
 #include "engine/display/Display.h"
 #include "engine/input/Input.h"
+#include "gamelib/fix.h"
+#include "gamelib/gColor.h"
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_boxes.h"
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_popups.h"
-#include "engine/audio/Audio.h"
-#include "gamelib/fix.h"
-#include "gamelib/gColor.h"
 #include "gui_support.h"
-#include "ui/module/maskLayer.h"
 #include "model/userModel.h"
+#include "ui/module/maskLayer.h"
 #include "ui/module/sprite9Image.h"
 #include "ui/module/strokeText.h"
 
@@ -31,7 +31,8 @@ TEST_F(Controls, button_types_pick_their_folder_by_family) {
     EXPECT_EQ(gUI::buttonImages(117, false).first, "assets/image/button/btn117.png");
 
     int released = 0;
-    auto older = gUI::createCommonButton({.text = "确定", .onRelease = [&](const engine::Event&) { ++released; }});
+    auto older =
+        gUI::createCommonButton({.text = "确定", .onRelease = [&](const engine::Event&) { ++released; }});
     older->x = 375;
     older->y = 667;
     auto label = engine::as<ui::StrokeText>(older->txtLabel);
@@ -91,7 +92,8 @@ TEST_F(Controls, a_tap_flips_the_switch_and_set_is_on_stays_quiet) {
 
 TEST_F(Controls, a_checked_tab_ignores_taps) {
     auto node = ui::newGroup();
-    auto btn = ui::newButton({.default_ = "assets/image/button/btn6.png", .over = "assets/image/button/btn6_over.png",
+    auto btn = ui::newButton({.default_ = "assets/image/button/btn6.png",
+                              .over = "assets/image/button/btn6_over.png",
                               .parent = node.get()});
     node->childObjs["btn"] = btn;
     auto name = ui::newStrokeText({.text = "标签", .parent = node.get()});
@@ -138,10 +140,11 @@ TEST_F(Boxes, a_delayed_row_list_builds_in_batches_and_stops_with_its_group) {
                                     .height = 800,
                                     .rowHeight = 100,
                                     .rowNum = 10,
-                                    .createItemFunc = [&](gUI::RowGroup& row) {
-                                        built.push_back(row.index);
-                                        engine::display::newRect(&row, 0, 0, 500, 90);
-                                    },
+                                    .createItemFunc =
+                                        [&](gUI::RowGroup& row) {
+                                            built.push_back(row.index);
+                                            engine::display::newRect(&row, 0, 0, 500, 90);
+                                        },
                                     .delayRow = 4});
     EXPECT_EQ(list->rowsBuilt, 4);
     advance(12);
@@ -151,8 +154,12 @@ TEST_F(Boxes, a_delayed_row_list_builds_in_batches_and_stops_with_its_group) {
     EXPECT_EQ(built, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 
     int later = 0;
-    auto stopped = gUI::createRowView({.width = 600, .height = 800, .rowHeight = 100, .rowNum = 10,
-                                       .createItemFunc = [&](gUI::RowGroup&) { ++later; }, .delayRow = 4});
+    auto stopped = gUI::createRowView({.width = 600,
+                                       .height = 800,
+                                       .rowHeight = 100,
+                                       .rowNum = 10,
+                                       .createItemFunc = [&](gUI::RowGroup&) { ++later; },
+                                       .delayRow = 4});
     stopped->removeSelf();
     advance(100);
     EXPECT_EQ(later, 4);
@@ -163,9 +170,9 @@ TEST_F(Boxes, the_hole_mask_leaves_one_spot_touchable) {
     auto area = gUI::createCanTouchArea(375, 600, 200, 100);
     engine::stage()->insert(area);
     ASSERT_EQ(area->numChildren(), 4);
-    EXPECT_EQ(area->child(1)->height(), 550);          // above: 0 to 550
-    EXPECT_EQ(area->child(2)->height(), 1334 - 650);   // below
-    EXPECT_EQ(area->child(3)->width(), 275);           // left
+    EXPECT_EQ(area->child(1)->height(), 550);         // above: 0 to 550
+    EXPECT_EQ(area->child(2)->height(), 1334 - 650);  // below
+    EXPECT_EQ(area->child(3)->width(), 275);          // left
     int reached = 0;
     auto under = engine::display::newRect(nullptr, 375, 667, 750, 1334);
     under->toBack();
@@ -192,7 +199,7 @@ TEST_F(Boxes, the_common_box_resizes_only_what_it_is_given) {
 }
 
 class Popups : public GuiTest {
-protected:
+  protected:
     void SetUp() override {
         GuiTest::SetUp();
         savedServer = serverData::data;
@@ -209,8 +216,8 @@ protected:
 TEST_F(Popups, the_vip_popup_lists_every_miracle_and_stops_its_sound_when_closed) {
     serverData::data["miracle"] = nlohmann::json::array(
         {{{"name", "银两"}}, {{"name", "书院"}}, {{"name", "升级"}}, {{"name", "培养"}}});
-    nlohmann::json row = {{"childProperty", 5}, {"physical", 10}, {"energy", 8}, {"vitality", 6},
-                          {"freeLuck", 2},      {"miracle", 3}};
+    nlohmann::json row = {{"childProperty", 5}, {"physical", 10}, {"energy", 8},
+                          {"vitality", 6},      {"freeLuck", 2},  {"miracle", 3}};
     serverData::data["vip"] = nlohmann::json::array({row, row, row, row, row, row});
     auto popup = gUI::VIPUp(3, 5);
     EXPECT_EQ(popup->lineCount, 9);
@@ -335,7 +342,8 @@ TEST_F(Dialogs, multi_line_gaps_and_a_centred_ok) {
 
 TEST_F(Dialogs, several_text_dialogs_stack_and_close_one_by_one) {
     int closed = 0;
-    auto first = gUI::showTextOption({.texts = {"网络连接失败", "请检查网络后重试"}, .okListener = [&] { ++closed; }});
+    auto first =
+        gUI::showTextOption({.texts = {"网络连接失败", "请检查网络后重试"}, .okListener = [&] { ++closed; }});
     advance(300);
     shot("text_dialog");
     EXPECT_TRUE(guitest::drawnAt(375, 620));
@@ -365,6 +373,37 @@ TEST_F(Dialogs, a_custom_body_sets_the_dialog_size_and_its_buttons_act_at_once) 
     advance(1);  // the next frame, no 2 ms wait
     EXPECT_TRUE(cancelled);
     EXPECT_TRUE(body->isDead());
+}
+
+}  // namespace
+
+namespace {
+
+class Decorations : public guitest::GuiTest {};
+
+TEST_F(Decorations, a_flower_layer_shows_the_top_left_part_of_its_decoration_unscaled) {
+    auto big = gUI::createTailorFlower({"assets/image/image9/sz_image/image178.png", 700, 380});
+    auto small = gUI::createTailorFlower({"assets/image/image9/sz_image/image178.png", 660, 260});
+    ASSERT_EQ(big->numChildren(), 1);
+    EXPECT_EQ(big->child(1)->width(), 700);
+    EXPECT_EQ(big->child(1)->height(), 380);
+    EXPECT_EQ(small->child(1)->width(), 660);
+    auto image = engine::as<engine::Image>(small->child(1));
+    ASSERT_TRUE(image && image->sheet());
+    const auto* frame = image->sheet()->frame(1);
+    EXPECT_EQ(frame->x, 0);
+    EXPECT_EQ(frame->y, 0);
+}
+
+TEST_F(Decorations, grey_reaches_every_leaf_with_a_fill) {
+    auto outer = ui::newGroup();
+    auto inner = ui::newGroup(outer.get());
+    auto rect = engine::display::newRect(inner.get(), 0, 0, 10, 10);
+    auto text = fix::newText({.parent = outer.get(), .text = "锁"});
+    gUI::fillGrey(outer);
+    EXPECT_EQ(rect->effect, "filter.grayscale");
+    EXPECT_EQ(text->effect, "filter.grayscale");
+    EXPECT_EQ(inner->effect, "");
 }
 
 }  // namespace

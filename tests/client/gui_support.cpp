@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/audio/Audio.h"
 #include "engine/backend/Backend.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
-#include "engine/audio/Audio.h"
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI_sheet.h"
 #include "hotModel/requireFix.h"
@@ -61,7 +61,9 @@ std::vector<std::pair<std::string, double>> GuiTest::sounds() {
     return played;
 }
 
-void GuiTest::advance(double ms) { engine::loop::advance(ms); }
+void GuiTest::advance(double ms) {
+    engine::loop::advance(ms);
+}
 
 std::vector<engine::ObjectPtr> GuiTest::named(const std::string& name) {
     std::vector<engine::ObjectPtr> found;
