@@ -192,14 +192,19 @@ void buildRows(const std::weak_ptr<RowView>& weak, std::shared_ptr<const RowView
     const int batch = o->delayRow > 0 ? o->delayRow : o->rowNum;
     const int to = std::min(o->rowNum, from + batch - 1);
     for (int i = from; i <= to; ++i) {
-        auto row = std::make_shared<RowGroup>();
-        row->index = i;
-        row->view = list->view;
-        list->view->insert(row);
-        common::tryCall(o->createItemFunc, *row);
-        ui::setAnchor(row, 0.5, 0);
-        row->x = o->width / 2;
-        row->y = (i - 1) * o->rowHeight;
+        if (list->table) {
+            list->table->insertRow(
+                {.rowHeight = o->rowHeight, .rowColorDefault = {1, 1, 1, 0}, .rowColorOver = {1, 1, 1, 0}});
+        } else {
+            auto row = std::make_shared<RowGroup>();
+            row->index = i;
+            row->view = list->view;
+            list->view->insert(row);
+            common::tryCall(o->createItemFunc, *row);
+            ui::setAnchor(row, 0.5, 0);
+            row->x = o->width / 2;
+            row->y = (i - 1) * o->rowHeight;
+        }
         list->rowsBuilt = i;
     }
     if (to < o->rowNum)
@@ -212,16 +217,44 @@ void buildRows(const std::weak_ptr<RowView>& weak, std::shared_ptr<const RowView
 std::shared_ptr<RowView> createRowView(const RowViewOptions& options) {
     auto list = std::make_shared<RowView>();
     engine::stage()->insert(list);
-    list->view = ui::newCusScrollView({.width = options.width,
-                                       .height = options.height,
-                                       .horizontalScrollDisabled = true,
-                                       .hideBackground = options.hideBackground,
-                                       .topPadding = options.topPadding,
-                                       .bottomPadding = options.bottomPadding});
-    list->insert(list->view);
-    list->view->x = options.left;
-    list->view->y = options.top;
-    if (options.rowNum > 0) buildRows(list, std::make_shared<const RowViewOptions>(options), 1);
+    auto o = std::make_shared<const RowViewOptions>(options);
+    if (options.isTableView) {
+        engine::widget::TableViewOptions t;
+        t.scroll = {.parent = list.get(),
+                    .left = options.left,
+                    .top = options.top,
+                    .width = options.width,
+                    .height = options.height,
+                    .topPadding = options.topPadding,
+                    .bottomPadding = options.bottomPadding,
+                    .hideBackground = options.hideBackground};
+        t.noLines = true;
+        std::weak_ptr<RowView> weak = list;
+        t.onRowRender = [weak, o](const engine::widget::RowEvent& e) {
+            auto l = weak.lock();
+            if (!l || !e.row) return;
+            auto row = std::make_shared<RowGroup>();
+            row->index = e.row->index;
+            row->table = l->table;
+            e.row->insert(row);
+            common::tryCall(o->createItemFunc, *row);
+            ui::setAnchor(row, 0.5, 0);
+            row->x = o->width / 2;
+            row->y = 0;
+        };
+        list->table = engine::widget::newTableView(t);
+    } else {
+        list->view = ui::newCusScrollView({.width = options.width,
+                                           .height = options.height,
+                                           .horizontalScrollDisabled = true,
+                                           .hideBackground = options.hideBackground,
+                                           .topPadding = options.topPadding,
+                                           .bottomPadding = options.bottomPadding});
+        list->insert(list->view);
+        list->view->x = options.left;
+        list->view->y = options.top;
+    }
+    if (options.rowNum > 0) buildRows(list, o, 1);
     return list;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/display/DisplayObject.h"
+#include "engine/widget/TableView.h"
 #include "ui/loader.h"
 #include "ui/module/cusScrollView.h"
 #include "ui/module/group.h"
@@ -57,8 +58,9 @@ std::shared_ptr<ui::Group> createRedCommonBoxNew(const RedCommonBoxOptions& opti
 // What a row builder receives.
 class RowGroup : public ui::Group {
   public:
-    int index = 0;  // from 1
-    std::weak_ptr<ui::CusScrollView> view;
+    int index = 0;                                   // from 1
+    std::weak_ptr<ui::CusScrollView> view;           // scroll view mode
+    std::weak_ptr<engine::widget::TableView> table;  // table view mode
 };
 struct RowViewOptions {
     double width = 0, height = 0, rowHeight = 0;
@@ -72,8 +74,9 @@ struct RowViewOptions {
 };
 class RowView : public ui::Group {
   public:
-    std::shared_ptr<ui::CusScrollView> view;
-    int rowsBuilt = 0;
+    std::shared_ptr<ui::CusScrollView> view;           // scroll view mode
+    std::shared_ptr<engine::widget::TableView> table;  // table view mode: rows drawn on demand
+    int rowsBuilt = 0;                                 // rows made, or inserted into the table
 };
 std::shared_ptr<RowView> createRowView(const RowViewOptions& options);
 

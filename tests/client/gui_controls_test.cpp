@@ -166,6 +166,28 @@ TEST_F(Boxes, a_delayed_row_list_builds_in_batches_and_stops_with_its_group) {
     EXPECT_EQ(gUI::createRowView({.width = 300, .height = 200, .rowHeight = 50})->rowsBuilt, 0);
 }
 
+TEST_F(Boxes, a_table_row_list_draws_rows_on_demand) {
+    std::vector<int> drawn;
+    auto list = gUI::createRowView({.width = 600,
+                                    .height = 400,
+                                    .rowHeight = 100,
+                                    .rowNum = 200,
+                                    .createItemFunc =
+                                        [&](gUI::RowGroup& row) {
+                                            drawn.push_back(row.index);
+                                            EXPECT_FALSE(row.table.expired());
+                                        },
+                                    .isTableView = true,
+                                    .left = 75,
+                                    .top = 400});
+    advance(50);
+    ASSERT_TRUE(list->table);
+    EXPECT_EQ(list->rowsBuilt, 200);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.front(), 1);
+    EXPECT_LT(drawn.size(), 50u);  // only the rows near the visible area
+}
+
 TEST_F(Boxes, the_hole_mask_leaves_one_spot_touchable) {
     auto area = gUI::createCanTouchArea(375, 600, 200, 100);
     engine::stage()->insert(area);
