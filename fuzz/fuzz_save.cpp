@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string content(reinterpret_cast<const char*>(data), size);
     if (auto record = storageData::parseSave(content)) {
         storageData::fillDefaults(*record, storageData::defaults());
-        if (!(*record)["UserData"].is_object() || !(*record)["Account"]["history"].is_array()) __builtin_trap();
+        if (!(*record)["UserData"].is_object() || !(*record)["Account"]["history"].is_array())
+            __builtin_trap();
     }
     return 0;
 }

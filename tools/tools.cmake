@@ -25,16 +25,9 @@ endif()
 # changed and redraws only entries whose definition changed.
 file(GLOB_RECURSE CLIENT_ASSET_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set(ARTGEN_STAMP ${CMAKE_BINARY_DIR}/artgen.stamp)
-# Every manifest under assets/art/ (one per area of the client) feeds the same resource folder.
-file(GLOB ART_MANIFESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/*.json)
-list(SORT ART_MANIFESTS)
-set(ARTGEN_MANIFEST_ARGS)
-foreach(manifest ${ART_MANIFESTS})
-  list(APPEND ARTGEN_MANIFEST_ARGS --manifest ${manifest})
-endforeach()
 add_custom_command(
   OUTPUT ${ARTGEN_STAMP}
-  COMMAND artgen ${ARTGEN_MANIFEST_ARGS} --source ${CMAKE_SOURCE_DIR}
+  COMMAND artgen --manifest ${CMAKE_SOURCE_DIR}/assets/art --source ${CMAKE_SOURCE_DIR}
           --out ${CLIENT_RESOURCE_DIR} --font ${CLIENT_CJK_FONT} --stamp ${ARTGEN_STAMP}
   DEPENDS artgen ${CLIENT_ASSET_SOURCES}
   COMMENT "Resource folder: copying assets, drawing placeholders"
@@ -61,3 +54,4 @@ function(tools_test_dependencies)
   endif()
 endfunction()
 cmake_language(DEFER CALL tools_test_dependencies)
+include(${CMAKE_SOURCE_DIR}/tools/patchsign.cmake)

@@ -85,7 +85,8 @@ void init(const Device& device) {
     data.isOurSDK = device.isOurSDK;
     if (storageData::isLoaded()) {
         const auto& app = storageData::data["Application"];
-        if (app.contains("soundOpen") && app["soundOpen"].is_boolean()) data.soundOpen = app["soundOpen"].get<bool>();
+        if (app.contains("soundOpen") && app["soundOpen"].is_boolean())
+            data.soundOpen = app["soundOpen"].get<bool>();
         data.areaType = storageData::getLastArea();
         setSoundOpen(data.soundOpen);
     }
@@ -106,7 +107,8 @@ nlohmann::json getAreaConfig(std::optional<int64_t> areaType) {
     nlohmann::json found;
     // The last entry wins when an area is listed twice.
     for (const auto& entry : *url)
-        if (entry.is_object() && entry.contains("areaType") && asInteger(entry["areaType"]) == areaType) found = entry;
+        if (entry.is_object() && entry.contains("areaType") && asInteger(entry["areaType"]) == areaType)
+            found = entry;
     return found;
 }
 
@@ -115,7 +117,9 @@ nlohmann::json getOtherState() {
     return o.is_object() ? o.value("state", nlohmann::json()) : nlohmann::json();
 }
 
-bool isIOS() { return data.deviceOS == "iPhone OS"; }
+bool isIOS() {
+    return data.deviceOS == "iPhone OS";
+}
 
 nlohmann::json getAreaTypeBaseCount() {
     const auto& o = other();
@@ -142,9 +146,13 @@ void setSoundOpen(bool on) {
     gMusic::applySoundSwitch(on);
 }
 
-std::optional<std::string> getChatUrl() { return otherText("chatUrl"); }
+std::optional<std::string> getChatUrl() {
+    return otherText("chatUrl");
+}
 
-std::optional<std::string> getAreaRankUrl() { return data.areaRankUrl; }
+std::optional<std::string> getAreaRankUrl() {
+    return data.areaRankUrl;
+}
 
 std::optional<int64_t> getIsOpenContantUS() {
     if (data.routeData.is_null()) return 0;

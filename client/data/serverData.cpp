@@ -52,7 +52,8 @@ std::optional<std::size_t> indexPosition(const nlohmann::json& entry) {
 }
 
 nlohmann::json& areaStore() {
-    nlohmann::json area = runtimeData::data.areaType ? nlohmann::json(*runtimeData::data.areaType) : nlohmann::json(0);
+    nlohmann::json area =
+        runtimeData::data.areaType ? nlohmann::json(*runtimeData::data.areaType) : nlohmann::json(0);
     return storageData::getAreaConfig(area)["server"];
 }
 
@@ -77,7 +78,8 @@ const nlohmann::json& schema() {
             const auto* part = requireFix::require(name);
             if (!part || !part->is_object()) continue;
             for (const auto& [id, entry] : part->items())
-                if (entry.is_object() && entry.contains("name") && entry["name"].is_string()) (*gSchema)[id] = entry;
+                if (entry.is_object() && entry.contains("name") && entry["name"].is_string())
+                    (*gSchema)[id] = entry;
         }
     }
     return *gSchema;
@@ -87,7 +89,8 @@ nlohmann::json mapKeyValue(const nlohmann::json& entry, const nlohmann::json& ro
     const auto index = indexPosition(entry);
     nlohmann::json mapped = index ? nlohmann::json::object() : nlohmann::json::array();
     if (!rows.is_array()) return mapped;
-    const auto& fields = entry.contains("fields") && entry["fields"].is_array() ? entry["fields"] : nlohmann::json::array();
+    const auto& fields =
+        entry.contains("fields") && entry["fields"].is_array() ? entry["fields"] : nlohmann::json::array();
     for (const auto& row : rows) {
         if (!row.is_array()) continue;
         nlohmann::json record = nlohmann::json::object();
@@ -96,7 +99,8 @@ nlohmann::json mapKeyValue(const nlohmann::json& entry, const nlohmann::json& ro
             if (column.is_string()) {
                 record[column.get<std::string>()] = row[i];
             } else if (column.is_object() && column.contains("name") && column["name"].is_string()) {
-                record[column["name"].get<std::string>()] = row[i].is_array() ? mapKeyValue(column, row[i]) : row[i];
+                record[column["name"].get<std::string>()] =
+                    row[i].is_array() ? mapKeyValue(column, row[i]) : row[i];
             }
         }
         if (index) {
@@ -133,7 +137,9 @@ void loadAllConfig() {
     const auto& common = commonStore();
     // The schema is a JSON object, so its ids come sorted as texts: "10001" before "9001".
     for (const auto& [id, entry] : schema().items()) {
-        const nlohmann::json* row = area.contains(id) ? &area[id] : common.contains(id) ? &common[id] : nullptr;
+        const nlohmann::json* row = area.contains(id)     ? &area[id]
+                                    : common.contains(id) ? &common[id]
+                                                          : nullptr;
         if (!row || !isConfigRow(*row)) continue;
         data[entry["name"].get<std::string>()] = mapConfig(*row);
     }
@@ -177,8 +183,7 @@ void checkConfigTotalVer(const nlohmann::json& serverTotal, std::function<void()
 }
 
 void checkConfigsVersion(std::function<void()> done) {
-    gNet::call({.data = {{"cmd", "020100"}},
-                .ackFunc = [done](const gNet::Reply* reply) {
+    gNet::call({.data = {{"cmd", "020100"}}, .ackFunc = [done](const gNet::Reply* reply) {
                     nlohmann::json action = nlohmann::json::array();
                     gFetchInArea.clear();
                     auto select = [&](const char* listName, nlohmann::json& store, bool inArea) {
@@ -189,10 +194,12 @@ void checkConfigsVersion(std::function<void()> done) {
                                 auto id = idText(item[0]);
                                 if (!id) continue;
                                 listed[*id] = true;
-                                auto version = item.size() > 1 ? runtimeData::asInteger(item[1]) : std::nullopt;
+                                auto version =
+                                    item.size() > 1 ? runtimeData::asInteger(item[1]) : std::nullopt;
                                 auto stored = store.find(*id);
-                                bool fetch = stored == store.end() ||
-                                             (rowVersion(*stored) != version.value_or(0) && rowVersion(*stored) != 0);
+                                bool fetch =
+                                    stored == store.end() ||
+                                    (rowVersion(*stored) != version.value_or(0) && rowVersion(*stored) != 0);
                                 if (fetch) {
                                     if (!gFetchInArea.contains(*id)) action.push_back(*id);
                                     gFetchInArea[*id] = inArea;
@@ -200,8 +207,10 @@ void checkConfigsVersion(std::function<void()> done) {
                             }
                         }
                         for (auto it = store.begin(); it != store.end();) {
-                            if (!listed.contains(it.key())) it = store.erase(it);
-                            else ++it;
+                            if (!listed.contains(it.key()))
+                                it = store.erase(it);
+                            else
+                                ++it;
                         }
                     };
                     select("info_Area", areaStore(), true);
@@ -224,7 +233,8 @@ void updateConfigs(const nlohmann::json& action, std::function<void()> done) {
                             (asked->second ? areaStore() : commonStore())[id] = row;
                         }
                     }
-                    nlohmann::json total = reply->contains("ver_n") ? (*reply)["ver_n"] : reply->value("ver", nlohmann::json());
+                    nlohmann::json total =
+                        reply->contains("ver_n") ? (*reply)["ver_n"] : reply->value("ver", nlohmann::json());
                     check(total, done, emptyPasses);
                 }});
 }

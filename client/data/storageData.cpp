@@ -38,15 +38,20 @@ std::string nowText() {
     return text;
 }
 
-std::optional<std::string> readFile(const std::string& path) { return engine::fs::readFile(path); }
+std::optional<std::string> readFile(const std::string& path) {
+    return engine::fs::readFile(path);
+}
 
-bool writeAtomic(const std::string& path, const std::string& content) { return engine::fs::writeFileAtomic(path, content); }
+bool writeAtomic(const std::string& path, const std::string& content) {
+    return engine::fs::writeFileAtomic(path, content);
+}
 
 // A new file readable by the user only.
 bool writePrivate(const std::string& path, const std::string& content) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool ok = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) && ::fsync(fd) == 0;
+    bool ok = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
+              ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ::chmod(path.c_str(), 0600);
     return ok;
@@ -65,8 +70,8 @@ std::optional<std::string> passwordKey() {
 
 std::string toBase64(const std::string& bytes) {
     std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                      sodium_base64_VARIANT_ORIGINAL);
+    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                      bytes.size(), sodium_base64_VARIANT_ORIGINAL);
     out.resize(std::strlen(out.c_str()));
     return out;
 }
@@ -85,8 +90,9 @@ std::string seal(const std::string& password, const std::string& key) {
     std::string box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + password.size(), '\0');
     auto* nonce = reinterpret_cast<unsigned char*>(box.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(password.data()),
-                          password.size(), nonce, reinterpret_cast<const unsigned char*>(key.data()));
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(password.data()), password.size(), nonce,
+                          reinterpret_cast<const unsigned char*>(key.data()));
     return kSealed + toBase64(box);
 }
 
@@ -97,7 +103,8 @@ std::string unseal(const std::string& sealed, const std::optional<std::string>& 
     if (!box || box->size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) return {};
     std::string clear(box->size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
     const auto* nonce = reinterpret_cast<const unsigned char*>(box->data());
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(clear.data()), nonce + crypto_secretbox_NONCEBYTES,
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(clear.data()),
+                                   nonce + crypto_secretbox_NONCEBYTES,
                                    box->size() - crypto_secretbox_NONCEBYTES, nonce,
                                    reinterpret_cast<const unsigned char*>(key->data())) != 0)
         return {};
@@ -110,7 +117,8 @@ void forEachPassword(nlohmann::json& record, Change change) {
     auto account = record.find("Account");
     if (account == record.end() || !account->is_object()) return;
     auto visit = [&](nlohmann::json& entry) {
-        if (entry.is_array() && entry.size() >= 2 && entry[1].is_string()) entry[1] = change(entry[1].get<std::string>());
+        if (entry.is_array() && entry.size() >= 2 && entry[1].is_string())
+            entry[1] = change(entry[1].get<std::string>());
     };
     if (auto current = account->find("current"); current != account->end()) visit(*current);
     if (auto history = account->find("history"); history != account->end() && history->is_array())
@@ -118,8 +126,8 @@ void forEachPassword(nlohmann::json& record, Change change) {
 }
 
 nlohmann::json userDataDefaults() {
-    return {{"guid", ""}, {"nickName", ""}, {"fightViewUpDown", 0}, {"raidViewUpDown", 0},
-            {"allianceID", 0}, {"allianceLV", 0}};
+    return {{"guid", ""},          {"nickName", ""},  {"fightViewUpDown", 0},
+            {"raidViewUpDown", 0}, {"allianceID", 0}, {"allianceLV", 0}};
 }
 
 std::string areaKey(const nlohmann::json& areaType) {
@@ -198,12 +206,15 @@ void init() {
     static engine::system::ListenerId listener = 0;
     if (listener) engine::system::removeAppListener(listener);
     listener = engine::system::addAppListener([](engine::system::AppEvent event) {
-            if (gLoaded && (event == engine::system::AppEvent::Suspend || event == engine::system::AppEvent::Exit))
+        if (gLoaded &&
+            (event == engine::system::AppEvent::Suspend || event == engine::system::AppEvent::Exit))
             saveStroage();
     });
 }
 
-bool isLoaded() { return gLoaded; }
+bool isLoaded() {
+    return gLoaded;
+}
 
 bool saveStroage() {
     nlohmann::json record = data;
@@ -245,7 +256,9 @@ void initUserData() {
     fillDefaults(user, userDataDefaults());
 }
 
-void resetUserData() { data["UserData"] = userDataDefaults(); }
+void resetUserData() {
+    data["UserData"] = userDataDefaults();
+}
 
 nlohmann::json& getAreaConfig(const nlohmann::json& areaType) {
     auto& areas = data["AreaConfig"];

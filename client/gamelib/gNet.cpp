@@ -4,6 +4,7 @@
 
 #include "data/runtimeData.h"
 #include "data/storageData.h"
+#include "engine/core/Paths.h"
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
 #include "engine/fs/Fs.h"
@@ -14,15 +15,14 @@
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
 #include "gamelib/gUI.h"
-#include "ui/module/group.h"
-#include "tools/common.h"
-#include "ui/module/maskLayer.h"
-#include "engine/core/Paths.h"
 #include "model/userModel.h"
 #include "sdks/nativeBridge.h"
+#include "tools/common.h"
 #include "tools/debugLine.h"
 #include "tools/netModule.h"
 #include "tools/timelib.h"
+#include "ui/module/group.h"
+#include "ui/module/maskLayer.h"
 
 namespace gNet {
 namespace {
@@ -75,7 +75,9 @@ std::vector<std::string> splitLines(const Reply& reply) {
     return lines;
 }
 
-Reply failureReply(const char* message) { return {{"stat", -5}, {"msg", message}}; }
+Reply failureReply(const char* message) {
+    return {{"stat", -5}, {"msg", message}};
+}
 
 void reset() {
     gQueue.clear();
@@ -88,7 +90,8 @@ void after(double ms, std::function<void()> fn) {
 }
 
 std::string cmdOf(const Request& request) {
-    const auto& cmd = request.data.is_object() ? request.data.value("cmd", nlohmann::json()) : nlohmann::json();
+    const auto& cmd =
+        request.data.is_object() ? request.data.value("cmd", nlohmann::json()) : nlohmann::json();
     return cmd.is_string() ? cmd.get<std::string>() : cmd.dump();
 }
 
@@ -98,7 +101,8 @@ void storeAlliance(const Reply& reply) {
     if (base.size() > 0)
         if (auto id = runtimeData::asInteger(base[0])) userModel::data.alliance.allianceID = *id;
     if (base.size() > 1)
-        if (auto position = runtimeData::asInteger(base[1])) userModel::data.alliance.position = static_cast<int>(*position);
+        if (auto position = runtimeData::asInteger(base[1]))
+            userModel::data.alliance.position = static_cast<int>(*position);
 }
 
 void writeEnvelope(nlohmann::json& data, bool async) {
@@ -123,8 +127,10 @@ void wipeConfiguration() {
 void sendEntry();
 
 void toast(const std::string& text) {
-    if (gFrontend.toast) gFrontend.toast(text);
-    else gUI::toast(text);
+    if (gFrontend.toast)
+        gFrontend.toast(text);
+    else
+        gUI::toast(text);
 }
 
 void onQueuedReply(const Entry& entry, uint64_t generation, const netModule::Response& response) {
@@ -138,12 +144,15 @@ void onQueuedReply(const Entry& entry, uint64_t generation, const netModule::Res
         if (errors >= 5) {
             showError(kNetFail, cmd, nullptr, failureReply(kNetFail));
         } else {
-            showError(kNetFail, cmd,
-                      [entry](const Reply&) {
-                          if (entry->errFunc) entry->errFunc(failureReply(kNetFail));
-                          else call(*entry);
-                      },
-                      nullptr);
+            showError(
+                kNetFail, cmd,
+                [entry](const Reply&) {
+                    if (entry->errFunc)
+                        entry->errFunc(failureReply(kNetFail));
+                    else
+                        call(*entry);
+                },
+                nullptr);
         }
         hideLoading();
         return;
@@ -277,8 +286,12 @@ void setLayers(std::shared_ptr<engine::Group> alert, std::shared_ptr<engine::Gro
     gLoadingLayer = std::move(loading);
 }
 
-engine::Group& alertGroup() { return layer(gAlertLayer); }
-engine::Group& loadingGroup() { return layer(gLoadingLayer); }
+engine::Group& alertGroup() {
+    return layer(gAlertLayer);
+}
+engine::Group& loadingGroup() {
+    return layer(gLoadingLayer);
+}
 
 std::shared_ptr<engine::Image> createLoading(engine::Group* parent) {
     auto image = fix::newImage(parent, "assets/image/other/loading.png");
@@ -303,7 +316,8 @@ std::shared_ptr<engine::Group> showLoading() {
     auto square = engine::display::newRoundedRect(group.get(), 0, 0, 100, 100, 20);
     square->setFillColor(0, 0, 0, 0.5);
     engine::transition::from(square, {.props = {{"alpha", 0}}, .time = 200});
-    if (auto image = createLoading(group.get())) engine::transition::from(image, {.props = {{"alpha", 0}}, .time = 200});
+    if (auto image = createLoading(group.get()))
+        engine::transition::from(image, {.props = {{"alpha", 0}}, .time = 200});
     return group;
 }
 
@@ -316,7 +330,9 @@ void hideLoading() {
     if (gLoadingLayer) clearLayer(*gLoadingLayer);
 }
 
-bool isLoadingShown() { return gSpinner; }
+bool isLoadingShown() {
+    return gSpinner;
+}
 
 void showError(const std::string& message, const std::string& cmd, std::function<void(const Reply&)> callback,
                const Reply& reply) {
@@ -333,8 +349,10 @@ void showError(const std::string& message, const std::string& cmd, std::function
             gFrontend.currentScene ? gFrontend.currentScene() : engine::composer::getSceneName("current");
         auto open = [&](const std::string& name) {
             if (current == "scene." + name) return;
-            if (gFrontend.gotoScene) gFrontend.gotoScene(name);
-            else engine::composer::gotoScene("scene." + name);
+            if (gFrontend.gotoScene)
+                gFrontend.gotoScene(name);
+            else
+                engine::composer::gotoScene("scene." + name);
         };
         if (stat == -5) {
             open("default.routeView");
@@ -349,8 +367,10 @@ void showError(const std::string& message, const std::string& cmd, std::function
     auto& alerts = alertGroup();
     clearLayer(alerts);
     std::shared_ptr<engine::DisplayObject> dialog;
-    if (gFrontend.showDialog) dialog = gFrontend.showDialog(lines, std::move(onOk));
-    else dialog = gUI::showTextOption({.texts = lines, .okListener = std::move(onOk), .showType = 2});
+    if (gFrontend.showDialog)
+        dialog = gFrontend.showDialog(lines, std::move(onOk));
+    else
+        dialog = gUI::showTextOption({.texts = lines, .okListener = std::move(onOk), .showType = 2});
     if (dialog) alerts.insert(dialog);
 }
 
@@ -385,17 +405,24 @@ void upload(const std::string& filename, std::function<void()> onComplete) {
     if (host.find(':') == std::string::npos) host += ":2000";
     engine::net::Options options;
     options.headers = {{"info", info}};
-    engine::net::upload("http://" + host + "/FileUpload.aspx", path, "binary",
-                        [finish = std::move(finish)](const engine::net::Event& event) {
-                            if (event.phase == "ended") finish(event.isError ? 0 : static_cast<int>(event.status));
-                        },
-                        std::move(options));
+    engine::net::upload(
+        "http://" + host + "/FileUpload.aspx", path, "binary",
+        [finish = std::move(finish)](const engine::net::Event& event) {
+            if (event.phase == "ended") finish(event.isError ? 0 : static_cast<int>(event.status));
+        },
+        std::move(options));
 }
 
-std::size_t queueSize() { return gQueue.size(); }
+std::size_t queueSize() {
+    return gQueue.size();
+}
 
-void setFrontend(Frontend frontend) { gFrontend = std::move(frontend); }
-Frontend& frontend() { return gFrontend; }
+void setFrontend(Frontend frontend) {
+    gFrontend = std::move(frontend);
+}
+Frontend& frontend() {
+    return gFrontend;
+}
 
 void resetForTests() {
     reset();

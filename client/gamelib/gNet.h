@@ -21,11 +21,11 @@ namespace gNet {
 using Reply = nlohmann::json;
 
 struct Request {
-    nlohmann::json data = nlohmann::json::object();  // cmd and the command's fields
+    nlohmann::json data = nlohmann::json::object();     // cmd and the command's fields
     std::function<void(const Reply* reply)> ackFunc{};  // nullptr reply when isSend is false
     std::function<void(const Reply& reply)> errFunc{};  // optional, from the error dialog's OK
-    bool isSend = true;     // false: nothing is sent, ackFunc runs after 10 ms
-    bool isLoading = true;  // false: no spinner for this queued request
+    bool isSend = true;                                 // false: nothing is sent, ackFunc runs after 10 ms
+    bool isLoading = true;                              // false: no spinner for this queued request
 };
 
 void call(Request request);
@@ -58,12 +58,13 @@ Reply decodeReply(const std::string& body);
 struct Frontend {
     // The one-button dialog of these lines (the shared text dialog, showType 2); the queue puts
     // what it answers into the alert layer, replacing the previous one.
-    std::function<std::shared_ptr<engine::DisplayObject>(const std::vector<std::string>& lines, std::function<void()> onOk)>
+    std::function<std::shared_ptr<engine::DisplayObject>(const std::vector<std::string>& lines,
+                                                         std::function<void()> onOk)>
         showDialog;
-    std::function<void()> showSpinner, hideSpinner;       // empty: the queue's own spinner
-    std::function<std::string()> currentScene;            // full scene name
+    std::function<void()> showSpinner, hideSpinner;          // empty: the queue's own spinner
+    std::function<std::string()> currentScene;               // full scene name
     std::function<void(const std::string& name)> gotoScene;  // "default.routeView", "default.loginView"
-    std::function<int64_t()> gameTime;                      // current game time in seconds
+    std::function<int64_t()> gameTime;                       // current game time in seconds
     std::function<void(const std::string& text)> toast;
     std::function<void()> dropRouteData;  // the SDK facade's cached route data
     // Uploads a documents file with one header; the callback gets the HTTP status (0: none).

@@ -4,28 +4,28 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 #include "data/runtimeData.h"
 #include "engine/archive/Zip.h"
 #include "engine/core/Paths.h"
-#include "engine/net/Net.h"
-#include "engine/system/System.h"
 #include "engine/display/Text.h"
+#include "engine/net/Net.h"
+#include "engine/system/Settings.h"
+#include "engine/system/System.h"
 #include "engine/widget/Alert.h"
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
-#include "ui/module/group.h"
-#include "tools/common.h"
-#include "ui/module/progress.h"
-#include "ui/module/maskLayer.h"
-#include "util/numlib.h"
-#include "engine/system/Settings.h"
 #include "hotModel/requireFix.h"
 #include "hotModel/security.h"
+#include "tools/common.h"
 #include "tools/debugLine.h"
+#include "ui/module/group.h"
+#include "ui/module/maskLayer.h"
+#include "ui/module/progress.h"
+#include "util/numlib.h"
 
 namespace hotMod {
 
@@ -39,7 +39,9 @@ bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-std::string patchDirPath() { return engine::paths::document("patch"); }
+std::string patchDirPath() {
+    return engine::paths::document("patch");
+}
 
 void loadPatchFile(const std::string& path, const std::string& version) {
     auto text = security::readPatch(path, engine::settings::current().patchPublicKey);
@@ -62,7 +64,9 @@ void loadPatchFile(const std::string& path, const std::string& version) {
 }
 }  // namespace
 
-std::string patchDir() { return patchDirPath(); }
+std::string patchDir() {
+    return patchDirPath();
+}
 
 void init(const std::string& version) {
     if (version.empty()) throw std::invalid_argument("please init current code ver");
@@ -116,19 +120,23 @@ UpdateDialog showUpdateDialog(int len, std::function<void()> listener) {
     auto dialog = gUI::updateDownload({.len = len, .listener = std::move(listener)});
     if (!dialog) return {};
     std::weak_ptr<gUI::UpdateDownloadDialog> weak = dialog;
-    return {.setTip = [weak](const std::string& text) {
-                if (auto d = weak.lock(); d && d->txtTip) d->txtTip->setText(text);
-            },
-            .setTip2 = [weak](const std::string& text) {
-                if (auto d = weak.lock(); d && d->txtTip2) d->txtTip2->setText(text);
-            },
-            .setProgress = [weak](double value) {
-                if (auto d = weak.lock(); d && d->imgProgress) d->imgProgress->setValue(value);
-            },
+    return {.setTip =
+                [weak](const std::string& text) {
+                    if (auto d = weak.lock(); d && d->txtTip) d->txtTip->setText(text);
+                },
+            .setTip2 =
+                [weak](const std::string& text) {
+                    if (auto d = weak.lock(); d && d->txtTip2) d->txtTip2->setText(text);
+                },
+            .setProgress =
+                [weak](double value) {
+                    if (auto d = weak.lock(); d && d->imgProgress) d->imgProgress->setValue(value);
+                },
             // The dialog owns the handle; the closure keeps it alive until it is closed.
-            .close = [dialog] {
-                if (dialog->group) common::cleanGroups(engine::ObjectPtr(dialog->group));
-            }};
+            .close =
+                [dialog] {
+                    if (dialog->group) common::cleanGroups(engine::ObjectPtr(dialog->group));
+                }};
 }
 
 void showOk(const std::vector<std::string>& lines, std::function<void()> onOk) {
@@ -137,8 +145,10 @@ void showOk(const std::vector<std::string>& lines, std::function<void()> onOk) {
 }
 
 void exitApp() {
-    if (gFrontend.exitApp) gFrontend.exitApp();
-    else engine::system::requestExit();
+    if (gFrontend.exitApp)
+        gFrontend.exitApp();
+    else
+        engine::system::requestExit();
 }
 
 // The input blocker of a download when the frontend brings none.
@@ -175,7 +185,9 @@ void installFailed() {
 }
 }  // namespace
 
-void setFrontend(Frontend frontend) { gFrontend = std::move(frontend); }
+void setFrontend(Frontend frontend) {
+    gFrontend = std::move(frontend);
+}
 
 void checkCodeVersion(const nlohmann::json& serverVersion) {
     if (serverVersion.is_null()) return;
@@ -189,11 +201,14 @@ void checkCodeVersion(const nlohmann::json& serverVersion) {
         const auto url = updateServerUrl + "?timever=" + timever;
         engine::net::request(url, "GET", [serverVersion](const engine::net::Event& event) {
             gNet::hideLoading();
-            auto reply = event.isError ? nlohmann::json() : nlohmann::json::parse(event.response, nullptr, false);
+            auto reply =
+                event.isError ? nlohmann::json() : nlohmann::json::parse(event.response, nullptr, false);
             if (!reply.is_object() || !reply.contains("newVer") || !reply["newVer"].is_array()) {
                 alert("网络连接错误", "是否重新连接？", {"确定", "取消"}, [serverVersion](int index) {
-                    if (index == 0) checkCodeVersion(serverVersion);
-                    else exitApp();
+                    if (index == 0)
+                        checkCodeVersion(serverVersion);
+                    else
+                        exitApp();
                 });
                 return;
             }
@@ -236,13 +251,16 @@ void downloadAt(std::shared_ptr<std::vector<std::string>> addresses, std::size_t
                     gDialog->setTip2("正在下载：(" + megabytes(event.bytesTransferred) + "M/" +
                                      megabytes(event.bytesEstimated) + "M)");
                 if (gDialog->setProgress && event.bytesEstimated > 0)
-                    gDialog->setProgress(static_cast<double>(event.bytesTransferred) / event.bytesEstimated * 100);
+                    gDialog->setProgress(static_cast<double>(event.bytesTransferred) / event.bytesEstimated *
+                                         100);
             };
             if (event.isError) {
                 hideMask();
                 alert("下载失败", "是否重新载失败？", {"确定", "取消"}, [addresses, index](int chosen) {
-                    if (chosen == 0) downloadAt(addresses, index);
-                    else exitApp();
+                    if (chosen == 0)
+                        downloadAt(addresses, index);
+                    else
+                        exitApp();
                 });
                 return;
             }
@@ -271,32 +289,36 @@ void unZipPatch(const std::string& archiveName, std::function<void(bool)> done) 
     const auto staging = engine::paths::tempDir() + "/staging-" + archiveName;
     std::error_code ec;
     std::filesystem::remove_all(staging, ec);
-    engine::archive::extractAsync(archive, staging, [staging, done = std::move(done)](const engine::archive::Result& result) {
-        std::vector<std::string> patches, others;
-        for (const auto& name : result.names) (endsWith(name, "crc") ? patches : others).push_back(name);
-        bool ok = result.ok && !patches.empty();
-        // Every patch file must come from the publisher before anything moves into the patch folder.
-        for (const auto& name : patches)
-            ok = ok && security::readPatch(staging + "/" + name, engine::settings::current().patchPublicKey).has_value();
-        if (!ok) {
-            debugLine(result.ok ? "downloaded patch refused: not signed by the publisher" : "patch archive: " + result.error);
-            std::error_code ignored;
-            std::filesystem::remove_all(staging, ignored);
-            installFailed();
-            if (done) done(false);
-            return;
-        }
-        // The patch file moves last, so an interrupted install never leaves it without its files.
-        for (const auto& group : {others, patches})
-            for (const auto& name : group)
-                if (!moveFile(staging + "/" + name, patchDirPath() + "/" + name)) ok = false;
-        if (!ok) {
-            installFailed();
-            if (done) done(false);
-            return;
-        }
-        if (done) done(true);
-    });
+    engine::archive::extractAsync(
+        archive, staging, [staging, done = std::move(done)](const engine::archive::Result& result) {
+            std::vector<std::string> patches, others;
+            for (const auto& name : result.names) (endsWith(name, "crc") ? patches : others).push_back(name);
+            bool ok = result.ok && !patches.empty();
+            // Every patch file must come from the publisher before anything moves into the patch folder.
+            for (const auto& name : patches)
+                ok = ok &&
+                     security::readPatch(staging + "/" + name, engine::settings::current().patchPublicKey)
+                         .has_value();
+            if (!ok) {
+                debugLine(result.ok ? "downloaded patch refused: not signed by the publisher"
+                                    : "patch archive: " + result.error);
+                std::error_code ignored;
+                std::filesystem::remove_all(staging, ignored);
+                installFailed();
+                if (done) done(false);
+                return;
+            }
+            // The patch file moves last, so an interrupted install never leaves it without its files.
+            for (const auto& group : {others, patches})
+                for (const auto& name : group)
+                    if (!moveFile(staging + "/" + name, patchDirPath() + "/" + name)) ok = false;
+            if (!ok) {
+                installFailed();
+                if (done) done(false);
+                return;
+            }
+            if (done) done(true);
+        });
 }
 
 void resetForTests() {

@@ -53,8 +53,8 @@ struct UpdateDialog {
 struct Frontend {
     std::function<UpdateDialog(int len, std::function<void()> listener)> updateDownload;
     // The platform's alert: title, message, button labels, the chosen index (from 0).
-    std::function<void(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-                       std::function<void(int index)>)>
+    std::function<void(const std::string& title, const std::string& message,
+                       const std::vector<std::string>& buttons, std::function<void(int index)>)>
         alert;
     std::function<void(const std::vector<std::string>& lines, std::function<void()> onOk)> showOk;
     std::function<void()> showMask, hideMask;  // full-screen input blocker during downloads

@@ -79,7 +79,8 @@ const nlohmann::json* require(const std::string& name) {
     auto& modules = loaded();
     if (auto it = modules.find(name); it != modules.end()) return it->second.get();
     std::shared_ptr<const nlohmann::json> module;
-    if (auto patched = hotMod::tPackageContentCache.find(name); patched != hotMod::tPackageContentCache.end()) {
+    if (auto patched = hotMod::tPackageContentCache.find(name);
+        patched != hotMod::tPackageContentCache.end()) {
         module = parse(patched->second);
         // A broken patched source must not take the module away: the built-in one stays usable.
         if (!module) debugLine("patched module " + name + " is not JSON; using the built-in one");
@@ -111,6 +112,8 @@ std::vector<std::string> listModules(const std::string& folder) {
     return names;
 }
 
-void unloadAll() { loaded().clear(); }
+void unloadAll() {
+    loaded().clear();
+}
 
 }  // namespace requireFix

@@ -57,7 +57,8 @@ std::optional<std::string> sign(const std::string& payload, const std::string& s
 std::pair<std::string, std::string> makeKeyPair() {
     if (sodium_init() < 0) return {};
     std::string pub(crypto_sign_PUBLICKEYBYTES, '\0'), sec(crypto_sign_SECRETKEYBYTES, '\0');
-    crypto_sign_keypair(reinterpret_cast<unsigned char*>(pub.data()), reinterpret_cast<unsigned char*>(sec.data()));
+    crypto_sign_keypair(reinterpret_cast<unsigned char*>(pub.data()),
+                        reinterpret_cast<unsigned char*>(sec.data()));
     auto result = std::make_pair(codec::base64Encode(pub), codec::base64Encode(sec));
     sodium_memzero(sec.data(), sec.size());
     return result;

@@ -9,6 +9,7 @@
 #include "engine/system/CommandLine.h"
 #include "engine/system/Settings.h"
 #include "engine/system/System.h"
+#include "gamelib/gDebug.h"
 #include "main/startup.h"
 
 namespace {
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot create the data folders\n");
         return 2;
     }
+
+    // An error escaping one piece of the loop's work is logged to "error.txt"; the client goes on.
+    engine::loop::setGuard([](const std::function<void()>& turn) { gDebug::runGuarded(turn); });
 
     if (cl.headless || cl.script) return runHeadless(cl);
     engine::backend::WindowOptions options;

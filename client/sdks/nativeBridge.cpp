@@ -11,7 +11,9 @@ Bridge& current() {
     return bridge;
 }
 
-void install(Bridge bridge) { current() = std::move(bridge); }
+void install(Bridge bridge) {
+    current() = std::move(bridge);
+}
 
 Bridge makeNative(const std::string& wireKeyBase64) {
     // Identities and the absent channel SDK are those of the light bridge; the codecs are real.
@@ -22,7 +24,9 @@ Bridge makeNative(const std::string& wireKeyBase64) {
     auto key = codec::Key::fromBase64(wireKeyBase64);
     if (key) {
         bridge.aes = [key = *key](const std::string& text) { return codec::aes(text, key); };
-        bridge.unaes = [key = *key](const std::string& text) { return codec::unaes(text, key).value_or(std::string()); };
+        bridge.unaes = [key = *key](const std::string& text) {
+            return codec::unaes(text, key).value_or(std::string());
+        };
     } else {
         bridge.aes = [](const std::string&) { return std::string(); };
         bridge.unaes = [](const std::string&) { return std::string(); };

@@ -22,9 +22,12 @@ const char* const kSecretFields[] = {"pwd", "passWord", "firstPwd", "secondPwd",
 void maskIn(nlohmann::json& value) {
     if (value.is_object()) {
         for (auto& [key, item] : value.items()) {
-            bool secret = std::find(std::begin(kSecretFields), std::end(kSecretFields), key) != std::end(kSecretFields);
-            if (secret) item = "******";
-            else maskIn(item);
+            bool secret =
+                std::find(std::begin(kSecretFields), std::end(kSecretFields), key) != std::end(kSecretFields);
+            if (secret)
+                item = "******";
+            else
+                maskIn(item);
         }
     } else if (value.is_array()) {
         for (auto& item : value) maskIn(item);
@@ -70,7 +73,8 @@ bool allowedAreaRank(const std::string& url) {
     if (!host) return false;
     const auto& configured = engine::settings::current().areaRankHosts;
     const auto hosts = configured.empty() ? routeHosts() : configured;
-    return std::any_of(hosts.begin(), hosts.end(), [&](const std::string& allowed) { return lower(allowed) == *host; });
+    return std::any_of(hosts.begin(), hosts.end(),
+                       [&](const std::string& allowed) { return lower(allowed) == *host; });
 }
 
 void failSoon(Callback callback) {
@@ -83,9 +87,12 @@ void failSoon(Callback callback) {
 std::optional<std::string> httpHost(const std::string& url) {
     auto text = lower(url);
     std::size_t start = 0;
-    if (text.rfind("http://", 0) == 0) start = 7;
-    else if (text.rfind("https://", 0) == 0) start = 8;
-    else return std::nullopt;
+    if (text.rfind("http://", 0) == 0)
+        start = 7;
+    else if (text.rfind("https://", 0) == 0)
+        start = 8;
+    else
+        return std::nullopt;
     auto end = text.find_first_of("/?#", start);
     auto authority = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     // User information in an address is a classic way to disguise the real host.
@@ -133,7 +140,9 @@ std::string banner(const std::string& label, int kind) {
     return std::string(left, fill) + " " + text + " " + std::string(width - used - left, fill);
 }
 
-void printTip(const std::string& label, int kind) { debugLine(banner(label, kind)); }
+void printTip(const std::string& label, int kind) {
+    debugLine(banner(label, kind));
+}
 
 std::string encodeBody(const std::string& json) {
     if (nativeBridge::isLight()) return std::string(codec::kLightPrefix) + json;
@@ -148,7 +157,9 @@ std::string maskSecrets(const nlohmann::json& data) {
 }
 
 void request(nlohmann::json& data, Callback callback) {
-    const std::string cmd = data.is_object() && data.contains("cmd") && data["cmd"].is_string() ? data["cmd"].get<std::string>() : "";
+    const std::string cmd = data.is_object() && data.contains("cmd") && data["cmd"].is_string()
+                                ? data["cmd"].get<std::string>()
+                                : "";
     if (suffixOf(cmd) == "R") {
         data.erase("guid");
         data["userID"] = userModel::data.userID;
@@ -178,6 +189,8 @@ void request(nlohmann::json& data, Callback callback) {
         std::move(options));
 }
 
-void setPoster(Poster poster) { gPoster = std::move(poster); }
+void setPoster(Poster poster) {
+    gPoster = std::move(poster);
+}
 
 }  // namespace netModule

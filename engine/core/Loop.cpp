@@ -27,11 +27,20 @@ struct State {
     std::uint64_t frames = 0;
     bool virtualClock = true;
     bool inFrame = false;
+    Guard guard;
 };
 
 State& state() {
     static State s;
     return s;
+}
+
+void runOne(const std::function<void()>& fn) {
+    auto& s = state();
+    if (s.guard)
+        s.guard(fn);
+    else
+        fn();
 }
 
 void runPosted() {
@@ -41,7 +50,7 @@ void runPosted() {
         std::lock_guard lock(s.postMutex);
         batch.swap(s.posted);
     }
-    for (auto& task : batch) task();
+    for (auto& task : batch) runOne(task);
 }
 
 }  // namespace
@@ -83,6 +92,8 @@ bool isVirtualClock() {
     return state().virtualClock;
 }
 
+void setGuard(Guard guard) { state().guard = std::move(guard); }
+
 void setRealTime(double ms) {
     auto& s = state();
     if (ms > s.clock) s.clock = ms;
@@ -102,7 +113,7 @@ void runFrame() {
         for (size_t i = 0; i < count; ++i) {
             if (list[i].removed) continue;
             auto fn = list[i].fn;  // the hook may remove itself while running
-            (*fn)();
+            runOne(*fn);
         }
         if (static_cast<Phase>(p) == Phase::Network) runPosted();  // after the network poll
         std::erase_if(list, [](const Hook& h) { return h.removed; });

@@ -45,6 +45,11 @@ void runFrame();
 // Window backend: set the real clock reading before runFrame().
 void setRealTime(double ms);
 
+// Every hook and posted task runs through the guard when one is set, so the client can catch
+// and report an error at the top of the loop and go on with the next piece of work.
+using Guard = std::function<void(const std::function<void()>&)>;
+void setGuard(Guard guard);
+
 // Called by engine::resetForTests(): modules register what must be cleared between tests
 // (stage, timers, transitions, scenes, queues). Runs in reverse order of registration.
 void addResetHook(std::function<void()> fn);

@@ -82,9 +82,10 @@ TEST_F(ConfigMapping, client_tables_index_servant_items_and_copy_wife_texts) {
         EXPECT_EQ(data["systemRules"][std::to_string(id)].size(), ruleRows[id - 1]) << id;
     EXPECT_TRUE(data["passStory"].contains("roleIndex"));
 
-    clientData::data["findIntro"] = {{"1", {{{"wifeID", 7}, {"intro", "old"}, {"ID", "x"}},
-                                            {{"wifeID", 0}, {"intro", "keep"}},
-                                            {{"wifeID", 8}, {"intro", "missing"}}}}};
+    clientData::data["findIntro"] = {{"1",
+                                      {{{"wifeID", 7}, {"intro", "old"}, {"ID", "x"}},
+                                       {{"wifeID", 0}, {"intro", "keep"}},
+                                       {{"wifeID", 8}, {"intro", "missing"}}}}};
     serverData::data["wife"] = json::array({{{"wifeID", 7}, {"info", "新介绍"}, {"sIdentity", "郡主"}}});
     clientData::initData();
     const auto& people = clientData::data["findIntro"]["1"];

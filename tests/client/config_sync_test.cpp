@@ -13,11 +13,12 @@ using nlohmann::json;
 using testsupport::pump;
 
 class ConfigSync : public testsupport::TransportEnv {
-protected:
+  protected:
     void SetUp() override {
         TransportEnv::SetUp();
         userModel::init();
-        runtimeData::data.routeData = {{"url", {{{"areaType", 12}, {"ser_Url", "http://127.0.0.1:1/game/12"}}}}};
+        runtimeData::data.routeData = {
+            {"url", {{{"areaType", 12}, {"ser_Url", "http://127.0.0.1:1/game/12"}}}}};
         runtimeData::setAreaType(12);
         storageData::init();
     }
@@ -49,16 +50,19 @@ TEST_F(ConfigSync, equal_totals_send_nothing_and_load_the_stored_tables) {
 }
 
 TEST_F(ConfigSync, fetches_changed_and_missing_tables_never_version_0_and_deletes_unlisted) {
-    area()["9001"] = row("9001", 3, {{1, "旧"}});   // changed on the server
+    area()["9001"] = row("9001", 3, {{1, "旧"}});  // changed on the server
     area()["9002"] = row("9002", 4);               // unchanged
     area()["9003"] = row("9003", 1);               // no longer listed
     common()["9004"] = row("9004", 0, {{1, 10}});  // version 0: never fetched
-    servers.reply("020100", {{"stat", 1},
-                             {"info_Area", json::array({json::array({"9001", 5}), json::array({"9002", 4}), json::array({"9008", 1})})},
-                             {"info_Common", json::array({json::array({"9004", 9}), json::array({"9006", 0})})}});
-    servers.reply("020101", {{"stat", 1},
-                             {"info", {row("9001", 5, {{1, "新"}}), row("9008", 1, {{1, 1, 3}}), row("9999", 1)}},
-                             {"ver", 10}});
+    servers.reply("020100",
+                  {{"stat", 1},
+                   {"info_Area", json::array({json::array({"9001", 5}), json::array({"9002", 4}),
+                                              json::array({"9008", 1})})},
+                   {"info_Common", json::array({json::array({"9004", 9}), json::array({"9006", 0})})}});
+    servers.reply("020101",
+                  {{"stat", 1},
+                   {"info", {row("9001", 5, {{1, "新"}}), row("9008", 1, {{1, 1, 3}}), row("9999", 1)}},
+                   {"ver", 10}});
     EXPECT_EQ(sync(7), 1);
     ASSERT_EQ(servers.received("020101").size(), 1u);
     EXPECT_EQ(servers.received("020101")[0].data["action"], json({"9001", "9008"}));
@@ -77,9 +81,10 @@ TEST_F(ConfigSync, the_area_store_wins_and_later_ids_as_texts_win_a_shared_name)
     EXPECT_EQ(serverData::data["office"][0]["name"], "区");
 
     // A patched schema where "10001" and "9001" share a name: "9001" sorts later as a text.
-    hotMod::tPackageContentCache["data.configSchema.base"] =
-        json{{"9001", {{"name", "office"}, {"fields", {"officeLV", "name"}}}},
-             {"10001", {{"name", "office"}, {"fields", {"officeLV", "name"}}}}}.dump();
+    hotMod::tPackageContentCache["data.configSchema.base"] = json{
+        {"9001", {{"name", "office"}, {"fields", {"officeLV", "name"}}}},
+        {"10001",
+         {{"name", "office"}, {"fields", {"officeLV", "name"}}}}}.dump();
     requireFix::unloadAll();
     serverData::resetForTests();
     common()["10001"] = row("10001", 1, {{1, "十"}});
@@ -102,7 +107,9 @@ TEST_F(ConfigSync, vip_is_indexed_by_level_whatever_the_row_position) {
 
 TEST_F(ConfigSync, totals_that_never_meet_stop_after_one_more_empty_pass) {
     area()["9001"] = row("9001", 3);
-    servers.reply("020100", {{"stat", 1}, {"info_Area", json::array({json::array({"9001", 3})})}, {"info_Common", json::array()}});
+    servers.reply("020100", {{"stat", 1},
+                             {"info_Area", json::array({json::array({"9001", 3})})},
+                             {"info_Common", json::array()}});
     servers.reply("020101", {{"stat", 1}, {"info", json::array()}, {"ver_n", 99}, {"ver", 3}});
     EXPECT_EQ(sync(99), 1);
     EXPECT_EQ(servers.received("020101").size(), 2u);

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "devserver/Server.h"
 #include "engine/codec/Base64.h"
-#include <chrono>
-#include <thread>
 #include "engine/codec/Cipher.h"
 #include "engine/core/Loop.h"
+#include "engine/core/Paths.h"
 #include "engine/net/Net.h"
 #include "engine/system/Settings.h"
+#include "engine/system/System.h"
+#include "engine/widget/Alert.h"
 #include "gamelib/gNet.h"
 #include "hotModel/hotMod.h"
 #include "hotModel/requireFix.h"
@@ -22,7 +25,7 @@
 using nlohmann::json;
 
 class Patches : public testsupport::TransportEnv {
-protected:
+  protected:
     void SetUp() override {
         TransportEnv::SetUp();
         keys = security::makeKeyPair();
@@ -67,12 +70,14 @@ TEST_F(Patches, the_built_in_version_file_itself_sorts_after_the_version_and_loa
 }
 
 TEST_F(Patches, unsigned_tampered_and_foreign_patches_are_skipped) {
-    writeDoc("patch/201801010000.crc", codec::base64Encode(json{{"data.clientData", mailModule("unsigned")}}.dump()));
+    writeDoc("patch/201801010000.crc",
+             codec::base64Encode(json{{"data.clientData", mailModule("unsigned")}}.dump()));
     auto tampered = *codec::base64Decode(patchText({{"data.clientData", mailModule("tampered")}}));
     tampered[tampered.size() - 3] ^= 0x20;
     writeDoc("patch/201802010000.crc", codec::base64Encode(tampered));
     const auto foreign = security::makeKeyPair();
-    writeDoc("patch/201803010000.crc", patchText({{"data.clientData", mailModule("foreign")}}, foreign.second));
+    writeDoc("patch/201803010000.crc",
+             patchText({{"data.clientData", mailModule("foreign")}}, foreign.second));
     writeDoc("patch/201804010000.crc", "not even base64 ***");
     hotMod::init(hotMod::kCodeVersion);
     EXPECT_EQ(hotMod::timever, hotMod::kCodeVersion);
@@ -81,8 +86,10 @@ TEST_F(Patches, unsigned_tampered_and_foreign_patches_are_skipped) {
 }
 
 TEST_F(Patches, only_data_modules_are_patched_and_a_non_object_patch_still_sets_timever) {
-    writePatch("201801010000", {{"gamelib.gNet", "return {}"}, {"data.runtimeData", "{}"},
-                                {"data.../../etc", "{}"}, {"data.clientData", mailModule("ok")}});
+    writePatch("201801010000", {{"gamelib.gNet", "return {}"},
+                                {"data.runtimeData", "{}"},
+                                {"data.../../etc", "{}"},
+                                {"data.clientData", mailModule("ok")}});
     writeDoc("patch/201802010000.crc", *security::makePatch("[1,2,3]", keys.second));
     hotMod::init(hotMod::kCodeVersion);
     EXPECT_EQ(hotMod::tPackageContentCache.size(), 1u);
@@ -98,7 +105,9 @@ TEST_F(Patches, patches_read_under_the_native_bridge_and_a_broken_source_falls_b
     EXPECT_TRUE((*requireFix::require("data.clientData")).contains("servantProps"));
 }
 
-TEST_F(Patches, init_without_a_version_is_an_error) { EXPECT_THROW(hotMod::init(""), std::invalid_argument); }
+TEST_F(Patches, init_without_a_version_is_an_error) {
+    EXPECT_THROW(hotMod::init(""), std::invalid_argument);
+}
 
 TEST_F(Patches, data_module_names_map_to_their_files) {
     EXPECT_EQ(requireFix::builtinPath("data.clientData"), "assets/data/clientData.json");
@@ -111,7 +120,7 @@ TEST_F(Patches, data_module_names_map_to_their_files) {
 
 // The version check, download and install against the local server's hot-update endpoint.
 class HotUpdate : public Patches {
-protected:
+  protected:
     void SetUp() override {
         Patches::SetUp();
         fixtures = std::filesystem::path(docs).parent_path() / "fixtures";
@@ -137,8 +146,8 @@ protected:
                                         .setProgress = [this](double v) { progress = v; },
                                         .close = [this] { ++closed; }};
         };
-        front.alert = [this](const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-                             std::function<void(int)> chosen) {
+        front.alert = [this](const std::string& title, const std::string& message,
+                             const std::vector<std::string>& buttons, std::function<void(int)> chosen) {
             alerts.push_back(title + "/" + message + "/" + std::to_string(buttons.size()));
             answer = std::move(chosen);
         };
@@ -160,7 +169,8 @@ protected:
     // work on other threads, so this waits on them (bounded), not on the virtual clock.
     void run() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (okLines.empty() && alerts.size() == seenAlerts && std::chrono::steady_clock::now() < deadline) {
+        while (okLines.empty() && alerts.size() == seenAlerts &&
+               std::chrono::steady_clock::now() < deadline) {
             engine::net::waitForActivity(1);
             engine::loop::advance(engine::loop::kFrameMs);
             std::this_thread::yield();
@@ -168,7 +178,8 @@ protected:
         seenAlerts = alerts.size();
     }
     // Puts a zip archive of these files into the server's files folder; answers its address.
-    std::string publish(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files) {
+    std::string publish(const std::string& name,
+                        const std::vector<std::pair<std::string, std::string>>& files) {
         const auto path = (*serverFixtures / "files" / name).string();
         int error = 0;
         zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -210,8 +221,9 @@ TEST_F(HotUpdate, only_a_greater_server_version_offers_the_download) {
 }
 
 TEST_F(HotUpdate, downloads_verifies_and_installs_with_the_patch_file_last) {
-    const auto address = publish("p1.zip", {{"201805010000.crc", patchText({{"data.clientData", mailModule("hot")}})},
-                                            {"extra/readme.txt", "notes"}});
+    const auto address =
+        publish("p1.zip", {{"201805010000.crc", patchText({{"data.clientData", mailModule("hot")}})},
+                           {"extra/readme.txt", "notes"}});
     server->reply("HotUpdate", {{"newVer", json::array({address})}});
     hotMod::checkCodeVersion(json("201805010000"));
     confirm();
@@ -232,7 +244,8 @@ TEST_F(HotUpdate, downloads_verifies_and_installs_with_the_patch_file_last) {
 }
 
 TEST_F(HotUpdate, an_unsigned_download_is_refused_before_anything_moves) {
-    const auto address = publish("bad.zip", {{"201805010000.crc", codec::base64Encode("{}")}, {"other.txt", "x"}});
+    const auto address =
+        publish("bad.zip", {{"201805010000.crc", codec::base64Encode("{}")}, {"other.txt", "x"}});
     server->reply("HotUpdate", {{"newVer", json::array({address})}});
     hotMod::checkCodeVersion(json("201805010000"));
     confirm();
@@ -263,4 +276,29 @@ TEST_F(HotUpdate, unusable_check_reply_and_failed_download_ask_to_retry) {
     EXPECT_EQ(alerts[1], "下载失败/是否重新载失败？/2");
     answer(1);
     EXPECT_EQ(exits, 1);
+}
+
+// Without a frontend of its own the road asks through the platform's alert and exits the application.
+TEST_F(HotUpdate, a_failed_download_asks_by_native_alert_and_cancel_exits) {
+    hotMod::Frontend front;
+    front.updateDownload = [this](int, std::function<void()> listener) {
+        confirm = std::move(listener);
+        return hotMod::UpdateDialog{};
+    };
+    hotMod::setFrontend(std::move(front));
+    server->reply("HotUpdate", {{"newVer", json::array({server->baseUrl() + "/files/missing.zip"})}});
+    hotMod::checkCodeVersion(json("201805010000"));
+    confirm();
+    for (int i = 0; i < 2000 && engine::widget::openAlerts().empty(); ++i) {
+        engine::net::waitForActivity(1);
+        engine::loop::advance(engine::loop::kFrameMs);
+    }
+    const auto alerts = engine::widget::openAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "下载失败");
+    EXPECT_EQ(alerts[0].message, "是否重新载失败？");
+    EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"确定", "取消"}));
+    EXPECT_FALSE(engine::system::exitRequested());
+    ASSERT_TRUE(engine::widget::answerAlert(2));
+    EXPECT_TRUE(engine::system::exitRequested());
 }

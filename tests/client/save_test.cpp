@@ -15,8 +15,10 @@
 using nlohmann::json;
 
 class Save : public testsupport::TransportEnv {
-protected:
-    void useNativeBridge() { nativeBridge::install(nativeBridge::makeNative(codec::Key::random().toBase64())); }
+  protected:
+    void useNativeBridge() {
+        nativeBridge::install(nativeBridge::makeNative(codec::Key::random().toBase64()));
+    }
     // A restart: the record is read again from the files.
     void restart() {
         storageData::resetForTests();
@@ -84,7 +86,8 @@ TEST_F(Save, a_process_killed_while_saving_leaves_a_readable_save) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         for (int i = 0;; ++i) {
-            storageData::data["CommonConfig"]["9001"] = json::array({"9001", i, json::array({std::string(4000, 'x')})});
+            storageData::data["CommonConfig"]["9001"] =
+                json::array({"9001", i, json::array({std::string(4000, 'x')})});
             storageData::saveStroage();
             if (i == 3) (void)!::write(ready[1], "r", 1);
         }
@@ -105,7 +108,8 @@ TEST_F(Save, unreadable_save_gives_defaults_and_is_kept_aside) {
     struct Case {
         std::string name, content;
     };
-    for (const auto& c : {Case{"garbage", "\x01\x02not json"}, Case{"array", "[1,2]"}, Case{"cut", R"({"Application":)"}}) {
+    for (const auto& c :
+         {Case{"garbage", "\x01\x02not json"}, Case{"array", "[1,2]"}, Case{"cut", R"({"Application":)"}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(doc("data.json.bad"));
         writeDoc("data.json", c.content);
@@ -125,7 +129,8 @@ TEST_F(Save, unreadable_save_gives_defaults_and_is_kept_aside) {
 }
 
 TEST_F(Save, older_save_gains_missing_defaults_and_keeps_its_values) {
-    writeDoc("data.json", R"({"Application":{"buildVersion":20,"installTime":"2017-01-01 00:00:00","soundOpen":false},
+    writeDoc("data.json",
+             R"({"Application":{"buildVersion":20,"installTime":"2017-01-01 00:00:00","soundOpen":false},
         "Account":{"current":["a","plain-old"],"history":[]},
         "UserData":{"guid":"G9","nickName":"老玩家","fightViewUpDown":1,"allianceID":5,"allianceLV":2}})");
     restart();

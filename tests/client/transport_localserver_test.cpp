@@ -16,7 +16,7 @@
 using nlohmann::json;
 
 class LocalServer : public testsupport::TransportEnv {
-protected:
+  protected:
     void SetUp() override {
         TransportEnv::SetUp();
         if (!server) {
@@ -32,9 +32,8 @@ protected:
         userModel::data.session = "S1";
         userModel::data.guid = "G1";
         userModel::data.userID = 77;
-        runtimeData::data.routeData = {
-            {"url", {{{"areaType", 12}, {"ser_Url", base + "/game/12"}}}},
-            {"other", {{"rec_Url", base + "/pay"}, {"chatUrl", base + "/chat"}}}};
+        runtimeData::data.routeData = {{"url", {{{"areaType", 12}, {"ser_Url", base + "/game/12"}}}},
+                                       {"other", {{"rec_Url", base + "/pay"}, {"chatUrl", base + "/chat"}}}};
         runtimeData::data.areaRankUrl = base + "/rank";
         runtimeData::setAreaType(12);
         frontend = std::make_unique<testsupport::TransportServers>();
@@ -72,7 +71,8 @@ TEST_F(LocalServer, queued_requests_go_in_order_with_their_envelope) {
                     seen.push_back("first " + (*r)["info"].dump() + " " +
                                    std::to_string(server->received("080101").size()));
                 }});
-    gNet::call({.data = {{"cmd", "080101"}, {"mailID", 9}}, .ackFunc = [&](const gNet::Reply*) { seen.push_back("second"); }});
+    gNet::call({.data = {{"cmd", "080101"}, {"mailID", 9}},
+                .ackFunc = [&](const gNet::Reply*) { seen.push_back("second"); }});
     runUntil([&] { return seen.size() == 2; });
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].substr(0, 12), "first [1,2] ");

@@ -2,15 +2,15 @@
 
 #include "data/runtimeData.h"
 #include "data/storageData.h"
-#include "gamelib/gNet.h"
-#include "model/userModel.h"
-#include "support/transport_env.h"
-#include "support/transport_servers.h"
-#include "support/TestEnv.h"
 #include "engine/core/Paths.h"
 #include "engine/display/DisplayObject.h"
-#include "ui/module/maskLayer.h"
 #include "engine/input/Input.h"
+#include "gamelib/gNet.h"
+#include "model/userModel.h"
+#include "support/TestEnv.h"
+#include "support/transport_env.h"
+#include "support/transport_servers.h"
+#include "ui/module/maskLayer.h"
 
 using nlohmann::json;
 using testsupport::pump;
@@ -23,7 +23,7 @@ json routeData() {
 }  // namespace
 
 class Queue : public testsupport::TransportEnv {
-protected:
+  protected:
     void SetUp() override {
         TransportEnv::SetUp();
         userModel::init();
@@ -43,7 +43,8 @@ TEST_F(Queue, second_request_leaves_after_first_reply_and_before_its_handler) {
                     ASSERT_NE(r, nullptr);
                     seen.push_back("first:" + std::to_string(servers.received("080101").size()));
                 }});
-    gNet::call({.data = {{"cmd", "080101"}, {"mailID", 3}}, .ackFunc = [&](const gNet::Reply*) { seen.push_back("second"); }});
+    gNet::call({.data = {{"cmd", "080101"}, {"mailID", 3}},
+                .ackFunc = [&](const gNet::Reply*) { seen.push_back("second"); }});
     EXPECT_EQ(servers.all().size(), 1u);  // the second waits
     EXPECT_TRUE(servers.spinner);
     pump();
@@ -63,7 +64,8 @@ TEST_F(Queue, second_request_leaves_after_first_reply_and_before_its_handler) {
 TEST_F(Queue, refusal_drops_waiting_entries_and_shows_msg_lines) {
     servers.reply("080100", {{"stat", 0}, {"msg", "物品不足#请稍后"}});
     int errs = 0, acks = 0;
-    gNet::call({.data = {{"cmd", "080100"}}, .ackFunc = [&](const gNet::Reply*) { ++acks; },
+    gNet::call({.data = {{"cmd", "080100"}},
+                .ackFunc = [&](const gNet::Reply*) { ++acks; },
                 .errFunc = [&](const gNet::Reply& r) { errs += r["stat"] == 0; }});
     gNet::call({.data = {{"cmd", "080101"}}, .ackFunc = [&](const gNet::Reply*) { ++acks; }});
     pump();
@@ -154,8 +156,10 @@ TEST_F(Queue, stat_minus_5_and_minus_6_lead_to_their_screens) {
         gNet::call({.data = {{"cmd", "080100"}}, .errFunc = [&](const gNet::Reply&) { errCalled = true; }});
         pump();
         ASSERT_EQ(local.dialogs.size(), 1u) << c.stat;
-        if (c.stat == -6) EXPECT_EQ(local.dialogs[0].lines, (std::vector<std::string>{"服务器连接失败，请重启游戏！"}));
-        else EXPECT_EQ(local.dialogs[0].lines, (std::vector<std::string>{"区服维护"}));
+        if (c.stat == -6)
+            EXPECT_EQ(local.dialogs[0].lines, (std::vector<std::string>{"服务器连接失败，请重启游戏！"}));
+        else
+            EXPECT_EQ(local.dialogs[0].lines, (std::vector<std::string>{"区服维护"}));
         local.pressOk();
         EXPECT_EQ(local.scenes, (std::vector<std::string>{c.scene})) << c.stat;
         EXPECT_FALSE(errCalled);
@@ -180,7 +184,8 @@ TEST_F(Queue, asynchronous_path_has_no_spinner_no_dialogs_and_still_stores_uBase
 
     servers.reply("0002_CT", {{"stat", 0}, {"uBase", {88, 3}}});
     bool acked = false;
-    gNet::call({.data = {{"cmd", "0002_CT"}, {"isAsyn", 1}}, .ackFunc = [&](const gNet::Reply*) { acked = true; }});
+    gNet::call(
+        {.data = {{"cmd", "0002_CT"}, {"isAsyn", 1}}, .ackFunc = [&](const gNet::Reply*) { acked = true; }});
     pump();
     EXPECT_FALSE(acked);
     EXPECT_TRUE(servers.dialogs.empty());
@@ -205,7 +210,8 @@ TEST_F(Queue, asynchronous_path_has_no_spinner_no_dialogs_and_still_stores_uBase
 TEST_F(Queue, isSend_false_runs_the_handler_after_10ms_and_hands_over_to_the_next) {
     servers.reply("080101", {{"stat", 1}});
     std::vector<std::string> seen;
-    gNet::call({.data = {{"cmd", "080100"}}, .ackFunc = [&](const gNet::Reply* r) { seen.push_back(r ? "reply" : "none"); },
+    gNet::call({.data = {{"cmd", "080100"}},
+                .ackFunc = [&](const gNet::Reply* r) { seen.push_back(r ? "reply" : "none"); },
                 .isSend = false});
     gNet::call({.data = {{"cmd", "080101"}}, .ackFunc = [&](const gNet::Reply*) { seen.push_back("next"); }});
     pump(5);
@@ -225,7 +231,7 @@ TEST_F(Queue, caller_fields_are_overwritten_by_the_envelope_and_isLoading_false_
 
 // The queue's own spinner and layers, as the player meets them.
 class QueueSpinner : public Queue {
-protected:
+  protected:
     void SetUp() override {
         Queue::SetUp();
         engine::paths::setResourceRoot(testsupport::buildDir() + "/res");

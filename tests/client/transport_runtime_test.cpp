@@ -16,9 +16,10 @@ TEST_F(Runtime, idfa_falls_back_to_the_device_identifier) {
         std::function<std::string()> getDeviceID;
         std::string idfa;
     };
-    for (const auto& c : {Case{"absent", nullptr, "dev-1"},
-                          Case{"all zero", [] { return std::string("00000000-0000-0000-0000-000000000000"); }, "dev-1"},
-                          Case{"given", [] { return std::string("AD-7"); }, "AD-7"}}) {
+    for (const auto& c :
+         {Case{"absent", nullptr, "dev-1"},
+          Case{"all zero", [] { return std::string("00000000-0000-0000-0000-000000000000"); }, "dev-1"},
+          Case{"given", [] { return std::string("AD-7"); }, "AD-7"}}) {
         auto bridge = nativeBridgeStub::make();
         bridge.getDeviceID = c.getDeviceID;
         nativeBridge::install(bridge);
@@ -34,7 +35,10 @@ TEST_F(Runtime, route_data_readers) {
     EXPECT_EQ(runtimeData::getIsOpenContantUS(), 0);  // no route data yet
     EXPECT_TRUE(runtimeData::getContantUS().empty());
     runtimeData::data.routeData = {
-        {"url", {{{"areaType", 5}, {"ser_Url", "a"}}, {{"areaType", "6"}, {"ser_Url", "b"}}, {{"areaType", 5}, {"ser_Url", "c"}}}},
+        {"url",
+         {{{"areaType", 5}, {"ser_Url", "a"}},
+          {{"areaType", "6"}, {"ser_Url", "b"}},
+          {{"areaType", 5}, {"ser_Url", "c"}}}},
         {"other", {{"exceptChannel", {"200", 3}}, {"cont", "QQ:1#电话:2"}, {"basecount", 4}, {"state", 2}}}};
     EXPECT_EQ(runtimeData::getIsOpenContantUS(), std::nullopt);  // neither 1 nor 0
     EXPECT_EQ(runtimeData::getContantUS(), (std::vector<std::string>{"QQ:1", "电话:2"}));
@@ -84,7 +88,7 @@ TEST_F(Runtime, light_bridge_passes_through_and_offers_no_optional_operations) {
     EXPECT_EQ(bridge.getChannelID(), 200);
     EXPECT_EQ(bridge.getSubAppID(), "1");
     EXPECT_TRUE(bridge.isSupportLogout());
-    EXPECT_FALSE(bridge.getDeviceID || bridge.sdkExit || bridge.sdkRelease || bridge.download || bridge.goStore ||
-                 bridge.showUserCenter || bridge.isCanShowUserCenter || bridge.getRunProgress ||
-                 bridge.getLastProgress || bridge.setSdkLogout || bridge.pay);
+    EXPECT_FALSE(bridge.getDeviceID || bridge.sdkExit || bridge.sdkRelease || bridge.download ||
+                 bridge.goStore || bridge.showUserCenter || bridge.isCanShowUserCenter ||
+                 bridge.getRunProgress || bridge.getLastProgress || bridge.setSdkLogout || bridge.pay);
 }

@@ -15,7 +15,7 @@ using nlohmann::json;
 using testsupport::pump;
 
 class Wire : public testsupport::TransportEnv {
-protected:
+  protected:
     void SetUp() override {
         TransportEnv::SetUp();
         userModel::init();
@@ -23,7 +23,9 @@ protected:
         userModel::data.userID = 4242;
         runtimeData::data.routeData = {
             {"url",
-             {{{"areaType", 12}, {"ser_Url", "http://127.0.0.1:1/game/12"}, {"rec_Url", "http://127.0.0.1:1/pay12"}},
+             {{{"areaType", 12},
+               {"ser_Url", "http://127.0.0.1:1/game/12"},
+               {"rec_Url", "http://127.0.0.1:1/pay12"}},
               {{"areaType", 13}, {"ser_Url", "http://127.0.0.1:1/game/13"}}}},
             {"other", {{"rec_Url", "http://127.0.0.1:1/pay"}, {"chatUrl", "http://127.0.0.1:1/chat"}}}};
         runtimeData::setAreaType(12);
@@ -49,8 +51,9 @@ TEST_F(Wire, body_prefix_and_payload_by_mode_and_platform) {
         std::string prefix;
     };
     const auto key = codec::Key::random().toBase64();
-    for (const auto& c : {Case{"plain", "Android", false, "light="}, Case{"plain iOS", "iPhone OS", false, "light="},
-                          Case{"iOS", "iPhone OS", true, "shade="}, Case{"Android", "Android", true, "zsdat="}}) {
+    for (const auto& c :
+         {Case{"plain", "Android", false, "light="}, Case{"plain iOS", "iPhone OS", false, "light="},
+          Case{"iOS", "iPhone OS", true, "shade="}, Case{"Android", "Android", true, "zsdat="}}) {
         SCOPED_TRACE(c.name);
         runtimeData::data.deviceOS = c.os;
         nativeBridge::install(c.native ? nativeBridge::makeNative(key) : nativeBridge::current());
@@ -133,18 +136,22 @@ TEST_F(Wire, area_rank_address_must_be_http_on_an_allowed_host_and_missing_addre
 }
 
 TEST_F(Wire, banners_are_80_columns_and_debug_output_masks_secrets) {
-    for (const auto& label : {std::string("080100"), std::string("0002_CT"), std::string("x"), std::string(78 - 5, 'y')}) {
+    for (const auto& label :
+         {std::string("080100"), std::string("0002_CT"), std::string("x"), std::string(78 - 5, 'y')}) {
         for (int kind : {1, 2}) {
             const auto line = netModule::banner(label, kind);
             EXPECT_EQ(line.size(), 80u) << label;
         }
     }
-    EXPECT_EQ(netModule::banner("080100", 1),
-              std::string(33, '=') + " REQ: 080100 " + std::string(34, '='));
-    EXPECT_EQ(netModule::banner("0002_CT", 2), std::string(33, '-') + " RES: 0002_CT " + std::string(33, '-'));
+    EXPECT_EQ(netModule::banner("080100", 1), std::string(33, '=') + " REQ: 080100 " + std::string(34, '='));
+    EXPECT_EQ(netModule::banner("0002_CT", 2),
+              std::string(33, '-') + " RES: 0002_CT " + std::string(33, '-'));
 
-    const auto masked = netModule::maskSecrets(
-        {{"cmd", "Login"}, {"pwd", "hunter2"}, {"session", "S-123"}, {"nested", {{"firstPwd", "p1"}}}, {"userName", "wang"}});
+    const auto masked = netModule::maskSecrets({{"cmd", "Login"},
+                                                {"pwd", "hunter2"},
+                                                {"session", "S-123"},
+                                                {"nested", {{"firstPwd", "p1"}}},
+                                                {"userName", "wang"}});
     EXPECT_EQ(masked.find("hunter2"), std::string::npos);
     EXPECT_EQ(masked.find("S-123"), std::string::npos);
     EXPECT_EQ(masked.find("p1"), std::string::npos);

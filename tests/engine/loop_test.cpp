@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -73,4 +74,25 @@ TEST(Loop, advance_by_whole_frames_runs_that_many_frames_at_any_clock_reading) {
             EXPECT_EQ(loop::frameCount() - before, static_cast<std::uint64_t>(frames));
         }
     }
+}
+
+TEST(Loop, guard_catches_a_failing_hook_and_the_frame_goes_on) {
+    std::vector<std::string> caught;
+    loop::setGuard([&](const std::function<void()>& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            caught.push_back(e.what());
+        }
+    });
+    int after = 0;
+    auto bad = loop::addHook(loop::Phase::Timers, [] { throw std::runtime_error("boom"); });
+    auto good = loop::addHook(loop::Phase::Frame, [&] { ++after; });
+    loop::post([] { throw std::runtime_error("late"); });
+    loop::advance(2 * loop::kFrameMs);
+    loop::removeHook(bad);
+    loop::removeHook(good);
+    loop::setGuard({});
+    EXPECT_EQ(caught, (std::vector<std::string>{"late", "boom", "boom"}));  // posted tasks run before timers
+    EXPECT_EQ(after, 2);
 }

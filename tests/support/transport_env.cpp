@@ -42,7 +42,9 @@ void TransportEnv::TearDown() {
     std::filesystem::remove_all(std::filesystem::path(docs).parent_path(), ec);
 }
 
-std::string TransportEnv::doc(const std::string& name) const { return docs + "/" + name; }
+std::string TransportEnv::doc(const std::string& name) const {
+    return docs + "/" + name;
+}
 
 std::string TransportEnv::readDoc(const std::string& name) const {
     std::ifstream in(doc(name), std::ios::binary);

@@ -8,7 +8,7 @@
 namespace testsupport {
 
 class TransportEnv : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

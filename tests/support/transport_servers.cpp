@@ -11,23 +11,26 @@
 namespace testsupport {
 namespace {
 std::string cmdOf(const nlohmann::json& data) {
-    return data.is_object() && data.contains("cmd") && data["cmd"].is_string() ? data["cmd"].get<std::string>() : "";
+    return data.is_object() && data.contains("cmd") && data["cmd"].is_string()
+               ? data["cmd"].get<std::string>()
+               : "";
 }
 }  // namespace
 
 TransportServers::TransportServers() {
     engine::loop::useVirtualClock(true);
-    netModule::setPoster([this](const std::string& url, const std::string& body, netModule::Callback callback) {
-        Received received{url, body, body.substr(0, 6), nullptr};
-        std::string payload = body.substr(std::min<std::size_t>(6, body.size()));
-        std::string text = payload;
-        if (received.prefix == "shade=") text = nativeBridge::unaes(payload);
-        if (received.prefix == "zsdat=") text = nativeBridge::ungzip(nativeBridge::unaes(payload));
-        received.data = nlohmann::json::parse(text, nullptr, false);
-        all_.push_back(received);
-        const auto cmd = cmdOf(received.data);
-        answer(cmd, std::move(received), std::move(callback));
-    });
+    netModule::setPoster(
+        [this](const std::string& url, const std::string& body, netModule::Callback callback) {
+            Received received{url, body, body.substr(0, 6), nullptr};
+            std::string payload = body.substr(std::min<std::size_t>(6, body.size()));
+            std::string text = payload;
+            if (received.prefix == "shade=") text = nativeBridge::unaes(payload);
+            if (received.prefix == "zsdat=") text = nativeBridge::ungzip(nativeBridge::unaes(payload));
+            received.data = nlohmann::json::parse(text, nullptr, false);
+            all_.push_back(received);
+            const auto cmd = cmdOf(received.data);
+            answer(cmd, std::move(received), std::move(callback));
+        });
     gNet::Frontend front;
     front.showDialog = [this](const std::vector<std::string>& lines, std::function<void()> onOk) {
         dialogs.push_back({lines, std::move(onOk)});
@@ -54,8 +57,12 @@ void TransportServers::reply(const std::string& cmd, nlohmann::json reply) {
 void TransportServers::replyRaw(const std::string& cmd, std::string rawBody) {
     answers_[cmd].push_back({false, true, nullptr, std::move(rawBody)});
 }
-void TransportServers::fail(const std::string& cmd) { answers_[cmd].push_back({true, false, nullptr, {}}); }
-void TransportServers::hold(const std::string& cmd) { holding_[cmd] = true; }
+void TransportServers::fail(const std::string& cmd) {
+    answers_[cmd].push_back({true, false, nullptr, {}});
+}
+void TransportServers::hold(const std::string& cmd) {
+    holding_[cmd] = true;
+}
 
 void TransportServers::release(const std::string& cmd) {
     holding_[cmd] = false;
@@ -89,18 +96,25 @@ void TransportServers::answer(const std::string& cmd, Received received, netModu
             response.response = answer.body;
         } else {
             const auto text = answer.json.dump();
-            if (received.prefix == "light=") response.response = text;
-            else if (received.prefix == "shade=") response.response = nativeBridge::aes(text);
-            else response.response = nativeBridge::aes(nativeBridge::gzip(text));
+            if (received.prefix == "light=")
+                response.response = text;
+            else if (received.prefix == "shade=")
+                response.response = nativeBridge::aes(text);
+            else
+                response.response = nativeBridge::aes(nativeBridge::gzip(text));
         }
     }
     auto deliver = [callback = std::move(callback), response] {
         engine::loop::post([callback, response] { callback(response); });
     };
-    if (holding_[cmd]) held_[cmd].push_back(std::move(deliver));
-    else deliver();
+    if (holding_[cmd])
+        held_[cmd].push_back(std::move(deliver));
+    else
+        deliver();
 }
 
-void pump(double ms) { engine::loop::advance(ms); }
+void pump(double ms) {
+    engine::loop::advance(ms);
+}
 
 }  // namespace testsupport

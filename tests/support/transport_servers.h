@@ -15,7 +15,7 @@
 namespace testsupport {
 
 class TransportServers {
-public:
+  public:
     struct Received {
         std::string url, body, prefix;
         nlohmann::json data;  // the decoded request
@@ -51,7 +51,7 @@ public:
     // Presses OK on the last dialog.
     void pressOk();
 
-private:
+  private:
     struct Answer {
         bool fail = false;
         bool raw = false;

@@ -4,13 +4,12 @@
 #include <SDL_image.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
-#include <utility>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -182,7 +181,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Fills the build's resource folder: source assets and generated placeholders"};
     std::vector<std::string> manifestPaths;
     std::string sourceDir, outDir, font, stamp;
-    app.add_option("--manifest", manifestPaths, "Art manifest (JSON); may be given more than once")->required();
+    app.add_option("--manifest", manifestPaths, "Art manifest (JSON) or a folder of them; may be repeated")
+        ->required();
     app.add_option("--source", sourceDir, "Source tree root (holds assets/ and real art)")->required();
     app.add_option("--out", outDir, "Resource folder to fill")->required();
     app.add_option("--font", font, "Font for labels (optional)");
@@ -193,16 +193,45 @@ int main(int argc, char** argv) {
     int copied = 0;
     bool ok = syncTree(source / "assets", out / "assets", copied);
 
-    // Every manifest lists its own entries; together they describe one resource folder.
-    std::vector<std::pair<std::string, json>> manifests;
+    // One manifest file, or every *.json of a folder (each area keeps its own list), read in name order.
+    std::vector<fs::path> manifestFiles;
     for (const auto& manifestPath : manifestPaths) {
-        auto manifestText = readFile(manifestPath);
-        json manifest = manifestText ? json::parse(*manifestText, nullptr, false) : json();
+        std::error_code dirError;
+        if (fs::is_directory(manifestPath, dirError)) {
+            std::vector<fs::path> inFolder;
+            for (const auto& f : fs::directory_iterator(manifestPath, dirError))
+                if (f.path().extension() == ".json") inFolder.push_back(f.path());
+            std::sort(inFolder.begin(), inFolder.end());
+            manifestFiles.insert(manifestFiles.end(), inFolder.begin(), inFolder.end());
+        } else {
+            manifestFiles.emplace_back(manifestPath);
+        }
+    }
+    struct Listed {
+        json entry;
+        std::string file;
+    };
+    std::vector<Listed> entries;
+    std::map<std::string, json> seen;
+    for (const auto& file : manifestFiles) {
+        auto text = readFile(file);
+        const json manifest = text ? json::parse(*text, nullptr, false) : json();
         if (!manifest.is_object() || !manifest.contains("entries") || !manifest["entries"].is_array()) {
-            std::cerr << "artgen: " << manifestPath << ": expected an object with an \"entries\" list\n";
+            std::cerr << "artgen: " << file.string() << ": expected an object with an \"entries\" list\n";
             return 1;
         }
-        manifests.emplace_back(manifestPath, std::move(manifest));
+        for (const auto& entry : manifest["entries"]) {
+            const std::string path = entry.is_object() ? entry.value("path", "") : "";
+            auto [it, fresh] = seen.emplace(path, entry);
+            if (!fresh) {
+                // Two areas may name one image; the first definition stands.
+                if (it->second != entry)
+                    std::cerr << "artgen: " << file.string() << ": \"" << path
+                              << "\" is defined differently in an earlier manifest; keeping the first\n";
+                continue;
+            }
+            entries.push_back({entry, file.string()});
+        }
     }
 
     // Signatures of what was generated last time, so that only changed entries are drawn again.
@@ -215,11 +244,10 @@ int main(int argc, char** argv) {
     int generated = 0, upToDate = 0, real = 0;
     {
         Generator generator(source, out, font);
-        for (const auto& [manifestPath, manifest] : manifests)
-        for (const auto& entry : manifest["entries"]) {
+        for (const auto& [entry, file] : entries) {
             const std::string path = entry.is_object() ? entry.value("path", "") : "";
             auto fail = [&](const std::string& why) {
-                std::cerr << "artgen: " << manifestPath << ": entry \"" << path << "\": " << why << "\n";
+                std::cerr << "artgen: " << file << ": entry \"" << path << "\": " << why << "\n";
                 ok = false;
             };
             if (!safeRelative(path)) {

@@ -8,8 +8,8 @@
 // client's `wireKey` setting, Base64) the modules are encrypted as the native bridge does;
 // without it the patch is for plain-mode builds. The public key goes into the client's
 // `patchPublicKey` setting.
-#include <CLI/CLI.hpp>
 #include <sys/stat.h>
+#include <CLI/CLI.hpp>
 
 #include <fstream>
 #include <iostream>
