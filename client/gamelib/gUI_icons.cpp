@@ -267,6 +267,7 @@ void openNewerDetail(const DetailTexts& texts, engine::ObjectPtr icon) {
                                 .parent = panel.get(),
                                 .x = 320,
                                 .y = -160});
+    close->name = "btnClose";
     std::weak_ptr<ui::Group> weakPanel = panel, weakLayer = layer;
     close->_onRelease = [weakPanel, weakLayer](const engine::Event&) {
         detail::closeWithPopOut(weakPanel.lock(), weakLayer.lock());

@@ -147,6 +147,7 @@ std::shared_ptr<ui::Group> systemRules(int id) {
             continue;
         }
         auto row = ui::newGroup();
+        row->name = "gRule";
         auto l = text(row.get(), label, 26);
         l->anchorX = 0;
         l->anchorY = 0;

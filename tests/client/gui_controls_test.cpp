@@ -429,3 +429,80 @@ TEST_F(Decorations, grey_reaches_every_leaf_with_a_fill) {
 }
 
 }  // namespace
+
+namespace {
+
+class MorePopups : public guitest::GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        saved = clientData::data;
+    }
+    void TearDown() override {
+        clientData::data = saved;
+        GuiTest::TearDown();
+    }
+    nlohmann::json saved;
+};
+
+TEST_F(MorePopups, rules_rows_stack_and_a_blank_label_indents_its_paragraph) {
+    clientData::data["systemRules"] = nlohmann::json::object(
+        {{"10", nlohmann::json::array({nlohmann::json::array({"规则：", "每日可参战一次"}),
+                                       nlohmann::json::array({"      ", "胜者得分"})})}});
+    auto popup = gUI::systemRules(10);
+    advance(300);
+    auto rows = named("gRule");
+    ASSERT_EQ(rows.size(), 2u);
+    auto first = rows[0]->asGroup(), second = rows[1]->asGroup();
+    EXPECT_GT(second->y, first->y);
+    // The paragraph starts after its label, spaces included.
+    EXPECT_GT(second->child(2)->x, 0);
+    EXPECT_EQ(second->child(2)->x, second->child(1)->width());
+    press(named("btnClose").front());
+    advance(400);
+    EXPECT_TRUE(popup->isDead());
+    auto button = gUI::createRuleBtn(4);
+    EXPECT_EQ(button->numChildren(), 1);
+}
+
+TEST_F(MorePopups, the_translucent_box_swallows_touches_on_its_body_only) {
+    int beneath = 0, closed = 0;
+    auto under = engine::display::newRect(nullptr, 375, 667, 750, 1334);
+    under->addEventListener("tap", [&](engine::Event&) {
+        ++beneath;
+        return true;
+    });
+    auto box = gUI::createAlphaBox(
+        {.width = 400, .height = 300, .titlePath = "assets/image/title/title22.png", .closeFunc = [&] {
+             ++closed;
+         }});
+    engine::input::tapAt(375, 700);
+    advance(20);
+    EXPECT_EQ(beneath, 0);
+    engine::input::tapAt(50, 100);
+    advance(20);
+    EXPECT_EQ(beneath, 1);
+    press(box->findChild("btnClose"));
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(MorePopups, the_newer_detail_frame_opens_and_closes) {
+    const int before = engine::stage()->numChildren();
+    gUI::createResourceDetail({1, 2, 0, 10}, true);
+    advance(300);
+    EXPECT_EQ(engine::stage()->numChildren(), before + 1);
+    auto close = named("btnClose");
+    ASSERT_FALSE(close.empty());
+    press(close.back());
+    advance(400);
+    EXPECT_EQ(engine::stage()->numChildren(), before);
+}
+
+TEST_F(MorePopups, a_label_wider_than_its_icon_is_scaled_to_20_less) {
+    auto icon = gUI::createIconWithNumNotTap(userModel::AwardEntry{6, 1, 0, 999999999999});
+    const double iconWidth = icon->icon->contentBounds().width();
+    const auto label = icon->txtNum->contentBounds();
+    EXPECT_NEAR(label.width(), iconWidth - 20, 0.5);
+}
+
+}  // namespace
