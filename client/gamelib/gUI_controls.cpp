@@ -127,10 +127,10 @@ std::shared_ptr<Switch> createSwitch(const SwitchOptions& options) {
 
 // ---- Tabs ----
 
-void Tab::showLook(bool checkedLook) {
+void Tab::showLook(bool checkedLook, bool quiet) {
     auto n = node.lock();
     if (!n) return;
-    common::tryCall(checkedLook ? options.onHover : options.outHover);
+    if (!quiet) common::tryCall(checkedLook ? options.onHover : options.outHover);
     if (imageMode) {
         if (auto d = n->f("imgDefault")) d->isVisible = !checkedLook;
         if (auto o = n->f("imgOver")) o->isVisible = checkedLook;
@@ -183,7 +183,7 @@ std::shared_ptr<Tab> pakTab(const std::shared_ptr<ui::Group>& node, const TabOpt
     btn->_onRelease = [tab](const engine::Event&) {
         if (!tab->isChecked()) tab->check();
     };
-    tab->showLook(false);
+    tab->showLook(false, true);
     return tab;
 }
 

@@ -76,7 +76,8 @@ class Tab {
     std::weak_ptr<ui::Group> node;
     TabOptions options;
     bool imageMode = false;
-    void showLook(bool checkedLook);
+    // onHover / outHover run first unless quiet (the look given when the tab is wrapped).
+    void showLook(bool checkedLook, bool quiet = false);
 
   private:
     bool checked_ = false;
