@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Loop.h"
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
@@ -338,7 +339,13 @@ namespace {
 struct Sequence {
     double gap, riseTime, fadeDelay, fadeTime;
     bool fadeIn, removeLines;
+    double start = 0;  // clock at the call: steps are timed from it, so late frames do not add up
 };
+
+// Milliseconds from now until `at` on the loop clock (0 when it has passed).
+double until(double at) {
+    return std::max(0.0, at - engine::loop::now());
+}
 
 void runStep(const std::weak_ptr<ui::Group>& weak, std::shared_ptr<const AwardList> list, size_t i,
              const Sequence& s, std::function<void()> onDone) {
@@ -348,7 +355,7 @@ void runStep(const std::weak_ptr<ui::Group>& weak, std::shared_ptr<const AwardLi
         if (s.removeLines) {
             // The fast form cleans up once its last line has finished.
             engine::timer::performWithDelay(
-                700,
+                until(s.start + s.gap * static_cast<double>(i) + 700),
                 [weak, onDone](const engine::timer::TimerEvent&) {
                     auto g = weak.lock();
                     if (!common::isExist(g)) return;
@@ -374,16 +381,16 @@ void runStep(const std::weak_ptr<ui::Group>& weak, std::shared_ptr<const AwardLi
                }});
     engine::transition::to(line, {.props = {{"alpha", 0}}, .time = s.fadeTime, .delay = s.fadeDelay});
     engine::timer::performWithDelay(
-        s.gap,
+        until(s.start + s.gap * static_cast<double>(i + 1)),
         [weak, list, i, s, onDone](const engine::timer::TimerEvent&) {
             runStep(weak, list, i + 1, s, onDone);
         },
         1, group);
 }
 
-std::shared_ptr<ui::Group> startSequence(const AwardList& list, std::function<void()> onDone,
-                                         const Sequence& s) {
+std::shared_ptr<ui::Group> startSequence(const AwardList& list, std::function<void()> onDone, Sequence s) {
     auto group = ui::newGroup();
+    s.start = engine::loop::now();
     runStep(group, std::make_shared<const AwardList>(list), 0, s, std::move(onDone));
     return group;
 }

@@ -16,8 +16,8 @@ namespace {
 
 using guitest::GuiTest;
 
-// Each step runs on the first frame at or after its time, so times may slip by a frame a step.
-constexpr double kFrames = 4 * 1000.0 / 60;
+// Each step runs on the first frame at or after its time.
+constexpr double kFrames = 1000.0 / 60;
 
 class Gains : public GuiTest {
   protected:
@@ -47,7 +47,7 @@ TEST_F(Gains, the_standard_sequence_sounds_every_800_ms_and_finishes_at_800_n) {
     const auto times = soundTimes("get1");
     ASSERT_EQ(times.size(), 3u);
     EXPECT_NEAR(times[0], 0, 1);
-    EXPECT_NEAR(times[1], 800, 20);
+    EXPECT_NEAR(times[1], 800, kFrames);
     EXPECT_NEAR(times[2], 1600, kFrames);
 }
 
@@ -69,7 +69,7 @@ TEST_F(Gains, the_fast_sequence_removes_its_group_before_calling_done) {
     EXPECT_NEAR(doneAt - start, 300 * 3 + 700, kFrames);
     const auto times = soundTimes("get1");
     ASSERT_EQ(times.size(), 3u);
-    EXPECT_NEAR(times[1], 300, 20);
+    EXPECT_NEAR(times[1], 300, kFrames);
     EXPECT_NEAR(times[2], 600, kFrames);
 }
 
