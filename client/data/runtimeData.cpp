@@ -5,6 +5,7 @@
 #include "engine/system/System.h"
 #include "gamelib/gMusic.h"
 #include "sdks/nativeBridge.h"
+#include "tools/common.h"
 
 namespace runtimeData {
 
@@ -162,20 +163,9 @@ std::optional<int64_t> getIsOpenContantUS() {
 }
 
 std::vector<std::string> getContantUS() {
-    std::vector<std::string> lines;
     auto cont = otherText("cont");
-    if (!cont) return lines;
-    std::string line;
-    for (char c : *cont) {
-        if (c == '#') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    lines.push_back(line);
-    return lines;
+    if (!cont) return {};
+    return common::split(*cont, "#");
 }
 
 }  // namespace runtimeData

@@ -40,6 +40,8 @@ std::int64_t platformRandom(std::int64_t m, std::int64_t n) {
 }  // namespace
 
 void install() {
+    // Every text the engine makes, not only those made here, starts in the game's colour.
+    if (const auto* white = gColor::getColor("lightWhite")) engine::display::setDefaultTextFill(*white);
     std::string digits = std::to_string(engine::clock::epochSeconds());
     std::reverse(digits.begin(), digits.end());
     seed(static_cast<std::uint32_t>(std::stoul(digits.substr(0, 6))));

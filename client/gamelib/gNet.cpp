@@ -58,21 +58,9 @@ std::optional<int64_t> number(const Reply& reply, const char* key) {
 }
 
 std::vector<std::string> splitLines(const Reply& reply) {
-    std::vector<std::string> lines;
-    if (!reply.is_object() || !reply.contains("msg")) return lines;
+    if (!reply.is_object() || !reply.contains("msg")) return {};
     const auto& msg = reply["msg"];
-    std::string text = msg.is_string() ? msg.get<std::string>() : msg.dump();
-    std::string line;
-    for (char c : text) {
-        if (c == '#') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    lines.push_back(line);
-    return lines;
+    return common::split(msg.is_string() ? msg.get<std::string>() : msg.dump(), "#");
 }
 
 Reply failureReply(const char* message) {

@@ -176,7 +176,8 @@ std::shared_ptr<ui::Group> showMultiTextOption(const MultiTextOption& options) {
     for (const auto& line : options.texts)
         lines.push_back({line.text, line.color.value_or(color), line.size.value_or(options.fontSize),
                          line.gap.value_or(options.height)});
-    return textDialog(lines, {options.showType, options.okListener, options.cancelListener, {}, {}, {}, true});
+    return textDialog(lines,
+                      {options.showType, options.okListener, options.cancelListener, {}, {}, {}, true});
 }
 
 void showCusOption(const CusOption& options) {

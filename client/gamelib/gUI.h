@@ -88,3 +88,10 @@ struct UpdateDownloadDialog {
 std::shared_ptr<UpdateDownloadDialog> updateDownload(const UpdateDownloadOptions& options);
 
 }  // namespace gUI
+
+// The other builder families of the shared interface.
+#include "gamelib/gUI_boxes.h"
+#include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_popups.h"
+#include "gamelib/gUI_sheet.h"

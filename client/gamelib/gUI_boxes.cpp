@@ -15,14 +15,20 @@
 namespace gUI {
 namespace {
 
-engine::ObjectPtr nine(engine::Group* parent, const std::string& path, double w, double h, int edge, double y = 0) {
-    auto img = ui::newSprite9Image({.path = path, .width = w, .height = h, .edge = ui::Edge{edge, edge, edge, edge},
-                                    .y = y, .parent = parent});
+engine::ObjectPtr nine(engine::Group* parent, const std::string& path, double w, double h, int edge,
+                       double y = 0) {
+    auto img = ui::newSprite9Image({.path = path,
+                                    .width = w,
+                                    .height = h,
+                                    .edge = ui::Edge{edge, edge, edge, edge},
+                                    .y = y,
+                                    .parent = parent});
     return img;
 }
 
-std::shared_ptr<ui::Button> closeButton(engine::Group* parent, const std::string& normal, const std::string& over,
-                                        double x, double y, std::function<void()> onClose) {
+std::shared_ptr<ui::Button> closeButton(engine::Group* parent, const std::string& normal,
+                                        const std::string& over, double x, double y,
+                                        std::function<void()> onClose) {
     auto btn = ui::newButton({.default_ = normal, .over = over, .parent = parent, .x = x, .y = y});
     btn->_onRelease = [onClose](const engine::Event&) {
         detail::playButton();
@@ -73,7 +79,9 @@ void CommonBox::setWidth(double w) {
     if (auto close = root->find("btnClose")) close->x = w / 2 - ui::widthOf(*close) / 2 + 8;
 }
 
-void CommonBox::setTitleWidth(double w) { setSize(root->find("gBack/imgTitlebg"), w, std::nullopt); }
+void CommonBox::setTitleWidth(double w) {
+    setSize(root->find("gBack/imgTitlebg"), w, std::nullopt);
+}
 
 // ---- Decorated frames ----
 
@@ -83,7 +91,8 @@ std::shared_ptr<ui::Group> createTailorFlower(const TailorFlowerOptions& o) {
                                .sheetContentWidth = 750,
                                .sheetContentHeight = 1334};
     if (o.width > 0 && o.height > 0)
-        if (auto s = engine::display::newImageSheet(o.path, sheet)) engine::display::newImage(group.get(), s, 1);
+        if (auto s = engine::display::newImageSheet(o.path, sheet))
+            engine::display::newImage(group.get(), s, 1);
     return group;
 }
 
@@ -94,7 +103,8 @@ std::shared_ptr<ui::Group> createCommonFlowerBox(double width, double height) {
     nine(group.get(), "assets/image/image9/sz_image/image177.png", width, height, 30);
     group->insert(createTailorFlower({"assets/image/image9/sz_image/image178.png", width, height}));
     nine(group.get(), "assets/image/image9/sz_image/image160.png", width - 40, height - 180, 10);
-    group->insert(createTailorFlower({"assets/image/image9/sz_image/image161.png", width - 40, height - 180}));
+    group->insert(
+        createTailorFlower({"assets/image/image9/sz_image/image161.png", width - 40, height - 180}));
     if (auto title = fix::newImage(group.get(), "assets/image/box/box_sz/box127.png")) {
         title->anchorY = 0;
         title->y = -height / 2 + 10;
@@ -150,8 +160,8 @@ std::shared_ptr<ui::Group> createRedCommonBox(const RedCommonBoxOptions& o) {
     border->rotation = 90;
     if (auto plate = fix::newImage(group.get(), "assets/image/image9/image5.png")) plate->y = -o.height / 2;
     if (auto title = fix::newImage(group.get(), o.titlePath)) title->y = -o.height / 2;
-    auto close = closeButton(group.get(), "assets/image/button/btn7.png", "assets/image/button/btn7_over.png", 0, 0,
-                             o.btnClose);
+    auto close = closeButton(group.get(), "assets/image/button/btn7.png", "assets/image/button/btn7_over.png",
+                             0, 0, o.btnClose);
     close->x = o.width / 2 - 20 - ui::widthOf(*close) / 2;
     close->y = -o.height / 2 + 20 + ui::heightOf(*close) / 2;
     return group;
@@ -162,7 +172,8 @@ std::shared_ptr<ui::Group> createRedCommonBoxNew(const RedCommonBoxOptions& o) {
     group->x = ui::_MW;
     group->y = ui::_MH;
     nine(group.get(), o.bgPath.value_or("assets/image/image9/sz_image/image159.png"), o.width, o.height, 20);
-    if (auto box = fix::newImage(group.get(), "assets/image/box/box_sz/box127.png")) box->y = -o.height / 2 + 50;
+    if (auto box = fix::newImage(group.get(), "assets/image/box/box_sz/box127.png"))
+        box->y = -o.height / 2 + 50;
     if (auto title = fix::newImage(group.get(), o.titlePath)) title->y = -o.height / 2 + 50;
     auto close = closeButton(group.get(), o.default_.value_or("assets/image/button/sz_btn/btn118.png"),
                              o.over.value_or("assets/image/button/sz_btn/btn118_over.png"), 0, 0, o.btnClose);
@@ -181,14 +192,19 @@ void buildRows(const std::weak_ptr<RowView>& weak, std::shared_ptr<const RowView
     const int batch = o->delayRow > 0 ? o->delayRow : o->rowNum;
     const int to = std::min(o->rowNum, from + batch - 1);
     for (int i = from; i <= to; ++i) {
-        auto row = std::make_shared<RowGroup>();
-        row->index = i;
-        row->view = list->view;
-        list->view->insert(row);
-        common::tryCall(o->createItemFunc, *row);
-        ui::setAnchor(row, 0.5, 0);
-        row->x = o->width / 2;
-        row->y = (i - 1) * o->rowHeight;
+        if (list->table) {
+            list->table->insertRow(
+                {.rowHeight = o->rowHeight, .rowColorDefault = {1, 1, 1, 0}, .rowColorOver = {1, 1, 1, 0}});
+        } else {
+            auto row = std::make_shared<RowGroup>();
+            row->index = i;
+            row->view = list->view;
+            list->view->insert(row);
+            common::tryCall(o->createItemFunc, *row);
+            ui::setAnchor(row, 0.5, 0);
+            row->x = o->width / 2;
+            row->y = (i - 1) * o->rowHeight;
+        }
         list->rowsBuilt = i;
     }
     if (to < o->rowNum)
@@ -201,16 +217,44 @@ void buildRows(const std::weak_ptr<RowView>& weak, std::shared_ptr<const RowView
 std::shared_ptr<RowView> createRowView(const RowViewOptions& options) {
     auto list = std::make_shared<RowView>();
     engine::stage()->insert(list);
-    list->view = ui::newCusScrollView({.width = options.width,
-                                       .height = options.height,
-                                       .horizontalScrollDisabled = true,
-                                       .hideBackground = options.hideBackground,
-                                       .topPadding = options.topPadding,
-                                       .bottomPadding = options.bottomPadding});
-    list->insert(list->view);
-    list->view->x = options.left;
-    list->view->y = options.top;
-    if (options.rowNum > 0) buildRows(list, std::make_shared<const RowViewOptions>(options), 1);
+    auto o = std::make_shared<const RowViewOptions>(options);
+    if (options.isTableView) {
+        engine::widget::TableViewOptions t;
+        t.scroll = {.parent = list.get(),
+                    .left = options.left,
+                    .top = options.top,
+                    .width = options.width,
+                    .height = options.height,
+                    .topPadding = options.topPadding,
+                    .bottomPadding = options.bottomPadding,
+                    .hideBackground = options.hideBackground};
+        t.noLines = true;
+        std::weak_ptr<RowView> weak = list;
+        t.onRowRender = [weak, o](const engine::widget::RowEvent& e) {
+            auto l = weak.lock();
+            if (!l || !e.row) return;
+            auto row = std::make_shared<RowGroup>();
+            row->index = e.row->index;
+            row->table = l->table;
+            e.row->insert(row);
+            common::tryCall(o->createItemFunc, *row);
+            ui::setAnchor(row, 0.5, 0);
+            row->x = o->width / 2;
+            row->y = 0;
+        };
+        list->table = engine::widget::newTableView(t);
+    } else {
+        list->view = ui::newCusScrollView({.width = options.width,
+                                           .height = options.height,
+                                           .horizontalScrollDisabled = true,
+                                           .hideBackground = options.hideBackground,
+                                           .topPadding = options.topPadding,
+                                           .bottomPadding = options.bottomPadding});
+        list->insert(list->view);
+        list->view->x = options.left;
+        list->view->y = options.top;
+    }
+    if (options.rowNum > 0) buildRows(list, o, 1);
     return list;
 }
 
@@ -226,10 +270,10 @@ std::shared_ptr<engine::Group> createCanTouchArea(double x, double y, double w, 
         common::setNoReturn(*rect);
         group->insert(rect);
     };
-    band(x - w / 2, 0, x + w / 2, y - h / 2);                          // above
-    band(x - w / 2, y + h / 2, x + w / 2, ui::_H);                     // below
-    band(0, 0, x - w / 2, ui::_H);                                     // left
-    band(x + w / 2, 0, ui::_W, ui::_H);                                // right
+    band(x - w / 2, 0, x + w / 2, y - h / 2);       // above
+    band(x - w / 2, y + h / 2, x + w / 2, ui::_H);  // below
+    band(0, 0, x - w / 2, ui::_H);                  // left
+    band(x + w / 2, 0, ui::_W, ui::_H);             // right
     return group;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/display/DisplayObject.h"
+#include "engine/widget/TableView.h"
 #include "ui/loader.h"
 #include "ui/module/cusScrollView.h"
 #include "ui/module/group.h"
@@ -15,7 +16,7 @@ namespace gUI {
 
 // The standard panel of "assets/json/common/commonBox.json", centred; callers wire btnClose.
 class CommonBox {
-public:
+  public:
     std::shared_ptr<ui::LayoutRoot> root;
     void setWidth(double w);
     void setHeight(double h);
@@ -27,7 +28,7 @@ std::shared_ptr<CommonBox> createCommonBox(std::optional<double> width = std::nu
 std::shared_ptr<ui::Group> createCommonFlowerBox(double width = 626, double height = 413);
 
 class BigBox : public ui::Group {
-public:
+  public:
     void setWidth(double w) override;
     void setHeight(double h) override;
     engine::ObjectPtr outer, inner, flower, title;
@@ -56,9 +57,10 @@ std::shared_ptr<ui::Group> createRedCommonBoxNew(const RedCommonBoxOptions& opti
 
 // What a row builder receives.
 class RowGroup : public ui::Group {
-public:
-    int index = 0;  // from 1
-    std::weak_ptr<ui::CusScrollView> view;
+  public:
+    int index = 0;                                   // from 1
+    std::weak_ptr<ui::CusScrollView> view;           // scroll view mode
+    std::weak_ptr<engine::widget::TableView> table;  // table view mode
 };
 struct RowViewOptions {
     double width = 0, height = 0, rowHeight = 0;
@@ -71,9 +73,10 @@ struct RowViewOptions {
     double left = 0, top = 0;
 };
 class RowView : public ui::Group {
-public:
-    std::shared_ptr<ui::CusScrollView> view;
-    int rowsBuilt = 0;
+  public:
+    std::shared_ptr<ui::CusScrollView> view;           // scroll view mode
+    std::shared_ptr<engine::widget::TableView> table;  // table view mode: rows drawn on demand
+    int rowsBuilt = 0;                                 // rows made, or inserted into the table
 };
 std::shared_ptr<RowView> createRowView(const RowViewOptions& options);
 

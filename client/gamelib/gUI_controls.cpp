@@ -33,11 +33,14 @@ std::shared_ptr<CommonButton> buildButton(const CommonButtonOptions& o, bool new
     auto face = [&](const std::string& path) {
         return ui::newSprite9Image({.path = path, .width = o.width, .height = o.height, .edge = kButtonEdge});
     };
-    group->btn = ui::newButton({.default_ = face(pair.first), .over = face(pair.second), .parent = group.get(),
+    group->btn = ui::newButton({.default_ = face(pair.first),
+                                .over = face(pair.second),
+                                .parent = group.get(),
                                 .onRelease = o.onRelease});
     const engine::Color fill = gColor::hex(o.colorHex.value_or(newer ? "2c0900" : "FFF9D7"));
     if (newer) {
-        auto label = fix::newText({.parent = group.get(), .text = o.text.value_or(""), .fontSize = o.size.value_or(32)});
+        auto label = fix::newText(
+            {.parent = group.get(), .text = o.text.value_or(""), .fontSize = o.size.value_or(32)});
         label->setFillColor(fill.r, fill.g, fill.b);
         label->y = -4;
         group->txtLabel = label;
@@ -56,7 +59,8 @@ std::shared_ptr<CommonButton> buildButton(const CommonButtonOptions& o, bool new
 }  // namespace
 
 std::pair<std::string, std::string> buttonImages(int btnType, bool newer) {
-    const std::string folder = newer && btnType >= 113 ? "assets/image/button/sz_btn/" : "assets/image/button/";
+    const std::string folder =
+        newer && btnType >= 113 ? "assets/image/button/sz_btn/" : "assets/image/button/";
     const std::string stem = folder + "btn" + std::to_string(btnType);
     return {stem + ".png", stem + "_over.png"};
 }
@@ -115,18 +119,18 @@ std::shared_ptr<Switch> createSwitch(const SwitchOptions& options) {
         }
         return true;
     };
-    for (const auto& part : {sw->on, sw->off, sw->flag})
-        if (part) part->addEventListener("touch", touch);
+    // The group hears the touches of its images, and keeps hearing them once it holds the focus.
+    sw->addEventListener("touch", touch);
     sw->setIsON(options.isON);
     return sw;
 }
 
 // ---- Tabs ----
 
-void Tab::showLook(bool checkedLook) {
+void Tab::showLook(bool checkedLook, bool quiet) {
     auto n = node.lock();
     if (!n) return;
-    common::tryCall(checkedLook ? options.onHover : options.outHover);
+    if (!quiet) common::tryCall(checkedLook ? options.onHover : options.outHover);
     if (imageMode) {
         if (auto d = n->f("imgDefault")) d->isVisible = !checkedLook;
         if (auto o = n->f("imgOver")) o->isVisible = checkedLook;
@@ -179,7 +183,7 @@ std::shared_ptr<Tab> pakTab(const std::shared_ptr<ui::Group>& node, const TabOpt
     btn->_onRelease = [tab](const engine::Event&) {
         if (!tab->isChecked()) tab->check();
     };
-    tab->showLook(false);
+    tab->showLook(false, true);
     return tab;
 }
 
@@ -227,7 +231,8 @@ std::shared_ptr<ui::Group> createNumImg(const NumImgOptions& o) {
     for (const auto& c : common::ustring(text)) {
         const std::string name = numImageName(c);
         // Only plain file names reach the file system.
-        if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "..") continue;
+        if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "..")
+            continue;
         auto img = fix::newImage(group.get(), folder + name + ".png");
         if (!img) continue;
         img->anchorX = 0;

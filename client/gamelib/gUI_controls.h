@@ -13,11 +13,11 @@
 namespace gUI {
 
 struct CommonButtonOptions {
-    std::optional<std::string> text{};      // label
+    std::optional<std::string> text{};        // label
     std::optional<double> width{}, height{};  // the image's own size when absent
-    std::optional<double> size{};           // label size (28 older, 32 newer)
+    std::optional<double> size{};             // label size (28 older, 32 newer)
     ui::TouchCallback onRelease{};
-    std::optional<int> btnType{};           // "btn<n>.png" and "btn<n>_over.png"; before the paths
+    std::optional<int> btnType{};  // "btn<n>.png" and "btn<n>_over.png"; before the paths
     std::optional<std::string> path{}, pathOver{};
     std::optional<std::string> colorHex{};  // label fill, six hex digits
     engine::Group* parent = nullptr;
@@ -25,7 +25,7 @@ struct CommonButtonOptions {
 
 // A text button on nine-slice images (edges 15, 40, 40, 40).
 class CommonButton : public ui::Group {
-public:
+  public:
     std::shared_ptr<ui::Button> btn;
     engine::ObjectPtr txtLabel;  // a ui::StrokeText (older) or an engine::Text (newer)
 };
@@ -46,7 +46,7 @@ struct SwitchOptions {
     std::function<void(const SwitchEvent&)> listener{};
 };
 class Switch : public ui::Group {
-public:
+  public:
     bool isON = true;
     // Puts the flag at the matching end at once; the listener is not called.
     void setIsON(bool flag);
@@ -67,7 +67,7 @@ struct TabOptions {
 };
 // What a tab node gains: the caller keeps it to check and uncheck the tab.
 class Tab {
-public:
+  public:
     void setChecked(bool flag);
     // Checks the tab, then calls the listener.
     void check();
@@ -76,9 +76,10 @@ public:
     std::weak_ptr<ui::Group> node;
     TabOptions options;
     bool imageMode = false;
-    void showLook(bool checkedLook);
+    // onHover / outHover run first unless quiet (the look given when the tab is wrapped).
+    void showLook(bool checkedLook, bool quiet = false);
 
-private:
+  private:
     bool checked_ = false;
 };
 // Turns a tab node (children btn, btnName or imgDefault and imgOver) into a checkable tab.
@@ -87,14 +88,14 @@ std::shared_ptr<Tab> pakTab(const std::shared_ptr<ui::Group>& node, const TabOpt
 
 // A bar that shows v percent of an image from its left end (through the kit's mask).
 class ProgressBar {
-public:
+  public:
     explicit ProgressBar(engine::ObjectPtr image);
     // Clamped to 0..100; does nothing once the image is gone or has no width.
     void setValue(double v);
     double value() const { return value_; }
     engine::ObjectPtr image() const { return image_.lock(); }
 
-private:
+  private:
     std::weak_ptr<engine::DisplayObject> image_;
     double value_ = 0;
 };
@@ -102,8 +103,8 @@ std::shared_ptr<ProgressBar> pakProgress(const engine::ObjectPtr& image);
 
 struct NumImgOptions {
     std::variant<std::int64_t, double, std::string> num = std::int64_t{0};
-    int imgType = 1;              // folder under "assets/image/num/"
-    double xSpan = 0, ySpan = 0;  // extra gap after each character
+    int imgType = 1;                   // folder under "assets/image/num/"
+    double xSpan = 0, ySpan = 0;       // extra gap after each character
     std::string diret = "horizontal";  // or "vertical"
     engine::Group* parent = nullptr;
     double x = 0, y = 0;

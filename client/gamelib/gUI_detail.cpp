@@ -29,16 +29,18 @@ std::shared_ptr<ui::Group> centredPanel(engine::Group& layer) {
     return panel;
 }
 
-void playButton() { gMusic::playEffect("button"); }
+void playButton() {
+    gMusic::playEffect("button");
+}
 
 void closeWithPopOut(const std::shared_ptr<engine::DisplayObject>& panel,
                      const std::shared_ptr<engine::DisplayObject>& layer, std::function<void()> then) {
     playButton();
     std::weak_ptr<engine::DisplayObject> weakLayer = layer;
     animations::popOut(panel, {.onComplete = [weakLayer, then] {
-                                   common::cleanGroups(weakLayer.lock());
-                                   common::tryCall(then);
-                               }});
+                           common::cleanGroups(weakLayer.lock());
+                           common::tryCall(then);
+                       }});
 }
 
 void setCloseTap(const engine::ObjectPtr& control, std::function<void()> onClose) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Loop.h"
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
@@ -34,7 +35,9 @@ constexpr const char* kEmptyFrame = "assets/image/box/box7.png";
 constexpr const char* kHighlight = "assets/image/props/light_mask.png";
 
 // Identifiers come from replies and tables: only their decimal form becomes part of a path.
-std::string idPath(const char* folder, int64_t id) { return std::string(folder) + std::to_string(id) + ".png"; }
+std::string idPath(const char* folder, int64_t id) {
+    return std::string(folder) + std::to_string(id) + ".png";
+}
 
 engine::ObjectPtr image(engine::Group* parent, const std::string& path) {
     return fix::newImage(parent, path);
@@ -49,9 +52,13 @@ bool isAttributeItem(const AwardEntry& a) {
     return a[0] == 3 && modelTables::clientRow("servantPropsIndex", a[2]) != nullptr;
 }
 
-std::shared_ptr<ui::StrokeText> outlined(const std::string& text, double size, engine::Group* parent = nullptr,
-                                         engine::Color fill = {1, 1, 1, 1}) {
-    return ui::newStrokeText({.text = text, .size = size, .color = fill, .strokeColor = {0, 0, 0, 1}, .offset = 2,
+std::shared_ptr<ui::StrokeText> outlined(const std::string& text, double size,
+                                         engine::Group* parent = nullptr, engine::Color fill = {1, 1, 1, 1}) {
+    return ui::newStrokeText({.text = text,
+                              .size = size,
+                              .color = fill,
+                              .strokeColor = {0, 0, 0, 1},
+                              .offset = 2,
                               .parent = parent});
 }
 
@@ -137,7 +144,8 @@ std::shared_ptr<IconGroup> createIconWithNumNotTap(const std::optional<AwardEntr
     const engine::Bounds b = group->icon->contentBounds();
     const double w = b.width(), h = b.height();
     if ((*award)[0] == 3) {
-        auto strip = engine::display::newRect(group.get(), b.center().x, b.yMax - 3 - h * 0.1, w - 10, h * 0.2);
+        auto strip =
+            engine::display::newRect(group.get(), b.center().x, b.yMax - 3 - h * 0.1, w - 10, h * 0.2);
         strip->setFillColor(0, 0, 0);
         strip->alpha = 0.9;
         group->imgBgRect = strip;
@@ -161,11 +169,20 @@ std::shared_ptr<IconGroup> createIconWithNum(const std::optional<AwardEntry>& aw
         detail::playButton();
         if (!raw->isEnabled || !entry) return false;
         switch ((*entry)[0]) {
-            case 1: createResourceDetail(*entry, isNew); break;
-            case 2: createPropDetail(*entry, isNew); break;
-            case 3: createServantDetail(*entry); break;
-            case 4: createWifeDetail(*entry); break;
-            default: break;
+            case 1:
+                createResourceDetail(*entry, isNew);
+                break;
+            case 2:
+                createPropDetail(*entry, isNew);
+                break;
+            case 3:
+                createServantDetail(*entry);
+                break;
+            case 4:
+                createWifeDetail(*entry);
+                break;
+            default:
+                break;
         }
         return true;
     });
@@ -195,9 +212,8 @@ void openOlderDetail(const AwardEntry& award, const DetailTexts& texts, engine::
     place->insert(icon);
     std::weak_ptr<ui::LayoutRoot> weakBox = box;
     std::weak_ptr<ui::Group> weakLayer = layer;
-    detail::setCloseTap(box->find("imgClose"), [weakBox, weakLayer] {
-        detail::closeWithPopOut(weakBox.lock(), weakLayer.lock());
-    });
+    detail::setCloseTap(box->find("imgClose"),
+                        [weakBox, weakLayer] { detail::closeWithPopOut(weakBox.lock(), weakLayer.lock()); });
     animations::popIn(box);
     (void)award;
 }
@@ -205,13 +221,22 @@ void openOlderDetail(const AwardEntry& award, const DetailTexts& texts, engine::
 void openNewerDetail(const DetailTexts& texts, engine::ObjectPtr icon) {
     auto layer = detail::modalLayer(0.5);
     auto panel = detail::centredPanel(*layer);
-    ui::newSprite9Image({.path = "assets/image/image9/sz_image/image177.png", .width = 700.0, .height = 380.0,
-                         .edge = ui::Edge{30, 30, 30, 30}, .parent = panel.get()});
-    auto outerFlower = createTailorFlower({.path = "assets/image/image9/sz_image/image178.png", .width = 700, .height = 380});
+    ui::newSprite9Image({.path = "assets/image/image9/sz_image/image177.png",
+                         .width = 700.0,
+                         .height = 380.0,
+                         .edge = ui::Edge{30, 30, 30, 30},
+                         .parent = panel.get()});
+    auto outerFlower = createTailorFlower(
+        {.path = "assets/image/image9/sz_image/image178.png", .width = 700, .height = 380});
     panel->insert(outerFlower);
-    ui::newSprite9Image({.path = "assets/image/image9/sz_image/image160.png", .width = 660.0, .height = 260.0,
-                         .edge = ui::Edge{10, 10, 10, 10}, .y = 30, .parent = panel.get()});
-    auto innerFlower = createTailorFlower({.path = "assets/image/image9/sz_image/image161.png", .width = 660, .height = 260});
+    ui::newSprite9Image({.path = "assets/image/image9/sz_image/image160.png",
+                         .width = 660.0,
+                         .height = 260.0,
+                         .edge = ui::Edge{10, 10, 10, 10},
+                         .y = 30,
+                         .parent = panel.get()});
+    auto innerFlower = createTailorFlower(
+        {.path = "assets/image/image9/sz_image/image161.png", .width = 660, .height = 260});
     innerFlower->y = 30;
     panel->insert(innerFlower);
     if (auto textPanel = image(panel.get(), "assets/image/image9/sz_image/image163.png")) textPanel->y = 30;
@@ -233,7 +258,8 @@ void openNewerDetail(const DetailTexts& texts, engine::ObjectPtr icon) {
     auto label = fix::newText({.parent = panel.get(), .text = "效果：", .x = -110, .y = 0, .fontSize = 30});
     label->anchorX = 0;
     label->anchorY = 0;
-    auto effect = fix::newText({.parent = panel.get(), .text = texts.effect, .x = -110, .y = 40, .width = 400, .fontSize = 30});
+    auto effect = fix::newText(
+        {.parent = panel.get(), .text = texts.effect, .x = -110, .y = 40, .width = 400, .fontSize = 30});
     effect->anchorX = 0;
     effect->anchorY = 0;
     (void)name;
@@ -242,6 +268,7 @@ void openNewerDetail(const DetailTexts& texts, engine::ObjectPtr icon) {
                                 .parent = panel.get(),
                                 .x = 320,
                                 .y = -160});
+    close->name = "btnClose";
     std::weak_ptr<ui::Group> weakPanel = panel, weakLayer = layer;
     close->_onRelease = [weakPanel, weakLayer](const engine::Event&) {
         detail::closeWithPopOut(weakPanel.lock(), weakLayer.lock());
@@ -279,9 +306,13 @@ void openOwnerDetail(const AwardEntry& award, const Records& records) {
 
 }  // namespace
 
-void createServantDetail(const AwardEntry& award) { openOwnerDetail(award, userModel::data.servants); }
+void createServantDetail(const AwardEntry& award) {
+    openOwnerDetail(award, userModel::data.servants);
+}
 
-void createWifeDetail(const AwardEntry& award) { openOwnerDetail(award, userModel::data.wives); }
+void createWifeDetail(const AwardEntry& award) {
+    openOwnerDetail(award, userModel::data.wives);
+}
 
 // ---- Gain effects ----
 
@@ -308,7 +339,13 @@ namespace {
 struct Sequence {
     double gap, riseTime, fadeDelay, fadeTime;
     bool fadeIn, removeLines;
+    double start = 0;  // clock at the call: steps are timed from it, so late frames do not add up
 };
+
+// Milliseconds from now until `at` on the loop clock (0 when it has passed).
+double until(double at) {
+    return std::max(0.0, at - engine::loop::now());
+}
 
 void runStep(const std::weak_ptr<ui::Group>& weak, std::shared_ptr<const AwardList> list, size_t i,
              const Sequence& s, std::function<void()> onDone) {
@@ -318,7 +355,7 @@ void runStep(const std::weak_ptr<ui::Group>& weak, std::shared_ptr<const AwardLi
         if (s.removeLines) {
             // The fast form cleans up once its last line has finished.
             engine::timer::performWithDelay(
-                700,
+                until(s.start + s.gap * static_cast<double>(i) + 700),
                 [weak, onDone](const engine::timer::TimerEvent&) {
                     auto g = weak.lock();
                     if (!common::isExist(g)) return;
@@ -338,19 +375,22 @@ void runStep(const std::weak_ptr<ui::Group>& weak, std::shared_ptr<const AwardLi
     line->y = 0;
     if (s.fadeIn) engine::transition::from(line, {.props = {{"alpha", 0}}, .time = 200});
     std::weak_ptr<ui::Group> weakLine = line;
-    engine::transition::to(line, {.props = {{"y", -100}},
-                                  .time = s.riseTime,
-                                  .onComplete = [weakLine, remove = !s.removeLines] {
-                                      if (auto l = weakLine.lock(); l && remove) l->removeSelf();
-                                  }});
+    engine::transition::to(
+        line, {.props = {{"y", -100}}, .time = s.riseTime, .onComplete = [weakLine, remove = !s.removeLines] {
+                   if (auto l = weakLine.lock(); l && remove) l->removeSelf();
+               }});
     engine::transition::to(line, {.props = {{"alpha", 0}}, .time = s.fadeTime, .delay = s.fadeDelay});
     engine::timer::performWithDelay(
-        s.gap, [weak, list, i, s, onDone](const engine::timer::TimerEvent&) { runStep(weak, list, i + 1, s, onDone); },
+        until(s.start + s.gap * static_cast<double>(i + 1)),
+        [weak, list, i, s, onDone](const engine::timer::TimerEvent&) {
+            runStep(weak, list, i + 1, s, onDone);
+        },
         1, group);
 }
 
-std::shared_ptr<ui::Group> startSequence(const AwardList& list, std::function<void()> onDone, const Sequence& s) {
+std::shared_ptr<ui::Group> startSequence(const AwardList& list, std::function<void()> onDone, Sequence s) {
     auto group = ui::newGroup();
+    s.start = engine::loop::now();
     runStep(group, std::make_shared<const AwardList>(list), 0, s, std::move(onDone));
     return group;
 }
@@ -403,7 +443,8 @@ std::shared_ptr<ui::Group> itemFrame(const ItemFrameOptions& o, bool newer) {
     if (o.prop) {
         pieces.push_back(costText(*row, o.prop->name + "x" + num, "6AFD00"));
     } else if (o.format) {
-        if (auto symbol = image(row.get(), idPath("assets/image/res/", (*o.format)[1]))) pieces.push_back(symbol);
+        if (auto symbol = image(row.get(), idPath("assets/image/res/", (*o.format)[1])))
+            pieces.push_back(symbol);
         pieces.push_back(costText(*row, num, "6AFD00"));
     }
     if (o.text2) pieces.push_back(costText(*row, *o.text2, "F6E6C8"));
@@ -440,8 +481,12 @@ std::shared_ptr<ui::Group> itemFrame(const ItemFrameOptions& o, bool newer) {
 
 }  // namespace
 
-std::shared_ptr<ui::Group> createItemFrame(const ItemFrameOptions& options) { return itemFrame(options, false); }
+std::shared_ptr<ui::Group> createItemFrame(const ItemFrameOptions& options) {
+    return itemFrame(options, false);
+}
 
-std::shared_ptr<ui::Group> createItemFrameNew(const ItemFrameOptions& options) { return itemFrame(options, true); }
+std::shared_ptr<ui::Group> createItemFrameNew(const ItemFrameOptions& options) {
+    return itemFrame(options, true);
+}
 
 }  // namespace gUI

@@ -22,7 +22,7 @@ engine::ObjectPtr createIcon(const std::optional<AwardEntry>& award);
 engine::ObjectPtr createAwardIcon(const std::optional<AwardEntry>& award, double size = 70);
 
 class IconGroup : public ui::Group {
-public:
+  public:
     engine::ObjectPtr icon;
     engine::ObjectPtr txtNum;     // the amount label; an empty group for no entry
     engine::ObjectPtr imgBgRect;  // servants only: the strip under the label
@@ -46,11 +46,12 @@ std::shared_ptr<ui::Group> createAwardEffect(const AwardEntry& award, double siz
 // Removing the group ends the sequence; onDone is then never called.
 std::shared_ptr<ui::Group> createAwardFullEffect(const AwardList& list, std::function<void()> onDone = {});
 // One gain every 300 ms; the group removes itself 700 ms after the last, then onDone.
-std::shared_ptr<ui::Group> createAwardFullEffectFast(const AwardList& list, std::function<void()> onDone = {});
+std::shared_ptr<ui::Group> createAwardFullEffectFast(const AwardList& list,
+                                                     std::function<void()> onDone = {});
 
 struct ItemFrameOptions {
-    std::optional<propModel::Prop> prop{};   // the item spent, or
-    std::optional<AwardEntry> format{};      // the holdings of a base value
+    std::optional<propModel::Prop> prop{};  // the item spent, or
+    std::optional<AwardEntry> format{};     // the holdings of a base value
     NumOrText num = std::int64_t{1};
     std::optional<std::string> text1{}, text2{};
     std::optional<std::string> imgBG{};

@@ -21,7 +21,9 @@ std::optional<int> readNumber(std::string_view text) {
     return value;
 }
 
-engine::ObjectPtr emptyGroup(engine::Group* parent) { return engine::display::newGroup(parent); }
+engine::ObjectPtr emptyGroup(engine::Group* parent) {
+    return engine::display::newGroup(parent);
+}
 
 struct CachedSheet {
     std::shared_ptr<const sheetDescriptor::Descriptor> descriptor;
@@ -52,7 +54,8 @@ const CachedSheet* registeredSheet(const std::string& sheetName) {
     return kept.sheet ? &kept : nullptr;
 }
 
-std::optional<int> frameOf(const std::string& sheetName, const std::string& frameName, const CachedSheet*& sheet) {
+std::optional<int> frameOf(const std::string& sheetName, const std::string& frameName,
+                           const CachedSheet*& sheet) {
     sheet = registeredSheet(sheetName);
     if (!sheet) return std::nullopt;
     auto number = sheet->descriptor->getFrameIndex(frameName);
@@ -112,13 +115,13 @@ engine::ObjectPtr createEffectSprite(const EffectSpriteOptions& options) {
         sprite->setFrame(*options.start);
     if (options.loop > 0) {
         std::weak_ptr<engine::Sprite> weak = sprite;
-        sprite->addEventListener("sprite", [weak, noRemove = options.noRemove,
-                                            onComplete = options.onComplete](engine::Event& e) {
-            if (e.phase != "ended") return false;
-            if (auto s = weak.lock(); s && !noRemove) s->removeSelf();
-            if (onComplete) onComplete();
-            return false;
-        });
+        sprite->addEventListener(
+            "sprite", [weak, noRemove = options.noRemove, onComplete = options.onComplete](engine::Event& e) {
+                if (e.phase != "ended") return false;
+                if (auto s = weak.lock(); s && !noRemove) s->removeSelf();
+                if (onComplete) onComplete();
+                return false;
+            });
     }
     if (options.delayTime > 0) {
         std::weak_ptr<engine::Sprite> weak = sprite;
@@ -142,7 +145,8 @@ engine::ObjectPtr createRole(const std::string& name) {
 
     std::vector<engine::SpriteSequence> list;
     for (auto& [prefix, frames] : roleSequences(*descriptor)) {
-        const bool once = prefix.find("dead") != std::string::npos || prefix.find("fight") != std::string::npos;
+        const bool once =
+            prefix.find("dead") != std::string::npos || prefix.find("fight") != std::string::npos;
         list.push_back({.name = prefix, .frames = std::move(frames), .time = 500, .loopCount = once ? 1 : 0});
     }
     if (list.empty()) return emptyGroup(nullptr);
@@ -175,8 +179,8 @@ engine::ObjectPtr newImage(const std::string& sheetName, const std::string& fram
     return newImage(mainGroup().get(), sheetName, frameName, x, y);
 }
 
-engine::ObjectPtr newImageRect(engine::Group* parent, const std::string& sheetName, const std::string& frameName,
-                               double width, double height) {
+engine::ObjectPtr newImageRect(engine::Group* parent, const std::string& sheetName,
+                               const std::string& frameName, double width, double height) {
     const CachedSheet* sheet = nullptr;
     auto frame = frameOf(sheetName, frameName, sheet);
     engine::ObjectPtr object;
@@ -184,7 +188,9 @@ engine::ObjectPtr newImageRect(engine::Group* parent, const std::string& sheetNa
     return object ? object : emptyGroup(parent);
 }
 
-void setMainGroup(const std::shared_ptr<engine::Group>& group) { mainGroupSlot() = group; }
+void setMainGroup(const std::shared_ptr<engine::Group>& group) {
+    mainGroupSlot() = group;
+}
 
 std::shared_ptr<engine::Group> mainGroup() {
     auto group = mainGroupSlot().lock();

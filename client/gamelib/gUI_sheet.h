@@ -19,15 +19,15 @@ class Descriptor;
 namespace gUI {
 
 struct EffectSpriteOptions {
-    std::string name{};               // effect sheet under "assets/sheet/effect/"
-    double time = 500;                // ms for one pass through the frames
-    int loop = 1;                     // passes; 0 = endless
+    std::string name{};                     // effect sheet under "assets/sheet/effect/"
+    double time = 500;                      // ms for one pass through the frames
+    int loop = 1;                           // passes; 0 = endless
     std::string loopDirection = "forward";  // or "bounce"
-    std::optional<int> start{};       // frame of the pass to start from (1..frames)
-    double delayTime = 0;             // ms the first frame stands still before playing
+    std::optional<int> start{};             // frame of the pass to start from (1..frames)
+    double delayTime = 0;                   // ms the first frame stands still before playing
     double xAnchor = 0.5, yAnchor = 0.5;
     std::function<void()> onComplete{};  // after the last pass (finite loops only)
-    bool noRemove = false;            // keep the sprite on its last frame at the end
+    bool noRemove = false;               // keep the sprite on its last frame at the end
 };
 
 // The effect playing its frames in numeric order of their names ("1", "2", ..., "10"; "01" is
@@ -39,7 +39,7 @@ engine::ObjectPtr createEffectSprite(const EffectSpriteOptions& options);
 // pass; "dead" and "fight" play once, the others loop. Not playing; the caller picks a
 // sequence. onSpriteComplete, when set, hears the end of every finite sequence.
 class RoleSprite : public engine::Sprite {
-public:
+  public:
     using engine::Sprite::Sprite;
     std::function<void(const engine::Event&)> onSpriteComplete;
 };
@@ -55,8 +55,8 @@ engine::ObjectPtr newImage(engine::Group* parent, const std::string& sheetName, 
 engine::ObjectPtr newImage(const std::string& sheetName, const std::string& frameName, double x = 0,
                            double y = 0);
 // The frame shown at width x height.
-engine::ObjectPtr newImageRect(engine::Group* parent, const std::string& sheetName, const std::string& frameName,
-                               double width, double height);
+engine::ObjectPtr newImageRect(engine::Group* parent, const std::string& sheetName,
+                               const std::string& frameName, double width, double height);
 
 // The group that newImage uses without a parent; start-up points it at its main group.
 void setMainGroup(const std::shared_ptr<engine::Group>& group);
@@ -68,7 +68,8 @@ std::shared_ptr<engine::Group> mainGroup();
 struct FigureFrames {
     std::string body, head;
 };
-FigureFrames figureFrames(std::optional<int64_t> figureID = std::nullopt, std::optional<int64_t> officeLV = std::nullopt,
+FigureFrames figureFrames(std::optional<int64_t> figureID = std::nullopt,
+                          std::optional<int64_t> officeLV = std::nullopt,
                           std::optional<int64_t> honorID = std::nullopt);
 
 // The figure: body, then head on top, both at the origin of a new group on the stage.

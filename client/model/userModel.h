@@ -277,6 +277,14 @@ void initHanlinAdd(int64_t academyLevel);
 void initServerTime();
 
 // Pictures (left on the stage for the caller to insert; null when there is nothing to show).
+// The player figure (body, head on top); without a figure the record's own figure, office and honour.
+std::shared_ptr<engine::Group> createBody(std::optional<int64_t> figureID = std::nullopt,
+                                          std::optional<int64_t> officeLV = std::nullopt,
+                                          std::optional<int64_t> honorID = std::nullopt);
+// Head and shoulders of that figure in a masked 103 x 150 frame that takes touches everywhere.
+std::shared_ptr<engine::Group> createHead(std::optional<int64_t> figureID = std::nullopt,
+                                          std::optional<int64_t> officeLV = std::nullopt,
+                                          std::optional<int64_t> honorID = std::nullopt);
 std::shared_ptr<engine::Image> createOfficeNameImg(std::optional<int64_t> lv = std::nullopt);
 std::shared_ptr<engine::Group> createOfficeStamp(std::optional<int64_t> lv = std::nullopt);
 std::shared_ptr<engine::DisplayObject> createOfficeOrTitel(std::optional<int64_t> lv = std::nullopt,

@@ -1,7 +1,9 @@
-// Office, title and VIP pictures of the player.
+// The player's figure and portrait, and the office, title and VIP pictures.
 #include "engine/display/Display.h"
+#include "gamelib/gUI_sheet.h"
 #include "model/recordArt.h"
 #include "model/userModel.h"
+#include "ui/ui.h"
 
 namespace userModel {
 
@@ -10,6 +12,25 @@ std::string lvText(std::optional<int64_t> lv, int64_t own) {
     return std::to_string(lv.value_or(own));
 }
 }  // namespace
+
+std::shared_ptr<engine::Group> createBody(std::optional<int64_t> figureID, std::optional<int64_t> officeLV,
+                                          std::optional<int64_t> honorID) {
+    return gUI::createBody(figureID, officeLV, honorID);
+}
+
+std::shared_ptr<engine::Group> createHead(std::optional<int64_t> figureID, std::optional<int64_t> officeLV,
+                                          std::optional<int64_t> honorID) {
+    auto frame = engine::display::newContainer(nullptr, 103, 150);
+    frame->setMask("assets/image/other/mask5.jpg");
+    auto body = createBody(figureID, officeLV, honorID);
+    const bool female = figureID.value_or(data.figureID) > 1000;
+    body->xScale = body->yScale = female ? 0.81 : 0.9;
+    recordArt::put(*frame, body, 0, female ? -12 : 0);
+    // Nearly invisible, so that the whole portrait takes touches.
+    auto touchArea = engine::display::newRect(frame.get(), 0, 0, 300, 300);
+    touchArea->alpha = ui::kBlockerAlpha;
+    return frame;
+}
 
 std::shared_ptr<engine::Image> createOfficeNameImg(std::optional<int64_t> lv) {
     return recordArt::image("assets/image/office/name/" + lvText(lv, data.officeLV) + ".png");

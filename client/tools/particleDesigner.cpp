@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/particles/Emitter.h"
+#include "engine/system/Log.h"
+
 namespace particleDesigner {
 
 std::string textureFor(const std::string& path) {
@@ -46,6 +49,15 @@ engine::GroupPtr newEmitter(const std::string& path, engine::display::BaseDir ba
     auto emitter = std::make_shared<Emitter>();
     emitter->params = params;
     engine::stage()->insert(emitter);
+    // The engine's emitter draws the particles inside the group, so screens move and remove the group.
+    std::string error;
+    auto engineParams = engine::particles::parseParams(*params, error);
+    if (!error.empty()) {
+        engine::log::warn("particleDesigner", path + ": " + error);
+        return emitter;
+    }
+    engineParams.textureBase = base;
+    engine::particles::newEmitter(emitter.get(), engineParams);
     return emitter;
 }
 

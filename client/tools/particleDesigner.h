@@ -19,7 +19,8 @@ std::shared_ptr<const nlohmann::json> loadParams(
 // The texture path a parameter file uses.
 std::string textureFor(const std::string& path);
 
-// An emitter group carrying its (shared) parameters; an empty group when there are none.
+// An emitter group carrying its (shared) parameters, with the engine emitter that draws them
+// inside; an empty group when there are none.
 class Emitter : public engine::Group {
   public:
     const char* typeName() const override { return "emitter"; }

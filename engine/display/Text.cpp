@@ -134,8 +134,17 @@ std::shared_ptr<Text> newText(const TextOptions& options) {
 
 }  // namespace display
 
+namespace {
+Color gDefaultTextFill;
+}  // namespace
+
+void display::setDefaultTextFill(const Color& color) {
+    gDefaultTextFill = color;
+}
+
 Text::Text(const TextOptions& o)
     : text_(o.text), font_(o.font), fontSize_(o.fontSize), align_(o.align), boxW_(o.width), boxH_(o.height) {
+    fillColor = gDefaultTextFill;
     relayout();
 }
 

@@ -87,6 +87,9 @@ class Text : public DisplayObject {
 
 namespace display {
 std::shared_ptr<Text> newText(const TextOptions& options);
+
+// Fill colour every new text starts with (white unless the game sets its own).
+void setDefaultTextFill(const Color& color);
 // The font file a font name resolves to (missing files fall back to the system font).
 std::string fontFile(const std::string& font);
 // Opens (once) a font at a pixel size; null only when no font at all can be opened.

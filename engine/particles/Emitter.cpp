@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 
+#include "engine/backend/Backend.h"
 #include "engine/core/Loop.h"
 #include "engine/display/Image.h"
 #include "engine/fs/Fs.h"
@@ -263,7 +264,8 @@ std::shared_ptr<Emitter> newEmitter(Group* parent, const Params& params) {
     auto emitter = std::make_shared<Emitter>(params, static_cast<std::uint32_t>(recordList().size() + 1));
     display::place(parent, emitter, 0, 0);
     emitter->start();
-    recordList().push_back({"", params, emitter});
+    // Only tests read the records; a long session in the window keeps none.
+    if (backend::isHeadless()) recordList().push_back({"", params, emitter});
     return emitter;
 }
 
@@ -284,7 +286,7 @@ std::shared_ptr<Emitter> newEmitter(Group* parent, const std::string& path, disp
         return nullptr;
     }
     auto emitter = newEmitter(parent, params);
-    recordList().back().path = path;
+    if (backend::isHeadless()) recordList().back().path = path;
     return emitter;
 }
 

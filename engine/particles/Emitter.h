@@ -77,8 +77,8 @@ std::shared_ptr<Emitter> newEmitter(Group* parent, const std::string& path,
                                     display::BaseDir base = display::BaseDir::Resource);
 std::shared_ptr<Emitter> newEmitter(Group* parent, const Params& params);
 
-// Every emitter made since the last test reset, with the file it came from ("" for made from
-// parameters), so tests can see which effects a screen started.
+// Headless: every emitter made since the last test reset, with the file it came from ("" for
+// made from parameters), so tests can see which effects a screen started.
 struct Record {
     std::string path;
     Params params;

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/display/Display.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Loop.h"
+#include "engine/display/Display.h"
 #include "gamelib/gUI_icons.h"
 #include "gui_support.h"
 #include "model/modelTables.h"
@@ -16,11 +16,11 @@ namespace {
 
 using guitest::GuiTest;
 
-// Each step runs on the first frame at or after its time, so times may slip by a frame a step.
-constexpr double kFrames = 4 * 1000.0 / 60;
+// Each step runs on the first frame at or after its time.
+constexpr double kFrames = 1000.0 / 60;
 
 class Gains : public GuiTest {
-protected:
+  protected:
     std::vector<double> soundTimes(const std::string& name) {
         std::vector<double> t;
         for (const auto& [n, at] : sounds())
@@ -47,7 +47,7 @@ TEST_F(Gains, the_standard_sequence_sounds_every_800_ms_and_finishes_at_800_n) {
     const auto times = soundTimes("get1");
     ASSERT_EQ(times.size(), 3u);
     EXPECT_NEAR(times[0], 0, 1);
-    EXPECT_NEAR(times[1], 800, 20);
+    EXPECT_NEAR(times[1], 800, kFrames);
     EXPECT_NEAR(times[2], 1600, kFrames);
 }
 
@@ -69,7 +69,7 @@ TEST_F(Gains, the_fast_sequence_removes_its_group_before_calling_done) {
     EXPECT_NEAR(doneAt - start, 300 * 3 + 700, kFrames);
     const auto times = soundTimes("get1");
     ASSERT_EQ(times.size(), 3u);
-    EXPECT_NEAR(times[1], 300, 20);
+    EXPECT_NEAR(times[1], 300, kFrames);
     EXPECT_NEAR(times[2], 600, kFrames);
 }
 
@@ -133,7 +133,8 @@ TEST_F(Icons, amounts_show_in_short_form) {
 
 TEST_F(Icons, an_icon_row_with_amounts) {
     auto row = ui::newGroup();
-    const userModel::AwardList awards = {{1, 2, 0, 123456}, {1, 3, 0, 250000000}, {1, 4, 0, 88}, {6, 1, 0, 5}};
+    const userModel::AwardList awards = {
+        {1, 2, 0, 123456}, {1, 3, 0, 250000000}, {1, 4, 0, 88}, {6, 1, 0, 5}};
     double x = 120;
     for (const auto& a : awards) {
         auto icon = gUI::createIconWithNum(a);
@@ -197,11 +198,10 @@ TEST_F(ItemFrames, the_cost_line_is_one_centred_row_and_ok_closes_before_the_lis
     prop.number = 12;
     bool dialogGoneFirst = false;
     std::shared_ptr<ui::Group> dialog;
-    dialog = gUI::createItemFrame({.prop = prop,
-                                   .num = std::int64_t{3},
-                                   .text1 = "是否消耗",
-                                   .text2 = "恢复门客",
-                                   .okListener = [&] { dialogGoneFirst = dialog->isDead(); }});
+    dialog = gUI::createItemFrame(
+        {.prop = prop, .num = std::int64_t{3}, .text1 = "是否消耗", .text2 = "恢复门客", .okListener = [&] {
+             dialogGoneFirst = dialog->isDead();
+         }});
     advance(300);
     auto row = named("gCost");
     ASSERT_EQ(row.size(), 1u);
@@ -219,7 +219,8 @@ TEST_F(ItemFrames, the_cost_line_is_one_centred_row_and_ok_closes_before_the_lis
 }
 
 TEST_F(ItemFrames, holdings_of_a_base_value_and_a_cancel_without_listener) {
-    auto dialog = gUI::createItemFrameNew({.format = userModel::AwardEntry{1, 4, 0, 250}, .num = std::int64_t{100}});
+    auto dialog =
+        gUI::createItemFrameNew({.format = userModel::AwardEntry{1, 4, 0, 250}, .num = std::int64_t{100}});
     advance(300);
     auto icon = engine::as<gUI::IconGroup>(named("gIcon").front());
     ASSERT_TRUE(icon);

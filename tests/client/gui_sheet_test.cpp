@@ -27,10 +27,14 @@ TEST_F(Sheets, every_descriptor_loads_with_its_frames_inside_the_image) {
         int width, height;
     };
     const std::vector<Case> cases = {
-        {"assets/sheet/effect/bong1", 7, 512, 1326},      {"assets/sheet/effect/hudie1", 72, 127, 462},
-        {"assets/sheet/effect/zhuwei", 12, 1076, 377},    {"assets/sheet/effect/maque", 8, 958, 55},
-        {"assets/sheet/role/enemy6", 59, 1124, 504},      {"assets/sheet/role/enemy3", 26, 256, 512},
-        {"assets/sheet/role/soldier1", 60, 1588, 256},    {"assets/sheet/user_figure/user_figure", 53, 3357, 2027},
+        {"assets/sheet/effect/bong1", 7, 512, 1326},
+        {"assets/sheet/effect/hudie1", 72, 127, 462},
+        {"assets/sheet/effect/zhuwei", 12, 1076, 377},
+        {"assets/sheet/effect/maque", 8, 958, 55},
+        {"assets/sheet/role/enemy6", 59, 1124, 504},
+        {"assets/sheet/role/enemy3", 26, 256, 512},
+        {"assets/sheet/role/soldier1", 60, 1588, 256},
+        {"assets/sheet/user_figure/user_figure", 53, 3357, 2027},
     };
     for (const auto& c : cases) {
         auto d = sheetDescriptor::load(c.path);
@@ -87,10 +91,10 @@ TEST_F(Sheets, effects_play_their_frames_in_numeric_order) {
     const std::vector<Case> cases = {
         {"up", {1, 4, 5, 6, 7, 8, 9, 10, 11, 2, 3}},
         {"box_light", box},
-        {"hudie", run(2, 16)},       // "00" is never shown
+        {"hudie", run(2, 16)},  // "00" is never shown
         {"fight_boom", {2, 7, 8, 9, 10, 11, 12, 13, 14, 3, 4, 5, 6}},
         {"bong1", run(2, 7)},
-        {"xianhe", run(1, 12)},      // two-digit names: list order is numeric order
+        {"xianhe", run(1, 12)},  // two-digit names: list order is numeric order
         {"hudie1", run(1, 72)},
     };
     for (const auto& c : cases) {
@@ -132,8 +136,8 @@ TEST_F(Sheets, a_finite_effect_removes_itself_and_reports_the_end) {
     EXPECT_TRUE(sprite->isDead());
     EXPECT_EQ(done, 1);
 
-    auto kept = engine::as<engine::Sprite>(
-        gUI::createEffectSprite({.name = "plank", .time = 300, .onComplete = [&] { ++done; }, .noRemove = true}));
+    auto kept = engine::as<engine::Sprite>(gUI::createEffectSprite(
+        {.name = "plank", .time = 300, .onComplete = [&] { ++done; }, .noRemove = true}));
     advance(400);
     EXPECT_FALSE(kept->isDead());
     EXPECT_EQ(kept->frame(), 4);
@@ -142,9 +146,10 @@ TEST_F(Sheets, a_finite_effect_removes_itself_and_reports_the_end) {
 
 TEST_F(Sheets, an_endless_effect_never_ends_and_a_delayed_one_stands_still_first) {
     int done = 0;
-    auto endless = engine::as<engine::Sprite>(
-        gUI::createEffectSprite({.name = "box_light", .time = 600, .loop = 0, .onComplete = [&] { ++done; }}));
-    auto delayed = engine::as<engine::Sprite>(gUI::createEffectSprite({.name = "plank", .time = 300, .delayTime = 300}));
+    auto endless = engine::as<engine::Sprite>(gUI::createEffectSprite(
+        {.name = "box_light", .time = 600, .loop = 0, .onComplete = [&] { ++done; }}));
+    auto delayed =
+        engine::as<engine::Sprite>(gUI::createEffectSprite({.name = "plank", .time = 300, .delayTime = 300}));
     advance(200);
     EXPECT_FALSE(delayed->isPlaying());
     EXPECT_EQ(delayed->frame(), 1);
@@ -155,7 +160,8 @@ TEST_F(Sheets, an_endless_effect_never_ends_and_a_delayed_one_stands_still_first
     EXPECT_TRUE(endless->isPlaying());
     EXPECT_EQ(done, 0);
 
-    auto started = engine::as<engine::Sprite>(gUI::createEffectSprite({.name = "flag_1", .loop = 0, .start = 5}));
+    auto started =
+        engine::as<engine::Sprite>(gUI::createEffectSprite({.name = "flag_1", .loop = 0, .start = 5}));
     EXPECT_EQ(started->frame(), 5);
 }
 

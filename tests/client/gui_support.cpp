@@ -2,15 +2,16 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
+#include "engine/audio/Audio.h"
 #include "engine/backend/Backend.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
-#include "engine/audio/Audio.h"
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI_sheet.h"
 #include "hotModel/requireFix.h"
@@ -43,7 +44,14 @@ bool drawnAt(int x, int y) {
     return r + g + b > 30;
 }
 
-void GuiTest::TearDown() { engine::loop::resetForTests(); }
+void GuiTest::TearDown() {
+    engine::loop::resetForTests();
+    // Leave the virtual clock on a whole second, as a fresh run has it, so that suites timed
+    // to the frame do not see the fractions these tests leave.
+    const double now = engine::loop::now();
+    engine::loop::advance(std::ceil(now / 1000) * 1000 + 1000 - now);
+    engine::loop::resetForTests();
+}
 
 std::vector<std::pair<std::string, double>> GuiTest::sounds() {
     std::vector<std::pair<std::string, double>> played;
@@ -53,7 +61,9 @@ std::vector<std::pair<std::string, double>> GuiTest::sounds() {
     return played;
 }
 
-void GuiTest::advance(double ms) { engine::loop::advance(ms); }
+void GuiTest::advance(double ms) {
+    engine::loop::advance(ms);
+}
 
 std::vector<engine::ObjectPtr> GuiTest::named(const std::string& name) {
     std::vector<engine::ObjectPtr> found;

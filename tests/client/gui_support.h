@@ -15,7 +15,7 @@ namespace guitest {
 bool drawnAt(int x, int y);
 
 class GuiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -32,7 +32,7 @@ protected:
     // A screenshot of the stage for review, under build/gui_shots/.
     static std::string shot(const std::string& name);
 
-private:
+  private:
     static double start_;
 };
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/display/Display.h"
+#include "engine/particles/Emitter.h"
 #include "kit_support.h"
 #include "tools/layout.h"
 #include "tools/particleDesigner.h"
@@ -81,6 +82,10 @@ TEST_F(Placement, particle_textures_and_parameter_cache) {
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->params, b->params);
     EXPECT_EQ((*a->params)["textureFileName"], "assets/particle/7.png");
+    auto particles = std::dynamic_pointer_cast<engine::particles::Emitter>(a->child(1));
+    ASSERT_TRUE(particles);  // the engine's emitter runs inside the group
+    EXPECT_EQ(particles->params().maxParticles, 20);
+    EXPECT_EQ(particles->params().textureFileName, "assets/particle/7.png");
 
     auto none = particleDesigner::newEmitter("assets/particle/missing.json");
     EXPECT_EQ(std::dynamic_pointer_cast<particleDesigner::Emitter>(none), nullptr);

@@ -48,8 +48,9 @@ const std::string& KitTest::root() {
         fs::create_directories(d / "assets");
         fs::create_directory_symlink(fs::path(testsupport::sourceDir()) / "assets" / "json",
                                      d / "assets" / "json");
-        // The project's art, drawn from the manifests as plain fills; masks are white left of the
-        // centre line and black right, with a black border.
+        // The art of the kit's layouts and dialogs, drawn from their manifests as plain fills (the
+        // other manifests are left out: drawing them would slow every test process); masks are
+        // white left of the centre line and black right, with a black border.
         for (const char* manifest : {"manifest.json", "kit.json"}) {
             std::ifstream in(fs::path(testsupport::sourceDir()) / "assets" / "art" / manifest);
             const auto entries = nlohmann::json::parse(in, nullptr, false);
@@ -79,6 +80,14 @@ const std::string& KitTest::root() {
                     full, w, h, [c](int, int) { return c; }, path.ends_with(".jpg"));
             }
         }
+        // The folder goes with the test process.
+        static struct Remove {
+            fs::path path;
+            ~Remove() {
+                std::error_code ec;
+                fs::remove_all(path, ec);
+            }
+        } remove{d};
         return d.string();
     }();
     return dir;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Loop.h"
 #include "engine/display/Display.h"
 #include "engine/input/Input.h"
 #include "engine/time/Transition.h"
@@ -215,6 +216,33 @@ TEST_F(Widgets, button_hands_a_drag_to_its_list) {
         EXPECT_EQ(calls.release, c.releases);
         EXPECT_EQ(list->getContentPosition().y < 0, c.listMoved);
     }
+}
+
+TEST_F(Widgets, pressing_a_button_stops_its_flicking_list) {
+    auto list = ui::newCusScrollView({.width = 750, .height = 400, .horizontalScrollDisabled = true});
+    list->x = 375;
+    list->y = 600;
+    list->insert(engine::display::newRect(375, 2000, 100, 4000));
+    Calls calls;
+    auto b = button(calls, 375, 800);
+    list->insert(b);
+    b->view = list;
+    touch("began", 100, 780);  // on the list, off the button
+    touch("moved", 100, 600);
+    touch("ended", 100, 600);  // a flick: the list keeps moving
+    const double flying = list->getContentPosition().y;
+    advance(engine::loop::kFrameMs);
+    ASSERT_LT(list->getContentPosition().y, flying);
+    const engine::Point at = b->contentBounds().center();
+    ASSERT_GT(at.y, 400);
+    ASSERT_LT(at.y, 800);
+    touch("began", at.x, at.y);
+    const double held = list->getContentPosition().y;
+    advance(200);
+    EXPECT_DOUBLE_EQ(list->getContentPosition().y, held);
+    EXPECT_EQ(calls.release, 0);
+    touch("ended", at.x, at.y);
+    EXPECT_EQ(calls.release, 1);
 }
 
 TEST_F(Widgets, button_hands_a_drag_to_a_platform_table_view) {
@@ -506,6 +534,17 @@ TEST_F(Widgets, multi_text_wraps_and_breaks_lines) {
     EXPECT_EQ(kept->line(2)[0]->text(), "八九十");
     EXPECT_DOUBLE_EQ(kept->line(2)[0]->x, 0);
     EXPECT_DOUBLE_EQ(m->line(1)[0]->fillColor.g, gColor::getColor("lightWhite")->g);
+
+    // A kept entry wider than the whole width starts a new line, then breaks normally.
+    auto wide =
+        ui::newMultiText({.texts = {"甲", ui::MultiTextEntry("一二三四五六七八九十", {1, 1, 1, 1}, 1)},
+                          .width = 200,
+                          .size = 40});
+    ASSERT_GE(wide->lineNum, 3);
+    EXPECT_EQ(wide->line(1).size(), 1u);
+    EXPECT_EQ(wide->line(1)[0]->text(), "甲");
+    EXPECT_DOUBLE_EQ(wide->line(2)[0]->x, 0);
+    EXPECT_TRUE(wide->line(2)[0]->text().starts_with("一"));
 }
 
 }  // namespace

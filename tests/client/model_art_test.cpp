@@ -9,6 +9,7 @@
 
 #include "engine/core/Paths.h"
 #include "engine/display/Display.h"
+#include "gamelib/gUI_sheet.h"
 #include "model/downloadProgress.h"
 #include "model/propIcon.h"
 #include "model/servantCard.h"
@@ -42,6 +43,7 @@ class ModelArtTest : public ModelTest {
             png(p, 30, 20);
         }
         png("assets/image/box/box7.png", 112, 112);
+        png("assets/image/other/mask5.jpg", 103, 150);
         png("assets/image/servant/cardBg/2.png", 220, 300);
         png("assets/image/bg/bg_sz/bg253.png", 90, 34);
         png("assets/image/image9/sz_image/image167.png", 60, 30);
@@ -100,6 +102,31 @@ TEST_F(ModelArtTest, OfficeTitleAndVipBadges) {
     EXPECT_EQ(pathOf(keep(userModel::createVipOrHonrImg(2, 63))), "assets/image/user/title/63.png");
     EXPECT_EQ(userModel::createVipImg(9), nullptr);  // missing file: nothing, and a log line
     EXPECT_FALSE(logLines.empty());
+}
+
+TEST_F(ModelArtTest, PlayerPortrait) {
+    auto head = keep(userModel::createHead(1005, 3));
+    auto frame = std::dynamic_pointer_cast<engine::Container>(head);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->width(), 103);
+    EXPECT_EQ(frame->height(), 150);
+    EXPECT_EQ(frame->maskPath(), "assets/image/other/mask5.jpg");
+    ASSERT_EQ(frame->children().size(), 2u);
+    const auto& body = frame->children()[0];
+    EXPECT_DOUBLE_EQ(body->xScale, 0.81);  // female figures are drawn smaller and higher
+    EXPECT_EQ(body->y, -12);
+    const auto& touch = frame->children()[1];
+    EXPECT_EQ(touch->width(), 300);
+    EXPECT_LT(touch->alpha, 0.05);
+
+    data.figureID = 2;
+    auto male = keep(userModel::createHead());
+    EXPECT_DOUBLE_EQ(male->children()[0]->xScale, 0.9);
+    EXPECT_EQ(male->children()[0]->y, 0);
+
+    data.honorID = 84;  // a costume without a title still dresses the figure
+    EXPECT_EQ(gUI::figureFrames().body, "body/honor/84");
+    EXPECT_EQ(userModel::getHonorID(data.honorID), 0);
 }
 
 TEST_F(ModelArtTest, ServantPictures) {

@@ -210,6 +210,8 @@ struct PageServer {
         server.set_keep_alive_max_count(1);  // no idle connection keeps stop() waiting
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
+        // stop() before the loop runs would be lost and the join would hang.
+        while (!server.is_running()) std::this_thread::yield();
     }
     ~PageServer() {
         server.stop();
@@ -255,6 +257,20 @@ TEST_F(WebViewTest, FailedAndRefusedAddressesShowAnError) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].type, "failed");
     EXPECT_EQ(local->shownText(), kWebRefused);
+}
+
+TEST_F(WebViewTest, RemovedWhileLoadingHearsNothing) {
+    PageServer server;
+    auto view = newWebView({.width = 300, .height = 300});
+    view->setListener([this](const WebEvent& e) { results.push_back(e); });
+    view->request(server.url("/notice"));
+    view->removeSelf();
+    EXPECT_EQ(net::activeCount(), 0u);
+    for (int i = 0; i < 10; ++i) {
+        net::waitForActivity(5);
+        loop::advance(loop::kFrameMs);
+    }
+    EXPECT_TRUE(results.empty());
 }
 
 TEST(HtmlToText, EntitiesCommentsAndBrokenMarkup) {

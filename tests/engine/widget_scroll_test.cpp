@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "display_fixture.h"
 #include "engine/display/Display.h"
 #include "engine/input/Input.h"
 #include "engine/widget/TableView.h"
-#include "display_fixture.h"
 
 using namespace engine;
 using namespace engine::widget;
@@ -17,7 +17,8 @@ void slowDrag(Point from, Point to, int steps) {
     input::injectTouch("began", from.x, from.y);
     loop::advance(loop::kFrameMs);
     for (int i = 1; i <= steps; ++i) {
-        input::injectTouch("moved", from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+        input::injectTouch("moved", from.x + (to.x - from.x) * i / steps,
+                           from.y + (to.y - from.y) * i / steps);
         loop::advance(loop::kFrameMs);
     }
     loop::advance(200);
@@ -90,7 +91,7 @@ TEST_F(ScrollViewTest, FlickCarriesOnSlowsAndStaysWithinLimits) {
     input::drag({375, 900}, {375, 600}, 5);  // 300 points in 5 frames
     loop::advance(6 * loop::kFrameMs);
     const double released = view->getContentPosition().y;
-    EXPECT_LT(released, -300);  // the first frame of the flick runs with the release
+    EXPECT_DOUBLE_EQ(released, -300);
     EXPECT_TRUE(view->isMoving());
     loop::advance(100);
     const double early = view->getContentPosition().y;
@@ -144,6 +145,23 @@ TEST_F(ScrollViewTest, LockedAxisNeverMoves) {
     EXPECT_DOUBLE_EQ(view->getContentPosition().y, 0);
 }
 
+TEST_F(ScrollViewTest, ScrollBarsOnlyWhenAsked) {
+    auto hidden = makeView();
+    EXPECT_EQ(hidden->numChildren(), 2);  // background and clip
+    ScrollViewOptions o;
+    o.width = 400;
+    o.height = 500;
+    o.hideScrollBar = false;
+    auto shown = newScrollView(o);
+    shown->insert(display::newRect(nullptr, 200, 1000, 400, 2000));
+    ASSERT_EQ(shown->numChildren(), 4);
+    EXPECT_GT(shown->child(3)->alpha, 0);  // the vertical bar: the content is taller
+    EXPECT_EQ(shown->child(4)->alpha, 0);  // nothing to scroll sideways
+    const double top = shown->child(3)->y;
+    shown->setContentPosition(0, -1500);
+    EXPECT_GT(shown->child(3)->y, top);
+}
+
 TEST_F(ScrollViewTest, ScrollToPositionAnimatesAndCompletesOnce) {
     auto view = makeView();
     int completed = 0;
@@ -184,9 +202,7 @@ TEST_F(ScrollViewTest, ButtonHandsItsDragToTheList) {
     });
     const double y = kTop + 100;
     slowDrag({375, y}, {375, y - 100}, 10);
-    // The button hears nothing more of a touch its list took over (no "cancelled": a button
-    // releases on a cancelled touch that ends inside).
-    EXPECT_EQ(seen, (std::vector<std::string>{"began", "moved"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"began", "moved"}));  // nothing more reaches the button
     // Handed over at the first move (10 points), so the content followed the other 90.
     EXPECT_DOUBLE_EQ(view->getContentPosition().y, -90);
 }
@@ -229,7 +245,9 @@ class TableViewTest : public enginetest::HeadlessTest {
             auto label = display::newRect(e.row, 200, 25, 100, 20);
             label->name = "label";
         };
-        o.onRowTouch = [this](const RowEvent& e) { touches.push_back(e.phase + std::to_string(e.row->index)); };
+        o.onRowTouch = [this](const RowEvent& e) {
+            touches.push_back(e.phase + std::to_string(e.row->index));
+        };
         auto table = newTableView(o);
         for (int i = 0; i < rows; ++i)
             table->insertRow({.rowHeight = 50, .params = std::make_shared<nlohmann::json>(i * 10)});

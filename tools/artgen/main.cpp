@@ -179,8 +179,10 @@ std::string kindOf(const json& entry, const std::string& path) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Fills the build's resource folder: source assets and generated placeholders"};
-    std::string manifestPath, sourceDir, outDir, font, stamp;
-    app.add_option("--manifest", manifestPath, "Art manifest (JSON), or a folder of them")->required();
+    std::vector<std::string> manifestPaths;
+    std::string sourceDir, outDir, font, stamp;
+    app.add_option("--manifest", manifestPaths, "Art manifest (JSON) or a folder of them; may be repeated")
+        ->required();
     app.add_option("--source", sourceDir, "Source tree root (holds assets/ and real art)")->required();
     app.add_option("--out", outDir, "Resource folder to fill")->required();
     app.add_option("--font", font, "Font for labels (optional)");
@@ -193,13 +195,17 @@ int main(int argc, char** argv) {
 
     // One manifest file, or every *.json of a folder (each area keeps its own list), read in name order.
     std::vector<fs::path> manifestFiles;
-    std::error_code dirError;
-    if (fs::is_directory(manifestPath, dirError)) {
-        for (const auto& f : fs::directory_iterator(manifestPath, dirError))
-            if (f.path().extension() == ".json") manifestFiles.push_back(f.path());
-        std::sort(manifestFiles.begin(), manifestFiles.end());
-    } else {
-        manifestFiles.emplace_back(manifestPath);
+    for (const auto& manifestPath : manifestPaths) {
+        std::error_code dirError;
+        if (fs::is_directory(manifestPath, dirError)) {
+            std::vector<fs::path> inFolder;
+            for (const auto& f : fs::directory_iterator(manifestPath, dirError))
+                if (f.path().extension() == ".json") inFolder.push_back(f.path());
+            std::sort(inFolder.begin(), inFolder.end());
+            manifestFiles.insert(manifestFiles.end(), inFolder.begin(), inFolder.end());
+        } else {
+            manifestFiles.emplace_back(manifestPath);
+        }
     }
     struct Listed {
         json entry;

@@ -43,7 +43,8 @@ std::shared_ptr<Descriptor> parse(const json& module) {
             return nullptr;
         if (f.contains("sourceWidth")) {
             if (!readInt(f, "sourceX", frame.sourceX) || !readInt(f, "sourceY", frame.sourceY) ||
-                !readInt(f, "sourceWidth", frame.sourceWidth) || !readInt(f, "sourceHeight", frame.sourceHeight))
+                !readInt(f, "sourceWidth", frame.sourceWidth) ||
+                !readInt(f, "sourceHeight", frame.sourceHeight))
                 return nullptr;
         }
         d->sheet.frames.push_back(frame);
@@ -94,6 +95,8 @@ engine::SheetPtr buildSheet(const std::string& sheetPath, const Descriptor& desc
     return engine::display::newImageSheet(sheetPath + ".png", descriptor.getSheet());
 }
 
-void resetForTests() { cache().clear(); }
+void resetForTests() {
+    cache().clear();
+}
 
 }  // namespace sheetDescriptor

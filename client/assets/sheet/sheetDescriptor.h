@@ -13,7 +13,7 @@
 namespace sheetDescriptor {
 
 class Descriptor {
-public:
+  public:
     // The frame list (positions from 1 are the frame numbers) and the content size, as the
     // engine's image sheet takes them.
     engine::SheetOptions sheet;
