@@ -9,6 +9,8 @@
 #include "data/storageData.h"
 #include "engine/time/Clock.h"
 #include "gamelib/gFileCache.h"
+#include "gamelib/gGuide.h"
+#include "gamelib/gHint.h"
 #include "gamelib/gNet.h"
 #include "model/userModel.h"
 #include "sdks/sdk.h"
@@ -131,11 +133,6 @@ void mapKeys(const json& keys) {
 }
 
 }  // namespace
-
-RoleHooks& roleHooks() {
-    static RoleHooks hooks;
-    return hooks;
-}
 
 StateLook stateLook(int64_t state) {
     switch (state) {
@@ -288,7 +285,7 @@ void routeViewModel::roleDataMapping(const json& reply) {
     d.RMB = num(at(base, 13), d.RMB);
     d.firstRecharge = numbers(at(base, 14));
     d.readState = num(at(base, 15), d.readState);
-    if (auto& guide = roleHooks().setHadDoneGuideID) guide(num(at(base, 16), 0));
+    gGuide::setHadDoneGuideID(num(at(base, 16), 0));
     d.isFirstLogin = static_cast<int>(num(at(base, 17), d.isFirstLogin));
     d.honorID = num(at(base, 18), d.honorID);
     d.roleCreateTime = num(at(base, 19), 0);
@@ -390,7 +387,7 @@ void routeViewModel::roleDataMapping(const json& reply) {
 
     runtimeData::data.isInGame = true;
     clientData::initData();
-    if (auto& hint = roleHooks().hintInit) hint();
+    gHint::init();
 }
 
 }  // namespace scene::default_

@@ -10,15 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace scene::default_ {
+#include "gamelib/SceneModel.h"
 
-// What role entry uses of modules that other parts of the client own: the tutorial's last
-// finished step and the unlock hints. Empty: nothing is done.
-struct RoleHooks {
-    std::function<void(int64_t guideID)> setHadDoneGuideID;
-    std::function<void()> hintInit;
-};
-RoleHooks& roleHooks();
+namespace scene::default_ {
 
 struct LastLogin {
     std::string name = "无";
@@ -31,7 +25,7 @@ struct RoleRegInput {
     int figureID = 0;
 };
 
-class routeViewModel {
+class routeViewModel : public SceneModel {
   public:
     struct Data {
         int pageNum = 10;
