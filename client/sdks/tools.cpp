@@ -106,10 +106,9 @@ std::string InputText::shownText() const {
 
 void InputText::click() {
     if (field_ || !container || container->isDead()) return;
-    const auto b = container->contentBounds();
+    // Inside the box, so that it moves and clips with it.
     engine::widget::TextFieldOptions fo;
-    fo.x = (b.xMin + b.xMax) / 2;
-    fo.y = (b.yMin + b.yMax) / 2;
+    fo.parent = container.get();
     fo.width = options_.width;
     fo.height = options_.height;
     fo.text = text_;
