@@ -7,10 +7,10 @@
 #include "engine/driver/Driver.h"
 #include "engine/fs/Fs.h"
 #include "engine/net/Net.h"
-#include "engine/time/Frame.h"
 #include "engine/system/CommandLine.h"
 #include "engine/system/Settings.h"
 #include "engine/system/System.h"
+#include "engine/time/Frame.h"
 #include "gamelib/gDebug.h"
 #include "main/startup.h"
 

@@ -89,8 +89,10 @@ void initModules() {
     hotMod::init(kCodeVersion);
     const auto& s = engine::settings::current();
     // The native module of this build, or the light one where plain mode asks for no codec.
-    if (s.canPrint == 1 || s.wireKey.empty()) nativeBridge::install(nativeBridgeStub::make());
-    else nativeBridge::install(nativeBridge::makeNative(s.wireKey));
+    if (s.canPrint == 1 || s.wireKey.empty())
+        nativeBridge::install(nativeBridgeStub::make());
+    else
+        nativeBridge::install(nativeBridge::makeNative(s.wireKey));
     fix::install();
     gMusic::init();
     gDebug::init();
@@ -143,18 +145,22 @@ void showLaunch() {
     gLaunch.loading = engine::display::newGroup(group.get());
     gLaunch.loading->name = "loading";
     const double textY = _MH + 400;
-    gLaunch.dots = engine::display::newText(
-        {.parent = gLaunch.loading.get(), .text = dotsText(0), .x = _MW, .y = textY, .font = ui::_DefaultFont,
-         .fontSize = 30});
+    gLaunch.dots = engine::display::newText({.parent = gLaunch.loading.get(),
+                                             .text = dotsText(0),
+                                             .x = _MW,
+                                             .y = textY,
+                                             .font = ui::_DefaultFont,
+                                             .fontSize = 30});
     gLaunch.dots->name = "txtLoading";
     gLaunch.dots->setFillColor(1, 1, 1);
     engine::display::newImage(gLaunch.loading.get(), "assets/image/other/loading_BG.png", _MW, textY + 40);
-    gLaunch.bar =
-        engine::display::newImage(gLaunch.loading.get(), "assets/image/other/loading_progress.png", _MW - 20, textY + 43);
+    gLaunch.bar = engine::display::newImage(gLaunch.loading.get(), "assets/image/other/loading_progress.png",
+                                            _MW - 20, textY + 43);
     const double barWidth = gLaunch.bar ? gLaunch.bar->width() : 0;
     gLaunch.marker = engine::display::newImage(gLaunch.loading.get(), "assets/image/other/loading_circle.png",
                                                _MW - barWidth / 2 + 20, textY + 43);
-    if (gLaunch.marker) engine::transition::to(gLaunch.marker, {.props = {{"x", _MW + 150}}, .time = kMarkerMs});
+    if (gLaunch.marker)
+        engine::transition::to(gLaunch.marker, {.props = {{"x", _MW + 150}}, .time = kMarkerMs});
     std::weak_ptr<engine::Text> dots = gLaunch.dots;
     gLaunch.dotsTimer = engine::timer::performWithDelay(
         kDotsMs,
@@ -240,7 +246,8 @@ void run() {
     showLaunch();
     sdk::setSdkInitComplete([] { onSdkInitComplete(); });
     sdk::setCheckVersion([](double v) { return checkVersion(v); });
-    const sdk::InitOptions options{runtimeData::data.testNet, runtimeData::data.testPay, runtimeData::data.isOurSDK};
+    const sdk::InitOptions options{runtimeData::data.testNet, runtimeData::data.testPay,
+                                   runtimeData::data.isOurSDK};
     if (runtimeData::isIOS()) {
         // The channel's init gets the route's review flag, so the route comes first.
         sdk::_requestRouteData([options](const nlohmann::json& routeData) {

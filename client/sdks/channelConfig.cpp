@@ -26,8 +26,10 @@ std::string getRouteUrl(int channel) {
         return rows.empty() ? "" : rows.front();
     }
     std::string suffix;
-    if (sdk::state.testPayMode == 1) suffix = "-1";
-    else if (userModel::routeChange == 1) suffix = "-10";
+    if (sdk::state.testPayMode == 1)
+        suffix = "-1";
+    else if (userModel::routeChange == 1)
+        suffix = "-10";
     return s.lineUrl + suffix + ".aspx";
 }
 

@@ -31,7 +31,7 @@ engine::system::ListenerId gAppListener = 0;
 engine::ListenerId gKeyListener = 0;
 
 const std::vector<Product> kProducts = {
-    {1, "60元宝", 60, 600},       {2, "300元宝", 300, 3000},     {3, "680元宝", 680, 6800},
+    {1, "60元宝", 60, 600},       {2, "300元宝", 300, 3000},    {3, "680元宝", 680, 6800},
     {4, "1980元宝", 1980, 19800}, {5, "3280元宝", 3280, 32800}, {6, "6480元宝", 6480, 64800},
     {7, "月卡", 280, 2800},       {8, "年卡", 2880, 28800},
 };
@@ -54,13 +54,15 @@ Frontend& frontend() {
     if (!gFront.dialog)
         gFront.dialog = [](const std::vector<std::string>& lines, int showType, std::function<void()> ok,
                            std::function<void()> cancel) {
-            gUI::showTextOption(
-                {.texts = lines, .okListener = std::move(ok), .cancelListener = std::move(cancel), .showType = showType});
+            gUI::showTextOption({.texts = lines,
+                                 .okListener = std::move(ok),
+                                 .cancelListener = std::move(cancel),
+                                 .showType = showType});
         };
     if (!gFront.toast) gFront.toast = [](const std::string& text) { gUI::toast(text); };
     if (!gFront.alert)
-        gFront.alert = [](const std::string& title, const std::string& message, std::vector<std::string> buttons,
-                          std::function<void(int)> done) {
+        gFront.alert = [](const std::string& title, const std::string& message,
+                          std::vector<std::string> buttons, std::function<void(int)> done) {
             engine::widget::showAlert(title, message, std::move(buttons),
                                       [done](const engine::widget::AlertEvent& e) {
                                           if (done) done(e.index);
@@ -118,8 +120,8 @@ void init(const InitOptions& o) {
             if (e == engine::system::AppEvent::Resume) gChannel->appResume();
         });
     if (!gKeyListener && engine::system::platformName() == "Android")
-        gKeyListener = engine::runtime::addKeyListener(
-            [](engine::Event& e) { return onBackKey(e.keyName, e.phase); });
+        gKeyListener =
+            engine::runtime::addKeyListener([](engine::Event& e) { return onBackKey(e.keyName, e.phase); });
     gChannel = channelConfig::getChannelMod();
     std::optional<json> review;
     json flag = 0;
@@ -174,8 +176,10 @@ void _requestRouteData(std::function<void(const json&)> callback) {
         }
         double version = 0;
         if (other.is_object() && other.contains("ver")) {
-            if (auto v = runtimeData::asInteger(other["ver"])) version = static_cast<double>(*v);
-            else if (other["ver"].is_number()) version = other["ver"].get<double>();
+            if (auto v = runtimeData::asInteger(other["ver"]))
+                version = static_cast<double>(*v);
+            else if (other["ver"].is_number())
+                version = other["ver"].get<double>();
         }
         if (!state._checkVersion(version)) return;
         if (callback) callback(state._routeData);
@@ -351,7 +355,8 @@ bool onBackKey(const std::string& keyName, const std::string& phase) {
     if (keyName != "back") return false;
     if (phase != "up") return false;
     const std::string scene = frontend().currentScene();
-    if (scene != "scene.home.rechargeView" && scene != "scene.active.activeView" && !state.isPayFaile && gChannel)
+    if (scene != "scene.home.rechargeView" && scene != "scene.active.activeView" && !state.isPayFaile &&
+        gChannel)
         gChannel->appExit();
     return true;
 }

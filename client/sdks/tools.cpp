@@ -25,7 +25,8 @@ std::shared_ptr<engine::Group> showLoading() {
     auto group = engine::display::newGroup();
     group->name = "sdkLoading";
     // The mask swallows every touch while a request is out.
-    auto mask = engine::display::newRect(group.get(), kMidX, kMidY, engine::kContentWidth, engine::kContentHeight);
+    auto mask =
+        engine::display::newRect(group.get(), kMidX, kMidY, engine::kContentWidth, engine::kContentHeight);
     mask->setFillColor(0, 0, 0, 0.01);
     mask->addEventListener("touch", [](engine::Event&) { return true; });
     mask->addEventListener("tap", [](engine::Event&) { return true; });
@@ -68,7 +69,8 @@ InputText::InputText(const InputTextOptions& o, engine::Group* parent) : options
     area_ = engine::display::newRect(container.get(), 0, 0, o.width, o.height);
     area_->setFillColor(1, 1, 1, 0.01);
     const std::string font = o.font.empty() ? engine::kSystemFont : o.font;
-    label_ = engine::display::newText({.parent = container.get(), .x = -o.width / 2, .font = font, .fontSize = o.size});
+    label_ = engine::display::newText(
+        {.parent = container.get(), .x = -o.width / 2, .font = font, .fontSize = o.size});
     label_->anchorX = 0;
     label_->setFillColor(o.textColor.r, o.textColor.g, o.textColor.b, o.textColor.a);
     holder_ = engine::display::newText(
@@ -84,7 +86,8 @@ InputText::InputText(const InputTextOptions& o, engine::Group* parent) : options
         } else if (e.phase == "ended" || e.phase == "cancelled") {
             engine::input::setFocus(nullptr, e.id);
             const auto b = area->contentBounds();
-            if (e.phase == "ended" && e.x >= b.xMin && e.x <= b.xMax && e.y >= b.yMin && e.y <= b.yMax) click();
+            if (e.phase == "ended" && e.x >= b.xMin && e.x <= b.xMax && e.y >= b.yMin && e.y <= b.yMax)
+                click();
         }
         return true;
     });

@@ -10,10 +10,10 @@ namespace engine {
 class Container;
 class Rect;
 class Text;
-}
+}  // namespace engine
 namespace engine::widget {
 class TextField;
-}  // namespace engine
+}  // namespace engine::widget
 
 namespace tools {
 

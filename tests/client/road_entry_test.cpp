@@ -70,7 +70,8 @@ TEST_F(RoleEntry, a_new_account_registers_creates_a_role_and_is_mapped) {
     EXPECT_EQ(toasts.back(), "注册成功！");
     EXPECT_EQ(sdkui::openBox(), nullptr);
     EXPECT_EQ(sdkui::currentAccount(), (std::pair<std::string, std::string>{name, "abc123"}));
-    EXPECT_EQ(sdk::getUID(), uc["info"][1].is_string() ? uc["info"][1].get<std::string>() : uc["info"][1].dump());
+    EXPECT_EQ(sdk::getUID(),
+              uc["info"][1].is_string() ? uc["info"][1].get<std::string>() : uc["info"][1].dump());
     const json reg = server().received("Register").at(0);
     EXPECT_EQ(reg["cmd"], "Register");
     EXPECT_EQ(reg["userName"], name);
@@ -90,8 +91,8 @@ TEST_F(RoleEntry, a_new_account_registers_creates_a_role_and_is_mapped) {
     EXPECT_TRUE(runtimeData::data.isInGame);
     EXPECT_EQ(storageData::getLastArea(), 1015);
     const json check = server().received("010100").at(0);
-    for (const char* f : {"guid", "gameID", "subAppID", "cVer", "channelID", "recentTask", "runingTask", "session",
-                          "hmVer", "hmVer_RC", "cTime"})
+    for (const char* f : {"guid", "gameID", "subAppID", "cVer", "channelID", "recentTask", "runingTask",
+                          "session", "hmVer", "hmVer_RC", "cTime"})
         EXPECT_TRUE(check.contains(f)) << f;
     EXPECT_EQ(check["guid"], userModel::data.guid);
     EXPECT_EQ(check["recentTask"], json::object());
@@ -114,7 +115,8 @@ TEST_F(RoleEntry, a_new_account_registers_creates_a_role_and_is_mapped) {
     // Funnel 312 after the check and 150 before the creation; role events 3 then 0.
     std::vector<std::string> codes;
     for (const auto& [c, m] : funnel) codes.push_back(c);
-    EXPECT_EQ(std::vector<std::string>(codes.end() - 2, codes.end()), (std::vector<std::string>{"312", "150"}));
+    EXPECT_EQ(std::vector<std::string>(codes.end() - 2, codes.end()),
+              (std::vector<std::string>{"312", "150"}));
     ASSERT_EQ(extraData.size(), 2u);
     EXPECT_EQ(extraData[0][9], 3);
     EXPECT_EQ(extraData[1][9], 0);
@@ -135,8 +137,8 @@ TEST_F(RoleEntry, the_login_reply_fills_the_record_position_by_position) {
     ASSERT_EQ(reply["stat"], 1);
     const json login = server().received("010102").at(0);
     EXPECT_EQ(login["timeOut"], 0);
-    for (const char* f : {"channelID", "gameID", "subAppID", "cVer", "guid", "deviceType", "deviceOS", "deviceVer",
-                          "idfa", "deviceID", "isOperation"})
+    for (const char* f : {"channelID", "gameID", "subAppID", "cVer", "guid", "deviceType", "deviceOS",
+                          "deviceVer", "idfa", "deviceID", "isOperation"})
         EXPECT_TRUE(login.contains(f)) << f;
 
     const auto& d = userModel::data;
@@ -183,16 +185,21 @@ TEST_F(RoleEntry, the_login_reply_fills_the_record_position_by_position) {
 }
 
 TEST_F(RoleEntry, keys_of_32_and_an_absent_lock_and_a_ver_n_total) {
-    json reply = {{"stat", 1},       {"session", "S"}, {"ver", 8},          {"ver_n", 8},
-                  {"base", {1, "甲", 2}}, {"keys", json::array()}, {"servant", json::array()}};
+    json reply = {{"stat", 1},
+                  {"session", "S"},
+                  {"ver", 8},
+                  {"ver_n", 8},
+                  {"base", {1, "甲", 2}},
+                  {"keys", json::array()},
+                  {"servant", json::array()}};
     json keys = json::array();
     for (int i = 1; i <= 32; ++i) keys.push_back(i % 2);
     reply["keys"] = keys;
     model.roleDataMapping(reply);
     const auto& d = userModel::data;
-    EXPECT_EQ(d.isOpenChat, 1);      // 1
-    EXPECT_EQ(d.isOpenVX, 0);        // 32
-    EXPECT_EQ(d.isOpenAcademy, 1);   // 31
+    EXPECT_EQ(d.isOpenChat, 1);                                       // 1
+    EXPECT_EQ(d.isOpenVX, 0);                                         // 32
+    EXPECT_EQ(d.isOpenAcademy, 1);                                    // 31
     EXPECT_EQ(userModel::sceneData.oneKeySwitch.oneKeyProducing, 1);  // 11
     EXPECT_EQ(d.isHadAdultChild, 0);
     EXPECT_EQ(d.findOpenOfficeLV, 0);

@@ -9,16 +9,16 @@
 #include "engine/core/Loop.h"
 #include "engine/display/Text.h"
 #include "engine/fs/Fs.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Composer.h"
 #include "engine/system/Settings.h"
 #include "gamelib/gNet.h"
-#include "engine/input/Input.h"
-#include "support/harness/ClientHarness.h"
 #include "main/startup.h"
 #include "model/userModel.h"
 #include "sdks/model/sdkui.h"
 #include "sdks/sdk.h"
 #include "sdks/tools.h"
+#include "support/harness/ClientHarness.h"
 #include "ui/module/inputField.h"
 
 using nlohmann::json;
@@ -51,9 +51,7 @@ class Road : public ::testing::Test {
         for (double t = 0; t < ms && !done(); t += 50) app.advance(50);
         return done();
     }
-    std::string output() const {
-        return engine::fs::readFile(app.docs() + "/output.txt").value_or("");
-    }
+    std::string output() const { return engine::fs::readFile(app.docs() + "/output.txt").value_or(""); }
     harness::ClientHarness app;
 };
 

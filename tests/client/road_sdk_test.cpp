@@ -26,7 +26,8 @@ TEST_F(Facade, route_suffix_test_payment_beats_the_route_switch) {
         int testPay, routeChange, testNet;
         std::string suffix;
     };
-    const Case cases[] = {{0, 0, 0, ".aspx"}, {0, 1, 0, "-10.aspx"}, {1, 0, 0, "-1.aspx"}, {1, 1, 0, "-1.aspx"}};
+    const Case cases[] = {
+        {0, 0, 0, ".aspx"}, {0, 1, 0, "-10.aspx"}, {1, 0, 0, "-1.aspx"}, {1, 1, 0, "-1.aspx"}};
     for (const auto& c : cases) {
         sdk::state.testPayMode = c.testPay;
         sdk::state.testNetMode = c.testNet;
@@ -61,7 +62,8 @@ TEST_F(Facade, route_data_is_fetched_once_then_answered_from_the_cache_in_the_sa
 }
 
 TEST_F(Facade, a_newer_client_version_keeps_the_data_and_calls_nothing_back) {
-    server().reply("Route", {{"url", json::array()}, {"other", {{"ver", "1600"}, {"ucUrl", "http://127.0.0.1:1/uc"}}}});
+    server().reply(
+        "Route", {{"url", json::array()}, {"other", {{"ver", "1600"}, {"ucUrl", "http://127.0.0.1:1/uc"}}}});
     std::vector<double> checked;
     sdk::setCheckVersion([&](double v) {
         checked.push_back(v);
@@ -135,8 +137,10 @@ TEST_F(Facade, role_reports_only_in_game_and_ios_drops_4_10_11) {
         for (int code : {0, 1, 2, 3, 4, 10, 11}) sdk::submitExtraData(code);
         std::vector<int> sent;
         for (const auto& v : extraData) sent.push_back(v[9].get<int>());
-        if (std::string(os) == "Android") EXPECT_EQ(sent, (std::vector<int>{0, 1, 2, 3, 4, 10, 11}));
-        else EXPECT_EQ(sent, (std::vector<int>{0, 1, 2, 3}));
+        if (std::string(os) == "Android")
+            EXPECT_EQ(sent, (std::vector<int>{0, 1, 2, 3, 4, 10, 11}));
+        else
+            EXPECT_EQ(sent, (std::vector<int>{0, 1, 2, 3}));
     }
     const json v = extraData[0];
     ASSERT_EQ(v.size(), 19u);
@@ -271,8 +275,8 @@ TEST_F(ScriptedSdk, payment_record_and_the_test_price_outside_ios) {
     userModel::data.nickName = "王维";
     userModel::data.officeLV = 6;
     sdk::_setUID("u-7");
-    for (const auto& [os, testPay, price] :
-         std::vector<std::tuple<std::string, int, int64_t>>{{"Android", 0, 3000}, {"Android", 1, 1}, {"iPhone OS", 1, 3000}}) {
+    for (const auto& [os, testPay, price] : std::vector<std::tuple<std::string, int, int64_t>>{
+             {"Android", 0, 3000}, {"Android", 1, 1}, {"iPhone OS", 1, 3000}}) {
         runtimeData::data.deviceOS = os;
         sdk::state.testPayMode = testPay;
         orders.clear();
@@ -381,7 +385,8 @@ TEST_F(Accounts, history_keeps_twenty_newest_first_and_moves_a_known_pair_to_the
 TEST_F(Accounts, the_password_box_shows_one_asterisk_per_byte) {
     EXPECT_EQ(tools::maskedText("abc123", true), "******");
     EXPECT_EQ(tools::maskedText("abc123", false), "abc123");
-    auto box = tools::newInputText({.width = 340, .height = 45, .holder = "请输入6-15位字母或数字", .isSecure = true});
+    auto box = tools::newInputText(
+        {.width = 340, .height = 45, .holder = "请输入6-15位字母或数字", .isSecure = true});
     EXPECT_EQ(box->shownText(), "请输入6-15位字母或数字");
     box->setText("abc123");
     EXPECT_EQ(box->shownText(), "******");

@@ -26,8 +26,10 @@ class Startup : public roadtest::RoadEnv {
                     dialog = ui::newGroup();
                     return dialog;
                 },
-            .openLogin = [this](const std::string& name, bool autoLogin,
-                                bool noRoute) { logins.push_back({name, autoLogin, noRoute}); },
+            .openLogin =
+                [this](const std::string& name, bool autoLogin, bool noRoute) {
+                    logins.push_back({name, autoLogin, noRoute});
+                },
             .openURL = [this](const std::string& url) { urls.push_back(url); },
             .exitApp = [this] { ++exits; },
         });

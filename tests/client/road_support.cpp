@@ -72,10 +72,13 @@ void RoadEnv::SetUp() {
         .toast = [this](const std::string& text) { toasts.push_back(text); },
         .alert =
             [this](const std::string& title, const std::string& message, std::vector<std::string> buttons,
-                   std::function<void(int)> done) { alerts.push_back({title, message, buttons, done}); },
+                   std::function<void(int)> done) {
+                alerts.push_back({title, message, buttons, done});
+            },
         .exitApp = [this] { ++exits; },
         .currentScene = [this] { return currentScene; },
-        .gotoScene = [this](const std::string& name, nlohmann::json params) { scenes.emplace_back(name, params); },
+        .gotoScene = [this](const std::string& name,
+                            nlohmann::json params) { scenes.emplace_back(name, params); },
         .showLoading = [] { tools::showLoading(); },
         .hideLoading = [] { tools::hideLoading(); },
         .hideQueueLoading = [] { gNet::hideLoading(); },

@@ -63,7 +63,8 @@ std::shared_ptr<ui::LayoutRoot> buildBackdrop(engine::Group* parent, double spee
                 engine::transition::to(t, {.props = {{"y", y}}, .time = 1500, .delay = 1500});
             };
             bob();
-            engine::timer::performWithDelay(3000, [bob](const engine::timer::TimerEvent&) { bob(); }, 0, title);
+            engine::timer::performWithDelay(
+                3000, [bob](const engine::timer::TimerEvent&) { bob(); }, 0, title);
         }
     }
     root->need<engine::Text>("txtVersion")->setText(runtimeData::data.sVersion);

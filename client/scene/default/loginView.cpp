@@ -52,7 +52,8 @@ class loginView : public Screen {
             const json& info = reply.value("info", json::array());
             if (info.is_array() && !info.empty()) userModel::setGuid(guidText(info[0]));
             if (const json& special = reply.value("special", json()); special.is_array()) {
-                if (special.size() > 0 && special[0].is_number()) runtimeData::data.isTestAccount = special[0];
+                if (special.size() > 0 && special[0].is_number())
+                    runtimeData::data.isTestAccount = special[0];
                 if (special.size() > 1 && special[1].is_number()) runtimeData::data.isOperation = special[1];
             }
             gFunc::gotoScene("default.routeView");

@@ -129,17 +129,16 @@ class routeView : public Screen {
         runtimeData::setAreaType(*chosen_);
         gMusic::playEffect("button");
         const json area = runtimeData::getAreaConfig(chosen_);
-        const auto own = area.is_object() && area.contains("state") ? runtimeData::asInteger(area["state"])
-                                                                     : std::nullopt;
+        const auto own =
+            area.is_object() && area.contains("state") ? runtimeData::asInteger(area["state"]) : std::nullopt;
         if (own == 1) {
             gUI::toast(maintenanceTips(area));
             block_->removeSelf();
             return;
         }
-        m_->reqRole([this] { createRole(); },
-                    [model = m_] {
-                        model->reqRoleLogin([](const json&) { gFunc::gotoScene("home.homeView"); });
-                    });
+        m_->reqRole(
+            [this] { createRole(); },
+            [model = m_] { model->reqRoleLogin([](const json&) { gFunc::gotoScene("home.homeView"); }); });
         std::weak_ptr<engine::Group> weak = block_;
         engine::timer::performWithDelay(kBlockMs, [weak](const engine::timer::TimerEvent&) {
             if (auto b = weak.lock()) b->removeSelf();
@@ -180,7 +179,8 @@ class routeView : public Screen {
 
     void createContentUs() {
         auto layer = popupLayer(view().get(), 0.5, "contactPopup");
-        auto box = ui::load(layer.get(), "assets/json/default/contentUs.json", {"btnBottom", "imgClose", "gList"});
+        auto box =
+            ui::load(layer.get(), "assets/json/default/contentUs.json", {"btnBottom", "imgClose", "gList"});
         box->x = kMidX;
         box->y = kMidY;
         std::weak_ptr<engine::Group> weak = layer;
@@ -192,15 +192,15 @@ class routeView : public Screen {
         onTap(box->need("imgClose"), [weak, box] {
             gMusic::playEffect("button");
             animations::popOut(box, {.onComplete = [weak] {
-                                         if (auto l = weak.lock()) l->removeSelf();
-                                     }});
+                                   if (auto l = weak.lock()) l->removeSelf();
+                               }});
         });
         auto list = box->need<engine::Group>("gList");
         auto clip = engine::display::newContainer(list.get(), 550, 240);
         double y = -110;
         for (const auto& line : runtimeData::getContantUS()) {
-            auto t = engine::display::newText({.parent = clip.get(), .text = line, .x = -245, .y = y, .width = 490,
-                                               .fontSize = 26});
+            auto t = engine::display::newText(
+                {.parent = clip.get(), .text = line, .x = -245, .y = y, .width = 490, .fontSize = 26});
             t->anchorX = 0;
             t->anchorY = 0;
             y += t->height() + 10;
@@ -223,7 +223,8 @@ class routeView : public Screen {
         const double h = bg ? bg->height() : 720, w = bg ? bg->width() : 660;
         engine::display::newImage(panel.get(), "assets/image/title/title97.png", 0, -h / 2);
         auto web = std::make_shared<std::shared_ptr<engine::widget::WebView>>();
-        const std::string url = other.is_object() && other.value("nUrl", json()).is_string() ? other["nUrl"] : "";
+        const std::string url =
+            other.is_object() && other.value("nUrl", json()).is_string() ? other["nUrl"] : "";
         std::weak_ptr<engine::Group> weakLayer = layer;
         std::weak_ptr<engine::Group> weakPanel = panel;
         ui::ButtonOptions o;
@@ -236,20 +237,22 @@ class routeView : public Screen {
             if (*web) (*web)->removeSelf();
             if (auto p = weakPanel.lock())
                 animations::popOut(p, {.onComplete = [weakLayer] {
-                                           if (auto l = weakLayer.lock()) l->removeSelf();
-                                       }});
+                                       if (auto l = weakLayer.lock()) l->removeSelf();
+                                   }});
         };
         ui::newButton(o)->name = "btnClose";
         animations::popIn(panel, {.onComplete = [web, url, weakPanel] {
-                                      if (weakPanel.expired() || url.empty()) return;
-                                      *web = engine::widget::newWebView({.x = kMidX, .y = kMidY, .width = 609,
-                                                                         .height = 601, .transparent = true});
-                                      (*web)->name = "noticeWeb";
-                                      (*web)->request(url);
-                                  }});
-        engine::frame::addListener([weakLayer](const engine::frame::FrameEvent&) {
-            if (auto l = weakLayer.lock()) l->toFront();
-        }, layer);
+                              if (weakPanel.expired() || url.empty()) return;
+                              *web = engine::widget::newWebView(
+                                  {.x = kMidX, .y = kMidY, .width = 609, .height = 601, .transparent = true});
+                              (*web)->name = "noticeWeb";
+                              (*web)->request(url);
+                          }});
+        engine::frame::addListener(
+            [weakLayer](const engine::frame::FrameEvent&) {
+                if (auto l = weakLayer.lock()) l->toFront();
+            },
+            layer);
     }
 
     // ---- Area list ----
@@ -259,10 +262,12 @@ class routeView : public Screen {
         auto layer = popupLayer(view().get(), 0.5, "routeList");
         std::weak_ptr<engine::Group> weakLayer = layer;
         std::shared_ptr<ui::Group> box;
-        box = gUI::createRedCommonBox({.width = 600, .height = 850,
-                                       .btnClose = [weakLayer] {
-                                           if (auto l = weakLayer.lock()) l->removeSelf();
-                                       },
+        box = gUI::createRedCommonBox({.width = 600,
+                                       .height = 850,
+                                       .btnClose =
+                                           [weakLayer] {
+                                               if (auto l = weakLayer.lock()) l->removeSelf();
+                                           },
                                        .titlePath = "assets/image/title/title157.png",
                                        .bgPath = "assets/image/image9/image9.png"});
         layer->insert(box);
@@ -277,13 +282,15 @@ class routeView : public Screen {
         lastRow->name = "lastLogin";
         lastRow->y = -270;
         engine::display::newRect(lastRow.get(), 0, 0, 520, 60)->setFillColor(0, 0, 0, 0.2);
-        auto lastName = engine::display::newText({.parent = lastRow.get(), .text = last.name, .x = -60, .fontSize = 26});
+        auto lastName =
+            engine::display::newText({.parent = lastRow.get(), .text = last.name, .x = -60, .fontSize = 26});
         lastName->name = "txtName";
         gColor::setColor(lastName, "gray");
         if (last.state != 0) {
             const auto look = stateLook(last.state);
             gColor::setColor(lastName, look.color);
-            auto label = engine::display::newText({.parent = lastRow.get(), .text = look.label, .x = 150, .fontSize = 26});
+            auto label = engine::display::newText(
+                {.parent = lastRow.get(), .text = look.label, .x = 150, .fontSize = 26});
             gColor::setColor(label, look.color);
         }
         onTap(lastRow, [this, last, close] {
@@ -318,15 +325,18 @@ class routeView : public Screen {
                 y += 70;
                 engine::display::newRect(row.get(), 0, 0, 330, 64)->setFillColor(0, 0, 0, 0.15);
                 const auto look = stateLook(areaState(area));
-                auto name = engine::display::newText({.parent = row.get(), .text = nameOf(area), .x = -50, .fontSize = 24});
+                auto name = engine::display::newText(
+                    {.parent = row.get(), .text = nameOf(area), .x = -50, .fontSize = 24});
                 name->name = "txtName";
-                auto label = engine::display::newText({.parent = row.get(), .text = look.label, .x = 110, .fontSize = 24});
+                auto label = engine::display::newText(
+                    {.parent = row.get(), .text = look.label, .x = 110, .fontSize = 24});
                 label->name = "txtState";
                 if (!look.color.empty()) {
                     gColor::setColor(name, look.color);
                     gColor::setColor(label, look.color);
                 }
-                if (areaState(area) == 2) engine::display::newImage(row.get(), "assets/image/other/new.png", 150, -20);
+                if (areaState(area) == 2)
+                    engine::display::newImage(row.get(), "assets/image/other/new.png", 150, -20);
                 onTap(row, [this, area, close] {
                     gMusic::playEffect("button");
                     if (auto type = areaTypeOf(area)) runtimeData::setAreaType(*type);
@@ -338,10 +348,11 @@ class routeView : public Screen {
         const int count = static_cast<int>(pages.size());
         for (int k = count; k >= 1; --k) {
             auto button = gUI::createCommonButton({.text = m_->pageLabel(k),
-                                                   .onRelease = [showPage, k](const engine::Event&) {
-                                                       gMusic::playEffect("button");
-                                                       showPage(k);
-                                                   },
+                                                   .onRelease =
+                                                       [showPage, k](const engine::Event&) {
+                                                           gMusic::playEffect("button");
+                                                           showPage(k);
+                                                       },
                                                    .path = "assets/image/button/btn108.png",
                                                    .pathOver = "assets/image/button/btn108_over.png",
                                                    .colorHex = "F1C3B3",
@@ -395,7 +406,8 @@ void pressCell(const std::shared_ptr<RoleDialog>& d, int cell) {
     if (d->shown && !d->shown->isDead() && previous != 0) {
         const double dir = cell > previous ? -1 : 1;
         auto old = d->shown;
-        engine::transition::to(old, {.props = {{"x", dir * 400}}, .time = 100, .onComplete = [old] { old->removeSelf(); }});
+        engine::transition::to(
+            old, {.props = {{"x", dir * 400}}, .time = 100, .onComplete = [old] { old->removeSelf(); }});
         body->x = -dir * 400;
         engine::transition::to(body, {.props = {{"x", 0}}, .time = 100, .delay = 100});
     } else if (d->shown) {
@@ -459,8 +471,8 @@ void routeView::createRole() {
         tab->name = "tab" + std::to_string(i);
         tab->x = i == 1 ? -160 : 160;
         tab->y = -420;
-        engine::display::newImage(tab.get(), i == 1 ? "assets/image/button/btn80_over.png"
-                                                    : "assets/image/button/btn81_over.png");
+        engine::display::newImage(
+            tab.get(), i == 1 ? "assets/image/button/btn80_over.png" : "assets/image/button/btn81_over.png");
         std::weak_ptr<RoleDialog> weak = d;
         gFunc::setTap(tab, [weak, i] {
             auto dd = weak.lock();

@@ -91,14 +91,17 @@ int64_t secondsSinceStart() {
 }
 
 json common() {
-    return {{"channelID", sdk::getChannel()}, {"gameID", sdk::getGameID()}, {"subAppID", sdk::getSubAppID()},
-            {"cVer", runtimeData::data.ver}, {"guid", userModel::data.guid}};
+    return {{"channelID", sdk::getChannel()},
+            {"gameID", sdk::getGameID()},
+            {"subAppID", sdk::getSubAppID()},
+            {"cVer", runtimeData::data.ver},
+            {"guid", userModel::data.guid}};
 }
 
 json device() {
     const auto& d = runtimeData::data;
     return {{"deviceType", d.deviceType}, {"deviceOS", d.deviceOS}, {"deviceVer", d.deviceVer},
-            {"deviceID", d.deviceID}, {"idfa", d.idfa}, {"isOperation", d.isOperation}};
+            {"deviceID", d.deviceID},     {"idfa", d.idfa},         {"isOperation", d.isOperation}};
 }
 
 std::string replyMessage(const json& reply) {
@@ -114,21 +117,44 @@ void mapKeys(const json& keys) {
         std::optional<int> fallback;
     };
     const Slot slots[32] = {
-        {&d.isOpenChat, {}},           {&d.isOpenCrossChat, {}},        {&d.isOpenStrip, {}},
-        {&d.isFirstChat, {}},          {&d.isVip, {}},                  {&d.isOpenJoinGroup, 0},
-        {&d.isOpenCDKey, 0},           {&d.isOpenAlliance, {}},         {&d.isOpenWelfare, {}},
-        {&d.isOpenServantHonor, {}},   {&k.oneKeyProducing, {}},        {&k.oneKeyFind, {}},
-        {&k.oneKeyChild, {}},          {&k.oneKeyWife, {}},             {&k.oneKeyPrisoner, {}},
-        {&k.oneKeyUseProp, {}},        {&k.oneKeyCollege, {}},          {&k.oneKeyRestorePruducing, {}},
-        {&k.oneKeyRestoreAffairs, {}}, {&d.isOpenFeast, 0},             {&d.isOpenTaofa, 0},
-        {&d.isOpenYamenChase, 0},      {&d.isOpenServantIntensify, 0},  {&d.isOpenAllianceChat, 0},
-        {&d.isOpenDeath, 0},           {&d.isOpenYearCard, 0},          {&d.isOpenAllianceFight, 0},
-        {&d.isOpenCrossRealmRank, 0},  {&d.isOpenAllianceAssign, 0},    {&d.isOpenTrade, 0},
-        {&d.isOpenAcademy, 0},         {&d.isOpenVX, 0},
+        {&d.isOpenChat, {}},
+        {&d.isOpenCrossChat, {}},
+        {&d.isOpenStrip, {}},
+        {&d.isFirstChat, {}},
+        {&d.isVip, {}},
+        {&d.isOpenJoinGroup, 0},
+        {&d.isOpenCDKey, 0},
+        {&d.isOpenAlliance, {}},
+        {&d.isOpenWelfare, {}},
+        {&d.isOpenServantHonor, {}},
+        {&k.oneKeyProducing, {}},
+        {&k.oneKeyFind, {}},
+        {&k.oneKeyChild, {}},
+        {&k.oneKeyWife, {}},
+        {&k.oneKeyPrisoner, {}},
+        {&k.oneKeyUseProp, {}},
+        {&k.oneKeyCollege, {}},
+        {&k.oneKeyRestorePruducing, {}},
+        {&k.oneKeyRestoreAffairs, {}},
+        {&d.isOpenFeast, 0},
+        {&d.isOpenTaofa, 0},
+        {&d.isOpenYamenChase, 0},
+        {&d.isOpenServantIntensify, 0},
+        {&d.isOpenAllianceChat, 0},
+        {&d.isOpenDeath, 0},
+        {&d.isOpenYearCard, 0},
+        {&d.isOpenAllianceFight, 0},
+        {&d.isOpenCrossRealmRank, 0},
+        {&d.isOpenAllianceAssign, 0},
+        {&d.isOpenTrade, 0},
+        {&d.isOpenAcademy, 0},
+        {&d.isOpenVX, 0},
     };
     for (std::size_t i = 0; i < 32; ++i) {
-        if (auto v = num(at(keys, i + 1))) *slots[i].field = static_cast<int>(*v);
-        else if (slots[i].fallback) *slots[i].field = *slots[i].fallback;
+        if (auto v = num(at(keys, i + 1)))
+            *slots[i].field = static_cast<int>(*v);
+        else if (slots[i].fallback)
+            *slots[i].field = *slots[i].fallback;
     }
 }
 
@@ -136,11 +162,16 @@ void mapKeys(const json& keys) {
 
 StateLook stateLook(int64_t state) {
     switch (state) {
-        case 1: return {"维护", "gray"};
-        case 2: return {"新区", "green"};
-        case 3: return {"火爆", "red"};
-        case 4: return {"推荐", "green"};
-        default: return {};
+        case 1:
+            return {"维护", "gray"};
+        case 2:
+            return {"新区", "green"};
+        case 3:
+            return {"火爆", "red"};
+        case 4:
+            return {"推荐", "green"};
+        default:
+            return {};
     }
 }
 
@@ -201,28 +232,29 @@ void routeViewModel::reqRole(std::function<void()> noRole, std::function<void()>
     data["cmd"] = "010100";
     data["recentTask"] = sdk::getLastProgress();
     data["runingTask"] = sdk::getRunProgress();
-    gNet::call({.data = std::move(data),
-                .ackFunc =
-                    [noRole, hasRole](const gNet::Reply* reply) {
-                        if (!reply) return;
-                        runtimeData::data.isInGame = true;
-                        if (auto area = runtimeData::data.areaType) {
-                            runtimeData::setAreaType(*area);
-                            storageData::saveLastArea(*area);
-                        }
-                        storageData::saveStroage();
-                        const json& info = reply->value("info", json::array());
-                        const int64_t since = secondsSinceStart();
-                        userModel::data.serverTime = num(at(info, 2), 0) - since;
-                        userModel::data.enterAppTime = since;
-                        sdk::submitOlExtraEvent(312);
-                        if (num(at(info, 1), 0) == 0) {
-                            if (noRole) noRole();
-                        } else if (hasRole) {
-                            hasRole();
-                        }
-                    },
-                .errFunc = [](const gNet::Reply& reply) { sdk::submitOlExtraEvent(314, replyMessage(reply)); }});
+    gNet::call(
+        {.data = std::move(data),
+         .ackFunc =
+             [noRole, hasRole](const gNet::Reply* reply) {
+                 if (!reply) return;
+                 runtimeData::data.isInGame = true;
+                 if (auto area = runtimeData::data.areaType) {
+                     runtimeData::setAreaType(*area);
+                     storageData::saveLastArea(*area);
+                 }
+                 storageData::saveStroage();
+                 const json& info = reply->value("info", json::array());
+                 const int64_t since = secondsSinceStart();
+                 userModel::data.serverTime = num(at(info, 2), 0) - since;
+                 userModel::data.enterAppTime = since;
+                 sdk::submitOlExtraEvent(312);
+                 if (num(at(info, 1), 0) == 0) {
+                     if (noRole) noRole();
+                 } else if (hasRole) {
+                     hasRole();
+                 }
+             },
+         .errFunc = [](const gNet::Reply& reply) { sdk::submitOlExtraEvent(314, replyMessage(reply)); }});
 }
 
 void routeViewModel::reqRoleReg(const RoleRegInput& input, std::function<void(const json&)> done) {
@@ -232,12 +264,13 @@ void routeViewModel::reqRoleReg(const RoleRegInput& input, std::function<void(co
     data["nickName"] = input.nickName;
     data["figureID"] = input.figureID;
     sdk::submitOlExtraEvent(150);
-    gNet::call({.data = std::move(data),
-                .ackFunc =
-                    [this, done](const gNet::Reply* reply) {
-                        if (reply) afterLogin(*reply, true, done);
-                    },
-                .errFunc = [](const gNet::Reply& reply) { sdk::submitOlExtraEvent(154, replyMessage(reply)); }});
+    gNet::call(
+        {.data = std::move(data),
+         .ackFunc =
+             [this, done](const gNet::Reply* reply) {
+                 if (reply) afterLogin(*reply, true, done);
+             },
+         .errFunc = [](const gNet::Reply& reply) { sdk::submitOlExtraEvent(154, replyMessage(reply)); }});
 }
 
 void routeViewModel::reqRoleLogin(std::function<void(const json&)> done) {

@@ -50,7 +50,8 @@ class routeViewModel : public SceneModel {
     void roleDataMapping(const nlohmann::json& reply);
 
   private:
-    void afterLogin(const nlohmann::json& reply, bool created, std::function<void(const nlohmann::json&)> done);
+    void afterLogin(const nlohmann::json& reply, bool created,
+                    std::function<void(const nlohmann::json&)> done);
 };
 
 // State label and named colour of an area state (1 to 4); empty for others.

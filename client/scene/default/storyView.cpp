@@ -101,16 +101,17 @@ class storyView : public Screen {
             black->addEventListener("tap", [](engine::Event&) { return true; });
             black->addEventListener("touch", [](engine::Event&) { return true; });
             std::weak_ptr<engine::Rect> weak = black;
-            engine::transition::to(black, {.props = {{"alpha", 1}}, .time = kBlackMs, .onComplete = [this, weak, position] {
-                                               auto b = weak.lock();
-                                               if (!b || b->isDead()) return;
-                                               draw(position);
-                                               b->toFront();
-                                               engine::transition::to(b, {.props = {{"alpha", 0}}, .time = kBlackMs,
-                                                                          .onComplete = [weak] {
-                                                                              if (auto bb = weak.lock()) bb->removeSelf();
-                                                                          }});
-                                           }});
+            engine::transition::to(
+                black, {.props = {{"alpha", 1}}, .time = kBlackMs, .onComplete = [this, weak, position] {
+                            auto b = weak.lock();
+                            if (!b || b->isDead()) return;
+                            draw(position);
+                            b->toFront();
+                            engine::transition::to(
+                                b, {.props = {{"alpha", 0}}, .time = kBlackMs, .onComplete = [weak] {
+                                        if (auto bb = weak.lock()) bb->removeSelf();
+                                    }});
+                        }});
             return;
         }
         draw(position);
@@ -125,15 +126,16 @@ class storyView : public Screen {
         if (stage_) stage_->removeSelf();
         stage_ = engine::display::newGroup(view().get());
         stage_->name = "frame";
-        if (auto bg = engine::display::newImageRect(stage_.get(),
-                                                    "assets/image/story/scene/" + textOf(frame, "scene") + ".jpg", kW, kH)) {
+        if (auto bg = engine::display::newImageRect(
+                stage_.get(), "assets/image/story/scene/" + textOf(frame, "scene") + ".jpg", kW, kH)) {
             bg->x = kW / 2;
             bg->y = kH / 2;
         }
         const int64_t role = numOf(frame, "role");
         engine::ObjectPtr figure;
         if (role == -1 || role == -2) {
-            auto body = role == -1 ? userModel::createBody(userModel::data.figureID, 0) : userModel::createBody();
+            auto body =
+                role == -1 ? userModel::createBody(userModel::data.figureID, 0) : userModel::createBody();
             if (body) {
                 stage_->insert(body);
                 body->xScale = body->yScale = 1.7;
@@ -153,14 +155,15 @@ class storyView : public Screen {
                 figure = img;
             }
         }
-        if (auto top = engine::display::newImage(stage_.get(), "assets/image/bg/bg58.png", kW / 2, 60)) top->yScale = -1;
+        if (auto top = engine::display::newImage(stage_.get(), "assets/image/bg/bg58.png", kW / 2, 60))
+            top->yScale = -1;
         engine::display::newImage(stage_.get(), "assets/image/bg/bg58.png", kW / 2, kH - 60);
         engine::display::newImage(stage_.get(), "assets/image/image9/image42.png", kW / 2, kH - 200);
         double lineY = kH - 250;
         const std::string roleName = textOf(frame, "roleName");
         if (!roleName.empty()) {
-            auto name = engine::display::newText({.parent = stage_.get(), .text = roleName, .x = 40, .y = kH - 270,
-                                                  .fontSize = 32});
+            auto name = engine::display::newText(
+                {.parent = stage_.get(), .text = roleName, .x = 40, .y = kH - 270, .fontSize = 32});
             name->anchorX = 0;
             name->name = "txtRoleName";
             gColor::setColor(name, "yellow");
@@ -178,8 +181,8 @@ class storyView : public Screen {
         line_->anchorX = 0;
         line_->anchorY = 0;
         line_->name = "txtLine";
-        auto prompt = engine::display::newText({.parent = stage_.get(), .text = "【点击继续】", .x = kW - 120,
-                                                .y = kH - 90, .fontSize = 28});
+        auto prompt = engine::display::newText(
+            {.parent = stage_.get(), .text = "【点击继续】", .x = kW - 120, .y = kH - 90, .fontSize = 28});
         prompt->setFillColor(0x73 / 255.0, 0xdd / 255.0, 0xf7 / 255.0);
         animations::breathingScale(prompt);
         ui::ButtonOptions bo;
@@ -197,7 +200,8 @@ class storyView : public Screen {
         typed_ = 0;
         if (figure && role != prevRole_) {
             figure->alpha = 0;
-            engine::transition::to(figure, {.props = {{"alpha", 1}}, .time = kFigureFadeMs, .onComplete = [this] { type(); }});
+            engine::transition::to(
+                figure, {.props = {{"alpha", 1}}, .time = kFigureFadeMs, .onComplete = [this] { type(); }});
         } else {
             type();
         }

@@ -53,12 +53,13 @@ void SdkChannel::login(bool) {
 }
 
 void SdkChannel::checkAccount(const std::string& account, const std::string& token) {
-    netMod::call({.data = netMod::userCenterFields({{"cmd", "LoginVerify"}, {"uid", account}, {"token", token}}),
-                  .listener =
-                      [](const json& reply) {
-                          if (sdk::state._sdkLoginComplete) sdk::state._sdkLoginComplete(reply);
-                      },
-                  .errListener = [](const json&) { sdk::login(); }});
+    netMod::call(
+        {.data = netMod::userCenterFields({{"cmd", "LoginVerify"}, {"uid", account}, {"token", token}}),
+         .listener =
+             [](const json& reply) {
+                 if (sdk::state._sdkLoginComplete) sdk::state._sdkLoginComplete(reply);
+             },
+         .errListener = [](const json&) { sdk::login(); }});
 }
 
 void SdkChannel::setSdkLogout() {
@@ -84,12 +85,18 @@ void SdkChannel::appExit() {
 void SdkChannel::pay(const sdk::PayRecord& record) {
     const bool ios = runtimeData::isIOS();
     const int64_t price = sdk::state.testPayMode == 1 && !ios ? 1 : record.price;
-    const json order = {{"productID", record.productID},   {"productName", record.productName},
-                        {"productDesc", record.productDesc}, {"price", price},
-                        {"extension", record.extension.dump()}, {"chUrl", sdk::getChURL()},
-                        {"uid", record.uid},                 {"roleID", record.roleID},
-                        {"zoneID", record.zoneID},           {"serverID", record.serverID},
-                        {"roleName", record.roleName},       {"roleLevel", record.roleLevel},
+    const json order = {{"productID", record.productID},
+                        {"productName", record.productName},
+                        {"productDesc", record.productDesc},
+                        {"price", price},
+                        {"extension", record.extension.dump()},
+                        {"chUrl", sdk::getChURL()},
+                        {"uid", record.uid},
+                        {"roleID", record.roleID},
+                        {"zoneID", record.zoneID},
+                        {"serverID", record.serverID},
+                        {"roleName", record.roleName},
+                        {"roleLevel", record.roleLevel},
                         {"serverName", record.serverName}};
     auto& op = nativeBridge::current().pay;
     if (!op) return;
@@ -113,8 +120,8 @@ void SdkChannel::pay(const sdk::PayRecord& record) {
         }
         sdk::state.isPayFaile = true;
         sdk::frontend().alert("支付", "支付失败！！", {"OK"}, [](int) { sdk::state.isPayFaile = false; });
-        engine::timer::performWithDelay(kPayFailResetMs,
-                                        [](const engine::timer::TimerEvent&) { sdk::state.isPayFaile = false; });
+        engine::timer::performWithDelay(
+            kPayFailResetMs, [](const engine::timer::TimerEvent&) { sdk::state.isPayFaile = false; });
     });
 }
 

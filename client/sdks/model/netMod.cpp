@@ -14,7 +14,8 @@ namespace netMod {
 
 namespace {
 
-void post(const std::string& url, const std::string& body, std::function<void(const engine::net::Event&)> done) {
+void post(const std::string& url, const std::string& body,
+          std::function<void(const engine::net::Event&)> done) {
     engine::net::Options options;
     options.body = body;
     engine::net::request(url, "POST", std::move(done), std::move(options));
@@ -45,8 +46,10 @@ void callRoute(const std::string& url, std::function<void(const json&)> callback
     sdk::frontend().showLoading();
     const std::string text = routeRequest().dump();
     std::string body;
-    if (nativeBridge::isLight()) body = "light=" + text;
-    else body = (runtimeData::isIOS() ? "shade=" : "zsdat=") + nativeBridge::aes(nativeBridge::gzip(text));
+    if (nativeBridge::isLight())
+        body = "light=" + text;
+    else
+        body = (runtimeData::isIOS() ? "shade=" : "zsdat=") + nativeBridge::aes(nativeBridge::gzip(text));
     netModule::printTip("Route");
     gDebug::print({url, " ", text});
     post(url, body, [url, callback](const engine::net::Event& e) {
@@ -88,9 +91,11 @@ void call(Request request) {
     netModule::printTip(cmd);
     gDebug::print(sdk::state._userCenterUrl);
     auto failed = [errListener = request.errListener](const std::string& message, const json& reply) {
-        sdk::frontend().dialog({message}, 2, [errListener, reply] {
-            if (errListener) errListener(reply);
-        }, {});
+        sdk::frontend().dialog({message}, 2,
+                               [errListener, reply] {
+                                   if (errListener) errListener(reply);
+                               },
+                               {});
     };
     post(sdk::state._userCenterUrl, body,
          [cmd, failed, listener = std::move(request.listener)](const engine::net::Event& e) {

@@ -10,8 +10,8 @@
 namespace netMod {
 
 struct Request {
-    nlohmann::json data;                                       // cmd and fields
-    std::function<void(const nlohmann::json& reply)> listener;  // stat 1
+    nlohmann::json data;                                             // cmd and fields
+    std::function<void(const nlohmann::json& reply)> listener;       // stat 1
     std::function<void(const nlohmann::json& reply)> errListener{};  // after the failure dialog
 };
 

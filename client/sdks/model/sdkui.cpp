@@ -82,9 +82,10 @@ void closeHistory() {
 // Login or registration with these values; ok runs after a success.
 void send(bool isRegister, const std::string& name, const std::string& password,
           std::function<void(const json&)> ok, std::function<void()> failed) {
-    json data = isRegister ? json{{"cmd", "Register"}, {"userName", name}, {"firstPwd", password},
-                                  {"secondPwd", password}}
-                           : json{{"cmd", "Login"}, {"userName", name}, {"passWord", password}};
+    json data =
+        isRegister
+            ? json{{"cmd", "Register"}, {"userName", name}, {"firstPwd", password}, {"secondPwd", password}}
+            : json{{"cmd", "Login"}, {"userName", name}, {"passWord", password}};
     netMod::call({.data = netMod::userCenterFields(std::move(data)),
                   .listener =
                       [isRegister, name, password, ok](const json& reply) {
@@ -95,9 +96,10 @@ void send(bool isRegister, const std::string& name, const std::string& password,
                           sdk::frontend().toast(isRegister ? "注册成功！" : "登录成功！");
                           if (ok) ok(reply);
                       },
-                  .errListener = [failed](const json&) {
-                      if (failed) failed();
-                  }});
+                  .errListener =
+                      [failed](const json&) {
+                          if (failed) failed();
+                      }});
 }
 
 void loginComplete(const json& reply) {
@@ -110,10 +112,10 @@ std::shared_ptr<engine::Group> buildBox() {
     auto popup = engine::display::newGroup();
     popup->name = "accountPopup";
     ui::newMaskLayer(popup.get(), 0.6);
-    auto root = ui::load(popup.get(), "assets/json/default/accountBox.json",
-                         {"gReg/btn", "gLogin/btn", "gTopTitle/imgTitleReg", "gTopTitle/imgTitleLogin",
-                          "btnBottom", "imgHistory", "imgHistoryBg", "gHistory", "imgClose",
-                          "imgAccountBg", "imgPasswordBg"});
+    auto root =
+        ui::load(popup.get(), "assets/json/default/accountBox.json",
+                 {"gReg/btn", "gLogin/btn", "gTopTitle/imgTitleReg", "gTopTitle/imgTitleLogin", "btnBottom",
+                  "imgHistory", "imgHistoryBg", "gHistory", "imgClose", "imgAccountBg", "imgPasswordBg"});
     root->x = kMidX;
     root->y = kMidY;
     root->need("imgClose")->isVisible = false;
@@ -244,9 +246,12 @@ void toggleHistory() {
         row->name = "row" + std::to_string(i + 1);
         row->y = -195 + 30 + 60.0 * i;
         auto fill = engine::display::newRect(row.get(), 0, 0, 510, 60);
-        if (i % 2 == 0) fill->setFillColor(0.16, 0.12, 0.1, 1);
-        else fill->setFillColor(0.22, 0.17, 0.14, 1);
-        auto text = engine::display::newText({.parent = row.get(), .text = entries[i].first, .x = -240, .fontSize = 24});
+        if (i % 2 == 0)
+            fill->setFillColor(0.16, 0.12, 0.1, 1);
+        else
+            fill->setFillColor(0.22, 0.17, 0.14, 1);
+        auto text = engine::display::newText(
+            {.parent = row.get(), .text = entries[i].first, .x = -240, .fontSize = 24});
         text->anchorX = 0;
         onTap(fill, [i] { pickHistory(i + 1); });
     }
@@ -323,11 +328,13 @@ void consentOk() {
     consentBack();
     auto* box = openBox();
     if (!box) return;
-    send(true, box->name->text(), box->password->text(), [](const json& reply) {
-        loginComplete(reply);
-        if (auto* b = openBox()) tools::cleanGroups(b->popup);
-        gBox.reset();
-    }, {});
+    send(true, box->name->text(), box->password->text(),
+         [](const json& reply) {
+             loginComplete(reply);
+             if (auto* b = openBox()) tools::cleanGroups(b->popup);
+             gBox.reset();
+         },
+         {});
 }
 
 void resetForTests() {
