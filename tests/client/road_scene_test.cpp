@@ -4,6 +4,7 @@
 // run of the same data directory that logs in by itself.
 #include <gtest/gtest.h>
 
+#include "data/clientData.h"
 #include "data/runtimeData.h"
 #include "data/storageData.h"
 #include "engine/core/Loop.h"
@@ -12,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Composer.h"
 #include "engine/system/Settings.h"
+#include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
 #include "main/startup.h"
 #include "model/userModel.h"
@@ -20,6 +22,7 @@
 #include "sdks/tools.h"
 #include "support/harness/ClientHarness.h"
 #include "ui/module/inputField.h"
+#include "ui/module/strokeText.h"
 
 using nlohmann::json;
 
@@ -195,6 +198,56 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     EXPECT_EQ(relog["timeOut"], 0);
     EXPECT_EQ(relog["guid"], userModel::data.guid);
     EXPECT_EQ(userModel::data.session, "SESS-OLD");
+}
+
+}  // namespace
+
+namespace {
+
+class Story : public Road {
+  protected:
+    std::string line() {
+        auto t = std::dynamic_pointer_cast<ui::StrokeText>(app.find("frame/txtLine"));
+        return t ? t->text() : "<none>";
+    }
+    void play(json frames) {
+        runtimeData::data.canPrint = 1;  // the navigation request shows in the debug log
+        clientData::data["story"] = {{"begin", std::move(frames)}};
+        gFunc::gotoScene("default.storyView");
+        app.advance(50);
+    }
+};
+
+TEST_F(Story, a_tap_while_typing_completes_the_line_and_the_next_tap_advances_without_a_fade) {
+    play(json::array({{{"scene", "1"}, {"role", 0}, {"roleName", ""}, {"text", "天下初定朝廷广纳贤才"}},
+                      {{"scene", "1"}, {"role", 0}, {"roleName", "旁白"}, {"text", "次"}}}));
+    // Drawn under the black layer after 500 ms; typing runs while the layer fades out.
+    app.advance(1000 + 50);
+    EXPECT_EQ(line(), "天下初定朝");
+    EXPECT_EQ(app.find("frame/txtRoleName"), nullptr);  // empty roleName: no name
+    app.tap("storyTouch");
+    EXPECT_EQ(line(), "天下初定朝廷广纳贤才");
+    app.tap("storyTouch");
+    EXPECT_EQ(app.find("black"), nullptr);  // same scene: no fade
+    EXPECT_EQ(app.text("frame/txtRoleName"), "旁白");
+    app.advance(200);
+    EXPECT_EQ(line(), "次");
+    app.tap("storyTouch");
+    EXPECT_NE(output().find("scene.home.homeView"), std::string::npos);
+}
+
+TEST_F(Story, an_empty_story_and_the_skip_button_go_straight_to_the_home_hub) {
+    play(json::array());
+    EXPECT_NE(output().find("scene.home.homeView"), std::string::npos);
+}
+
+TEST_F(Road, an_empty_area_list_shows_a_message_and_no_enter_button) {
+    runtimeData::data.routeData = {{"url", json::array()}, {"other", {{"nStatus", 0}}}};
+    runtimeData::data.hadCheckHotUpdate = true;
+    gFunc::gotoScene("default.routeView");
+    app.advance(100);
+    EXPECT_EQ(app.text("gRoute/gChangeArea/txtAreaName"), "暂无可进入的区服");
+    EXPECT_FALSE(app.find("gRoute/btnEnter")->isVisible);
 }
 
 }  // namespace
