@@ -235,6 +235,8 @@ void run() {
     initModules();
     applyBuildSwitches();
     createMainGroup();
+    // A reply asking for a new login (stat -6) drops the facade's route cache.
+    gNet::frontend().dropRouteData = [] { sdk::state._routeData = nullptr; };
     if (engine::system::isSimulator() || runtimeData::data.canPrint == 1) gDebug::createSystemInfo();
     if (!gListening) {
         gListening = true;

@@ -9,6 +9,7 @@
 #include "engine/time/Timer.h"
 #include "engine/widget/Alert.h"
 #include "gamelib/gDebug.h"
+#include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
 #include "model/userModel.h"
@@ -72,9 +73,9 @@ Frontend& frontend() {
     if (!gFront.currentScene) gFront.currentScene = [] { return engine::composer::getSceneName("current"); };
     if (!gFront.gotoScene)
         gFront.gotoScene = [](const std::string& name, json params) {
-            engine::composer::GotoOptions options;
+            gFunc::SceneOptions options;
             options.params.values = std::move(params);
-            engine::composer::gotoScene("scene." + name, std::move(options));
+            gFunc::gotoScene(name, std::move(options));
         };
     if (!gFront.showLoading) gFront.showLoading = [] { tools::showLoading(); };
     if (!gFront.hideLoading) gFront.hideLoading = [] { tools::hideLoading(); };

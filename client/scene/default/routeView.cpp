@@ -491,11 +491,18 @@ void routeView::createRole() {
     io.holder = "请输入昵称";
     io.text = gFunc::getName();
     io.textColor = *gColor::getColor("lightWhite");
+    // Clear of the keyboard while editing.
+    std::weak_ptr<engine::Group> weakGroup = group;
+    io.inputListener = [weakGroup, baseY](const engine::widget::UserInputEvent& e) {
+        auto g = weakGroup.lock();
+        if (!g || g->isDead()) return;
+        if (e.phase == "began") engine::transition::to(g, {.props = {{"y", baseY * 0.8}}, .time = 100});
+        if (e.phase == "ended" || e.phase == "submitted")
+            engine::transition::to(g, {.props = {{"y", baseY}}, .time = 100});
+    };
     d->input = ui::newInputField(io);
     group->insert(d->input);
     d->input->name = "inputName";
-    std::weak_ptr<engine::Group> weakGroup = group;
-    if (auto* field = d->input.get()) (void)field;
     d->root->need<ui::Button>("gCreateBtn/btnRandomName")->_onRelease = [d](const engine::Event&) {
         engine::widget::setKeyboardFocus(nullptr);
         d->input->setText(gFunc::getName());
@@ -513,8 +520,6 @@ void routeView::createRole() {
         m_->reqRoleReg({.nickName = name, .figureID = dd->figureID},
                        [](const json&) { gFunc::gotoScene("default.storyView"); });
     };
-    (void)baseY;
-    (void)weakGroup;
     d->tab = 0;
     selectTab(d, 1);
 }
