@@ -251,3 +251,38 @@ TEST_F(Road, an_empty_area_list_shows_a_message_and_no_enter_button) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Road, the_login_callback_takes_special_and_a_late_result_changes_nothing) {
+    sdk::init({.isOurSDK = 1});
+    gFunc::gotoScene("default.loginView", {.params = {.values = {{"noGetRoute", false}}}});
+    ASSERT_TRUE(until([&] { return sdkui::openBox() != nullptr; }));
+    EXPECT_EQ(current(), "scene.default.loginView");
+    auto callback = sdk::state._sdkLoginComplete;
+    ASSERT_TRUE(callback);
+    // The box stands above the scenes; this test answers for it.
+    tools::cleanGroups(sdkui::openBox()->popup);
+    runtimeData::data.isTestAccount = 0;
+    runtimeData::data.hadShowNotice = true;
+    runtimeData::data.hadCheckHotUpdate = true;
+    callback(json{{"stat", 1}, {"info", {"G-special", 5}}, {"special", {2, 1}}});
+    app.advance(100);
+    EXPECT_EQ(current(), "scene.default.routeView");
+    EXPECT_EQ(userModel::data.guid, "G-special");
+    EXPECT_EQ(runtimeData::data.isTestAccount, 2);
+    EXPECT_EQ(runtimeData::data.isOperation, 1);
+    // A test account may switch the route line: back to the login scene on the "-10" line.
+    ASSERT_TRUE(app.find("btnRouteSwitch"));
+    // A result that arrives after the login scene is gone changes nothing.
+    callback(json{{"stat", 1}, {"info", {"G-late", 6}}});
+    app.advance(100);
+    EXPECT_EQ(userModel::data.guid, "G-special");
+    ASSERT_TRUE(app.tap("btnRouteSwitch"));
+    ASSERT_TRUE(until([&] { return current() == "scene.default.loginView"; }));
+    EXPECT_EQ(userModel::routeChange, 1);
+    ASSERT_TRUE(until([&] { return app.server().requests().back().path == "/Lines_KORVAST/lines-10.aspx"; }));
+    userModel::routeChange = 0;
+}
+
+}  // namespace
