@@ -42,7 +42,9 @@ inline constexpr int64_t kMaxChatPeriod = 30000;
 
 void reqEnterChat(int chatType, InfoCallback done);
 void reqGetChat(int chatType, int msgType, bool isAsyn, InfoCallback done);
-void reqSendChat(const std::string& msgContext, int chatType, InfoCallback done);
+// Sends take an optional onFail, called after a refused or failed send's dialog (OK pressed), so
+// that a panel can resume its poll either way.
+void reqSendChat(const std::string& msgContext, int chatType, InfoCallback done, std::function<void()> onFail = {});
 struct ReportArgs {
     std::string msgContext;
     int64_t userID = 0;
@@ -51,12 +53,13 @@ struct ReportArgs {
 };
 void reqReport(const ReportArgs& args, std::function<void()> done);
 void reqAllianceGetChat(int msgType, bool isAsyn, InfoCallback done);
-void reqAllianceSendChat(const std::string& msgContext, InfoCallback done);
+void reqAllianceSendChat(const std::string& msgContext, InfoCallback done, std::function<void()> onFail = {});
 void reqKuafuGetChat(int msgType, bool isAsyn, InfoCallback done);
-void reqKuafuSendChat(const std::string& msgContext, InfoCallback done);
+void reqKuafuSendChat(const std::string& msgContext, InfoCallback done, std::function<void()> onFail = {});
 void reqKuafuHistoryChat(InfoCallback done);
 void reqKuafuRankChat(int msgType, bool isAsyn, int rankType, InfoCallback done);
-void reqKuafuRankSendChat(const std::string& msgContext, int rankType, InfoCallback done);
+void reqKuafuRankSendChat(const std::string& msgContext, int rankType, InfoCallback done,
+                          std::function<void()> onFail = {});
 void reqKuafuRankHistoryChat(int rankType, InfoCallback done);
 
 // Sends a request whose handler runs only while the reply says the player is still in the
@@ -64,6 +67,7 @@ void reqKuafuRankHistoryChat(int rankType, InfoCallback done);
 struct Call {
     nlohmann::json data;
     std::function<void(const nlohmann::json& reply)> ackFunc;
+    std::function<void()> onFail = {};  // after the queue's failure dialog
 };
 void allianceBaseCall(Call call);
 

@@ -70,6 +70,7 @@ struct Fetch {
     int keyPos = 5;
     int configCount = 0;
     bool alliance = false;
+    std::function<void()> onFail = {};
 };
 
 void send(Fetch f, InfoCallback done) {
@@ -80,11 +81,16 @@ void send(Fetch f, InfoCallback done) {
         if (done) done(info);
     };
     if (f.alliance) {
-        allianceBaseCall({std::move(f.request), handle});
+        allianceBaseCall({std::move(f.request), handle, f.onFail});
         return;
     }
-    gNet::call({.data = std::move(f.request), .ackFunc = [handle](const gNet::Reply* r) {
+    auto onFail = f.onFail;
+    gNet::call({.data = std::move(f.request),
+                .ackFunc = [handle](const gNet::Reply* r) {
                     if (r) handle(*r);
+                },
+                .errFunc = [onFail](const gNet::Reply&) {
+                    if (onFail) onFail();
                 }});
 }
 
@@ -120,13 +126,13 @@ void reqGetChat(int chatType, int msgType, bool isAsyn, InfoCallback done) {
     send({r, list, msgType, 5, 3}, std::move(done));
 }
 
-void reqSendChat(const std::string& msgContext, int chatType, InfoCallback done) {
+void reqSendChat(const std::string& msgContext, int chatType, InfoCallback done, std::function<void()> onFail) {
     const RowList list = chatType == 1 ? data.refreshCrossChatInfo : data.refreshChatInfo;
     json r = base("0001_CT");
     r.update({{"nickName", userModel::data.nickName}, {"msgContext", msgContext}, {"vipLv", vipLevel()},
               {"honorID", userModel::getHonor()}, {"chatType", chatType}, {"loadTime", loadTime(list, 0, 5)},
               {"officeLV", userModel::data.officeLV}});
-    send({r, list, 0, 5, 0}, std::move(done));
+    send({r, list, 0, 5, 0, false, std::move(onFail)}, std::move(done));
 }
 
 void reqReport(const ReportArgs& args, std::function<void()> done) {
@@ -154,13 +160,13 @@ void reqAllianceGetChat(int msgType, bool isAsyn, InfoCallback done) {
     send({r, list, msgType, 6, 4, true}, std::move(done));
 }
 
-void reqAllianceSendChat(const std::string& msgContext, InfoCallback done) {
+void reqAllianceSendChat(const std::string& msgContext, InfoCallback done, std::function<void()> onFail) {
     const RowList list = data.refreshAllianceInfo;
     json r = base("0006_CT");
     r.update({{"allianceID", userModel::data.alliance.allianceID}, {"nickName", userModel::data.nickName},
               {"msgContent", msgContext}, {"vipLV", vipLevel()}, {"honorID", userModel::getHonor()},
               {"loadTime", loadTime(list, 0, 6)}, {"job", userModel::data.alliance.position}});
-    send({r, list, 0, 6, 0, true}, std::move(done));
+    send({r, list, 0, 6, 0, true, std::move(onFail)}, std::move(done));
 }
 
 void reqKuafuGetChat(int msgType, bool isAsyn, InfoCallback done) {
@@ -170,12 +176,12 @@ void reqKuafuGetChat(int msgType, bool isAsyn, InfoCallback done) {
     send({r, list, msgType, 5, 4}, std::move(done));
 }
 
-void reqKuafuSendChat(const std::string& msgContext, InfoCallback done) {
+void reqKuafuSendChat(const std::string& msgContext, InfoCallback done, std::function<void()> onFail) {
     const RowList list = data.refreshCrossChatInfo;
     json r = base("170101");
     r.update({{"guid", userModel::data.guid}, {"nickName", userModel::data.nickName}, {"msgContent", msgContext},
               {"vipLv", vipLevel()}, {"honorID", userModel::getHonor()}, {"loadTime", loadTime(list, 0, 5)}});
-    send({r, list, 0, 5, 0}, [done](const json& info) {
+    send({r, list, 0, 5, 0, false, std::move(onFail)}, [done](const json& info) {
         userModel::award(userModel::AwardList{{2, 129, 0, -1}});  // one cross-server horn
         if (done) done(info);
     });
@@ -197,13 +203,14 @@ void reqKuafuRankChat(int msgType, bool isAsyn, int rankType, InfoCallback done)
     send({r, list, msgType, 5, 4}, std::move(done));
 }
 
-void reqKuafuRankSendChat(const std::string& msgContext, int rankType, InfoCallback done) {
+void reqKuafuRankSendChat(const std::string& msgContext, int rankType, InfoCallback done,
+                          std::function<void()> onFail) {
     const RowList list = data.refreshKuaFuRankChatInfo;
     json r = base("0201_CT");
     r.update({{"guid", userModel::data.guid}, {"areaType", contestArea()}, {"nickName", userModel::data.nickName},
               {"msgContent", msgContext}, {"vipLv", vipLevel()}, {"honorID", userModel::getHonor()},
               {"loadTime", loadTime(list, 0, 5)}, {"rankType", rankType}});
-    send({r, list, 0, 5, 0}, std::move(done));
+    send({r, list, 0, 5, 0, false, std::move(onFail)}, std::move(done));
 }
 
 void reqKuafuRankHistoryChat(int rankType, InfoCallback done) {
@@ -219,7 +226,9 @@ void clearGroupChat(const std::string& sceneName) { chatGroups().erase(sceneName
 
 void allianceBaseCall(Call call) {
     auto ack = std::move(call.ackFunc);
-    gNet::call({.data = std::move(call.data), .ackFunc = [ack](const gNet::Reply* reply) {
+    auto onFail = std::move(call.onFail);
+    gNet::call({.data = std::move(call.data),
+                .ackFunc = [ack](const gNet::Reply* reply) {
                     if (!reply) return;
                     if (reply->value("sessionState", json()).is_number() && reply->value("sessionState", 0) == 1) {
                         if (ack) ack(*reply);
@@ -238,6 +247,9 @@ void allianceBaseCall(Call call) {
                                              gFunc::gotoScene(userModel::sceneData.inHome ? "home.homeView"
                                                                                           : "map.mapView");
                                          }, .showType = 2});
+                },
+                .errFunc = [onFail](const gNet::Reply&) {
+                    if (onFail) onFail();
                 }});
 }
 

@@ -55,6 +55,38 @@ TEST_F(Chat, empty_polls_back_off_up_to_30_seconds_and_rows_bring_the_period_bac
     EXPECT_EQ(app.server().received("0002_CT").size(), sent);
 }
 
+TEST_F(Chat, a_failed_poll_is_silent_and_the_next_one_still_comes) {
+    app.server().reply("0002_CT", {{"stat", 0}, {"msg", "聊天服务器维护"}});
+    auto panel = engine::display::newRect(0, 0, 10, 10);
+    int polls = 0;
+    auto poll = gReq::ChatPoll::start(panel, [&](auto done) {
+        ++polls;
+        gReq::reqGetChat(0, 0, true, [done](const json& info) { done(info.size()); });
+    });
+    app.advance(20100);
+    EXPECT_EQ(polls, 3);  // at 5000, 10000 and 20000: backed off like empty polls
+    EXPECT_FALSE(app.shows("聊天服务器维护"));
+}
+
+TEST_F(Chat, a_failed_send_resumes_the_poll) {
+    app.server().reply("0002_CT", {{"stat", 1}, {"info", json::array()}});
+    app.server().reply("0001_CT", {{"stat", 0}, {"msg", "发送失败"}});
+    auto panel = engine::display::newRect(0, 0, 10, 10);
+    int polls = 0;
+    auto poll = gReq::ChatPoll::start(panel, [&](auto done) {
+        ++polls;
+        gReq::reqGetChat(0, 0, true, [done](const json& info) { done(info.size()); });
+    });
+    poll->pause();
+    gReq::reqSendChat("你好", 0, [poll](const json&) { poll->resume(); }, [poll] { poll->resume(); });
+    app.advance(20000);
+    EXPECT_EQ(polls, 0);
+    ASSERT_TRUE(app.shows("发送失败"));
+    ASSERT_TRUE(app.tap("gOk/btn"));
+    app.advance(5100);
+    EXPECT_EQ(polls, 1);
+}
+
 TEST_F(Chat, history_goes_in_front_new_rows_at_the_end_and_replaced_lists_are_left_alone) {
     app.server().reply("0002_CT", {{"stat", 1}, {"info", {row("C", "2026-12-31 09:00:00")}}, {"config", {8000, 2000, 4, 9}}});
     gReq::reqGetChat(0, 0, false, {});
