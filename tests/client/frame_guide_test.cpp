@@ -82,9 +82,11 @@ TEST_F(Guide, the_channel_report_comes_before_the_save_of_step_14) {
 }
 
 TEST_F(Guide, a_step_waits_for_its_office_level) {
-    gGuide::setData({{.id = 1, .officeLV = 5, .actions = {{.guidFunc = "doAction",
-                                                            .plain = {"第一行", "第二行"},
-                                                            .canTouchArea = std::array<double, 4>{375, 1200, 100, 100}}}}});
+    gGuide::setData({{.id = 1,
+                      .officeLV = 5,
+                      .actions = {{.guidFunc = "doAction",
+                                   .plain = {"第一行", "第二行"},
+                                   .canTouchArea = std::array<double, 4>{375, 1200, 100, 100}}}}});
     app.loginAs({{"lastGuideID", 0}, {"officeLV", 4}});
     gGuide::checkTrigger({1});
     EXPECT_EQ(gGuide::group()->numChildren(), 0);
