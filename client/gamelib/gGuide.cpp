@@ -269,20 +269,29 @@ void dialogue(const Action& action, std::function<void()> onNext, bool isFirst, 
         std::string path = action.roleImg;
         double x = cx + 100, y = cy + 140, scale = 1.4, maskOffset = 185;
         if (action.wifeID) path = "assets/image/wife/full/" + std::to_string(*action.wifeID) + ".png";
-        if (path.empty()) {
-            path = "assets/image/servant/full/1.png";  // the player's figure stands in until it exists
+        const bool ownFigure = path.empty();
+        if (ownFigure) {
             x = cx - 120;
             y = cy + 320;
             scale = 1.5;
             maskOffset = 53;
-        }
-        if (action.roleScale && !action.roleImg.empty()) {
+        } else if (action.roleScale) {
             const double r = *action.roleScale;
             scale *= r;
             y -= 10;
             maskOffset = 320 * (1 - (r - 0.7));
         }
-        if ((speaker = picture(layer.get(), path, x, y))) {
+        if (ownFigure) {
+            if (auto body = userModel::createBody()) {
+                layer->insert(body);
+                body->x = x;
+                body->y = y;
+                speaker = body;
+            }
+        } else {
+            speaker = picture(layer.get(), path, x, y);
+        }
+        if (speaker) {
             speaker->name = "guideSpeaker";
             speaker->xScale = speaker->yScale = scale;
             speaker->setMask("assets/image/other/mask.jpg");
