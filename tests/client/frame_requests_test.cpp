@@ -122,6 +122,19 @@ TEST_F(Chat, history_goes_in_front_new_rows_at_the_end_and_replaced_lists_are_le
     EXPECT_EQ(gReq::data.areaChatOffice, 9);
 }
 
+TEST_F(Chat, contest_chat_uses_the_contest_area_when_the_player_has_one) {
+    gReq::reqKuafuRankChat(1, true, 3, {});
+    userModel::data.myArea = 40;
+    gReq::reqKuafuRankChat(0, true, 3, {});
+    app.advance(200);
+    const auto sent = app.server().received("0202_CT");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0]["areaType"], 12);
+    EXPECT_EQ(sent[0]["loadTime"], "");  // empty list: no paging key for history either
+    EXPECT_EQ(sent[1]["areaType"], 40);
+    EXPECT_EQ(sent[1]["rankType"], 3);
+}
+
 TEST_F(Chat, a_second_report_within_the_cool_down_is_refused) {
     int reported = 0;
     gReq::reqReport({"坏话", 7, "甲", "2026-12-31 09:00:00"}, [&] { ++reported; });
