@@ -82,9 +82,11 @@ TEST_F(Guide, the_channel_report_comes_before_the_save_of_step_14) {
 }
 
 TEST_F(Guide, a_step_waits_for_its_office_level) {
-    gGuide::setData({{.id = 1, .officeLV = 5, .actions = {{.guidFunc = "doAction",
-                                                            .plain = {"第一行", "第二行"},
-                                                            .canTouchArea = std::array<double, 4>{375, 1200, 100, 100}}}}});
+    gGuide::setData({{.id = 1,
+                      .officeLV = 5,
+                      .actions = {{.guidFunc = "doAction",
+                                   .plain = {"第一行", "第二行"},
+                                   .canTouchArea = std::array<double, 4>{375, 1200, 100, 100}}}}});
     app.loginAs({{"lastGuideID", 0}, {"officeLV", 4}});
     gGuide::checkTrigger({1});
     EXPECT_EQ(gGuide::group()->numChildren(), 0);
@@ -118,12 +120,14 @@ TEST_F(Guide, a_dialogue_goes_on_by_a_tap_after_its_entrance_then_the_touch_acti
 }
 
 TEST_F(Guide, a_step_that_ends_with_a_dialogue_completes_by_itself) {
-    gGuide::setData({{.id = 12, .actions = {{.guidFunc = "dialogue", .plain = {"大人威武"}}}},
-                     {.id = 13, .actions = {{.guidFunc = "doAction"}}}});
+    gGuide::setData(
+        {{.id = 12, .actions = {{.guidFunc = "dialogue", .roleName = "我", .plain = {"大人威武"}}}},
+         {.id = 13, .actions = {{.guidFunc = "doAction"}}}});
     app.loginAs({{"lastGuideID", 0}});
     gGuide::checkTrigger({12});
     app.advance(250);
     EXPECT_EQ(app.text("guideLayer/txtGuide"), "大人威武");
+    EXPECT_TRUE(app.find("guideLayer/guideSpeaker"));  // the player's own figure
     app.tap("guideLayer/guideMask");
     EXPECT_EQ(gGuide::guideID(), 13);
     EXPECT_EQ(gGuide::group()->numChildren(), 0);

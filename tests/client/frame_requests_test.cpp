@@ -19,7 +19,9 @@ using nlohmann::json;
 
 namespace {
 
-json row(const std::string& text, const std::string& time) { return json::array({7, "甲", 12, text, time, 0, 0}); }
+json row(const std::string& text, const std::string& time) {
+    return json::array({7, "甲", 12, text, time, 0, 0});
+}
 
 class Chat : public ::testing::Test {
   protected:
@@ -78,7 +80,8 @@ TEST_F(Chat, a_failed_send_resumes_the_poll) {
         gReq::reqGetChat(0, 0, true, [done](const json& info) { done(info.size()); });
     });
     poll->pause();
-    gReq::reqSendChat("你好", 0, [poll](const json&) { poll->resume(); }, [poll] { poll->resume(); });
+    gReq::reqSendChat(
+        "你好", 0, [poll](const json&) { poll->resume(); }, [poll] { poll->resume(); });
     app.advance(20000);
     EXPECT_EQ(polls, 0);
     ASSERT_TRUE(app.shows("发送失败"));
@@ -88,7 +91,9 @@ TEST_F(Chat, a_failed_send_resumes_the_poll) {
 }
 
 TEST_F(Chat, history_goes_in_front_new_rows_at_the_end_and_replaced_lists_are_left_alone) {
-    app.server().reply("0002_CT", {{"stat", 1}, {"info", {row("C", "2026-12-31 09:00:00")}}, {"config", {8000, 2000, 4, 9}}});
+    app.server().reply(
+        "0002_CT",
+        {{"stat", 1}, {"info", {row("C", "2026-12-31 09:00:00")}}, {"config", {8000, 2000, 4, 9}}});
     gReq::reqGetChat(0, 0, false, {});
     app.advance(100);
     EXPECT_EQ(app.server().received("0002_CT").at(0)["loadTime"], "");
@@ -96,7 +101,9 @@ TEST_F(Chat, history_goes_in_front_new_rows_at_the_end_and_replaced_lists_are_le
     EXPECT_EQ(gReq::data.chatOffice, 4);
     EXPECT_EQ(gReq::data.areaChatOffice, 0);  // the world fetch takes three values only
 
-    app.server().reply("0002_CT", {{"stat", 1}, {"info", {row("A", "2026-12-31 07:00:00"), row("B", "2026-12-31 08:00:00")}}});
+    app.server().reply(
+        "0002_CT",
+        {{"stat", 1}, {"info", {row("A", "2026-12-31 07:00:00"), row("B", "2026-12-31 08:00:00")}}});
     gReq::reqGetChat(0, 1, false, {});
     app.advance(100);
     EXPECT_EQ(app.server().received("0002_CT").at(1)["loadTime"], "2026-12-31 09:00:00");
@@ -113,6 +120,19 @@ TEST_F(Chat, history_goes_in_front_new_rows_at_the_end_and_replaced_lists_are_le
     gReq::reqKuafuGetChat(0, true, {});
     app.advance(100);
     EXPECT_EQ(gReq::data.areaChatOffice, 9);
+}
+
+TEST_F(Chat, contest_chat_uses_the_contest_area_when_the_player_has_one) {
+    gReq::reqKuafuRankChat(1, true, 3, {});
+    userModel::data.myArea = 40;
+    gReq::reqKuafuRankChat(0, true, 3, {});
+    app.advance(200);
+    const auto sent = app.server().received("0202_CT");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0]["areaType"], 12);
+    EXPECT_EQ(sent[0]["loadTime"], "");  // empty list: no paging key for history either
+    EXPECT_EQ(sent[1]["areaType"], 40);
+    EXPECT_EQ(sent[1]["rankType"], 3);
 }
 
 TEST_F(Chat, a_second_report_within_the_cool_down_is_refused) {
@@ -139,7 +159,9 @@ TEST_F(Chat, leaving_the_alliance_shows_one_dialog_and_runs_no_handler) {
     auto panel = engine::display::newRect(0, 0, 10, 10);
     int closed = 0;
     gReq::setGroupChat("scene.frametest.chatHostView", {panel, [&] { ++closed; }});
-    app.server().reply("0007_CT", {{"stat", 1}, {"sessionState", 0}, {"info", {json::array({12, 0, 7, "甲", "x", "t", 0, 0, 4})}}});
+    app.server().reply(
+        "0007_CT",
+        {{"stat", 1}, {"sessionState", 0}, {"info", {json::array({12, 0, 7, "甲", "x", "t", 0, 0, 4})}}});
     int handled = 0;
     gReq::reqAllianceGetChat(0, true, [&](const json&) { ++handled; });
     gReq::reqAllianceGetChat(0, true, [&](const json&) { ++handled; });
