@@ -10,7 +10,9 @@ std::string text(const nlohmann::json& v) {
     if (v.is_null()) return {};
     return v.dump();
 }
-bool succeeded(const nlohmann::json& reply) { return reply.is_object() && reply.value("stat", 0) == 1; }
+bool succeeded(const nlohmann::json& reply) {
+    return reply.is_object() && reply.value("stat", 0) == 1;
+}
 constexpr std::int64_t kDay = 86400;
 }  // namespace
 
@@ -19,7 +21,7 @@ void Payment::load(const nlohmann::json& config) {
     for (const auto& p : config.value("products", nlohmann::json::array()))
         if (p.is_object())
             products_[text(p.value("id", nlohmann::json()))] = {p.value("gold", std::int64_t{0}),
-                                                                  p.value("price", std::int64_t{0})};
+                                                                p.value("price", std::int64_t{0})};
     for (const auto& v : config.value("vipMinRMB", nlohmann::json::array()))
         if (v.is_number_integer()) vipMinRMB_.push_back(v.get<std::int64_t>());
     startGold_ = config.value("startGold", std::int64_t{0});

@@ -6,7 +6,9 @@
 
 #include "gamelib/gFunc.h"
 
-void SceneModel::reqEnter(EnterCallback) { lacksEnter_ = true; }
+void SceneModel::reqEnter(EnterCallback) {
+    lacksEnter_ = true;
+}
 
 void SceneModel::mappingEnter(const gNet::Reply*) {}
 

@@ -28,11 +28,11 @@ namespace screens {
 using ModelFactory = std::function<std::shared_ptr<SceneModel>()>;
 
 struct Entry {
-    std::string name;          // "home.mailView"
-    ModelFactory makeModel;    // empty: the screen has no model
+    std::string name{};        // "home.mailView"
+    ModelFactory makeModel{};  // empty: the screen has no model
     bool isPop = false;        // the model opens its screen as an overlay
-    ScreenOptions options;
-    std::shared_ptr<SceneModel> kept;  // ModelLife::Run: the screen's own model
+    ScreenOptions options{};
+    std::shared_ptr<SceneModel> kept{};  // ModelLife::Run: the screen's own model
 };
 
 // Registers a view under "scene." + name with the engine's scene manager and its model (when
@@ -82,7 +82,7 @@ class Screen : public ui::Scene {
     void closeOverlay(const engine::composer::Params& params);
 
   private:
-    std::shared_ptr<SceneModel> model_;
+    std::shared_ptr<SceneModel> model_{};
 };
 
 #define SCREEN_CONCAT_INNER(a, b) a##b
@@ -90,22 +90,22 @@ class Screen : public ui::Scene {
 
 // REGISTER_SCREEN("home.mailView", mailView, mailViewModel);
 // REGISTER_SCREEN("map.raidView", raidView, raidViewModel, {.modelLife = ModelLife::Run});
-#define REGISTER_SCREEN(NAME, View, Model, ...)                                                \
-    [[maybe_unused]] static const bool SCREEN_CONCAT(screenRegistered_, __LINE__) =            \
-        ::screens::registerScreen(                                                             \
-            NAME, [] { return std::make_shared<View>(); },                                     \
-            [] { return std::static_pointer_cast<SceneModel>(std::make_shared<Model>()); },    \
+#define REGISTER_SCREEN(NAME, View, Model, ...)                                             \
+    [[maybe_unused]] static const bool SCREEN_CONCAT(screenRegistered_, __LINE__) =         \
+        ::screens::registerScreen(                                                          \
+            NAME, [] { return std::make_shared<View>(); },                                  \
+            [] { return std::static_pointer_cast<SceneModel>(std::make_shared<Model>()); }, \
             ::screens::modelIsPop<Model>(), ScreenOptions{__VA_ARGS__})
 
 // A screen without a model ("default.storyView").
-#define REGISTER_VIEW(NAME, View)                                                      \
-    [[maybe_unused]] static const bool SCREEN_CONCAT(screenRegistered_, __LINE__) =    \
-        ::screens::registerScreen(                                                     \
+#define REGISTER_VIEW(NAME, View)                                                   \
+    [[maybe_unused]] static const bool SCREEN_CONCAT(screenRegistered_, __LINE__) = \
+        ::screens::registerScreen(                                                  \
             NAME, [] { return std::make_shared<View>(); }, {}, false, ScreenOptions{})
 
 // A model that other modules load by name without a screen of its own.
-#define REGISTER_MODEL(NAME, Model)                                                             \
-    [[maybe_unused]] static const bool SCREEN_CONCAT(screenRegistered_, __LINE__) =             \
-        ::screens::registerModel(                                                               \
+#define REGISTER_MODEL(NAME, Model)                                                               \
+    [[maybe_unused]] static const bool SCREEN_CONCAT(screenRegistered_, __LINE__) =               \
+        ::screens::registerModel(                                                                 \
             NAME, [] { return std::static_pointer_cast<SceneModel>(std::make_shared<Model>()); }, \
             ::screens::modelIsPop<Model>())

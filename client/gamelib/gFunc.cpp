@@ -31,7 +31,8 @@ struct TapSlot {
 std::shared_ptr<TapFields> fieldsOf(const engine::ObjectPtr& object) {
     static std::map<const engine::DisplayObject*, TapSlot> slots;
     // Forget objects that are gone, so that a reused address starts clean.
-    for (auto it = slots.begin(); it != slots.end();) it = it->second.object.expired() ? slots.erase(it) : std::next(it);
+    for (auto it = slots.begin(); it != slots.end();)
+        it = it->second.object.expired() ? slots.erase(it) : std::next(it);
     auto& slot = slots[object.get()];
     if (!slot.fields || slot.object.lock() != object) slot = {object, std::make_shared<TapFields>()};
     return slot.fields;
@@ -104,10 +105,12 @@ void attach(const engine::ObjectPtr& object, std::function<void()> handler, bool
 
 }  // namespace
 
-TapFields& tapFields(const engine::ObjectPtr& object) { return *fieldsOf(object); }
+TapFields& tapFields(const engine::ObjectPtr& object) {
+    return *fieldsOf(object);
+}
 
-void setTap(const engine::ObjectPtr& object, std::function<void()> handler, std::optional<double> pressedScale,
-            std::optional<double> normalScale) {
+void setTap(const engine::ObjectPtr& object, std::function<void()> handler,
+            std::optional<double> pressedScale, std::optional<double> normalScale) {
     if (!object) return;
     TapFields& fields = tapFields(object);
     if (fields.hadTap) return;
@@ -151,7 +154,11 @@ void delayToFunc(DelayOptions options) {
         }
         // The timer holds the state, so the state lives while steps are due.
         engine::timer::performWithDelay(
-            s->o.time, [s](const engine::timer::TimerEvent&) { if (s->step) s->step(); }, 1, s->o.group);
+            s->o.time,
+            [s](const engine::timer::TimerEvent&) {
+                if (s->step) s->step();
+            },
+            1, s->o.group);
     };
     auto first = state->step;
     first();
@@ -187,7 +194,8 @@ void displayCountdown(CountdownOptions options) {
         0, weak);
 }
 
-double scrollTarget(const ui::CusScrollView& view, const engine::DisplayObject& item, bool isToTop, bool isToDown) {
+double scrollTarget(const ui::CusScrollView& view, const engine::DisplayObject& item, bool isToTop,
+                    bool isToDown) {
     const auto& content = view.getView();
     const double H = view.areaHeight();
     const double C = content->height();
@@ -221,7 +229,8 @@ void scrollToItem(ScrollToItemOptions o) {
             v->scrollToPosition({.y = target, .time = time, .onComplete = done});
     };
     if (o.delay > 0)
-        engine::timer::performWithDelay(o.delay, [scroll](const engine::timer::TimerEvent&) { scroll(); }, 1, weak);
+        engine::timer::performWithDelay(
+            o.delay, [scroll](const engine::timer::TimerEvent&) { scroll(); }, 1, weak);
     else
         scroll();
 }
@@ -308,7 +317,8 @@ int64_t digitsValue(std::string_view s) {
 
 std::optional<MapDetail> splitMapDetailID(std::string_view id) {
     if (id.size() != 7 || !allDigits(id)) return std::nullopt;
-    return MapDetail{digitsValue(id.substr(0, 3)), digitsValue(id.substr(3, 2)), digitsValue(id.substr(5, 2))};
+    return MapDetail{digitsValue(id.substr(0, 3)), digitsValue(id.substr(3, 2)),
+                     digitsValue(id.substr(5, 2))};
 }
 
 std::string getPointName(std::string_view mapDetailID) {
@@ -323,9 +333,11 @@ std::string getPointName(std::string_view mapDetailID) {
         row = rows.back();
         mapNumber = static_cast<int64_t>(rows.size());
     }
-    const std::string name = row->is_object() && (*row)["name"].is_string() ? (*row)["name"].get<std::string>() : "";
+    const std::string name =
+        row->is_object() && (*row)["name"].is_string() ? (*row)["name"].get<std::string>() : "";
     // Strongholds above 10 have no numeral: their digits stand instead.
-    const std::string number = numlib::numToCh(detail->strongholdID).value_or(std::to_string(detail->strongholdID));
+    const std::string number =
+        numlib::numToCh(detail->strongholdID).value_or(std::to_string(detail->strongholdID));
     return std::to_string(mapNumber) + "." + name + "(" + number + ")";
 }
 
@@ -333,7 +345,9 @@ int64_t getPlat(int64_t areaType) {
     return areaType - runtimeData::asInteger(runtimeData::getAreaTypeBaseCount()).value_or(0);
 }
 
-std::string getPlatString(int64_t areaType) { return std::to_string(getPlat(areaType)) + "区"; }
+std::string getPlatString(int64_t areaType) {
+    return std::to_string(getPlat(areaType)) + "区";
+}
 
 std::string getChatTime(std::string_view stamp) {
     const auto t = timelib::stringToNum(stamp);
@@ -350,7 +364,9 @@ bool isStringMatch(std::string_view text, CharClass cls) {
 }
 
 std::optional<int64_t> checkedNumber(std::string_view value) {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    const auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
     while (!value.empty() && space(value.front())) value.remove_prefix(1);
     while (!value.empty() && space(value.back())) value.remove_suffix(1);
     while (value.size() > 1 && value.front() == '0') value.remove_prefix(1);
@@ -360,7 +376,9 @@ std::optional<int64_t> checkedNumber(std::string_view value) {
     return v;
 }
 
-bool isCheck(std::string_view value) { return checkedNumber(value).has_value(); }
+bool isCheck(std::string_view value) {
+    return checkedNumber(value).has_value();
+}
 
 bool isCheck(const nlohmann::json& value) {
     if (value.is_string()) return isCheck(std::string_view(value.get_ref<const std::string&>()));
@@ -368,7 +386,8 @@ bool isCheck(const nlohmann::json& value) {
         const int64_t v = value.get<int64_t>();
         return v > 0 && v < numlib::MaxInt;
     }
-    if (value.is_number_unsigned()) return value.get<uint64_t>() > 0 && value.get<uint64_t>() < uint64_t(numlib::MaxInt);
+    if (value.is_number_unsigned())
+        return value.get<uint64_t>() > 0 && value.get<uint64_t>() < uint64_t(numlib::MaxInt);
     return false;
 }
 
@@ -377,12 +396,14 @@ std::optional<std::string> getSceneUnlockStr(int64_t featureID) {
     const auto list = modelTables::clientTables->find("sceneUnlockConfig");
     if (list == modelTables::clientTables->end() || !list->is_array()) return std::nullopt;
     for (const auto& row : *list) {
-        if (!row.is_object() || runtimeData::asInteger(row.value("id", nlohmann::json())) != featureID) continue;
+        if (!row.is_object() || runtimeData::asInteger(row.value("id", nlohmann::json())) != featureID)
+            continue;
         const auto cond = row.value("condition", nlohmann::json::object());
         const auto type = runtimeData::asInteger(cond.value("cType", nlohmann::json()));
         const int64_t num = runtimeData::asInteger(cond.value("cNum", nlohmann::json())).value_or(0);
         switch (type.value_or(0)) {
-            case 1: return "官品达" + userModel::getOfficeName(num);
+            case 1:
+                return "官品达" + userModel::getOfficeName(num);
             case 2: {
                 const nlohmann::json* map = userModel::getCurMapConfig(num);
                 if (!map || !map->is_object()) return "通关 ";
@@ -390,10 +411,14 @@ std::optional<std::string> getSceneUnlockStr(int64_t featureID) {
                 const std::string name = map->value("name", std::string());
                 return "通关 " + (id ? std::to_string(*id) : std::string()) + "." + name;
             }
-            case 3: return "解锁" + std::to_string(num) + "名门客";
-            case 4: return "子嗣科举次数达" + std::to_string(num) + "次";
-            case 5: return "拥有" + std::to_string(num) + "个子嗣";
-            default: return std::nullopt;
+            case 3:
+                return "解锁" + std::to_string(num) + "名门客";
+            case 4:
+                return "子嗣科举次数达" + std::to_string(num) + "次";
+            case 5:
+                return "拥有" + std::to_string(num) + "个子嗣";
+            default:
+                return std::nullopt;
         }
     }
     return std::nullopt;

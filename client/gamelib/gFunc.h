@@ -57,7 +57,7 @@ struct TapFields {
     bool hadTap = false;
     bool isEnabled = true;
     bool isFocus = false;
-    ui::ScrollRef view;
+    ui::ScrollRef view{};
 };
 // The fields of an object (made on first use).
 TapFields& tapFields(const engine::ObjectPtr& object);
@@ -69,48 +69,51 @@ inline constexpr double kReleaseDelayMs = 10;
 // Makes the object a button: pressed scale while held inside, a drag of more than 10 points
 // goes to its list, the handler runs 10 ms after a release inside; a second call does nothing.
 void setTap(const engine::ObjectPtr& object, std::function<void()> handler,
-            std::optional<double> pressedScale = std::nullopt, std::optional<double> normalScale = std::nullopt);
+            std::optional<double> pressedScale = std::nullopt,
+            std::optional<double> normalScale = std::nullopt);
 // The same without scaling, without the isEnabled test and the 10 ms lock; taps pass on.
 void touchRelease(const engine::ObjectPtr& object, std::function<void()> handler);
 
 // ---- Groups and timers ----
 
 // Each child with its position (from 1), when the group exists.
-void forEach(const engine::ObjectPtr& group, const std::function<void(int position, const engine::ObjectPtr&)>& fn);
+void forEach(const engine::ObjectPtr& group,
+             const std::function<void(int position, const engine::ObjectPtr&)>& fn);
 
 struct DelayOptions {
-    engine::ObjectPtr group;
-    std::function<void(int n)> delayFunc;
+    engine::ObjectPtr group{};
+    std::function<void(int n)> delayFunc{};
     int totalTimes = 0;
     int doTimes = 1;
     double time = 1;
-    std::function<void()> onComplete;
+    std::function<void()> onComplete{};
 };
 void delayToFunc(DelayOptions options);
 
 struct CountdownOptions {
-    std::shared_ptr<engine::Text> txtObj;
+    std::shared_ptr<engine::Text> txtObj{};
     int64_t iCountSeconds = 0;
     bool isCallback = false;
-    std::function<void()> onComplete;
+    std::function<void()> onComplete{};
 };
 void displayCountdown(CountdownOptions options);
 
 struct ScrollToItemOptions {
-    std::shared_ptr<ui::CusScrollView> view;
-    engine::ObjectPtr item;  // inside the view's content
+    std::shared_ptr<ui::CusScrollView> view{};
+    engine::ObjectPtr item{};  // inside the view's content
     bool isNoScroll = false;
     double delay = 0;
     double time = 500;
     bool isToTop = false;
     bool isToDown = false;
-    std::function<void()> onComplete;
+    std::function<void()> onComplete{};
 };
 // Scrolls the view so that the item shows at its bottom edge (isToTop: its top edge; isToDown:
 // never past the end of the content). Nothing when the item is absent.
 void scrollToItem(ScrollToItemOptions options);
 // The content offset scrollToItem moves to.
-double scrollTarget(const ui::CusScrollView& view, const engine::DisplayObject& item, bool isToTop, bool isToDown);
+double scrollTarget(const ui::CusScrollView& view, const engine::DisplayObject& item, bool isToTop,
+                    bool isToDown);
 
 // ---- Counters, awards, names ----
 

@@ -8,8 +8,7 @@
 namespace gFunc {
 
 std::shared_ptr<SceneModel> getModel(std::optional<std::string> name) {
-    const std::string screen =
-        name ? *name : screens::screenName(engine::composer::getSceneName("current"));
+    const std::string screen = name ? *name : screens::screenName(engine::composer::getSceneName("current"));
     const screens::Entry* entry = screens::find(screen);
     if (!entry || !entry->makeModel) {
         gDebug::print({"no model for scene", screen});
@@ -32,9 +31,8 @@ void open(const std::string& module, bool asOverlay, SceneOptions options) {
                                                .effect = options.effect,
                                                .time = options.time});
     } else {
-        engine::composer::gotoScene(module, {.params = std::move(options.params),
-                                             .effect = options.effect,
-                                             .time = options.time});
+        engine::composer::gotoScene(
+            module, {.params = std::move(options.params), .effect = options.effect, .time = options.time});
     }
 }
 

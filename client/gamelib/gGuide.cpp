@@ -56,7 +56,9 @@ void clearLayer() {
     while (layer->numChildren() > 0) common::cleanGroups(layer->child(layer->numChildren()));
 }
 
-bool contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool contains(const std::vector<int>& ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 void advance() {
     auto& s = st();
@@ -102,7 +104,9 @@ engine::ObjectPtr picture(engine::Group* parent, const std::string& path, double
 
 }  // namespace
 
-const std::vector<Step>& data() { return st().steps; }
+const std::vector<Step>& data() {
+    return st().steps;
+}
 
 void setData(std::vector<Step> steps) {
     st().steps = std::move(steps);
@@ -114,9 +118,15 @@ int lastStepID() {
     return steps.empty() ? 0 : steps.back().id;
 }
 
-int guideID() { return st().guideID; }
-int guideIndex() { return st().guideIndex; }
-const Step* serverNextData() { return at(st().serverNext); }
+int guideID() {
+    return st().guideID;
+}
+int guideIndex() {
+    return st().guideIndex;
+}
+const Step* serverNextData() {
+    return at(st().serverNext);
+}
 
 const engine::GroupPtr& group() {
     auto& layer = st().layer;
@@ -162,7 +172,9 @@ void setHadDoneGuideID(int64_t last) {
     s.guideID = at(resume)->id;
 }
 
-void checkTrigger(std::initializer_list<int> ids) { checkTrigger(std::vector<int>(ids)); }
+void checkTrigger(std::initializer_list<int> ids) {
+    checkTrigger(std::vector<int>(ids));
+}
 
 void checkTrigger(const std::vector<int>& ids) {
     if (st().guideID > 0 && contains(ids, st().guideID)) showGuide();
@@ -231,7 +243,8 @@ void dialogue(const Action& action, std::function<void()> onNext, bool isFirst, 
     const double cx = engine::kContentWidth / 2, cy = engine::kContentHeight / 2;
     if (sceneID) {
         const int scene = action.sceneID.value_or(*sceneID);
-        if (auto bg = picture(layer.get(), "assets/image/story/scene/" + std::to_string(scene) + ".jpg", cx, cy)) {
+        if (auto bg =
+                picture(layer.get(), "assets/image/story/scene/" + std::to_string(scene) + ".jpg", cx, cy)) {
             bg->setWidth(engine::kContentWidth);
             bg->setHeight(engine::kContentHeight);
         }
@@ -246,7 +259,8 @@ void dialogue(const Action& action, std::function<void()> onNext, bool isFirst, 
         top->anchorY = 0;
         top->yScale = -1;
     }
-    if (auto bottom = picture(layer.get(), "assets/image/bg/bg58.png", cx, engine::kContentHeight)) bottom->anchorY = 1;
+    if (auto bottom = picture(layer.get(), "assets/image/bg/bg58.png", cx, engine::kContentHeight))
+        bottom->anchorY = 1;
     picture(layer.get(), "assets/image/image9/image42.png", cx, cy + 505);
 
     engine::ObjectPtr speaker;
@@ -255,35 +269,49 @@ void dialogue(const Action& action, std::function<void()> onNext, bool isFirst, 
         std::string path = action.roleImg;
         double x = cx + 100, y = cy + 140, scale = 1.4, maskOffset = 185;
         if (action.wifeID) path = "assets/image/wife/full/" + std::to_string(*action.wifeID) + ".png";
-        if (path.empty()) {
-            path = "assets/image/servant/full/1.png";  // the player's figure stands in until it exists
+        const bool ownFigure = path.empty();
+        if (ownFigure) {
             x = cx - 120;
             y = cy + 320;
             scale = 1.5;
             maskOffset = 53;
-        }
-        if (action.roleScale && !action.roleImg.empty()) {
+        } else if (action.roleScale) {
             const double r = *action.roleScale;
             scale *= r;
             y -= 10;
             maskOffset = 320 * (1 - (r - 0.7));
         }
-        if ((speaker = picture(layer.get(), path, x, y))) {
+        if (ownFigure) {
+            if (auto body = userModel::createBody()) {
+                layer->insert(body);
+                body->x = x;
+                body->y = y;
+                speaker = body;
+            }
+        } else {
+            speaker = picture(layer.get(), path, x, y);
+        }
+        if (speaker) {
             speaker->name = "guideSpeaker";
             speaker->xScale = speaker->yScale = scale;
             speaker->setMask("assets/image/other/mask.jpg");
             speaker->maskRotation = -90;
             speaker->maskY = maskOffset;
         }
-        auto name = fix::newText({.parent = layer.get(), .text = action.roleName, .x = 50, .y = 1110, .fontSize = 32});
+        auto name = fix::newText(
+            {.parent = layer.get(), .text = action.roleName, .x = 50, .y = 1110, .fontSize = 32});
         name->name = "txtRoleName";
         name->anchorX = name->anchorY = 0;
         gColor::setColor(name, "yellow");
         lineY += 33;
     }
     if (!action.plain.empty()) {
-        auto line = fix::newText({.parent = layer.get(), .text = action.plain.front(), .x = 50, .y = lineY,
-                                  .width = 670, .fontSize = 26});
+        auto line = fix::newText({.parent = layer.get(),
+                                  .text = action.plain.front(),
+                                  .x = 50,
+                                  .y = lineY,
+                                  .width = 670,
+                                  .fontSize = 26});
         line->name = "txtGuide";
         line->anchorX = line->anchorY = 0;
     }
@@ -302,7 +330,9 @@ void dialogue(const Action& action, std::function<void()> onNext, bool isFirst, 
     }
 }
 
-void doAction(const Action& action) { drawTouchAction(group(), action, true); }
+void doAction(const Action& action) {
+    drawTouchAction(group(), action, true);
+}
 
 engine::GroupPtr drawTouchAction(const engine::GroupPtr& layer, const Action& action, bool withFinger) {
     layer->alpha = 1;
@@ -323,10 +353,11 @@ engine::GroupPtr drawTouchAction(const engine::GroupPtr& layer, const Action& ac
             animations::breathingScale(ring, {.showScale = 1, .hideScale = 0.95});
         }
     } else {
-        auto frame = ui::newSprite9Image({.path = "assets/image/image9/image54.png",
-                                          .width = w + 44,
-                                          .height = h + 54,
-                                          .edge = ui::Edge{.top = 50, .right = 42, .bottom = 44, .left = 26}});
+        auto frame =
+            ui::newSprite9Image({.path = "assets/image/image9/image54.png",
+                                 .width = w + 44,
+                                 .height = h + 54,
+                                 .edge = ui::Edge{.top = 50, .right = 42, .bottom = 44, .left = 26}});
         if (frame) {
             frame->name = "guideHighlight";
             out->insert(frame);
@@ -346,8 +377,12 @@ engine::GroupPtr drawTouchAction(const engine::GroupPtr& layer, const Action& ac
         std::vector<std::shared_ptr<ui::StrokeText>> lines;
         double widest = 0, total = 0;
         for (const auto& text : action.plain) {
-            auto line = ui::newStrokeText({.text = text, .size = 26, .color = {1, 1, 1, 1},
-                                           .strokeColor = {0, 0, 0, 1}, .offset = 2, .parent = out.get()});
+            auto line = ui::newStrokeText({.text = text,
+                                           .size = 26,
+                                           .color = {1, 1, 1, 1},
+                                           .strokeColor = {0, 0, 0, 1},
+                                           .offset = 2,
+                                           .parent = out.get()});
             line->name = "txtGuideLine";
             line->anchorX = line->anchorY = 0;
             widest = std::max(widest, line->width());
@@ -366,7 +401,9 @@ engine::GroupPtr drawTouchAction(const engine::GroupPtr& layer, const Action& ac
     return out;
 }
 
-void setExtraDataHook(std::function<void(int)> hook) { st().extraData = std::move(hook); }
+void setExtraDataHook(std::function<void(int)> hook) {
+    st().extraData = std::move(hook);
+}
 
 void resetForTests() {
     auto& s = st();

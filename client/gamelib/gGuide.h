@@ -16,26 +16,26 @@
 namespace gGuide {
 
 struct Action {
-    std::string guidFunc;  // "dialogue" or "doAction"
-    std::string roleName;  // "" no speaker
-    std::string roleImg;   // "" with a speaker: the player's own figure
-    std::optional<int> wifeID;
-    std::optional<double> roleScale;
-    std::vector<std::string> plain;                   // empty: no lines
-    std::optional<std::array<double, 4>> canTouchArea;  // x, y (centre), width, height
-    std::optional<std::array<double, 2>> finger;      // added to the finger's place
-    std::string box;                                  // "circle" or a frame
-    bool doOther = false;                             // dialogue: the extra picture
-    std::optional<int> sceneID;                       // dialogue: replaces the step's background
+    std::string guidFunc{};  // "dialogue" or "doAction"
+    std::string roleName{};  // "" no speaker
+    std::string roleImg{};   // "" with a speaker: the player's own figure
+    std::optional<int> wifeID{};
+    std::optional<double> roleScale{};
+    std::vector<std::string> plain{};                     // empty: no lines
+    std::optional<std::array<double, 4>> canTouchArea{};  // x, y (centre), width, height
+    std::optional<std::array<double, 2>> finger{};        // added to the finger's place
+    std::string box{};                                    // "circle" or a frame
+    bool doOther = false;                                 // dialogue: the extra picture
+    std::optional<int> sceneID{};                         // dialogue: replaces the step's background
 };
 
 struct Step {
     int id = 0;
-    std::optional<int> sp;  // save group
-    std::optional<int> sceneID;
-    std::optional<int64_t> officeLV;
-    std::optional<int> isHadAdultChild;
-    std::vector<Action> actions;
+    std::optional<int> sp{};  // save group
+    std::optional<int> sceneID{};
+    std::optional<int64_t> officeLV{};
+    std::optional<int> isHadAdultChild{};
+    std::vector<Action> actions{};
 };
 
 // The step table in tutorial order; setData replaces it (content of later screens, tests).

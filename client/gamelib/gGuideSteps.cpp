@@ -46,10 +46,11 @@ std::vector<Step> defaultSteps() {
          .actions = {{.guidFunc = "doAction", .canTouchArea = std::array<double, 4>{140, 330, 210, 250}}}},
         {.id = 7,
          .sp = 2,
-         .actions = {{.guidFunc = "doAction",
-                      .plain = {"武力：提升门客武力，增加出战士兵的战斗力", "智力：提升门客智力，增加银两的经营收益",
-                                "政治：提升门客政治，增加粮食的经营收益", "魅力：提升门客魅力，增加招募士兵的数量"},
-                      .canTouchArea = std::array<double, 4>{600, 630, 190, 90}}}},
+         .actions =
+             {{.guidFunc = "doAction",
+               .plain = {"武力：提升门客武力，增加出战士兵的战斗力", "智力：提升门客智力，增加银两的经营收益",
+                         "政治：提升门客政治，增加粮食的经营收益", "魅力：提升门客魅力，增加招募士兵的数量"},
+               .canTouchArea = std::array<double, 4>{600, 630, 190, 90}}}},
     };
 }
 

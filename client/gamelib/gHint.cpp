@@ -69,12 +69,18 @@ bool conditionHolds(int id) {
     const int64_t num = runtimeData::asInteger(cond.value("cNum", nlohmann::json())).value_or(0);
     const auto& d = userModel::data;
     switch (type) {
-        case 1: return d.officeLV >= num;
-        case 2: return d.map && d.map->mapID > num;
-        case 3: return static_cast<int64_t>(userModel::getUnLockServant().size()) >= num;
-        case 4: return d.isHadAdultChild >= num;
-        case 5: return static_cast<int64_t>(d.childs.size()) >= num;
-        default: return true;
+        case 1:
+            return d.officeLV >= num;
+        case 2:
+            return d.map && d.map->mapID > num;
+        case 3:
+            return static_cast<int64_t>(userModel::getUnLockServant().size()) >= num;
+        case 4:
+            return d.isHadAdultChild >= num;
+        case 5:
+            return static_cast<int64_t>(d.childs.size()) >= num;
+        default:
+            return true;
     }
 }
 
@@ -85,7 +91,9 @@ void clearLayer() {
 
 }  // namespace
 
-const std::set<int>& tIsFinish() { return st().finished; }
+const std::set<int>& tIsFinish() {
+    return st().finished;
+}
 
 const std::map<int, gGuide::Action>& data() {
     build();
@@ -99,7 +107,8 @@ const engine::GroupPtr& group() {
         layer->name = "hintLayer";
         engine::stage()->insert(layer);
         // Taps on the hint's own pictures and lines put it away; the dimmed area swallows its own.
-        gFunc::setTap(layer, [] { clearLayer(); }, 1.0, 1.0);
+        gFunc::setTap(
+            layer, [] { clearLayer(); }, 1.0, 1.0);
     }
     return layer;
 }
@@ -139,6 +148,8 @@ void doAction(int id, const gGuide::Action& action) {
                 }});
 }
 
-void resetForTests() { st() = State{}; }
+void resetForTests() {
+    st() = State{};
+}
 
 }  // namespace gHint

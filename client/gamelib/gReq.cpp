@@ -17,8 +17,12 @@ using nlohmann::json;
 Channel gChannel;
 }  // namespace
 
-void setChannel(Channel c) { gChannel = std::move(c); }
-const Channel& channel() { return gChannel; }
+void setChannel(Channel c) {
+    gChannel = std::move(c);
+}
+const Channel& channel() {
+    return gChannel;
+}
 
 void reqUserInfo(int64_t userID, std::optional<int64_t> areaType, InfoCallback done) {
     json r = {{"cmd", areaType ? "0005_CT" : "120102"}, {"guid", userModel::data.guid}, {"userID", userID}};
@@ -101,15 +105,19 @@ void checkRecharge(const std::vector<std::string>& orderList,
     engine::WeakObject weakMask = mask;
     engine::timer::performWithDelay(500, [weakMask, joined, done](const engine::timer::TimerEvent&) {
         if (auto m = weakMask.lock()) common::cleanGroups(m);
-        json r = {{"cmd", "990100"},           {"userAccount", gChannel.uid},
-                  {"channelID", gChannel.channelID}, {"cVer", runtimeData::data.ver},
-                  {"gameID", gChannel.gameID},  {"subAppID", gChannel.subAppID},
+        json r = {{"cmd", "990100"},
+                  {"userAccount", gChannel.uid},
+                  {"channelID", gChannel.channelID},
+                  {"cVer", runtimeData::data.ver},
+                  {"gameID", gChannel.gameID},
+                  {"subAppID", gChannel.subAppID},
                   {"orderList", joined}};
         gNet::call({.data = r, .ackFunc = [done](const gNet::Reply* reply) {
                         if (!reply) return;
                         const json info = reply->value("info", json::array());
                         auto num = [&](std::size_t i) {
-                            return i < info.size() && info[i].is_number() ? info[i].get<int64_t>() : int64_t{0};
+                            return i < info.size() && info[i].is_number() ? info[i].get<int64_t>()
+                                                                          : int64_t{0};
                         };
                         if (info.size() < 3) return;  // nothing readable: the record stays as it is
                         const bool changed = userModel::data.vipLV != num(1);

@@ -31,7 +31,7 @@ struct Data {
     RowList refreshCrossChatInfo = std::make_shared<Rows>();
     RowList refreshKuaFuRankChatInfo = std::make_shared<Rows>();
     // ms since start of the last successful report; absent: none yet (a report at 0 ms counts)
-    std::optional<double> lastReportTime;
+    std::optional<double> lastReportTime{};
     int64_t coolReportTime = 60;
 };
 extern Data data;
@@ -42,28 +42,33 @@ inline constexpr int64_t kMaxChatPeriod = 30000;
 
 void reqEnterChat(int chatType, InfoCallback done);
 void reqGetChat(int chatType, int msgType, bool isAsyn, InfoCallback done);
-void reqSendChat(const std::string& msgContext, int chatType, InfoCallback done);
+// Sends take an optional onFail, called after a refused or failed send's dialog (OK pressed), so
+// that a panel can resume its poll either way.
+void reqSendChat(const std::string& msgContext, int chatType, InfoCallback done,
+                 std::function<void()> onFail = {});
 struct ReportArgs {
-    std::string msgContext;
+    std::string msgContext{};
     int64_t userID = 0;
-    std::string name;
-    std::string sendTime;
+    std::string name{};
+    std::string sendTime{};
 };
 void reqReport(const ReportArgs& args, std::function<void()> done);
 void reqAllianceGetChat(int msgType, bool isAsyn, InfoCallback done);
-void reqAllianceSendChat(const std::string& msgContext, InfoCallback done);
+void reqAllianceSendChat(const std::string& msgContext, InfoCallback done, std::function<void()> onFail = {});
 void reqKuafuGetChat(int msgType, bool isAsyn, InfoCallback done);
-void reqKuafuSendChat(const std::string& msgContext, InfoCallback done);
+void reqKuafuSendChat(const std::string& msgContext, InfoCallback done, std::function<void()> onFail = {});
 void reqKuafuHistoryChat(InfoCallback done);
 void reqKuafuRankChat(int msgType, bool isAsyn, int rankType, InfoCallback done);
-void reqKuafuRankSendChat(const std::string& msgContext, int rankType, InfoCallback done);
+void reqKuafuRankSendChat(const std::string& msgContext, int rankType, InfoCallback done,
+                          std::function<void()> onFail = {});
 void reqKuafuRankHistoryChat(int rankType, InfoCallback done);
 
 // Sends a request whose handler runs only while the reply says the player is still in the
 // alliance; otherwise the "no longer in the alliance" dialog (once while it is open).
 struct Call {
-    nlohmann::json data;
-    std::function<void(const nlohmann::json& reply)> ackFunc;
+    nlohmann::json data{};
+    std::function<void(const nlohmann::json& reply)> ackFunc{};
+    std::function<void()> onFail = {};  // after the queue's failure dialog
 };
 void allianceBaseCall(Call call);
 
@@ -83,7 +88,7 @@ class ChatPoll : public std::enable_shared_from_this<ChatPoll> {
   private:
     void arm(int64_t delay);
     void fire();
-    engine::WeakObject owner_;
+    engine::WeakObject owner_{};
     Fetch fetch_;
     int64_t period_ = 0;
     std::uint64_t timer_ = 0;
@@ -93,8 +98,8 @@ class ChatPoll : public std::enable_shared_from_this<ChatPoll> {
 
 // The chat group a panel registers on the current scene (closeFunc closes the open panel).
 struct ChatGroup {
-    engine::WeakObject group;
-    std::function<void()> closeFunc;
+    engine::WeakObject group{};
+    std::function<void()> closeFunc{};
 };
 void setGroupChat(const std::string& sceneName, ChatGroup chat);
 void clearGroupChat(const std::string& sceneName);
@@ -106,21 +111,21 @@ void reqChild(std::function<void()> done);
 struct UsePropArgs {
     int propID = 0;
     int64_t num = 1;
-    std::string attach;
+    std::string attach{};
 };
 void reqUseProp(const UsePropArgs& args,
                 std::function<void(const nlohmann::json& awards, const userModel::AwardList& newItems)> done);
 
 // What the channel SDK facade gives the payment requests.
 struct Product {
-    std::string id;
-    std::string productName;
+    std::string id{};
+    std::string productName{};
     int64_t gold = 0;
     int64_t price = 0;  // fen
 };
 struct Channel {
-    std::vector<Product> products;
-    std::string channelID, uid, gameID, subAppID;
+    std::vector<Product> products{};
+    std::string channelID{}, uid{}, gameID{}, subAppID{};
 };
 void setChannel(Channel channel);
 const Channel& channel();

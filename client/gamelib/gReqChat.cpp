@@ -20,8 +20,12 @@ namespace {
 
 using nlohmann::json;
 
-json areaType() { return runtimeData::data.areaType ? json(*runtimeData::data.areaType) : json(""); }
-json contestArea() { return userModel::data.myArea ? json(*userModel::data.myArea) : areaType(); }
+json areaType() {
+    return runtimeData::data.areaType ? json(*runtimeData::data.areaType) : json("");
+}
+json contestArea() {
+    return userModel::data.myArea ? json(*userModel::data.myArea) : areaType();
+}
 
 int64_t vipLevel() {
     const json* row = userModel::getVipConfig();
@@ -59,17 +63,21 @@ void merge(const RowList& list, const json& info, int msgType) {
 }
 
 json base(const char* cmd) {
-    return {{"cmd", cmd}, {"areaType", areaType()}, {"userID", userModel::data.userID},
-            {"deviceID", runtimeData::data.deviceID}, {"idfa", runtimeData::data.idfa}};
+    return {{"cmd", cmd},
+            {"areaType", areaType()},
+            {"userID", userModel::data.userID},
+            {"deviceID", runtimeData::data.deviceID},
+            {"idfa", runtimeData::data.idfa}};
 }
 
 struct Fetch {
     json request;
-    RowList list;
+    RowList list{};
     int msgType = 0;
     int keyPos = 5;
     int configCount = 0;
     bool alliance = false;
+    std::function<void()> onFail = {};
 };
 
 void send(Fetch f, InfoCallback done) {
@@ -80,15 +88,24 @@ void send(Fetch f, InfoCallback done) {
         if (done) done(info);
     };
     if (f.alliance) {
-        allianceBaseCall({std::move(f.request), handle});
+        allianceBaseCall({std::move(f.request), handle, f.onFail});
         return;
     }
-    gNet::call({.data = std::move(f.request), .ackFunc = [handle](const gNet::Reply* r) {
-                    if (r) handle(*r);
-                }});
+    auto onFail = f.onFail;
+    gNet::call({.data = std::move(f.request),
+                .ackFunc =
+                    [handle](const gNet::Reply* r) {
+                        if (r) handle(*r);
+                    },
+                .errFunc =
+                    [onFail](const gNet::Reply&) {
+                        if (onFail) onFail();
+                    }});
 }
 
-json asyn(bool isAsyn) { return isAsyn ? json(1) : json(""); }
+json asyn(bool isAsyn) {
+    return isAsyn ? json(1) : json("");
+}
 
 std::map<std::string, ChatGroup>& chatGroups() {
     static std::map<std::string, ChatGroup> groups;
@@ -120,13 +137,18 @@ void reqGetChat(int chatType, int msgType, bool isAsyn, InfoCallback done) {
     send({r, list, msgType, 5, 3}, std::move(done));
 }
 
-void reqSendChat(const std::string& msgContext, int chatType, InfoCallback done) {
+void reqSendChat(const std::string& msgContext, int chatType, InfoCallback done,
+                 std::function<void()> onFail) {
     const RowList list = chatType == 1 ? data.refreshCrossChatInfo : data.refreshChatInfo;
     json r = base("0001_CT");
-    r.update({{"nickName", userModel::data.nickName}, {"msgContext", msgContext}, {"vipLv", vipLevel()},
-              {"honorID", userModel::getHonor()}, {"chatType", chatType}, {"loadTime", loadTime(list, 0, 5)},
+    r.update({{"nickName", userModel::data.nickName},
+              {"msgContext", msgContext},
+              {"vipLv", vipLevel()},
+              {"honorID", userModel::getHonor()},
+              {"chatType", chatType},
+              {"loadTime", loadTime(list, 0, 5)},
               {"officeLV", userModel::data.officeLV}});
-    send({r, list, 0, 5, 0}, std::move(done));
+    send({r, list, 0, 5, 0, false, std::move(onFail)}, std::move(done));
 }
 
 void reqReport(const ReportArgs& args, std::function<void()> done) {
@@ -136,7 +158,9 @@ void reqReport(const ReportArgs& args, std::function<void()> done) {
         return;
     }
     json r = base("0004_CT");
-    r.update({{"userID", args.userID}, {"nickName", args.name}, {"msgContext", args.msgContext},
+    r.update({{"userID", args.userID},
+              {"nickName", args.name},
+              {"msgContext", args.msgContext},
               {"sendTime", args.sendTime}});
     const std::string mark = std::to_string(args.userID) + args.sendTime;
     gNet::call({.data = r, .ackFunc = [mark, done](const gNet::Reply*) {
@@ -149,18 +173,24 @@ void reqReport(const ReportArgs& args, std::function<void()> done) {
 void reqAllianceGetChat(int msgType, bool isAsyn, InfoCallback done) {
     const RowList list = data.refreshAllianceInfo;
     json r = base("0007_CT");
-    r.update({{"isAsyn", asyn(isAsyn)}, {"allianceID", userModel::data.alliance.allianceID},
-              {"loadTime", loadTime(list, msgType, 6)}, {"msgType", msgType}});
+    r.update({{"isAsyn", asyn(isAsyn)},
+              {"allianceID", userModel::data.alliance.allianceID},
+              {"loadTime", loadTime(list, msgType, 6)},
+              {"msgType", msgType}});
     send({r, list, msgType, 6, 4, true}, std::move(done));
 }
 
-void reqAllianceSendChat(const std::string& msgContext, InfoCallback done) {
+void reqAllianceSendChat(const std::string& msgContext, InfoCallback done, std::function<void()> onFail) {
     const RowList list = data.refreshAllianceInfo;
     json r = base("0006_CT");
-    r.update({{"allianceID", userModel::data.alliance.allianceID}, {"nickName", userModel::data.nickName},
-              {"msgContent", msgContext}, {"vipLV", vipLevel()}, {"honorID", userModel::getHonor()},
-              {"loadTime", loadTime(list, 0, 6)}, {"job", userModel::data.alliance.position}});
-    send({r, list, 0, 6, 0, true}, std::move(done));
+    r.update({{"allianceID", userModel::data.alliance.allianceID},
+              {"nickName", userModel::data.nickName},
+              {"msgContent", msgContext},
+              {"vipLV", vipLevel()},
+              {"honorID", userModel::getHonor()},
+              {"loadTime", loadTime(list, 0, 6)},
+              {"job", userModel::data.alliance.position}});
+    send({r, list, 0, 6, 0, true, std::move(onFail)}, std::move(done));
 }
 
 void reqKuafuGetChat(int msgType, bool isAsyn, InfoCallback done) {
@@ -170,12 +200,16 @@ void reqKuafuGetChat(int msgType, bool isAsyn, InfoCallback done) {
     send({r, list, msgType, 5, 4}, std::move(done));
 }
 
-void reqKuafuSendChat(const std::string& msgContext, InfoCallback done) {
+void reqKuafuSendChat(const std::string& msgContext, InfoCallback done, std::function<void()> onFail) {
     const RowList list = data.refreshCrossChatInfo;
     json r = base("170101");
-    r.update({{"guid", userModel::data.guid}, {"nickName", userModel::data.nickName}, {"msgContent", msgContext},
-              {"vipLv", vipLevel()}, {"honorID", userModel::getHonor()}, {"loadTime", loadTime(list, 0, 5)}});
-    send({r, list, 0, 5, 0}, [done](const json& info) {
+    r.update({{"guid", userModel::data.guid},
+              {"nickName", userModel::data.nickName},
+              {"msgContent", msgContext},
+              {"vipLv", vipLevel()},
+              {"honorID", userModel::getHonor()},
+              {"loadTime", loadTime(list, 0, 5)}});
+    send({r, list, 0, 5, 0, false, std::move(onFail)}, [done](const json& info) {
         userModel::award(userModel::AwardList{{2, 129, 0, -1}});  // one cross-server horn
         if (done) done(info);
     });
@@ -192,18 +226,27 @@ void reqKuafuHistoryChat(InfoCallback done) {
 void reqKuafuRankChat(int msgType, bool isAsyn, int rankType, InfoCallback done) {
     const RowList list = data.refreshKuaFuRankChatInfo;
     json r = base("0202_CT");
-    r.update({{"isAsyn", asyn(isAsyn)}, {"areaType", contestArea()}, {"loadTime", loadTime(list, msgType, 5)},
-              {"msgType", msgType}, {"rankType", rankType}});
+    r.update({{"isAsyn", asyn(isAsyn)},
+              {"areaType", contestArea()},
+              {"loadTime", loadTime(list, msgType, 5)},
+              {"msgType", msgType},
+              {"rankType", rankType}});
     send({r, list, msgType, 5, 4}, std::move(done));
 }
 
-void reqKuafuRankSendChat(const std::string& msgContext, int rankType, InfoCallback done) {
+void reqKuafuRankSendChat(const std::string& msgContext, int rankType, InfoCallback done,
+                          std::function<void()> onFail) {
     const RowList list = data.refreshKuaFuRankChatInfo;
     json r = base("0201_CT");
-    r.update({{"guid", userModel::data.guid}, {"areaType", contestArea()}, {"nickName", userModel::data.nickName},
-              {"msgContent", msgContext}, {"vipLv", vipLevel()}, {"honorID", userModel::getHonor()},
-              {"loadTime", loadTime(list, 0, 5)}, {"rankType", rankType}});
-    send({r, list, 0, 5, 0}, std::move(done));
+    r.update({{"guid", userModel::data.guid},
+              {"areaType", contestArea()},
+              {"nickName", userModel::data.nickName},
+              {"msgContent", msgContext},
+              {"vipLv", vipLevel()},
+              {"honorID", userModel::getHonor()},
+              {"loadTime", loadTime(list, 0, 5)},
+              {"rankType", rankType}});
+    send({r, list, 0, 5, 0, false, std::move(onFail)}, std::move(done));
 }
 
 void reqKuafuRankHistoryChat(int rankType, InfoCallback done) {
@@ -214,31 +257,47 @@ void reqKuafuRankHistoryChat(int rankType, InfoCallback done) {
                 }});
 }
 
-void setGroupChat(const std::string& sceneName, ChatGroup chat) { chatGroups()[sceneName] = std::move(chat); }
-void clearGroupChat(const std::string& sceneName) { chatGroups().erase(sceneName); }
+void setGroupChat(const std::string& sceneName, ChatGroup chat) {
+    chatGroups()[sceneName] = std::move(chat);
+}
+void clearGroupChat(const std::string& sceneName) {
+    chatGroups().erase(sceneName);
+}
 
 void allianceBaseCall(Call call) {
     auto ack = std::move(call.ackFunc);
-    gNet::call({.data = std::move(call.data), .ackFunc = [ack](const gNet::Reply* reply) {
-                    if (!reply) return;
-                    if (reply->value("sessionState", json()).is_number() && reply->value("sessionState", 0) == 1) {
-                        if (ack) ack(*reply);
-                        return;
-                    }
-                    const std::string scene = engine::composer::getSceneName("current");
-                    auto it = chatGroups().find(scene);
-                    if (scene.empty() || it == chatGroups().end() || it->second.group.expired()) return;
-                    // One dialog while it is open, however many polls come back meanwhile.
-                    if (allianceDialogOpen) return;
-                    allianceDialogOpen = true;
-                    auto close = it->second.closeFunc;
-                    gUI::showTextOption({.texts = {"你已不在该联盟"}, .okListener = [close] {
-                                             allianceDialogOpen = false;
-                                             if (close) close();
-                                             gFunc::gotoScene(userModel::sceneData.inHome ? "home.homeView"
-                                                                                          : "map.mapView");
-                                         }, .showType = 2});
-                }});
+    auto onFail = std::move(call.onFail);
+    gNet::call({.data = std::move(call.data),
+                .ackFunc =
+                    [ack](const gNet::Reply* reply) {
+                        if (!reply) return;
+                        if (reply->value("sessionState", json()).is_number() &&
+                            reply->value("sessionState", 0) == 1) {
+                            if (ack) ack(*reply);
+                            return;
+                        }
+                        const std::string scene = engine::composer::getSceneName("current");
+                        auto it = chatGroups().find(scene);
+                        if (scene.empty() || it == chatGroups().end() || it->second.group.expired()) return;
+                        // One dialog while it is open, however many polls come back meanwhile.
+                        if (allianceDialogOpen) return;
+                        allianceDialogOpen = true;
+                        auto close = it->second.closeFunc;
+                        gUI::showTextOption({.texts = {"你已不在该联盟"},
+                                             .okListener =
+                                                 [close] {
+                                                     allianceDialogOpen = false;
+                                                     if (close) close();
+                                                     gFunc::gotoScene(userModel::sceneData.inHome
+                                                                          ? "home.homeView"
+                                                                          : "map.mapView");
+                                                 },
+                                             .showType = 2});
+                    },
+                .errFunc =
+                    [onFail](const gNet::Reply&) {
+                        if (onFail) onFail();
+                    }});
 }
 
 // ---- The poll ----

@@ -3,13 +3,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/runtimeData.h"
+#include "data/serverData.h"
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
 #include "engine/input/Input.h"
 #include "gamelib/gFunc.h"
 #include "support/harness/ClientHarness.h"
-#include "data/runtimeData.h"
-#include "data/serverData.h"
 #include "tools/timelib.h"
 #include "ui/module/cusScrollView.h"
 
@@ -26,7 +26,7 @@ TEST_F(Functions, calPoint_at_below_and_above_its_cap) {
         int64_t count, cap, ago;
         gFunc::Point want;
     } cases[] = {
-        {3, 5, 4000, {5, 100000}},          // capped: last time now
+        {3, 5, 4000, {5, 100000}},  // capped: last time now
         {3, 5, 3700, {5, 100000}},
         {3, 5, 2000, {4, 100000 - 2000 + 1800}},  // part of an interval still counts
         {3, 5, 1799, {3, 100000 - 1799}},
@@ -52,7 +52,8 @@ TEST_F(Functions, displayCountdown_calls_back_one_second_after_zero) {
     gFunc::displayCountdown({.txtObj = zero, .iCountSeconds = 0, .onComplete = [&] { ++done; }});
     EXPECT_EQ(zero->text(), "00:00:00");
     EXPECT_EQ(done, 1);  // no callback without isCallback
-    gFunc::displayCountdown({.txtObj = zero, .iCountSeconds = 0, .isCallback = true, .onComplete = [&] { ++done; }});
+    gFunc::displayCountdown(
+        {.txtObj = zero, .iCountSeconds = 0, .isCallback = true, .onComplete = [&] { ++done; }});
     EXPECT_EQ(done, 2);
 
     auto gone = engine::display::newText({.text = ""});
@@ -102,7 +103,7 @@ TEST_F(Functions, setTap_hands_a_drag_of_more_than_10_points_to_its_list) {
     gFunc::tapFields(box).view = ui::ScrollRef(list);
     engine::input::injectTouch("began", 375, 667);
     app.advance(20);
-    EXPECT_EQ(list->held, 1);  // pressing stops the list where it stands
+    EXPECT_EQ(list->held, 1);                       // pressing stops the list where it stands
     engine::input::injectTouch("moved", 375, 677);  // 10 points: still the button's
     app.advance(20);
     EXPECT_EQ(list->taken, 0);
@@ -140,7 +141,8 @@ TEST_F(Functions, scrollToItem_shows_the_item_at_the_bottom_or_top_edge) {
 TEST_F(Functions, area_numbers_and_campaign_positions) {
     runtimeData::data.routeData["other"]["basecount"] = 100;
     EXPECT_EQ(gFunc::getPlatString(112), "12区");
-    serverData::data["map"] = nlohmann::json::array({{{"mapID", 1}, {"name", "京城"}}, {{"mapID", 2}, {"name", "江南"}}});
+    serverData::data["map"] =
+        nlohmann::json::array({{{"mapID", 1}, {"name", "京城"}}, {{"mapID", 2}, {"name", "江南"}}});
     EXPECT_EQ(gFunc::getPointName("0020305"), "2.江南(三)");
     EXPECT_EQ(gFunc::getPointName("0090105"), "2.江南(一)");  // past the last map: the last one
     EXPECT_EQ(gFunc::getPointName("0011205"), "1.京城(12)");
@@ -170,8 +172,16 @@ TEST_F(Functions, map_positions_areas_chat_times_and_checks) {
     struct Check {
         const char* text;
         bool want;
-    } checks[] = {{"1", true},  {" 42 ", true}, {"2147483647", true}, {"2147483648", false}, {"0", false},
-                  {"-5", false}, {"1e3", false}, {"12.0", false},     {"", false},           {"１２", false},
+    } checks[] = {{"1", true},
+                  {" 42 ", true},
+                  {"2147483647", true},
+                  {"2147483648", false},
+                  {"0", false},
+                  {"-5", false},
+                  {"1e3", false},
+                  {"12.0", false},
+                  {"", false},
+                  {"１２", false},
                   {"99999999999999999999", false}};
     for (const auto& c : checks) EXPECT_EQ(gFunc::isCheck(std::string_view(c.text)), c.want) << c.text;
 

@@ -82,9 +82,11 @@ TEST_F(Guide, the_channel_report_comes_before_the_save_of_step_14) {
 }
 
 TEST_F(Guide, a_step_waits_for_its_office_level) {
-    gGuide::setData({{.id = 1, .officeLV = 5, .actions = {{.guidFunc = "doAction",
-                                                            .plain = {"第一行", "第二行"},
-                                                            .canTouchArea = std::array<double, 4>{375, 1200, 100, 100}}}}});
+    gGuide::setData({{.id = 1,
+                      .officeLV = 5,
+                      .actions = {{.guidFunc = "doAction",
+                                   .plain = {"第一行", "第二行"},
+                                   .canTouchArea = std::array<double, 4>{375, 1200, 100, 100}}}}});
     app.loginAs({{"lastGuideID", 0}, {"officeLV", 4}});
     gGuide::checkTrigger({1});
     EXPECT_EQ(gGuide::group()->numChildren(), 0);
@@ -95,6 +97,40 @@ TEST_F(Guide, a_step_waits_for_its_office_level) {
     auto line = app.find("guideLayer/txtGuideLine");
     ASSERT_TRUE(line);
     EXPECT_LT(line->contentBounds().yMax, 1200 - 50);
+}
+
+TEST_F(Guide, a_dialogue_goes_on_by_a_tap_after_its_entrance_then_the_touch_action_waits_for_its_control) {
+    app.loginAs({{"lastGuideID", 0}});
+    gGuide::checkTrigger({2, 3});  // not the current step
+    EXPECT_EQ(gGuide::group()->numChildren(), 0);
+    gGuide::checkTrigger({1});
+    EXPECT_EQ(app.text("guideLayer/txtRoleName"), "管家");
+    ASSERT_TRUE(app.tap("guideLayer/guideMask"));  // during the fade-in: ignored
+    EXPECT_TRUE(app.find("guideLayer/guideMask"));
+    app.advance(250);
+    ASSERT_TRUE(app.tap("guideLayer/guideMask"));
+    EXPECT_FALSE(app.find("guideLayer/guideMask"));
+    EXPECT_TRUE(app.find("guideLayer/guideAction/guideTouch"));
+    EXPECT_EQ(gGuide::guideID(), 1);
+    EXPECT_TRUE(gGuide::checkRun({1}));
+    EXPECT_EQ(gGuide::group()->numChildren(), 0);
+    EXPECT_EQ(gGuide::guideID(), 2);
+    app.advance(100);
+    EXPECT_TRUE(app.server().received("010103").empty());
+}
+
+TEST_F(Guide, a_step_that_ends_with_a_dialogue_completes_by_itself) {
+    gGuide::setData(
+        {{.id = 12, .actions = {{.guidFunc = "dialogue", .roleName = "我", .plain = {"大人威武"}}}},
+         {.id = 13, .actions = {{.guidFunc = "doAction"}}}});
+    app.loginAs({{"lastGuideID", 0}});
+    gGuide::checkTrigger({12});
+    app.advance(250);
+    EXPECT_EQ(app.text("guideLayer/txtGuide"), "大人威武");
+    EXPECT_TRUE(app.find("guideLayer/guideSpeaker"));  // the player's own figure
+    app.tap("guideLayer/guideMask");
+    EXPECT_EQ(gGuide::guideID(), 13);
+    EXPECT_EQ(gGuide::group()->numChildren(), 0);
 }
 
 class Hints : public ::testing::Test {
@@ -114,6 +150,9 @@ TEST_F(Hints, the_first_eligible_hint_shows_and_is_recorded_after_the_reply) {
     EXPECT_EQ(app.server().received("010105")[0]["sceneID"], 4);
     EXPECT_TRUE(gHint::tIsFinish().contains(4));
     EXPECT_EQ(userModel::data.tLockScene, std::vector<int64_t>{4});
+    EXPECT_TRUE(app.tap("hintLayer/guideAction/guideHighlight"));  // a tap on the hint puts it away
+    app.advance(50);
+    EXPECT_EQ(gHint::group()->numChildren(), 0);
     bool closed = false;
     gHint::checkRun([&](bool on) { closed = on; });
     EXPECT_TRUE(closed);

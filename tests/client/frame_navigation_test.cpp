@@ -39,7 +39,8 @@ class listView : public Screen {
         m->mappingEnter(enterData(params));
         Seen::created.push_back(name());
         Seen::lastEnter = enterData(params) ? *enterData(params) : json();
-        auto t = engine::display::newText({.parent = view().get(), .text = "rows " + std::to_string(m->data.count)});
+        auto t = engine::display::newText(
+            {.parent = view().get(), .text = "rows " + std::to_string(m->data.count)});
         t->name = "txtRows";
     }
 };
@@ -160,7 +161,8 @@ TEST_F(Navigation, a_screen_model_lives_per_visit_or_for_the_run_as_the_screen_c
     }
     gFunc::gotoScene("frametest.plainView");
     EXPECT_EQ(engine::composer::getScene("scene.frametest.plainView")->view() != nullptr, true);
-    auto perVisit = std::dynamic_pointer_cast<Screen>(engine::composer::getScene("scene.frametest.plainView"));
+    auto perVisit =
+        std::dynamic_pointer_cast<Screen>(engine::composer::getScene("scene.frametest.plainView"));
     EXPECT_EQ(perVisit->model<plainViewModel>()->data.visits, 1);
 
     for (int i = 0; i < 3; ++i) {

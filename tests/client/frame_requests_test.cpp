@@ -19,7 +19,9 @@ using nlohmann::json;
 
 namespace {
 
-json row(const std::string& text, const std::string& time) { return json::array({7, "甲", 12, text, time, 0, 0}); }
+json row(const std::string& text, const std::string& time) {
+    return json::array({7, "甲", 12, text, time, 0, 0});
+}
 
 class Chat : public ::testing::Test {
   protected:
@@ -55,8 +57,43 @@ TEST_F(Chat, empty_polls_back_off_up_to_30_seconds_and_rows_bring_the_period_bac
     EXPECT_EQ(app.server().received("0002_CT").size(), sent);
 }
 
+TEST_F(Chat, a_failed_poll_is_silent_and_the_next_one_still_comes) {
+    app.server().reply("0002_CT", {{"stat", 0}, {"msg", "聊天服务器维护"}});
+    auto panel = engine::display::newRect(0, 0, 10, 10);
+    int polls = 0;
+    auto poll = gReq::ChatPoll::start(panel, [&](auto done) {
+        ++polls;
+        gReq::reqGetChat(0, 0, true, [done](const json& info) { done(info.size()); });
+    });
+    app.advance(20100);
+    EXPECT_EQ(polls, 3);  // at 5000, 10000 and 20000: backed off like empty polls
+    EXPECT_FALSE(app.shows("聊天服务器维护"));
+}
+
+TEST_F(Chat, a_failed_send_resumes_the_poll) {
+    app.server().reply("0002_CT", {{"stat", 1}, {"info", json::array()}});
+    app.server().reply("0001_CT", {{"stat", 0}, {"msg", "发送失败"}});
+    auto panel = engine::display::newRect(0, 0, 10, 10);
+    int polls = 0;
+    auto poll = gReq::ChatPoll::start(panel, [&](auto done) {
+        ++polls;
+        gReq::reqGetChat(0, 0, true, [done](const json& info) { done(info.size()); });
+    });
+    poll->pause();
+    gReq::reqSendChat(
+        "你好", 0, [poll](const json&) { poll->resume(); }, [poll] { poll->resume(); });
+    app.advance(20000);
+    EXPECT_EQ(polls, 0);
+    ASSERT_TRUE(app.shows("发送失败"));
+    ASSERT_TRUE(app.tap("gOk/btn"));
+    app.advance(5100);
+    EXPECT_EQ(polls, 1);
+}
+
 TEST_F(Chat, history_goes_in_front_new_rows_at_the_end_and_replaced_lists_are_left_alone) {
-    app.server().reply("0002_CT", {{"stat", 1}, {"info", {row("C", "2026-12-31 09:00:00")}}, {"config", {8000, 2000, 4, 9}}});
+    app.server().reply(
+        "0002_CT",
+        {{"stat", 1}, {"info", {row("C", "2026-12-31 09:00:00")}}, {"config", {8000, 2000, 4, 9}}});
     gReq::reqGetChat(0, 0, false, {});
     app.advance(100);
     EXPECT_EQ(app.server().received("0002_CT").at(0)["loadTime"], "");
@@ -64,7 +101,9 @@ TEST_F(Chat, history_goes_in_front_new_rows_at_the_end_and_replaced_lists_are_le
     EXPECT_EQ(gReq::data.chatOffice, 4);
     EXPECT_EQ(gReq::data.areaChatOffice, 0);  // the world fetch takes three values only
 
-    app.server().reply("0002_CT", {{"stat", 1}, {"info", {row("A", "2026-12-31 07:00:00"), row("B", "2026-12-31 08:00:00")}}});
+    app.server().reply(
+        "0002_CT",
+        {{"stat", 1}, {"info", {row("A", "2026-12-31 07:00:00"), row("B", "2026-12-31 08:00:00")}}});
     gReq::reqGetChat(0, 1, false, {});
     app.advance(100);
     EXPECT_EQ(app.server().received("0002_CT").at(1)["loadTime"], "2026-12-31 09:00:00");
@@ -81,6 +120,19 @@ TEST_F(Chat, history_goes_in_front_new_rows_at_the_end_and_replaced_lists_are_le
     gReq::reqKuafuGetChat(0, true, {});
     app.advance(100);
     EXPECT_EQ(gReq::data.areaChatOffice, 9);
+}
+
+TEST_F(Chat, contest_chat_uses_the_contest_area_when_the_player_has_one) {
+    gReq::reqKuafuRankChat(1, true, 3, {});
+    userModel::data.myArea = 40;
+    gReq::reqKuafuRankChat(0, true, 3, {});
+    app.advance(200);
+    const auto sent = app.server().received("0202_CT");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0]["areaType"], 12);
+    EXPECT_EQ(sent[0]["loadTime"], "");  // empty list: no paging key for history either
+    EXPECT_EQ(sent[1]["areaType"], 40);
+    EXPECT_EQ(sent[1]["rankType"], 3);
 }
 
 TEST_F(Chat, a_second_report_within_the_cool_down_is_refused) {
@@ -107,7 +159,9 @@ TEST_F(Chat, leaving_the_alliance_shows_one_dialog_and_runs_no_handler) {
     auto panel = engine::display::newRect(0, 0, 10, 10);
     int closed = 0;
     gReq::setGroupChat("scene.frametest.chatHostView", {panel, [&] { ++closed; }});
-    app.server().reply("0007_CT", {{"stat", 1}, {"sessionState", 0}, {"info", {json::array({12, 0, 7, "甲", "x", "t", 0, 0, 4})}}});
+    app.server().reply(
+        "0007_CT",
+        {{"stat", 1}, {"sessionState", 0}, {"info", {json::array({12, 0, 7, "甲", "x", "t", 0, 0, 4})}}});
     int handled = 0;
     gReq::reqAllianceGetChat(0, true, [&](const json&) { ++handled; });
     gReq::reqAllianceGetChat(0, true, [&](const json&) { ++handled; });

@@ -42,7 +42,8 @@ namespace {
 // that the network layer pools, so it is never stopped.
 devserver::Server& sharedServer() {
     static devserver::Server* server = [] {
-        auto* s = new devserver::Server({testsupport::sourceDir() + "/devserver/fixtures", codec::Key::random(), "", 0});
+        auto* s = new devserver::Server(
+            {testsupport::sourceDir() + "/devserver/fixtures", codec::Key::random(), "", 0});
         std::string error;
         if (!s->start(&error)) throw std::runtime_error("local server: " + error);
         return s;
@@ -61,10 +62,14 @@ void TestServer::reply(const std::string& cmd, nlohmann::json reply) {
     server_.reply(cmd, std::move(reply));
 }
 
-void TestServer::clearReply(const std::string& cmd) { server_.clearReply(cmd); }
+void TestServer::clearReply(const std::string& cmd) {
+    server_.clearReply(cmd);
+}
 
 nlohmann::json fixture(const std::string& path) {
-    const fs::path full = fs::path(path).is_absolute() ? fs::path(path) : fs::path(testsupport::sourceDir()) / "tests/fixtures" / path;
+    const fs::path full = fs::path(path).is_absolute()
+                              ? fs::path(path)
+                              : fs::path(testsupport::sourceDir()) / "tests/fixtures" / path;
     std::ifstream in(full);
     if (!in) throw std::runtime_error("no fixture " + full.string());
     return nlohmann::json::parse(in);
@@ -127,8 +132,9 @@ ClientHarness::~ClientHarness() {
 void ClientHarness::advance(double ms) {
     const double end = engine::loop::now() + ms;
     while (engine::loop::now() < end) {
-        // The clock stands still while a request is on the wire (bounded in real time).
-        for (int i = 0; i < 1000 && engine::net::activeCount() > 0; ++i) {
+        // The clock stands still while a request is on the wire (bounded in real time: a loaded
+        // machine may take seconds to answer).
+        for (int i = 0; i < 3000 && engine::net::activeCount() > 0; ++i) {
             engine::net::waitForActivity(5);
             engine::net::poll();
         }
@@ -136,7 +142,9 @@ void ClientHarness::advance(double ms) {
     }
 }
 
-engine::ObjectPtr ClientHarness::find(const std::string& path) const { return engine::stage()->findPath(path); }
+engine::ObjectPtr ClientHarness::find(const std::string& path) const {
+    return engine::stage()->findPath(path);
+}
 
 bool ClientHarness::tap(const std::string& path) {
     auto node = find(path);
@@ -160,7 +168,9 @@ void walk(const engine::ObjectPtr& node, const std::function<void(const engine::
 }
 }  // namespace
 
-std::string ClientHarness::text(const std::string& path) const { return shown(find(path)); }
+std::string ClientHarness::text(const std::string& path) const {
+    return shown(find(path));
+}
 
 std::vector<std::string> ClientHarness::texts(const std::string& path) const {
     const auto cut = path.rfind('/');
@@ -212,10 +222,11 @@ void ClientHarness::loginAs(const nlohmann::json& given) {
     }
     if (p.contains("map") && p["map"].is_array() && p["map"].size() >= 4) {
         const auto& m = p["map"];
-        d.map = userModel::MapPosition{m[0].is_string() ? m[0].get<std::string>() : m[0].dump(), m[1].get<int64_t>(),
-                                       m[2].get<int64_t>(), m[3].get<int64_t>()};
+        d.map = userModel::MapPosition{m[0].is_string() ? m[0].get<std::string>() : m[0].dump(),
+                                       m[1].get<int64_t>(), m[2].get<int64_t>(), m[3].get<int64_t>()};
     }
-    for (const auto& id : p.value("tLockScene", nlohmann::json::array())) d.tLockScene.push_back(id.get<int64_t>());
+    for (const auto& id : p.value("tLockScene", nlohmann::json::array()))
+        d.tLockScene.push_back(id.get<int64_t>());
     for (const auto& [id, count] : p.value("props", nlohmann::json::object()).items())
         d.props[std::stoi(id)].number = count.get<int64_t>();
     timelib::setCurTime(p.value("serverTime", int64_t{100000000}));
