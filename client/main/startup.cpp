@@ -14,10 +14,14 @@
 #include "engine/system/System.h"
 #include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
+#include "gamelib/Screen.h"
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
 #include "gamelib/gDebug.h"
 #include "gamelib/gFileCache.h"
+#include "gamelib/gFunc.h"
+#include "gamelib/gGuide.h"
+#include "gamelib/gHint.h"
 #include "gamelib/gImgCache.h"
 #include "gamelib/gMusic.h"
 #include "gamelib/gNet.h"
@@ -234,7 +238,13 @@ void run() {
     banner();
     initModules();
     applyBuildSwitches();
+    // The tutorial and hint layers stand above the scenes and below the request queue's layers.
+    gGuide::group();
+    gHint::group();
     createMainGroup();
+    // The queue's and the record's scene changes run the screens' enter requests.
+    gNet::frontend().gotoScene = [](const std::string& name) { gFunc::gotoScene(name); };
+    gGuide::setExtraDataHook([](int code) { sdk::submitExtraData(code); });
     // A reply asking for a new login (stat -6) drops the facade's route cache.
     gNet::frontend().dropRouteData = [] { sdk::state._routeData = nullptr; };
     if (engine::system::isSimulator() || runtimeData::data.canPrint == 1) gDebug::createSystemInfo();
@@ -243,7 +253,10 @@ void run() {
         engine::system::addAppListener([](engine::system::AppEvent e) {
             if (e == engine::system::AppEvent::Resume) userModel::initServerTime();
         });
-        engine::system::addMemoryWarningListener([] { engine::composer::removeHidden(); });
+        engine::system::addMemoryWarningListener([] {
+            engine::composer::removeHidden();
+            screens::freeKeptModels();
+        });
     }
     showLaunch();
     sdk::setSdkInitComplete([] { onSdkInitComplete(); });
@@ -259,6 +272,7 @@ void run() {
     } else {
         sdk::init(options);
     }
+    sdk::shareChannel();
     gImgCache::init();
 }
 

@@ -11,6 +11,7 @@
 #include "gamelib/gDebug.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
+#include "gamelib/gReq.h"
 #include "gamelib/gUI.h"
 #include "model/userModel.h"
 #include "sdks/channelConfig.h"
@@ -215,6 +216,18 @@ bool isSupportLogout() {
 
 void _setUID(const std::string& uid) {
     if (gChannel) gChannel->uid = uid;
+    shareChannel();
+}
+
+void shareChannel() {
+    gReq::Channel c;
+    for (const auto& p : getProductList())
+        c.products.push_back({std::to_string(p.id), p.productName, p.gold, p.price});
+    c.channelID = std::to_string(getChannel());
+    c.uid = getUID();
+    c.gameID = std::to_string(getGameID());
+    c.subAppID = getSubAppID();
+    gReq::setChannel(std::move(c));
 }
 
 std::string getUID() {

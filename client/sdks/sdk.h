@@ -97,6 +97,9 @@ std::string getGameUpdataURL();
 void goStore();
 bool isCanShowUserCenter();
 
+// Hands the product list and the identifiers to the payment requests (again at every login).
+void shareChannel();
+
 // The chosen channel (null before init).
 Channel* channel();
 // The back key's release; true when consumed (every back release is).
