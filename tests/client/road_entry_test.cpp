@@ -106,8 +106,10 @@ TEST_F(RoleEntry, a_new_account_registers_creates_a_role_and_is_mapped) {
     EXPECT_EQ(reg2["nickName"], "无名");
     EXPECT_EQ(reg2["figureID"], 1004);
     for (const char* f : {"guid", "deviceType", "deviceOS", "deviceVer", "deviceID", "channelID", "gameID",
-                          "subAppID", "cVer", "isOperation", "idfa"})
+                          "subAppID", "cVer", "isOperation", "idfa", "session", "hmVer", "hmVer_RC", "cTime"})
         EXPECT_TRUE(reg2.contains(f)) << f;
+    EXPECT_EQ(reg2["deviceID"], runtimeData::data.deviceID);
+    EXPECT_EQ(reg2["isOperation"], 0);
     EXPECT_EQ(server().received("020100").size(), 1u);
     EXPECT_EQ(userModel::data.session, "SESS-NEW");
     EXPECT_EQ(userModel::data.nickName, "新科状元");
@@ -138,8 +140,10 @@ TEST_F(RoleEntry, the_login_reply_fills_the_record_position_by_position) {
     const json login = server().received("010102").at(0);
     EXPECT_EQ(login["timeOut"], 0);
     for (const char* f : {"channelID", "gameID", "subAppID", "cVer", "guid", "deviceType", "deviceOS",
-                          "deviceVer", "idfa", "deviceID", "isOperation"})
+                          "deviceVer", "idfa", "deviceID", "isOperation", "session", "hmVer", "hmVer_RC", "cTime"})
         EXPECT_TRUE(login.contains(f)) << f;
+    EXPECT_EQ(login["guid"], "G-login");
+    EXPECT_EQ(login["cVer"], 1501);
 
     const auto& d = userModel::data;
     EXPECT_EQ(d.session, "SESS-OLD");
