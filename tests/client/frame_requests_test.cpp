@@ -1,6 +1,7 @@
 // Chat and shared player requests against the local server, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -127,8 +128,11 @@ TEST_F(Chat, contest_chat_uses_the_contest_area_when_the_player_has_one) {
     userModel::data.myArea = 40;
     gReq::reqKuafuRankChat(0, true, 3, {});
     app.advance(200);
-    const auto sent = app.server().received("0202_CT");
+    auto sent = app.server().received("0202_CT");
     ASSERT_EQ(sent.size(), 2u);
+    // Both go out at once on their own connections, so they may arrive in either order.
+    std::sort(sent.begin(), sent.end(),
+              [](const auto& a, const auto& b) { return a["areaType"] < b["areaType"]; });
     EXPECT_EQ(sent[0]["areaType"], 12);
     EXPECT_EQ(sent[0]["loadTime"], "");  // empty list: no paging key for history either
     EXPECT_EQ(sent[1]["areaType"], 40);
