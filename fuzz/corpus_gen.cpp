@@ -132,8 +132,16 @@ void layouts() {
     put("layout", "huge_sizes.json",
         layout(json::array(
                    {with(image("imgBg"), {{"Scale9Enable", true}, {"Size", {{"x", 1e300}, {"y", -1e300}}}}),
-                    {{"Class", "Text"}, {"Name", "t"}, {"LabelText", "x"}, {"FontSize", 1e12}},
                     {{"Class", "Rect"}, {"Name", "r"}, {"Size", {{"x", -1e308}, {"y", 1e308}}}}}))
+            .dump());
+    put("layout", "huge_text_box.json",
+        layout(
+            json::array(
+                {{{"Class", "Text"}, {"Name", "t"}, {"LabelText", "x"}, {"Size", {{"x", 1e300}, {"y", 1}}}}}))
+            .dump());
+    put("layout", "huge_font.json",
+        layout(json::array({{{"Class", "Text"}, {"Name", "t"}, {"LabelText", "x"}, {"FontSize", 10000100000000.0}},
+                            {{"Class", "Text"}, {"Name", "u"}, {"LabelText", "y"}, {"FontSize", -1e300}}}))
             .dump());
     std::string deep = R"({"Class": "Image", "Name": "leaf", "Path": "assets/image/a.png"})";
     for (int i = 0; i < 60; ++i) deep = R"({"Class": "Group", "Name": "g", "Children": [)" + deep + "]}";
@@ -158,7 +166,7 @@ void patches() {
     put("patch", "not_object.json", "[\"data.clientData\"]");
     put("patch", "signed_aes.crc", *security::makePatch(modules.dump(), keys.second));
     put("patch", "signed_plain.crc", codec::base64Encode(*security::sign(modules.dump(), keys.second)));
-    put("patch", "foreign_key.crc", *security::makePatch(modules.dump(), security::makeKeyPair().second));
+    put("patch", "foreign_key.crc", *security::makePatch(modules.dump(), fuzzkeys::signingKeys(0x10).second));
     std::string tampered = *security::sign(modules.dump(), keys.second);
     tampered[tampered.size() / 2] ^= 1;
     put("patch", "tampered.crc", codec::base64Encode(tampered));

@@ -9,11 +9,12 @@
 
 namespace fuzzkeys {
 
-// Ed25519 key pair (public, secret) in Base64, from a fixed seed.
-inline std::pair<std::string, std::string> signingKeys() {
+// Ed25519 key pair (public, secret) in Base64, from a fixed seed; another seed gives the
+// corpus a foreign key.
+inline std::pair<std::string, std::string> signingKeys(unsigned char seedBase = 0xA0) {
     if (sodium_init() < 0) return {};
     unsigned char seed[crypto_sign_SEEDBYTES];
-    for (unsigned i = 0; i < sizeof(seed); ++i) seed[i] = static_cast<unsigned char>(0xA0 + i);
+    for (unsigned i = 0; i < sizeof(seed); ++i) seed[i] = static_cast<unsigned char>(seedBase + i);
     std::string pub(crypto_sign_PUBLICKEYBYTES, '\0'), sec(crypto_sign_SECRETKEYBYTES, '\0');
     crypto_sign_seed_keypair(reinterpret_cast<unsigned char*>(pub.data()),
                              reinterpret_cast<unsigned char*>(sec.data()), seed);
