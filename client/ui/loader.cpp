@@ -64,7 +64,7 @@ class NodeReader {
   public:
     NodeReader(const std::string& path, const json& node) : path_(path), node_(node) {
         if (!node.is_object()) fail("a node is not an object");
-        name_ = node.value("Name", std::string());
+        name_ = textOr("Name", std::string());  // a name of another kind fails as a kit error
     }
 
     [[noreturn]] void fail(const std::string& what) const {
