@@ -114,6 +114,8 @@ void layouts() {
     // Valid nodes first, then a fault: what was built must be taken back.
     put("layout", "late_fault.json",
         layout(json::array({image("imgBg"), {{"Class", "Rect"}, {"Name", "r"}, {"Size", "big"}}})).dump());
+    put("layout", "name_not_text.json",
+        layout(json::array({with(image("imgBg"), {{"Name", {{"x", 300}}}})})).dump());
     put("layout", "unknown_class.json",
         layout(json::array({{{"Class", "TextAtlas"}, {"Name", "atlas"}}})).dump());
     put("layout", "missing_image.json",
@@ -140,8 +142,9 @@ void layouts() {
                 {{{"Class", "Text"}, {"Name", "t"}, {"LabelText", "x"}, {"Size", {{"x", 1e300}, {"y", 1}}}}}))
             .dump());
     put("layout", "huge_font.json",
-        layout(json::array({{{"Class", "Text"}, {"Name", "t"}, {"LabelText", "x"}, {"FontSize", 10000100000000.0}},
-                            {{"Class", "Text"}, {"Name", "u"}, {"LabelText", "y"}, {"FontSize", -1e300}}}))
+        layout(json::array(
+                   {{{"Class", "Text"}, {"Name", "t"}, {"LabelText", "x"}, {"FontSize", 10000100000000.0}},
+                    {{"Class", "Text"}, {"Name", "u"}, {"LabelText", "y"}, {"FontSize", -1e300}}}))
             .dump());
     std::string deep = R"({"Class": "Image", "Name": "leaf", "Path": "assets/image/a.png"})";
     for (int i = 0; i < 60; ++i) deep = R"({"Class": "Group", "Name": "g", "Children": [)" + deep + "]}";
@@ -196,7 +199,9 @@ zip_int64_t addFile(zip_t* za, const std::string& name, const std::string& conte
     void* copy = std::malloc(content.size() + 1);
     std::memcpy(copy, content.data(), content.size());
     zip_source_t* src = zip_source_buffer(za, copy, content.size(), 1);
-    return zip_file_add(za, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index = zip_file_add(za, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    zip_file_set_mtime(za, index, 1514764800, 0);  // the same bytes on every run
+    return index;
 }
 
 // Sets the uncompressed size of every entry, in the local headers and the central directory.
