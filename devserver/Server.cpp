@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "devserver/Payment.h"
 #include "devserver/Replies.h"
 #include "devserver/State.h"
 #include "engine/codec/Body.h"
@@ -111,6 +112,7 @@ struct Server::Impl {
     mutable std::mutex mutex;
     Replies replies;
     State state;
+    Payment payment;
     std::vector<Received> log;
     std::ofstream record;
 
@@ -131,6 +133,7 @@ struct Server::Impl {
 
     json finish(json reply, const Received& r, bool fromFixture, const std::string& area) {
         reply = state.apply(r.cmd, area, r.request, std::move(reply), fromFixture);
+        if (fromFixture) reply = payment.apply(r.cmd, r.request, std::move(reply), gameTimeNow());
         fillPlaceholders(reply, base(), gameTimeNow());
         return reply;
     }
@@ -276,6 +279,8 @@ bool Server::start(std::string* error) {
     }
     std::ifstream seeds(fs::path(d.options.fixturesDir) / "_accounts.json");
     if (seeds) d.state.seedAccounts(json::parse(seeds, nullptr, false));
+    std::ifstream pricing(fs::path(d.options.fixturesDir) / "_payment.json");
+    if (pricing) d.payment.load(json::parse(pricing, nullptr, false));
 
     if (!d.options.recordFile.empty()) {
         d.record.open(d.options.recordFile, std::ios::trunc);

@@ -78,6 +78,6 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   "$bin/client" --settings "$settings" "$@"
 else
   mkdir -p "$root/shots"
-  "$bin/client" --settings "$settings" --headless --script "$root/scripts/demo.script" --shots "$root/shots/" "$@"
+  "$bin/client" --settings "$settings" --data-dir "$work/data" --headless --script "$root/scripts/demo.script" --shots "$root/shots/" "$@"
   echo "run: screenshots in shots/"
 fi

@@ -6,9 +6,11 @@
 #include "engine/core/Loop.h"
 #include "engine/driver/Driver.h"
 #include "engine/fs/Fs.h"
+#include "engine/net/Net.h"
 #include "engine/system/CommandLine.h"
 #include "engine/system/Settings.h"
 #include "engine/system/System.h"
+#include "engine/time/Frame.h"
 #include "gamelib/gDebug.h"
 #include "main/startup.h"
 
@@ -28,6 +30,13 @@ std::string resourceRootFor(const std::string& exeDir) {
 int runHeadless(const engine::CommandLine& cl) {
     engine::backend::initHeadless();
     engine::system::setHeadless(true);
+    // The virtual clock waits for replies on the wire, so a script never outruns the network.
+    engine::frame::addListener([](const engine::frame::FrameEvent&) {
+        for (int i = 0; i < 1000 && engine::net::activeCount() > 0; ++i) {
+            engine::net::waitForActivity(5);
+            engine::net::poll();
+        }
+    });
     startup::run();
     if (!cl.script) {
         engine::loop::advance(1000);

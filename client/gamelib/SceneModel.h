@@ -1,0 +1,35 @@
+#pragma once
+// The model half of a screen: its state, one request function per server command, and the
+// mapping of the enter reply. Models are made only through the screen registry
+// (gFunc::getModel), fresh on every call.
+#include <functional>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace gNet {
+using Reply = nlohmann::json;
+}
+
+// Called by reqEnter once the enter request succeeded: with the reply, or with nothing when
+// the model needs no request this time (its state is already held in the shared records).
+using EnterCallback = std::function<void(const gNet::Reply* reply)>;
+
+class SceneModel {
+  public:
+    virtual ~SceneModel() = default;
+
+    // Sends the screen's enter command through the request queue and calls `done` on success
+    // (never on a failure: the queue shows its dialog and the player stays where they are).
+    // The default stands for "no enter request": navigation then opens the screen at once.
+    virtual void reqEnter(EnterCallback done);
+    // Copies an enter reply into the model or the shared records. An absent reply keeps what the
+    // model holds. Running it twice with the same reply changes nothing more.
+    virtual void mappingEnter(const gNet::Reply* reply);
+
+    // Navigation's door to reqEnter: false (and `done` never called) when the model has no enter
+    // request of its own.
+    bool startEnter(EnterCallback done);
+
+  private:
+    bool lacksEnter_ = false;
+};

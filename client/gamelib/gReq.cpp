@@ -1,0 +1,149 @@
+// Player requests shared by several screens: player information, children, item use, payment
+// order and verification, servant restore.
+#include "gamelib/gReq.h"
+
+#include "data/runtimeData.h"
+#include "engine/time/Timer.h"
+#include "gamelib/gNet.h"
+#include "gamelib/gUI.h"
+#include "model/userModel.h"
+#include "tools/common.h"
+#include "ui/module/maskLayer.h"
+
+namespace gReq {
+
+namespace {
+using nlohmann::json;
+Channel gChannel;
+}  // namespace
+
+void setChannel(Channel c) {
+    gChannel = std::move(c);
+}
+const Channel& channel() {
+    return gChannel;
+}
+
+void reqUserInfo(int64_t userID, std::optional<int64_t> areaType, InfoCallback done) {
+    json r = {{"cmd", areaType ? "0005_CT" : "120102"}, {"guid", userModel::data.guid}, {"userID", userID}};
+    if (areaType) r["areaType"] = *areaType;
+    gNet::call({.data = r, .ackFunc = [done](const gNet::Reply* reply) {
+                    if (reply && done) done(reply->value("info", json::array()));
+                }});
+}
+
+void reqChild(std::function<void()> done) {
+    if (userModel::data.isCallChild == 1) {
+        if (done) done();
+        return;
+    }
+    gNet::call({.data = {{"cmd", "150100"}, {"guid", userModel::data.guid}},
+                .ackFunc = [done](const gNet::Reply* reply) {
+                    if (!reply) return;
+                    const json info = reply->value("info", json::array());
+                    if (info.is_array() && !info.empty() && info[0].is_number_integer())
+                        userModel::data.childSeat = info[0].get<int64_t>();
+                    for (const auto& row : reply->value("child", json::array())) {
+                        if (!row.is_array() || row.empty() || !row[0].is_number_integer()) continue;
+                        auto it = userModel::data.childs.find(row[0].get<int>());
+                        if (it != userModel::data.childs.end() && it->second) it->second->initData(row);
+                    }
+                    userModel::data.isCallChild = 1;
+                    if (done) done();
+                }});
+}
+
+void reqUseProp(const UsePropArgs& args,
+                std::function<void(const json& awards, const userModel::AwardList& newItems)> done) {
+    auto owned = userModel::data.props.find(args.propID);
+    if (owned == userModel::data.props.end() || owned->second.number <= 0) {
+        gUI::toast("道具不足");
+        return;
+    }
+    const int propID = args.propID;
+    gNet::call({.data = {{"cmd", "050100"}, {"propID", propID}, {"num", args.num}, {"attach", args.attach}},
+                .ackFunc = [propID, done](const gNet::Reply* reply) {
+                    if (!reply) return;
+                    const json info = reply->value("info", json::array());
+                    const json awards = info.size() > 1 ? info[1] : json::array();
+                    // Counts are read before anything is applied.
+                    userModel::AwardList fresh;
+                    for (const auto& e : userModel::toAwardList(awards))
+                        if (e[0] == 2 && userModel::getCurNumber(e) == 0) fresh.push_back(e);
+                    if (!info.empty() && info[0].is_number_integer())
+                        userModel::data.props[propID].number = info[0].get<int64_t>();
+                    userModel::award(awards);
+                    if (done) done(awards, fresh);
+                }});
+}
+
+void reqBefoRecharge(int index, std::function<void(const std::string&)> done) {
+    if (index < 1 || index > static_cast<int>(gChannel.products.size())) return;
+    const Product& product = gChannel.products[index - 1];
+    const std::string orderID =
+        std::to_string(userModel::data.userID) + "-" + common::generalGUID() + "-" + std::to_string(index);
+    json r = {{"cmd", "000003_R"},
+              {"guid", userModel::data.guid},
+              {"userID", userModel::data.userID},
+              {"channelID", gChannel.channelID},
+              {"areaType", runtimeData::data.areaType ? json(*runtimeData::data.areaType) : json("")},
+              {"deviceID", runtimeData::data.deviceID},
+              {"orderID", orderID},
+              {"productID", product.id},
+              {"productName", product.productName}};
+    gNet::call({.data = r, .ackFunc = [orderID, done](const gNet::Reply*) {
+                    if (done) done(orderID);
+                }});
+}
+
+void checkRecharge(const std::vector<std::string>& orderList,
+                   std::function<void(bool, int64_t, int64_t)> done) {
+    std::string joined;
+    for (const auto& id : orderList) joined += (joined.empty() ? "" : ",") + id;
+    // Keeps the player from acting between the payment screen closing and the verification.
+    auto mask = ui::newMaskLayer(nullptr, 0.01);
+    engine::WeakObject weakMask = mask;
+    engine::timer::performWithDelay(500, [weakMask, joined, done](const engine::timer::TimerEvent&) {
+        if (auto m = weakMask.lock()) common::cleanGroups(m);
+        json r = {{"cmd", "990100"},
+                  {"userAccount", gChannel.uid},
+                  {"channelID", gChannel.channelID},
+                  {"cVer", runtimeData::data.ver},
+                  {"gameID", gChannel.gameID},
+                  {"subAppID", gChannel.subAppID},
+                  {"orderList", joined}};
+        gNet::call({.data = r, .ackFunc = [done](const gNet::Reply* reply) {
+                        if (!reply) return;
+                        const json info = reply->value("info", json::array());
+                        auto num = [&](std::size_t i) {
+                            return i < info.size() && info[i].is_number() ? info[i].get<int64_t>()
+                                                                          : int64_t{0};
+                        };
+                        if (info.size() < 3) return;  // nothing readable: the record stays as it is
+                        const bool changed = userModel::data.vipLV != num(1);
+                        userModel::data.gold = num(0);
+                        userModel::data.vipLV = num(1);
+                        userModel::data.RMB = num(2);
+                        if (done) done(changed, num(3), num(4));
+                    }});
+    });
+}
+
+void reqRestoreServant(int servantID, int attackType, int propID, std::function<void()> done) {
+    gNet::call({.data = {{"cmd", "100000"},
+                         {"guid", userModel::data.guid},
+                         {"servantID", servantID},
+                         {"attackType", attackType},
+                         {"propID", propID}},
+                .ackFunc = [done](const gNet::Reply*) {
+                    userModel::data.props[71].number -= 1;
+                    if (done) done();
+                }});
+}
+
+void resetForTests() {
+    data = Data{};
+    gChannel = Channel{};
+}
+
+}  // namespace gReq

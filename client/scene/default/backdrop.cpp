@@ -1,0 +1,74 @@
+#include "scene/default/backdrop.h"
+
+#include "data/runtimeData.h"
+#include "engine/display/Image.h"
+#include "engine/display/Text.h"
+#include "engine/time/Frame.h"
+#include "engine/time/Timer.h"
+#include "engine/time/Transition.h"
+#include "gamelib/gGuide.h"
+#include "gamelib/gHint.h"
+#include "sdks/tools.h"
+
+namespace scene::default_ {
+
+namespace {
+constexpr double kW = engine::kContentWidth, kH = engine::kContentHeight;
+}
+
+void clearOverlays() {
+    if (const auto& g = gGuide::group()) tools::cleanGroups(g, 0);
+    if (const auto& g = gHint::group()) tools::cleanGroups(g, 0);
+}
+
+std::shared_ptr<ui::LayoutRoot> buildBackdrop(engine::Group* parent, double speed, bool bobTitle) {
+    auto root = ui::load(parent, "assets/json/routeView.json",
+                         {"gSky", "gRoute", "gRoute/btnEnter", "gRoute/gChangeArea/txtAreaName", "txtVersion",
+                          "imgChangeAct", "imgContant"});
+    auto sky = root->need<engine::Group>("gSky");
+    auto upper = engine::display::newImageRect(sky.get(), "assets/image/bg/bg192.jpg", kW, kH);
+    auto lower = engine::display::newImageRect(sky.get(), "assets/image/bg/bg192.jpg", kW, kH);
+    if (upper && lower) {
+        for (auto& img : {upper, lower}) {
+            img->anchorX = 0;
+            img->anchorY = 0;
+        }
+        lower->y = kH - 1;
+        std::weak_ptr<engine::Image> weakUpper = upper, weakLower = lower;
+        engine::frame::addListener(
+            [weakUpper, weakLower, speed](const engine::frame::FrameEvent&) {
+                auto a = weakUpper.lock();
+                auto b = weakLower.lock();
+                if (!a || !b) return;
+                a->y -= speed;
+                if (a->y <= -kH) a->y = 0;
+                b->y = a->y + kH - 1;
+            },
+            sky);
+    }
+    if (auto title = engine::display::newImage(root.get(), "assets/image/title/title1.png", kW / 2, kH / 2)) {
+        title->name = "imgTitle";
+        if (title->width() < 700) {
+            title->x = 386;
+            title->y = 185;
+        }
+        if (bobTitle) {
+            // Up 5 points over 1500 ms and back, for as long as the title exists.
+            const double y = title->y;
+            std::weak_ptr<engine::Image> weak = title;
+            auto bob = [weak, y] {
+                auto t = weak.lock();
+                if (!t || t->isDead()) return;
+                engine::transition::to(t, {.props = {{"y", y - 5}}, .time = 1500});
+                engine::transition::to(t, {.props = {{"y", y}}, .time = 1500, .delay = 1500});
+            };
+            bob();
+            engine::timer::performWithDelay(
+                3000, [bob](const engine::timer::TimerEvent&) { bob(); }, 0, title);
+        }
+    }
+    root->need<engine::Text>("txtVersion")->setText(runtimeData::data.sVersion);
+    return root;
+}
+
+}  // namespace scene::default_

@@ -1,0 +1,83 @@
+// The login scene: the backdrop in front of which the channel logs an account in.
+#include <nlohmann/json.hpp>
+
+#include "data/runtimeData.h"
+#include "engine/display/Image.h"
+#include "gamelib/Screen.h"
+#include "gamelib/gFunc.h"
+#include "gamelib/gMusic.h"
+#include "model/userModel.h"
+#include "scene/default/backdrop.h"
+#include "sdks/sdk.h"
+#include "ui/module/button.h"
+
+using nlohmann::json;
+
+namespace scene::default_ {
+
+namespace {
+
+bool isTrue(const engine::composer::Params& params, const char* key) {
+    return params.has(key) && params.values[key] == true;
+}
+
+std::string guidText(const json& v) {
+    return v.is_string() ? v.get<std::string>() : v.dump();
+}
+
+}  // namespace
+
+class loginView : public Screen {
+  public:
+    void create(const engine::composer::Params& params) override {
+        const bool isAutoLogin = isTrue(params, "isAutoLogin");
+        gMusic::playBGM("login");
+        clearOverlays();
+        auto root = buildBackdrop(view().get(), 1, false);
+        root->need("gRoute")->isVisible = false;
+        root->need("imgChangeAct")->isVisible = false;
+        root->need("imgContant")->isVisible = false;
+        if (!isTrue(params, "noGetRoute")) sdk::state._routeData = nullptr;
+        runtimeData::data.isInGame = false;
+
+        sdk::setLogoutComplete([] {
+            sdk::submitExtraData(4);
+            sdk::login(false);
+        });
+        std::weak_ptr<engine::Group> alive = view();
+        sdk::setSdkLoginComplete([alive](const json& reply) {
+            auto v = alive.lock();
+            if (!v || v->isDead()) return;
+            userModel::init();
+            const json& info = reply.value("info", json::array());
+            if (info.is_array() && !info.empty()) userModel::setGuid(guidText(info[0]));
+            if (const json& special = reply.value("special", json()); special.is_array()) {
+                if (special.size() > 0 && special[0].is_number())
+                    runtimeData::data.isTestAccount = special[0];
+                if (special.size() > 1 && special[1].is_number()) runtimeData::data.isOperation = special[1];
+            }
+            gFunc::gotoScene("default.routeView");
+        });
+        sdk::_requestRouteData([alive, isAutoLogin](const json& routeData) {
+            runtimeData::data.routeData = routeData;
+            sdk::login(isAutoLogin);
+        });
+
+        if (!runtimeData::isIOS()) {
+            ui::ButtonOptions o;
+            o.default_ = "assets/image/button/btn4.png";
+            o.over = "assets/image/button/btn4_over.png";
+            o.parent = view().get();
+            o.x = engine::kContentWidth / 2;
+            o.y = engine::kContentHeight - 200;
+            o.onRelease = [](const engine::Event&) { sdk::login(false); };
+            auto button = ui::newButton(o);
+            button->name = "btnLogin";
+            engine::display::newImage(button.get(), "assets/image/title/title169.png");
+        }
+    }
+};
+
+REGISTER_VIEW("default.loginView", loginView);
+
+}  // namespace scene::default_

@@ -1,0 +1,529 @@
+// The area selection screen: the preselected area, the area list, the notice, the contact
+// page, the change of account, and the way in (role check, creation dialog, role login).
+#include <nlohmann/json.hpp>
+
+#include "data/runtimeData.h"
+#include "engine/display/Container.h"
+#include "engine/display/Image.h"
+#include "engine/display/Rect.h"
+#include "engine/display/Text.h"
+#include "engine/scene/Composer.h"
+#include "engine/time/Frame.h"
+#include "engine/time/Timer.h"
+#include "engine/time/Transition.h"
+#include "engine/widget/WebView.h"
+#include "gamelib/Screen.h"
+#include "gamelib/fix.h"
+#include "gamelib/gColor.h"
+#include "gamelib/gFunc.h"
+#include "gamelib/gMusic.h"
+#include "gamelib/gUI.h"
+#include "gamelib/gUI_boxes.h"
+#include "gamelib/gUI_controls.h"
+#include "hotModel/hotMod.h"
+#include "model/userModel.h"
+#include "scene/default/backdrop.h"
+#include "scene/default/routeViewModel.h"
+#include "sdks/sdk.h"
+#include "sdks/tools.h"
+#include "tools/animations.h"
+#include "ui/module/button.h"
+#include "ui/module/inputField.h"
+#include "ui/module/maskLayer.h"
+
+using nlohmann::json;
+
+namespace scene::default_ {
+
+namespace {
+
+constexpr double kMidX = engine::kContentWidth / 2;
+constexpr double kMidY = engine::kContentHeight / 2;
+constexpr double kBlockMs = 12000;
+constexpr const char* kNoArea = "暂无可进入的区服";
+
+std::optional<int64_t> areaTypeOf(const json& area) {
+    return area.is_object() ? runtimeData::asInteger(area.value("areaType", json())) : std::nullopt;
+}
+
+std::string nameOf(const json& area) {
+    const json& n = area.is_object() ? area.value("name", json("")) : json("");
+    return n.is_string() ? n.get<std::string>() : n.dump();
+}
+
+void onTap(const engine::ObjectPtr& obj, std::function<void()> fn) {
+    if (obj) gFunc::setTap(obj, std::move(fn));
+}
+
+// A full-screen group over everything, dimmed, swallowing input.
+std::shared_ptr<engine::Group> popupLayer(engine::Group* parent, double alpha, const std::string& name) {
+    auto group = engine::display::newGroup(parent);
+    group->name = name;
+    ui::newMaskLayer(group.get(), alpha);
+    return group;
+}
+
+}  // namespace
+
+class routeView : public Screen {
+  public:
+    void create(const engine::composer::Params& params) override {
+        m_ = model<routeViewModel>();
+        m_->mappingEnter(enterData(params));
+        runtimeData::data.isInGame = false;
+        const std::string guid = userModel::data.guid;
+        userModel::init();
+        userModel::setGuid(guid);
+        gMusic::playBGM("login");
+        clearOverlays();
+        root_ = buildBackdrop(view().get(), 0.3, true);
+        wireAreaBar();
+        wireCorner();
+        showNotice();
+        if (!runtimeData::data.hadCheckHotUpdate) {
+            const json& other = runtimeData::data.routeData.value("other", json::object());
+            const json& url = other.is_object() ? other.value("hotUpdateUrl", json()) : json();
+            hotMod::updateServerUrl = url.is_string() ? url.get<std::string>() : "";
+            if (!hotMod::updateServerUrl.empty()) hotMod::checkCodeVersion(other.value("hotVersion", json()));
+            runtimeData::data.hadCheckHotUpdate = true;
+        }
+    }
+
+  private:
+    std::shared_ptr<routeViewModel> m_;
+    std::shared_ptr<ui::LayoutRoot> root_;
+    std::optional<int64_t> chosen_;
+    std::shared_ptr<engine::Group> block_;
+
+    // ---- Area bar ----
+
+    void wireAreaBar() {
+        onTap(root_->need("gRoute/gChangeArea"), [this] { createRouteView(); });
+        auto enter = root_->need<ui::Button>("gRoute/btnEnter");
+        enter->_onRelease = [this](const engine::Event&) { onEnter(); };
+        refreshRoute();
+    }
+
+    void refreshRoute() {
+        chosen_ = m_->preselectArea();
+        auto name = root_->need<engine::Text>("gRoute/gChangeArea/txtAreaName");
+        auto enter = root_->need("gRoute/btnEnter");
+        if (!chosen_) {
+            // Nothing to preselect, list or enter.
+            name->setText(kNoArea);
+            gColor::setColor(name, "gray");
+            enter->isVisible = false;
+            return;
+        }
+        enter->isVisible = true;
+        const json area = runtimeData::getAreaConfig(chosen_);
+        name->setText(nameOf(area));
+        const auto look = stateLook(areaState(area));
+        gColor::setColor(name, look.color.empty() ? "lightWhite" : look.color);
+    }
+
+    void onEnter() {
+        sdk::submitOlExtraEvent(310);
+        block_ = popupLayer(view().get(), 0.01, "inputBlock");
+        if (!chosen_) return;
+        runtimeData::setAreaType(*chosen_);
+        gMusic::playEffect("button");
+        const json area = runtimeData::getAreaConfig(chosen_);
+        const auto own =
+            area.is_object() && area.contains("state") ? runtimeData::asInteger(area["state"]) : std::nullopt;
+        if (own == 1) {
+            gUI::toast(maintenanceTips(area));
+            block_->removeSelf();
+            return;
+        }
+        m_->reqRole(
+            [this] { createRole(); },
+            [model = m_] { model->reqRoleLogin([](const json&) { gFunc::gotoScene("home.homeView"); }); });
+        std::weak_ptr<engine::Group> weak = block_;
+        engine::timer::performWithDelay(kBlockMs, [weak](const engine::timer::TimerEvent&) {
+            if (auto b = weak.lock()) b->removeSelf();
+        });
+    }
+
+    // ---- Corner buttons ----
+
+    void wireCorner() {
+        auto change = root_->need("imgChangeAct");
+        if (runtimeData::data.isOurSDK == 1) {
+            onTap(change, [] { sdk::login(false); });
+        } else {
+            change->isVisible = sdk::isSupportLogout();
+            onTap(change, [] { sdk::logout(); });
+        }
+        if (runtimeData::data.isTestAccount == 2) {
+            auto sw = engine::display::newGroup(root_.get());
+            sw->name = "btnRouteSwitch";
+            sw->x = change->x;
+            sw->y = change->y - 75;
+            engine::display::newImage(sw.get(), "assets/image/bg/bg4.png");
+            engine::display::newImage(sw.get(), "assets/image/btnName/11.png");
+            onTap(sw, [] {
+                gMusic::playEffect("button");
+                userModel::routeChange = userModel::routeChange == 1 ? 0 : 1;
+                sdk::state._routeData = nullptr;
+                engine::composer::GotoOptions o;
+                o.params.values = {{"isAutoLogin", true}, {"noGetRoute", false}};
+                engine::composer::gotoScene("scene.default.loginView", std::move(o));
+            });
+        }
+        auto contact = root_->need("imgContant");
+        const bool open = runtimeData::getIsOpenContantUS() == 1 && runtimeData::getChannelOpen() == 1;
+        contact->isVisible = open;
+        if (open) onTap(contact, [this] { createContentUs(); });
+    }
+
+    void createContentUs() {
+        auto layer = popupLayer(view().get(), 0.5, "contactPopup");
+        auto box =
+            ui::load(layer.get(), "assets/json/default/contentUs.json", {"btnBottom", "imgClose", "gList"});
+        box->x = kMidX;
+        box->y = kMidY;
+        std::weak_ptr<engine::Group> weak = layer;
+        auto close = [weak] {
+            gMusic::playEffect("button");
+            if (auto l = weak.lock()) l->removeSelf();
+        };
+        box->need<ui::Button>("btnBottom")->_onRelease = [close](const engine::Event&) { close(); };
+        onTap(box->need("imgClose"), [weak, box] {
+            gMusic::playEffect("button");
+            animations::popOut(box, {.onComplete = [weak] {
+                                   if (auto l = weak.lock()) l->removeSelf();
+                               }});
+        });
+        auto list = box->need<engine::Group>("gList");
+        auto clip = engine::display::newContainer(list.get(), 550, 240);
+        double y = -110;
+        for (const auto& line : runtimeData::getContantUS()) {
+            auto t = engine::display::newText(
+                {.parent = clip.get(), .text = line, .x = -245, .y = y, .width = 490, .fontSize = 26});
+            t->anchorX = 0;
+            t->anchorY = 0;
+            y += t->height() + 10;
+        }
+        animations::popIn(box);
+    }
+
+    // ---- Notice ----
+
+    void showNotice() {
+        const json& other = runtimeData::data.routeData.value("other", json::object());
+        if (runtimeData::data.hadShowNotice) return;
+        if (other.is_object() && runtimeData::asInteger(other.value("nStatus", json())) == 0) return;
+        runtimeData::data.hadShowNotice = true;
+        auto layer = popupLayer(view().get(), 0.5, "notice");
+        auto panel = engine::display::newGroup(layer.get());
+        panel->x = kMidX;
+        panel->y = kMidY;
+        auto bg = engine::display::newImage(panel.get(), "assets/image/bg/bg159.png");
+        const double h = bg ? bg->height() : 720, w = bg ? bg->width() : 660;
+        engine::display::newImage(panel.get(), "assets/image/title/title97.png", 0, -h / 2);
+        auto web = std::make_shared<std::shared_ptr<engine::widget::WebView>>();
+        const std::string url =
+            other.is_object() && other.value("nUrl", json()).is_string() ? other["nUrl"] : "";
+        std::weak_ptr<engine::Group> weakLayer = layer;
+        std::weak_ptr<engine::Group> weakPanel = panel;
+        ui::ButtonOptions o;
+        o.default_ = "assets/image/button/btn7.png";
+        o.over = "assets/image/button/btn7_over.png";
+        o.parent = panel.get();
+        o.x = w / 2 - 20;
+        o.y = -h / 2 + 20;
+        o.onRelease = [web, weakLayer, weakPanel](const engine::Event&) {
+            if (*web) (*web)->removeSelf();
+            if (auto p = weakPanel.lock())
+                animations::popOut(p, {.onComplete = [weakLayer] {
+                                       if (auto l = weakLayer.lock()) l->removeSelf();
+                                   }});
+        };
+        ui::newButton(o)->name = "btnClose";
+        animations::popIn(panel, {.onComplete = [web, url, weakPanel] {
+                              if (weakPanel.expired() || url.empty()) return;
+                              *web = engine::widget::newWebView(
+                                  {.x = kMidX, .y = kMidY, .width = 609, .height = 601, .transparent = true});
+                              (*web)->name = "noticeWeb";
+                              (*web)->request(url);
+                          }});
+        engine::frame::addListener(
+            [weakLayer](const engine::frame::FrameEvent&) {
+                if (auto l = weakLayer.lock()) l->toFront();
+            },
+            layer);
+    }
+
+    // ---- Area list ----
+
+    void createRouteView() {
+        gMusic::playEffect("button");
+        auto layer = popupLayer(view().get(), 0.5, "routeList");
+        std::weak_ptr<engine::Group> weakLayer = layer;
+        std::shared_ptr<ui::Group> box;
+        box = gUI::createRedCommonBox({.width = 600,
+                                       .height = 850,
+                                       .btnClose =
+                                           [weakLayer] {
+                                               if (auto l = weakLayer.lock()) l->removeSelf();
+                                           },
+                                       .titlePath = "assets/image/title/title157.png",
+                                       .bgPath = "assets/image/image9/image9.png"});
+        layer->insert(box);
+        box->name = "box";
+        auto close = [weakLayer] {
+            if (auto l = weakLayer.lock()) l->removeSelf();
+        };
+        // Last login.
+        engine::display::newImage(box.get(), "assets/image/title/title159.png", 0, -340);
+        const auto last = m_->getLastLogin();
+        auto lastRow = engine::display::newGroup(box.get());
+        lastRow->name = "lastLogin";
+        lastRow->y = -270;
+        engine::display::newRect(lastRow.get(), 0, 0, 520, 60)->setFillColor(0, 0, 0, 0.2);
+        auto lastName =
+            engine::display::newText({.parent = lastRow.get(), .text = last.name, .x = -60, .fontSize = 26});
+        lastName->name = "txtName";
+        gColor::setColor(lastName, "gray");
+        if (last.state != 0) {
+            const auto look = stateLook(last.state);
+            gColor::setColor(lastName, look.color);
+            auto label = engine::display::newText(
+                {.parent = lastRow.get(), .text = look.label, .x = 150, .fontSize = 26});
+            gColor::setColor(label, look.color);
+        }
+        onTap(lastRow, [this, last, close] {
+            gMusic::playEffect("button");
+            if (!last.areaType) {
+                gUI::toast("请选择一个区服");
+                return;
+            }
+            runtimeData::setAreaType(*last.areaType);
+            refreshRoute();
+            close();
+        });
+        // Pages.
+        engine::display::newImage(box.get(), "assets/image/title/title158.png", 0, -190);
+        const auto pages = m_->getAreaListPages();
+        auto pageList = engine::display::newContainer(box.get(), 180, 560, -190, 120);
+        pageList->name = "pages";
+        auto table = engine::display::newContainer(box.get(), 340, 560, 90, 120);
+        table->name = "areas";
+        auto tableRows = std::make_shared<std::shared_ptr<engine::Group>>();
+        auto showPage = [this, pages, table, tableRows, close](int page) {
+            if (*tableRows) (*tableRows)->removeSelf();
+            *tableRows = engine::display::newGroup(table.get());
+            (*tableRows)->name = "rows";
+            const auto& list = pages[page - 1];
+            double y = -245;
+            for (auto it = list.rbegin(); it != list.rend(); ++it) {
+                const json area = *it;
+                auto row = engine::display::newGroup(tableRows->get());
+                row->name = "row";
+                row->y = y;
+                y += 70;
+                engine::display::newRect(row.get(), 0, 0, 330, 64)->setFillColor(0, 0, 0, 0.15);
+                const auto look = stateLook(areaState(area));
+                auto name = engine::display::newText(
+                    {.parent = row.get(), .text = nameOf(area), .x = -50, .fontSize = 24});
+                name->name = "txtName";
+                auto label = engine::display::newText(
+                    {.parent = row.get(), .text = look.label, .x = 110, .fontSize = 24});
+                label->name = "txtState";
+                if (!look.color.empty()) {
+                    gColor::setColor(name, look.color);
+                    gColor::setColor(label, look.color);
+                }
+                if (areaState(area) == 2)
+                    engine::display::newImage(row.get(), "assets/image/other/new.png", 150, -20);
+                onTap(row, [this, area, close] {
+                    gMusic::playEffect("button");
+                    if (auto type = areaTypeOf(area)) runtimeData::setAreaType(*type);
+                    refreshRoute();
+                    close();
+                });
+            }
+        };
+        const int count = static_cast<int>(pages.size());
+        for (int k = count; k >= 1; --k) {
+            auto button = gUI::createCommonButton({.text = m_->pageLabel(k),
+                                                   .onRelease =
+                                                       [showPage, k](const engine::Event&) {
+                                                           gMusic::playEffect("button");
+                                                           showPage(k);
+                                                       },
+                                                   .path = "assets/image/button/btn108.png",
+                                                   .pathOver = "assets/image/button/btn108_over.png",
+                                                   .colorHex = "F1C3B3",
+                                                   .parent = pageList.get()});
+            button->name = "page" + std::to_string(k);
+            button->y = -240 + 80.0 * (count - k);
+        }
+        if (count > 0) showPage(count);
+        animations::popIn(box);
+    }
+
+    // ---- Role creation ----
+
+    void createRole();
+};
+
+namespace {
+
+// The figure dialog's state, bound to its group.
+struct RoleDialog {
+    std::shared_ptr<engine::Group> layer;
+    std::shared_ptr<ui::LayoutRoot> root;
+    std::shared_ptr<ui::InputField> input;
+    std::shared_ptr<engine::Group> grid, shown;
+    std::vector<std::shared_ptr<engine::Group>> tabs;
+    int tab = 1;
+    int figureID = 0;
+    int chosenCell = 0;
+};
+
+int figureOf(int tab, int cell) {
+    return tab == 1 ? cell : 1000 + cell;
+}
+
+void pressCell(const std::shared_ptr<RoleDialog>& d, int cell) {
+    if (cell == d->chosenCell) return;
+    gMusic::playEffect("button");
+    const int previous = d->chosenCell;
+    d->chosenCell = cell;
+    d->figureID = figureOf(d->tab, cell);
+    for (int i = 1; i <= d->grid->numChildren(); ++i) {
+        auto c = std::dynamic_pointer_cast<engine::Group>(d->grid->child(i));
+        if (auto frame = c ? c->findChild("imgChosen") : nullptr) frame->isVisible = (i == cell);
+    }
+    auto holder = d->root->need<engine::Group>("gRole");
+    auto body = userModel::createBody(d->figureID, 18, 0);
+    if (!body) return;
+    holder->insert(body);
+    body->xScale = body->yScale = 1.6;
+    body->name = "figure";
+    if (d->shown && !d->shown->isDead() && previous != 0) {
+        const double dir = cell > previous ? -1 : 1;
+        auto old = d->shown;
+        engine::transition::to(
+            old, {.props = {{"x", dir * 400}}, .time = 100, .onComplete = [old] { old->removeSelf(); }});
+        body->x = -dir * 400;
+        engine::transition::to(body, {.props = {{"x", 0}}, .time = 100, .delay = 100});
+    } else if (d->shown) {
+        d->shown->removeSelf();
+    }
+    d->shown = body;
+}
+
+void buildGrid(const std::shared_ptr<RoleDialog>& d) {
+    if (d->grid) d->grid->removeSelf();
+    auto head = d->root->need<engine::Group>("gHead");
+    d->grid = engine::display::newGroup(head.get());
+    d->grid->name = "grid";
+    d->chosenCell = 0;
+    for (int cell = 1; cell <= 10; ++cell) {
+        auto c = engine::display::newGroup(d->grid.get());
+        c->name = "cell" + std::to_string(cell);
+        c->x = ((cell - 1) % 5) * 150;
+        c->y = ((cell - 1) / 5) * 150;
+        engine::display::newImage(c.get(), "assets/image/bg/bg166.png");
+        auto clip = engine::display::newContainer(c.get(), 120, d->tab == 1 ? 140 : 130);
+        if (auto body = userModel::createBody(figureOf(d->tab, cell), 18, 0)) {
+            clip->insert(body);
+            body->y = 120;
+            if (d->tab == 2) body->xScale = body->yScale = 0.9;
+        }
+        auto frame = engine::display::newImage(c.get(), "assets/image/image9/image84.png");
+        frame->name = "imgChosen";
+        frame->isVisible = false;
+        std::weak_ptr<RoleDialog> weak = d;
+        gFunc::setTap(c, [weak, cell] {
+            if (auto dd = weak.lock()) pressCell(dd, cell);
+        });
+    }
+    pressCell(d, static_cast<int>(fix::random(10)));
+}
+
+void selectTab(const std::shared_ptr<RoleDialog>& d, int tab) {
+    gMusic::playEffect("button");
+    d->tab = tab;
+    for (int i = 0; i < 2; ++i) {
+        const double s = (i + 1 == tab) ? 1.0 : 0.8;
+        d->tabs[i]->xScale = d->tabs[i]->yScale = s;
+    }
+    buildGrid(d);
+}
+
+}  // namespace
+
+void routeView::createRole() {
+    auto d = std::make_shared<RoleDialog>();
+    d->layer = popupLayer(view().get(), 0.5, "roleCreate");
+    d->root = ui::load(d->layer.get(), "assets/json/roleCreateView.json",
+                       {"btnCreate", "gCreateBtn", "gCreateBtn/btnRandomName", "gRole", "gHead"});
+    d->root->x = kMidX;
+    d->root->y = kMidY;
+    // The dialog keeps its state alive for as long as it is shown.
+    d->layer->addEventListener("roleDialog", [d](engine::Event&) { return false; });
+    for (int i = 1; i <= 2; ++i) {
+        auto tab = engine::display::newGroup(d->root.get());
+        tab->name = "tab" + std::to_string(i);
+        tab->x = i == 1 ? -160 : 160;
+        tab->y = -420;
+        engine::display::newImage(
+            tab.get(), i == 1 ? "assets/image/button/btn80_over.png" : "assets/image/button/btn81_over.png");
+        std::weak_ptr<RoleDialog> weak = d;
+        gFunc::setTap(tab, [weak, i] {
+            auto dd = weak.lock();
+            if (dd && dd->tab != i) selectTab(dd, i);
+        });
+        d->tabs.push_back(tab);
+    }
+    auto group = d->root->need<engine::Group>("gCreateBtn");
+    const double baseY = group->y;
+    ui::InputFieldOptions io;
+    io.width = 360;
+    io.height = 55;
+    io.x = -40;
+    io.size = 30;
+    io.align = "center";
+    io.holder = "请输入昵称";
+    io.text = gFunc::getName();
+    io.textColor = *gColor::getColor("lightWhite");
+    // Clear of the keyboard while editing.
+    std::weak_ptr<engine::Group> weakGroup = group;
+    io.inputListener = [weakGroup, baseY](const engine::widget::UserInputEvent& e) {
+        auto g = weakGroup.lock();
+        if (!g || g->isDead()) return;
+        if (e.phase == "began") engine::transition::to(g, {.props = {{"y", baseY * 0.8}}, .time = 100});
+        if (e.phase == "ended" || e.phase == "submitted")
+            engine::transition::to(g, {.props = {{"y", baseY}}, .time = 100});
+    };
+    d->input = ui::newInputField(io);
+    group->insert(d->input);
+    d->input->name = "inputName";
+    d->root->need<ui::Button>("gCreateBtn/btnRandomName")->_onRelease = [d](const engine::Event&) {
+        engine::widget::setKeyboardFocus(nullptr);
+        d->input->setText(gFunc::getName());
+    };
+    std::weak_ptr<RoleDialog> weak = d;
+    d->root->need<ui::Button>("btnCreate")->_onRelease = [this, weak](const engine::Event&) {
+        auto dd = weak.lock();
+        if (!dd) return;
+        engine::widget::setKeyboardFocus(nullptr);
+        const std::string name = dd->input->text();
+        if (auto refusal = userModel::checkNickName(name, userModel::kNickNameLimit)) {
+            gUI::toast(*refusal);
+            return;
+        }
+        m_->reqRoleReg({.nickName = name, .figureID = dd->figureID},
+                       [](const json&) { gFunc::gotoScene("default.storyView"); });
+    };
+    d->tab = 0;
+    selectTab(d, 1);
+}
+
+REGISTER_SCREEN("default.routeView", routeView, routeViewModel);
+
+}  // namespace scene::default_

@@ -1,0 +1,67 @@
+#include "devserver/Payment.h"
+
+#include <sstream>
+
+namespace devserver {
+
+namespace {
+std::string text(const nlohmann::json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_null()) return {};
+    return v.dump();
+}
+bool succeeded(const nlohmann::json& reply) {
+    return reply.is_object() && reply.value("stat", 0) == 1;
+}
+constexpr std::int64_t kDay = 86400;
+}  // namespace
+
+void Payment::load(const nlohmann::json& config) {
+    if (!config.is_object()) return;
+    for (const auto& p : config.value("products", nlohmann::json::array()))
+        if (p.is_object())
+            products_[text(p.value("id", nlohmann::json()))] = {p.value("gold", std::int64_t{0}),
+                                                                p.value("price", std::int64_t{0})};
+    for (const auto& v : config.value("vipMinRMB", nlohmann::json::array()))
+        if (v.is_number_integer()) vipMinRMB_.push_back(v.get<std::int64_t>());
+    startGold_ = config.value("startGold", std::int64_t{0});
+}
+
+nlohmann::json Payment::apply(const std::string& cmd, const nlohmann::json& request, nlohmann::json reply,
+                              std::int64_t now) {
+    if (!succeeded(reply) || !request.is_object()) return reply;
+    if (cmd == "000003_R") {
+        const std::string product = text(request.value("productID", nlohmann::json()));
+        if (!products_.contains(product)) return {{"stat", 0}, {"msg", "商品不存在"}};
+        orders_[text(request.value("orderID", nlohmann::json()))] = product;
+        return reply;
+    }
+    if (cmd != "990100") return reply;
+    std::string userID;
+    Player* player = nullptr;
+    std::stringstream list(text(request.value("orderList", nlohmann::json())));
+    for (std::string order; std::getline(list, order, ',');) {
+        auto it = orders_.find(order);
+        if (it == orders_.end()) continue;  // unknown or already credited
+        const std::string owner = order.substr(0, order.find('-'));
+        if (!player) {
+            userID = owner;
+            player = &players_.try_emplace(owner, Player{startGold_}).first->second;
+        }
+        if (owner != userID) continue;
+        const Product& p = products_[it->second];
+        player->gold += p.gold;
+        player->rmb += p.price / 100;
+        if (it->second == "7") player->monthEnd = std::max(player->monthEnd, now) + 30 * kDay;
+        if (it->second == "8") player->yearEnd = std::max(player->yearEnd, now) + 365 * kDay;
+        orders_.erase(it);
+    }
+    if (!player) return {{"stat", 0}, {"msg", "订单未支付"}};
+    std::int64_t vip = 0;
+    for (std::size_t i = 0; i < vipMinRMB_.size(); ++i)
+        if (player->rmb >= vipMinRMB_[i]) vip = static_cast<std::int64_t>(i) + 1;
+    reply["info"] = {player->gold, vip, player->rmb, player->monthEnd, player->yearEnd};
+    return reply;
+}
+
+}  // namespace devserver

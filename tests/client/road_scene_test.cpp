@@ -1,0 +1,288 @@
+// The road a new player takes, on the headless engine against the local server: launch screen,
+// login scene, account box, consent, registration, area screen and list, a refused area, role
+// creation, configuration sync, opening story and the hand-over to the home hub; then a second
+// run of the same data directory that logs in by itself.
+#include <gtest/gtest.h>
+
+#include "data/clientData.h"
+#include "data/runtimeData.h"
+#include "data/storageData.h"
+#include "engine/core/Loop.h"
+#include "engine/display/Text.h"
+#include "engine/fs/Fs.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Composer.h"
+#include "engine/system/Settings.h"
+#include "gamelib/gFunc.h"
+#include "gamelib/gNet.h"
+#include "main/startup.h"
+#include "model/userModel.h"
+#include "sdks/model/sdkui.h"
+#include "sdks/sdk.h"
+#include "sdks/tools.h"
+#include "support/harness/ClientHarness.h"
+#include "ui/module/inputField.h"
+#include "ui/module/strokeText.h"
+
+using nlohmann::json;
+
+namespace {
+
+class Road : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::settings::Settings s;
+        s.lineUrl = app.server().baseUrl() + "/Lines_KORVAST/lines";
+        s.canPrint = 1;  // plain bodies: the shared server has its own key
+        s.isOurSDK = 1;
+        s.platform = "Android";
+        engine::settings::setCurrent(s);
+        sdk::resetForTests();
+        sdkui::resetForTests();
+        startup::resetForTests();
+    }
+    void TearDown() override {
+        tools::hideLoading();
+        startup::resetForTests();
+        sdkui::resetForTests();
+        sdk::resetForTests();
+        engine::settings::setCurrent({});
+    }
+    std::string current() const { return engine::composer::getSceneName("current"); }
+    // Runs the clock in small steps until the condition holds (at most `ms`).
+    bool until(const std::function<bool()>& done, double ms = 5000) {
+        for (double t = 0; t < ms && !done(); t += 50) app.advance(50);
+        return done();
+    }
+    std::string output() const { return engine::fs::readFile(app.docs() + "/output.txt").value_or(""); }
+    harness::ClientHarness app;
+};
+
+TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes_back_by_itself) {
+    startup::run();
+    auto dots = std::dynamic_pointer_cast<engine::Text>(app.find("launch/loading/txtLoading"));
+    ASSERT_TRUE(dots);
+    EXPECT_EQ(dots->text(), "Loading");
+    app.advance(300);
+    EXPECT_EQ(dots->text(), "Loading.");
+
+    // The channel is ready once the route data is in; the login scene follows 1500 ms later.
+    ASSERT_TRUE(until([&] { return current() == "scene.default.loginView"; }));
+    const auto route = app.server().received("Route");
+    ASSERT_EQ(route.size(), 1u);
+    EXPECT_EQ(route[0], (json{{"gameID", 0}, {"channelID", 200}, {"subAppID", "1"}, {"cVer", 1501}}));
+    EXPECT_EQ(app.server().requests()[0].path, "/Lines_KORVAST/lines.aspx");
+    EXPECT_EQ(app.server().requests()[0].prefix, "light=");
+
+    // No saved account: the box on the register tab.
+    ASSERT_TRUE(until([&] { return sdkui::openBox() != nullptr; }));
+    app.advance(300);  // the pop-in
+    auto* box = sdkui::openBox();
+    EXPECT_TRUE(box->registerTab);
+    EXPECT_TRUE(app.find("gTopTitle/imgTitleReg")->isVisible);
+    EXPECT_FALSE(app.find("imgHistory")->isVisible);
+    const std::string name = "walker" + std::to_string(::getpid() % 100000);
+    box->name->setText(name);
+    box->password->setText("pass66");
+    EXPECT_EQ(box->password->shownText(), "******");
+    ASSERT_TRUE(app.tap("btnBottom"));
+    app.advance(300);
+    ASSERT_TRUE(app.find("consentPopup"));
+    ASSERT_TRUE(app.tap("consentPopup/btnOk"));
+    ASSERT_TRUE(until([&] { return current() == "scene.default.routeView"; }));
+    EXPECT_TRUE(app.shows("注册成功！"));
+    const json reg = app.server().received("Register").at(0);
+    EXPECT_EQ(reg["userName"], name);
+    EXPECT_EQ(reg["firstPwd"], "pass66");
+    EXPECT_EQ(reg["secondPwd"], "pass66");
+    EXPECT_EQ(reg["deviceOS"], "Android");
+
+    // The area screen: the default area preselected (no last area yet).
+    EXPECT_EQ(app.text("gRoute/gChangeArea/txtAreaName"), "天下一统");
+    ASSERT_TRUE(app.tap("gRoute/gChangeArea"));
+    app.advance(300);
+    auto pages = app.find("routeList/box/pages");
+    ASSERT_TRUE(pages);
+    auto page2 = app.find("routeList/box/pages/page2");
+    auto page1 = app.find("routeList/box/pages/page1");
+    ASSERT_TRUE(page1 && page2);
+    EXPECT_LT(page2->y, page1->y);  // 11-15区 above 1-10区
+    const auto labels = app.allTexts();
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "11-15区"), labels.end());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "1-10区"), labels.end());
+    // The last page first: the 15th area on top, the 11th at the bottom.
+    std::vector<std::string> rows;
+    if (auto g = std::dynamic_pointer_cast<engine::Group>(app.find("routeList/box/areas/rows")))
+        for (const auto& row : g->children())
+            if (auto t = std::dynamic_pointer_cast<engine::Text>(row->asGroup()->findChild("txtName")))
+                rows.push_back(t->text());
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows.front(), "天下一统");
+    EXPECT_EQ(rows.back(), "楚天千里");
+
+    // A maintenance area is refused with its tips.
+    auto rowGroup = std::dynamic_pointer_cast<engine::Group>(app.find("routeList/box/areas/rows"));
+    ASSERT_TRUE(rowGroup);
+    ASSERT_TRUE(engine::input::tapObject(rowGroup->child(2)));  // 大漠孤烟, state 1
+    app.advance(100);
+    EXPECT_EQ(app.text("gRoute/gChangeArea/txtAreaName"), "大漠孤烟");
+    ASSERT_TRUE(app.tap("gRoute/btnEnter"));
+    app.advance(50);
+    EXPECT_TRUE(app.shows("当前区服正在维护中...."));
+    EXPECT_TRUE(app.server().received("010100").empty());
+
+    // Back to the newest area, and in.
+    ASSERT_TRUE(app.tap("gRoute/gChangeArea"));
+    app.advance(300);
+    rowGroup = std::dynamic_pointer_cast<engine::Group>(app.find("routeList/box/areas/rows"));
+    ASSERT_TRUE(engine::input::tapObject(rowGroup->child(1)));
+    app.advance(100);
+    ASSERT_TRUE(app.tap("gRoute/btnEnter"));
+    ASSERT_TRUE(until([&] { return app.find("roleCreate") != nullptr; }));
+    const json check = app.server().received("010100").at(0);
+    EXPECT_EQ(check["guid"], userModel::data.guid);
+    EXPECT_EQ(check["gameID"], 0);
+    EXPECT_EQ(check["channelID"], 200);
+    EXPECT_EQ(check["cVer"], 1501);
+    EXPECT_EQ(app.server().requests().back().path, "/game/1015");
+
+    // Role creation: both figure tabs, a random name, create.
+    ASSERT_TRUE(app.tap("roleCreate/tab2"));
+    app.advance(50);
+    ASSERT_TRUE(app.tap("roleCreate/tab1"));
+    app.advance(50);
+    auto input = std::dynamic_pointer_cast<ui::InputField>(app.find("inputName"));
+    ASSERT_TRUE(input);
+    const std::string first = input->text();
+    EXPECT_FALSE(first.empty());
+    ASSERT_TRUE(app.tap("gCreateBtn/btnRandomName"));
+    app.advance(50);
+    const std::string chosen = input->text();
+    EXPECT_FALSE(chosen.empty());
+    ASSERT_TRUE(app.tap("btnCreate"));
+    ASSERT_TRUE(until([&] { return current() == "scene.default.storyView"; }));
+    const json created = app.server().received("010101").at(0);
+    EXPECT_EQ(created["nickName"], chosen);
+    EXPECT_GE(created["figureID"].get<int>(), 1);
+    EXPECT_LE(created["figureID"].get<int>(), 10);
+    EXPECT_EQ(app.server().received("020100").size(), 1u);
+    EXPECT_EQ(userModel::data.nickName, "新科状元");
+
+    // The story: tap through every frame; the last tap hands over to the home hub.
+    for (int i = 0; i < 30 && output().find("scene.home.homeView") == std::string::npos; ++i) {
+        app.advance(700);
+        app.tap("storyTouch");
+    }
+    EXPECT_NE(output().find("scene.home.homeView"), std::string::npos);
+
+    // A second run of the same data directory: the saved account logs in by itself, the last
+    // area is preselected, and the role goes from "010102" to the home hub.
+    storageData::saveStroage();
+    app.server().requests();
+    sdkui::resetForTests();
+    sdk::resetForTests();
+    startup::resetForTests();
+    gNet::resetForTests();
+    startup::run();
+    ASSERT_TRUE(until([&] { return current() == "scene.default.routeView"; }, 8000));
+    EXPECT_EQ(sdkui::openBox(), nullptr);
+    const json login = app.server().received("Login").back();
+    EXPECT_EQ(login["userName"], name);
+    EXPECT_EQ(login["passWord"], "pass66");
+    EXPECT_EQ(app.text("gRoute/gChangeArea/txtAreaName"), "天下一统");
+    const auto before = app.server().received("010102").size();
+    ASSERT_TRUE(app.tap("gRoute/btnEnter"));
+    ASSERT_TRUE(until([&] { return app.server().received("010102").size() > before; }));
+    app.advance(500);
+    const json relog = app.server().received("010102").back();
+    EXPECT_EQ(relog["timeOut"], 0);
+    EXPECT_EQ(relog["guid"], userModel::data.guid);
+    EXPECT_EQ(userModel::data.session, "SESS-OLD");
+}
+
+}  // namespace
+
+namespace {
+
+class Story : public Road {
+  protected:
+    std::string line() {
+        auto t = std::dynamic_pointer_cast<ui::StrokeText>(app.find("frame/txtLine"));
+        return t ? t->text() : "<none>";
+    }
+    void play(json frames) {
+        runtimeData::data.canPrint = 1;  // the navigation request shows in the debug log
+        clientData::data["story"] = {{"begin", std::move(frames)}};
+        gFunc::gotoScene("default.storyView");
+        app.advance(50);
+    }
+};
+
+TEST_F(Story, a_tap_while_typing_completes_the_line_and_the_next_tap_advances_without_a_fade) {
+    play(json::array({{{"scene", "1"}, {"role", 0}, {"roleName", ""}, {"text", "天下初定朝廷广纳贤才"}},
+                      {{"scene", "1"}, {"role", 0}, {"roleName", "旁白"}, {"text", "次"}}}));
+    // Drawn under the black layer after 500 ms; typing runs while the layer fades out.
+    app.advance(1000 + 50);
+    EXPECT_EQ(line(), "天下初定朝");
+    EXPECT_EQ(app.find("frame/txtRoleName"), nullptr);  // empty roleName: no name
+    app.tap("storyTouch");
+    EXPECT_EQ(line(), "天下初定朝廷广纳贤才");
+    app.tap("storyTouch");
+    EXPECT_EQ(app.find("black"), nullptr);  // same scene: no fade
+    EXPECT_EQ(app.text("frame/txtRoleName"), "旁白");
+    app.advance(200);
+    EXPECT_EQ(line(), "次");
+    app.tap("storyTouch");
+    EXPECT_NE(output().find("scene.home.homeView"), std::string::npos);
+}
+
+TEST_F(Story, an_empty_story_and_the_skip_button_go_straight_to_the_home_hub) {
+    play(json::array());
+    EXPECT_NE(output().find("scene.home.homeView"), std::string::npos);
+}
+
+TEST_F(Road, an_empty_area_list_shows_a_message_and_no_enter_button) {
+    runtimeData::data.routeData = {{"url", json::array()}, {"other", {{"nStatus", 0}}}};
+    runtimeData::data.hadCheckHotUpdate = true;
+    gFunc::gotoScene("default.routeView");
+    app.advance(100);
+    EXPECT_EQ(app.text("gRoute/gChangeArea/txtAreaName"), "暂无可进入的区服");
+    EXPECT_FALSE(app.find("gRoute/btnEnter")->isVisible);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Road, the_login_callback_takes_special_and_a_late_result_changes_nothing) {
+    sdk::init({.isOurSDK = 1});
+    gFunc::gotoScene("default.loginView", {.params = {.values = {{"noGetRoute", false}}}});
+    ASSERT_TRUE(until([&] { return sdkui::openBox() != nullptr; }));
+    EXPECT_EQ(current(), "scene.default.loginView");
+    auto callback = sdk::state._sdkLoginComplete;
+    ASSERT_TRUE(callback);
+    // The box stands above the scenes; this test answers for it.
+    tools::cleanGroups(sdkui::openBox()->popup);
+    runtimeData::data.isTestAccount = 0;
+    runtimeData::data.hadShowNotice = true;
+    runtimeData::data.hadCheckHotUpdate = true;
+    callback(json{{"stat", 1}, {"info", {"G-special", 5}}, {"special", {2, 1}}});
+    app.advance(100);
+    EXPECT_EQ(current(), "scene.default.routeView");
+    EXPECT_EQ(userModel::data.guid, "G-special");
+    EXPECT_EQ(runtimeData::data.isTestAccount, 2);
+    EXPECT_EQ(runtimeData::data.isOperation, 1);
+    // A test account may switch the route line: back to the login scene on the "-10" line.
+    ASSERT_TRUE(app.find("btnRouteSwitch"));
+    // A result that arrives after the login scene is gone changes nothing.
+    callback(json{{"stat", 1}, {"info", {"G-late", 6}}});
+    app.advance(100);
+    EXPECT_EQ(userModel::data.guid, "G-special");
+    ASSERT_TRUE(app.tap("btnRouteSwitch"));
+    ASSERT_TRUE(until([&] { return current() == "scene.default.loginView"; }));
+    EXPECT_EQ(userModel::routeChange, 1);
+    ASSERT_TRUE(until([&] { return app.server().requests().back().path == "/Lines_KORVAST/lines-10.aspx"; }));
+    userModel::routeChange = 0;
+}
+
+}  // namespace

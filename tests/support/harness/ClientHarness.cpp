@@ -1,0 +1,238 @@
+#include "support/harness/ClientHarness.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "data/clientData.h"
+#include "data/runtimeData.h"
+#include "data/serverData.h"
+#include "data/storageData.h"
+#include "engine/backend/Backend.h"
+#include "engine/core/Loop.h"
+#include "engine/core/Paths.h"
+#include "engine/display/Text.h"
+#include "engine/input/Input.h"
+#include "engine/net/Net.h"
+#include "gamelib/Screen.h"
+#include "gamelib/gGuide.h"
+#include "gamelib/gHint.h"
+#include "gamelib/gNet.h"
+#include "gamelib/gReq.h"
+#include "hotModel/hotMod.h"
+#include "hotModel/requireFix.h"
+#include "model/modelTables.h"
+#include "model/userModel.h"
+#include "sdks/nativeBridge.h"
+#include "sdks/nativeBridgeStub.h"
+#include "support/TestEnv.h"
+#include "tools/netModule.h"
+#include "tools/timelib.h"
+
+namespace harness {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One local server for the whole test run: stopping one waits out the keep-alive connections
+// that the network layer pools, so it is never stopped.
+devserver::Server& sharedServer() {
+    static devserver::Server* server = [] {
+        auto* s = new devserver::Server(
+            {testsupport::sourceDir() + "/devserver/fixtures", codec::Key::random(), "", 0});
+        std::string error;
+        if (!s->start(&error)) throw std::runtime_error("local server: " + error);
+        return s;
+    }();
+    return *server;
+}
+
+}  // namespace
+
+TestServer::~TestServer() {
+    for (const auto& cmd : set_) server_.clearReply(cmd);
+}
+
+void TestServer::reply(const std::string& cmd, nlohmann::json reply) {
+    set_.push_back(cmd);
+    server_.reply(cmd, std::move(reply));
+}
+
+void TestServer::clearReply(const std::string& cmd) {
+    server_.clearReply(cmd);
+}
+
+nlohmann::json fixture(const std::string& path) {
+    const fs::path full = fs::path(path).is_absolute()
+                              ? fs::path(path)
+                              : fs::path(testsupport::sourceDir()) / "tests/fixtures" / path;
+    std::ifstream in(full);
+    if (!in) throw std::runtime_error("no fixture " + full.string());
+    return nlohmann::json::parse(in);
+}
+
+ClientHarness::ClientHarness() {
+    engine::backend::initHeadless();
+    engine::loop::resetForTests();
+    const auto base = fs::temp_directory_path() /
+                      ("harness-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::create_directories(base / "docs");
+    fs::create_directories(base / "tmp");
+    docs_ = (base / "docs").string();
+    engine::paths::setDocumentsDir(docs_);
+    engine::paths::setTempDir((base / "tmp").string());
+    engine::paths::setResourceRoot(testsupport::buildDir() + "/res");
+
+    nativeBridge::install(nativeBridgeStub::make());
+    hotMod::resetForTests();
+    requireFix::unloadAll();
+    serverData::resetForTests();
+    storageData::resetForTests();
+    runtimeData::data = runtimeData::Data{};
+    clientData::init();
+    modelTables::clientTables = &clientData::data;
+    userModel::init();
+    gNet::resetForTests();
+    netModule::setPoster(nullptr);
+    screens::freeKeptModels();
+    gReq::resetForTests();
+    gGuide::resetForTests();
+    gHint::resetForTests();
+    // The guide and hint layers stand above the scenes and below the request queue's layers.
+    gGuide::group();
+    gHint::group();
+
+    auto& shared = sharedServer();
+    shared.clearReceived();
+    server_ = std::make_unique<TestServer>(shared);
+    const auto url = shared.baseUrl();
+    runtimeData::data.deviceID = "test-device";
+    runtimeData::data.idfa = "test-idfa";
+    runtimeData::data.routeData = {
+        {"url", {{{"areaType", 12}, {"name", "测试区"}, {"ser_Url", url + "/game/12"}}}},
+        {"other", {{"rec_Url", url + "/pay"}, {"chatUrl", url + "/chat"}}}};
+    runtimeData::setAreaType(12);
+}
+
+ClientHarness::~ClientHarness() {
+    // Let replies still on the wire land before the modules go.
+    for (int i = 0; i < 200 && engine::net::activeCount() > 0; ++i) engine::net::waitForActivity(5);
+    engine::loop::resetForTests();
+    gNet::resetForTests();
+    server_.reset();
+    std::error_code ec;
+    fs::remove_all(fs::path(docs_).parent_path(), ec);
+}
+
+void ClientHarness::advance(double ms) {
+    const double end = engine::loop::now() + ms;
+    while (engine::loop::now() < end) {
+        // The clock stands still while a request is on the wire (bounded in real time: a loaded
+        // machine may take seconds to answer).
+        for (int i = 0; i < 3000 && engine::net::activeCount() > 0; ++i) {
+            engine::net::waitForActivity(5);
+            engine::net::poll();
+        }
+        engine::loop::advance(std::min(engine::loop::kFrameMs, end - engine::loop::now()));
+    }
+}
+
+engine::ObjectPtr ClientHarness::find(const std::string& path) const {
+    return engine::stage()->findPath(path);
+}
+
+bool ClientHarness::tap(const std::string& path) {
+    auto node = find(path);
+    if (!node || !engine::input::tapObject(node)) return false;
+    advance(engine::loop::kFrameMs);
+    return true;
+}
+
+namespace {
+std::string shown(const engine::ObjectPtr& node) {
+    if (auto t = engine::as<engine::Text>(node)) return t->text();
+    if (auto* g = node ? node->asGroup() : nullptr)
+        for (const auto& c : g->children())
+            if (auto t = engine::as<engine::Text>(c)) return t->text();
+    return {};
+}
+void walk(const engine::ObjectPtr& node, const std::function<void(const engine::ObjectPtr&)>& fn) {
+    fn(node);
+    if (auto* g = node->asGroup())
+        for (const auto& c : g->children()) walk(c, fn);
+}
+}  // namespace
+
+std::string ClientHarness::text(const std::string& path) const {
+    return shown(find(path));
+}
+
+std::vector<std::string> ClientHarness::texts(const std::string& path) const {
+    const auto cut = path.rfind('/');
+    const engine::ObjectPtr root = cut == std::string::npos ? engine::stage() : find(path.substr(0, cut));
+    const std::string last = cut == std::string::npos ? path : path.substr(cut + 1);
+    std::vector<std::string> out;
+    if (!root) return out;
+    walk(root, [&](const engine::ObjectPtr& o) {
+        if (o != root && o->name == last) out.push_back(shown(o));
+    });
+    return out;
+}
+
+std::vector<std::string> ClientHarness::allTexts() const {
+    std::vector<std::string> out;
+    walk(engine::stage(), [&](const engine::ObjectPtr& o) {
+        if (auto t = engine::as<engine::Text>(o); t && !o->isDead()) out.push_back(t->text());
+    });
+    return out;
+}
+
+bool ClientHarness::shows(const std::string& text) const {
+    for (const auto& t : allTexts())
+        if (t.find(text) != std::string::npos) return true;
+    return false;
+}
+
+void ClientHarness::loginAs(const nlohmann::json& given) {
+    const nlohmann::json p = given.is_object() ? given : nlohmann::json::object();
+    userModel::init();
+    auto& d = userModel::data;
+    d.guid = p.value("guid", std::string("G100001"));
+    d.session = p.value("session", std::string("S1"));
+    d.userID = p.value("userID", int64_t{100001});
+    d.nickName = p.value("nickName", std::string("测试玩家"));
+    d.figureID = p.value("figureID", 1);
+    d.officeLV = p.value("officeLV", int64_t{1});
+    d.vipLV = p.value("vipLV", int64_t{1});
+    d.exp = p.value("exp", int64_t{0});
+    d.gold = p.value("gold", int64_t{0});
+    d.RMB = p.value("RMB", int64_t{0});
+    d.money = p.value("money", int64_t{0});
+    d.food = p.value("food", int64_t{0});
+    d.soldier = p.value("soldier", int64_t{0});
+    d.isHadAdultChild = p.value("isHadAdultChild", 0);
+    if (p.contains("alliance")) {
+        d.alliance.allianceID = p["alliance"].value("allianceID", int64_t{0});
+        d.alliance.position = p["alliance"].value("position", 0);
+    }
+    if (p.contains("map") && p["map"].is_array() && p["map"].size() >= 4) {
+        const auto& m = p["map"];
+        d.map = userModel::MapPosition{m[0].is_string() ? m[0].get<std::string>() : m[0].dump(),
+                                       m[1].get<int64_t>(), m[2].get<int64_t>(), m[3].get<int64_t>()};
+    }
+    for (const auto& id : p.value("tLockScene", nlohmann::json::array()))
+        d.tLockScene.push_back(id.get<int64_t>());
+    for (const auto& [id, count] : p.value("props", nlohmann::json::object()).items())
+        d.props[std::stoi(id)].number = count.get<int64_t>();
+    timelib::setCurTime(p.value("serverTime", int64_t{100000000}));
+    gHint::init();
+    gGuide::setHadDoneGuideID(p.value("lastGuideID", int64_t{-1}) < 0 ? gGuide::lastStepID()
+                                                                      : p.value("lastGuideID", int64_t{0}));
+}
+
+}  // namespace harness
