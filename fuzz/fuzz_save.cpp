@@ -11,14 +11,26 @@
 #include "data/storageData.h"
 #include "engine/core/Paths.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("fuzz-save-" + std::to_string(::getpid()));
+namespace {
+
+// A private documents folder, removed at exit.
+struct Documents {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("fuzz-save-" + std::to_string(::getpid()));
+    Documents() {
         std::filesystem::create_directories(dir);
         engine::paths::setDocumentsDir(dir.string());
-        return true;
-    }();
-    (void)ready;
+    }
+    ~Documents() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Documents documents;
     const std::string content(reinterpret_cast<const char*>(data), size);
     if (auto record = storageData::parseSave(content)) {
         storageData::fillDefaults(*record, storageData::defaults());

@@ -1,12 +1,14 @@
 #include "ui/loader.h"
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
 #include "engine/display/Rect.h"
 #include "engine/time/Transition.h"
@@ -31,6 +33,9 @@ int gReads = 0;
 
 std::map<std::string, std::shared_ptr<const json>>& cache() {
     static std::map<std::string, std::shared_ptr<const json>> files;
+    // A test reset forgets the decoded files, so a rewritten file is read again.
+    static const bool hooked = (engine::loop::addResetHook([] { files.clear(); }), true);
+    (void)hooked;
     return files;
 }
 
@@ -59,7 +64,7 @@ class NodeReader {
   public:
     NodeReader(const std::string& path, const json& node) : path_(path), node_(node) {
         if (!node.is_object()) fail("a node is not an object");
-        name_ = node.value("Name", std::string());
+        name_ = textOr("Name", std::string());  // a name of another kind fails as a kit error
     }
 
     [[noreturn]] void fail(const std::string& what) const {
@@ -89,6 +94,15 @@ class NodeReader {
     }
     double numberOr(const char* key, double fallback) const {
         return has(key) ? number(node_[key], key) : fallback;
+    }
+    // A whole number that fits an int (converting a larger one would be undefined).
+    int integer(const json& v, const char* key) const {
+        const double d = number(v, key);
+        if (!(d > INT_MIN - 1.0 && d < INT_MAX + 1.0)) fail(std::string(key) + " is out of range");
+        return static_cast<int>(d);
+    }
+    int integerOr(const char* key, int fallback) const {
+        return has(key) ? integer(node_[key], key) : fallback;
     }
     bool flag(const char* key) const { return has(key) && node_[key].is_boolean() && node_[key].get<bool>(); }
     engine::Point vec(const json& v, const char* key) const {
@@ -208,8 +222,8 @@ class Builder {
             if (r.has("Edge")) {
                 const json& e = r.node()["Edge"];
                 if (!e.is_array() || e.size() != 4) r.fail("Edge is not a list of four numbers");
-                o.edge = Edge{int(r.number(e[0], "Edge")), int(r.number(e[1], "Edge")),
-                              int(r.number(e[2], "Edge")), int(r.number(e[3], "Edge"))};
+                o.edge = Edge{r.integer(e[0], "Edge"), r.integer(e[1], "Edge"), r.integer(e[2], "Edge"),
+                              r.integer(e[3], "Edge")};
             }
             if (auto a = r.vecOpt("Anchor")) {
                 o.anchorX = a->x;
@@ -299,7 +313,7 @@ class Builder {
     engine::ObjectPtr progress(const NodeReader& r) {
         ProgressOptions o;
         o.path = r.text("Path");
-        o.direction = static_cast<int>(r.numberOr("Direction", 0));
+        o.direction = r.integerOr("Direction", 0);
         if (auto size = r.vecOpt("Size")) o.width = size->x;
         auto made = newProgress(o);
         applyBase(r, *made);

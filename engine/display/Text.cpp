@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 
@@ -14,6 +16,13 @@
 
 namespace engine {
 namespace {
+
+// Whole pixels of a size that may come from a file: out-of-range values are clamped (their
+// conversion would be undefined), NaN counts as 0.
+int pixels(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
 
 bool fileExists(const std::string& path) {
     struct stat st {};
@@ -119,7 +128,7 @@ TTF_Font* openFont(const std::string& font, double size) {
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     // Open for the whole run; never destroyed, so the handles stay reachable at exit.
     static auto& fonts = *new std::map<FontKey, TTF_Font*>;
-    const int px = std::max(1, static_cast<int>(std::lround(size)));
+    const int px = std::max(1, pixels(std::round(size)));
     FontKey key{fontFile(font), px};
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(key.file.c_str(), px);
@@ -216,7 +225,7 @@ void Text::relayout() {
         std::string para = source->substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (!para.empty() && para.back() == '\r') para.pop_back();
         if (boxW_ > 0 && font)
-            wrapParagraph(font, para, static_cast<int>(std::floor(boxW_)), lines_);
+            wrapParagraph(font, para, pixels(std::floor(boxW_)), lines_);
         else
             lines_.push_back(std::move(para));
         if (nl == std::string::npos) break;
@@ -226,7 +235,7 @@ void Text::relayout() {
     for (const auto& l : lines_) {
         maxW = std::max(maxW, measure(font, l));
     }
-    const int fontH = font ? TTF_FontHeight(font) : static_cast<int>(fontSize_);
+    const int fontH = font ? TTF_FontHeight(font) : pixels(fontSize_);
     lineSkip_ = font ? TTF_FontLineSkip(font) : fontH;
     measuredW_ = maxW;
     measuredH_ = fontH + static_cast<double>(lines_.size() - 1) * lineSkip_;
@@ -243,7 +252,7 @@ void Text::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) con
         canvasScale_ = scale;
         texture_.reset();
         if (canvas_) SDL_FreeSurface(canvas_);
-        const int cw = static_cast<int>(std::ceil(w * scale)), ch = static_cast<int>(std::ceil(h * scale));
+        const int cw = pixels(std::ceil(w * scale)), ch = pixels(std::ceil(h * scale));
         canvas_ = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!canvas_) return;
         SDL_FillRect(canvas_, nullptr, 0);
