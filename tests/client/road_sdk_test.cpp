@@ -6,6 +6,7 @@
 #include "engine/display/Container.h"
 #include "engine/input/Input.h"
 #include "engine/system/Settings.h"
+#include "engine/widget/TableView.h"
 #include "model/userModel.h"
 #include "road_support.h"
 #include "sdks/channel/sdkChannel.h"
@@ -380,6 +381,34 @@ TEST_F(Accounts, history_keeps_twenty_newest_first_and_moves_a_known_pair_to_the
     // Written to the save, the password is sealed.
     storageData::saveStroage();
     EXPECT_EQ(readDoc("data.json").find("\"other\""), std::string::npos);
+}
+
+TEST_F(Accounts, the_history_list_scrolls_to_its_last_entry_and_a_tap_fills_the_inputs) {
+    for (int i = 1; i <= 20; ++i) sdkui::storeAccount("user" + std::to_string(i), "pw" + std::to_string(i));
+    auto view = sdkui::showView(false);
+    advance(500);
+    sdkui::selectTab(false);
+    sdkui::toggleHistory();
+    advance(100);
+    auto list = engine::as<engine::widget::TableView>(engine::stage()->findPath("gHistory/historyList"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->getNumRows(), 20);
+    EXPECT_LT(list->renderedCount(), 20);  // only what is near the panel is built
+    EXPECT_EQ(list->renderedRow(20), nullptr);
+
+    // A drag that starts on a row scrolls the list instead of picking the row.
+    const auto top = list->contentBounds();
+    engine::input::drag({375, top.yMax - 20}, {375, top.yMin - 600}, 30);
+    advance(1500);
+    EXPECT_TRUE(sdkui::openBox()->historyOpen);
+    auto* last = list->renderedRow(20);
+    ASSERT_NE(last, nullptr);
+    ASSERT_TRUE(engine::input::tapObject(last->shared_from_this()));
+    advance(100);
+    EXPECT_FALSE(sdkui::openBox()->historyOpen);
+    EXPECT_EQ(sdkui::openBox()->name->text(), "user1");  // oldest entry, at the end
+    EXPECT_EQ(sdkui::openBox()->password->text(), "pw1");
+    view->removeSelf();
 }
 
 TEST_F(Accounts, the_password_box_shows_one_asterisk_per_byte) {

@@ -5,6 +5,7 @@
 #include "data/storageData.h"
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
+#include "engine/widget/TableView.h"
 #include "engine/widget/TextField.h"
 #include "gamelib/gMusic.h"
 #include "sdks/model/netMod.h"
@@ -238,23 +239,35 @@ void toggleHistory() {
     }
     box->historyOpen = true;
     bg->isVisible = true;
-    box->historyList = engine::display::newGroup(holder.get());
-    box->historyList->name = "historyList";
+    // A scroll list: twenty entries of 60 points do not fit the 390-point panel.
     const auto entries = history();
+    auto list = engine::widget::newTableView(
+        {.scroll = {.parent = holder.get(), .width = 510, .height = 390, .hideBackground = true},
+         .onRowRender =
+             [entries](const engine::widget::RowEvent& e) {
+                 if (!e.row || e.row->index < 1 || static_cast<std::size_t>(e.row->index) > entries.size())
+                     return;
+                 e.row->name = "row" + std::to_string(e.row->index);
+                 auto text = engine::display::newText({.parent = e.row,
+                                                       .text = entries[e.row->index - 1].first,
+                                                       .x = 15,
+                                                       .y = 30,
+                                                       .fontSize = 24});
+                 text->anchorX = 0;
+             },
+         .onRowTouch =
+             [](const engine::widget::RowEvent& e) {
+                 if (e.phase == "release" && e.row) pickHistory(static_cast<std::size_t>(e.row->index));
+             },
+         .noLines = true});
+    list->name = "historyList";
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        auto row = engine::display::newGroup(box->historyList.get());
-        row->name = "row" + std::to_string(i + 1);
-        row->y = -195 + 30 + 60.0 * i;
-        auto fill = engine::display::newRect(row.get(), 0, 0, 510, 60);
-        if (i % 2 == 0)
-            fill->setFillColor(0.16, 0.12, 0.1, 1);
-        else
-            fill->setFillColor(0.22, 0.17, 0.14, 1);
-        auto text = engine::display::newText(
-            {.parent = row.get(), .text = entries[i].first, .x = -240, .fontSize = 24});
-        text->anchorX = 0;
-        onTap(fill, [i] { pickHistory(i + 1); });
+        engine::widget::RowOptions row{.rowHeight = 60};
+        row.rowColorDefault = i % 2 == 0 ? engine::Color{0.16, 0.12, 0.1, 1} : engine::Color{0.22, 0.17, 0.14, 1};
+        row.rowColorOver = {0.5, 0.5, 0.5, 0.5};  // half-transparent grey while pressed
+        list->insertRow(row);
     }
+    box->historyList = list;
 }
 
 void pickHistory(std::size_t position) {
