@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Composer.h"
 #include "engine/system/Settings.h"
+#include "engine/widget/ScrollView.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
 #include "main/startup.h"
@@ -130,6 +131,25 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     app.advance(50);
     EXPECT_TRUE(app.shows("当前区服正在维护中...."));
     EXPECT_TRUE(app.server().received("010100").empty());
+
+    // A full page is taller than its list: its last row (the first area) is reached by scrolling.
+    ASSERT_TRUE(app.tap("gRoute/gChangeArea"));
+    app.advance(300);
+    ASSERT_TRUE(app.tap("routeList/box/pages/page1"));
+    app.advance(50);
+    rowGroup = std::dynamic_pointer_cast<engine::Group>(app.find("routeList/box/areas/rows"));
+    ASSERT_TRUE(rowGroup);
+    ASSERT_EQ(rowGroup->numChildren(), 10);
+    const auto list = app.find("routeList/box/areas")->contentBounds();
+    EXPECT_GT(rowGroup->child(10)->contentBounds().yMin, list.yMax);  // out of view at first
+    engine::input::drag({list.xMin + 100, list.yMax - 40}, {list.xMin + 100, list.yMin + 40}, 20);
+    app.advance(1000);
+    auto areas = std::dynamic_pointer_cast<engine::widget::ScrollView>(app.find("routeList/box/areas"));
+    ASSERT_TRUE(areas);
+    EXPECT_LE(areas->getContentPosition().y, -(10 * 70 - 560 - 10));  // scrolled to the end
+    ASSERT_TRUE(engine::input::tapObject(rowGroup->child(10)));
+    app.advance(100);
+    EXPECT_EQ(app.text("gRoute/gChangeArea/txtAreaName"), "紫禁之巅");
 
     // Back to the newest area, and in.
     ASSERT_TRUE(app.tap("gRoute/gChangeArea"));

@@ -11,6 +11,7 @@
 #include "engine/time/Frame.h"
 #include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
+#include "engine/widget/ScrollView.h"
 #include "engine/widget/WebView.h"
 #include "gamelib/Screen.h"
 #include "gamelib/fix.h"
@@ -306,21 +307,31 @@ class routeView : public Screen {
         // Pages.
         engine::display::newImage(box.get(), "assets/image/title/title158.png", 0, -190);
         const auto pages = m_->getAreaListPages();
-        auto pageList = engine::display::newContainer(box.get(), 180, 560, -190, 120);
+        // Both lists scroll: a full page of ten 70-point rows, or many page buttons, is taller
+        // than the 560 points they have; rows and buttons hand a drag on to their list.
+        auto pageList = engine::widget::newScrollView({.parent = box.get(), .x = -190, .y = 120, .width = 180,
+                                                       .height = 560, .horizontalScrollDisabled = true,
+                                                       .hideBackground = true});
         pageList->name = "pages";
-        auto table = engine::display::newContainer(box.get(), 340, 560, 90, 120);
+        auto table = engine::widget::newScrollView({.parent = box.get(), .x = 90, .y = 120, .width = 340,
+                                                    .height = 560, .horizontalScrollDisabled = true,
+                                                    .hideBackground = true});
         table->name = "areas";
         auto tableRows = std::make_shared<std::shared_ptr<engine::Group>>();
-        auto showPage = [this, pages, table, tableRows, close](int page) {
+        std::weak_ptr<engine::widget::ScrollView> weakTable = table;
+        auto showPage = [this, pages, weakTable, tableRows, close](int page) {
+            auto table = weakTable.lock();
+            if (!table) return;
             if (*tableRows) (*tableRows)->removeSelf();
-            *tableRows = engine::display::newGroup(table.get());
+            *tableRows = engine::display::newGroup(nullptr);
             (*tableRows)->name = "rows";
             const auto& list = pages[page - 1];
-            double y = -245;
+            double y = 35;
             for (auto it = list.rbegin(); it != list.rend(); ++it) {
                 const json area = *it;
                 auto row = engine::display::newGroup(tableRows->get());
                 row->name = "row";
+                row->x = 170;
                 row->y = y;
                 y += 70;
                 engine::display::newRect(row.get(), 0, 0, 330, 64)->setFillColor(0, 0, 0, 0.15);
@@ -343,7 +354,10 @@ class routeView : public Screen {
                     refreshRoute();
                     close();
                 });
+                gFunc::tapFields(row).view = table;
             }
+            table->insert(*tableRows);
+            table->setContentPosition(0, 0);
         };
         const int count = static_cast<int>(pages.size());
         for (int k = count; k >= 1; --k) {
@@ -355,10 +369,12 @@ class routeView : public Screen {
                                                        },
                                                    .path = "assets/image/button/btn108.png",
                                                    .pathOver = "assets/image/button/btn108_over.png",
-                                                   .colorHex = "F1C3B3",
-                                                   .parent = pageList.get()});
+                                                   .colorHex = "F1C3B3"});
             button->name = "page" + std::to_string(k);
-            button->y = -240 + 80.0 * (count - k);
+            button->x = 90;
+            button->y = 40 + 80.0 * (count - k);
+            if (button->btn) button->btn->view = pageList;
+            pageList->insert(button);
         }
         if (count > 0) showPage(count);
         animations::popIn(box);
