@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/time/Transition.h"
 #include "engine/widget/TextField.h"
+#include "tools/common.h"
 
 namespace tools {
 
@@ -49,15 +50,11 @@ bool isLoadingShown() {
 }
 
 bool cleanGroups(const std::shared_ptr<engine::DisplayObject>& object, int level) {
+    // The same release as the kit's; only the level and the answer are the account box's own.
     if (!object) return false;
-    auto* group = object->asGroup();
-    if (!group) {
-        object->removeSelf();
-        return true;
-    }
-    while (group->numChildren() > 0) cleanGroups(group->child(group->numChildren()), 1);
-    if (level > 0) object->removeSelf();
-    return false;
+    const bool isGroup = object->asGroup() != nullptr;
+    common::cleanGroups(object, isGroup && level <= 0 ? 0 : 1);
+    return !isGroup;
 }
 
 std::string maskedText(const std::string& text, bool isSecure) {
