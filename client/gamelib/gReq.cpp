@@ -3,11 +3,11 @@
 #include "gamelib/gReq.h"
 
 #include "data/runtimeData.h"
-#include "engine/time/Timer.h"
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
 #include "model/userModel.h"
 #include "tools/common.h"
+#include "tools/timelib.h"
 #include "ui/module/maskLayer.h"
 
 namespace gReq {
@@ -103,7 +103,8 @@ void checkRecharge(const std::vector<std::string>& orderList,
     // Keeps the player from acting between the payment screen closing and the verification.
     auto mask = ui::newMaskLayer(nullptr, 0.01);
     engine::WeakObject weakMask = mask;
-    engine::timer::performWithDelay(500, [weakMask, joined, done](const engine::timer::TimerEvent&) {
+    // A verification always goes out: the payment is made whatever the screen does meanwhile.
+    timelib::after(500, life::Owner::run(), [weakMask, joined, done] {
         if (auto m = weakMask.lock()) common::cleanGroups(m);
         json r = {{"cmd", "990100"},
                   {"userAccount", gChannel.uid},

@@ -187,9 +187,9 @@ void onSdkInitComplete() {
         engine::transition::to(gLaunch.image, {.props = {{"alpha", 0}}, .time = 300, .delay = 1200});
     engine::transition::to(gLaunch.group, {.props = {{"alpha", 0}}, .time = 300, .delay = 1200});
     std::weak_ptr<engine::Group> weak = gLaunch.group;
-    engine::timer::performWithDelay(kLoginDelayMs, [weak](const engine::timer::TimerEvent&) {
+    timelib::after(kLoginDelayMs, gLaunch.group, [weak] {
         auto group = weak.lock();
-        if (!group || group->isDead()) return;
+        if (!group) return;
         engine::timer::cancel(gLaunch.dotsTimer);
         group->removeSelf();
         front().openLogin("default.loginView", true, true);

@@ -75,7 +75,7 @@ InputText::InputText(const InputTextOptions& o, engine::Group* parent) : options
     holder_->anchorX = 0;
     holder_->setFillColor(o.holderColor.r, o.holderColor.g, o.holderColor.b, o.holderColor.a);
     std::weak_ptr<engine::Rect> weakArea = area_;
-    area_->addEventListener("touch", [this, weakArea](engine::Event& e) {
+    area_->addEventListener("touch", life::bind(life_.owner(), [this, weakArea](engine::Event& e) {
         auto area = weakArea.lock();
         if (!area) return true;
         if (e.phase == "began") {
@@ -87,7 +87,7 @@ InputText::InputText(const InputTextOptions& o, engine::Group* parent) : options
                 click();
         }
         return true;
-    });
+    }));
     area_->addEventListener("tap", [](engine::Event&) { return true; });
     setText(text_);
 }
@@ -118,7 +118,7 @@ void InputText::click() {
     fo.textColor = options_.textColor;
     fo.returnKey = "done";
     if (!options_.font.empty()) fo.font = options_.font;
-    fo.listener = [this](const engine::widget::UserInputEvent& e) {
+    fo.listener = life::bind(life_.owner(), [this](const engine::widget::UserInputEvent& e) {
         if (e.phase == "editing") text_ = e.text;
         if (e.phase == "ended" || e.phase == "submitted") {
             text_ = e.text;
@@ -128,7 +128,7 @@ void InputText::click() {
             setText(text_);
             if (field) field->removeSelf();
         }
-    };
+    });
     field_ = engine::widget::newTextField(fo);
     area_->isVisible = false;
     label_->isVisible = false;

@@ -8,6 +8,7 @@
 #include "gamelib/fix.h"
 #include "gamelib/gMusic.h"
 #include "tools/common.h"
+#include "tools/timelib.h"
 #include "ui/module/maskLayer.h"
 #include "util/numlib.h"
 
@@ -45,7 +46,7 @@ std::shared_ptr<Blocker> makeBlocker(const engine::ObjectPtr& obj) {
     blocker->layer = ui::newMaskLayer(nullptr, ui::kBlockerAlpha);
     std::weak_ptr<engine::DisplayObject> watched = obj;
     std::weak_ptr<Blocker> self = blocker;
-    blocker->watch = engine::frame::addListener([watched, self](const engine::frame::FrameEvent&) {
+    blocker->watch = timelib::onFrame(blocker->layer, [watched, self](const engine::frame::FrameEvent&) {
         auto b = self.lock();
         if (b && !common::isExist(watched.lock())) b->remove();
     });
@@ -137,12 +138,7 @@ void slideIn(const engine::ObjectPtr& obj, const SlideInOptions& o) {
 void changeValue(const engine::ObjectPtr& obj, const ChangeValueOptions& o) {
     const double start = engine::loop::now();
     auto id = std::make_shared<engine::frame::FrameListenerId>(0);
-    std::weak_ptr<engine::DisplayObject> weak = obj;
-    *id = engine::frame::addListener([weak, o, start, id](const engine::frame::FrameEvent&) {
-        if (!common::isExist(weak.lock())) {
-            engine::frame::removeListener(*id);
-            return;
-        }
+    *id = timelib::onFrame(obj, [o, start, id](const engine::frame::FrameEvent&) {
         const double e = engine::loop::now() - start;
         if (e < o.time) {
             common::tryCall(o.onChange,

@@ -235,7 +235,7 @@ void routeViewModel::reqRole(std::function<void()> noRole, std::function<void()>
     gNet::call(
         {.data = std::move(data),
          .ackFunc =
-             [noRole, hasRole](const gNet::Reply* reply) {
+             bind([noRole, hasRole](const gNet::Reply* reply) {
                  if (!reply) return;
                  runtimeData::data.isInGame = true;
                  if (auto area = runtimeData::data.areaType) {
@@ -253,7 +253,7 @@ void routeViewModel::reqRole(std::function<void()> noRole, std::function<void()>
                  } else if (hasRole) {
                      hasRole();
                  }
-             },
+             }),
          .errFunc = [](const gNet::Reply& reply) { sdk::submitOlExtraEvent(314, replyMessage(reply)); }});
 }
 
@@ -267,9 +267,9 @@ void routeViewModel::reqRoleReg(const RoleRegInput& input, std::function<void(co
     gNet::call(
         {.data = std::move(data),
          .ackFunc =
-             [this, done](const gNet::Reply* reply) {
+             bind([this, done](const gNet::Reply* reply) {
                  if (reply) afterLogin(*reply, true, done);
-             },
+             }),
          .errFunc = [](const gNet::Reply& reply) { sdk::submitOlExtraEvent(154, replyMessage(reply)); }});
 }
 
@@ -278,9 +278,9 @@ void routeViewModel::reqRoleLogin(std::function<void(const json&)> done) {
     data.update(device());
     data["cmd"] = "010102";
     data["timeOut"] = 0;
-    gNet::call({.data = std::move(data), .ackFunc = [this, done](const gNet::Reply* reply) {
+    gNet::call({.data = std::move(data), .ackFunc = bind([this, done](const gNet::Reply* reply) {
                     if (reply) afterLogin(*reply, false, done);
-                }});
+                })});
 }
 
 void routeViewModel::afterLogin(const json& reply, bool created, std::function<void(const json&)> done) {
@@ -288,12 +288,12 @@ void routeViewModel::afterLogin(const json& reply, bool created, std::function<v
     const json total = reply.contains("ver_n") ? reply["ver_n"] : reply.value("ver", json(0));
     // The mapping builds records from the configuration, so it waits for the sync.
     auto keep = std::make_shared<json>(reply);
-    serverData::checkConfigTotalVer(total, [this, keep, created, done] {
+    serverData::checkConfigTotalVer(total, bind([this, keep, created, done] {
         roleDataMapping(*keep);
         if (created) sdk::submitExtraData(3);
         sdk::submitExtraData(0);
         if (done) done(*keep);
-    });
+    }));
 }
 
 void routeViewModel::roleDataMapping(const json& reply) {

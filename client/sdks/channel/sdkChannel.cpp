@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "data/runtimeData.h"
-#include "engine/time/Timer.h"
+#include "tools/timelib.h"
 #include "sdks/channel/defaultChannel.h"
 #include "sdks/model/netMod.h"
 #include "sdks/nativeBridge.h"
@@ -107,7 +107,7 @@ void SdkChannel::pay(const sdk::PayRecord& record) {
         sdk::frontend().hideQueueLoading();
     };
     if (!ios)
-        engine::timer::performWithDelay(kPayTimeoutMs, [answered, hideAll](const engine::timer::TimerEvent&) {
+        timelib::after(kPayTimeoutMs, life::Owner::run(), [answered, hideAll] {
             if (!*answered) hideAll();
         });
     auto onComplete = record.onComplete;
@@ -120,8 +120,7 @@ void SdkChannel::pay(const sdk::PayRecord& record) {
         }
         sdk::state.isPayFaile = true;
         sdk::frontend().alert("支付", "支付失败！！", {"OK"}, [](int) { sdk::state.isPayFaile = false; });
-        engine::timer::performWithDelay(
-            kPayFailResetMs, [](const engine::timer::TimerEvent&) { sdk::state.isPayFaile = false; });
+        timelib::after(kPayFailResetMs, life::Owner::run(), [] { sdk::state.isPayFaile = false; });
     });
 }
 

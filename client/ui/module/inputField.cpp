@@ -42,6 +42,11 @@ void InputField::setText(const std::string& text) {
     if (tempInput && !tempInput->isDead()) tempInput->setText(text_);
 }
 
+void InputField::markDeadInternal() {
+    engine::Container::markDeadInternal();
+    options_.inputListener = nullptr;
+}
+
 bool InputField::onSensorTouch(const engine::Event& event) {
     if (event.phase == "began") {
         engine::input::setFocus(sensor, event.id);
