@@ -204,18 +204,22 @@ bool reportError(const std::string& message, const std::string& trace) {
     return true;
 }
 
-bool runGuarded(const std::function<void()>& turn) {
-    std::string message;
+bool runGuarded(std::string_view what, const std::function<void()>& turn) {
+    std::string message = what.empty() ? std::string() : std::string(what) + ": ";
     try {
         turn();
         return true;
     } catch (const std::exception& e) {
-        message = e.what();
+        message += e.what();
     } catch (...) {
-        message = "unknown error";
+        message += "unknown error";
     }
     if (!reportError(message, traceback())) engine::log::warn("error", maskText(message));
     return false;
+}
+
+bool runGuarded(const std::function<void()>& turn) {
+    return runGuarded({}, turn);
 }
 
 void cleanError() {

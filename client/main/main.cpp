@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
     }
 
     // An error escaping one piece of the loop's work is logged to "error.txt"; the client goes on.
-    engine::loop::setGuard([](const std::function<void()>& turn) { gDebug::runGuarded(turn); });
+    engine::loop::setGuard(
+        [](std::string_view what, const std::function<void()>& turn) { gDebug::runGuarded(what, turn); });
 
     if (cl.headless || cl.script) return runHeadless(cl);
     engine::backend::WindowOptions options;

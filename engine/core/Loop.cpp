@@ -1,7 +1,9 @@
 #include "engine/core/Loop.h"
 
 #include <array>
+#include <cstdio>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -35,12 +37,11 @@ State& state() {
     return s;
 }
 
-void runOne(const std::function<void()>& fn) {
-    auto& s = state();
-    if (s.guard)
-        s.guard(fn);
-    else
-        fn();
+constexpr std::array<std::string_view, static_cast<size_t>(Phase::Count)> kPhaseNames = {
+    "input phase", "network phase", "timers phase", "transitions phase", "frame phase", "render phase"};
+
+void unguardedFailure(std::string_view what, const char* message) {
+    std::fprintf(stderr, "error in %.*s: %s\n", static_cast<int>(what.size()), what.data(), message);
 }
 
 void runPosted() {
@@ -50,7 +51,7 @@ void runPosted() {
         std::lock_guard lock(s.postMutex);
         batch.swap(s.posted);
     }
-    for (auto& task : batch) runOne(task);
+    for (auto& task : batch) guarded("posted task", task);
 }
 
 }  // namespace
@@ -94,6 +95,33 @@ bool isVirtualClock() {
 
 void setGuard(Guard guard) { state().guard = std::move(guard); }
 
+bool guarded(std::string_view what, const std::function<void()>& fn) {
+    auto& s = state();
+    bool threw = false;
+    // Small enough for std::function's local buffer: no allocation per callback.
+    const auto watched = [&fn, &threw] {
+        try {
+            fn();
+        } catch (...) {
+            threw = true;
+            throw;
+        }
+    };
+    try {
+        if (s.guard)
+            s.guard(what, watched);
+        else
+            watched();
+    } catch (const std::exception& e) {
+        threw = true;
+        unguardedFailure(what, e.what());
+    } catch (...) {
+        threw = true;
+        unguardedFailure(what, "unknown error");
+    }
+    return !threw;
+}
+
 void setRealTime(double ms) {
     auto& s = state();
     if (ms > s.clock) s.clock = ms;
@@ -103,6 +131,10 @@ void runFrame() {
     auto& s = state();
     if (s.inFrame) return;  // a hook that pumps the loop must not re-enter it
     s.inFrame = true;
+    struct FrameEnd {
+        State& s;
+        ~FrameEnd() { s.inFrame = false; }
+    } frameEnd{s};
     s.delta = s.frames == 0 ? 0 : s.clock - s.lastFrame;
     s.lastFrame = s.clock;
     ++s.frames;
@@ -113,12 +145,11 @@ void runFrame() {
         for (size_t i = 0; i < count; ++i) {
             if (list[i].removed) continue;
             auto fn = list[i].fn;  // the hook may remove itself while running
-            runOne(*fn);
+            guarded(kPhaseNames[p], *fn);
         }
         if (static_cast<Phase>(p) == Phase::Network) runPosted();  // after the network poll
         std::erase_if(list, [](const Hook& h) { return h.removed; });
     }
-    s.inFrame = false;
 }
 
 void advance(double ms) {

@@ -4,6 +4,7 @@
 //   input, network completions (posted tasks), timers, transitions, frame listeners, render.
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace engine::loop {
 
@@ -45,10 +46,18 @@ void runFrame();
 // Window backend: set the real clock reading before runFrame().
 void setRealTime(double ms);
 
-// Every hook and posted task runs through the guard when one is set, so the client can catch
-// and report an error at the top of the loop and go on with the next piece of work.
-using Guard = std::function<void(const std::function<void()>&)>;
+// Every callback the engine dispatches (hooks, posted tasks, net listeners, timers, transitions
+// and their callbacks, frame, display and key listeners, scene events, widget callbacks) runs on
+// its own through guarded(), so one failing callback neither stops its module nor drops its
+// siblings. `what` says what was being done ("timer", "transition onComplete", "net listener",
+// "scene create scene.home.homeView", ...), short and static where possible.
+using Guard = std::function<void(std::string_view what, const std::function<void()>& fn)>;
 void setGuard(Guard guard);
+
+// Runs fn through the guard. An exception thrown by fn never escapes guarded(): with no guard
+// set (or one that lets it through) it is caught and written to standard error. Answers false
+// when fn threw.
+bool guarded(std::string_view what, const std::function<void()>& fn);
 
 // Called by engine::resetForTests(): modules register what must be cleared between tests
 // (stage, timers, transitions, scenes, queues). Runs in reverse order of registration.

@@ -78,7 +78,7 @@ TEST(Loop, advance_by_whole_frames_runs_that_many_frames_at_any_clock_reading) {
 
 TEST(Loop, guard_catches_a_failing_hook_and_the_frame_goes_on) {
     std::vector<std::string> caught;
-    loop::setGuard([&](const std::function<void()>& fn) {
+    loop::setGuard([&](std::string_view, const std::function<void()>& fn) {
         try {
             fn();
         } catch (const std::exception& e) {
@@ -95,4 +95,21 @@ TEST(Loop, guard_catches_a_failing_hook_and_the_frame_goes_on) {
     loop::setGuard({});
     EXPECT_EQ(caught, (std::vector<std::string>{"late", "boom", "boom"}));  // posted tasks run before timers
     EXPECT_EQ(after, 2);
+}
+
+TEST(Loop, guarded_answers_whether_the_callback_threw_and_never_lets_it_escape) {
+    std::vector<std::string> whats;
+    for (bool withGuard : {false, true}) {
+        SCOPED_TRACE(withGuard);
+        if (withGuard)
+            loop::setGuard([&](std::string_view what, const std::function<void()>& fn) {
+                whats.emplace_back(what);
+                fn();  // lets the error through: guarded() still contains it
+            });
+        EXPECT_TRUE(loop::guarded("fine", [] {}));
+        EXPECT_FALSE(loop::guarded("thrower", [] { throw std::runtime_error("boom"); }));
+        EXPECT_FALSE(loop::guarded("thrower", [] { throw 7; }));
+    }
+    loop::setGuard({});
+    EXPECT_EQ(whats, (std::vector<std::string>{"fine", "thrower", "thrower"}));
 }
