@@ -93,6 +93,8 @@ std::string traceback();
 // The engine's guard (engine::loop::setGuard) is this function.
 bool runGuarded(std::string_view what, const std::function<void()>& turn);
 bool runGuarded(const std::function<void()>& turn);
+// Makes runGuarded the engine's guard. The client's entry point and the test harness call it.
+void installGuard();
 
 // Empties "error.txt" (after a successful upload of it).
 void cleanError();

@@ -74,8 +74,7 @@ int main(int argc, char** argv) {
     }
 
     // An error escaping one piece of the loop's work is logged to "error.txt"; the client goes on.
-    engine::loop::setGuard(
-        [](std::string_view what, const std::function<void()>& turn) { gDebug::runGuarded(what, turn); });
+    gDebug::installGuard();
 
     if (cl.headless || cl.script) return runHeadless(cl);
     engine::backend::WindowOptions options;
