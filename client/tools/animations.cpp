@@ -29,13 +29,11 @@ tr::Options motion(std::vector<std::pair<std::string, double>> props, double tim
 // The full-screen touch blocker of pop-in and pop-out. It goes with the first of: the end of
 // the animation, a cancelled step, or the animated object leaving the display (its transitions
 // are then dropped without any callback, which would otherwise leave the screen blocked).
+// The watch is tied to the layer, so removing the layer ends it too.
 struct Blocker {
     std::shared_ptr<ui::MaskLayer> layer;
-    engine::frame::FrameListenerId watch = 0;
     ~Blocker() { remove(); }
     void remove() {
-        if (watch) engine::frame::removeListener(watch);
-        watch = 0;
         if (layer) layer->removeSelf();
         layer.reset();
     }
@@ -46,7 +44,7 @@ std::shared_ptr<Blocker> makeBlocker(const engine::ObjectPtr& obj) {
     blocker->layer = ui::newMaskLayer(nullptr, ui::kBlockerAlpha);
     std::weak_ptr<engine::DisplayObject> watched = obj;
     std::weak_ptr<Blocker> self = blocker;
-    blocker->watch = timelib::onFrame(blocker->layer, [watched, self](const engine::frame::FrameEvent&) {
+    timelib::onFrame(blocker->layer, [watched, self](const engine::frame::FrameEvent&) {
         auto b = self.lock();
         if (b && !common::isExist(watched.lock())) b->remove();
     });
