@@ -31,7 +31,7 @@ struct State {
 };
 
 State& state() {
-    static State s;
+    static State& s = *new State;  // never destroyed: see loop::shutdown()
     return s;
 }
 
@@ -210,6 +210,8 @@ int runWindow(const WindowOptions& options, const std::function<void()>& onStart
         }
     }
     loop::removeHook(drawHook);
+    // The modules go in their fixed order while the renderer still stands.
+    loop::shutdown();
     // SDL frees the renderer's textures; the slots must not touch them again.
     render::rendererChanged(render::Target::Window);
     SDL_DestroyRenderer(renderer);

@@ -130,16 +130,7 @@ ClientHarness::~ClientHarness() {
 }
 
 void ClientHarness::advance(double ms) {
-    const double end = engine::loop::now() + ms;
-    while (engine::loop::now() < end) {
-        // The clock stands still while a request is on the wire (bounded in real time: a loaded
-        // machine may take seconds to answer).
-        for (int i = 0; i < 3000 && engine::net::activeCount() > 0; ++i) {
-            engine::net::waitForActivity(5);
-            engine::net::poll();
-        }
-        engine::loop::advance(std::min(engine::loop::kFrameMs, end - engine::loop::now()));
-    }
+    engine::loop::advanceWaiting(ms);
 }
 
 engine::ObjectPtr ClientHarness::find(const std::string& path) const {
