@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/net/Net.h"
 #include "gamelib/Screen.h"
+#include "gamelib/gDebug.h"
 #include "gamelib/gGuide.h"
 #include "gamelib/gHint.h"
 #include "gamelib/gNet.h"
@@ -106,6 +107,9 @@ ClientHarness::ClientHarness() {
     // The guide and hint layers stand above the scenes and below the request queue's layers.
     gGuide::group();
     gHint::group();
+    // The client's guard, as start-up installs it: errors go to "error.txt" and the loop goes on.
+    engine::loop::setGuard(
+        [](std::string_view what, const std::function<void()>& turn) { gDebug::runGuarded(what, turn); });
 
     auto& shared = sharedServer();
     shared.clearReceived();
@@ -123,6 +127,7 @@ ClientHarness::~ClientHarness() {
     // Let replies still on the wire land before the modules go.
     for (int i = 0; i < 200 && engine::net::activeCount() > 0; ++i) engine::net::waitForActivity(5);
     engine::loop::resetForTests();
+    engine::loop::setGuard({});
     gNet::resetForTests();
     server_.reset();
     std::error_code ec;
