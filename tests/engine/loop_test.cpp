@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Loop.h"
+#include "engine/time/Timer.h"
 
 using namespace engine;
 
@@ -112,4 +113,36 @@ TEST(Loop, guarded_answers_whether_the_callback_threw_and_never_lets_it_escape) 
     }
     loop::setGuard({});
     EXPECT_EQ(whats, (std::vector<std::string>{"fine", "thrower", "thrower"}));
+}
+
+TEST(Loop, the_virtual_clock_runs_whole_frames_whatever_the_size_of_the_waits) {
+    loop::resetForTests();
+    std::vector<double> frames;
+    double start = loop::now();
+    const auto hook = loop::addHook(loop::Phase::Frame, [&] { frames.push_back(loop::now() - start); });
+    loop::advance(100);
+    const auto once = frames;
+    frames.clear();
+    start = loop::now();
+    for (int i = 0; i < 10; ++i) loop::advance(10);
+    ASSERT_EQ(once.size(), 6u);
+    ASSERT_EQ(frames.size(), 6u);
+    for (size_t k = 0; k < once.size(); ++k) {
+        EXPECT_NEAR(once[k], (k + 1) * loop::kFrameMs, 1e-9);
+        EXPECT_NEAR(frames[k], (k + 1) * loop::kFrameMs, 1e-9);
+    }
+
+    // Between frames the clock reads the last frame; a 10 ms timer fires on the next frame.
+    frames.clear();
+    start = loop::now();
+    loop::advance(5);
+    EXPECT_EQ(loop::now(), start);
+    double firedAt = -1;
+    timer::performWithDelay(10, [&](const timer::TimerEvent&) { firedAt = loop::now() - start; });
+    loop::advance(10);  // 15 ms asked for: still before the next frame
+    EXPECT_TRUE(frames.empty());
+    EXPECT_EQ(firedAt, -1);
+    loop::advance(5);
+    EXPECT_NEAR(firedAt, loop::kFrameMs, 1e-9);
+    loop::removeHook(hook);
 }

@@ -109,6 +109,9 @@ ClientHarness::ClientHarness() {
     // The guide and hint layers stand above the scenes and below the request queue's layers.
     gGuide::group();
     gHint::group();
+    // The client's guard, as start-up installs it: errors go to "error.txt" and the loop goes on.
+    engine::loop::setGuard(
+        [](std::string_view what, const std::function<void()>& turn) { gDebug::runGuarded(what, turn); });
 
     auto& shared = sharedServer();
     shared.clearReceived();
@@ -134,16 +137,7 @@ ClientHarness::~ClientHarness() {
 }
 
 void ClientHarness::advance(double ms) {
-    const double end = engine::loop::now() + ms;
-    while (engine::loop::now() < end) {
-        // The clock stands still while a request is on the wire (bounded in real time: a loaded
-        // machine may take seconds to answer).
-        for (int i = 0; i < 3000 && engine::net::activeCount() > 0; ++i) {
-            engine::net::waitForActivity(5);
-            engine::net::poll();
-        }
-        engine::loop::advance(std::min(engine::loop::kFrameMs, end - engine::loop::now()));
-    }
+    engine::loop::advanceWaiting(ms);
 }
 
 engine::ObjectPtr ClientHarness::find(const std::string& path) const {
