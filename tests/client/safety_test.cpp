@@ -77,6 +77,7 @@ Handler failing(const std::string& message) {
 
 struct Kind {
     std::string name;
+    std::string what;  // what "error.txt" says was being done
     // Makes two callbacks of this kind due, running first and second.
     std::function<void(Handler first, Handler second)> arm;
     bool dataFailure = false;  // the queue shows its data error
@@ -84,29 +85,29 @@ struct Kind {
 
 TEST_F(Safety, a_callback_that_throws_once_stops_neither_its_module_nor_its_siblings) {
     const std::vector<Kind> kinds = {
-        {"network completion",
+        {"network completion", "net listener",
          [&](Handler first, Handler second) {
              for (auto& h : {first, second})
                  engine::net::request(app.server().baseUrl() + "/none", "GET",
                                       [h](const engine::net::Event&) { h(); });
          }},
-        {"timer",
+        {"timer", "timer",
          [](Handler first, Handler second) {
              timelib::after(10, life::Owner::run(), first);
              timelib::after(10, life::Owner::run(), second);
          }},
-        {"transition",
+        {"transition", "transition onComplete",
          [](Handler first, Handler second) {
              for (auto& h : {first, second})
                  engine::transition::to(engine::display::newRect(nullptr, 0, 0, 10, 10),
                                         {.props = {{"alpha", 0.5}}, .time = 20, .onComplete = h});
          }},
-        {"frame listener",
+        {"frame listener", "frame listener",
          [](Handler first, Handler second) {
              for (auto& h : {first, second})
                  timelib::onFrame(life::Owner::run(), [h](const engine::frame::FrameEvent&) { h(); });
          }},
-        {"display listener",
+        {"display listener", "tap listener",
          [](Handler first, Handler second) {
              auto rect = engine::display::newRect(nullptr, 100, 100, 50, 50);
              for (auto& h : {first, second})
@@ -116,7 +117,7 @@ TEST_F(Safety, a_callback_that_throws_once_stops_neither_its_module_nor_its_sibl
                  });
              engine::input::tapObject(rect);
          }},
-        {"key listener",
+        {"key listener", "key listener",
          [](Handler first, Handler second) {
              for (auto& h : {second, first})  // the newest hears a key first
                  engine::runtime::addKeyListener([h](engine::Event&) {
@@ -125,12 +126,12 @@ TEST_F(Safety, a_callback_that_throws_once_stops_neither_its_module_nor_its_sibl
                  });
              engine::input::injectKey("back", "down");
          }},
-        {"posted task",
+        {"posted task", "posted task",
          [](Handler first, Handler second) {
              engine::loop::post(first);
              engine::loop::post(second);
          }},
-        {"scene create",
+        {"scene create", "scene create scene.test.failing",
          [](Handler first, Handler second) {
              struct Failing : engine::composer::Scene {
                  Handler run;
@@ -146,13 +147,13 @@ TEST_F(Safety, a_callback_that_throws_once_stops_neither_its_module_nor_its_sibl
              // The next scene change still happens.
              timelib::after(50, life::Owner::run(), [] { engine::composer::gotoScene("scene.test.failing"); });
          }},
-        {"queued reply handler",
+        {"queued reply handler", "reply handler 990001",
          [](Handler first, Handler second) {
              for (auto& h : {first, second})
                  gNet::call({.data = {{"cmd", "990001"}}, .ackFunc = [h](const gNet::Reply*) { h(); }});
          },
          true},
-        {"unsent-entry handler",
+        {"unsent-entry handler", "reply handler 990001",
          [](Handler first, Handler second) {
              gNet::call({.data = {{"cmd", "990001"}}, .ackFunc = [first](const gNet::Reply*) { first(); },
                          .isSend = false});
@@ -167,9 +168,11 @@ TEST_F(Safety, a_callback_that_throws_once_stops_neither_its_module_nor_its_sibl
         app.advance(200);
         EXPECT_TRUE(secondRan) << kind.name;
         const std::string log = errors();
-        EXPECT_NE(log.find("bad data in " + kind.name), std::string::npos) << kind.name << "\n" << log;
+        EXPECT_NE(log.find("\t" + kind.what + ": bad data in " + kind.name + "\nstack traceback:"),
+                  std::string::npos)
+            << kind.name << "\n"
+            << log;
         if (kind.dataFailure) {
-            EXPECT_NE(log.find("reply handler 990001"), std::string::npos) << kind.name;
             EXPECT_TRUE(app.shows("数据异常!")) << kind.name;
             gNet::alertGroup().removeSelf();  // the dialog is answered
         }

@@ -109,9 +109,6 @@ ClientHarness::ClientHarness() {
     // The guide and hint layers stand above the scenes and below the request queue's layers.
     gGuide::group();
     gHint::group();
-    // The client's guard, as start-up installs it: errors go to "error.txt" and the loop goes on.
-    engine::loop::setGuard(
-        [](std::string_view what, const std::function<void()>& turn) { gDebug::runGuarded(what, turn); });
 
     auto& shared = sharedServer();
     shared.clearReceived();
