@@ -216,7 +216,9 @@ void checkConfigsVersion(std::function<void()> done) {
                     select("info_Area", areaStore(), true);
                     select("info_Common", commonStore(), false);
                     updateConfigs(action, done);
-                }});
+                },
+                // The tables are the run's; the caller's done is bound to its own owner.
+                .owner = life::Owner::run()});
 }
 
 void updateConfigs(const nlohmann::json& action, std::function<void()> done) {
@@ -236,7 +238,8 @@ void updateConfigs(const nlohmann::json& action, std::function<void()> done) {
                     nlohmann::json total =
                         reply->contains("ver_n") ? (*reply)["ver_n"] : reply->value("ver", nlohmann::json());
                     check(total, done, emptyPasses);
-                }});
+                },
+                .owner = life::Owner::run()});
 }
 
 void resetForTests() {

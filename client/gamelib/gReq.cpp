@@ -24,6 +24,10 @@ const Channel& channel() {
     return gChannel;
 }
 
+// Requests that change the player's records belong to the run: what the server did lands
+// whatever screen is shown by then. The caller's callback is bound to its own owner.
+const life::Owner kRecords = life::Owner::run();
+
 void reqUserInfo(int64_t userID, std::optional<int64_t> areaType, InfoCallback done) {
     json r = {{"cmd", areaType ? "0005_CT" : "120102"}, {"guid", userModel::data.guid}, {"userID", userID}};
     if (areaType) r["areaType"] = *areaType;
@@ -50,7 +54,8 @@ void reqChild(std::function<void()> done) {
                     }
                     userModel::data.isCallChild = 1;
                     if (done) done();
-                }});
+                },
+                .owner = kRecords});
 }
 
 void reqUseProp(const UsePropArgs& args,
@@ -74,7 +79,8 @@ void reqUseProp(const UsePropArgs& args,
                         userModel::data.props[propID].number = info[0].get<int64_t>();
                     userModel::award(awards);
                     if (done) done(awards, fresh);
-                }});
+                },
+                .owner = kRecords});
 }
 
 void reqBefoRecharge(int index, std::function<void(const std::string&)> done) {
@@ -126,7 +132,8 @@ void checkRecharge(const std::vector<std::string>& orderList,
                         userModel::data.vipLV = num(1);
                         userModel::data.RMB = num(2);
                         if (done) done(changed, num(3), num(4));
-                    }});
+                    },
+                    .owner = kRecords});
     });
 }
 
@@ -136,10 +143,12 @@ void reqRestoreServant(int servantID, int attackType, int propID, std::function<
                          {"servantID", servantID},
                          {"attackType", attackType},
                          {"propID", propID}},
-                .ackFunc = [done](const gNet::Reply*) {
-                    userModel::data.props[71].number -= 1;
-                    if (done) done();
-                }});
+                .ackFunc =
+                    [done](const gNet::Reply*) {
+                        userModel::data.props[71].number -= 1;
+                        if (done) done();
+                    },
+                .owner = kRecords});
 }
 
 void resetForTests() {

@@ -163,11 +163,15 @@ void reqReport(const ReportArgs& args, std::function<void()> done) {
               {"msgContext", args.msgContext},
               {"sendTime", args.sendTime}});
     const std::string mark = std::to_string(args.userID) + args.sendTime;
-    gNet::call({.data = r, .ackFunc = [mark, done](const gNet::Reply*) {
-                    data.lastReportTime = engine::loop::now();
-                    userModel::sceneData.tReport[mark] = static_cast<int64_t>(*data.lastReportTime);
-                    if (done) done();
-                }});
+    gNet::call({.data = r,
+                .ackFunc =
+                    [mark, done](const gNet::Reply*) {
+                        data.lastReportTime = engine::loop::now();
+                        userModel::sceneData.tReport[mark] = static_cast<int64_t>(*data.lastReportTime);
+                        if (done) done();
+                    },
+                // The cool-down is the player's, whatever screen is shown when the reply comes.
+                .owner = life::Owner::run()});
 }
 
 void reqAllianceGetChat(int msgType, bool isAsyn, InfoCallback done) {

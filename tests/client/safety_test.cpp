@@ -9,7 +9,8 @@
 #include <stdexcept>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's own count of live heap bytes (GCC ships the function, not its header).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "data/runtimeData.h"
