@@ -39,7 +39,7 @@ void SdkChannel::init(std::optional<json> review) {
 void SdkChannel::login(bool) {
     auto& op = nativeBridge::current().sdkLogin;
     if (!op) return;
-    op([this](const std::string& text) {
+    op(life::bind(life_.owner(), [this](const std::string& text) {
         const json result = json::parse(text, nullptr, false);
         auto field = [&](const char* outer) -> std::string {
             if (!result.is_object() || !result.contains(outer) || !result[outer].is_object()) return "";
@@ -49,7 +49,7 @@ void SdkChannel::login(bool) {
         const std::string account = field("user");
         sdk::_setUID(account);
         checkAccount(account, field("session"));
-    });
+    }));
 }
 
 void SdkChannel::checkAccount(const std::string& account, const std::string& token) {
