@@ -266,19 +266,11 @@ Reply decodeReply(const std::string& body) {
     return reply;
 }
 
-life::Owner currentScreen() {
-    auto name = engine::composer::getSceneName("overlay");
-    if (name.empty()) name = engine::composer::getSceneName("current");
-    auto scene = name.empty() ? nullptr : engine::composer::getScene(name);
-    if (!scene) return life::Owner::run();
-    return scene->view();
-}
-
 void call(Request request) {
     auto entry = std::make_shared<Request>(std::move(request));
     if (!entry->data.is_object()) entry->data = nlohmann::json::object();
     // Both handlers serve the owner: a reply that comes once it is gone reaches neither.
-    if (!entry->owner) entry->owner = currentScreen();
+    if (!entry->owner) entry->owner = life::shownScreen();
     if (entry->ackFunc) entry->ackFunc = life::bind(*entry->owner, std::move(entry->ackFunc));
     if (entry->errFunc) entry->errFunc = life::bind(*entry->owner, std::move(entry->errFunc));
     if (runtimeData::asInteger(entry->data.value("isAsyn", nlohmann::json())) == 1) {

@@ -82,9 +82,6 @@ struct Frontend {
 void setFrontend(Frontend frontend);
 Frontend& frontend();
 
-// The owner a request gets when it names none.
-life::Owner currentScreen();
-
 // Number of queued entries (idle: 0).
 std::size_t queueSize();
 

@@ -68,6 +68,10 @@ inline bool Owner::alive() const {
     return false;
 }
 
+// The screen shown now as an owner (its view): the overlay while one is shown, else the current
+// scene; the run when there is no scene yet. What requests serve when they name no owner.
+Owner shownScreen();
+
 // fn, run only while the owner is alive; otherwise nothing happens (a function that answers a
 // value then answers a value-initialised one).
 template <class F>

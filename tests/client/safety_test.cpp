@@ -197,7 +197,7 @@ TEST_F(Safety, what_comes_after_its_owner_went_does_nothing) {
              // The role check leaves; its reply would open the role dialog on the screen.
              EXPECT_TRUE(app.tap("gRoute/btnEnter"));
              probe();  // one more request of the screen, waiting behind it
-             auto answered = probe(gNet::currentScreen());
+             auto answered = probe(life::shownScreen());
              return [&ran, answered] {
                  engine::composer::registerScene("scene.test.elsewhere",
                                                  [] { return std::make_shared<engine::composer::Scene>(); });
