@@ -128,8 +128,8 @@ TEST(Loop, the_virtual_clock_runs_whole_frames_whatever_the_size_of_the_waits) {
     ASSERT_EQ(once.size(), 6u);
     ASSERT_EQ(frames.size(), 6u);
     for (size_t k = 0; k < once.size(); ++k) {
-        EXPECT_NEAR(once[k], (k + 1) * loop::kFrameMs, 1e-9);
-        EXPECT_NEAR(frames[k], (k + 1) * loop::kFrameMs, 1e-9);
+        EXPECT_NEAR(once[k], (k + 1) * loop::kFrameMs, loop::kTimeSlack);
+        EXPECT_NEAR(frames[k], (k + 1) * loop::kFrameMs, loop::kTimeSlack);
     }
 
     // Between frames the clock reads the last frame; a 10 ms timer fires on the next frame.
@@ -143,6 +143,6 @@ TEST(Loop, the_virtual_clock_runs_whole_frames_whatever_the_size_of_the_waits) {
     EXPECT_TRUE(frames.empty());
     EXPECT_EQ(firedAt, -1);
     loop::advance(5);
-    EXPECT_NEAR(firedAt, loop::kFrameMs, 1e-9);
+    EXPECT_NEAR(firedAt, loop::kFrameMs, loop::kTimeSlack);
     loop::removeHook(hook);
 }

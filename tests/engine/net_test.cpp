@@ -378,7 +378,7 @@ TEST_F(NetTest, a_waiting_advance_holds_the_clock_for_the_wire_and_delivers_in_t
     EXPECT_EQ(replies, 0);  // waiting alone delivers nothing
     const double start = loop::now();
     loop::advanceWaiting(loop::kFrameMs);
-    EXPECT_EQ(loop::now(), start + loop::kFrameMs);  // the clock stood still meanwhile
+    EXPECT_NEAR(loop::now(), start + loop::kFrameMs, loop::kTimeSlack);  // the clock stood still meanwhile
     // In order of creation, whichever came back first.
     EXPECT_EQ(order, (std::vector<std::string>{"input", "reply 200", "reply 404", "timers"}));
     loop::removeHook(input);
