@@ -94,7 +94,8 @@ void uploadFile(const std::string& name, std::function<void(bool ok)> done) {
 
 std::string demangled(const char* name) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                               std::free);
     return status == 0 && out ? std::string(out.get()) : std::string(name);
 }
 
@@ -225,7 +226,8 @@ std::string traceback() {
     if (auto* state = traceState()) {
         Frames frames{state, "\nstack traceback:", 0};
         // Skips this function.
-        backtrace_full(state, 1, addFrame, [](void*, const char*, int) {}, &frames);
+        backtrace_full(
+            state, 1, addFrame, [](void*, const char*, int) {}, &frames);
         if (frames.count > 0) return frames.text + "\n";
     }
 #endif
@@ -277,7 +279,8 @@ bool runGuarded(const std::function<void()>& turn) {
 }
 
 void installGuard() {
-    engine::loop::setGuard([](std::string_view what, const std::function<void()>& fn) { runGuarded(what, fn); });
+    engine::loop::setGuard(
+        [](std::string_view what, const std::function<void()>& fn) { runGuarded(what, fn); });
 }
 
 void cleanError() {

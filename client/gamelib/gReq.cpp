@@ -42,19 +42,20 @@ void reqChild(std::function<void()> done) {
         return;
     }
     gNet::call({.data = {{"cmd", "150100"}, {"guid", userModel::data.guid}},
-                .ackFunc = [done](const gNet::Reply* reply) {
-                    if (!reply) return;
-                    const json info = reply->value("info", json::array());
-                    if (info.is_array() && !info.empty() && info[0].is_number_integer())
-                        userModel::data.childSeat = info[0].get<int64_t>();
-                    for (const auto& row : reply->value("child", json::array())) {
-                        if (!row.is_array() || row.empty() || !row[0].is_number_integer()) continue;
-                        auto it = userModel::data.childs.find(row[0].get<int>());
-                        if (it != userModel::data.childs.end() && it->second) it->second->initData(row);
-                    }
-                    userModel::data.isCallChild = 1;
-                    if (done) done();
-                },
+                .ackFunc =
+                    [done](const gNet::Reply* reply) {
+                        if (!reply) return;
+                        const json info = reply->value("info", json::array());
+                        if (info.is_array() && !info.empty() && info[0].is_number_integer())
+                            userModel::data.childSeat = info[0].get<int64_t>();
+                        for (const auto& row : reply->value("child", json::array())) {
+                            if (!row.is_array() || row.empty() || !row[0].is_number_integer()) continue;
+                            auto it = userModel::data.childs.find(row[0].get<int>());
+                            if (it != userModel::data.childs.end() && it->second) it->second->initData(row);
+                        }
+                        userModel::data.isCallChild = 1;
+                        if (done) done();
+                    },
                 .owner = kRecords});
 }
 
@@ -67,19 +68,20 @@ void reqUseProp(const UsePropArgs& args,
     }
     const int propID = args.propID;
     gNet::call({.data = {{"cmd", "050100"}, {"propID", propID}, {"num", args.num}, {"attach", args.attach}},
-                .ackFunc = [propID, done](const gNet::Reply* reply) {
-                    if (!reply) return;
-                    const json info = reply->value("info", json::array());
-                    const json awards = info.size() > 1 ? info[1] : json::array();
-                    // Counts are read before anything is applied.
-                    userModel::AwardList fresh;
-                    for (const auto& e : userModel::toAwardList(awards))
-                        if (e[0] == 2 && userModel::getCurNumber(e) == 0) fresh.push_back(e);
-                    if (!info.empty() && info[0].is_number_integer())
-                        userModel::data.props[propID].number = info[0].get<int64_t>();
-                    userModel::award(awards);
-                    if (done) done(awards, fresh);
-                },
+                .ackFunc =
+                    [propID, done](const gNet::Reply* reply) {
+                        if (!reply) return;
+                        const json info = reply->value("info", json::array());
+                        const json awards = info.size() > 1 ? info[1] : json::array();
+                        // Counts are read before anything is applied.
+                        userModel::AwardList fresh;
+                        for (const auto& e : userModel::toAwardList(awards))
+                            if (e[0] == 2 && userModel::getCurNumber(e) == 0) fresh.push_back(e);
+                        if (!info.empty() && info[0].is_number_integer())
+                            userModel::data.props[propID].number = info[0].get<int64_t>();
+                        userModel::award(awards);
+                        if (done) done(awards, fresh);
+                    },
                 .owner = kRecords});
 }
 
@@ -119,20 +121,22 @@ void checkRecharge(const std::vector<std::string>& orderList,
                   {"gameID", gChannel.gameID},
                   {"subAppID", gChannel.subAppID},
                   {"orderList", joined}};
-        gNet::call({.data = r, .ackFunc = [done](const gNet::Reply* reply) {
-                        if (!reply) return;
-                        const json info = reply->value("info", json::array());
-                        auto num = [&](std::size_t i) {
-                            return i < info.size() && info[i].is_number() ? info[i].get<int64_t>()
-                                                                          : int64_t{0};
-                        };
-                        if (info.size() < 3) return;  // nothing readable: the record stays as it is
-                        const bool changed = userModel::data.vipLV != num(1);
-                        userModel::data.gold = num(0);
-                        userModel::data.vipLV = num(1);
-                        userModel::data.RMB = num(2);
-                        if (done) done(changed, num(3), num(4));
-                    },
+        gNet::call({.data = r,
+                    .ackFunc =
+                        [done](const gNet::Reply* reply) {
+                            if (!reply) return;
+                            const json info = reply->value("info", json::array());
+                            auto num = [&](std::size_t i) {
+                                return i < info.size() && info[i].is_number() ? info[i].get<int64_t>()
+                                                                              : int64_t{0};
+                            };
+                            if (info.size() < 3) return;  // nothing readable: the record stays as it is
+                            const bool changed = userModel::data.vipLV != num(1);
+                            userModel::data.gold = num(0);
+                            userModel::data.vipLV = num(1);
+                            userModel::data.RMB = num(2);
+                            if (done) done(changed, num(3), num(4));
+                        },
                     .owner = kRecords});
     });
 }

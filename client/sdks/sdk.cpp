@@ -6,7 +6,6 @@
 #include "engine/input/Runtime.h"
 #include "engine/scene/Composer.h"
 #include "engine/system/System.h"
-#include "tools/timelib.h"
 #include "engine/widget/Alert.h"
 #include "gamelib/gDebug.h"
 #include "gamelib/gFunc.h"
@@ -18,6 +17,7 @@
 #include "sdks/model/netMod.h"
 #include "sdks/nativeBridge.h"
 #include "sdks/tools.h"
+#include "tools/timelib.h"
 
 using nlohmann::json;
 

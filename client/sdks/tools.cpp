@@ -75,19 +75,20 @@ InputText::InputText(const InputTextOptions& o, engine::Group* parent) : options
     holder_->anchorX = 0;
     holder_->setFillColor(o.holderColor.r, o.holderColor.g, o.holderColor.b, o.holderColor.a);
     std::weak_ptr<engine::Rect> weakArea = area_;
-    area_->addEventListener("touch", life::bind(life_.owner(), [this, weakArea](engine::Event& e) {
-        auto area = weakArea.lock();
-        if (!area) return true;
-        if (e.phase == "began") {
-            engine::input::setFocus(area, e.id);
-        } else if (e.phase == "ended" || e.phase == "cancelled") {
-            engine::input::setFocus(nullptr, e.id);
-            const auto b = area->contentBounds();
-            if (e.phase == "ended" && e.x >= b.xMin && e.x <= b.xMax && e.y >= b.yMin && e.y <= b.yMax)
-                click();
-        }
-        return true;
-    }));
+    area_->addEventListener(
+        "touch", life::bind(life_.owner(), [this, weakArea](engine::Event& e) {
+            auto area = weakArea.lock();
+            if (!area) return true;
+            if (e.phase == "began") {
+                engine::input::setFocus(area, e.id);
+            } else if (e.phase == "ended" || e.phase == "cancelled") {
+                engine::input::setFocus(nullptr, e.id);
+                const auto b = area->contentBounds();
+                if (e.phase == "ended" && e.x >= b.xMin && e.x <= b.xMax && e.y >= b.yMin && e.y <= b.yMax)
+                    click();
+            }
+            return true;
+        }));
     area_->addEventListener("tap", [](engine::Event&) { return true; });
     setText(text_);
 }

@@ -25,9 +25,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
+#include "model/userModel.h"
 #include "scene/default/routeViewModel.h"
 #include "support/harness/ClientHarness.h"
-#include "model/userModel.h"
 #include "tools/common.h"
 #include "tools/timelib.h"
 #include "ui/module/button.h"
@@ -146,7 +146,8 @@ TEST_F(Safety, a_callback_that_throws_once_stops_neither_its_module_nor_its_sibl
              });
              engine::composer::gotoScene("scene.test.failing");
              // The next scene change still happens.
-             timelib::after(50, life::Owner::run(), [] { engine::composer::gotoScene("scene.test.failing"); });
+             timelib::after(50, life::Owner::run(),
+                            [] { engine::composer::gotoScene("scene.test.failing"); });
          }},
         {"queued reply handler", "reply handler 990001",
          [](Handler first, Handler second) {
@@ -156,7 +157,8 @@ TEST_F(Safety, a_callback_that_throws_once_stops_neither_its_module_nor_its_sibl
          true},
         {"unsent-entry handler", "reply handler 990001",
          [](Handler first, Handler second) {
-             gNet::call({.data = {{"cmd", "990001"}}, .ackFunc = [first](const gNet::Reply*) { first(); },
+             gNet::call({.data = {{"cmd", "990001"}},
+                         .ackFunc = [first](const gNet::Reply*) { first(); },
                          .isSend = false});
              gNet::call({.data = {{"cmd", "990001"}}, .ackFunc = [second](const gNet::Reply*) { second(); }});
          },
@@ -214,7 +216,8 @@ TEST_F(Safety, what_comes_after_its_owner_went_does_nothing) {
              return [model]() mutable {
                  model.reset();
                  // The model's mapping does not run either: the record keeps its session.
-                 timelib::after(150, life::Owner::run(), [] { EXPECT_NE(userModel::data.session, "S-late"); });
+                 timelib::after(150, life::Owner::run(),
+                                [] { EXPECT_NE(userModel::data.session, "S-late"); });
              };
          }},
         {"widget removed",

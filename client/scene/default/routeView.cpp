@@ -292,26 +292,34 @@ class routeView : public Screen {
             gColor::setColor(label, look.color);
         }
         onTap(lastRow, owned([this, last, close] {
-            gMusic::playEffect("button");
-            if (!last.areaType) {
-                gUI::toast("请选择一个区服");
-                return;
-            }
-            runtimeData::setAreaType(*last.areaType);
-            refreshRoute();
-            close();
-        }));
+                  gMusic::playEffect("button");
+                  if (!last.areaType) {
+                      gUI::toast("请选择一个区服");
+                      return;
+                  }
+                  runtimeData::setAreaType(*last.areaType);
+                  refreshRoute();
+                  close();
+              }));
         // Pages.
         engine::display::newImage(box.get(), "assets/image/title/title158.png", 0, -190);
         const auto pages = m_->getAreaListPages();
         // Both lists scroll: a full page of ten 70-point rows, or many page buttons, is taller
         // than the 560 points they have; rows and buttons hand a drag on to their list.
-        auto pageList = engine::widget::newScrollView({.parent = box.get(), .x = -190, .y = 120, .width = 180,
-                                                       .height = 560, .horizontalScrollDisabled = true,
+        auto pageList = engine::widget::newScrollView({.parent = box.get(),
+                                                       .x = -190,
+                                                       .y = 120,
+                                                       .width = 180,
+                                                       .height = 560,
+                                                       .horizontalScrollDisabled = true,
                                                        .hideBackground = true});
         pageList->name = "pages";
-        auto table = engine::widget::newScrollView({.parent = box.get(), .x = 90, .y = 120, .width = 340,
-                                                    .height = 560, .horizontalScrollDisabled = true,
+        auto table = engine::widget::newScrollView({.parent = box.get(),
+                                                    .x = 90,
+                                                    .y = 120,
+                                                    .width = 340,
+                                                    .height = 560,
+                                                    .horizontalScrollDisabled = true,
                                                     .hideBackground = true});
         table->name = "areas";
         auto tableRows = std::make_shared<std::shared_ptr<engine::Group>>();
@@ -346,11 +354,11 @@ class routeView : public Screen {
                 if (areaState(area) == 2)
                     engine::display::newImage(row.get(), "assets/image/other/new.png", 150, -20);
                 onTap(row, owned([this, area, close] {
-                    gMusic::playEffect("button");
-                    if (auto type = areaTypeOf(area)) runtimeData::setAreaType(*type);
-                    refreshRoute();
-                    close();
-                }));
+                          gMusic::playEffect("button");
+                          if (auto type = areaTypeOf(area)) runtimeData::setAreaType(*type);
+                          refreshRoute();
+                          close();
+                      }));
                 gFunc::tapFields(row).view = table;
             }
             table->insert(*tableRows);

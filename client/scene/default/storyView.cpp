@@ -103,7 +103,9 @@ class storyView : public Screen {
             black->addEventListener("touch", [](engine::Event&) { return true; });
             std::weak_ptr<engine::Rect> weak = black;
             engine::transition::to(
-                black, {.props = {{"alpha", 1}}, .time = kBlackMs, .onComplete = owned([this, weak, position] {
+                black, {.props = {{"alpha", 1}},
+                        .time = kBlackMs,
+                        .onComplete = owned([this, weak, position] {
                             auto b = weak.lock();
                             if (!b || b->isDead()) return;
                             draw(position);
@@ -202,7 +204,8 @@ class storyView : public Screen {
         if (figure && role != prevRole_) {
             figure->alpha = 0;
             engine::transition::to(
-                figure, {.props = {{"alpha", 1}}, .time = kFigureFadeMs, .onComplete = owned([this] { type(); })});
+                figure,
+                {.props = {{"alpha", 1}}, .time = kFigureFadeMs, .onComplete = owned([this] { type(); })});
         } else {
             type();
         }
@@ -213,15 +216,14 @@ class storyView : public Screen {
         typingStarted_ = true;
         if (chars_.empty()) return;
         // Tied to the line: drawing the next frame replaces it, and the typing with it.
-        typing_ = timelib::every(
-            kTypeMs, line_,
-            owned([this](const engine::timer::TimerEvent&) {
-                ++typed_;
-                std::string shown;
-                for (std::size_t i = 0; i < typed_ && i < chars_.size(); ++i) shown += chars_[i];
-                line_->setText(shown);
-            }),
-            static_cast<int>(chars_.size()));
+        typing_ = timelib::every(kTypeMs, line_, owned([this](const engine::timer::TimerEvent&) {
+                                     ++typed_;
+                                     std::string shown;
+                                     for (std::size_t i = 0; i < typed_ && i < chars_.size(); ++i)
+                                         shown += chars_[i];
+                                     line_->setText(shown);
+                                 }),
+                                 static_cast<int>(chars_.size()));
     }
 
     void onTap() {

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "data/runtimeData.h"
-#include "tools/timelib.h"
 #include "sdks/channel/defaultChannel.h"
 #include "sdks/model/netMod.h"
 #include "sdks/nativeBridge.h"
 #include "sdks/sdk.h"
+#include "tools/timelib.h"
 
 using nlohmann::json;
 
