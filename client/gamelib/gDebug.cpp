@@ -25,6 +25,7 @@
 #include "engine/time/Frame.h"
 #include "gamelib/fix.h"
 #include "gamelib/gNet.h"
+#include "tools/timelib.h"
 
 namespace gDebug {
 namespace {
@@ -313,22 +314,20 @@ engine::GroupPtr createSystemInfo() {
     auto counter = std::make_shared<Counter>();
     counter->lastUpdate = engine::clock::msSinceStart();
     std::weak_ptr<engine::Text> memory = texts[0], texture = texts[1], rate = texts[2];
-    engine::frame::addListener(
-        [memory, texture, rate, counter](const engine::frame::FrameEvent& e) {
-            auto m = memory.lock(), t = texture.lock(), r = rate.lock();
-            if (!m || !t || !r) return;
-            m->setText("内存：" + heapKilobytes());
-            const double bytes = front.textureBytes ? static_cast<double>(front.textureBytes()) : 0;
-            t->setText("纹理：" + numlib::toText(bytes / 1000000) + "   mb");
-            if (e.time - counter->lastUpdate > 1000) {
-                r->setText("帧数：" + std::to_string(counter->frames));
-                counter->lastUpdate = e.time;
-                counter->frames = 0;
-            } else {
-                ++counter->frames;
-            }
-        },
-        group);
+    timelib::onFrame(group, [memory, texture, rate, counter](const engine::frame::FrameEvent& e) {
+        auto m = memory.lock(), t = texture.lock(), r = rate.lock();
+        if (!m || !t || !r) return;
+        m->setText("内存：" + heapKilobytes());
+        const double bytes = front.textureBytes ? static_cast<double>(front.textureBytes()) : 0;
+        t->setText("纹理：" + numlib::toText(bytes / 1000000) + "   mb");
+        if (e.time - counter->lastUpdate > 1000) {
+            r->setText("帧数：" + std::to_string(counter->frames));
+            counter->lastUpdate = e.time;
+            counter->frames = 0;
+        } else {
+            ++counter->frames;
+        }
+    });
     return group;
 }
 

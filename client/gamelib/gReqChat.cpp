@@ -11,6 +11,7 @@
 #include "gamelib/gReq.h"
 #include "gamelib/gUI.h"
 #include "model/userModel.h"
+#include "tools/timelib.h"
 
 namespace gReq {
 
@@ -319,12 +320,9 @@ void ChatPoll::arm(int64_t delay) {
     engine::timer::cancel(timer_);
     if (stopped_ || owner_.expired()) return;
     std::weak_ptr<ChatPoll> weak = weak_from_this();
-    timer_ = engine::timer::performWithDelay(
-        static_cast<double>(delay),
-        [weak](const engine::timer::TimerEvent&) {
-            if (auto self = weak.lock()) self->fire();
-        },
-        1, owner_);
+    timer_ = timelib::after(static_cast<double>(delay), owner_, [weak] {
+        if (auto self = weak.lock()) self->fire();
+    });
 }
 
 void ChatPoll::fire() {

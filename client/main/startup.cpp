@@ -166,12 +166,9 @@ void showLaunch() {
     if (gLaunch.marker)
         engine::transition::to(gLaunch.marker, {.props = {{"x", _MW + 150}}, .time = kMarkerMs});
     std::weak_ptr<engine::Text> dots = gLaunch.dots;
-    gLaunch.dotsTimer = engine::timer::performWithDelay(
-        kDotsMs,
-        [dots](const engine::timer::TimerEvent& e) {
-            if (auto t = dots.lock()) t->setText(dotsText(e.count));
-        },
-        0, group);
+    gLaunch.dotsTimer = timelib::every(kDotsMs, group, [dots](const engine::timer::TimerEvent& e) {
+        if (auto t = dots.lock()) t->setText(dotsText(e.count));
+    });
 }
 
 void onSdkInitComplete() {

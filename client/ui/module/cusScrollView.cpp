@@ -5,6 +5,7 @@
 
 #include "engine/core/Loop.h"
 #include "engine/input/Input.h"
+#include "tools/timelib.h"
 #include "ui/module/button.h"
 
 namespace ui {
@@ -85,22 +86,20 @@ void CusScrollView::startFlick(double travelX, double travelY, double duration) 
     stopMotion();
     auto self = std::static_pointer_cast<CusScrollView>(shared_from_this());
     std::weak_ptr<CusScrollView> weak = self;
-    motion_ = engine::frame::addListener(
-        [weak, speed](const engine::frame::FrameEvent&) {
-            auto s = weak.lock();
-            if (!s) return;
-            double x = s->_view->x, y = s->_view->y;
-            if (std::abs(speed->x) > kFlickMinSpeed) {
-                x += speed->x;
-                speed->x *= kFlickFriction;
-            }
-            if (std::abs(speed->y) > kFlickMinSpeed) {
-                y += speed->y;
-                speed->y *= kFlickFriction;
-            }
-            if (!s->setPosition(x, y)) s->stopMotion();
-        },
-        self);
+    motion_ = timelib::onFrame(self, [weak, speed](const engine::frame::FrameEvent&) {
+        auto s = weak.lock();
+        if (!s) return;
+        double x = s->_view->x, y = s->_view->y;
+        if (std::abs(speed->x) > kFlickMinSpeed) {
+            x += speed->x;
+            speed->x *= kFlickFriction;
+        }
+        if (std::abs(speed->y) > kFlickMinSpeed) {
+            y += speed->y;
+            speed->y *= kFlickFriction;
+        }
+        if (!s->setPosition(x, y)) s->stopMotion();
+    });
 }
 
 void CusScrollView::scrollToPosition(const ScrollToOptions& options) {
@@ -110,8 +109,8 @@ void CusScrollView::scrollToPosition(const ScrollToOptions& options) {
     const double startTime = engine::loop::now();
     auto self = std::static_pointer_cast<CusScrollView>(shared_from_this());
     std::weak_ptr<CusScrollView> weak = self;
-    motion_ = engine::frame::addListener(
-        [weak, options, startX, startY, toX, toY, startTime](const engine::frame::FrameEvent&) {
+    motion_ = timelib::onFrame(
+        self, [weak, options, startX, startY, toX, toY, startTime](const engine::frame::FrameEvent&) {
             auto s = weak.lock();
             if (!s) return;
             const double elapsed = engine::loop::now() - startTime;
@@ -126,8 +125,7 @@ void CusScrollView::scrollToPosition(const ScrollToOptions& options) {
             s->stopMotion();
             tryCall(s->_listener);
             tryCall(options.onComplete);
-        },
-        self);
+        });
 }
 
 void CusScrollView::setIsLocked(bool locked, const std::string& direction) {

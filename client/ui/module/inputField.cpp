@@ -1,8 +1,8 @@
 #include "ui/module/inputField.h"
 
 #include "engine/input/Input.h"
-#include "engine/time/Timer.h"
 #include "tools/simulatorFix.h"
+#include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/strokeText.h"
 
@@ -57,12 +57,9 @@ bool InputField::onSensorTouch(const engine::Event& event) {
         engine::input::setFocus(nullptr, event.id);
         if (sensor->contentBounds().contains(event.x, event.y)) {
             std::weak_ptr<engine::DisplayObject> weak = shared_from_this();
-            engine::timer::performWithDelay(
-                1,
-                [weak](const engine::timer::TimerEvent&) {
-                    if (auto self = std::dynamic_pointer_cast<InputField>(weak.lock())) self->open();
-                },
-                1, weak);
+            timelib::after(1, weak, [weak] {
+                if (auto self = std::dynamic_pointer_cast<InputField>(weak.lock())) self->open();
+            });
         }
     }
     return true;
