@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "devserver/Chat.h"
 #include "devserver/Payment.h"
 #include "devserver/Replies.h"
 #include "devserver/State.h"
@@ -113,6 +114,7 @@ struct Server::Impl {
     Replies replies;
     State state;
     Payment payment;
+    Chat chat;
     std::vector<Received> log;
     std::ofstream record;
 
@@ -134,6 +136,7 @@ struct Server::Impl {
     json finish(json reply, const Received& r, bool fromFixture, const std::string& area) {
         reply = state.apply(r.cmd, area, r.request, std::move(reply), fromFixture);
         if (fromFixture) reply = payment.apply(r.cmd, r.request, std::move(reply), gameTimeNow());
+        if (fromFixture) reply = chat.apply(r.cmd, r.request, std::move(reply), gameTimeNow());
         fillPlaceholders(reply, base(), gameTimeNow());
         return reply;
     }
@@ -281,6 +284,8 @@ bool Server::start(std::string* error) {
     if (seeds) d.state.seedAccounts(json::parse(seeds, nullptr, false));
     std::ifstream pricing(fs::path(d.options.fixturesDir) / "_payment.json");
     if (pricing) d.payment.load(json::parse(pricing, nullptr, false));
+    std::ifstream chatSeed(fs::path(d.options.fixturesDir) / "_chat.json");
+    if (chatSeed) d.chat.load(json::parse(chatSeed, nullptr, false));
 
     if (!d.options.recordFile.empty()) {
         d.record.open(d.options.recordFile, std::ios::trunc);

@@ -1,0 +1,155 @@
+// The name dialog: a newborn child's name, a child's new name (20 ingots) or the alliance's new
+// name (its rename cost), checked in a fixed order before anything is sent.
+#include "engine/display/Image.h"
+#include "engine/display/Text.h"
+#include "engine/widget/TextField.h"
+#include "gamelib/fix.h"
+#include "gamelib/gColor.h"
+#include "gamelib/gFunc.h"
+#include "gamelib/gUI.h"
+#include "gamelib/gUI_boxes.h"
+#include "gamelib/gUI_cards.h"
+#include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_detail.h"
+#include "gamelib/gUI_popups.h"
+#include "model/userModel.h"
+#include "scene/home/childViewModel.h"
+#include "tools/animations.h"
+#include "tools/common.h"
+#include "ui/module/button.h"
+#include "ui/module/sprite9Image.h"
+
+namespace gUI {
+
+std::shared_ptr<ui::Group> rename(const RenameOptions& o) {
+    const int mode = o.birth == 2 || o.birth == 3 ? o.birth : 1;
+    const bool costly = mode != 1;
+    const int64_t cost = mode == 3 ? o.childID : kChildRenameCost;
+
+    auto outer = detail::modalLayer(0.7);
+    outer->name = "gRename";
+    auto inner = detail::centredPanel(*outer);
+    inner->name = "gDialog";
+    auto* g = inner.get();
+    auto flower = createTailorFlower({"assets/image/image9/sz_image/image159.png", 635, 320});
+    g->insert(flower);
+    ui::newSprite9Image(
+        {.path = "assets/image/image9/sz_image/image191.png", .width = 620.0, .height = 310.0, .parent = g});
+    fix::newImage(g, "assets/image/box/box_sz/box127.png", 0, -155);
+    if (auto title = fix::newImage(g, mode == 1 ? "assets/image/title/title95.png" : "assets/image/title/title21.png",
+                                   0, -155))
+        title->name = "imgTitle";
+    ui::newSprite9Image(
+        {.path = "assets/image/image9/sz_image/image221.png", .width = 580.0, .height = 140.0, .y = 10, .parent = g});
+
+    const double fieldY = costly ? -20 : 10;
+    ui::newSprite9Image({.path = "assets/image/image9/sz_image/image192.png",
+                         .width = 350.0,
+                         .height = 55.0,
+                         .y = fieldY,
+                         .parent = g});
+    fix::newImage(g, "assets/image/imgButton/img9.png", -205, fieldY);
+    auto field = engine::widget::newTextField({.parent = g,
+                                               .x = 0,
+                                               .y = fieldY,
+                                               .width = 300,
+                                               .height = 55,
+                                               .text = o.defaultName.empty() ? gFunc::getName() : o.defaultName,
+                                               .placeholder = "请输入昵称",
+                                               .fontSize = 30,
+                                               .textColor = gColor::hex("fef4e6"),
+                                               .hasBackground = false});
+    field->name = "txtName";
+    std::weak_ptr<engine::widget::TextField> weakField = field;
+
+    if (mode != 3) {
+        auto random = ui::newButton({.default_ = "assets/image/button/btn9.png",
+                                     .over = "assets/image/button/btn9_over.png",
+                                     .parent = g,
+                                     .x = 230,
+                                     .y = fieldY});
+        random->name = "btnRandom";
+        random->xScale = random->yScale = 0.8;
+        random->_onRelease = [weakField](const engine::Event&) {
+            detail::playButton();
+            engine::widget::setKeyboardFocus(nullptr);
+            if (auto f = weakField.lock()) f->setText(gFunc::getName());
+        };
+    }
+
+    if (costly) {
+        // The spaces leave room for the ingot and the amount.
+        auto line = fix::newText({.parent = g,
+                                  .text = std::string("是否使用        修改") + (mode == 3 ? "联盟昵称" : "昵称"),
+                                  .x = 0,
+                                  .y = 45,
+                                  .fontSize = 26});
+        line->name = "txtCost";
+        const double left = -line->width() / 2;
+        const double lead = engine::Text({.text = "是否使用", .fontSize = 26}).width();
+        if (auto ingot = fix::newImage(g, "assets/image/res/4.png", left + lead + 22, 45)) {
+            ingot->xScale = ingot->yScale = 0.6;
+            ingot->name = "imgIngot";
+        }
+        auto amount = fix::newText({.parent = g, .text = std::to_string(cost), .fontSize = 26});
+        amount->name = "txtAmount";
+        amount->anchorX = 0;
+        amount->x = left + lead + 44;
+        amount->y = 45;
+        gColor::setColorHex(amount.get(), "6aff83");
+    }
+
+    std::weak_ptr<ui::Group> weakOuter = outer, weakInner = inner;
+    auto onOk = [weakField, weakOuter, mode, cost, o](const engine::Event&) {
+        detail::playButton();
+        engine::widget::setKeyboardFocus(nullptr);
+        auto f = weakField.lock();
+        const std::string name = f ? f->text() : std::string();
+        if (auto refusal = userModel::checkNickName(name)) {
+            toast(*refusal);
+            return;
+        }
+        if (mode != 1 && userModel::data.gold < cost) {
+            gotoRecharge();
+            return;
+        }
+        if (mode == 3) {
+            if (o.onComplete) o.onComplete(name, {});
+            return;
+        }
+        auto model = gFunc::getModel<scene::home::childViewModel>("home.childView");
+        if (!model) return;
+        const auto onComplete = o.onComplete;
+        const auto onComplete1 = o.onComplete1;
+        model->reqChangeName(life::bind(weakOuter.lock(),
+                                        [name, onComplete, onComplete1] {
+                                            if (onComplete) onComplete(name, onComplete1);
+                                        }),
+                             {.childID = static_cast<int>(o.childID), .nickName = name});
+    };
+    auto ok = createCommonButtonNew(
+        {.text = "确定", .width = 183.0, .height = 65.0, .onRelease = onOk, .btnType = 117, .parent = g});
+    ok->name = "btnOk";
+    ok->x = -150;
+    ok->y = 215;
+    auto cancel = createCommonButtonNew({.text = "取消",
+                                         .width = 183.0,
+                                         .height = 65.0,
+                                         .onRelease =
+                                             [weakInner, weakOuter](const engine::Event&) {
+                                                 detail::playButton();
+                                                 engine::widget::setKeyboardFocus(nullptr);
+                                                 animations::popOut(weakInner.lock(), {.onComplete = [weakOuter] {
+                                                                        common::cleanGroups(weakOuter.lock());
+                                                                    }});
+                                             },
+                                         .btnType = 117,
+                                         .parent = g});
+    cancel->name = "btnCancel";
+    cancel->x = 150;
+    cancel->y = 215;
+    animations::popIn(inner);
+    return outer;
+}
+
+}  // namespace gUI
