@@ -23,6 +23,7 @@
 #include "tools/timelib.h"
 #include "ui/module/group.h"
 #include "ui/module/maskLayer.h"
+#include "util/numText.h"
 
 namespace gNet {
 namespace {
@@ -54,7 +55,7 @@ const double kContentW = 750, kContentH = 1334;
 
 std::optional<int64_t> number(const Reply& reply, const char* key) {
     if (!reply.is_object() || !reply.contains(key)) return std::nullopt;
-    return runtimeData::asInteger(reply[key]);
+    return numText::toInt(reply[key]);
 }
 
 std::vector<std::string> splitLines(const Reply& reply) {
@@ -87,9 +88,9 @@ void storeAlliance(const Reply& reply) {
     if (!reply.contains("uBase") || !reply["uBase"].is_array()) return;
     const auto& base = reply["uBase"];
     if (base.size() > 0)
-        if (auto id = runtimeData::asInteger(base[0])) userModel::data.alliance.allianceID = *id;
+        if (auto id = numText::toInt(base[0])) userModel::data.alliance.allianceID = *id;
     if (base.size() > 1)
-        if (auto position = runtimeData::asInteger(base[1]))
+        if (auto position = numText::toInt(base[1]))
             userModel::data.alliance.position = static_cast<int>(*position);
 }
 
@@ -149,9 +150,7 @@ void onQueuedReply(const Entry& entry, uint64_t generation, const netModule::Res
     debugLine(response.response);
     const Reply reply = decodeReply(response.response);
     if (reply.is_null()) {
-        reset();
-        showError(kDataFail, cmd, nullptr, failureReply(kDataFail));
-        hideLoading();
+        reportDataFailure(cmd);
         return;
     }
     if (number(reply, "docUpdate") == 1) {
@@ -256,7 +255,7 @@ Reply decodeReply(const std::string& body) {
 void call(Request request) {
     auto entry = std::make_shared<Request>(std::move(request));
     if (!entry->data.is_object()) entry->data = nlohmann::json::object();
-    if (runtimeData::asInteger(entry->data.value("isAsyn", nlohmann::json())) == 1) {
+    if (numText::toInt(entry->data.value("isAsyn", nlohmann::json())) == 1) {
         entry->data["hmVer"] = -999;
         sendAsync(entry);
         return;
@@ -267,6 +266,12 @@ void call(Request request) {
         gPos = 0;
         sendEntry();
     }
+}
+
+void reportDataFailure(const std::string& cmd) {
+    reset();
+    showError(kDataFail, cmd, nullptr, failureReply(kDataFail));
+    hideLoading();
 }
 
 void setLayers(std::shared_ptr<engine::Group> alert, std::shared_ptr<engine::Group> loading) {

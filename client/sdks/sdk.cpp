@@ -18,6 +18,7 @@
 #include "sdks/model/netMod.h"
 #include "sdks/nativeBridge.h"
 #include "sdks/tools.h"
+#include "util/numText.h"
 
 using nlohmann::json;
 
@@ -178,7 +179,7 @@ void _requestRouteData(std::function<void(const json&)> callback) {
         }
         double version = 0;
         if (other.is_object() && other.contains("ver")) {
-            if (auto v = runtimeData::asInteger(other["ver"]))
+            if (auto v = numText::toInt(other["ver"]))
                 version = static_cast<double>(*v);
             else if (other["ver"].is_number())
                 version = other["ver"].get<double>();

@@ -64,7 +64,7 @@ TEST_F(Guide, steps_without_a_group_send_nothing) {
 
 TEST_F(Guide, the_channel_report_comes_before_the_save_of_step_14) {
     std::vector<std::string> order;
-    gGuide::setData({{.id = 13, .actions = {{.guidFunc = "doAction"}}},
+    gGuide::replaceForTests({{.id = 13, .actions = {{.guidFunc = "doAction"}}},
                      {.id = 14, .sp = 9, .actions = {{.guidFunc = "dialogue", .plain = {"..."}}}}});
     gGuide::setExtraDataHook([&](int event) {
         order.push_back("event " + std::to_string(event) + " sent " +
@@ -82,7 +82,7 @@ TEST_F(Guide, the_channel_report_comes_before_the_save_of_step_14) {
 }
 
 TEST_F(Guide, a_step_waits_for_its_office_level) {
-    gGuide::setData({{.id = 1,
+    gGuide::replaceForTests({{.id = 1,
                       .officeLV = 5,
                       .actions = {{.guidFunc = "doAction",
                                    .plain = {"第一行", "第二行"},
@@ -120,7 +120,7 @@ TEST_F(Guide, a_dialogue_goes_on_by_a_tap_after_its_entrance_then_the_touch_acti
 }
 
 TEST_F(Guide, a_step_that_ends_with_a_dialogue_completes_by_itself) {
-    gGuide::setData(
+    gGuide::replaceForTests(
         {{.id = 12, .actions = {{.guidFunc = "dialogue", .roleName = "我", .plain = {"大人威武"}}}},
          {.id = 13, .actions = {{.guidFunc = "doAction"}}}});
     app.loginAs({{"lastGuideID", 0}});

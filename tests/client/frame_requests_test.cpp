@@ -221,7 +221,7 @@ TEST_F(Player, an_order_priced_by_product_is_credited_only_by_its_verification) 
 
     bool changed = false;
     int calls = 0;
-    gReq::checkRecharge({order}, [&](bool vip, int64_t, int64_t) {
+    gReq::checkRecharge({order}, [&](bool vip, std::optional<int64_t>, std::optional<int64_t>) {
         changed = vip;
         ++calls;
     });
@@ -236,7 +236,7 @@ TEST_F(Player, an_order_priced_by_product_is_credited_only_by_its_verification) 
     EXPECT_TRUE(changed);
 
     // The same order again is not credited twice; the record stays.
-    gReq::checkRecharge({order}, [&](bool, int64_t, int64_t) { ++calls; });
+    gReq::checkRecharge({order}, [&](bool, std::optional<int64_t>, std::optional<int64_t>) { ++calls; });
     app.advance(1000);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(userModel::data.gold, 300);
@@ -249,12 +249,12 @@ TEST_F(Player, two_orders_go_in_one_comma_joined_text) {
     gReq::reqBefoRecharge(7, [&](const std::string& id) { orders.push_back(id); });
     app.advance(200);
     ASSERT_EQ(orders.size(), 2u);
-    int64_t month = 0;
-    gReq::checkRecharge(orders, [&](bool, int64_t m, int64_t) { month = m; });
+    std::optional<int64_t> month;
+    gReq::checkRecharge(orders, [&](bool, std::optional<int64_t> m, std::optional<int64_t>) { month = m; });
     app.advance(1000);
     EXPECT_EQ(app.server().received("990100").at(0)["orderList"], orders[0] + "," + orders[1]);
     EXPECT_EQ(userModel::data.gold, 360);
-    EXPECT_GT(month, 0);
+    EXPECT_GT(month.value_or(0), 0);
     gReq::reqBefoRecharge(9, [&](const std::string&) { orders.push_back("x"); });  // no such product
     app.advance(100);
     EXPECT_EQ(orders.size(), 2u);

@@ -91,11 +91,11 @@ TEST_F(ModelTest, AllianceValuesMoveTogether) {
     EXPECT_EQ(data.alliance.contributionAll, -30);
 }
 
-TEST_F(ModelTest, MalformedAwardEntriesAreSkipped) {
-    userModel::award(json::parse(R"([[1,2,0],"x",[1,2,0,"5"],null,[1,2,0,40]])"));
-    EXPECT_EQ(data.money, 40);
+TEST_F(ModelTest, MalformedAwardEntriesAreSkippedAndNumericTextCounts) {
+    userModel::award(json::parse(R"([[1,2,0],"x",[1,2,0,"five"],null,[1,2,0,40],[1,2,0,"5"],["1","2","0","2.5"]])"));
+    EXPECT_EQ(data.money, 47);
     userModel::award(json::parse(R"({"a":1})"));
-    EXPECT_EQ(data.money, 40);
+    EXPECT_EQ(data.money, 47);
 }
 
 TEST_F(ModelTest, ItemAwardsCountAndStampTheTime) {

@@ -112,7 +112,8 @@ TEST_F(RoleEntry, a_new_account_registers_creates_a_role_and_is_mapped) {
     EXPECT_EQ(reg2["isOperation"], 0);
     EXPECT_EQ(server().received("020100").size(), 1u);
     EXPECT_EQ(userModel::data.session, "SESS-NEW");
-    EXPECT_EQ(userModel::data.nickName, "新科状元");
+    EXPECT_EQ(userModel::data.nickName, "无名");
+    EXPECT_EQ(userModel::data.figureID, 1004);
     EXPECT_TRUE(userModel::data.childs.empty());  // no "child" key
     // Funnel 312 after the check and 150 before the creation; role events 3 then 0.
     std::vector<std::string> codes;
@@ -128,6 +129,12 @@ TEST_F(RoleEntry, a_new_account_registers_creates_a_role_and_is_mapped) {
     model.reqRole([&] { noRole = true; }, [&] { hasRole = true; });
     runUntil([&] { return noRole || hasRole; });
     EXPECT_TRUE(hasRole);
+    // and its login names the role as it was created.
+    json login;
+    model.reqRoleLogin([&](const json& r) { login = r; });
+    runUntil([&] { return !login.is_null(); });
+    EXPECT_EQ(userModel::data.nickName, "无名");
+    EXPECT_EQ(userModel::data.figureID, 1004);
 }
 
 TEST_F(RoleEntry, the_login_reply_fills_the_record_position_by_position) {

@@ -186,7 +186,9 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     EXPECT_GE(created["figureID"].get<int>(), 1);
     EXPECT_LE(created["figureID"].get<int>(), 10);
     EXPECT_EQ(app.server().received("020100").size(), 1u);
-    EXPECT_EQ(userModel::data.nickName, "新科状元");
+    // The role is the one chosen in the dialog.
+    EXPECT_EQ(userModel::data.nickName, chosen);
+    EXPECT_EQ(userModel::data.figureID, created["figureID"].get<int>());
 
     // The story: tap through every frame; the last tap hands over to the home hub.
     for (int i = 0; i < 30 && output().find("scene.home.homeView") == std::string::npos; ++i) {

@@ -31,6 +31,7 @@
 #include "ui/module/button.h"
 #include "ui/module/inputField.h"
 #include "ui/module/maskLayer.h"
+#include "util/numText.h"
 
 using nlohmann::json;
 
@@ -44,7 +45,7 @@ constexpr double kBlockMs = 12000;
 constexpr const char* kNoArea = "暂无可进入的区服";
 
 std::optional<int64_t> areaTypeOf(const json& area) {
-    return area.is_object() ? runtimeData::asInteger(area.value("areaType", json())) : std::nullopt;
+    return area.is_object() ? numText::toInt(area.value("areaType", json())) : std::nullopt;
 }
 
 std::string nameOf(const json& area) {
@@ -131,7 +132,7 @@ class routeView : public Screen {
         gMusic::playEffect("button");
         const json area = runtimeData::getAreaConfig(chosen_);
         const auto own =
-            area.is_object() && area.contains("state") ? runtimeData::asInteger(area["state"]) : std::nullopt;
+            area.is_object() && area.contains("state") ? numText::toInt(area["state"]) : std::nullopt;
         if (own == 1) {
             gUI::toast(maintenanceTips(area));
             block_->removeSelf();
@@ -214,7 +215,7 @@ class routeView : public Screen {
     void showNotice() {
         const json& other = runtimeData::data.routeData.value("other", json::object());
         if (runtimeData::data.hadShowNotice) return;
-        if (other.is_object() && runtimeData::asInteger(other.value("nStatus", json())) == 0) return;
+        if (other.is_object() && numText::toInt(other.value("nStatus", json())) == 0) return;
         runtimeData::data.hadShowNotice = true;
         auto layer = popupLayer(view().get(), 0.5, "notice");
         auto panel = engine::display::newGroup(layer.get());

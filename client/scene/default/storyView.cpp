@@ -18,6 +18,7 @@
 #include "tools/common.h"
 #include "ui/module/button.h"
 #include "ui/module/strokeText.h"
+#include "util/numText.h"
 
 using nlohmann::json;
 
@@ -34,8 +35,7 @@ std::string textOf(const json& frame, const char* key) {
     return v.is_string() ? v.get<std::string>() : (v.is_null() ? "" : v.dump());
 }
 int64_t numOf(const json& frame, const char* key) {
-    const json& v = frame.is_object() ? frame.value(key, json(0)) : json(0);
-    return v.is_number() ? v.get<int64_t>() : 0;
+    return numText::toInt(frame.is_object() ? frame.value(key, json()) : json()).value_or(0);
 }
 }  // namespace
 
