@@ -2,6 +2,8 @@
 // by field, and how the login reply lands in the player record.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "data/runtimeData.h"
 #include "data/serverData.h"
 #include "data/storageData.h"
@@ -12,6 +14,8 @@
 #include "sdks/model/sdkui.h"
 #include "sdks/sdk.h"
 #include "sdks/tools.h"
+#include "support/TestEnv.h"
+#include "gamelib/gNet.h"
 
 using nlohmann::json;
 
@@ -215,6 +219,41 @@ TEST_F(RoleEntry, keys_of_32_and_an_absent_lock_and_a_ver_n_total) {
     EXPECT_EQ(d.isHadAdultChild, 0);
     EXPECT_EQ(d.findOpenOfficeLV, 0);
     EXPECT_TRUE(d.tLockScene.empty());
+}
+
+TEST_F(RoleEntry, a_table_listed_and_never_sent_ends_the_login_with_the_data_failure_and_the_next_try_works) {
+    userModel::setGuid("G-missing-table");
+    runtimeData::setAreaType(1004);
+    auto fixture = [](const std::string& cmd) {
+        std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/" + cmd + ".json");
+        return json::parse(in);
+    };
+    // The server lists a table of version 1 and counts it in its total, but never sends it.
+    json listed = fixture("020100");
+    listed["info_Area"].push_back({"9999", 1});
+    server().reply("020100", listed);
+    json sent = fixture("020101");
+    sent["ver_n"] = sent["ver"].get<int>() + 1;  // the sync's total; ver stays the queue's
+    server().reply("020101", sent);
+    json reply;
+    model.reqRoleLogin([&](const json& r) { reply = r; });
+    runUntil([&] { return !queueDialogs.empty(); });
+    ASSERT_EQ(queueDialogs.size(), 1u);
+    EXPECT_EQ(queueDialogs[0].lines, std::vector<std::string>{"数据异常!"});
+    EXPECT_TRUE(reply.is_null());  // the login did not go on without the table
+    // The first fetch brings the other tables; then 9999 alone, until two passes in a row make
+    // no progress.
+    EXPECT_EQ(server().received("020101").size(), 4u);
+    currentScene = "scene.default.routeView";
+    queueDialogs[0].onOk();
+    EXPECT_EQ(gNet::queueSize(), 0u);
+    // The server lists what it sends now: the enter button's next press logs in.
+    server().clearReply("020100");
+    server().clearReply("020101");
+    model.reqRoleLogin([&](const json& r) { reply = r; });
+    runUntil([&] { return !reply.is_null(); });
+    EXPECT_EQ(reply["stat"], 1);
+    EXPECT_EQ(queueDialogs.size(), 1u);
 }
 
 TEST_F(RoleEntry, a_refused_role_check_reports_314_with_the_message_after_the_dialog) {
