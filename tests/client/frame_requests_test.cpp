@@ -233,7 +233,7 @@ TEST_F(Player, an_order_priced_by_product_is_credited_only_by_its_verification) 
     EXPECT_EQ(app.server().received("990100").at(0)["orderList"], order);
     EXPECT_EQ(userModel::data.gold, 300);
     EXPECT_EQ(userModel::data.RMB, 30);
-    EXPECT_EQ(userModel::data.vipLV, 3);
+    EXPECT_EQ(userModel::data.vipLV, 2);
     EXPECT_TRUE(changed);
 
     // The same order again is not credited twice; the record stays.

@@ -144,6 +144,14 @@ TEST_F(RoleEntry, a_new_account_registers_creates_a_role_and_is_mapped) {
 TEST_F(RoleEntry, the_login_reply_fills_the_record_position_by_position) {
     userModel::setGuid("G-login");
     runtimeData::setAreaType(1002);
+    // The local server's login, with entries that no configuration table lists.
+    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/010102.json");
+    json fixture = json::parse(in);
+    fixture["servant"].push_back({99, 1, json::array(), json::array(), 1, 0, 0, json::array(), json::array()});
+    fixture["props"].push_back({777, 1, 0});
+    fixture["wives"].push_back({55, 1, json::array()});
+    fixture["child"].push_back({104, 99, 1, 1, 1, 1, 0, json::array()});
+    server().reply("010102", fixture);
     json reply;
     model.reqRoleLogin([&](const json& r) { reply = r; });
     runUntil([&] { return !reply.is_null(); });
@@ -166,23 +174,40 @@ TEST_F(RoleEntry, the_login_reply_fills_the_record_position_by_position) {
     EXPECT_EQ(d.gold, 300);
     EXPECT_GT(d.roleCreateTime.value_or(0), 0);
     ASSERT_TRUE(d.map);
-    EXPECT_EQ(d.map->mapDetailID, "1010101");
+    EXPECT_EQ(d.map->mapDetailID, "0010101");
     EXPECT_EQ(d.kefu.size(), 2u);
     EXPECT_EQ(userModel::sceneData.gameNotice.size(), 1u);
-    // Servants: 1 and 3 unlocked with their books; 99 is not configured and is skipped.
+    // Servants: 1 and 3 unlocked with their books; 99 is not configured and is skipped, as are
+    // item 777, wife 55 and the child of wife 99.
     EXPECT_EQ(d.servants.at(1).isLock, 0);
     EXPECT_EQ(d.servants.at(1).lv, 3);
     EXPECT_EQ(d.servants.at(1).books.size(), 2u);
     EXPECT_EQ(d.servants.at(1).props.at(0).count, 2);
     EXPECT_EQ(d.servants.at(2).isLock, 1);
     EXPECT_FALSE(d.servants.contains(99));
+    EXPECT_FALSE(d.props.contains(777));
+    // The synced tables name every record by its own row.
+    struct Named {
+        int id;
+        const char* name;
+    };
+    for (const auto& [id, name] : {Named{1, "银票"}, Named{5, "武力丸"}, Named{20, "扩建令"}, Named{71, "休养丹"},
+                                   Named{200, "神秘礼包"}})
+        EXPECT_EQ(d.props.at(id).name, name) << id;
+    EXPECT_EQ(d.props.size(), 200u);
+    EXPECT_EQ(userModel::getOfficeName(1), "从九品");
+    EXPECT_EQ(userModel::getOfficeName(3), "从八品");
+    EXPECT_EQ(userModel::getOfficeName(18), "正一品");
+    EXPECT_EQ(d.servants.at(60).name, "于谦");
+    EXPECT_EQ(d.wives.at(26).name, "冯小怜");
+    EXPECT_FALSE(d.wives.contains(55));
     EXPECT_EQ(d.props.at(1).number, 10);
     EXPECT_EQ(d.props.at(5).getTime, 0);  // absent getTime
     EXPECT_EQ(d.wives.at(1).isLock, 0);
     EXPECT_EQ(d.wives.at(1).favor, 50);
     EXPECT_EQ(d.wives.at(3).isLock, 1);
-    // Children: one unmarried, one with a spouse; the child of an unknown mother is skipped.
-    ASSERT_EQ(d.childs.size(), 2u);
+    // Children: one unmarried, one with a spouse, one of wife 2; the child of an unknown mother is skipped.
+    ASSERT_EQ(d.childs.size(), 3u);
     EXPECT_EQ(d.childs.at(101)->family.childID, 0);
     EXPECT_EQ(d.childs.at(102)->family.childID, 9001);
     EXPECT_EQ(d.childs.at(102)->family.charm, 14);
