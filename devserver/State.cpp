@@ -65,7 +65,8 @@ nlohmann::json State::apply(const std::string& cmd, const std::string& area, con
     const auto role = std::make_pair(area, text(request, "guid"));
     if (cmd == "010101") {
         Role& created = roles_[role];
-        created = Role{request.value("nickName", nlohmann::json()), request.value("figureID", nlohmann::json())};
+        created =
+            Role{request.value("nickName", nlohmann::json()), request.value("figureID", nlohmann::json())};
         if (fromFixture) nameRole(reply, created);
         return reply;
     }
@@ -90,7 +91,8 @@ nlohmann::json State::apply(const std::string& cmd, const std::string& area, con
         reply["info"] = {guidOfChannelUser(uid), uid};
     } else if (cmd == "010100") {
         // Role check: info[1] is the role flag.
-        if (roles_.contains(role) && reply.contains("info") && reply["info"].is_array() && !reply["info"].empty())
+        if (roles_.contains(role) && reply.contains("info") && reply["info"].is_array() &&
+            !reply["info"].empty())
             reply["info"][0] = 1;
     } else if (cmd == "010102") {
         if (auto it = roles_.find(role); it != roles_.end()) nameRole(reply, it->second);

@@ -14,7 +14,8 @@ void init() {
     nlohmann::json index = nlohmann::json::object();
     if (data.contains("servantProps") && data["servantProps"].is_object())
         for (const auto& [id, row] : data["servantProps"].items())
-            if (auto code = numText::toInt(row.is_object() ? row.value("formatNum", nlohmann::json()) : nlohmann::json()))
+            if (auto code = numText::toInt(row.is_object() ? row.value("formatNum", nlohmann::json())
+                                                           : nlohmann::json()))
                 index[std::to_string(*code)] = row;
     data["servantPropsIndex"] = std::move(index);
     const auto* story = requireFix::require("data.passStory");
@@ -28,7 +29,8 @@ void initData() {
     auto findWife = [&](int64_t wifeID) -> const nlohmann::json* {
         if (!wives.is_array() && !wives.is_object()) return nullptr;
         for (const auto& wife : wives)
-            if (wife.is_object() && numText::toInt(wife.value("wifeID", nlohmann::json())) == wifeID) return &wife;
+            if (wife.is_object() && numText::toInt(wife.value("wifeID", nlohmann::json())) == wifeID)
+                return &wife;
         return nullptr;
     };
     for (auto& [place, people] : data["findIntro"].items()) {

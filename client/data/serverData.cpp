@@ -67,7 +67,7 @@ nlohmann::json& commonStore() {
 // Progress of one sync. A pass makes progress when it asks for fewer tables than the pass
 // before it; asking again after passes without progress cannot change the outcome.
 struct Progress {
-    int stalled = 0;                        // passes in a row without progress
+    int stalled = 0;                       // passes in a row without progress
     std::optional<std::size_t> lastAsked;  // tables the last pass asked for
 };
 Progress gProgress;
@@ -206,8 +206,7 @@ void checkConfigsVersion(std::function<void()> done) {
                                 auto id = idText(item[0]);
                                 if (!id) continue;
                                 listed[*id] = true;
-                                auto version =
-                                    item.size() > 1 ? numText::toInt(item[1]) : std::nullopt;
+                                auto version = item.size() > 1 ? numText::toInt(item[1]) : std::nullopt;
                                 auto stored = store.find(*id);
                                 bool fetch =
                                     stored == store.end() ||
@@ -238,8 +237,7 @@ void updateConfigs(const nlohmann::json& action, std::function<void()> done) {
     else
         gProgress.stalled = 0;
     gProgress.lastAsked = asked;
-    gNet::call({.data = {{"cmd", "020101"}, {"action", action}},
-                .ackFunc = [done](const gNet::Reply* reply) {
+    gNet::call({.data = {{"cmd", "020101"}, {"action", action}}, .ackFunc = [done](const gNet::Reply* reply) {
                     if (!reply) return;
                     if (reply->contains("info") && (*reply)["info"].is_array()) {
                         for (const auto& row : (*reply)["info"]) {

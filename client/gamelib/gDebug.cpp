@@ -254,8 +254,8 @@ engine::GroupPtr createSystemInfo() {
             auto m = memory.lock(), t = texture.lock(), r = rate.lock();
             if (!m || !t || !r) return;
             m->setText("内存：" + heapKilobytes());
-            const double bytes =
-                static_cast<double>(front.textureBytes ? front.textureBytes() : engine::render::textureBytes());
+            const double bytes = static_cast<double>(front.textureBytes ? front.textureBytes()
+                                                                        : engine::render::textureBytes());
             t->setText("纹理：" + numlib::toText(bytes / 1000000) + "   mb");
             if (e.time - counter->lastUpdate > 1000) {
                 r->setText("帧数：" + std::to_string(counter->frames));

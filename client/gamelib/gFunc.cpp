@@ -396,8 +396,7 @@ std::optional<std::string> getSceneUnlockStr(int64_t featureID) {
     const auto list = modelTables::clientTables->find("sceneUnlockConfig");
     if (list == modelTables::clientTables->end() || !list->is_array()) return std::nullopt;
     for (const auto& row : *list) {
-        if (!row.is_object() || numText::toInt(row.value("id", nlohmann::json())) != featureID)
-            continue;
+        if (!row.is_object() || numText::toInt(row.value("id", nlohmann::json())) != featureID) continue;
         const auto cond = row.value("condition", nlohmann::json::object());
         const auto type = numText::toInt(cond.value("cType", nlohmann::json()));
         const int64_t num = numText::toInt(cond.value("cNum", nlohmann::json())).value_or(0);

@@ -38,7 +38,7 @@ Registry& registry() {
 
 struct State {
     std::vector<Step> steps;
-    std::uint64_t builtFrom = 0;  // registry version of `steps`; 0 never, and a test table stays
+    std::uint64_t builtFrom = 0;  // registry version that `steps` was copied from; 0: not yet
     bool replaced = false;
     std::map<int, int> position;  // step id -> position (from 1)
     int guideID = 0;
@@ -139,12 +139,14 @@ bool registerSteps(std::vector<Step> steps) {
         const bool taken =
             std::any_of(r.steps.begin(), r.steps.end(), [&](const Step& s) { return s.id == step.id; });
         if (taken) {
-            engine::log::warn("guide", "step " + std::to_string(step.id) + " is registered twice; the second is left out");
+            engine::log::warn(
+                "guide", "step " + std::to_string(step.id) + " is registered twice; the second is left out");
             continue;
         }
         r.steps.push_back(std::move(step));
     }
-    std::stable_sort(r.steps.begin(), r.steps.end(), [](const Step& a, const Step& b) { return a.id < b.id; });
+    std::stable_sort(r.steps.begin(), r.steps.end(),
+                     [](const Step& a, const Step& b) { return a.id < b.id; });
     ++r.version;
     return true;
 }
@@ -324,8 +326,8 @@ void dialogue(const Action& action, std::function<void()> onNext, bool isFirst, 
         }
         if (ownFigure || action.wifeID) {
             // The player's figure, or the wife record's full figure.
-            engine::ObjectPtr body =
-                ownFigure ? engine::ObjectPtr(userModel::createBody()) : wifeModel::createFullBody(*action.wifeID);
+            engine::ObjectPtr body = ownFigure ? engine::ObjectPtr(userModel::createBody())
+                                               : wifeModel::createFullBody(*action.wifeID);
             if (body) {
                 layer->insert(body);
                 body->x = x;

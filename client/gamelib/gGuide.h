@@ -85,6 +85,6 @@ void resetForTests();
 #define GUIDE_CONCAT(a, b) GUIDE_CONCAT_INNER(a, b)
 
 // REGISTER_GUIDE_STEPS({{.id = 8, ...}, {.id = 9, ...}});
-#define REGISTER_GUIDE_STEPS(...)                                                        \
+#define REGISTER_GUIDE_STEPS(...)                                                      \
     [[maybe_unused]] static const bool GUIDE_CONCAT(guideStepsRegistered_, __LINE__) = \
         ::gGuide::registerSteps(std::vector<::gGuide::Step>(__VA_ARGS__))

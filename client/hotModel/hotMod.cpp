@@ -131,7 +131,16 @@ bool installStaged(const std::string& staging, const std::vector<std::string>& n
     auto undo = [&] {
         for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
             engine::fs::removeFile(target(it->name));
-            if (it->replaced) moveFile(kept(it->name), target(it->name));
+            if (it->replaced) {
+                moveFile(kept(it->name), target(it->name));
+                continue;
+            }
+            // Folders made for an added file go with it (only empty ones can be removed).
+            std::error_code ec;
+            for (auto dir = std::filesystem::path(target(it->name)).parent_path();
+                 dir.string().size() > patchDirPath().size() && std::filesystem::remove(dir, ec);
+                 dir = dir.parent_path()) {
+            }
         }
         engine::fs::removeDir(incoming);
     };

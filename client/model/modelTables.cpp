@@ -12,7 +12,6 @@
 
 namespace modelTables {
 
-
 const nlohmann::json* clientTables = &clientData::data;
 
 const nlohmann::json* atPosition(const nlohmann::json& list, int64_t k) {

@@ -142,8 +142,8 @@ void awardEntry(const AwardEntry& e) {
                 }
             } else if (sub == 9) {
                 // Levels are ints: the sum stops at their range like every other sum.
-                s->lv = static_cast<int>(std::clamp<int64_t>(satAdd(s->lv, amount), std::numeric_limits<int>::min(),
-                                                             std::numeric_limits<int>::max()));
+                s->lv = static_cast<int>(std::clamp<int64_t>(
+                    satAdd(s->lv, amount), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
             } else if (sub == 10) {
                 add(s->exp, amount);
             } else if (sub == 11) {

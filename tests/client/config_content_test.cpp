@@ -43,7 +43,7 @@ TEST_F(Content, the_local_servers_list_tables_hold_row_k_at_position_k) {
         const char* table;
         const char* key;
         std::size_t rows;
-    } cases[] = {{"office", "officeLV", 18}, {"servants", "servantID", 60}, {"books", "bookID", 40},
+    } cases[] = {{"office", "officeLV", 18}, {"servants", "servantID", 60},   {"books", "bookID", 40},
                  {"servantLV", "lv", 400},   {"specialty", "specialtyID", 4}, {"props", "propID", 200},
                  {"wife", "wifeID", 26}};
     for (const auto& c : cases) {
@@ -59,13 +59,15 @@ TEST_F(Content, the_local_servers_list_tables_hold_row_k_at_position_k) {
     // The servant items of the client tables are these items of the server's.
     for (const auto& [id, pill] : clientData::data["servantProps"].items())
         EXPECT_EQ(table("props")[std::stoi(id) - 1]["name"], pill["name"]) << id;
-    for (int id : {71, 72, 99, 115, 129, 184}) EXPECT_FALSE(table("props")[id - 1]["name"].get<std::string>().empty());
+    for (int id : {71, 72, 99, 115, 129, 184})
+        EXPECT_FALSE(table("props")[id - 1]["name"].get<std::string>().empty());
     // Every servant's books and every wife skill's servant exist.
     for (const auto& s : table("servants"))
         for (const auto& group : s["books"])
             for (const auto& book : group) EXPECT_TRUE(has("books", book.get<int64_t>())) << s["name"];
     for (const auto& w : table("wife"))
-        for (const auto& skill : w["skill"]) EXPECT_TRUE(has("servants", skill["effectFormat"][1].get<int64_t>()));
+        for (const auto& skill : w["skill"])
+            EXPECT_TRUE(has("servants", skill["effectFormat"][1].get<int64_t>()));
 }
 
 TEST_F(Content, the_built_in_campaign_has_every_chapter_in_order) {
@@ -84,7 +86,9 @@ TEST_F(Content, the_built_in_campaign_has_every_chapter_in_order) {
         EXPECT_GT(c["prestige"].get<int64_t>(), prestige) << k;
         prestige = c["prestige"].get<int64_t>();
         // Caught bosses are numbered in chapter order; the prison opens with chapter 2.
-        if (c["prisonerID"] != 0) EXPECT_EQ(c["prisonerID"], ++prisoners) << k;
+        if (c["prisonerID"] != 0) {
+            EXPECT_EQ(c["prisonerID"], ++prisoners) << k;
+        }
     }
     EXPECT_NE(chapters[1]["prisonerID"], 0);
 }
@@ -99,8 +103,11 @@ TEST_F(Content, stronghold_dialogues_speak_with_the_cast) {
     for (const auto& role : cast) {
         const int type = role["roleType"];
         types.insert(type);
-        if (type == 2) EXPECT_TRUE(has("servants", role["roleID"].get<int64_t>())) << role;
-        if (type == 4) EXPECT_EQ(table("wife")[role["roleID"].get<int>() - 1]["name"], role["name"]);
+        if (type == 2) {
+            EXPECT_TRUE(has("servants", role["roleID"].get<int64_t>())) << role;
+        } else if (type == 4) {
+            EXPECT_EQ(table("wife")[role["roleID"].get<int>() - 1]["name"], role["name"]);
+        }
     }
     EXPECT_EQ(types, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
     const auto& chapters = story["passText"];
@@ -126,7 +133,9 @@ TEST_F(Content, shortcuts_lead_to_screens_navigation_knows) {
     for (const auto& scene : engine::composer::registeredScenes()) {
         const auto name = screens::screenName(scene);
         for (const char* folder : {"default.", "home.", "map.", "active."})
-            if (name.starts_with(folder)) EXPECT_TRUE(names.contains(name)) << name;
+            if (name.starts_with(folder)) {
+                EXPECT_TRUE(names.contains(name)) << name;
+            }
     }
     const auto& shortcuts = clientData::data["gotoScene"];
     ASSERT_TRUE(shortcuts.contains("10") && shortcuts.contains("24"));  // the activity shops' shortcuts
@@ -153,13 +162,16 @@ TEST_F(Content, visits_items_and_books_name_what_the_tables_hold) {
         const auto& people = data["findIntro"][std::to_string(place)];
         EXPECT_FALSE(people.empty()) << place;
         for (const auto& person : people)
-            if (person["wifeID"] != 0) EXPECT_EQ(wives[person["wifeID"].get<int>() - 1]["place"], place);
+            if (person["wifeID"] != 0) {
+                EXPECT_EQ(wives[person["wifeID"].get<int>() - 1]["place"], place);
+            }
     }
     for (const auto& [id, on] : data["needShowServantListProp"].items()) {
         EXPECT_TRUE(on.get<bool>());
         EXPECT_TRUE(has("props", std::stoi(id))) << id;
     }
-    for (const char* id : {"27", "28", "5", "110"}) EXPECT_TRUE(data["needShowServantListProp"].contains(id)) << id;
+    for (const char* id : {"27", "28", "5", "110"})
+        EXPECT_TRUE(data["needShowServantListProp"].contains(id)) << id;
     for (const auto& [item, servant] : data["getServantProp"].items()) {
         EXPECT_TRUE(has("props", std::stoi(item)));
         EXPECT_TRUE(has("servants", servant.get<int64_t>()));

@@ -13,16 +13,17 @@
 namespace {
 
 // A later screen's steps, registered beside it the way every screen registers its own.
-REGISTER_GUIDE_STEPS({{.id = 101,
-                       .sceneID = 6,
-                       .actions = {{.guidFunc = "dialogue",
-                                    .roleName = "王昭君",
-                                    .wifeID = 1,
-                                    .plain = {"大人，妾身在此等候多时了。"}},
-                                   {.guidFunc = "doAction", .canTouchArea = std::array<double, 4>{375, 600, 200, 100}}}},
-                      {.id = 102,
-                       .sp = 9,
-                       .actions = {{.guidFunc = "doAction", .canTouchArea = std::array<double, 4>{375, 900, 200, 100}}}}});
+REGISTER_GUIDE_STEPS(
+    {{.id = 101,
+      .sceneID = 6,
+      .actions = {{.guidFunc = "dialogue",
+                   .roleName = "王昭君",
+                   .wifeID = 1,
+                   .plain = {"大人，妾身在此等候多时了。"}},
+                  {.guidFunc = "doAction", .canTouchArea = std::array<double, 4>{375, 600, 200, 100}}}},
+     {.id = 102,
+      .sp = 9,
+      .actions = {{.guidFunc = "doAction", .canTouchArea = std::array<double, 4>{375, 900, 200, 100}}}}});
 
 class Guide : public ::testing::Test {
   protected:
@@ -79,7 +80,7 @@ TEST_F(Guide, steps_without_a_group_send_nothing) {
 TEST_F(Guide, the_channel_report_comes_before_the_save_of_step_14) {
     std::vector<std::string> order;
     gGuide::replaceForTests({{.id = 13, .actions = {{.guidFunc = "doAction"}}},
-                     {.id = 14, .sp = 9, .actions = {{.guidFunc = "dialogue", .plain = {"..."}}}}});
+                             {.id = 14, .sp = 9, .actions = {{.guidFunc = "dialogue", .plain = {"..."}}}}});
     gGuide::setExtraDataHook([&](int event) {
         order.push_back("event " + std::to_string(event) + " sent " +
                         std::to_string(app.server().received("010103").size()));
@@ -97,10 +98,10 @@ TEST_F(Guide, the_channel_report_comes_before_the_save_of_step_14) {
 
 TEST_F(Guide, a_step_waits_for_its_office_level) {
     gGuide::replaceForTests({{.id = 1,
-                      .officeLV = 5,
-                      .actions = {{.guidFunc = "doAction",
-                                   .plain = {"第一行", "第二行"},
-                                   .canTouchArea = std::array<double, 4>{375, 1200, 100, 100}}}}});
+                              .officeLV = 5,
+                              .actions = {{.guidFunc = "doAction",
+                                           .plain = {"第一行", "第二行"},
+                                           .canTouchArea = std::array<double, 4>{375, 1200, 100, 100}}}}});
     app.loginAs({{"lastGuideID", 0}, {"officeLV", 4}});
     gGuide::checkTrigger({1});
     EXPECT_EQ(gGuide::group()->numChildren(), 0);

@@ -328,7 +328,8 @@ TEST_F(Player, numeric_text_in_verification_item_use_and_child_replies_reads_as_
     auto child = std::make_shared<childModel::Child>(childModel::create());
     child->childID = 101;
     userModel::data.childs[101] = child;
-    app.server().reply("150100", {{"stat", 1}, {"info", {"6"}}, {"child", {{"101", "小宝", "2", "1", "1", "3", "7"}}}});
+    app.server().reply("150100",
+                       {{"stat", 1}, {"info", {"6"}}, {"child", {{"101", "小宝", "2", "1", "1", "3", "7"}}}});
     gReq::reqChild({});
     app.advance(100);
     EXPECT_EQ(userModel::data.childSeat, 6);

@@ -94,7 +94,8 @@ TEST_F(ModelTest, AllianceValuesMoveTogether) {
 }
 
 TEST_F(ModelTest, MalformedAwardEntriesAreSkippedAndNumericTextCounts) {
-    userModel::award(json::parse(R"([[1,2,0],"x",[1,2,0,"five"],null,[1,2,0,40],[1,2,0,"5"],["1","2","0","2.5"]])"));
+    userModel::award(
+        json::parse(R"([[1,2,0],"x",[1,2,0,"five"],null,[1,2,0,40],[1,2,0,"5"],["1","2","0","2.5"]])"));
     EXPECT_EQ(data.money, 47);
     userModel::award(json::parse(R"({"a":1})"));
     EXPECT_EQ(data.money, 47);

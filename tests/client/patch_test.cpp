@@ -271,7 +271,8 @@ TEST_F(HotUpdate, a_patch_downloaded_to_another_filesystem_installs) {
     const auto shm = std::filesystem::path("/dev/shm") / ("hotupdate-tmp-" + std::to_string(::getpid()));
     std::error_code ec;
     std::filesystem::create_directories(shm, ec);
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (ec || ::stat(shm.c_str(), &a) != 0 || ::stat(docs.c_str(), &b) != 0 || a.st_dev == b.st_dev)
         GTEST_SKIP() << "no second filesystem for the temporary folder";
     engine::paths::setTempDir(shm.string());
@@ -300,7 +301,7 @@ TEST_F(HotUpdate, a_failed_move_leaves_staging_and_the_patch_folder_as_they_were
     const auto address =
         publish("p3.zip", {{"201805010000.crc", patchText({{"data.clientData", mailModule("new")}})},
                            {"extra/readme.txt", "new notes"},
-                           {"more.txt", "more"}});
+                           {"fresh/deep/more.txt", "more"}});
     server->reply("HotUpdate", {{"newVer", json::array({address})}});
     hotMod::checkCodeVersion(json("201805010000"));
     confirm();
@@ -310,7 +311,7 @@ TEST_F(HotUpdate, a_failed_move_leaves_staging_and_the_patch_folder_as_they_were
     EXPECT_EQ(tree(doc("patch")), before);
     const auto staged = tree(std::filesystem::path(engine::paths::tempDir()) / "staging-p3.zip");
     EXPECT_EQ(staged.at("extra/readme.txt"), "new notes");
-    EXPECT_EQ(staged.at("more.txt"), "more");
+    EXPECT_EQ(staged.at("fresh/deep/more.txt"), "more");
     EXPECT_TRUE(staged.contains("201805010000.crc"));
 }
 

@@ -8,6 +8,7 @@
 #include "data/serverData.h"
 #include "data/storageData.h"
 #include "engine/input/Input.h"
+#include "gamelib/gNet.h"
 #include "model/userModel.h"
 #include "road_support.h"
 #include "scene/default/routeViewModel.h"
@@ -15,7 +16,6 @@
 #include "sdks/sdk.h"
 #include "sdks/tools.h"
 #include "support/TestEnv.h"
-#include "gamelib/gNet.h"
 
 using nlohmann::json;
 
@@ -147,7 +147,8 @@ TEST_F(RoleEntry, the_login_reply_fills_the_record_position_by_position) {
     // The local server's login, with entries that no configuration table lists.
     std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/010102.json");
     json fixture = json::parse(in);
-    fixture["servant"].push_back({99, 1, json::array(), json::array(), 1, 0, 0, json::array(), json::array()});
+    fixture["servant"].push_back(
+        {99, 1, json::array(), json::array(), 1, 0, 0, json::array(), json::array()});
     fixture["props"].push_back({777, 1, 0});
     fixture["wives"].push_back({55, 1, json::array()});
     fixture["child"].push_back({104, 99, 1, 1, 1, 1, 0, json::array()});
@@ -158,8 +159,9 @@ TEST_F(RoleEntry, the_login_reply_fills_the_record_position_by_position) {
     ASSERT_EQ(reply["stat"], 1);
     const json login = server().received("010102").at(0);
     EXPECT_EQ(login["timeOut"], 0);
-    for (const char* f : {"channelID", "gameID", "subAppID", "cVer", "guid", "deviceType", "deviceOS",
-                          "deviceVer", "idfa", "deviceID", "isOperation", "session", "hmVer", "hmVer_RC", "cTime"})
+    for (const char* f :
+         {"channelID", "gameID", "subAppID", "cVer", "guid", "deviceType", "deviceOS", "deviceVer", "idfa",
+          "deviceID", "isOperation", "session", "hmVer", "hmVer_RC", "cTime"})
         EXPECT_TRUE(login.contains(f)) << f;
     EXPECT_EQ(login["guid"], "G-login");
     EXPECT_EQ(login["cVer"], 1501);
@@ -191,8 +193,8 @@ TEST_F(RoleEntry, the_login_reply_fills_the_record_position_by_position) {
         int id;
         const char* name;
     };
-    for (const auto& [id, name] : {Named{1, "银票"}, Named{5, "武力丸"}, Named{20, "扩建令"}, Named{71, "休养丹"},
-                                   Named{200, "神秘礼包"}})
+    for (const auto& [id, name] : {Named{1, "银票"}, Named{5, "武力丸"}, Named{20, "扩建令"},
+                                   Named{71, "休养丹"}, Named{200, "神秘礼包"}})
         EXPECT_EQ(d.props.at(id).name, name) << id;
     EXPECT_EQ(d.props.size(), 200u);
     EXPECT_EQ(userModel::getOfficeName(1), "从九品");

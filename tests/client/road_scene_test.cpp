@@ -7,8 +7,8 @@
 #include "data/clientData.h"
 #include "data/runtimeData.h"
 #include "data/storageData.h"
-#include "engine/core/Loop.h"
 #include "engine/codec/Cipher.h"
+#include "engine/core/Loop.h"
 #include "engine/display/Text.h"
 #include "engine/fs/Fs.h"
 #include "engine/input/Input.h"
@@ -232,8 +232,9 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
 TEST_F(Road, a_start_applies_an_encrypted_signed_patch_from_documents) {
     const auto publisher = security::makeKeyPair();
     const auto wireKey = codec::Key::random().toBase64();
-    const json story = {{"roleIndex", json::array({{{"roleType", 0}, {"roleID", 0}, {"name", ""}}})},
-                        {"passText", json::array({json::array({json::array({{{"roleIndex", 1}, {"content", "补丁"}}})})})}};
+    const json story = {
+        {"roleIndex", json::array({{{"roleType", 0}, {"roleID", 0}, {"name", ""}}})},
+        {"passText", json::array({json::array({json::array({{{"roleIndex", 1}, {"content", "补丁"}}})})})}};
     nativeBridge::install(nativeBridge::makeNative(wireKey));
     const auto patch = security::makePatch(json{{"data.passStory", story.dump()}}.dump(), publisher.second);
     ASSERT_TRUE(patch);

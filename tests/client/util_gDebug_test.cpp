@@ -163,8 +163,8 @@ TEST_F(GDebug, system_info_counts_frames) {
 TEST_F(GDebug, system_info_shows_the_texture_memory_of_the_engine) {
     auto group = gDebug::createSystemInfo();
     // A 500 × 500 image: one million bytes of texture once it has been drawn.
-    auto image = std::make_shared<engine::Image>(
-        engine::render::adoptSurface(SDL_CreateRGBSurfaceWithFormat(0, 500, 500, 32, SDL_PIXELFORMAT_ARGB8888), "big"));
+    auto image = std::make_shared<engine::Image>(engine::render::adoptSurface(
+        SDL_CreateRGBSurfaceWithFormat(0, 500, 500, 32, SDL_PIXELFORMAT_ARGB8888), "big"));
     engine::stage()->insert(image);
     const auto before = engine::render::textureBytes();
     ASSERT_TRUE(engine::render::renderOffscreen());
