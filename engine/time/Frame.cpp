@@ -47,8 +47,9 @@ struct State {
 };
 
 State& state() {
-    static State s;
-    return s;
+    // Never destroyed: closures that other statics destroy at exit may still remove listeners.
+    static State* s = new State;
+    return *s;
 }
 
 }  // namespace

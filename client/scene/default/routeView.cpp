@@ -390,7 +390,6 @@ namespace {
 
 // The figure dialog's state, bound to its group.
 struct RoleDialog {
-    std::shared_ptr<engine::Group> layer;
     std::shared_ptr<ui::LayoutRoot> root;
     std::shared_ptr<ui::InputField> input;
     std::shared_ptr<engine::Group> grid, shown;
@@ -476,13 +475,14 @@ void selectTab(const std::shared_ptr<RoleDialog>& d, int tab) {
 
 void routeView::createRole() {
     auto d = std::make_shared<RoleDialog>();
-    d->layer = popupLayer(view().get(), 0.5, "roleCreate");
-    d->root = ui::load(d->layer.get(), "assets/json/roleCreateView.json",
+    auto layer = popupLayer(view().get(), 0.5, "roleCreate");
+    d->root = ui::load(layer.get(), "assets/json/roleCreateView.json",
                        {"btnCreate", "gCreateBtn", "gCreateBtn/btnRandomName", "gRole", "gHead"});
     d->root->x = kMidX;
     d->root->y = kMidY;
-    // The dialog keeps its state alive for as long as it is shown.
-    d->layer->addEventListener("roleDialog", [d](engine::Event&) { return false; });
+    // The dialog's layer keeps its state alive for as long as it is shown; nothing inside the
+    // dialog holds the state strongly, so the two go together.
+    layer->addEventListener("roleDialog", [d](engine::Event&) { return false; });
     for (int i = 1; i <= 2; ++i) {
         auto tab = engine::display::newGroup(d->root.get());
         tab->name = "tab" + std::to_string(i);
@@ -520,11 +520,13 @@ void routeView::createRole() {
     d->input = ui::newInputField(io);
     group->insert(d->input);
     d->input->name = "inputName";
-    d->root->need<ui::Button>("gCreateBtn/btnRandomName")->_onRelease = [d](const engine::Event&) {
-        engine::widget::setKeyboardFocus(nullptr);
-        d->input->setText(gFunc::getName());
-    };
     std::weak_ptr<RoleDialog> weak = d;
+    d->root->need<ui::Button>("gCreateBtn/btnRandomName")->_onRelease = [weak](const engine::Event&) {
+        auto dd = weak.lock();
+        if (!dd) return;
+        engine::widget::setKeyboardFocus(nullptr);
+        dd->input->setText(gFunc::getName());
+    };
     d->root->need<ui::Button>("btnCreate")->_onRelease = [this, weak](const engine::Event&) {
         auto dd = weak.lock();
         if (!dd) return;
