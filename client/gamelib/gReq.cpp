@@ -3,12 +3,12 @@
 #include "gamelib/gReq.h"
 
 #include "data/runtimeData.h"
-#include "engine/time/Timer.h"
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
 #include "tools/common.h"
+#include "tools/timelib.h"
 #include "ui/module/maskLayer.h"
 #include "util/numText.h"
 
@@ -31,6 +31,10 @@ const Channel& channel() {
     return gChannel;
 }
 
+// Requests that change the player's records belong to the run: what the server did lands
+// whatever screen is shown by then. The caller's callback is bound to its own owner.
+const life::Owner kRecords = life::Owner::run();
+
 void reqUserInfo(int64_t userID, std::optional<int64_t> areaType, InfoCallback done) {
     json r = {{"cmd", areaType ? "0005_CT" : "120102"}, {"guid", userModel::data.guid}, {"userID", userID}};
     if (areaType) r["areaType"] = *areaType;
@@ -45,20 +49,22 @@ void reqChild(std::function<void()> done) {
         return;
     }
     gNet::call({.data = {{"cmd", "150100"}, {"guid", userModel::data.guid}},
-                .ackFunc = [done](const gNet::Reply* reply) {
-                    if (!reply) return;
-                    if (auto seats = numText::toInt(at(reply->value("info", json()), 1)))
-                        userModel::data.childSeat = *seats;
-                    const json rows = reply->value("child", json::array());
-                    for (const auto& row : rows.is_array() ? rows : json::array()) {
-                        auto id = numText::toInt(at(row, 1));
-                        if (!id) continue;
-                        auto it = userModel::data.childs.find(static_cast<int>(*id));
-                        if (it != userModel::data.childs.end() && it->second) it->second->initData(row);
-                    }
-                    userModel::data.isCallChild = 1;
-                    if (done) done();
-                }});
+                .ackFunc =
+                    [done](const gNet::Reply* reply) {
+                        if (!reply) return;
+                        if (auto seats = numText::toInt(at(reply->value("info", json()), 1)))
+                            userModel::data.childSeat = *seats;
+                        const json rows = reply->value("child", json::array());
+                        for (const auto& row : rows.is_array() ? rows : json::array()) {
+                            auto id = numText::toInt(at(row, 1));
+                            if (!id) continue;
+                            auto it = userModel::data.childs.find(static_cast<int>(*id));
+                            if (it != userModel::data.childs.end() && it->second) it->second->initData(row);
+                        }
+                        userModel::data.isCallChild = 1;
+                        if (done) done();
+                    },
+                .owner = kRecords});
 }
 
 void reqUseProp(const UsePropArgs& args,
@@ -70,22 +76,25 @@ void reqUseProp(const UsePropArgs& args,
     }
     const int propID = args.propID;
     gNet::call({.data = {{"cmd", "050100"}, {"propID", propID}, {"num", args.num}, {"attach", args.attach}},
-                .ackFunc = [propID, done](const gNet::Reply* reply) {
-                    if (!reply) return;
-                    const json info = reply->value("info", json());
-                    const json* listed = at(info, 2);
-                    const json awards = listed && listed->is_array() ? *listed : json::array();
-                    // Counts are read before anything is applied.
-                    userModel::AwardList fresh;
-                    for (const auto& e : userModel::toAwardList(awards))
-                        if (e[0] == 2 && userModel::getCurNumber(e) == 0) fresh.push_back(e);
-                    if (auto count = numText::toInt(at(info, 1))) {
-                        auto& props = userModel::data.props;
-                        if (auto own = props.find(propID); own != props.end()) own->second.number = *count;
-                    }
-                    userModel::award(awards);
-                    if (done) done(awards, fresh);
-                }});
+                .ackFunc =
+                    [propID, done](const gNet::Reply* reply) {
+                        if (!reply) return;
+                        const json info = reply->value("info", json());
+                        const json* listed = at(info, 2);
+                        const json awards = listed && listed->is_array() ? *listed : json::array();
+                        // Counts are read before anything is applied.
+                        userModel::AwardList fresh;
+                        for (const auto& e : userModel::toAwardList(awards))
+                            if (e[0] == 2 && userModel::getCurNumber(e) == 0) fresh.push_back(e);
+                        if (auto count = numText::toInt(at(info, 1))) {
+                            auto& props = userModel::data.props;
+                            if (auto own = props.find(propID); own != props.end())
+                                own->second.number = *count;
+                        }
+                        userModel::award(awards);
+                        if (done) done(awards, fresh);
+                    },
+                .owner = kRecords});
 }
 
 void reqBefoRecharge(int index, std::function<void(const std::string&)> done) {
@@ -113,7 +122,8 @@ void checkRecharge(const std::vector<std::string>& orderList, RechargeCallback d
     // Keeps the player from acting between the payment screen closing and the verification.
     auto mask = ui::newMaskLayer(nullptr, 0.01);
     engine::WeakObject weakMask = mask;
-    engine::timer::performWithDelay(500, [weakMask, joined, done](const engine::timer::TimerEvent&) {
+    // A verification always goes out: the payment is made whatever the screen does meanwhile.
+    timelib::after(500, life::Owner::run(), [weakMask, joined, done] {
         if (auto m = weakMask.lock()) common::cleanGroups(m);
         json r = {{"cmd", "990100"},
                   {"userAccount", gChannel.uid},
@@ -122,19 +132,22 @@ void checkRecharge(const std::vector<std::string>& orderList, RechargeCallback d
                   {"gameID", gChannel.gameID},
                   {"subAppID", gChannel.subAppID},
                   {"orderList", joined}};
-        gNet::call({.data = r, .ackFunc = [done](const gNet::Reply* reply) {
-                        if (!reply) return;
-                        const json info = reply->value("info", json());
-                        auto num = [&](int64_t position) { return numText::toInt(at(info, position)); };
-                        auto& d = userModel::data;
-                        const auto vip = num(2);
-                        const bool changed = vip && *vip != d.vipLV;
-                        // A value the reply does not carry keeps what the record holds.
-                        d.gold = num(1).value_or(d.gold);
-                        d.vipLV = vip.value_or(d.vipLV);
-                        d.RMB = num(3).value_or(d.RMB);
-                        if (done) done(changed, num(4), num(5));
-                    }});
+        gNet::call({.data = r,
+                    .ackFunc =
+                        [done](const gNet::Reply* reply) {
+                            if (!reply) return;
+                            const json info = reply->value("info", json());
+                            auto num = [&](int64_t position) { return numText::toInt(at(info, position)); };
+                            auto& d = userModel::data;
+                            const auto vip = num(2);
+                            const bool changed = vip && *vip != d.vipLV;
+                            // A value the reply does not carry keeps what the record holds.
+                            d.gold = num(1).value_or(d.gold);
+                            d.vipLV = vip.value_or(d.vipLV);
+                            d.RMB = num(3).value_or(d.RMB);
+                            if (done) done(changed, num(4), num(5));
+                        },
+                    .owner = kRecords});
     });
 }
 
@@ -144,12 +157,14 @@ void reqRestoreServant(int servantID, int attackType, int propID, std::function<
                          {"servantID", servantID},
                          {"attackType", attackType},
                          {"propID", propID}},
-                .ackFunc = [done](const gNet::Reply*) {
-                    // Only a held token is spent: no record is made up for an item the player lacks.
-                    auto& props = userModel::data.props;
-                    if (auto token = props.find(71); token != props.end()) token->second.number -= 1;
-                    if (done) done();
-                }});
+                .ackFunc =
+                    [done](const gNet::Reply*) {
+                        // Only a held token is spent: no record is made up for an item the player lacks.
+                        auto& props = userModel::data.props;
+                        if (auto token = props.find(71); token != props.end()) token->second.number -= 1;
+                        if (done) done();
+                    },
+                .owner = kRecords});
 }
 
 void resetForTests() {

@@ -9,6 +9,7 @@
 
 #include "data/runtimeData.h"
 #include "data/serverData.h"
+#include "engine/core/Loop.h"
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
 #include "engine/input/Input.h"
@@ -75,7 +76,7 @@ TEST_F(Functions, setTap_calls_10_ms_after_a_release_inside_and_locks_meanwhile)
     app.advance(20);
     EXPECT_DOUBLE_EQ(box->xScale, 0.8);
     engine::input::injectTouch("ended", 375, 667);
-    app.advance(1);
+    app.advance(engine::loop::kFrameMs);
     EXPECT_DOUBLE_EQ(box->xScale, 1.0);
     EXPECT_FALSE(gFunc::tapFields(box).isEnabled);  // a second tap now is ignored
     app.advance(20);

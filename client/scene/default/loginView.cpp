@@ -45,10 +45,8 @@ class loginView : public Screen {
             sdk::submitExtraData(4);
             sdk::login(false);
         });
-        std::weak_ptr<engine::Group> alive = view();
-        sdk::setSdkLoginComplete([alive](const json& reply) {
-            auto v = alive.lock();
-            if (!v || v->isDead()) return;
+        // The channel answers whenever it likes: what it says reaches only a login screen still shown.
+        sdk::setSdkLoginComplete(owned([](const json& reply) {
             userModel::init();
             const json& info = reply.value("info", json::array());
             if (info.is_array() && !info.empty()) userModel::setGuid(guidText(info[0]));
@@ -59,11 +57,11 @@ class loginView : public Screen {
                     runtimeData::data.isOperation = static_cast<int>(*operation);
             }
             gFunc::gotoScene("default.routeView");
-        });
-        sdk::_requestRouteData([alive, isAutoLogin](const json& routeData) {
+        }));
+        sdk::_requestRouteData(owned([isAutoLogin](const json& routeData) {
             runtimeData::data.routeData = routeData;
             sdk::login(isAutoLogin);
-        });
+        }));
 
         if (!runtimeData::isIOS()) {
             ui::ButtonOptions o;
