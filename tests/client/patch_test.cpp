@@ -181,6 +181,14 @@ class HotUpdate : public Patches {
         }
         seenAlerts = alerts.size();
     }
+    // Publishes an archive of these files, answers the check with it and presses the update
+    // dialog's button.
+    void offer(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files,
+               const std::string& version) {
+        server->reply("HotUpdate", {{"newVer", json::array({publish(name, files)})}});
+        hotMod::checkCodeVersion(json(version));
+        confirm();
+    }
     // Puts a zip archive of these files into the server's files folder; answers its address.
     std::string publish(const std::string& name,
                         const std::vector<std::pair<std::string, std::string>>& files) {
@@ -225,12 +233,10 @@ TEST_F(HotUpdate, only_a_greater_server_version_offers_the_download) {
 }
 
 TEST_F(HotUpdate, downloads_verifies_and_installs_with_the_patch_file_last) {
-    const auto address =
-        publish("p1.zip", {{"201805010000.crc", patchText({{"data.clientData", mailModule("hot")}})},
-                           {"extra/readme.txt", "notes"}});
-    server->reply("HotUpdate", {{"newVer", json::array({address})}});
-    hotMod::checkCodeVersion(json("201805010000"));
-    confirm();
+    offer("p1.zip",
+          {{"201805010000.crc", patchText({{"data.clientData", mailModule("hot")}})},
+           {"extra/readme.txt", "notes"}},
+          "201805010000");
     EXPECT_TRUE(queueFront.spinner);
     run();
     EXPECT_EQ(server->received("HotUpdate").at(0)["timever"], hotMod::kCodeVersion);
@@ -271,17 +277,15 @@ TEST_F(HotUpdate, a_patch_downloaded_to_another_filesystem_installs) {
     const auto shm = std::filesystem::path("/dev/shm") / ("hotupdate-tmp-" + std::to_string(::getpid()));
     std::error_code ec;
     std::filesystem::create_directories(shm, ec);
-    struct stat a {
-    }, b{};
+    struct stat a = {};
+    struct stat b = {};
     if (ec || ::stat(shm.c_str(), &a) != 0 || ::stat(docs.c_str(), &b) != 0 || a.st_dev == b.st_dev)
         GTEST_SKIP() << "no second filesystem for the temporary folder";
     engine::paths::setTempDir(shm.string());
-    const auto address =
-        publish("p2.zip", {{"201806010000.crc", patchText({{"data.clientData", mailModule("far")}})},
-                           {"extra/notes.txt", "n"}});
-    server->reply("HotUpdate", {{"newVer", json::array({address})}});
-    hotMod::checkCodeVersion(json("201806010000"));
-    confirm();
+    offer(
+        "p2.zip",
+        {{"201806010000.crc", patchText({{"data.clientData", mailModule("far")}})}, {"extra/notes.txt", "n"}},
+        "201806010000");
     run();
     std::filesystem::remove_all(shm, ec);
     EXPECT_TRUE(alerts.empty());
@@ -298,13 +302,11 @@ TEST_F(HotUpdate, a_failed_move_leaves_staging_and_the_patch_folder_as_they_were
     writeDoc("patch/extra/readme.txt", "old notes");
     writeDoc("patch/201805010000.crc/blocker", "x");
     const auto before = tree(doc("patch"));
-    const auto address =
-        publish("p3.zip", {{"201805010000.crc", patchText({{"data.clientData", mailModule("new")}})},
-                           {"extra/readme.txt", "new notes"},
-                           {"fresh/deep/more.txt", "more"}});
-    server->reply("HotUpdate", {{"newVer", json::array({address})}});
-    hotMod::checkCodeVersion(json("201805010000"));
-    confirm();
+    offer("p3.zip",
+          {{"201805010000.crc", patchText({{"data.clientData", mailModule("new")}})},
+           {"extra/readme.txt", "new notes"},
+           {"fresh/deep/more.txt", "more"}},
+          "201805010000");
     run();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0], "补丁更新/补丁安装失败！请重启游戏！/1");
@@ -316,11 +318,7 @@ TEST_F(HotUpdate, a_failed_move_leaves_staging_and_the_patch_folder_as_they_were
 }
 
 TEST_F(HotUpdate, an_unsigned_download_is_refused_before_anything_moves) {
-    const auto address =
-        publish("bad.zip", {{"201805010000.crc", codec::base64Encode("{}")}, {"other.txt", "x"}});
-    server->reply("HotUpdate", {{"newVer", json::array({address})}});
-    hotMod::checkCodeVersion(json("201805010000"));
-    confirm();
+    offer("bad.zip", {{"201805010000.crc", codec::base64Encode("{}")}, {"other.txt", "x"}}, "201805010000");
     run();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0], "补丁更新/补丁安装失败！请重启游戏！/1");
