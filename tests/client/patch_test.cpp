@@ -279,8 +279,10 @@ TEST_F(HotUpdate, a_patch_downloaded_to_another_filesystem_installs) {
     std::filesystem::create_directories(shm, ec);
     struct stat a = {};
     struct stat b = {};
-    if (ec || ::stat(shm.c_str(), &a) != 0 || ::stat(docs.c_str(), &b) != 0 || a.st_dev == b.st_dev)
+    if (ec || ::stat(shm.c_str(), &a) != 0 || ::stat(docs.c_str(), &b) != 0 || a.st_dev == b.st_dev) {
+        std::filesystem::remove_all(shm, ec);
         GTEST_SKIP() << "no second filesystem for the temporary folder";
+    }
     engine::paths::setTempDir(shm.string());
     offer(
         "p2.zip",
