@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/runtimeData.h"
+#include "util/numText.h"
 #include "gamelib/Screen.h"
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
@@ -38,7 +39,7 @@ void childViewModel::reqChangeName(std::function<void()> callback, const ChangeN
                         const auto found = reply->find("info");
                         const auto& info = found != reply->end() ? *found : none;
                         if (const auto* gold = modelTables::atPosition(info, 1))
-                            if (auto value = runtimeData::asInteger(*gold)) userModel::data.gold = *value;
+                            if (auto value = numText::toInt(*gold)) userModel::data.gold = *value;
                         auto child = userModel::data.childs.find(childID);
                         if (child != userModel::data.childs.end() && child->second) child->second->nickName = nickName;
                         if (callback) callback();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/runtimeData.h"
+#include "util/numText.h"
 #include "model/modelTables.h"
 
 namespace scene::map {
@@ -15,7 +16,7 @@ const nlohmann::json* slot(const nlohmann::json& record, int position) {
 
 void number(const nlohmann::json& record, int position, int64_t& into) {
     if (const auto* v = slot(record, position))
-        if (auto n = runtimeData::asInteger(*v)) into = *n;
+        if (auto n = numText::toInt(*v)) into = *n;
 }
 
 void text(const nlohmann::json& record, int position, std::string& into) {
