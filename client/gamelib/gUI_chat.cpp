@@ -493,8 +493,15 @@ void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
         auto btn = ui::newButton(
             {.default_ = "assets/image/chat/tab.png", .over = "assets/image/chat/tab_over.png", .parent = node.get()});
         btn->name = "btn";
-        if (auto d = fix::newImage(node.get(), stem + ".png")) d->name = "imgDefault";
-        if (auto o = fix::newImage(node.get(), stem + "_over.png")) o->name = "imgOver";
+        node->childObjs["btn"] = btn;
+        if (auto d = fix::newImage(node.get(), stem + ".png")) {
+            d->name = "imgDefault";
+            node->childObjs["imgDefault"] = d;
+        }
+        if (auto o = fix::newImage(node.get(), stem + "_over.png")) {
+            o->name = "imgOver";
+            node->childObjs["imgOver"] = o;
+        }
         auto tab = pakTab(node, {.listener = [weakRoot, k] {
                                      detail::playButton();
                                      if (auto r = weakRoot.lock()) r->select(k);

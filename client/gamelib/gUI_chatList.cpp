@@ -296,13 +296,16 @@ void ChatList::place(int budget) {
         const json& row = pending_[taken];
         const double h = rowHeightOf(row, budget);
         if (h < 0) break;
-        view->insertRow({.rowHeight = h + kRowGap, .rowColorDefault = {1, 1, 1, 0}, .rowColorOver = {1, 1, 1, 0}});
+        // Held before the row goes in: the table view may draw it at once.
         rows_.push_back(row);
         heights_.push_back(h);
         running_ += h + kRowGap;
         ++taken;
+        view->insertRow({.rowHeight = h + kRowGap, .rowColorDefault = {1, 1, 1, 0}, .rowColorOver = {1, 1, 1, 0}});
+        if (!view || view->isDead()) break;
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
+    if (!view || view->isDead()) return;
     if (!pending_.empty()) return;
     if (scrollMode_) scrollToLast(std::exchange(scrollMode_, 0));
     auto done = std::move(whenPlaced_);
