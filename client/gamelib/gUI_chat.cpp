@@ -44,6 +44,7 @@ constexpr const char* kWarning =
 // Panel geometry (origin: the panel's centre).
 constexpr double kPanelW = 700, kPanelH = 1180;
 constexpr double kListTop = -470, kInputY = 452, kHintY = 530;
+constexpr double kPageY = 45, kPageH = 1050;  // the page's background, down to below the hint
 
 std::map<int, std::function<void()>>& refreshers() {
     static std::map<int, std::function<void()>> bars;
@@ -214,6 +215,14 @@ void ChatPanel::buildPage(int channel) {
     group->name = "gPage";
     p->group = group;
     std::weak_ptr<ChatPage> weakPage = p;
+    // The page's background: the cross-server one is its own.
+    auto background = ui::newSprite9Image({.path = channel == kCross ? "assets/image/chat/pageCross.png"
+                                                                     : "assets/image/chat/page.png",
+                                           .width = kPanelW - 30,
+                                           .height = kPageH,
+                                           .y = kPageY,
+                                           .parent = group.get()});
+    background->name = "imgPage";
 
     auto& cache = heights[channel];
     if (!cache) cache = std::make_shared<chat::HeightCache>();
