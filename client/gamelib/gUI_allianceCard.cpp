@@ -59,6 +59,9 @@ std::shared_ptr<ui::Group> allianceDetailInfo(const AllianceDetailOptions& o) {
     name->name = "txtName";
     auto level = line(c, "（等级：" + std::to_string(a.lv) + "）", 22);
     level->name = "txtLevel";
+    // Dark on the light panel.
+    gColor::setColorHex(name.get(), "5a3214");
+    gColor::setColorHex(level.get(), "5a3214");
     layout::Objects nameLine{tip, name, level};
     std::erase(nameLine, nullptr);
     layout::centerInX(0, 4, nameLine);
@@ -107,6 +110,7 @@ std::shared_ptr<ui::Group> allianceDetailInfo(const AllianceDetailOptions& o) {
     const auto cap = modelTables::intField(levelRow(a.lv), "maxNum").value_or(0);
     auto number = line(c, std::to_string(a.curMemberNum) + "/" + std::to_string(cap), 26);
     number->name = "txtMembers";
+    gColor::setColorHex(number.get(), "5a3214");
     layout::Objects countLine{count, number};
     std::erase(countLine, nullptr);
     layout::centerInX(0, 4, countLine);

@@ -249,8 +249,9 @@ std::shared_ptr<RowView> createRowView(const RowViewOptions& options) {
                                            .topPadding = options.topPadding,
                                            .bottomPadding = options.bottomPadding});
         list->insert(list->view);
-        list->view->x = options.left;
-        list->view->y = options.top;
+        // The kit's scroll view stands on its centre; left and top name its corner, as in table mode.
+        list->view->x = options.left + options.width / 2;
+        list->view->y = options.top + options.height / 2;
     }
     if (options.rowNum > 0) buildRows(list, o, 1);
     return list;

@@ -158,8 +158,9 @@ void showCard(const PlayerInfo& p, int64_t userID, int64_t areaType, const std::
     auto titles = ui::newCusScrollView({.width = 600, .height = 130, .horizontalScrollDisabled = true});
     c->insert(titles);
     titles->name = "svTitles";
-    titles->x = -300;
-    titles->y = 320;
+    // Placed by its centre; the titles go in from its top-left.
+    titles->x = 0;
+    titles->y = 320 + 65;
     if (p.titles.empty()) {
         auto none = fix::newText({.parent = c, .text = "无称号", .x = 0, .y = 385, .fontSize = 32});
         none->name = "txtNoTitle";

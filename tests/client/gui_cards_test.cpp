@@ -100,6 +100,14 @@ TEST_F(Cards, the_player_card_shows_the_fifteen_fields_of_the_chat_servers_infor
     EXPECT_DOUBLE_EQ(titles[3]->x, titles[0]->x);
     EXPECT_DOUBLE_EQ(titles[3]->y - titles[0]->y, 50);
     EXPECT_DOUBLE_EQ(titles[6]->y - titles[0]->y, 100);
+    // The first row lies inside the card's title area, every column on screen.
+    const auto area = app.find("gPlayerCard/svTitles")->contentBounds();
+    for (int k = 0; k < 3; ++k) {
+        const auto b = titles[k]->contentBounds();
+        EXPECT_GE(b.xMin, area.xMin);
+        EXPECT_LE(b.xMax, area.xMax);
+        EXPECT_GE(b.yMin, area.yMin);
+    }
     EXPECT_EQ(app.find("gPlayerCard/txtNoTitle"), nullptr);
     ASSERT_NE(app.find("gPlayerCard/btnReport"), nullptr);
     EXPECT_TRUE(onScreen(app.find("gPlayerCard/btnReport")));
@@ -231,6 +239,15 @@ TEST_F(AllianceCard, five_rows_the_member_count_and_the_own_row_in_deep_yellow) 
         EXPECT_TRUE(drawnIn(n, mine ? "deepYellow" : "blue5"));
     }
     EXPECT_EQ(own, 1u);
+    // The first rows are drawn inside the member box.
+    const auto box = app.find("gAllianceCard/imgMembers")->contentBounds();
+    for (std::size_t k = 0; k < 6; ++k) {
+        const auto b = nicks[k]->contentBounds();
+        EXPECT_GE(b.xMin, box.xMin);
+        EXPECT_LE(b.xMax, box.xMax);
+        EXPECT_GE(b.yMin, box.yMin);
+        EXPECT_LE(b.yMax, box.yMax);
+    }
     EXPECT_EQ(app.texts("gAllianceCard/txtPosition").front(), "盟主");
     shot("alliance_card");
     ASSERT_TRUE(app.tap("gAllianceCard/btnClose"));
