@@ -16,6 +16,7 @@
 #include "scene/home/childViewModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/layout.h"
 #include "ui/module/button.h"
 #include "ui/module/sprite9Image.h"
 
@@ -78,25 +79,24 @@ std::shared_ptr<ui::Group> rename(const RenameOptions& o) {
     }
 
     if (costly) {
-        // The spaces leave room for the ingot and the amount.
-        auto line = fix::newText({.parent = g,
-                                  .text = std::string("是否使用        修改") + (mode == 3 ? "联盟昵称" : "昵称"),
-                                  .x = 0,
-                                  .y = 45,
-                                  .fontSize = 26});
-        line->name = "txtCost";
-        const double left = -line->width() / 2;
-        const double lead = engine::Text({.text = "是否使用", .fontSize = 26}).width();
-        if (auto ingot = fix::newImage(g, "assets/image/res/4.png", left + lead + 22, 45)) {
+        // "是否使用", the ingot and the amount, then "修改" and the name word, in one centred line:
+        // the ingot and the amount stand where the line's spaces would leave room for them.
+        auto lead = fix::newText({.parent = g, .text = "是否使用", .fontSize = 26});
+        lead->name = "txtCost";
+        auto ingot = fix::newImage(g, "assets/image/res/4.png");
+        if (ingot) {
             ingot->xScale = ingot->yScale = 0.6;
             ingot->name = "imgIngot";
         }
         auto amount = fix::newText({.parent = g, .text = std::to_string(cost), .fontSize = 26});
         amount->name = "txtAmount";
-        amount->anchorX = 0;
-        amount->x = left + lead + 44;
-        amount->y = 45;
         gColor::setColorHex(amount.get(), "6aff83");
+        auto tail = fix::newText({.parent = g, .text = std::string("修改") + (mode == 3 ? "联盟昵称" : "昵称"), .fontSize = 26});
+        tail->name = "txtCostWord";
+        layout::Objects line{lead, ingot, amount, tail};
+        std::erase(line, nullptr);
+        layout::centerInX(0, 6, line);
+        layout::setY(45, line);
     }
 
     std::weak_ptr<ui::Group> weakOuter = outer, weakInner = inner;
@@ -131,7 +131,7 @@ std::shared_ptr<ui::Group> rename(const RenameOptions& o) {
         {.text = "确定", .width = 183.0, .height = 65.0, .onRelease = onOk, .btnType = 117, .parent = g});
     ok->name = "btnOk";
     ok->x = -150;
-    ok->y = 215;
+    ok->y = 115;
     auto cancel = createCommonButtonNew({.text = "取消",
                                          .width = 183.0,
                                          .height = 65.0,
@@ -147,7 +147,7 @@ std::shared_ptr<ui::Group> rename(const RenameOptions& o) {
                                          .parent = g});
     cancel->name = "btnCancel";
     cancel->x = 150;
-    cancel->y = 215;
+    cancel->y = 115;
     animations::popIn(inner);
     return outer;
 }

@@ -380,6 +380,13 @@ TEST_F(NameDialog, checks_run_in_order_and_a_child_rename_sends_its_name) {
     app.advance(500);
     EXPECT_EQ(app.text("gRename/txtAmount"), "20");
     EXPECT_NE(app.find("gRename/btnRandom"), nullptr);
+    // The cost line reads left to right without overlapping; the buttons lie in the frame.
+    const auto lead = app.find("gRename/txtCost")->contentBounds(), ingot = app.find("gRename/imgIngot")->contentBounds(),
+               amount = app.find("gRename/txtAmount")->contentBounds(), word = app.find("gRename/txtCostWord")->contentBounds();
+    EXPECT_LE(lead.xMax, ingot.xMin);
+    EXPECT_LE(ingot.xMax, amount.xMin);
+    EXPECT_LE(amount.xMax, word.xMin);
+    EXPECT_LE(app.find("gRename/btnOk")->contentBounds().yMax, 667 + 155);
     shot("name_dialog");
 
     struct Case {
@@ -452,7 +459,7 @@ TEST_F(NameDialog, a_newborn_is_named_free_and_the_alliance_name_goes_back_to_it
     app.advance(500);
     EXPECT_EQ(app.find("gRename/btnRandom"), nullptr);
     EXPECT_EQ(app.text("gRename/txtAmount"), "100");
-    EXPECT_NE(app.text("gRename/txtCost").find("联盟昵称"), std::string::npos);
+    EXPECT_EQ(app.text("gRename/txtCostWord"), "修改联盟昵称");
     ok();
     EXPECT_TRUE(app.shows("元宝不足,是否前往充值"));
     EXPECT_TRUE(names.empty());
