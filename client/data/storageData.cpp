@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "data/runtimeData.h"
+#include "engine/codec/Json.h"
 #include "engine/core/Paths.h"
 #include "engine/fs/Fs.h"
 #include "engine/system/System.h"
@@ -161,8 +162,8 @@ void fillDefaults(nlohmann::json& record, const nlohmann::json& defaults) {
 
 std::optional<nlohmann::json> parseSave(const std::string& content) {
     // A plain-mode build writes plain JSON; read it back whatever the bridge does.
-    auto record = nlohmann::json::parse(content, nullptr, false);
-    if (!record.is_object()) record = nlohmann::json::parse(nativeBridge::unaes(content), nullptr, false);
+    auto record = codec::parseJson(content);
+    if (!record.is_object()) record = codec::parseJson(nativeBridge::unaes(content));
     if (!record.is_object()) return std::nullopt;
     bool sealed = false;
     forEachPassword(record, [&](const std::string& password) {
@@ -236,7 +237,7 @@ bool saveStroage() {
 
 std::optional<int64_t> getLastArea() {
     if (auto content = readFile(engine::paths::document(kAreaFile))) {
-        auto value = nlohmann::json::parse(*content, nullptr, false);
+        auto value = codec::parseJson(*content);
         if (!value.is_object() || !value.contains("areaType")) return std::nullopt;
         return runtimeData::asInteger(value["areaType"]);
     }

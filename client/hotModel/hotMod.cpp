@@ -10,6 +10,7 @@
 
 #include "data/runtimeData.h"
 #include "engine/archive/Zip.h"
+#include "engine/codec/Json.h"
 #include "engine/core/Paths.h"
 #include "engine/display/Text.h"
 #include "engine/net/Net.h"
@@ -49,7 +50,7 @@ void loadPatchFile(const std::string& path, const std::string& version) {
         debugLine("patch " + version + " is not signed by the publisher; skipped");
         return;
     }
-    auto modules = nlohmann::json::parse(*text, nullptr, false);
+    auto modules = codec::parseJson(*text);
     if (modules.is_object()) {
         for (const auto& [name, source] : modules.items()) {
             if (!source.is_string()) continue;
@@ -202,7 +203,7 @@ void checkCodeVersion(const nlohmann::json& serverVersion) {
         engine::net::request(url, "GET", [serverVersion](const engine::net::Event& event) {
             gNet::hideLoading();
             auto reply =
-                event.isError ? nlohmann::json() : nlohmann::json::parse(event.response, nullptr, false);
+                engine::net::succeeded(event) ? codec::parseJson(event.response) : nlohmann::json();
             if (!reply.is_object() || !reply.contains("newVer") || !reply["newVer"].is_array()) {
                 alert("网络连接错误", "是否重新连接？", {"确定", "取消"}, [serverVersion](int index) {
                     if (index == 0)

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/codec/Base64.h"
+#include "engine/codec/Json.h"
 #include "sdks/nativeBridge.h"
 
 namespace security {
@@ -71,7 +72,7 @@ std::optional<std::string> readPatch(const std::string& path, const std::string&
     if (!payload) return std::nullopt;
     auto text = nativeBridge::unaes(*payload);
     // A plain-mode publisher ships the JSON text itself; it is signed all the same.
-    if (text.empty() || nlohmann::json::parse(text, nullptr, false).is_discarded()) return *payload;
+    if (text.empty() || codec::parseJson(text).is_discarded()) return *payload;
     return text;
 }
 

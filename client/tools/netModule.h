@@ -13,7 +13,7 @@ namespace netModule {
 
 // The network facility's response event, handed to the callback unchanged.
 struct Response {
-    bool isError = true;  // no HTTP reply arrived
+    bool isError = true;  // no usable reply: none arrived, or its status was not 2xx
     int status = 0;
     std::string response;  // the body text
 };

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/codec/Json.h"
 #include "hotModel/security.h"
 #include "sdks/nativeBridge.h"
 
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
         }
         useBridge(wireKey);
         if (*sign) {
-            auto modules = nlohmann::json::parse(readText(inPath), nullptr, false);
+            auto modules = codec::parseJson(readText(inPath));
             if (!modules.is_object()) throw std::runtime_error(inPath + " is not a JSON object");
             for (const auto& [name, source] : modules.items())
                 if (!source.is_string()) throw std::runtime_error("the source of " + name + " is not a text");
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
             std::cerr << inPath << ": not signed by this key\n";
             return 2;
         }
-        auto modules = nlohmann::json::parse(*text, nullptr, false);
+        auto modules = codec::parseJson(*text);
         if (!modules.is_object()) {
             std::cerr << inPath << ": signed, but its content is not a module table\n";
             return 3;
