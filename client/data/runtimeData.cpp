@@ -37,9 +37,15 @@ std::string asText(const nlohmann::json& value) {
 }
 }  // namespace
 
+std::optional<int64_t> wholePart(double value) {
+    // Beyond every integer (1e300 from a server) there is no whole part to give.
+    if (!(value > -9223372036854775808.0 && value < 9223372036854775808.0)) return std::nullopt;
+    return static_cast<int64_t>(value);
+}
+
 std::optional<int64_t> asInteger(const nlohmann::json& value) {
     if (value.is_number_integer()) return value.get<int64_t>();
-    if (value.is_number_float()) return static_cast<int64_t>(value.get<double>());
+    if (value.is_number_float()) return wholePart(value.get<double>());
     if (value.is_string()) {
         const auto& text = value.get_ref<const std::string&>();
         if (text.empty()) return std::nullopt;

@@ -44,11 +44,12 @@ std::string patchDirPath() {
     return engine::paths::document("patch");
 }
 
-void loadPatchFile(const std::string& path, const std::string& version) {
+// False when the patch is not the publisher's patch of this version.
+bool loadPatchFile(const std::string& path, const std::string& version) {
     auto text = security::readPatch(path, engine::settings::current().patchPublicKey);
     if (!text) {
-        debugLine("patch " + version + " is not signed by the publisher; skipped");
-        return;
+        debugLine("patch " + version + " is not signed by the publisher for this version; removed");
+        return false;
     }
     auto modules = codec::parseJson(*text);
     if (modules.is_object()) {
@@ -62,6 +63,15 @@ void loadPatchFile(const std::string& path, const std::string& version) {
         }
     }
     timever = version;
+    return true;
+}
+
+// Versions are compared as numbers, as the version check does; a version that is no number
+// is never newer.
+bool isNewer(const std::string& version, const std::string& than) {
+    const auto a = runtimeData::asInteger(nlohmann::json(version));
+    const auto b = runtimeData::asInteger(nlohmann::json(than));
+    return a && b && *a > *b;
 }
 }  // namespace
 
@@ -81,8 +91,9 @@ void init(const std::string& version) {
     }
     std::sort(names.begin(), names.end());
     for (const auto& name : names) {
-        auto fileVersion = endsWith(name, ".crc") ? name.substr(0, name.size() - 4) : name;
-        loadPatchFile(patchDir() + "/" + name, fileVersion);
+        const auto path = patchDir() + "/" + name;
+        // A refused file goes, so that it can never stand in the way of a genuine patch.
+        if (!loadPatchFile(path, security::patchVersion(name))) std::filesystem::remove(path, ec);
     }
     requireFix::unloadAll();
 }
@@ -291,34 +302,38 @@ void unZipPatch(const std::string& archiveName, std::function<void(bool)> done) 
     std::error_code ec;
     std::filesystem::remove_all(staging, ec);
     engine::archive::extractAsync(
-        archive, staging, [staging, done = std::move(done)](const engine::archive::Result& result) {
+        archive, staging, [archive, staging, done = std::move(done)](const engine::archive::Result& result) {
+            // Nothing of a download stays in the temporary folder, whatever the outcome.
+            auto finish = [&](bool ok) {
+                std::error_code ignored;
+                std::filesystem::remove(archive, ignored);
+                std::filesystem::remove_all(staging, ignored);
+                if (!ok) installFailed();
+                if (done) done(ok);
+            };
             std::vector<std::string> patches, others;
             for (const auto& name : result.names) (endsWith(name, "crc") ? patches : others).push_back(name);
-            bool ok = result.ok && !patches.empty();
-            // Every patch file must come from the publisher before anything moves into the patch folder.
-            for (const auto& name : patches)
-                ok = ok &&
-                     security::readPatch(staging + "/" + name, engine::settings::current().patchPublicKey)
-                         .has_value();
-            if (!ok) {
-                debugLine(result.ok ? "downloaded patch refused: not signed by the publisher"
-                                    : "patch archive: " + result.error);
-                std::error_code ignored;
-                std::filesystem::remove_all(staging, ignored);
-                installFailed();
-                if (done) done(false);
-                return;
+            std::string refusal = result.ok ? (patches.empty() ? "no patch file" : "") : result.error;
+            // Every patch file must be the publisher's patch of its version, and newer than the
+            // code in use, before anything moves into the patch folder.
+            for (const auto& name : patches) {
+                if (!refusal.empty()) break;
+                const auto version = security::patchVersion(name);
+                if (!security::readPatch(staging + "/" + name, engine::settings::current().patchPublicKey))
+                    refusal = "patch " + version + " is not signed by the publisher for this version";
+                else if (!isNewer(version, timever))
+                    refusal = "patch " + version + " is not newer than " + timever;
+            }
+            if (!refusal.empty()) {
+                debugLine("downloaded patch refused: " + refusal);
+                return finish(false);
             }
             // The patch file moves last, so an interrupted install never leaves it without its files.
+            bool ok = true;
             for (const auto& group : {others, patches})
                 for (const auto& name : group)
                     if (!moveFile(staging + "/" + name, patchDirPath() + "/" + name)) ok = false;
-            if (!ok) {
-                installFailed();
-                if (done) done(false);
-                return;
-            }
-            if (done) done(true);
+            finish(ok);
         });
 }
 

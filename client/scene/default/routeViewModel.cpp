@@ -30,7 +30,7 @@ const json& at(const json& list, std::size_t position) {
 
 std::optional<int64_t> num(const json& v) {
     if (v.is_number_integer() || v.is_number_unsigned()) return v.get<int64_t>();
-    if (v.is_number_float()) return static_cast<int64_t>(std::floor(v.get<double>()));
+    if (v.is_number_float()) return runtimeData::wholePart(std::floor(v.get<double>()));
     return runtimeData::asInteger(v);
 }
 
