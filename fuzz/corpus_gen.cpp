@@ -170,7 +170,8 @@ void patches() {
     put("patch", "not_object.json", "[\"data.clientData\"]");
     const std::string version = fuzzkeys::kPatchVersion;
     put("patch", "signed_aes.crc", *security::makePatch(modules.dump(), version, keys.second));
-    put("patch", "signed_plain.crc", codec::base64Encode(*security::sign(modules.dump(), version, keys.second)));
+    put("patch", "signed_plain.crc",
+        codec::base64Encode(*security::sign(modules.dump(), version, keys.second)));
     put("patch", "foreign_key.crc",
         *security::makePatch(modules.dump(), version, fuzzkeys::signingKeys(0x10).second));
     // Signed for another version: renamed, it must not open.

@@ -160,7 +160,8 @@ bool keepAside(const std::string& path, const std::string& why) {
         else if (errno != EEXIST)
             break;
     }
-    gDebug::writeError(std::string(kSaveFile) + " " + why + (moved ? "; kept as " + aside : "; left in place") +
+    gDebug::writeError(std::string(kSaveFile) + " " + why +
+                       (moved ? "; kept as " + aside : "; left in place") +
                        "; the game starts from the defaults");
     return moved;
 }

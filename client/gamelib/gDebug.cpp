@@ -198,7 +198,8 @@ nlohmann::json maskJsonAt(const nlohmann::json& value, std::size_t depth) {
     if (value.is_object()) {
         nlohmann::json out = nlohmann::json::object();
         for (auto it = value.begin(); it != value.end(); ++it)
-            out[it.key()] = isSecretKey(it.key()) ? nlohmann::json(kMasked) : maskJsonAt(it.value(), depth + 1);
+            out[it.key()] =
+                isSecretKey(it.key()) ? nlohmann::json(kMasked) : maskJsonAt(it.value(), depth + 1);
         return out;
     }
     if (value.is_array()) {

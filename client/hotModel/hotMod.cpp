@@ -213,8 +213,7 @@ void checkCodeVersion(const nlohmann::json& serverVersion) {
         const auto url = updateServerUrl + "?timever=" + timever;
         engine::net::request(url, "GET", [serverVersion](const engine::net::Event& event) {
             gNet::hideLoading();
-            auto reply =
-                engine::net::succeeded(event) ? codec::parseJson(event.response) : nlohmann::json();
+            auto reply = engine::net::succeeded(event) ? codec::parseJson(event.response) : nlohmann::json();
             if (!reply.is_object() || !reply.contains("newVer") || !reply["newVer"].is_array()) {
                 alert("网络连接错误", "是否重新连接？", {"确定", "取消"}, [serverVersion](int index) {
                     if (index == 0)

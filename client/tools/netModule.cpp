@@ -170,7 +170,8 @@ void request(nlohmann::json& data, Callback callback) {
         [callback = std::move(callback)](const engine::net::Event& event) {
             // A reply that is not 2xx is a transport failure, whatever its body says.
             if (callback)
-                callback(Response{!engine::net::succeeded(event), static_cast<int>(event.status), event.response});
+                callback(
+                    Response{!engine::net::succeeded(event), static_cast<int>(event.status), event.response});
         },
         std::move(options));
 }

@@ -127,7 +127,8 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         if (status < 200 || status >= 300) {
             // Never into the file; keep a bounded copy of the error page.
-            if (t.body.size() < kMaxErrorBody) t.body.append(data, std::min(n, kMaxErrorBody - t.body.size()));
+            if (t.body.size() < kMaxErrorBody)
+                t.body.append(data, std::min(n, kMaxErrorBody - t.body.size()));
             return n;
         }
     } catch (const std::bad_alloc&) {
@@ -187,11 +188,11 @@ std::string prepare(Transfer& t, const Options& o) {
     const bool bulk = t.kind != Kind::Request;
     const auto& settings = settings::current();
     const bool download = t.kind == Kind::Download;
-    t.limit = o.maxBytes > 0                               ? o.maxBytes
-              : download && settings.maxDownloadBytes > 0  ? settings.maxDownloadBytes
-              : !download && settings.maxReplyBytes > 0    ? settings.maxReplyBytes
-              : download                                   ? kDefaultMaxDownloadBytes
-                                                           : kDefaultMaxReplyBytes;
+    t.limit = o.maxBytes > 0                              ? o.maxBytes
+              : download && settings.maxDownloadBytes > 0 ? settings.maxDownloadBytes
+              : !download && settings.maxReplyBytes > 0   ? settings.maxReplyBytes
+              : download                                  ? kDefaultMaxDownloadBytes
+                                                          : kDefaultMaxReplyBytes;
     t.currentUrl = t.url;
     t.allowRedirect = o.allowRedirect;
     curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
@@ -237,9 +238,10 @@ Event finish(Transfer& t, CURLcode result) {
     e.bytesEstimated = estimated(t);
     if (result != CURLE_OK) {
         e.isError = true;
-        e.errorMessage = !t.cutOff.empty()                  ? t.cutOff
-                         : result == CURLE_FILESIZE_EXCEEDED ? "reply larger than " + std::to_string(t.limit) + " bytes"
-                                                             : curl_easy_strerror(result);
+        e.errorMessage = !t.cutOff.empty() ? t.cutOff
+                         : result == CURLE_FILESIZE_EXCEEDED
+                             ? "reply larger than " + std::to_string(t.limit) + " bytes"
+                             : curl_easy_strerror(result);
     } else if (!t.cutOff.empty()) {
         // A refused redirect.
         e.isError = true;
@@ -297,9 +299,9 @@ WebAddress parseWebAddress(const std::string& url) {
 }
 
 bool lowerEqual(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 }  // namespace
@@ -323,8 +325,8 @@ bool followRedirect(Transfer& t) {
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
     char* location = nullptr;
-    if (!redirect || t.kind == Kind::Upload || curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
-        !location)
+    if (!redirect || t.kind == Kind::Upload ||
+        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
         return false;
     const std::string target = location;
     auto why = redirectRefusal(t.currentUrl, target, t.hops, t.post);

@@ -236,9 +236,9 @@ TEST_F(HotUpdate, only_a_greater_server_version_offers_the_download) {
 }
 
 TEST_F(HotUpdate, downloads_verifies_and_installs_with_the_patch_file_last) {
-    const auto address =
-        publish("p1.zip", {{"201805010000.crc", patchText({{"data.clientData", mailModule("hot")}}, "201805010000")},
-                           {"extra/readme.txt", "notes"}});
+    const auto address = publish(
+        "p1.zip", {{"201805010000.crc", patchText({{"data.clientData", mailModule("hot")}}, "201805010000")},
+                   {"extra/readme.txt", "notes"}});
     server->reply("HotUpdate", {{"newVer", json::array({address})}});
     hotMod::checkCodeVersion(json("201805010000"));
     confirm();
@@ -278,7 +278,8 @@ TEST_F(HotUpdate, renamed_and_old_patches_are_refused_then_a_genuine_newer_one_i
         {"older.zip", "201601010000.crc", patchText({{"data.clientData", mailModule("x")}}, "201601010000")},
     };
     for (const auto& offer : refused) {
-        server->reply("HotUpdate", {{"newVer", json::array({publish(offer.archive, {{offer.name, offer.content}})})}});
+        server->reply("HotUpdate",
+                      {{"newVer", json::array({publish(offer.archive, {{offer.name, offer.content}})})}});
         hotMod::checkCodeVersion(json("201806010000"));
         confirm();
         run();
@@ -292,7 +293,8 @@ TEST_F(HotUpdate, renamed_and_old_patches_are_refused_then_a_genuine_newer_one_i
     hotMod::init(hotMod::kCodeVersion);
     EXPECT_EQ(hotMod::timever, hotMod::kCodeVersion);
     const auto genuine = patchText({{"data.clientData", mailModule("genuine")}}, "201806010000");
-    server->reply("HotUpdate", {{"newVer", json::array({publish("good.zip", {{"201806010000.crc", genuine}})})}});
+    server->reply("HotUpdate",
+                  {{"newVer", json::array({publish("good.zip", {{"201806010000.crc", genuine}})})}});
     const int offered = dialogs;
     hotMod::checkCodeVersion(json("201806010000"));
     EXPECT_EQ(dialogs, offered + 1);

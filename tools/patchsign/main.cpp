@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
         }
         auto text = security::readPatch(inPath, firstLine(readText(publicPath)));
         if (!text) {
-            std::cerr << inPath << ": not signed by this key for version " << security::patchVersion(inPath) << "\n";
+            std::cerr << inPath << ": not signed by this key for version " << security::patchVersion(inPath)
+                      << "\n";
             return 2;
         }
         auto modules = codec::parseJson(*text);
