@@ -32,6 +32,9 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 mkdir -p build/fuzz/artifacts
+# The targets keep their files under the temporary folder and the save is flushed on every input:
+# in memory when the machine has a tmpfs.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 status=0
 for t in "${targets[@]}"; do
   mkdir -p "build/fuzz/corpus/$t"

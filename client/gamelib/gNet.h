@@ -50,7 +50,8 @@ void upload(const std::string& filename = "", std::function<void()> onComplete =
 void showError(const std::string& message, const std::string& cmd, std::function<void(const Reply&)> callback,
                const Reply& reply);
 
-// Decodes a reply body: unaes, ungzip, JSON. Null when it is not a JSON object (fuzzed).
+// Decodes a reply body: unaes, ungzip, JSON. Null when it is not a JSON object, nests deeper
+// than the parse allows or does not fit in memory (fuzzed).
 Reply decodeReply(const std::string& body);
 
 // What the queue uses of the screens: the alert and loading layers, scene navigation, the game

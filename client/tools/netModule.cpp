@@ -156,7 +156,9 @@ void request(nlohmann::json& data, Callback callback) {
     debugLine(*address);
     const auto json = data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const auto body = encodeBody(json);
-    if (nativeBridge::isLight()) debugLine(std::string(codec::kLightPrefix) + maskSecrets(data));
+    // Masked only when it is printed: with printing off the body costs nothing more.
+    if (nativeBridge::isLight() && runtimeData::data.canPrint == 1)
+        debugLine(std::string(codec::kLightPrefix) + maskSecrets(data));
     if (gPoster) {
         gPoster(*address, body, std::move(callback));
         return;
