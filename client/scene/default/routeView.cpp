@@ -519,11 +519,14 @@ void routeView::createRole() {
     d->input = ui::newInputField(io);
     group->insert(d->input);
     d->input->name = "inputName";
-    d->root->need<ui::Button>("gCreateBtn/btnRandomName")->_onRelease = [d](const engine::Event&) {
-        engine::widget::setKeyboardFocus(nullptr);
-        d->input->setText(gFunc::getName());
-    };
+    // Weak: the button lives in the dialog's own tree, so a strong capture would keep both for ever.
     std::weak_ptr<RoleDialog> weak = d;
+    d->root->need<ui::Button>("gCreateBtn/btnRandomName")->_onRelease = [weak](const engine::Event&) {
+        auto dd = weak.lock();
+        if (!dd) return;
+        engine::widget::setKeyboardFocus(nullptr);
+        dd->input->setText(gFunc::getName());
+    };
     d->root->need<ui::Button>("btnCreate")->_onRelease = [this, weak](const engine::Event&) {
         auto dd = weak.lock();
         if (!dd) return;
