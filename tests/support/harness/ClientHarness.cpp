@@ -229,8 +229,7 @@ void ClientHarness::loginAs(const nlohmann::json& given) {
         d.tLockScene.push_back(id.get<int64_t>());
     // Named: items() of a temporary would outlive it.
     const auto props = p.value("props", nlohmann::json::object());
-    for (const auto& [id, count] : props.items())
-        d.props[std::stoi(id)].number = count.get<int64_t>();
+    for (const auto& [id, count] : props.items()) d.props[std::stoi(id)].number = count.get<int64_t>();
     timelib::setCurTime(p.value("serverTime", int64_t{100000000}));
     gHint::init();
     gGuide::setHadDoneGuideID(p.value("lastGuideID", int64_t{-1}) < 0 ? gGuide::lastStepID()
