@@ -31,7 +31,7 @@ struct State {
 };
 
 State& state() {
-    static State s;
+    static State& s = *new State;  // never destroyed: see loop::shutdown()
     return s;
 }
 
@@ -47,7 +47,7 @@ void initLibraries() {
 }
 
 void appEvent(const std::string& name) {
-    if (state().appEvents) state().appEvents(name);
+    if (auto handler = state().appEvents) loop::guarded("app event handler", [&] { handler(name); });
 }
 
 std::string keyName(SDL_Keycode key) {
@@ -65,7 +65,7 @@ Point toContent(SDL_Window* window, double wx, double wy) {
 }
 
 void handle(SDL_Window* window, const SDL_Event& e) {
-    if (state().rawEvents) state().rawEvents(e);
+    if (auto raw = state().rawEvents) loop::guarded("raw event handler", [&] { raw(e); });
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -195,7 +195,7 @@ int runWindow(const WindowOptions& options, const std::function<void()>& onStart
         render::drawStage(renderer, render::Target::Window, w, h);
         SDL_RenderPresent(renderer);
     });
-    if (onStart) onStart();
+    if (onStart) loop::guarded("start", onStart);
     s.running = true;
     while (s.running) {
         const Uint64 frameStart = SDL_GetTicks64();
@@ -210,6 +210,8 @@ int runWindow(const WindowOptions& options, const std::function<void()>& onStart
         }
     }
     loop::removeHook(drawHook);
+    // The modules go in their fixed order while the renderer still stands.
+    loop::shutdown();
     // SDL frees the renderer's textures; the slots must not touch them again.
     render::rendererChanged(render::Target::Window);
     SDL_DestroyRenderer(renderer);

@@ -17,10 +17,8 @@
 #include "engine/driver/Driver.h"
 #include "engine/fs/Fs.h"
 #include "engine/input/Input.h"
-#include "engine/net/Net.h"
 #include "engine/scene/Composer.h"
 #include "engine/system/Settings.h"
-#include "engine/time/Frame.h"
 #include "engine/widget/ScrollView.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
@@ -250,7 +248,7 @@ TEST_F(Story, a_tap_while_typing_completes_the_line_and_the_next_tap_advances_wi
     play(json::array({{{"scene", "1"}, {"role", 0}, {"roleName", ""}, {"text", "天下初定朝廷广纳贤才"}},
                       {{"scene", "1"}, {"role", 0}, {"roleName", "旁白"}, {"text", "次"}}}));
     // Drawn under the black layer after 500 ms; typing runs while the layer fades out.
-    app.advance(1000 + 50);
+    app.advance(1000 + 30);  // five of the 100 ms steps, the sixth not yet
     EXPECT_EQ(line(), "天下初定朝");
     EXPECT_EQ(app.find("frame/txtRoleName"), nullptr);  // empty roleName: no name
     app.tap("storyTouch");
@@ -320,13 +318,6 @@ namespace {
 // A scripted session in plain mode (readable bodies, debug printing on) with the account and password
 // typed into the box, over a data folder whose save cannot be read.
 TEST_F(Road, a_scripted_session_leaves_no_secret_in_the_data_folder_and_keeps_an_unreadable_save) {
-    // As the headless client does: the virtual clock waits for replies on the wire.
-    const auto waiter = engine::frame::addListener([](const engine::frame::FrameEvent&) {
-        for (int i = 0; i < 1000 && engine::net::activeCount() > 0; ++i) {
-            engine::net::waitForActivity(5);
-            engine::net::poll();
-        }
-    });
     auto expectNoSecret = [&](const std::vector<std::string>& secrets) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(app.docs())) {
             if (!entry.is_regular_file()) continue;
@@ -389,7 +380,6 @@ TEST_F(Road, a_scripted_session_leaves_no_secret_in_the_data_folder_and_keeps_an
     EXPECT_EQ(engine::fs::readFile(app.docs() + "/data.json.bad/save.bin"), kept);
     EXPECT_NE(engine::fs::readFile(app.docs() + "/error.txt").value_or("").find("data.json cannot be read"),
               std::string::npos);
-    engine::frame::removeListener(waiter);
 }
 
 }  // namespace
