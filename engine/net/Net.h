@@ -18,8 +18,8 @@ struct Event {
     // "ended" for every final event; downloads with progress also see "began" (once, when
     // the reply starts) and "progress" (at most once a frame while bytes arrive).
     std::string phase = "ended";
-    // No usable reply: the transfer failed, or (downloads) the reply was not 2xx and no
-    // file was written.
+    // No usable reply: the transfer failed, went beyond its size limit or met a refused
+    // redirect, or (downloads) the reply was not 2xx and no file was written.
     bool isError = false;
     long status = 0;           // HTTP status, 0 without a reply
     std::string response;      // reply body (downloads: the destination path on success)
