@@ -59,10 +59,4 @@ std::optional<std::string> getAreaRankUrl();
 std::optional<int64_t> getIsOpenContantUS();
 std::vector<std::string> getContantUS();
 
-// A text or number of a route entry as an integer (route data sends both forms); absent for
-// anything else and for numbers beyond the 64-bit range.
-std::optional<int64_t> asInteger(const nlohmann::json& value);
-// The whole part of a number (towards zero); absent beyond the 64-bit range.
-std::optional<int64_t> wholePart(double value);
-
 }  // namespace runtimeData

@@ -13,6 +13,7 @@
 #include "engine/codec/Json.h"
 #include "engine/core/Paths.h"
 #include "engine/display/Text.h"
+#include "engine/fs/Fs.h"
 #include "engine/net/Net.h"
 #include "engine/system/Settings.h"
 #include "engine/system/System.h"
@@ -26,6 +27,7 @@
 #include "ui/module/group.h"
 #include "ui/module/maskLayer.h"
 #include "ui/module/progress.h"
+#include "util/numText.h"
 #include "util/numlib.h"
 
 namespace hotMod {
@@ -69,8 +71,8 @@ bool loadPatchFile(const std::string& path, const std::string& version) {
 // Versions are compared as numbers, as the version check does; a version that is no number
 // is never newer.
 bool isNewer(const std::string& version, const std::string& than) {
-    const auto a = runtimeData::asInteger(nlohmann::json(version));
-    const auto b = runtimeData::asInteger(nlohmann::json(than));
+    const auto a = numText::toInt(nlohmann::json(version));
+    const auto b = numText::toInt(nlohmann::json(than));
     return a && b && *a > *b;
 }
 }  // namespace
@@ -84,6 +86,8 @@ void init(const std::string& version) {
     timever = version;
     std::error_code ec;
     std::filesystem::create_directories(patchDir(), ec);
+    // What an interrupted install left behind.
+    std::filesystem::remove_all(patchDir() + "/.incoming", ec);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(patchDir(), ec)) {
         auto name = entry.path().filename().string();
@@ -104,9 +108,77 @@ bool moveFile(const std::string& from, const std::string& to) {
     std::error_code ec;
     auto parent = std::filesystem::path(target).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    std::filesystem::rename(from, target, ec);
-    return !ec;
+    return engine::fs::moveFile(from, target);
 }
+
+namespace {
+// Where an install prepares its files inside the patch folder: the same filesystem, so that
+// putting them in place is a rename. Not a patch file name, so loading passes it by.
+std::string incomingDir() {
+    return patchDirPath() + "/.incoming";
+}
+
+// Puts the staged files into the patch folder, all or nothing, in the given order (the patch
+// file last): every file is first copied next to its place (the staging folder stays as it is),
+// then renamed into place; a failure puts back what was replaced and removes what was added.
+bool installStaged(const std::string& staging, const std::vector<std::string>& names) {
+    const std::string incoming = incomingDir();
+    engine::fs::removeDir(incoming);
+    auto fresh = [&](const std::string& name) { return incoming + "/new/" + name; };
+    auto kept = [&](const std::string& name) { return incoming + "/old/" + name; };
+    for (const auto& name : names) {
+        if (!engine::fs::makeDirs(engine::fs::parentOf(fresh(name))) ||
+            !engine::fs::copyFileDurable(staging + "/" + name, fresh(name))) {
+            debugLine("patch install: cannot copy " + name);
+            engine::fs::removeDir(incoming);
+            return false;
+        }
+    }
+    auto target = [](const std::string& name) { return patchDirPath() + "/" + name; };
+    struct Placed {
+        std::string name;
+        bool replaced = false;
+    };
+    std::vector<Placed> placed;
+    auto undo = [&] {
+        for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+            engine::fs::removeFile(target(it->name));
+            if (it->replaced) {
+                moveFile(kept(it->name), target(it->name));
+                continue;
+            }
+            // Folders made for an added file go with it (only empty ones can be removed).
+            std::error_code ec;
+            for (auto dir = std::filesystem::path(target(it->name)).parent_path();
+                 dir.string().size() > patchDirPath().size() && std::filesystem::remove(dir, ec);
+                 dir = dir.parent_path()) {
+            }
+        }
+        engine::fs::removeDir(incoming);
+    };
+    for (const auto& name : names) {
+        Placed step{name, false};
+        if (const auto attrs = engine::fs::attributes(target(name))) {
+            // Only a file is ever replaced, and it is kept until the install is complete.
+            if (attrs->mode != engine::fs::Attributes::Mode::File || !moveFile(target(name), kept(name))) {
+                debugLine("patch install: cannot replace " + name);
+                undo();
+                return false;
+            }
+            step.replaced = true;
+        }
+        if (!moveFile(fresh(name), target(name))) {
+            debugLine("patch install: cannot move " + name + " into place");
+            if (step.replaced) moveFile(kept(name), target(name));
+            undo();
+            return false;
+        }
+        placed.push_back(step);
+    }
+    engine::fs::removeDir(incoming);
+    return true;
+}
+}  // namespace
 
 namespace {
 Frontend gFrontend;
@@ -204,8 +276,8 @@ void setFrontend(Frontend frontend) {
 void checkCodeVersion(const nlohmann::json& serverVersion) {
     if (serverVersion.is_null()) return;
     debugLine("code version: server " + serverVersion.dump() + ", client " + timever);
-    const auto server = runtimeData::asInteger(serverVersion);
-    const auto client = runtimeData::asInteger(nlohmann::json(timever));
+    const auto server = numText::toInt(serverVersion);
+    const auto client = numText::toInt(nlohmann::json(timever));
     if (!server || (client && *server <= *client)) return;
     closeDialog();
     gDialog = showUpdateDialog(1, [serverVersion] {
@@ -302,11 +374,12 @@ void unZipPatch(const std::string& archiveName, std::function<void(bool)> done) 
     std::filesystem::remove_all(staging, ec);
     engine::archive::extractAsync(
         archive, staging, [archive, staging, done = std::move(done)](const engine::archive::Result& result) {
-            // Nothing of a download stays in the temporary folder, whatever the outcome.
-            auto finish = [&](bool ok) {
+            // The downloaded archive never stays in the temporary folder; the staging folder goes
+            // too, except after a failed install, where it is left for inspection.
+            auto finish = [&](bool ok, bool keepStaging = false) {
                 std::error_code ignored;
                 std::filesystem::remove(archive, ignored);
-                std::filesystem::remove_all(staging, ignored);
+                if (!keepStaging) std::filesystem::remove_all(staging, ignored);
                 if (!ok) installFailed();
                 if (done) done(ok);
             };
@@ -328,11 +401,10 @@ void unZipPatch(const std::string& archiveName, std::function<void(bool)> done) 
                 return finish(false);
             }
             // The patch file moves last, so an interrupted install never leaves it without its files.
-            bool ok = true;
-            for (const auto& group : {others, patches})
-                for (const auto& name : group)
-                    if (!moveFile(staging + "/" + name, patchDirPath() + "/" + name)) ok = false;
-            finish(ok);
+            std::vector<std::string> order = others;
+            order.insert(order.end(), patches.begin(), patches.end());
+            const bool installed = installStaged(staging, order);
+            finish(installed, !installed);
         });
 }
 
