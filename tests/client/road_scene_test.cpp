@@ -242,7 +242,7 @@ TEST_F(Road, a_start_applies_an_encrypted_signed_patch_from_documents) {
         {"roleIndex", json::array({{{"roleType", 0}, {"roleID", 0}, {"name", ""}}})},
         {"passText", json::array({json::array({json::array({{{"roleIndex", 1}, {"content", "补丁"}}})})})}};
     nativeBridge::install(nativeBridge::makeNative(wireKey));
-    const auto patch = security::makePatch(json{{"data.passStory", story.dump()}}.dump(), publisher.second);
+    const auto patch = security::makePatch(json{{"data.passStory", story.dump()}}.dump(), "201801010000", publisher.second);
     ASSERT_TRUE(patch);
     nativeBridge::install(nativeBridgeStub::make());
     ASSERT_TRUE(engine::fs::makeDirs(app.docs() + "/patch"));
