@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/backend/Backend.h"
+#include "engine/codec/Json.h"
 #include "engine/core/Loop.h"
 #include "engine/display/Image.h"
 #include "engine/fs/Fs.h"
@@ -276,7 +277,7 @@ std::shared_ptr<Emitter> newEmitter(Group* parent, const std::string& path, disp
         log::warn("particles", "no emitter file " + path);
         return nullptr;
     }
-    auto json = nlohmann::json::parse(*text, nullptr, false);
+    auto json = codec::parseJson(*text);
     std::string error;
     Params params = parseParams(json, error);
     params.textureBase = base;  // a downloaded effect brings its texture along
