@@ -297,6 +297,7 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
     DrawContext inner = ctx;
     inner.depth = ctx.depth + 1;
     inner.clip = r;
+    inner.surface = nullptr;  // a scratch texture, not the offscreen surface
     drawContent(inner, o, m, 1.0);
     auto& px = pixelBuffer();
     px.assign(static_cast<size_t>(r.w) * r.h, 0);
@@ -339,6 +340,7 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
 void drawObject(DrawContext& ctx, const DisplayObject& o, const Affine& parent, double parentAlpha) {
     if (!o.isVisible || o.alpha <= 0) return;
     const double alpha = std::min(1.0, parentAlpha * o.alpha);
+    if (invisible(alpha)) return;  // a sensor: hit-tested, never drawn
     const Affine m = parent * o.localTransform();
     if (o.maskImage() || (!o.effect.empty() && (o.effect != "filter.blur" || o.blurSize > 0)))
         drawComposited(ctx, o, m, alpha);
@@ -362,11 +364,13 @@ Fit fitContent(int w, int h) {
     return f;
 }
 
-void drawStage(SDL_Renderer* renderer, Target target, int w, int h) {
+void drawStage(SDL_Renderer* renderer, Target target, int w, int h, SDL_Surface* surface) {
     const Fit fit = fitContent(w, h);
     DrawContext ctx;
     ctx.renderer = renderer;
     ctx.target = target;
+    ctx.surface = surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : nullptr;
+    setCurrentRenderer(target, renderer);
     ctx.pixelScale = fit.scale;
     SDL_RendererInfo info{};
     ctx.software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -396,7 +400,7 @@ SDL_Surface* renderOffscreen() {
         }
         rendererChanged(Target::Offscreen);
     }
-    drawStage(o.renderer, Target::Offscreen, o.surface->w, o.surface->h);
+    drawStage(o.renderer, Target::Offscreen, o.surface->w, o.surface->h, o.surface);
     SDL_RenderFlush(o.renderer);
     return o.surface;
 }
