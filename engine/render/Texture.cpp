@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <future>
 #include <unordered_map>
@@ -84,6 +86,44 @@ bool allOpaque(const SDL_Surface* s) {
     return true;
 }
 
+// Gives the whole memory pages inside bytes [from, to) of `buffer` (size bytes) back to the
+// system; their contents are not needed again. Pages shared with the rest of the allocation
+// (its first and last) are kept.
+void releaseBytes(void* buffer, std::size_t size, std::size_t from, std::size_t to) {
+#ifdef __linux__
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto base = reinterpret_cast<std::uintptr_t>(buffer);
+    const std::uintptr_t lo = std::max((base + from + page - 1) / page * page, (base / page + 1) * page);
+    const std::uintptr_t hi = std::min((base + to) / page * page, (base + size) / page * page);
+    if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED);
+#else
+    (void)buffer, (void)size, (void)from, (void)to;
+#endif
+}
+
+// Uploads pixels that are let go afterwards in bands, handing each band's memory back once
+// it is in the texture, so that a large sheet is never held twice at once. Null on failure
+// (`damaged` tells whether some pixels were already handed back).
+SDL_Texture* uploadOnce(SDL_Renderer* renderer, SDL_Surface* s, bool& damaged) {
+    damaged = false;
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (!t) return nullptr;
+    constexpr int kBand = 64;
+    auto* bytes = static_cast<Uint8*>(s->pixels);
+    const std::size_t size = static_cast<std::size_t>(s->pitch) * s->h;
+    for (int y = 0; y < s->h; y += kBand) {
+        const SDL_Rect band{0, y, s->w, std::min(kBand, s->h - y)};
+        if (SDL_UpdateTexture(t, &band, bytes + static_cast<std::size_t>(y) * s->pitch, s->pitch) != 0) {
+            SDL_DestroyTexture(t);
+            return nullptr;
+        }
+        releaseBytes(bytes, size, static_cast<std::size_t>(y) * s->pitch,
+                     static_cast<std::size_t>(y + band.h) * s->pitch);
+        damaged = true;
+    }
+    return t;
+}
+
 }  // namespace
 
 void rendererChanged(Target target) {
@@ -117,8 +157,13 @@ SDL_Texture* TextureSlots::find(Target target) const {
 
 SDL_Texture* TextureSlots::get(Target target, SDL_Renderer* renderer, SDL_Surface* surface) {
     if (SDL_Texture* t = find(target)) return t;
+    return put(target, surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr);
+}
+
+SDL_Texture* TextureSlots::put(Target target, SDL_Texture* texture) {
     auto& s = slots_[static_cast<int>(target)];
-    s.texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    if (s.texture && s.generation == gGeneration[static_cast<int>(target)]) SDL_DestroyTexture(s.texture);
+    s.texture = texture;
     s.generation = gGeneration[static_cast<int>(target)];
     if (s.texture) SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
     return s.texture;
@@ -180,9 +225,17 @@ SDL_Texture* ImageAsset::texture(Target target, SDL_Renderer* renderer) {
     if (SDL_Texture* t = textures.find(target)) return t;
     SDL_Surface* s = pixels();
     if (!s) return nullptr;
-    SDL_Texture* t = textures.get(target, renderer, s);
-    if (t && fromFile_) releasePixels();  // the texture holds them now
-    return t;
+    if (!fromFile_) return textures.get(target, renderer, s);
+    // The texture holds the pixels from now on; they are read from the file again if needed.
+    bool damaged = false;
+    SDL_Texture* t = uploadOnce(renderer, s, damaged);
+    if (!t) {
+        if (damaged) releasePixels();
+        s = pixels();
+        t = s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr;
+    }
+    releasePixels();
+    return textures.put(target, t);
 }
 
 const std::vector<std::uint8_t>& ImageAsset::luminance() {
@@ -264,8 +317,10 @@ ImageStats imageStats() {
     ImageStats stats;
     auto add = [&stats](const ImagePtr& a) {
         if (!a) return;
+        const std::size_t size = static_cast<std::size_t>(a->width) * a->height * 4;
         ++stats.count;
-        stats.bytes += static_cast<std::size_t>(a->width) * a->height * 4;
+        stats.bytes += size;
+        if (a->holdsPixels()) stats.pixelBytes += size;
     };
     for (const auto& [path, entry] : cache()) add(entry.asset.lock());
     for (const auto& [path, decode] : pending())

@@ -27,6 +27,8 @@ class TextureSlots {
     SDL_Texture* get(Target target, SDL_Renderer* renderer, SDL_Surface* surface);
     // The texture already made for the target's current renderer, or null.
     SDL_Texture* find(Target target) const;
+    // Takes a texture made for the target's current renderer (replacing one held); answers it.
+    SDL_Texture* put(Target target, SDL_Texture* texture);
     void reset();  // the surface changed
 
   private:
@@ -96,6 +98,7 @@ void clearImageCache();
 struct ImageStats {
     int count = 0;
     std::size_t bytes = 0;
+    std::size_t pixelBytes = 0;  // of those, still held as decoded pixels
 };
 ImageStats imageStats();
 
