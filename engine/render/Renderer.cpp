@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/display/DisplayObject.h"
@@ -207,10 +209,39 @@ double bits48(std::uint64_t v) {
     return static_cast<double>(v & 0xFFFFFFFFFFFFu);
 }
 
+// What a masked or filtered group shows, as one number, when it can be told from its tree: every
+// descendant's own fields and drawing. Absent when the group holds something that changes by
+// itself (particles, skeletal figures, native widgets): such a group is processed every frame.
+std::optional<std::uint64_t> subtreeStamp(const DisplayObject& o) {
+    static constexpr std::string_view kKnown[] = {"group", "container", "image", "sprite", "rect", "text"};
+    if (std::find(std::begin(kKnown), std::end(kKnown), std::string_view(o.typeName())) == std::end(kKnown))
+        return std::nullopt;
+    std::uint64_t h = 1469598103934665603u;
+    auto mix = [&h](double v) { h = (h ^ std::hash<double>{}(v)) * 1099511628211u; };
+    for (double v : {o.x, o.y, o.xScale, o.yScale, o.rotation, o.alpha, o.anchorX, o.anchorY,
+                     o.isVisible ? 1.0 : 0.0, o.fillColor.r, o.fillColor.g, o.fillColor.b, o.fillColor.a,
+                     static_cast<double>(o.blendMode), o.width(), o.height(), o.blurSize, o.blurSigma, o.maskX,
+                     o.maskY, o.maskScaleX, o.maskScaleY, o.maskRotation})
+        mix(v);
+    mix(bits48(std::hash<std::string>{}(o.effect)));
+    mix(bits48(reinterpret_cast<std::uintptr_t>(o.maskImage().get())));
+    mix(bits48(o.drawStampInternal()));
+    mix(static_cast<double>(o.drawStampInternal() >> 48));
+    if (const Group* g = o.asGroup()) {
+        mix(g->numChildren());
+        for (const auto& c : g->children()) {
+            auto inner = subtreeStamp(*c);
+            if (!inner) return std::nullopt;
+            mix(bits48(*inner));
+            mix(static_cast<double>(*inner >> 48));
+        }
+    }
+    return h;
+}
+
 std::array<double, CompositeCache::kKeySize> compositeKey(const DrawContext& ctx, const DisplayObject& o,
                                                           const Affine& m, const SDL_Rect& r,
-                                                          bool translationFree) {
-    const std::uint64_t stamp = o.drawStampInternal();
+                                                          bool translationFree, std::uint64_t stamp) {
     return {m.a,
             m.b,
             m.c,
@@ -270,10 +301,12 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
 
     CompositeCache* cache = nullptr;
     std::array<double, CompositeCache::kKeySize> key{};
-    if (!o.asGroup()) {  // a group's children may change unseen; only leaves are kept
+    // A group is kept while its tree tells that nothing in it changed (its own stamp covers it).
+    const std::optional<std::uint64_t> stamp = o.asGroup() ? subtreeStamp(o) : o.drawStampInternal();
+    if (stamp) {
         if (!o.renderCacheInternal) o.renderCacheInternal = std::make_shared<CompositeCache>();
         cache = static_cast<CompositeCache*>(o.renderCacheInternal.get());
-        key = compositeKey(ctx, o, m, r, SDL_RectEquals(&whole, &r));
+        key = compositeKey(ctx, o, m, r, SDL_RectEquals(&whole, &r), *stamp);
         if (cache->texture && cache->generation == rendererGeneration(ctx.target) &&
             cache->target == ctx.target && cache->key == key) {
             const SDL_Rect dst{static_cast<int>(std::lround(m.tx + cache->dx)),
