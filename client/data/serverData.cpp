@@ -183,60 +183,67 @@ void checkConfigTotalVer(const nlohmann::json& serverTotal, std::function<void()
 }
 
 void checkConfigsVersion(std::function<void()> done) {
-    gNet::call({.data = {{"cmd", "020100"}}, .ackFunc = [done](const gNet::Reply* reply) {
-                    nlohmann::json action = nlohmann::json::array();
-                    gFetchInArea.clear();
-                    auto select = [&](const char* listName, nlohmann::json& store, bool inArea) {
-                        std::map<std::string, bool> listed;
-                        if (reply && reply->contains(listName) && (*reply)[listName].is_array()) {
-                            for (const auto& item : (*reply)[listName]) {
-                                if (!item.is_array() || item.empty()) continue;
-                                auto id = idText(item[0]);
-                                if (!id) continue;
-                                listed[*id] = true;
-                                auto version =
-                                    item.size() > 1 ? runtimeData::asInteger(item[1]) : std::nullopt;
-                                auto stored = store.find(*id);
-                                bool fetch =
-                                    stored == store.end() ||
-                                    (rowVersion(*stored) != version.value_or(0) && rowVersion(*stored) != 0);
-                                if (fetch) {
-                                    if (!gFetchInArea.contains(*id)) action.push_back(*id);
-                                    gFetchInArea[*id] = inArea;
+    gNet::call({.data = {{"cmd", "020100"}},
+                .ackFunc =
+                    [done](const gNet::Reply* reply) {
+                        nlohmann::json action = nlohmann::json::array();
+                        gFetchInArea.clear();
+                        auto select = [&](const char* listName, nlohmann::json& store, bool inArea) {
+                            std::map<std::string, bool> listed;
+                            if (reply && reply->contains(listName) && (*reply)[listName].is_array()) {
+                                for (const auto& item : (*reply)[listName]) {
+                                    if (!item.is_array() || item.empty()) continue;
+                                    auto id = idText(item[0]);
+                                    if (!id) continue;
+                                    listed[*id] = true;
+                                    auto version =
+                                        item.size() > 1 ? runtimeData::asInteger(item[1]) : std::nullopt;
+                                    auto stored = store.find(*id);
+                                    bool fetch = stored == store.end() ||
+                                                 (rowVersion(*stored) != version.value_or(0) &&
+                                                  rowVersion(*stored) != 0);
+                                    if (fetch) {
+                                        if (!gFetchInArea.contains(*id)) action.push_back(*id);
+                                        gFetchInArea[*id] = inArea;
+                                    }
                                 }
                             }
-                        }
-                        for (auto it = store.begin(); it != store.end();) {
-                            if (!listed.contains(it.key()))
-                                it = store.erase(it);
-                            else
-                                ++it;
-                        }
-                    };
-                    select("info_Area", areaStore(), true);
-                    select("info_Common", commonStore(), false);
-                    updateConfigs(action, done);
-                }});
+                            for (auto it = store.begin(); it != store.end();) {
+                                if (!listed.contains(it.key()))
+                                    it = store.erase(it);
+                                else
+                                    ++it;
+                            }
+                        };
+                        select("info_Area", areaStore(), true);
+                        select("info_Common", commonStore(), false);
+                        updateConfigs(action, done);
+                    },
+                // The tables are the run's; the caller's done is bound to its own owner.
+                .owner = life::Owner::run()});
 }
 
 void updateConfigs(const nlohmann::json& action, std::function<void()> done) {
     const int emptyPasses = action.empty() ? gEmptyPasses + 1 : 0;
     gNet::call({.data = {{"cmd", "020101"}, {"action", action}},
-                .ackFunc = [done, emptyPasses](const gNet::Reply* reply) {
-                    if (!reply) return;
-                    if (reply->contains("info") && (*reply)["info"].is_array()) {
-                        for (const auto& row : (*reply)["info"]) {
-                            if (!isConfigRow(row)) continue;
-                            auto id = *idText(row[0]);
-                            auto asked = gFetchInArea.find(id);
-                            if (asked == gFetchInArea.end()) continue;
-                            (asked->second ? areaStore() : commonStore())[id] = row;
+                .ackFunc =
+                    [done, emptyPasses](const gNet::Reply* reply) {
+                        if (!reply) return;
+                        if (reply->contains("info") && (*reply)["info"].is_array()) {
+                            for (const auto& row : (*reply)["info"]) {
+                                if (!isConfigRow(row)) continue;
+                                auto id = *idText(row[0]);
+                                auto asked = gFetchInArea.find(id);
+                                if (asked == gFetchInArea.end()) continue;
+                                (asked->second ? areaStore() : commonStore())[id] = row;
+                            }
                         }
-                    }
-                    nlohmann::json total =
-                        reply->contains("ver_n") ? (*reply)["ver_n"] : reply->value("ver", nlohmann::json());
-                    check(total, done, emptyPasses);
-                }});
+                        nlohmann::json total = reply->contains("ver_n")
+                                                   ? (*reply)["ver_n"]
+                                                   : reply->value("ver", nlohmann::json());
+                        check(total, done, emptyPasses);
+                    },
+                .owner = life::Owner::run()});
 }
 
 void resetForTests() {

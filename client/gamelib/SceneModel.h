@@ -6,6 +6,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "tools/life.h"
+
 namespace gNet {
 using Reply = nlohmann::json;
 }
@@ -30,6 +32,16 @@ class SceneModel {
     // request of its own.
     bool startEnter(EnterCallback done);
 
+    // The model as an owner: what is tied to it does nothing once the model is gone.
+    life::Owner owner() const { return life_.owner(); }
+    // fn, run only while the model lives. Every callback a model hands out (replies, timers)
+    // goes through it: `.ackFunc = bind([this, done](const gNet::Reply* r) { ... })`.
+    template <class F>
+    auto bind(F fn) const {
+        return life::bind(owner(), std::move(fn));
+    }
+
   private:
     bool lacksEnter_ = false;
+    life::Token life_;
 };

@@ -75,6 +75,15 @@ class Screen : public ui::Scene {
         return std::dynamic_pointer_cast<M>(model_);
     }
 
+    // The screen as an owner (its view): what is tied to it does nothing once it was left.
+    life::Owner owner() const { return view(); }
+    // fn, run only while the screen is shown. Every callback a view hands out that may outlive
+    // the call (replies, timers, widget callbacks that capture `this`) goes through it.
+    template <class F>
+    auto owned(F fn) const {
+        return life::bind(owner(), std::move(fn));
+    }
+
     // The enter reply navigation handed over, or null.
     static const gNet::Reply* enterData(const engine::composer::Params& params);
 

@@ -3,6 +3,9 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 #include <malloc.h>
+#ifdef CLIENT_HAVE_BACKTRACE
+#include <backtrace.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include <regex>
 
 #include "data/runtimeData.h"
+#include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
 #include "engine/display/Display.h"
 #include "engine/fs/Fs.h"
@@ -21,6 +25,7 @@
 #include "engine/time/Frame.h"
 #include "gamelib/fix.h"
 #include "gamelib/gNet.h"
+#include "tools/timelib.h"
 
 namespace gDebug {
 namespace {
@@ -58,9 +63,8 @@ std::string documentsFile(const char* name) {
     return engine::paths::document(name);
 }
 
-// The caller's source below the client's root folder, as developers know the files.
-std::string sourceName(const std::source_location& where) {
-    std::string_view file = where.file_name();
+// A source file below the client's root folder, as developers know the files.
+std::string sourceName(std::string_view file) {
     for (std::string_view root : {"/client/", "/engine/", "/tests/"}) {
         auto at = file.rfind(root);
         if (at != std::string_view::npos) return std::string(file.substr(at + root.size()));
@@ -89,17 +93,61 @@ void uploadFile(const std::string& name, std::function<void(bool ok)> done) {
     gNet::upload(name, [done = std::move(done)] { done(true); });
 }
 
+std::string demangled(const char* name) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                               std::free);
+    return status == 0 && out ? std::string(out.get()) : std::string(name);
+}
+
+#ifdef CLIENT_HAVE_BACKTRACE
+// The compiler's libbacktrace reads the binary's own debug information: function names (also
+// of inlined and file-local functions), files and lines; without debug information, the names
+// of the symbol table.
+constexpr int kMaxFrames = 64;
+
+struct Frames {
+    backtrace_state* state = nullptr;
+    std::string text;
+    int count = 0;
+};
+
+backtrace_state* traceState() {
+    static backtrace_state* state = backtrace_create_state(nullptr, 1, nullptr, nullptr);
+    return state;
+}
+
+int addFrame(void* data, uintptr_t pc, const char* file, int line, const char* function) {
+    auto& frames = *static_cast<Frames*>(data);
+    if (pc == static_cast<uintptr_t>(-1)) return 1;  // the outermost frame's end mark
+    std::string name;
+    if (function) {
+        name = demangled(function);
+    } else {
+        backtrace_syminfo(
+            frames.state, pc,
+            [](void* out, uintptr_t, const char* symbol, uintptr_t, uintptr_t) {
+                if (symbol) *static_cast<std::string*>(out) = demangled(symbol);
+            },
+            [](void*, const char*, int) {}, &name);
+    }
+    if (name.empty()) {
+        char address[32];
+        std::snprintf(address, sizeof address, "0x%llx", static_cast<unsigned long long>(pc));
+        name = address;
+    }
+    frames.text += "\n\t" + name;
+    if (file) frames.text += " (" + sourceName(file) + ":" + std::to_string(line) + ")";
+    return ++frames.count >= kMaxFrames ? 1 : 0;
+}
+#endif
+
 std::string demangleFrame(const char* symbol) {
     // glibc form: binary(mangled+0xoff) [0xaddr]
     std::string s(symbol);
     auto open = s.find('('), plus = s.find('+', open == std::string::npos ? 0 : open);
     if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return s;
-    std::string mangled = s.substr(open + 1, plus - open - 1);
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
-    if (status != 0 || !name) return s;
-    return s.substr(0, open + 1) + name.get() + s.substr(plus);
+    return s.substr(0, open + 1) + demangled(s.substr(open + 1, plus - open - 1).c_str()) + s.substr(plus);
 }
 
 // Keeps the newest entries within the limit; an entry starts with "\n[".
@@ -156,7 +204,7 @@ nlohmann::json maskJson(const nlohmann::json& value) {
 
 void print(std::initializer_list<Item> items, std::source_location where) {
     if (!printingOn()) return;
-    std::string line = sourceName(where) + "   " + std::to_string(where.line()) + " >>>  \t";
+    std::string line = sourceName(where.file_name()) + "   " + std::to_string(where.line()) + " >>>  \t";
     std::string console = line;
     bool fileLineEnded = false;
     for (const Item& item : items) {
@@ -175,6 +223,15 @@ void print(const Item& item, std::source_location where) {
 }
 
 std::string traceback() {
+#ifdef CLIENT_HAVE_BACKTRACE
+    if (auto* state = traceState()) {
+        Frames frames{state, "\nstack traceback:", 0};
+        // Skips this function.
+        backtrace_full(
+            state, 1, addFrame, [](void*, const char*, int) {}, &frames);
+        if (frames.count > 0) return frames.text + "\n";
+    }
+#endif
     void* frames[64];
     const int n = ::backtrace(frames, 64);
     std::unique_ptr<char*, void (*)(void*)> symbols(::backtrace_symbols(frames, n), std::free);
@@ -204,18 +261,27 @@ bool reportError(const std::string& message, const std::string& trace) {
     return true;
 }
 
-bool runGuarded(const std::function<void()>& turn) {
-    std::string message;
+bool runGuarded(std::string_view what, const std::function<void()>& turn) {
+    std::string message = what.empty() ? std::string() : std::string(what) + ": ";
     try {
         turn();
         return true;
     } catch (const std::exception& e) {
-        message = e.what();
+        message += e.what();
     } catch (...) {
-        message = "unknown error";
+        message += "unknown error";
     }
     if (!reportError(message, traceback())) engine::log::warn("error", maskText(message));
     return false;
+}
+
+bool runGuarded(const std::function<void()>& turn) {
+    return runGuarded({}, turn);
+}
+
+void installGuard() {
+    engine::loop::setGuard(
+        [](std::string_view what, const std::function<void()>& fn) { runGuarded(what, fn); });
 }
 
 void cleanError() {
@@ -248,22 +314,20 @@ engine::GroupPtr createSystemInfo() {
     auto counter = std::make_shared<Counter>();
     counter->lastUpdate = engine::clock::msSinceStart();
     std::weak_ptr<engine::Text> memory = texts[0], texture = texts[1], rate = texts[2];
-    engine::frame::addListener(
-        [memory, texture, rate, counter](const engine::frame::FrameEvent& e) {
-            auto m = memory.lock(), t = texture.lock(), r = rate.lock();
-            if (!m || !t || !r) return;
-            m->setText("内存：" + heapKilobytes());
-            const double bytes = front.textureBytes ? static_cast<double>(front.textureBytes()) : 0;
-            t->setText("纹理：" + numlib::toText(bytes / 1000000) + "   mb");
-            if (e.time - counter->lastUpdate > 1000) {
-                r->setText("帧数：" + std::to_string(counter->frames));
-                counter->lastUpdate = e.time;
-                counter->frames = 0;
-            } else {
-                ++counter->frames;
-            }
-        },
-        group);
+    timelib::onFrame(group, [memory, texture, rate, counter](const engine::frame::FrameEvent& e) {
+        auto m = memory.lock(), t = texture.lock(), r = rate.lock();
+        if (!m || !t || !r) return;
+        m->setText("内存：" + heapKilobytes());
+        const double bytes = front.textureBytes ? static_cast<double>(front.textureBytes()) : 0;
+        t->setText("纹理：" + numlib::toText(bytes / 1000000) + "   mb");
+        if (e.time - counter->lastUpdate > 1000) {
+            r->setText("帧数：" + std::to_string(counter->frames));
+            counter->lastUpdate = e.time;
+            counter->frames = 0;
+        } else {
+            ++counter->frames;
+        }
+    });
     return group;
 }
 

@@ -88,8 +88,13 @@ std::string traceback();
 
 // Runs one turn of the main loop. An exception that escapes it is reported as above; when it
 // is not handled it is also written to standard error. The client goes on either way.
-// False when an error was caught.
+// False when an error was caught. `what` names what was being done ("timer", "net listener");
+// the entry reads "<scene>\t<what>: <message>" (without `what`: "<scene>\t<message>").
+// The engine's guard (engine::loop::setGuard) is this function.
+bool runGuarded(std::string_view what, const std::function<void()>& turn);
 bool runGuarded(const std::function<void()>& turn);
+// Makes runGuarded the engine's guard. The client's entry point and the test harness call it.
+void installGuard();
 
 // Empties "error.txt" (after a successful upload of it).
 void cleanError();

@@ -13,10 +13,10 @@
 #include "engine/core/Paths.h"
 #include "engine/display/Image.h"
 #include "engine/fs/Fs.h"
-#include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
 #include "gamelib/gDebug.h"
+#include "tools/timelib.h"
 #include "util/filelib.h"
 
 namespace gFileCache {
@@ -198,9 +198,8 @@ std::shared_ptr<engine::Container> loadPropIcon(const PropIcon& prop, engine::Gr
         if (auto s = weakShown.lock()) s->removeSelf();
         if (!oldIcon.empty() && oldIcon != path) {
             const std::string stale = doc(oldIcon);
-            engine::timer::performWithDelay(
-                engine::loop::kFrameMs,
-                [stale](const engine::timer::TimerEvent&) { engine::fs::removeFile(stale); });
+            timelib::after(engine::loop::kFrameMs, life::Owner::run(),
+                           [stale] { engine::fs::removeFile(stale); });
         }
         propIconIndex[id] = path;
         if (!showDocument(b.get(), path)) showDefault(b.get());

@@ -56,13 +56,10 @@ void attach(const engine::ObjectPtr& object, std::function<void()> handler, bool
     engine::WeakObject weak = object;
     auto release = [fields, handler, scaled, weak] {
         if (scaled) fields->isEnabled = false;
-        engine::timer::performWithDelay(
-            kReleaseDelayMs,
-            [fields, handler, scaled](const engine::timer::TimerEvent&) {
-                if (scaled) fields->isEnabled = true;
-                if (handler) handler();
-            },
-            1, weak);
+        timelib::after(kReleaseDelayMs, weak, [fields, handler, scaled] {
+            if (scaled) fields->isEnabled = true;
+            if (handler) handler();
+        });
     };
     object->addEventListener("touch", [=](engine::Event& e) {
         auto self = weak.lock();
@@ -153,12 +150,9 @@ void delayToFunc(DelayOptions options) {
             ++s->next;
         }
         // The timer holds the state, so the state lives while steps are due.
-        engine::timer::performWithDelay(
-            s->o.time,
-            [s](const engine::timer::TimerEvent&) {
-                if (s->step) s->step();
-            },
-            1, s->o.group);
+        timelib::after(s->o.time, s->o.group, [s] {
+            if (s->step) s->step();
+        });
     };
     auto first = state->step;
     first();
@@ -175,23 +169,17 @@ void displayCountdown(CountdownOptions options) {
     auto left = std::make_shared<int64_t>(options.iCountSeconds);
     std::weak_ptr<engine::Text> weak = txt;
     auto onComplete = std::move(options.onComplete);
-    engine::timer::performWithDelay(
-        1000,
-        [weak, left, onComplete](const engine::timer::TimerEvent& e) {
-            auto t = weak.lock();
-            if (!common::isExist(t)) {
-                engine::timer::cancel(e.id);
-                return;
-            }
-            if (*left <= 0) {
-                engine::timer::cancel(e.id);
-                if (onComplete) onComplete();
-                return;
-            }
-            --*left;
-            t->setText(timelib::format(static_cast<double>(*left)));
-        },
-        0, weak);
+    timelib::every(1000, txt, [weak, left, onComplete](const engine::timer::TimerEvent& e) {
+        auto t = weak.lock();
+        if (!t) return;
+        if (*left <= 0) {
+            engine::timer::cancel(e.id);
+            if (onComplete) onComplete();
+            return;
+        }
+        --*left;
+        t->setText(timelib::format(static_cast<double>(*left)));
+    });
 }
 
 double scrollTarget(const ui::CusScrollView& view, const engine::DisplayObject& item, bool isToTop,
@@ -215,13 +203,10 @@ void scrollToItem(ScrollToItemOptions o) {
     std::weak_ptr<ui::CusScrollView> weak = o.view;
     auto done = o.onComplete;
     if (o.isNoScroll) {
-        engine::timer::performWithDelay(
-            20,
-            [weak, target, done](const engine::timer::TimerEvent&) {
-                if (auto v = weak.lock()) v->setViewPosition(v->getContentPosition().x, target);
-                if (done) done();
-            },
-            1, weak);
+        timelib::after(20, o.view, [weak, target, done] {
+            if (auto v = weak.lock()) v->setViewPosition(v->getContentPosition().x, target);
+            if (done) done();
+        });
         return;
     }
     auto scroll = [weak, target, time = o.time, done] {
@@ -229,8 +214,7 @@ void scrollToItem(ScrollToItemOptions o) {
             v->scrollToPosition({.y = target, .time = time, .onComplete = done});
     };
     if (o.delay > 0)
-        engine::timer::performWithDelay(
-            o.delay, [scroll](const engine::timer::TimerEvent&) { scroll(); }, 1, weak);
+        timelib::after(o.delay, o.view, scroll);
     else
         scroll();
 }

@@ -212,10 +212,13 @@ void goNext() {
         if (id == 14 && s.extraData) s.extraData(2);
         const int gen = s.generation;
         gNet::call({.data = {{"cmd", "010103"}, {"guid", userModel::data.guid}, {"guideID", id}},
-                    .ackFunc = [gen, id](const gNet::Reply*) {
-                        // Only the step that was saved moves on.
-                        if (gen == st().generation && st().guideID == id) advance();
-                    }});
+                    .ackFunc =
+                        [gen, id](const gNet::Reply*) {
+                            // Only the step that was saved moves on.
+                            if (gen == st().generation && st().guideID == id) advance();
+                        },
+                    // The tutorial spans screens.
+                    .owner = life::Owner::run()});
         return;
     }
     advance();

@@ -143,9 +143,12 @@ void doAction(int id, const gGuide::Action& action) {
     clearLayer();
     gGuide::drawTouchAction(group(), action, false);
     gNet::call({.data = {{"cmd", "010105"}, {"guid", userModel::data.guid}, {"sceneID", id}},
-                .ackFunc = [id](const gNet::Reply*) {
-                    if (st().finished.insert(id).second) userModel::data.tLockScene.push_back(id);
-                }});
+                .ackFunc =
+                    [id](const gNet::Reply*) {
+                        if (st().finished.insert(id).second) userModel::data.tLockScene.push_back(id);
+                    },
+                // The hint is the player's record: it lands whatever screen is shown by then.
+                .owner = life::Owner::run()});
 }
 
 void resetForTests() {

@@ -4,6 +4,7 @@
 
 #include "data/runtimeData.h"
 #include "data/storageData.h"
+#include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
@@ -73,15 +74,21 @@ void reset() {
     ++gGeneration;
 }
 
-void after(double ms, std::function<void()> fn) {
-    engine::timer::performWithDelay(ms, [fn = std::move(fn)](const engine::timer::TimerEvent&) { fn(); });
-}
-
 std::string cmdOf(const Request& request) {
     const auto& cmd =
         request.data.is_object() ? request.data.value("cmd", nlohmann::json()) : nlohmann::json();
     return cmd.is_string() ? cmd.get<std::string>() : cmd.dump();
 }
+
+// Runs the entry's reply handler (bound to its owner) through the loop's guard. False when it
+// threw: the reply counts as unreadable data.
+bool runAck(const Entry& entry, const Reply* reply) {
+    if (!entry->ackFunc) return true;
+    const std::string what = "reply handler " + cmdOf(*entry);
+    return engine::loop::guarded(what, [&] { entry->ackFunc(reply); });
+}
+
+void dataFailure(const std::string& cmd);
 
 void storeAlliance(const Reply& reply) {
     if (!reply.contains("uBase") || !reply["uBase"].is_array()) return;
@@ -137,7 +144,7 @@ void onQueuedReply(const Entry& entry, uint64_t generation, const netModule::Res
                 [entry](const Reply&) {
                     if (entry->errFunc)
                         entry->errFunc(failureReply(kNetFail));
-                    else
+                    else if (entry->owner->alive())
                         call(*entry);
                 },
                 nullptr);
@@ -150,8 +157,7 @@ void onQueuedReply(const Entry& entry, uint64_t generation, const netModule::Res
     const Reply reply = decodeReply(response.response);
     if (reply.is_null()) {
         reset();
-        showError(kDataFail, cmd, nullptr, failureReply(kDataFail));
-        hideLoading();
+        dataFailure(cmd);
         return;
     }
     if (number(reply, "docUpdate") == 1) {
@@ -184,12 +190,18 @@ void onQueuedReply(const Entry& entry, uint64_t generation, const netModule::Res
         ++gPos;
         // The next entry leaves before this handler runs, with the envelope as it stands now.
         sendEntry();
-        if (entry->ackFunc) entry->ackFunc(&reply);
+        // A handler that throws met data it cannot read: the next entry is already on its way.
+        if (!runAck(entry, &reply)) return dataFailure(cmd);
         hideLoading();
         return;
     }
     reset();
     showError(std::string(), cmd, entry->errFunc, reply);
+    hideLoading();
+}
+
+void dataFailure(const std::string& cmd) {
+    showError(kDataFail, cmd, nullptr, failureReply(kDataFail));
     hideLoading();
 }
 
@@ -203,10 +215,13 @@ void sendEntry() {
     if (entry->isLoading) showLoading();
     writeEnvelope(entry->data, false);
     if (!entry->isSend) {
-        after(10, [entry, generation] {
+        timelib::after(10, life::Owner::run(), [entry, generation] {
             if (generation != gGeneration) return;
-            if (entry->ackFunc) entry->ackFunc(nullptr);
-            hideLoading();
+            const bool ok = runAck(entry, nullptr);
+            if (ok)
+                hideLoading();
+            else
+                dataFailure(cmdOf(*entry));
             // Hand over to the next entry rather than dropping the ones behind.
             if (generation != gGeneration) return;
             ++gPos;
@@ -222,9 +237,7 @@ void sendEntry() {
 void sendAsync(const Entry& entry) {
     writeEnvelope(entry->data, true);
     if (!entry->isSend) {
-        after(10, [entry] {
-            if (entry->ackFunc) entry->ackFunc(nullptr);
-        });
+        timelib::after(10, life::Owner::run(), [entry] { runAck(entry, nullptr); });
         return;
     }
     netModule::request(entry->data, [entry](const netModule::Response& response) {
@@ -240,7 +253,7 @@ void sendAsync(const Entry& entry) {
             debugLine("数据异常");
             return;
         }
-        if (number(reply, "stat") == 1 && entry->ackFunc) entry->ackFunc(&reply);
+        if (number(reply, "stat") == 1 && !runAck(entry, &reply)) debugLine("数据异常");
         storeAlliance(reply);
     });
 }
@@ -256,6 +269,10 @@ Reply decodeReply(const std::string& body) {
 void call(Request request) {
     auto entry = std::make_shared<Request>(std::move(request));
     if (!entry->data.is_object()) entry->data = nlohmann::json::object();
+    // Both handlers serve the owner: a reply that comes once it is gone reaches neither.
+    if (!entry->owner) entry->owner = life::shownScreen();
+    if (entry->ackFunc) entry->ackFunc = life::bind(*entry->owner, std::move(entry->ackFunc));
+    if (entry->errFunc) entry->errFunc = life::bind(*entry->owner, std::move(entry->errFunc));
     if (runtimeData::asInteger(entry->data.value("isAsyn", nlohmann::json())) == 1) {
         entry->data["hmVer"] = -999;
         sendAsync(entry);

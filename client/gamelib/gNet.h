@@ -6,8 +6,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tools/life.h"
 
 namespace engine {
 class DisplayObject;
@@ -26,6 +29,10 @@ struct Request {
     std::function<void(const Reply& reply)> errFunc{};  // optional, from the error dialog's OK
     bool isSend = true;                                 // false: nothing is sent, ackFunc runs after 10 ms
     bool isLoading = true;                              // false: no spinner for this queued request
+    // Whom the reply serves; once it is gone the reply reaches neither handler (the queue still
+    // hides its spinner and moves on). Absent: the screen shown when the request is made (the
+    // overlay while one is shown), or the run when there is no screen yet.
+    std::optional<life::Owner> owner{};
 };
 
 void call(Request request);

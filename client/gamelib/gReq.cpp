@@ -3,11 +3,11 @@
 #include "gamelib/gReq.h"
 
 #include "data/runtimeData.h"
-#include "engine/time/Timer.h"
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
 #include "model/userModel.h"
 #include "tools/common.h"
+#include "tools/timelib.h"
 #include "ui/module/maskLayer.h"
 
 namespace gReq {
@@ -24,6 +24,10 @@ const Channel& channel() {
     return gChannel;
 }
 
+// Requests that change the player's records belong to the run: what the server did lands
+// whatever screen is shown by then. The caller's callback is bound to its own owner.
+const life::Owner kRecords = life::Owner::run();
+
 void reqUserInfo(int64_t userID, std::optional<int64_t> areaType, InfoCallback done) {
     json r = {{"cmd", areaType ? "0005_CT" : "120102"}, {"guid", userModel::data.guid}, {"userID", userID}};
     if (areaType) r["areaType"] = *areaType;
@@ -38,19 +42,21 @@ void reqChild(std::function<void()> done) {
         return;
     }
     gNet::call({.data = {{"cmd", "150100"}, {"guid", userModel::data.guid}},
-                .ackFunc = [done](const gNet::Reply* reply) {
-                    if (!reply) return;
-                    const json info = reply->value("info", json::array());
-                    if (info.is_array() && !info.empty() && info[0].is_number_integer())
-                        userModel::data.childSeat = info[0].get<int64_t>();
-                    for (const auto& row : reply->value("child", json::array())) {
-                        if (!row.is_array() || row.empty() || !row[0].is_number_integer()) continue;
-                        auto it = userModel::data.childs.find(row[0].get<int>());
-                        if (it != userModel::data.childs.end() && it->second) it->second->initData(row);
-                    }
-                    userModel::data.isCallChild = 1;
-                    if (done) done();
-                }});
+                .ackFunc =
+                    [done](const gNet::Reply* reply) {
+                        if (!reply) return;
+                        const json info = reply->value("info", json::array());
+                        if (info.is_array() && !info.empty() && info[0].is_number_integer())
+                            userModel::data.childSeat = info[0].get<int64_t>();
+                        for (const auto& row : reply->value("child", json::array())) {
+                            if (!row.is_array() || row.empty() || !row[0].is_number_integer()) continue;
+                            auto it = userModel::data.childs.find(row[0].get<int>());
+                            if (it != userModel::data.childs.end() && it->second) it->second->initData(row);
+                        }
+                        userModel::data.isCallChild = 1;
+                        if (done) done();
+                    },
+                .owner = kRecords});
 }
 
 void reqUseProp(const UsePropArgs& args,
@@ -62,19 +68,21 @@ void reqUseProp(const UsePropArgs& args,
     }
     const int propID = args.propID;
     gNet::call({.data = {{"cmd", "050100"}, {"propID", propID}, {"num", args.num}, {"attach", args.attach}},
-                .ackFunc = [propID, done](const gNet::Reply* reply) {
-                    if (!reply) return;
-                    const json info = reply->value("info", json::array());
-                    const json awards = info.size() > 1 ? info[1] : json::array();
-                    // Counts are read before anything is applied.
-                    userModel::AwardList fresh;
-                    for (const auto& e : userModel::toAwardList(awards))
-                        if (e[0] == 2 && userModel::getCurNumber(e) == 0) fresh.push_back(e);
-                    if (!info.empty() && info[0].is_number_integer())
-                        userModel::data.props[propID].number = info[0].get<int64_t>();
-                    userModel::award(awards);
-                    if (done) done(awards, fresh);
-                }});
+                .ackFunc =
+                    [propID, done](const gNet::Reply* reply) {
+                        if (!reply) return;
+                        const json info = reply->value("info", json::array());
+                        const json awards = info.size() > 1 ? info[1] : json::array();
+                        // Counts are read before anything is applied.
+                        userModel::AwardList fresh;
+                        for (const auto& e : userModel::toAwardList(awards))
+                            if (e[0] == 2 && userModel::getCurNumber(e) == 0) fresh.push_back(e);
+                        if (!info.empty() && info[0].is_number_integer())
+                            userModel::data.props[propID].number = info[0].get<int64_t>();
+                        userModel::award(awards);
+                        if (done) done(awards, fresh);
+                    },
+                .owner = kRecords});
 }
 
 void reqBefoRecharge(int index, std::function<void(const std::string&)> done) {
@@ -103,7 +111,8 @@ void checkRecharge(const std::vector<std::string>& orderList,
     // Keeps the player from acting between the payment screen closing and the verification.
     auto mask = ui::newMaskLayer(nullptr, 0.01);
     engine::WeakObject weakMask = mask;
-    engine::timer::performWithDelay(500, [weakMask, joined, done](const engine::timer::TimerEvent&) {
+    // A verification always goes out: the payment is made whatever the screen does meanwhile.
+    timelib::after(500, life::Owner::run(), [weakMask, joined, done] {
         if (auto m = weakMask.lock()) common::cleanGroups(m);
         json r = {{"cmd", "990100"},
                   {"userAccount", gChannel.uid},
@@ -112,20 +121,23 @@ void checkRecharge(const std::vector<std::string>& orderList,
                   {"gameID", gChannel.gameID},
                   {"subAppID", gChannel.subAppID},
                   {"orderList", joined}};
-        gNet::call({.data = r, .ackFunc = [done](const gNet::Reply* reply) {
-                        if (!reply) return;
-                        const json info = reply->value("info", json::array());
-                        auto num = [&](std::size_t i) {
-                            return i < info.size() && info[i].is_number() ? info[i].get<int64_t>()
-                                                                          : int64_t{0};
-                        };
-                        if (info.size() < 3) return;  // nothing readable: the record stays as it is
-                        const bool changed = userModel::data.vipLV != num(1);
-                        userModel::data.gold = num(0);
-                        userModel::data.vipLV = num(1);
-                        userModel::data.RMB = num(2);
-                        if (done) done(changed, num(3), num(4));
-                    }});
+        gNet::call({.data = r,
+                    .ackFunc =
+                        [done](const gNet::Reply* reply) {
+                            if (!reply) return;
+                            const json info = reply->value("info", json::array());
+                            auto num = [&](std::size_t i) {
+                                return i < info.size() && info[i].is_number() ? info[i].get<int64_t>()
+                                                                              : int64_t{0};
+                            };
+                            if (info.size() < 3) return;  // nothing readable: the record stays as it is
+                            const bool changed = userModel::data.vipLV != num(1);
+                            userModel::data.gold = num(0);
+                            userModel::data.vipLV = num(1);
+                            userModel::data.RMB = num(2);
+                            if (done) done(changed, num(3), num(4));
+                        },
+                    .owner = kRecords});
     });
 }
 
@@ -135,10 +147,12 @@ void reqRestoreServant(int servantID, int attackType, int propID, std::function<
                          {"servantID", servantID},
                          {"attackType", attackType},
                          {"propID", propID}},
-                .ackFunc = [done](const gNet::Reply*) {
-                    userModel::data.props[71].number -= 1;
-                    if (done) done();
-                }});
+                .ackFunc =
+                    [done](const gNet::Reply*) {
+                        userModel::data.props[71].number -= 1;
+                        if (done) done();
+                    },
+                .owner = kRecords});
 }
 
 void resetForTests() {

@@ -11,6 +11,7 @@
 #include "gamelib/gReq.h"
 #include "gamelib/gUI.h"
 #include "model/userModel.h"
+#include "tools/timelib.h"
 
 namespace gReq {
 
@@ -163,11 +164,15 @@ void reqReport(const ReportArgs& args, std::function<void()> done) {
               {"msgContext", args.msgContext},
               {"sendTime", args.sendTime}});
     const std::string mark = std::to_string(args.userID) + args.sendTime;
-    gNet::call({.data = r, .ackFunc = [mark, done](const gNet::Reply*) {
-                    data.lastReportTime = engine::loop::now();
-                    userModel::sceneData.tReport[mark] = static_cast<int64_t>(*data.lastReportTime);
-                    if (done) done();
-                }});
+    gNet::call({.data = r,
+                .ackFunc =
+                    [mark, done](const gNet::Reply*) {
+                        data.lastReportTime = engine::loop::now();
+                        userModel::sceneData.tReport[mark] = static_cast<int64_t>(*data.lastReportTime);
+                        if (done) done();
+                    },
+                // The cool-down is the player's, whatever screen is shown when the reply comes.
+                .owner = life::Owner::run()});
 }
 
 void reqAllianceGetChat(int msgType, bool isAsyn, InfoCallback done) {
@@ -315,12 +320,9 @@ void ChatPoll::arm(int64_t delay) {
     engine::timer::cancel(timer_);
     if (stopped_ || owner_.expired()) return;
     std::weak_ptr<ChatPoll> weak = weak_from_this();
-    timer_ = engine::timer::performWithDelay(
-        static_cast<double>(delay),
-        [weak](const engine::timer::TimerEvent&) {
-            if (auto self = weak.lock()) self->fire();
-        },
-        1, owner_);
+    timer_ = timelib::after(static_cast<double>(delay), owner_, [weak] {
+        if (auto self = weak.lock()) self->fire();
+    });
 }
 
 void ChatPoll::fire() {

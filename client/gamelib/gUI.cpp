@@ -1,13 +1,13 @@
 #include "gamelib/gUI.h"
 
 #include "engine/display/Text.h"
-#include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
 #include "gamelib/gMusic.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/timelib.h"
 #include "ui/loader.h"
 #include "ui/module/button.h"
 #include "ui/module/maskLayer.h"
@@ -43,14 +43,11 @@ void closeOnRelease(const std::shared_ptr<ui::Button>& button, const std::shared
                     std::function<void()> listener) {
     std::weak_ptr<engine::DisplayObject> weak = dialog;
     button->_onRelease = [weak, listener](const engine::Event&) {
-        engine::timer::performWithDelay(
-            kReleaseDelayMs,
-            [weak, listener](const engine::timer::TimerEvent&) {
-                gMusic::playEffect("button");
-                common::cleanGroups(weak.lock());
-                common::tryCall(listener);
-            },
-            1, weak);
+        timelib::after(kReleaseDelayMs, weak, [weak, listener] {
+            gMusic::playEffect("button");
+            common::cleanGroups(weak.lock());
+            common::tryCall(listener);
+        });
     };
 }
 
@@ -72,14 +69,10 @@ std::shared_ptr<ui::Group> toast(const std::string& text, double ms) {
     group->alpha = 0;
     engine::transition::to(group, fade(1, 100));
     std::weak_ptr<engine::DisplayObject> weak = group;
-    engine::timer::performWithDelay(
-        ms,
-        [weak](const engine::timer::TimerEvent&) {
-            auto g = weak.lock();
-            if (!common::isExist(g)) return;
+    timelib::after(ms, weak, [weak] {
+        if (auto g = weak.lock())
             engine::transition::to(g, fade(0, 100, [weak] { common::cleanGroups(weak.lock()); }));
-        },
-        1, weak);
+    });
     return group;
 }
 

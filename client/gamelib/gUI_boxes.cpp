@@ -4,11 +4,11 @@
 
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
-#include "engine/time/Timer.h"
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
 #include "gamelib/gUI_detail.h"
 #include "tools/common.h"
+#include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/sprite9Image.h"
 
@@ -207,9 +207,7 @@ void buildRows(const std::weak_ptr<RowView>& weak, std::shared_ptr<const RowView
         }
         list->rowsBuilt = i;
     }
-    if (to < o->rowNum)
-        engine::timer::performWithDelay(
-            10, [weak, o, to](const engine::timer::TimerEvent&) { buildRows(weak, o, to + 1); }, 1, list);
+    if (to < o->rowNum) timelib::after(10, list, [weak, o, to] { buildRows(weak, o, to + 1); });
 }
 
 }  // namespace

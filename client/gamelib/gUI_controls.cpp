@@ -87,6 +87,11 @@ void Switch::setIsON(bool value) {
     if (off) off->maskX = x;
 }
 
+void Switch::markDeadInternal() {
+    ui::Group::markDeadInternal();
+    listener = nullptr;
+}
+
 std::shared_ptr<Switch> createSwitch(const SwitchOptions& options) {
     auto sw = std::make_shared<Switch>();
     engine::stage()->insert(sw);
@@ -115,7 +120,7 @@ std::shared_ptr<Switch> createSwitch(const SwitchOptions& options) {
             engine::transition::to(*raw->flag, {.props = {{"x", target}}, .time = 50});
             if (raw->off) engine::transition::to(*raw->off, {.props = {{"maskX", target}}, .time = 50});
             raw->isON = target > 0;
-            if (raw->listener) raw->listener({raw});
+            common::tryCall(raw->listener, SwitchEvent{raw});
         }
         return true;
     };

@@ -53,6 +53,7 @@ class Switch : public ui::Group {
     engine::ObjectPtr flag, on, off;
     double half() const;
     std::function<void(const SwitchEvent&)> listener;
+    void markDeadInternal() override;  // drops the listener
     double offset_ = 0;
     bool dragged_ = false;
 };

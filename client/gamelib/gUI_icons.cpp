@@ -6,7 +6,6 @@
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
-#include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
@@ -21,6 +20,7 @@
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "tools/layout.h"
+#include "tools/timelib.h"
 #include "ui/loader.h"
 #include "ui/module/button.h"
 #include "ui/module/maskLayer.h"
@@ -354,15 +354,10 @@ void runStep(const std::weak_ptr<ui::Group>& weak, std::shared_ptr<const AwardLi
     if (i >= list->size()) {
         if (s.removeLines) {
             // The fast form cleans up once its last line has finished.
-            engine::timer::performWithDelay(
-                until(s.start + s.gap * static_cast<double>(i) + 700),
-                [weak, onDone](const engine::timer::TimerEvent&) {
-                    auto g = weak.lock();
-                    if (!common::isExist(g)) return;
-                    common::cleanGroups(g);
-                    common::tryCall(onDone);
-                },
-                1, group);
+            timelib::after(until(s.start + s.gap * static_cast<double>(i) + 700), group, [weak, onDone] {
+                common::cleanGroups(weak.lock());
+                common::tryCall(onDone);
+            });
         } else {
             common::tryCall(onDone);
         }
@@ -380,12 +375,8 @@ void runStep(const std::weak_ptr<ui::Group>& weak, std::shared_ptr<const AwardLi
                    if (auto l = weakLine.lock(); l && remove) l->removeSelf();
                }});
     engine::transition::to(line, {.props = {{"alpha", 0}}, .time = s.fadeTime, .delay = s.fadeDelay});
-    engine::timer::performWithDelay(
-        until(s.start + s.gap * static_cast<double>(i + 1)),
-        [weak, list, i, s, onDone](const engine::timer::TimerEvent&) {
-            runStep(weak, list, i + 1, s, onDone);
-        },
-        1, group);
+    timelib::after(until(s.start + s.gap * static_cast<double>(i + 1)), group,
+                   [weak, list, i, s, onDone] { runStep(weak, list, i + 1, s, onDone); });
 }
 
 std::shared_ptr<ui::Group> startSequence(const AwardList& list, std::function<void()> onDone, Sequence s) {

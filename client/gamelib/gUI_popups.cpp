@@ -22,6 +22,7 @@
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "tools/layout.h"
+#include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/cusScrollView.h"
 #include "ui/module/maskLayer.h"
@@ -357,7 +358,8 @@ std::shared_ptr<SpineRole> newSpineRole(const SpineRoleOptions& o) {
     role->setAnimationByName(0, "idle", true);
     role->advance(1);
     SpineRole* raw = role.get();
-    engine::frame::addListener([raw](const engine::frame::FrameEvent& e) { raw->onFrame(e); }, role);
+    // Tied to the figure itself: it stops with the figure.
+    timelib::onFrame(role, [raw](const engine::frame::FrameEvent& e) { raw->onFrame(e); });
     return role;
 }
 

@@ -6,9 +6,9 @@
 #include "assets/sheet/sheetDescriptor.h"
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
-#include "engine/time/Timer.h"
 #include "gamelib/gDebug.h"
 #include "model/userModel.h"
+#include "tools/timelib.h"
 
 namespace gUI {
 namespace {
@@ -126,12 +126,9 @@ engine::ObjectPtr createEffectSprite(const EffectSpriteOptions& options) {
     }
     if (options.delayTime > 0) {
         std::weak_ptr<engine::Sprite> weak = sprite;
-        engine::timer::performWithDelay(
-            options.delayTime,
-            [weak](const engine::timer::TimerEvent&) {
-                if (auto s = weak.lock(); s && !s->isDead()) s->play();
-            },
-            1, sprite);
+        timelib::after(options.delayTime, sprite, [weak] {
+            if (auto s = weak.lock()) s->play();
+        });
     } else {
         sprite->play();
     }

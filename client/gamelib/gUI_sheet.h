@@ -42,6 +42,10 @@ class RoleSprite : public engine::Sprite {
   public:
     using engine::Sprite::Sprite;
     std::function<void(const engine::Event&)> onSpriteComplete;
+    void markDeadInternal() override {  // drops the callback
+        engine::Sprite::markDeadInternal();
+        onSpriteComplete = nullptr;
+    }
 };
 // The figure, or an empty group for a name without a sheet. Left on the stage.
 engine::ObjectPtr createRole(const std::string& name);

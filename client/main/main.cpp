@@ -6,11 +6,9 @@
 #include "engine/core/Loop.h"
 #include "engine/driver/Driver.h"
 #include "engine/fs/Fs.h"
-#include "engine/net/Net.h"
 #include "engine/system/CommandLine.h"
 #include "engine/system/Settings.h"
 #include "engine/system/System.h"
-#include "engine/time/Frame.h"
 #include "gamelib/gDebug.h"
 #include "main/startup.h"
 
@@ -30,19 +28,15 @@ std::string resourceRootFor(const std::string& exeDir) {
 int runHeadless(const engine::CommandLine& cl) {
     engine::backend::initHeadless();
     engine::system::setHeadless(true);
-    // The virtual clock waits for replies on the wire, so a script never outruns the network.
-    engine::frame::addListener([](const engine::frame::FrameEvent&) {
-        for (int i = 0; i < 1000 && engine::net::activeCount() > 0; ++i) {
-            engine::net::waitForActivity(5);
-            engine::net::poll();
-        }
-    });
     startup::run();
     if (!cl.script) {
-        engine::loop::advance(1000);
+        // The virtual clock waits for replies on the wire (delivered in the Network phase).
+        engine::loop::advanceWaiting(1000);
+        engine::loop::shutdown();
         return 0;
     }
     auto result = engine::driver::runScriptFile(*cl.script, cl.shots.value_or(""));
+    engine::loop::shutdown();
     if (!result.ok) {
         std::fprintf(stderr, "script failed at line %d: %s\n", result.failedStepLine, result.message.c_str());
         return 1;
@@ -74,7 +68,7 @@ int main(int argc, char** argv) {
     }
 
     // An error escaping one piece of the loop's work is logged to "error.txt"; the client goes on.
-    engine::loop::setGuard([](const std::function<void()>& turn) { gDebug::runGuarded(turn); });
+    gDebug::installGuard();
 
     if (cl.headless || cl.script) return runHeadless(cl);
     engine::backend::WindowOptions options;

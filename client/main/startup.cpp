@@ -166,12 +166,9 @@ void showLaunch() {
     if (gLaunch.marker)
         engine::transition::to(gLaunch.marker, {.props = {{"x", _MW + 150}}, .time = kMarkerMs});
     std::weak_ptr<engine::Text> dots = gLaunch.dots;
-    gLaunch.dotsTimer = engine::timer::performWithDelay(
-        kDotsMs,
-        [dots](const engine::timer::TimerEvent& e) {
-            if (auto t = dots.lock()) t->setText(dotsText(e.count));
-        },
-        0, group);
+    gLaunch.dotsTimer = timelib::every(kDotsMs, group, [dots](const engine::timer::TimerEvent& e) {
+        if (auto t = dots.lock()) t->setText(dotsText(e.count));
+    });
 }
 
 void onSdkInitComplete() {
@@ -187,9 +184,9 @@ void onSdkInitComplete() {
         engine::transition::to(gLaunch.image, {.props = {{"alpha", 0}}, .time = 300, .delay = 1200});
     engine::transition::to(gLaunch.group, {.props = {{"alpha", 0}}, .time = 300, .delay = 1200});
     std::weak_ptr<engine::Group> weak = gLaunch.group;
-    engine::timer::performWithDelay(kLoginDelayMs, [weak](const engine::timer::TimerEvent&) {
+    timelib::after(kLoginDelayMs, gLaunch.group, [weak] {
         auto group = weak.lock();
-        if (!group || group->isDead()) return;
+        if (!group) return;
         engine::timer::cancel(gLaunch.dotsTimer);
         group->removeSelf();
         front().openLogin("default.loginView", true, true);

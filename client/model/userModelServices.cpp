@@ -48,6 +48,8 @@ Services clientServices() {
         r.ackFunc = [onReply = std::move(onReply)](const gNet::Reply* reply) {
             if (reply && onReply) onReply(*reply);
         };
+        // The record's own requests: their replies land whatever screen is shown.
+        r.owner = life::Owner::run();
         gNet::call(std::move(r));
     };
     // Scene navigation as the request queue reaches it; the engine's scene manager before that.

@@ -6,7 +6,6 @@
 #include "engine/input/Runtime.h"
 #include "engine/scene/Composer.h"
 #include "engine/system/System.h"
-#include "engine/time/Timer.h"
 #include "engine/widget/Alert.h"
 #include "gamelib/gDebug.h"
 #include "gamelib/gFunc.h"
@@ -18,6 +17,7 @@
 #include "sdks/model/netMod.h"
 #include "sdks/nativeBridge.h"
 #include "sdks/tools.h"
+#include "tools/timelib.h"
 
 using nlohmann::json;
 
@@ -196,7 +196,7 @@ void _requestRouteData(std::function<void(const json&)> callback) {
 
 void login(std::optional<bool> isAutoLogin) {
     const bool flag = isAutoLogin.value_or(false);
-    engine::timer::performWithDelay(300, [flag](const engine::timer::TimerEvent&) {
+    timelib::after(300, life::Owner::run(), [flag] {
         if (frontend().currentScene() != "scene.default.loginView") {
             frontend().gotoScene("default.loginView", json{{"isAutoLogin", flag}});
         } else if (gChannel) {

@@ -75,19 +75,20 @@ InputText::InputText(const InputTextOptions& o, engine::Group* parent) : options
     holder_->anchorX = 0;
     holder_->setFillColor(o.holderColor.r, o.holderColor.g, o.holderColor.b, o.holderColor.a);
     std::weak_ptr<engine::Rect> weakArea = area_;
-    area_->addEventListener("touch", [this, weakArea](engine::Event& e) {
-        auto area = weakArea.lock();
-        if (!area) return true;
-        if (e.phase == "began") {
-            engine::input::setFocus(area, e.id);
-        } else if (e.phase == "ended" || e.phase == "cancelled") {
-            engine::input::setFocus(nullptr, e.id);
-            const auto b = area->contentBounds();
-            if (e.phase == "ended" && e.x >= b.xMin && e.x <= b.xMax && e.y >= b.yMin && e.y <= b.yMax)
-                click();
-        }
-        return true;
-    });
+    area_->addEventListener(
+        "touch", life::bind(life_.owner(), [this, weakArea](engine::Event& e) {
+            auto area = weakArea.lock();
+            if (!area) return true;
+            if (e.phase == "began") {
+                engine::input::setFocus(area, e.id);
+            } else if (e.phase == "ended" || e.phase == "cancelled") {
+                engine::input::setFocus(nullptr, e.id);
+                const auto b = area->contentBounds();
+                if (e.phase == "ended" && e.x >= b.xMin && e.x <= b.xMax && e.y >= b.yMin && e.y <= b.yMax)
+                    click();
+            }
+            return true;
+        }));
     area_->addEventListener("tap", [](engine::Event&) { return true; });
     setText(text_);
 }
@@ -118,7 +119,7 @@ void InputText::click() {
     fo.textColor = options_.textColor;
     fo.returnKey = "done";
     if (!options_.font.empty()) fo.font = options_.font;
-    fo.listener = [this](const engine::widget::UserInputEvent& e) {
+    fo.listener = life::bind(life_.owner(), [this](const engine::widget::UserInputEvent& e) {
         if (e.phase == "editing") text_ = e.text;
         if (e.phase == "ended" || e.phase == "submitted") {
             text_ = e.text;
@@ -128,7 +129,7 @@ void InputText::click() {
             setText(text_);
             if (field) field->removeSelf();
         }
-    };
+    });
     field_ = engine::widget::newTextField(fo);
     area_->isVisible = false;
     label_->isVisible = false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/display/DisplayObject.h"
+#include "tools/life.h"
 
 namespace engine {
 class Container;
@@ -67,6 +68,7 @@ class InputText {
     std::shared_ptr<engine::Rect> area_;
     std::shared_ptr<engine::Text> label_, holder_;
     std::shared_ptr<engine::widget::TextField> field_;
+    life::Token life_;  // the box's own listeners do nothing once it is gone
 };
 
 std::shared_ptr<InputText> newInputText(const InputTextOptions& options, engine::Group* parent = nullptr);

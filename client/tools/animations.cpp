@@ -8,6 +8,7 @@
 #include "gamelib/fix.h"
 #include "gamelib/gMusic.h"
 #include "tools/common.h"
+#include "tools/timelib.h"
 #include "ui/module/maskLayer.h"
 #include "util/numlib.h"
 
@@ -28,13 +29,11 @@ tr::Options motion(std::vector<std::pair<std::string, double>> props, double tim
 // The full-screen touch blocker of pop-in and pop-out. It goes with the first of: the end of
 // the animation, a cancelled step, or the animated object leaving the display (its transitions
 // are then dropped without any callback, which would otherwise leave the screen blocked).
+// The watch is tied to the layer, so removing the layer ends it too.
 struct Blocker {
     std::shared_ptr<ui::MaskLayer> layer;
-    engine::frame::FrameListenerId watch = 0;
     ~Blocker() { remove(); }
     void remove() {
-        if (watch) engine::frame::removeListener(watch);
-        watch = 0;
         if (layer) layer->removeSelf();
         layer.reset();
     }
@@ -45,7 +44,7 @@ std::shared_ptr<Blocker> makeBlocker(const engine::ObjectPtr& obj) {
     blocker->layer = ui::newMaskLayer(nullptr, ui::kBlockerAlpha);
     std::weak_ptr<engine::DisplayObject> watched = obj;
     std::weak_ptr<Blocker> self = blocker;
-    blocker->watch = engine::frame::addListener([watched, self](const engine::frame::FrameEvent&) {
+    timelib::onFrame(blocker->layer, [watched, self](const engine::frame::FrameEvent&) {
         auto b = self.lock();
         if (b && !common::isExist(watched.lock())) b->remove();
     });
@@ -137,12 +136,7 @@ void slideIn(const engine::ObjectPtr& obj, const SlideInOptions& o) {
 void changeValue(const engine::ObjectPtr& obj, const ChangeValueOptions& o) {
     const double start = engine::loop::now();
     auto id = std::make_shared<engine::frame::FrameListenerId>(0);
-    std::weak_ptr<engine::DisplayObject> weak = obj;
-    *id = engine::frame::addListener([weak, o, start, id](const engine::frame::FrameEvent&) {
-        if (!common::isExist(weak.lock())) {
-            engine::frame::removeListener(*id);
-            return;
-        }
+    *id = timelib::onFrame(obj, [o, start, id](const engine::frame::FrameEvent&) {
         const double e = engine::loop::now() - start;
         if (e < o.time) {
             common::tryCall(o.onChange,

@@ -25,10 +25,13 @@ void cleanGroups(const engine::ObjectPtr& object, int mode = 1);
 // Every leaf (non-group object) of the tree, depth first, a group's children last to first.
 void forEachGroup(const engine::ObjectPtr& object, const std::function<void(const engine::ObjectPtr&)>& fn);
 
-// Calls fn when it holds a function; otherwise does nothing.
+// Calls fn when it holds a function; otherwise does nothing. The call runs on a copy, so the
+// function may replace or clear the slot it was called from (a button's own release handler).
 template <class Fn, class... Args>
 void tryCall(const Fn& fn, Args&&... args) {
-    if (fn) fn(std::forward<Args>(args)...);
+    if (!fn) return;
+    Fn call = fn;
+    call(std::forward<Args>(args)...);
 }
 
 // Swallows every tap and touch that reaches the object.

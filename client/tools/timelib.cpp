@@ -155,6 +155,36 @@ std::optional<std::int64_t> stringToNum(std::string_view text) {
     return *epoch - baseTime();
 }
 
+engine::timer::TimerId after(double ms, const life::Owner& owner, std::function<void()> fn) {
+    return every(
+        ms, owner, [fn = std::move(fn)](const engine::timer::TimerEvent&) { fn(); }, 1);
+}
+
+engine::timer::TimerId every(double ms, const life::Owner& owner,
+                             std::function<void(const engine::timer::TimerEvent&)> fn, int iterations) {
+    if (!owner.alive()) return 0;
+    // The engine drops a timer of a removed display itself; other owners are checked here.
+    return engine::timer::performWithDelay(
+        ms,
+        [owner, fn = std::move(fn)](const engine::timer::TimerEvent& e) {
+            if (!owner.alive()) return engine::timer::cancel(e.id);
+            fn(e);
+        },
+        iterations, owner.display());
+}
+
+engine::frame::FrameListenerId onFrame(const life::Owner& owner, engine::frame::FrameListener fn) {
+    if (!owner.alive()) return 0;
+    auto id = std::make_shared<engine::frame::FrameListenerId>(0);
+    *id = engine::frame::addListener(
+        [owner, id, fn = std::move(fn)](const engine::frame::FrameEvent& e) {
+            if (!owner.alive()) return engine::frame::removeListener(*id);
+            fn(e);
+        },
+        owner.display());
+    return *id;
+}
+
 void pause(engine::timer::TimerId h) {
     if (h) engine::timer::pause(h);
 }

@@ -3,11 +3,14 @@
 // time zone; game days end at the multiples of 86400. The client clock is the server time
 // last received plus the seconds the application has run since.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/time/Frame.h"
 #include "engine/time/Timer.h"
+#include "tools/life.h"
 
 namespace timelib {
 
@@ -57,6 +60,14 @@ std::string getTimePass(std::int64_t t);
 // The server time of the first "Y-M-D h:m:s" in the text (local time); absent when the text
 // holds none or its fields cannot form a time.
 std::optional<std::int64_t> stringToNum(std::string_view text);
+
+// Timers and frame listeners of the client, each tied to its owner: once the owner is gone it
+// never runs again and is dropped. Nothing is scheduled for an owner that is already gone (0).
+engine::timer::TimerId after(double ms, const life::Owner& owner, std::function<void()> fn);
+// Fires every ms, `iterations` times (0: for ever).
+engine::timer::TimerId every(double ms, const life::Owner& owner,
+                             std::function<void(const engine::timer::TimerEvent&)> fn, int iterations = 0);
+engine::frame::FrameListenerId onFrame(const life::Owner& owner, engine::frame::FrameListener fn);
 
 // Timer wrappers that accept the absent handle 0 and then do nothing.
 void pause(engine::timer::TimerId h);

@@ -126,7 +126,7 @@ bool unpackFile(zip_t* za, zip_uint64_t index, const std::string& path, std::uin
 std::atomic<std::uint64_t> gGeneration{0};
 
 void registerReset() {
-    static const bool registered = (loop::addResetHook([] { ++gGeneration; }), true);
+    static const bool registered = (loop::addResetHook([] { ++gGeneration; }, loop::Teardown::Work), true);
     (void)registered;
 }
 

@@ -54,7 +54,7 @@ std::array<std::atomic<std::uint64_t>, kChannels + 1> gGeneration{};
 std::atomic<int> gStreamChannel{0};
 
 State& state() {
-    static State s;
+    static State& s = *new State;  // never destroyed: see loop::shutdown()
     return s;
 }
 
@@ -93,7 +93,7 @@ void finish(int c, bool completed) {
         Mix_HaltChannel(c - 1);
     }
     record(completed ? Record::Kind::Complete : Record::Kind::Stop, handle, c, 0);
-    if (done) done({c, completed, handle});
+    if (done) loop::guarded("audio onComplete", [&] { done({c, completed, handle}); });
 }
 
 // A run of a device stream ended: replay it or finish.
@@ -202,7 +202,7 @@ void init(bool headless) {
     auto& s = state();
     if (s.initialised) return;
     s.initialised = true;
-    loop::addResetHook(resetForTests);
+    loop::addResetHook(resetForTests, loop::Teardown::Work);
     loop::addHook(loop::Phase::Timers, tick);
     if (headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);

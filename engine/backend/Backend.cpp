@@ -32,7 +32,7 @@ struct State {
 };
 
 State& state() {
-    static State s;
+    static State& s = *new State;  // never destroyed: see loop::shutdown()
     return s;
 }
 
@@ -48,7 +48,7 @@ void initLibraries() {
 }
 
 void appEvent(const std::string& name) {
-    if (state().appEvents) state().appEvents(name);
+    if (auto handler = state().appEvents) loop::guarded("app event handler", [&] { handler(name); });
 }
 
 std::string keyName(SDL_Keycode key) {
@@ -66,7 +66,7 @@ Point toContent(SDL_Window* window, double wx, double wy) {
 }
 
 void handle(SDL_Window* window, const SDL_Event& e) {
-    if (state().rawEvents) state().rawEvents(e);
+    if (auto raw = state().rawEvents) loop::guarded("raw event handler", [&] { raw(e); });
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -226,7 +226,7 @@ int runWindow(const WindowOptions& options, const std::function<void()>& onStart
         render::drawStage(renderer, render::Target::Window, w, h);
         SDL_RenderPresent(renderer);
     });
-    if (onStart) onStart();
+    if (onStart) loop::guarded("start", onStart);
     s.running = true;
     // Frames are paced by the clock, whatever the renderer says of vsync: a present that
     // returns at once (a software renderer, a virtual display that ignores vsync) must not spin
@@ -248,6 +248,8 @@ int runWindow(const WindowOptions& options, const std::function<void()>& onStart
             due = clockMs();  // after a stall, go on from now instead of rushing to catch up
     }
     loop::removeHook(drawHook);
+    // The modules go in their fixed order while the renderer still stands.
+    loop::shutdown();
     // SDL frees the renderer's textures; the slots must not touch them again.
     render::rendererChanged(render::Target::Window);
     SDL_DestroyRenderer(renderer);

@@ -1,7 +1,10 @@
 #include "engine/core/Loop.h"
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -20,8 +23,11 @@ struct State {
     HookId nextId = 1;
     std::mutex postMutex;
     std::deque<std::function<void()>> posted;
-    std::vector<std::function<void()>> resetHooks;
+    std::vector<std::pair<Teardown, std::function<void()>>> resetHooks;
+    std::vector<std::function<void()>> waitHooks;
     double clock = 0;
+    // Virtual time asked for so far: the clock stands on the last frame at or before it.
+    double target = 0;
     double lastFrame = 0;
     double delta = 0;
     std::uint64_t frames = 0;
@@ -31,16 +37,16 @@ struct State {
 };
 
 State& state() {
-    static State s;
+    // Never destroyed: closures held by any module may reach the loop during static destruction.
+    static State& s = *new State;
     return s;
 }
 
-void runOne(const std::function<void()>& fn) {
-    auto& s = state();
-    if (s.guard)
-        s.guard(fn);
-    else
-        fn();
+constexpr std::array<std::string_view, static_cast<size_t>(Phase::Count)> kPhaseNames = {
+    "input phase", "network phase", "timers phase", "transitions phase", "frame phase", "render phase"};
+
+void unguardedFailure(std::string_view what, const char* message) {
+    std::fprintf(stderr, "error in %.*s: %s\n", static_cast<int>(what.size()), what.data(), message);
 }
 
 void runPosted() {
@@ -50,7 +56,7 @@ void runPosted() {
         std::lock_guard lock(s.postMutex);
         batch.swap(s.posted);
     }
-    for (auto& task : batch) runOne(task);
+    for (auto& task : batch) guarded("posted task", task);
 }
 
 }  // namespace
@@ -94,15 +100,47 @@ bool isVirtualClock() {
 
 void setGuard(Guard guard) { state().guard = std::move(guard); }
 
+bool guarded(std::string_view what, const std::function<void()>& fn) {
+    auto& s = state();
+    bool threw = false;
+    // Small enough for std::function's local buffer: no allocation per callback.
+    const auto watched = [&fn, &threw] {
+        try {
+            fn();
+        } catch (...) {
+            threw = true;
+            throw;
+        }
+    };
+    try {
+        if (s.guard)
+            s.guard(what, watched);
+        else
+            watched();
+    } catch (const std::exception& e) {
+        threw = true;
+        unguardedFailure(what, e.what());
+    } catch (...) {
+        threw = true;
+        unguardedFailure(what, "unknown error");
+    }
+    return !threw;
+}
+
 void setRealTime(double ms) {
     auto& s = state();
     if (ms > s.clock) s.clock = ms;
+    s.target = std::max(s.target, s.clock);
 }
 
 void runFrame() {
     auto& s = state();
     if (s.inFrame) return;  // a hook that pumps the loop must not re-enter it
     s.inFrame = true;
+    struct FrameEnd {
+        State& s;
+        ~FrameEnd() { s.inFrame = false; }
+    } frameEnd{s};
     s.delta = s.frames == 0 ? 0 : s.clock - s.lastFrame;
     s.lastFrame = s.clock;
     ++s.frames;
@@ -113,39 +151,71 @@ void runFrame() {
         for (size_t i = 0; i < count; ++i) {
             if (list[i].removed) continue;
             auto fn = list[i].fn;  // the hook may remove itself while running
-            runOne(*fn);
+            guarded(kPhaseNames[p], *fn);
         }
         if (static_cast<Phase>(p) == Phase::Network) runPosted();  // after the network poll
         std::erase_if(list, [](const Hook& h) { return h.removed; });
     }
-    s.inFrame = false;
 }
 
-void advance(double ms) {
+namespace {
+
+// The frame slot after the clock reading: virtual frames run at whole multiples of the period
+// (a clock moved off them by the real clock rejoins the next one).
+double nextFrameTime(double clock) {
+    return (std::floor(clock / kFrameMs + kTimeSlack) + 1) * kFrameMs;
+}
+
+void advanceFrames(double ms, bool waiting) {
     auto& s = state();
-    const double target = s.clock + ms;
-    if (ms <= 0) return;
-    // A frame that would land within a microsecond of the target lands on it: rounding of the
-    // 1000/60 period must not add a sliver frame (advance(2 * kFrameMs) is always two frames).
-    constexpr double kSliver = 1e-3;
-    while (s.clock < target) {
-        const double next = s.clock + kFrameMs;
-        s.clock = next >= target - kSliver ? target : next;
+    if (!(ms > 0)) return;  // also NaN
+    s.target = std::max(s.target, s.clock) + ms;
+    for (;;) {
+        const double next = nextFrameTime(s.clock);
+        // A sum of waits meets a frame time only up to rounding: a microsecond short still
+        // reaches it (advance(n * kFrameMs) runs n frames at any reading).
+        if (next > s.target + 1e-3) break;
+        if (waiting)
+            for (size_t i = 0; i < s.waitHooks.size(); ++i) {
+                auto fn = s.waitHooks[i];
+                fn();
+            }
+        s.clock = next;
+        s.target = std::max(s.target, next);
         runFrame();
     }
 }
 
-void addResetHook(std::function<void()> fn) {
-    state().resetHooks.push_back(std::move(fn));
+}  // namespace
+
+void advance(double ms) {
+    advanceFrames(ms, false);
+}
+
+void advanceWaiting(double ms) {
+    advanceFrames(ms, true);
+}
+
+void addWaitHook(std::function<void()> fn) {
+    state().waitHooks.push_back(std::move(fn));
+}
+
+void addResetHook(std::function<void()> fn, Teardown rank) {
+    state().resetHooks.emplace_back(rank, std::move(fn));
 }
 
 void resetForTests() {
     auto& s = state();
-    // By index on a copy: a hook may make a module register its own hook.
-    for (size_t i = s.resetHooks.size(); i-- > 0;) {
-        auto fn = s.resetHooks[i];
-        fn();
-    }
+    s.target = s.clock;  // a test starts on a frame, with no rest of an earlier wait
+    // By index on a copy: a hook may make a module register its own hook (it waits for the
+    // next teardown).
+    const size_t count = s.resetHooks.size();
+    for (int rank = 0; rank <= static_cast<int>(Teardown::Services); ++rank)
+        for (size_t i = count; i-- > 0;) {
+            if (static_cast<int>(s.resetHooks[i].first) != rank) continue;
+            auto fn = s.resetHooks[i].second;
+            fn();
+        }
     // Dropped outside the lock: a task may own objects whose destructors post again.
     for (int round = 0; round < 4; ++round) {
         std::deque<std::function<void()>> dropped;
@@ -155,6 +225,10 @@ void resetForTests() {
         }
         if (dropped.empty()) break;
     }
+}
+
+void shutdown() {
+    resetForTests();
 }
 
 }  // namespace engine::loop

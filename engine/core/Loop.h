@@ -4,6 +4,7 @@
 //   input, network completions (posted tasks), timers, transitions, frame listeners, render.
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace engine::loop {
 
@@ -21,7 +22,8 @@ void removeHook(HookId id);
 void post(std::function<void()> task);
 
 // Milliseconds since the engine started: the virtual clock in headless mode, the real
-// one otherwise. Monotonic.
+// one otherwise. Monotonic. It moves only from frame to frame: between frames it reads the
+// time of the last frame.
 double now();
 // Duration of the current frame in milliseconds (0 before the first frame).
 double frameDelta();
@@ -30,14 +32,26 @@ std::uint64_t frameCount();
 
 // Frame period at 60 fps.
 inline constexpr double kFrameMs = 1000.0 / 60.0;
+// Clock readings this close count as the same moment: virtual frame times are multiples of
+// the frame period, which a start time plus a delay meets only up to rounding.
+inline constexpr double kTimeSlack = 1e-6;
 
 // Virtual clock (headless): the clock moves only through advance().
 void useVirtualClock(bool on);
 bool isVirtualClock();
 
-// Headless: run 60 fps frames until `ms` of virtual time has passed (at least one frame
-// when ms > 0). The last frame lands exactly on the target time.
+// Headless: lets `ms` of virtual time pass. The virtual clock runs in whole frames: frame k
+// runs at k * kFrameMs, and a wait runs every frame whose time it reaches; the rest of the
+// wait is kept for the next one. So advance(100) and ten advance(10) run the same six frames
+// (at 16.7, 33.3, ..., 100 ms), and advance(10) alone may run none. A timer of 10 ms started
+// between frames fires at the next frame (16.7 ms later).
 void advance(double ms);
+// Headless: advance(), but before each frame the wait hooks block in real time (bounded) until
+// what the engine waits for outside the process is there (the network: every transfer on the
+// wire has ended), so that frame's Network phase delivers it. The virtual clock stands still
+// while they wait. The scripted driver and scene tests wait this way.
+void advanceWaiting(double ms);
+void addWaitHook(std::function<void()> fn);
 
 // Run one frame at the current clock reading (window backend: after reading the real clock).
 void runFrame();
@@ -45,14 +59,40 @@ void runFrame();
 // Window backend: set the real clock reading before runFrame().
 void setRealTime(double ms);
 
-// Every hook and posted task runs through the guard when one is set, so the client can catch
-// and report an error at the top of the loop and go on with the next piece of work.
-using Guard = std::function<void(const std::function<void()>&)>;
+// Every callback the engine dispatches (hooks, posted tasks, net listeners, timers, transitions
+// and their callbacks, frame, display and key listeners, scene events, widget callbacks) runs on
+// its own through guarded(), so one failing callback neither stops its module nor drops its
+// siblings. `what` says what was being done ("timer", "transition onComplete", "net listener",
+// "scene create scene.home.homeView", ...), short and static where possible.
+using Guard = std::function<void(std::string_view what, const std::function<void()>& fn)>;
 void setGuard(Guard guard);
 
-// Called by engine::resetForTests(): modules register what must be cleared between tests
-// (stage, timers, transitions, scenes, queues). Runs in reverse order of registration.
-void addResetHook(std::function<void()> fn);
+// Runs fn through the guard. An exception thrown by fn never escapes guarded(): with no guard
+// set (or one that lets it through) it is caught and written to standard error. Answers false
+// when fn threw.
+bool guarded(std::string_view what, const std::function<void()>& fn);
+
+// The engine's modules are torn down in this order, first to last, whatever order they were
+// first used in: what holds callbacks goes while every module their closures may still reach
+// (to remove a listener, a layer, a timer) works. Within a rank, hooks run in reverse order of
+// registration.
+enum class Teardown {
+    Scenes,     // the scene manager: scene objects and their views
+    Work,       // network transfers, audio, workers, alerts: callbacks of outside work
+    Motion,     // transitions, then timers
+    Listeners,  // frame listeners, input (touch focus, key listeners), text focus
+    Display,    // the stage's tree, sprites, particles
+    Services,   // caches, clocks, system state
+};
+// Modules register what must be cleared. A hook registered while hooks run waits for the next
+// teardown. Each hook moves its module's contents out before dropping them, so a destructor
+// that calls back into the module meets it empty, not half-destroyed.
+void addResetHook(std::function<void()> fn, Teardown rank = Teardown::Services);
+// Between tests: every reset hook in teardown order, then posted tasks are dropped.
 void resetForTests();
+// At exit (the backends call it when their run ends): the same teardown. The modules' own
+// state is never destroyed, so static destruction at process exit touches nothing of the
+// engine, with or without this call.
+void shutdown();
 
 }  // namespace engine::loop

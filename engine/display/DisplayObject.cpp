@@ -13,6 +13,12 @@ namespace {
 
 ListenerId gNextListenerId = 1;
 
+std::string_view listenerWhat(std::string_view eventName) {
+    if (eventName == "touch") return "touch listener";
+    if (eventName == "tap") return "tap listener";
+    return "display listener";
+}
+
 void extend(Bounds& b, bool& any, const Point& p) {
     if (!any) {
         b = {p.x, p.y, p.x, p.y};
@@ -63,6 +69,8 @@ void DisplayObject::removeSelf() {
 
 void DisplayObject::markDeadInternal() {
     dead_ = true;
+    // Moved out first: a closure's destructor may reach this object again.
+    auto dropped = std::move(listeners_);
     listeners_.clear();
 }
 
@@ -147,12 +155,29 @@ ListenerId DisplayObject::addEventListener(std::string eventName, Listener fn) {
     return id;
 }
 
+namespace {
+// Takes the matching entries out before they are destroyed: a closure's destructor may add or
+// remove listeners of the same object.
+template <class Entries, class Pred>
+void removeWhere(Entries& entries, Pred pred) {
+    Entries dropped;
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (pred(*it)) {
+            dropped.push_back(std::move(*it));
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+}  // namespace
+
 void DisplayObject::removeEventListener(ListenerId id) {
-    std::erase_if(listeners_, [id](const ListenerEntry& e) { return e.id == id; });
+    removeWhere(listeners_, [id](const ListenerEntry& e) { return e.id == id; });
 }
 
 void DisplayObject::removeEventListeners(std::string_view eventName) {
-    std::erase_if(listeners_, [eventName](const ListenerEntry& e) { return e.eventName == eventName; });
+    removeWhere(listeners_, [eventName](const ListenerEntry& e) { return e.eventName == eventName; });
 }
 
 bool DisplayObject::hasEventListener(std::string_view eventName) const {
@@ -175,7 +200,11 @@ bool DisplayObject::dispatchEvent(Event& event) {
                          [id = id](const ListenerEntry& e) { return e.id == id; }))
             continue;
         event.target = this;
-        if (fn(event)) consumed = true;
+        // A listener that fails counts as having taken the event, so that it does not fall
+        // through to what lies beneath.
+        bool took = true;
+        loop::guarded(listenerWhat(event.name), [&] { took = fn(event); });
+        if (took) consumed = true;
     }
     return consumed;
 }
@@ -378,20 +407,23 @@ Point Group::childrenAnchorOffset() const {
 }
 
 GroupPtr stage() {
-    static GroupPtr s = [] {
-        loop::addResetHook([] {
-            auto& st = *stage();
-            while (st.numChildren() > 0) st.child(st.numChildren())->removeSelf();
-            st.x = st.y = st.rotation = 0;
-            st.xScale = st.yScale = st.alpha = 1;
-            st.isVisible = true;
-            st.removeEventListeners("touch");
-            st.removeEventListeners("tap");
-        });
+    // Never destroyed: see loop::shutdown().
+    static GroupPtr& s = *new GroupPtr([] {
+        loop::addResetHook(
+            [] {
+                auto& st = *stage();
+                while (st.numChildren() > 0) st.child(st.numChildren())->removeSelf();
+                st.x = st.y = st.rotation = 0;
+                st.xScale = st.yScale = st.alpha = 1;
+                st.isVisible = true;
+                st.removeEventListeners("touch");
+                st.removeEventListeners("tap");
+            },
+            loop::Teardown::Display);
         auto g = std::make_shared<Group>();
         g->name = "stage";
         return g;
-    }();
+    }());
     return s;
 }
 

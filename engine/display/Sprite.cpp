@@ -13,7 +13,7 @@ struct Registry {
 };
 
 Registry& registry() {
-    static Registry r;
+    static Registry& r = *new Registry;  // never destroyed: see loop::shutdown()
     return r;
 }
 
@@ -39,7 +39,7 @@ void enroll(const std::shared_ptr<Sprite>& s) {
     if (!r.hooked) {
         r.hooked = true;
         loop::addHook(loop::Phase::Frame, advanceAll);
-        loop::addResetHook([] { registry().playing.clear(); });
+        loop::addResetHook([] { registry().playing.clear(); }, loop::Teardown::Display);
     }
     for (auto& w : r.playing)
         if (w.lock() == s) return;

@@ -21,7 +21,7 @@ struct Hooks {
 };
 
 Hooks& hooks() {
-    static Hooks h;
+    static Hooks& h = *new Hooks;  // never destroyed: see loop::shutdown()
     return h;
 }
 
@@ -58,8 +58,10 @@ std::optional<std::string> shownText(DisplayObject& node) {
     return std::nullopt;
 }
 
+// Waits go through advanceWaiting: the virtual clock never outruns a reply on the wire, and
+// the reply is delivered in its frame's Network phase as in the window.
 void oneFrame() {
-    loop::advance(loop::kFrameMs);
+    loop::advanceWaiting(loop::kFrameMs);
 }
 
 // Runs one step; "" when it passed, else why it failed.
@@ -67,7 +69,7 @@ std::string runStep(std::string_view command, std::string_view rest, const std::
     if (command == "wait") {
         const auto ms = number(rest);
         if (!ms || *ms < 0) return "wait needs a number of milliseconds";
-        loop::advance(*ms);
+        loop::advanceWaiting(*ms);
         return {};
     }
     if (command == "tap") {
@@ -129,7 +131,10 @@ Result runScriptText(const std::string& text, const std::string& shotsDir) {
         if (view.empty() || view.front() == '#') continue;
         ++result.steps;
         const auto [command, rest] = splitWord(view);
-        const std::string why = runStep(command, rest, shotsDir);
+        std::string why;
+        // The hooks are the client's code: a failing one fails its step, not the run.
+        if (!loop::guarded("script step", [&] { why = runStep(command, rest, shotsDir); }))
+            why = "the step failed with an error";
         if (!why.empty()) {
             result.ok = false;
             result.failedStepLine = number;

@@ -2,7 +2,7 @@
 // The scripted driver: runs a whole road through the headless client, one step a line.
 //
 //   # comment                 blank lines and lines starting with '#' are skipped
-//   wait 500                  advance the virtual clock by 500 ms
+//   wait 500                  advance the virtual clock by 500 ms (loop::advanceWaiting)
 //   tap gRoute/btnEnter       tap the centre of the node at that path (names from the stage)
 //   tap 375 667               tap a content point
 //   type gLogin/txtName 张三   type the rest of the line into the node (through the type handler)

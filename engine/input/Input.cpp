@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -50,7 +51,7 @@ struct State {
 };
 
 State& state() {
-    static State s;
+    static State& s = *new State;  // never destroyed: see loop::shutdown()
     return s;
 }
 
@@ -183,16 +184,19 @@ void install() {
     if (s.installed) return;
     s.installed = true;
     loop::addHook(loop::Phase::Input, processDue);
-    loop::addResetHook([] {
-        auto& st = state();
-        st.queue.clear();
-        st.lastFrame = 0;
-        st.focus.clear();
-        st.touches.clear();
-        st.keyListeners.clear();
-        st.tapCount = 0;
-        st.lastTapTime = -1e9;
-    });
+    loop::addResetHook(
+        [] {
+            auto& st = state();
+            auto listeners = std::move(st.keyListeners);
+            st.keyListeners.clear();
+            st.queue.clear();
+            st.lastFrame = 0;
+            st.focus.clear();
+            st.touches.clear();
+            st.tapCount = 0;
+            st.lastTapTime = -1e9;
+        },
+        loop::Teardown::Listeners);
 }
 
 std::vector<ObjectPtr> hitTest(double x, double y) {
@@ -289,14 +293,27 @@ ListenerId addKeyListener(Listener fn) {
 }
 
 void removeKeyListener(ListenerId id) {
-    std::erase_if(state().keyListeners, [id](const State::KeyListener& l) { return l.id == id; });
+    auto& list = state().keyListeners;
+    const auto it = std::find_if(list.begin(), list.end(), [id](const State::KeyListener& l) { return l.id == id; });
+    if (it == list.end()) return;
+    const Listener dropped = std::move(it->fn);  // destroyed after the list is whole again
+    list.erase(it);
 }
 
 bool dispatchKey(Event& event) {
-    // Newest first; a copy, since listeners may add or remove listeners.
-    std::vector<State::KeyListener> calls = state().keyListeners;
-    for (auto it = calls.rbegin(); it != calls.rend(); ++it)
-        if (it->fn(event)) return true;
+    // Newest first; a copy, since listeners may add or remove listeners: one added waits for the
+    // next key, one removed by an earlier listener is skipped.
+    const std::vector<State::KeyListener> calls = state().keyListeners;
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
+        const auto& live = state().keyListeners;
+        if (std::none_of(live.begin(), live.end(), [id = it->id](const State::KeyListener& l) { return l.id == id; }))
+            continue;
+        // A listener that fails counts as having taken the key: the ones below it did not
+        // expect to hear it.
+        bool consumed = true;
+        loop::guarded("key listener", [&] { consumed = it->fn(event); });
+        if (consumed) return true;
+    }
     return false;
 }
 

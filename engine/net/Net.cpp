@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -40,8 +42,10 @@ struct Transfer {
     bool began = false;
     std::int64_t bytes = 0;
     std::int64_t reportedBytes = 0;
-    // Refused before it started: delivered as a failure on the next poll.
-    std::string rejection;
+    // Ended (finished on the wire or refused before it started): its events wait for the next
+    // Network phase.
+    bool ended = false;
+    std::vector<Event> ready;
 
     ~Transfer() {
         if (fd >= 0) ::close(fd);
@@ -55,6 +59,7 @@ struct Transfer {
 struct State {
     CURLM* multi = nullptr;
     RequestId nextId = 1;
+    // Every transfer until its listener has heard its end, in order of creation.
     std::map<RequestId, std::unique_ptr<Transfer>> transfers;
     std::unordered_set<RequestId> cancelledInDispatch;
     loop::HookId hook = 0;
@@ -62,10 +67,12 @@ struct State {
 };
 
 void cancelAll();
+void waitForWire();
 
 State& state() {
-    static State s;
-    static const bool registered = (loop::addResetHook([] { cancelAll(); }), true);
+    static State& s = *new State;  // never destroyed: see loop::shutdown()
+    static const bool registered = (loop::addResetHook([] { cancelAll(); }, loop::Teardown::Work),
+                                    loop::addWaitHook(waitForWire), true);
     (void)registered;
     return s;
 }
@@ -82,13 +89,15 @@ CURLM* multi() {
 }
 
 void detach(Transfer& t) {
-    if (t.easy) curl_multi_remove_handle(state().multi, t.easy);
+    if (t.easy && !t.ended) curl_multi_remove_handle(state().multi, t.easy);
 }
 
 void cancelAll() {
     auto& s = state();
     for (auto& [id, t] : s.transfers) detach(*t);
+    auto dropped = std::move(s.transfers);  // listeners' destructors may call back in
     s.transfers.clear();
+    dropped.clear();
     s.cancelledInDispatch.clear();
     if (s.hook != 0) loop::removeHook(s.hook);
     s.hook = 0;
@@ -180,13 +189,19 @@ std::string prepare(Transfer& t, const Options& o) {
     return "";
 }
 
-RequestId start(std::unique_ptr<Transfer> t, const std::string& rejection) {
+RequestId start(std::unique_ptr<Transfer> t, std::string rejection) {
     auto& s = state();
     CURLM* m = multi();
     t->id = s.nextId++;
-    t->rejection = rejection;
-    if (t->rejection.empty() && curl_multi_add_handle(m, t->easy) != CURLM_OK) t->rejection = "cannot start";
-    if (!t->rejection.empty()) log::warn("net", t->rejection + ": " + t->url);
+    if (rejection.empty() && curl_multi_add_handle(m, t->easy) != CURLM_OK) rejection = "cannot start";
+    if (!rejection.empty()) {
+        log::warn("net", rejection + ": " + t->url);
+        Event e = baseEvent(*t);
+        e.isError = true;
+        e.errorMessage = std::move(rejection);
+        t->ready.push_back(std::move(e));
+        t->ended = true;
+    }
     const RequestId id = t->id;
     s.transfers.emplace(id, std::move(t));
     return id;
@@ -326,6 +341,7 @@ void cancel(RequestId id) {
         return;
     }
     detach(*it->second);
+    const auto dropped = std::move(it->second);  // its listener's destructor may call back in
     s.transfers.erase(it);
 }
 
@@ -333,12 +349,69 @@ std::size_t activeCount() {
     return state().transfers.size();
 }
 
+namespace {
+
+// Moves the transfers on and sets aside the ends of those that finished; nobody hears of them
+// until the Network phase.
+void pump() {
+    auto& s = state();
+    if (!s.multi) return;
+    int running = 0;
+    curl_multi_perform(s.multi, &running);
+    while (CURLMsg* msg = curl_multi_info_read(s.multi, &running)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        const auto it = std::find_if(s.transfers.begin(), s.transfers.end(),
+                                     [&](const auto& entry) { return entry.second->easy == msg->easy_handle; });
+        if (it == s.transfers.end()) continue;
+        Transfer& t = *it->second;
+        const CURLcode result = msg->data.result;
+        detach(t);
+        t.ended = true;
+        Event e = finish(t, result);
+        if (t.progress && !t.began && !e.isError) {
+            // An empty file: it still begins before it ends.
+            Event began = baseEvent(t);
+            began.phase = "began";
+            began.bytesEstimated = e.bytesEstimated;
+            t.ready.push_back(std::move(began));
+        }
+        if (e.isError) log::warn("net", "transfer failed (" + e.errorMessage + "): " + t.url);
+        t.ready.push_back(std::move(e));
+    }
+}
+
+bool onTheWire() {
+    const auto& transfers = state().transfers;
+    return std::any_of(transfers.begin(), transfers.end(), [](const auto& entry) { return !entry.second->ended; });
+}
+
+// Headless waits (loop::advanceWaiting): until every transfer on the wire has ended, bounded.
+void waitForWire() {
+    auto& s = state();
+    if (s.polling) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWireWaitMs);
+    while (onTheWire()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return;
+        curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 50)), nullptr);
+        pump();
+    }
+}
+
+}  // namespace
+
 void poll() {
     auto& s = state();
     if (s.polling || s.transfers.empty()) return;
     s.polling = true;
-    int running = 0;
-    curl_multi_perform(s.multi, &running);
+    struct PollEnd {
+        State& s;
+        ~PollEnd() {
+            s.cancelledInDispatch.clear();
+            s.polling = false;
+        }
+    } pollEnd{s};
+    pump();
 
     struct Pending {
         Listener listener;
@@ -346,37 +419,16 @@ void poll() {
         bool live;  // the transfer is still running: skip the event if it is cancelled meanwhile
     };
     std::vector<Pending> events;
-    // Finished transfers leave the table before anyone hears of them, so a listener may
-    // start a new transfer or cancel another one freely.
-    while (CURLMsg* msg = curl_multi_info_read(s.multi, &running)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        RequestId id = 0;
-        for (auto& [tid, t] : s.transfers)
-            if (t->easy == msg->easy_handle) id = tid;
-        const auto it = s.transfers.find(id);
-        if (it == s.transfers.end()) continue;
-        Transfer& t = *it->second;
-        const CURLcode result = msg->data.result;
-        detach(t);
-        Event e = finish(t, result);
-        if (t.progress && !t.began && !e.isError) {
-            // An empty file: it still begins before it ends.
-            Event began = baseEvent(t);
-            began.phase = "began";
-            began.bytesEstimated = e.bytesEstimated;
-            events.push_back({t.listener, began, false});
-        }
-        if (e.isError) log::warn("net", "transfer failed (" + e.errorMessage + "): " + t.url);
-        events.push_back({std::move(t.listener), std::move(e), false});
-        s.transfers.erase(it);
-    }
+    // Ended transfers leave the table before anyone hears of them, so a listener may start a
+    // new transfer or cancel another one freely. Events go out in order of creation.
+    std::vector<std::unique_ptr<Transfer>> ended;
     for (auto it = s.transfers.begin(); it != s.transfers.end();) {
         Transfer& t = *it->second;
-        if (!t.rejection.empty()) {
-            Event e = baseEvent(t);
-            e.isError = true;
-            e.errorMessage = t.rejection;
-            events.push_back({std::move(t.listener), std::move(e), false});
+        if (t.ended) {
+            for (size_t i = 0; i < t.ready.size(); ++i)
+                events.push_back({i + 1 < t.ready.size() ? t.listener : std::move(t.listener),
+                                  std::move(t.ready[i]), false});
+            ended.push_back(std::move(it->second));
             it = s.transfers.erase(it);
             continue;
         }
@@ -401,15 +453,13 @@ void poll() {
     }
     for (auto& p : events) {
         if (s.cancelledInDispatch.count(p.event.id) || (p.live && !s.transfers.count(p.event.id))) continue;
-        if (p.listener) p.listener(p.event);
+        if (p.listener) loop::guarded("net listener", [&] { p.listener(p.event); });
     }
-    s.cancelledInDispatch.clear();
-    s.polling = false;
 }
 
 void waitForActivity(int ms) {
     auto& s = state();
-    if (s.transfers.empty() || !s.multi) return;
+    if (!s.multi || !onTheWire()) return;
     curl_multi_poll(s.multi, nullptr, 0, ms, nullptr);
 }
 

@@ -65,9 +65,13 @@ void cancel(RequestId id);
 // Transfers not yet ended.
 std::size_t activeCount();
 
-// Advances the transfers and delivers their events (the loop's Network phase does this).
+// Advances the transfers and delivers their events (the loop's Network phase does this; a
+// listener that throws is reported through loop::guarded and the others still hear theirs).
 void poll();
-// Blocks until a transfer has something to do or `ms` passed (tests, the headless driver).
+// Blocks until a transfer on the wire has something to do or `ms` passed (tests).
 void waitForActivity(int ms);
+// loop::advanceWaiting() waits before each frame until every transfer on the wire has ended,
+// at most this long in real time (a loaded machine may take seconds to answer).
+inline constexpr int kWireWaitMs = 15000;
 
 }  // namespace engine::net

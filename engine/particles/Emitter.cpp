@@ -24,7 +24,7 @@ std::vector<Record>& recordList() {
     static bool installed = false;
     if (!installed) {
         installed = true;
-        loop::addResetHook([] { recordList().clear(); });
+        loop::addResetHook([] { recordList().clear(); }, loop::Teardown::Display);
     }
     return r;
 }

@@ -11,11 +11,25 @@ namespace engine::composer {
 namespace {
 
 std::map<std::string, SceneFactory>& registry() {
-    static std::map<std::string, SceneFactory> r;
+    static auto& r = *new std::map<std::string, SceneFactory>;  // never destroyed: see loop::shutdown()
     return r;
 }
 
 const char* const kEffectTag = "composer.effect";
+
+// Raises the depth for a scope, and lowers it on every way out.
+struct Deeper {
+    int& depth;
+    explicit Deeper(int& d) : depth(d) { ++depth; }
+    ~Deeper() { --depth; }
+    Deeper(const Deeper&) = delete;
+    Deeper& operator=(const Deeper&) = delete;
+};
+
+// One scene event through the loop's guard; false when the handler threw.
+bool event(const char* what, const Scene& scene, const std::function<void()>& fn) {
+    return loop::guarded(std::string("scene ") + what + " " + scene.name(), fn);
+}
 
 }  // namespace
 
@@ -34,18 +48,21 @@ struct Manager {
     bool debug = false;
 
     Manager() {
-        loop::addResetHook([this] { reset(); });
+        loop::addResetHook([this] { reset(); }, loop::Teardown::Scenes);
     }
 
+    // Without scene events: between tests and at exit.
     void reset() {
         debug = false;
+        depth = 0;
+        auto finish = std::move(finishEffect);
         finishEffect = nullptr;
+        auto pending = std::move(queued);
         queued.clear();
         for (auto* s : {&currentScene, &overlayScene})
             if (*s && (*s)->view_) (*s)->view_->removeSelf();
         if (modalBlocker) modalBlocker->removeSelf();
-        currentScene.reset();
-        overlayScene.reset();
+        auto scenes = std::make_pair(std::move(currentScene), std::move(overlayScene));
         modalBlocker.reset();
         current.clear();
         previous.clear();
@@ -59,22 +76,23 @@ struct Manager {
             queued.push_back(std::move(fn));
             return;
         }
-        ++depth;
+        Deeper deeper(depth);
         fn();
         while (!queued.empty()) {
             auto next = std::move(queued.front());
             queued.pop_front();
             next();
         }
-        --depth;
     }
 
+    // The scene's constructor runs here; null when it threw (reported through the guard).
     std::shared_ptr<Scene> build(const std::string& name, Params params) {
         auto it = registry().find(name);
         if (it == registry().end() || !it->second) return nullptr;
         loadingName = name;
         loadingView = std::make_shared<Group>();
-        auto scene = it->second();
+        std::shared_ptr<Scene> scene;
+        loop::guarded("scene build " + name, [&] { scene = it->second(); });
         loadingName.clear();
         loadingView.reset();
         if (scene) scene->params_ = std::move(params);
@@ -92,7 +110,7 @@ struct Manager {
     // object itself is freed on the next frame: a handler of its own may still be running.
     static void recycle(std::shared_ptr<Scene> scene) {
         if (!scene) return;
-        scene->destroy();
+        event("destroy", *scene, [&] { scene->destroy(); });
         if (auto& view = scene->view_) {
             transition::cancelWithin(view.get());
             view->removeSelf();
@@ -117,9 +135,10 @@ struct Manager {
         }
         finishEffect = [this, finish = std::move(finish), in] {
             if (in) in->alpha = 1;
-            ++depth;
-            finish();
-            --depth;
+            {
+                Deeper deeper(depth);
+                finish();
+            }
             drain();
         };
         const double half = out && in ? time / 2 : time;
@@ -154,9 +173,9 @@ struct Manager {
         auto scene = std::move(overlayScene);
         overlay.clear();
         auto blocker = std::move(modalBlocker);
-        scene->hide(Phase::Will);
+        event("hide", *scene, [&] { scene->hide(Phase::Will); });
         runEffect(effect, time, scene->view_, nullptr, [scene, blocker] {
-            scene->hide(Phase::Did);
+            event("hide", *scene, [&] { scene->hide(Phase::Did); });
             if (blocker) blocker->removeSelf();
             recycle(scene);
         });
@@ -173,20 +192,28 @@ struct Manager {
             std::fprintf(stderr, "composer: cannot build scene %s\n", name.c_str());
             return;
         }
+        const std::string previousBefore = previous;
         previous = before;
         auto leaving = std::move(currentScene);
         currentScene = scene;
         insertAbove(scene->view_, leaving ? leaving->view_.get() : nullptr);
-        scene->create(scene->params_);
-        if (leaving) leaving->hide(Phase::Will);
-        scene->show(Phase::Will);
+        if (!event("create", *scene, [&] { scene->create(scene->params_); })) {
+            // Not entered: the scene before stays current and shown.
+            current = before;
+            previous = previousBefore;
+            currentScene = std::move(leaving);
+            recycle(scene);
+            return;
+        }
+        if (leaving) event("hide", *leaving, [&] { leaving->hide(Phase::Will); });
+        event("show", *scene, [&] { scene->show(Phase::Will); });
         runEffect(options.effect, options.time, leaving ? leaving->view_ : nullptr, scene->view_,
                   [leaving, scene] {
                       if (leaving) {
-                          leaving->hide(Phase::Did);
+                          event("hide", *leaving, [&] { leaving->hide(Phase::Did); });
                           recycle(leaving);
                       }
-                      scene->show(Phase::Did);
+                      event("show", *scene, [&] { scene->show(Phase::Did); });
                   });
     }
 
@@ -214,9 +241,18 @@ struct Manager {
             modalBlocker = blocker;
         }
         insertAbove(scene->view_, beneath);
-        scene->create(scene->params_);
-        scene->show(Phase::Will);
-        runEffect(options.effect, options.time, nullptr, scene->view_, [scene] { scene->show(Phase::Did); });
+        if (!event("create", *scene, [&] { scene->create(scene->params_); })) {
+            // Not shown: nothing stays above the current scene.
+            overlay.clear();
+            overlayScene.reset();
+            if (modalBlocker) modalBlocker->removeSelf();
+            modalBlocker.reset();
+            recycle(scene);
+            return;
+        }
+        event("show", *scene, [&] { scene->show(Phase::Will); });
+        runEffect(options.effect, options.time, nullptr, scene->view_,
+                  [scene] { event("show", *scene, [&] { scene->show(Phase::Did); }); });
     }
 
     void remove(const std::string& name) {
@@ -236,7 +272,7 @@ struct Manager {
 };
 
 Manager& manager() {
-    static Manager m;
+    static Manager& m = *new Manager;  // never destroyed: see loop::shutdown()
     return m;
 }
 

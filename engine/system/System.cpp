@@ -28,14 +28,18 @@ template <typename Fn>
 struct ListenerList {
     std::vector<std::pair<ListenerId, Fn>> items;
 
-    // Listeners added or removed while dispatching take effect from the next dispatch.
+    // Listeners added or removed while dispatching take effect from the next dispatch; each
+    // runs through the loop's guard on its own.
     template <typename... Args>
-    void dispatch(Args&&... args) {
+    void dispatch(std::string_view what, Args&&... args) {
         const auto copy = items;
-        for (const auto& [id, fn] : copy) fn(args...);
+        for (const auto& [id, fn] : copy) loop::guarded(what, [&] { fn(args...); });
     }
     void remove(ListenerId id) {
-        std::erase_if(items, [id](const auto& item) { return item.first == id; });
+        auto dropped = std::move(items);  // a closure's destructor may call back in
+        items.clear();
+        for (auto& item : dropped)
+            if (item.first != id) items.push_back(std::move(item));
     }
 };
 
@@ -53,13 +57,13 @@ struct State {
 };
 
 void reset(State& s) {
-    const bool headless = s.headless;
-    s = State{};
-    s.headless = headless;
+    State fresh;
+    fresh.headless = s.headless;
+    std::swap(s, fresh);  // the old listeners go once the state is whole again
 }
 
 State& state() {
-    static State s;
+    static State& s = *new State;  // never destroyed: see loop::shutdown()
     static const bool registered = (loop::addResetHook([] { reset(s); }), true);
     (void)registered;
     return s;
@@ -162,7 +166,7 @@ void removeAppListener(ListenerId id) {
 }
 
 void emitAppEvent(AppEvent event) {
-    state().appListeners.dispatch(event);
+    state().appListeners.dispatch("app listener", event);
 }
 
 void emitAppEvent(std::string_view name) {
@@ -187,7 +191,7 @@ void removeMemoryWarningListener(ListenerId id) {
 }
 
 void emitMemoryWarning() {
-    state().memoryListeners.dispatch();
+    state().memoryListeners.dispatch("memory warning listener");
 }
 
 bool openURL(const std::string& url) {

@@ -21,7 +21,12 @@ struct State {
     FrameListenerId nextId = 1;
     State() {
         loop::addHook(loop::Phase::Frame, [this] { run(); });
-        loop::addResetHook([this] { entries.clear(); });
+        loop::addResetHook(
+            [this] {
+                auto dropped = std::move(entries);
+                entries.clear();
+            },
+            loop::Teardown::Listeners);
     }
 
     Entry* find(FrameListenerId id) {
@@ -33,21 +38,21 @@ struct State {
     void run() {
         const FrameEvent event{loop::now(), loop::frameCount(), loop::frameDelta()};
         const size_t count = entries.size();  // listeners added now start next frame
-        for (size_t i = 0; i < count; ++i) {
+        for (size_t i = 0; i < count && i < entries.size(); ++i) {
             if (entries[i].removed) continue;
             if (!entries[i].owner.alive()) {
                 entries[i].removed = true;
                 continue;
             }
             auto fn = entries[i].fn;  // the listener may add listeners or remove itself
-            (*fn)(event);
+            loop::guarded("frame listener", [&] { (*fn)(event); });
         }
         std::erase_if(entries, [](const Entry& e) { return e.removed; });
     }
 };
 
 State& state() {
-    static State s;
+    static State& s = *new State;  // never destroyed: see loop::shutdown()
     return s;
 }
 

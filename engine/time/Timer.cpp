@@ -30,10 +30,13 @@ struct State {
     bool dirty = false;  // cancelled entries wait to be erased
     State() {
         loop::addHook(loop::Phase::Timers, [this] { run(); });
-        loop::addResetHook([this] {
-            timers.clear();
-            earliest = std::numeric_limits<double>::infinity();
-        });
+        loop::addResetHook(
+            [this] {
+                auto dropped = std::move(timers);
+                timers.clear();
+                earliest = std::numeric_limits<double>::infinity();
+            },
+            loop::Teardown::Motion);
     }
 
     Timer* find(TimerId id) {
@@ -46,7 +49,7 @@ struct State {
 
     void run() {
         const double now = loop::now();
-        if (now < earliest && !dirty) return;  // nothing due: the common frame costs one compare
+        if (now + loop::kTimeSlack < earliest && !dirty) return;  // nothing due: one compare
         // Timers created by listeners during this pass wait for the next frame.
         const size_t count = timers.size();
         // Due timers fire in order of due time, then creation.
@@ -58,7 +61,7 @@ struct State {
                 t.done = true;
                 continue;
             }
-            if (t.due <= now) due.emplace_back(t.due, t.id);
+            if (t.due <= now + loop::kTimeSlack) due.emplace_back(t.due, t.id);
         }
         std::sort(due.begin(), due.end());
         for (const auto& [when, id] : due) {
@@ -74,12 +77,12 @@ struct State {
                 t->done = true;
             } else {
                 t->due += t->delay;
-                if (t->due <= now) t->due = now + std::max(t->delay, 0.0);
+                if (t->due <= now + loop::kTimeSlack) t->due = now + std::max(t->delay, 0.0);
             }
             TimerEvent event{t->id, t->count};
             // The listener may add timers (reallocating the list) or cancel this one.
             auto listener = last ? std::move(t->listener) : t->listener;
-            listener(event);
+            loop::guarded("timer", [&] { listener(event); });
         }
         std::erase_if(timers, [](const Timer& t) { return t.done; });
         dirty = false;
@@ -90,7 +93,7 @@ struct State {
 };
 
 State& state() {
-    static State s;
+    static State& s = *new State;  // never destroyed: see loop::shutdown()
     return s;
 }
 

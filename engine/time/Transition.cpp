@@ -40,7 +40,12 @@ struct State {
     TransitionId nextId = 1;
     State() {
         loop::addHook(loop::Phase::Transitions, [this] { run(); });
-        loop::addResetHook([this] { tweens.clear(); });
+        loop::addResetHook(
+            [this] {
+                auto dropped = std::move(tweens);
+                tweens.clear();
+            },
+            loop::Teardown::Motion);
     }
 
     Tween* find(TransitionId id) {
@@ -53,13 +58,33 @@ struct State {
     void run() {
         const double now = loop::now();
         const size_t count = tweens.size();  // transitions started by callbacks begin next frame
-        for (size_t i = 0; i < count; ++i) step(*tweens[i], now);
+        for (size_t i = 0; i < count && i < tweens.size(); ++i) step(*tweens[i], now);
         std::erase_if(tweens, [](const std::unique_ptr<Tween>& t) { return t->done; });
     }
 
-    static void apply(Tween& t, DisplayObject& obj, double elapsed) {
-        for (const auto& p : t.props)
+    // Property setters are the object's own code: one that fails ends its transition, without
+    // callbacks, rather than failing again every frame.
+    static bool apply(Tween& t, DisplayObject& obj, double elapsed) {
+        return setProps(t, [&](const Prop& p) {
             obj.setProperty(p.name, t.ease(elapsed, t.time, p.start, p.end - p.start));
+        });
+    }
+    static bool settle(Tween& t, DisplayObject& obj) {
+        return setProps(t, [&](const Prop& p) { obj.setProperty(p.name, p.end); });
+    }
+    template <class Fn>
+    static bool setProps(Tween& t, const Fn& set) {
+        const bool ok = loop::guarded("transition", [&] {
+            for (const auto& p : t.props) set(p);
+        });
+        if (!ok) drop(t);
+        return ok;
+    }
+
+    static void drop(Tween& t) {
+        t.done = true;
+        // Moved out first: a closure's destructor may call back into the module.
+        auto start = std::move(t.onStart), complete = std::move(t.onComplete), cancel = std::move(t.onCancel);
     }
 
     static void step(Tween& t, double now) {
@@ -74,29 +99,32 @@ struct State {
             t.begun = true;
             if (!t.isFrom) {
                 // Start values are read now, so a chained transition starts where the last ended.
-                std::erase_if(t.props, [&](Prop& p) {
-                    if (!obj->getProperty(p.name, p.start)) return true;  // not a property of this object
-                    p.end = t.delta ? p.start + p.given : p.given;
-                    return false;
+                const bool read = loop::guarded("transition", [&] {
+                    std::erase_if(t.props, [&](Prop& p) {
+                        if (!obj->getProperty(p.name, p.start)) return true;  // not a property of this object
+                        p.end = t.delta ? p.start + p.given : p.given;
+                        return false;
+                    });
                 });
+                if (!read) return drop(t);
             }
             if (t.onStart) {
                 auto fn = t.onStart;
-                fn();
+                loop::guarded("transition onStart", fn);
                 if (t.done || t.paused || obj->isDead()) return;
             }
         }
         double elapsed = now - t.beginAt;
-        if (t.time > 0 && elapsed < t.time) {
+        if (t.time > 0 && elapsed < t.time - loop::kTimeSlack) {
             apply(t, *obj, elapsed);
             return;
         }
-        for (const auto& p : t.props) obj->setProperty(p.name, p.end);
+        if (!settle(t, *obj)) return;
         if (t.iterations <= 0 || t.iteration < t.iterations) {
             ++t.iteration;
             t.beginAt += std::max(t.time, 0.0);
             elapsed = now - t.beginAt;
-            if (elapsed >= t.time) {  // a stall longer than one run: start the next one now
+            if (elapsed >= t.time - loop::kTimeSlack) {  // a stall longer than one run: start the next one now
                 t.beginAt = now;
                 elapsed = 0;
             }
@@ -107,7 +135,7 @@ struct State {
         auto onComplete = std::move(t.onComplete);
         t.onStart = nullptr;
         t.onCancel = nullptr;
-        if (onComplete) onComplete();
+        if (onComplete) loop::guarded("transition onComplete", onComplete);
     }
 
     TransitionId add(DisplayObject& object, Options&& o, bool isFrom) {
@@ -144,7 +172,7 @@ struct State {
         auto onCancel = std::move(t.onCancel);
         t.onStart = nullptr;
         t.onComplete = nullptr;
-        if (onCancel) onCancel();
+        if (onCancel) loop::guarded("transition onCancel", onCancel);
     }
 
     // Runs fn on every scheduled transition matching pred, including those that callbacks of
@@ -160,7 +188,7 @@ struct State {
 };
 
 State& state() {
-    static State s;
+    static State& s = *new State;  // never destroyed: see loop::shutdown()
     return s;
 }
 

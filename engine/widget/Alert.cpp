@@ -26,7 +26,7 @@ struct AlertState {
 };
 
 AlertState& alerts() {
-    static AlertState s;
+    static AlertState& s = *new AlertState;  // never destroyed: see loop::shutdown()
     return s;
 }
 
@@ -46,10 +46,13 @@ void install() {
             }
         }
     });
-    loop::addResetHook([] {
-        alerts().open.clear();
-        alerts().nextId = 1;
-    });
+    loop::addResetHook(
+        [] {
+            auto dropped = std::move(alerts().open);  // listeners' destructors may call back in
+            alerts().open.clear();
+            alerts().nextId = 1;
+        },
+        loop::Teardown::Work);
 }
 
 void close(AlertId id, const std::string& action, int index) {
@@ -59,7 +62,7 @@ void close(AlertId id, const std::string& action, int index) {
     OpenAlert alert = std::move(*it);
     open.erase(it);
     alert.layer->removeSelf();
-    if (alert.listener) alert.listener({action, index, id});
+    if (alert.listener) loop::guarded("alert listener", [&] { alert.listener({action, index, id}); });
 }
 
 std::shared_ptr<Text> label(Group* parent, const std::string& text, double size, double y, double width) {

@@ -145,7 +145,7 @@ void ScrollView::emit(const std::string& phase, const Event* touch, bool limit, 
     e.direction = dir;
     e.target = this;
     auto keep = listener_;  // the listener may replace itself
-    keep(e);
+    loop::guarded("scroll view listener", [&] { keep(e); });
 }
 
 void ScrollView::setPosition(double px, double py) {
@@ -226,7 +226,7 @@ void ScrollView::step() {
                 auto done = std::move(onComplete_);
                 stopMotion();
                 if (animate) {
-                    if (done) done();
+                    if (done) loop::guarded("scroll view onComplete", done);
                 } else {
                     emit("stopped", nullptr);
                 }

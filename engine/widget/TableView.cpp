@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Loop.h"
+
 namespace engine::widget {
 namespace {
 
@@ -141,7 +143,7 @@ void TableView::rowEvent(const std::string& phase, TableRow* row) {
     if (!fn || !row) return;
     RowEvent e{phase, row, this};
     auto keep = fn;
-    keep(e);
+    loop::guarded(phase == "render" ? "table row render" : "table row touch", [&] { keep(e); });
 }
 
 void TableView::touchHook(const Event& e, bool dragging) {

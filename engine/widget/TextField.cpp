@@ -245,7 +245,7 @@ void TextField::fire(const std::string& phase, const std::string& oldText, const
     UserInputEvent e{phase, text_, oldText, added, start, deleted, this};
     auto keep = listener_;
     auto pin = shared_from_this();  // a listener may remove the field
-    keep(e);
+    loop::guarded("text field listener", [&] { keep(e); });
 }
 
 void TextField::change(std::string newText, const std::string& added, int start, int deleted) {
@@ -307,7 +307,7 @@ void setKeyboardFocus(const std::shared_ptr<TextField>& field) {
     auto& s = focusState();
     if (!s.resetInstalled) {
         s.resetInstalled = true;
-        loop::addResetHook([] { focusState().field.reset(); });
+        loop::addResetHook([] { focusState().field.reset(); }, loop::Teardown::Listeners);
     }
     auto old = s.field.lock();
     if (old == field) return;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "engine/core/Loop.h"
 #include "engine/display/Text.h"
 
 namespace engine::widget {
@@ -173,7 +174,7 @@ void WebView::show(const std::string& text) {
 void WebView::done(const std::string& type, const std::string& error) {
     if (!listener_) return;
     auto keep = listener_;
-    keep({type, url_, error});
+    loop::guarded("web view listener", [&] { keep({type, url_, error}); });
 }
 
 void WebView::request(const std::string& url) {

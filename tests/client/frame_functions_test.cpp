@@ -1,6 +1,8 @@
 // Shared game functions: counters, countdowns, the press handler, texts and checks.
 #include <gtest/gtest.h>
 
+#include "engine/core/Loop.h"
+
 #include <nlohmann/json.hpp>
 
 #include "data/runtimeData.h"
@@ -71,7 +73,7 @@ TEST_F(Functions, setTap_calls_10_ms_after_a_release_inside_and_locks_meanwhile)
     app.advance(20);
     EXPECT_DOUBLE_EQ(box->xScale, 0.8);
     engine::input::injectTouch("ended", 375, 667);
-    app.advance(1);
+    app.advance(engine::loop::kFrameMs);
     EXPECT_DOUBLE_EQ(box->xScale, 1.0);
     EXPECT_FALSE(gFunc::tapFields(box).isEnabled);  // a second tap now is ignored
     app.advance(20);

@@ -5,6 +5,7 @@
 #include "data/clientData.h"
 #include "data/serverData.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Loop.h"
 #include "engine/display/Display.h"
 #include "engine/input/Input.h"
 #include "gamelib/fix.h"
@@ -147,9 +148,9 @@ TEST_F(Boxes, a_delayed_row_list_builds_in_batches_and_stops_with_its_group) {
                                         },
                                     .delayRow = 4});
     EXPECT_EQ(list->rowsBuilt, 4);
-    advance(12);
+    advance(engine::loop::kFrameMs);
     EXPECT_EQ(list->rowsBuilt, 8);
-    advance(12);
+    advance(engine::loop::kFrameMs);
     EXPECT_EQ(list->rowsBuilt, 10);
     EXPECT_EQ(built, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 
@@ -392,7 +393,7 @@ TEST_F(Dialogs, a_custom_body_sets_the_dialog_size_and_its_buttons_act_at_once) 
     engine::input::injectTouch("began", c.x, c.y, 1);
     advance(20);
     engine::input::injectTouch("ended", c.x, c.y, 1);
-    advance(1);  // the next frame, no 2 ms wait
+    advance(engine::loop::kFrameMs);  // the next frame, no 2 ms wait
     EXPECT_TRUE(cancelled);
     EXPECT_TRUE(body->isDead());
 }

@@ -86,7 +86,8 @@ void GuiTest::press(const engine::ObjectPtr& object, double holdMs) {
     engine::input::injectTouch("began", c.x, c.y, 1);
     advance(holdMs);
     engine::input::injectTouch("ended", c.x, c.y, 1);
-    advance(20);
+    // The release's frame, and the next one for what the release delays by a few ms.
+    advance(2 * engine::loop::kFrameMs);
 }
 
 std::string GuiTest::shot(const std::string& name) {

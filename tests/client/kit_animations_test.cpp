@@ -53,7 +53,7 @@ TEST_F(Animations, pop_in_grows_past_full_size_then_settles) {
     EXPECT_NEAR(box->xScale, 1.1, 0.02);
     EXPECT_NEAR(box->alpha, 1, 1e-9);
     EXPECT_EQ(done, 0);
-    advance(75);
+    advance(85);
     EXPECT_DOUBLE_EQ(box->xScale, 1.0);
     EXPECT_DOUBLE_EQ(box->yScale, 1.0);
     EXPECT_EQ(done, 1);
@@ -81,7 +81,7 @@ TEST_F(Animations, pop_in_without_mask_and_cancelled_pops_leave_no_blocker) {
     int done = 0;
     animations::popIn(box, {.noMask = true, .onComplete = [&] { ++done; }});
     EXPECT_EQ(blockers(), 0);
-    advance(180);
+    advance(190);
     EXPECT_EQ(done, 1);
 
     animations::popIn(box, {.onComplete = [&] { ++done; }});
@@ -103,7 +103,7 @@ TEST_F(Animations, pop_in_without_mask_and_cancelled_pops_leave_no_blocker) {
 TEST_F(Animations, pop_out_swells_then_shrinks) {
     int done = 0;
     animations::popOut(box, {.onComplete = [&] { ++done; }});
-    advance(72);
+    advance(84);
     EXPECT_NEAR(box->xScale, 1.1, 0.01);
     advance(100);
     EXPECT_DOUBLE_EQ(box->xScale, 0.01);

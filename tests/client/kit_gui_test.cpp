@@ -29,9 +29,10 @@ class SharedDialogs : public kittest::KitTest {
             if (auto root = std::dynamic_pointer_cast<ui::LayoutRoot>(c)) return root;
         return nullptr;
     }
+    // The tap's frame, and the next one for what the release delays by a few ms.
     static void tap(const engine::ObjectPtr& object) {
         engine::input::tapObject(object);
-        advance(20);
+        advance(2 * engine::loop::kFrameMs);
     }
 };
 

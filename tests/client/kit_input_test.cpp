@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Loop.h"
 #include "engine/input/Input.h"
 #include "engine/widget/TextField.h"
 #include "kit_support.h"
@@ -12,7 +13,7 @@ class InputFields : public kittest::KitTest {
   protected:
     static void touch(const char* phase, double x, double y) {
         engine::input::injectTouch(phase, x, y);
-        advance(5);
+        advance(engine::loop::kFrameMs);
     }
 };
 
@@ -57,12 +58,12 @@ TEST_F(InputFields, tap_type_and_return) {
     // Released outside: no native field.
     touch("began", 375, 600);
     touch("ended", 700, 900);
-    advance(5);
+    advance(engine::loop::kFrameMs);  // the release's 1 ms delay
     EXPECT_EQ(field->tempInput, nullptr);
 
     touch("began", 375, 600);
     touch("ended", 380, 602);
-    advance(5);
+    advance(engine::loop::kFrameMs);
     ASSERT_NE(field->tempInput, nullptr);
     EXPECT_EQ(field->tempInput->text(), "旧");
     EXPECT_FALSE(field->sensor->isVisible);

@@ -70,8 +70,8 @@ TEST_F(ScrollView, release_flicks_only_when_fast_and_far) {
         auto view = make(3000, 400, true);
         touch("began", 500, 600);
         injectTouch("moved", 500 - c.travel, 600);
-        advance(1);
-        advance(c.waitAfterMove - 1);
+        advance(engine::loop::kFrameMs);  // the move's frame
+        advance(c.waitAfterMove - engine::loop::kFrameMs);
         const double released = x(*view);
         injectTouch("ended", 500 - c.travel, 600);
         advance(1);
@@ -84,12 +84,12 @@ TEST_F(ScrollView, release_flicks_only_when_fast_and_far) {
 TEST_F(ScrollView, flick_slows_by_the_friction_each_frame) {
     auto view = make(20000, 400, true);
     // 300 points over 150 ms: 300 / (150 / 16.67) = 33.3 points per frame at the start.
-    touch("began", 700, 600, 1);
-    advance(148);
+    touch("began", 700, 600);
+    advance(7 * engine::loop::kFrameMs);
     injectTouch("moved", 400, 600);
-    advance(1);
+    advance(engine::loop::kFrameMs);
     injectTouch("ended", 400, 600);
-    advance(1);
+    advance(engine::loop::kFrameMs);  // nine frames after the touch began
     // The release frame already took the first step.
     std::vector<double> xs{-300, x(*view)};
     for (int i = 0; i < 2; ++i) {

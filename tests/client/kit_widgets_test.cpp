@@ -58,7 +58,7 @@ class Widgets : public kittest::KitTest {
     // One injected touch phase, then one frame.
     static void touch(const char* phase, double x, double y) {
         injectTouch(phase, x, y);
-        advance(1);
+        advance(engine::loop::kFrameMs);
     }
 };
 
@@ -231,7 +231,7 @@ TEST_F(Widgets, pressing_a_button_stops_its_flicking_list) {
     touch("moved", 100, 600);
     touch("ended", 100, 600);  // a flick: the list keeps moving
     const double flying = list->getContentPosition().y;
-    advance(engine::loop::kFrameMs);
+    advance(3 * engine::loop::kFrameMs);
     ASSERT_LT(list->getContentPosition().y, flying);
     const engine::Point at = b->contentBounds().center();
     ASSERT_GT(at.y, 400);

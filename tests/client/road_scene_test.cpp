@@ -242,7 +242,7 @@ TEST_F(Story, a_tap_while_typing_completes_the_line_and_the_next_tap_advances_wi
     play(json::array({{{"scene", "1"}, {"role", 0}, {"roleName", ""}, {"text", "天下初定朝廷广纳贤才"}},
                       {{"scene", "1"}, {"role", 0}, {"roleName", "旁白"}, {"text", "次"}}}));
     // Drawn under the black layer after 500 ms; typing runs while the layer fades out.
-    app.advance(1000 + 50);
+    app.advance(1000 + 30);  // five of the 100 ms steps, the sixth not yet
     EXPECT_EQ(line(), "天下初定朝");
     EXPECT_EQ(app.find("frame/txtRoleName"), nullptr);  // empty roleName: no name
     app.tap("storyTouch");

@@ -98,13 +98,17 @@ TEST_F(GDebug, passwords_tokens_and_sessions_never_reach_the_log) {
 TEST_F(GDebug, an_error_at_the_top_of_the_loop_is_logged_and_the_client_goes_on) {
     int turns = 0;
     // Not hex digits: the trace below holds addresses.
-    EXPECT_FALSE(gDebug::runGuarded([] { throw std::runtime_error("boom: session=qrsxyz"); }));
-    EXPECT_TRUE(gDebug::runGuarded([&] { ++turns; }));
+    EXPECT_FALSE(gDebug::runGuarded("timer", [] { throw std::runtime_error("boom: session=qrsxyz"); }));
+    EXPECT_TRUE(gDebug::runGuarded("timer", [&] { ++turns; }));
     EXPECT_EQ(turns, 1);
     const std::string log = errors();
     ASSERT_EQ(log.rfind("\n[", 0), 0u);
     EXPECT_EQ(log[21], ']');  // "\n[YYYY-MM-DD hh:mm:ss]"
-    EXPECT_NE(log.find("]\tscene.home.homeView\tboom: session=***\nstack traceback:"), std::string::npos);
+    EXPECT_NE(log.find("]\tscene.home.homeView\ttimer: boom: session=***\nstack traceback:"),
+              std::string::npos);
+    // The trace names its functions and their sources, not raw offsets.
+    EXPECT_NE(log.find("\tgDebug::runGuarded("), std::string::npos) << log;
+    EXPECT_NE(log.find("gamelib/gDebug.cpp:"), std::string::npos) << log;
     EXPECT_EQ(log.find("qrsxyz"), std::string::npos);
     EXPECT_TRUE(questions.empty());  // a normal player gets no upload offer
 

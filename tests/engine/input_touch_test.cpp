@@ -204,4 +204,21 @@ TEST_F(InputTouch, back_key_goes_to_the_newest_runtime_listener_first) {
     EXPECT_EQ(heard, (std::vector<std::string>{"old:a:down"}));
 }
 
+TEST_F(InputTouch, key_listeners_removed_during_dispatch_are_skipped) {
+    std::vector<std::string> heard;
+    const ListenerId oldest = runtime::addKeyListener([&](Event&) { return heard.push_back("oldest"), true; });
+    ListenerId middle = 0;
+    middle = runtime::addKeyListener([&](Event&) { return heard.push_back("middle"), true; });
+    runtime::addKeyListener([&](Event&) {
+        heard.push_back("newest");
+        runtime::removeKeyListener(middle);  // a dialog closing itself and the one beneath
+        runtime::addKeyListener([&](Event&) { return heard.push_back("added"), true; });
+        return false;
+    });
+    input::injectKey("back", "down");
+    loop::advance(loop::kFrameMs);
+    EXPECT_EQ(heard, (std::vector<std::string>{"newest", "oldest"}));
+    runtime::removeKeyListener(oldest);
+}
+
 }  // namespace

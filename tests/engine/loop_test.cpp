@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Loop.h"
+#include "engine/time/Timer.h"
 
 using namespace engine;
 
@@ -78,7 +79,7 @@ TEST(Loop, advance_by_whole_frames_runs_that_many_frames_at_any_clock_reading) {
 
 TEST(Loop, guard_catches_a_failing_hook_and_the_frame_goes_on) {
     std::vector<std::string> caught;
-    loop::setGuard([&](const std::function<void()>& fn) {
+    loop::setGuard([&](std::string_view, const std::function<void()>& fn) {
         try {
             fn();
         } catch (const std::exception& e) {
@@ -95,4 +96,53 @@ TEST(Loop, guard_catches_a_failing_hook_and_the_frame_goes_on) {
     loop::setGuard({});
     EXPECT_EQ(caught, (std::vector<std::string>{"late", "boom", "boom"}));  // posted tasks run before timers
     EXPECT_EQ(after, 2);
+}
+
+TEST(Loop, guarded_answers_whether_the_callback_threw_and_never_lets_it_escape) {
+    std::vector<std::string> whats;
+    for (bool withGuard : {false, true}) {
+        SCOPED_TRACE(withGuard);
+        if (withGuard)
+            loop::setGuard([&](std::string_view what, const std::function<void()>& fn) {
+                whats.emplace_back(what);
+                fn();  // lets the error through: guarded() still contains it
+            });
+        EXPECT_TRUE(loop::guarded("fine", [] {}));
+        EXPECT_FALSE(loop::guarded("thrower", [] { throw std::runtime_error("boom"); }));
+        EXPECT_FALSE(loop::guarded("thrower", [] { throw 7; }));
+    }
+    loop::setGuard({});
+    EXPECT_EQ(whats, (std::vector<std::string>{"fine", "thrower", "thrower"}));
+}
+
+TEST(Loop, the_virtual_clock_runs_whole_frames_whatever_the_size_of_the_waits) {
+    loop::resetForTests();
+    std::vector<double> frames;
+    double start = loop::now();
+    const auto hook = loop::addHook(loop::Phase::Frame, [&] { frames.push_back(loop::now() - start); });
+    loop::advance(100);
+    const auto once = frames;
+    frames.clear();
+    start = loop::now();
+    for (int i = 0; i < 10; ++i) loop::advance(10);
+    ASSERT_EQ(once.size(), 6u);
+    ASSERT_EQ(frames.size(), 6u);
+    for (size_t k = 0; k < once.size(); ++k) {
+        EXPECT_NEAR(once[k], (k + 1) * loop::kFrameMs, loop::kTimeSlack);
+        EXPECT_NEAR(frames[k], (k + 1) * loop::kFrameMs, loop::kTimeSlack);
+    }
+
+    // Between frames the clock reads the last frame; a 10 ms timer fires on the next frame.
+    frames.clear();
+    start = loop::now();
+    loop::advance(5);
+    EXPECT_EQ(loop::now(), start);
+    double firedAt = -1;
+    timer::performWithDelay(10, [&](const timer::TimerEvent&) { firedAt = loop::now() - start; });
+    loop::advance(10);  // 15 ms asked for: still before the next frame
+    EXPECT_TRUE(frames.empty());
+    EXPECT_EQ(firedAt, -1);
+    loop::advance(5);
+    EXPECT_NEAR(firedAt, loop::kFrameMs, loop::kTimeSlack);
+    loop::removeHook(hook);
 }

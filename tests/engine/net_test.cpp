@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/LocalHttp.h"
 #include "engine/TempDir.h"
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
@@ -50,10 +51,7 @@ struct Received {
 };
 
 // A local server with the replies the tests need.
-struct LocalServer {
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
+struct LocalServer : testsupport::LocalHttp {
     std::atomic<bool> stopping{false};
     std::atomic<bool> clientSawProgress{false};
     Received got;
@@ -73,6 +71,7 @@ struct LocalServer {
                     return true;
                 });
         });
+        server.Get("/quick", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
         server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("nope", "text/plain");
@@ -113,18 +112,11 @@ struct LocalServer {
             }
             res.set_content("ok", "text/plain");
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        // stop() before the loop runs would be lost and the join would never return.
-        while (!server.is_running()) std::this_thread::yield();
+        start();
     }
     ~LocalServer() {
-        stopping = true;
-        server.stop();
-        thread.join();
-    }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port) + path;
+        stopping = true;  // handlers that wait let go
+        stop();
     }
 };
 
@@ -369,4 +361,26 @@ TEST_F(NetTest, a_listener_may_start_the_next_request_and_cancel_others) {
     loop::advance(100);
     EXPECT_FALSE(otherHeard);
     EXPECT_EQ(net::activeCount(), 0u);
+}
+
+TEST_F(NetTest, a_waiting_advance_holds_the_clock_for_the_wire_and_delivers_in_the_network_phase) {
+    std::vector<std::string> order;
+    const auto input = loop::addHook(loop::Phase::Input, [&] { order.push_back("input"); });
+    const auto timers = loop::addHook(loop::Phase::Timers, [&] { order.push_back("timers"); });
+    int replies = 0;
+    auto listener = [&](const net::Event& e) {
+        ++replies;
+        order.push_back("reply " + std::to_string(e.status));
+    };
+    net::request(srv.url("/quick"), "GET", listener);
+    net::request(srv.url("/missing"), "GET", listener);
+    net::waitForActivity(50);
+    EXPECT_EQ(replies, 0);  // waiting alone delivers nothing
+    const double start = loop::now();
+    loop::advanceWaiting(loop::kFrameMs);
+    EXPECT_NEAR(loop::now(), start + loop::kFrameMs, loop::kTimeSlack);  // the clock stood still meanwhile
+    // In order of creation, whichever came back first.
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "reply 200", "reply 404", "timers"}));
+    loop::removeHook(input);
+    loop::removeHook(timers);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -316,4 +317,40 @@ TEST_F(SceneTest, timer_and_transition_callbacks_may_change_scene) {
         EXPECT_EQ(after, 1);
         EXPECT_EQ(composer::getSceneName("current"), "scene.t.b");
     }
+}
+
+TEST_F(SceneTest, a_scene_whose_create_throws_is_not_entered_and_the_manager_goes_on) {
+    loop::setGuard({});  // reported on standard error
+    composer::gotoScene("scene.t.a");
+    auto before = current();
+    LogScene::onCreate = [](LogScene& s) {
+        if (s.shortName() != "b") return;
+        composer::gotoScene("scene.t.redirect");  // queued behind the failing change
+        throw std::runtime_error("no node gTop/txtGold");
+    };
+    events().clear();
+    composer::gotoScene("scene.t.b");
+    // b is recycled; a stays current and shown until the queued change enters redirect.
+    EXPECT_EQ(events(), (std::vector<std::string>{"b:create", "b:destroy", "redirect:create", "a:hide will",
+                                                  "redirect:show will", "a:hide did", "a:destroy",
+                                                  "redirect:show did"}));
+    EXPECT_EQ(composer::getSceneName("current"), "scene.t.redirect");
+    EXPECT_EQ(composer::getSceneName("previous"), "scene.t.a");
+
+    // The same for an overlay, and with nothing queued the scene beneath stays as it was.
+    LogScene::onCreate = [](LogScene& s) {
+        if (s.shortName() == "pop") throw std::runtime_error("no image");
+    };
+    events().clear();
+    composer::showOverlay("scene.t.pop", {.isModal = true});
+    EXPECT_EQ(events(), (std::vector<std::string>{"pop:create", "pop:destroy"}));
+    EXPECT_EQ(composer::getSceneName("overlay"), "");
+    EXPECT_EQ(composer::getSceneName("current"), "scene.t.redirect");
+    ASSERT_EQ(layer->parent(), stage().get());
+    EXPECT_EQ(stage()->numChildren(), 2);  // the current view and the top layer: no blocker, no pop view
+    loop::advance(loop::kFrameMs);
+    events().clear();
+    composer::gotoScene("scene.t.a");
+    EXPECT_EQ(composer::getSceneName("current"), "scene.t.a");
+    EXPECT_EQ(events().front(), "a:create");
 }

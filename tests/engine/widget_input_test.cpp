@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <SDL.h>
 
@@ -7,6 +6,7 @@
 #include <thread>
 
 #include "display_fixture.h"
+#include "engine/LocalHttp.h"
 #include "engine/display/Display.h"
 #include "engine/driver/Driver.h"
 #include "engine/input/Input.h"
@@ -191,10 +191,7 @@ TEST_F(AlertTest, AnswerAndCancelFromTests) {
 }
 
 // A page server on 127.0.0.1.
-struct PageServer {
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
+struct PageServer : testsupport::LocalHttp {
     PageServer() {
         server.Get("/notice", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(
@@ -208,17 +205,7 @@ struct PageServer {
             res.set_content("gone", "text/plain");
         });
         server.set_keep_alive_max_count(1);  // no idle connection keeps stop() waiting
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        // stop() before the loop runs would be lost and the join would hang.
-        while (!server.is_running()) std::this_thread::yield();
-    }
-    ~PageServer() {
-        server.stop();
-        thread.join();
-    }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port) + path;
+        start();
     }
 };
 

@@ -9,6 +9,7 @@
 #include "gamelib/gGuide.h"
 #include "gamelib/gHint.h"
 #include "sdks/tools.h"
+#include "tools/timelib.h"
 
 namespace scene::default_ {
 
@@ -35,16 +36,14 @@ std::shared_ptr<ui::LayoutRoot> buildBackdrop(engine::Group* parent, double spee
         }
         lower->y = kH - 1;
         std::weak_ptr<engine::Image> weakUpper = upper, weakLower = lower;
-        engine::frame::addListener(
-            [weakUpper, weakLower, speed](const engine::frame::FrameEvent&) {
-                auto a = weakUpper.lock();
-                auto b = weakLower.lock();
-                if (!a || !b) return;
-                a->y -= speed;
-                if (a->y <= -kH) a->y = 0;
-                b->y = a->y + kH - 1;
-            },
-            sky);
+        timelib::onFrame(sky, [weakUpper, weakLower, speed](const engine::frame::FrameEvent&) {
+            auto a = weakUpper.lock();
+            auto b = weakLower.lock();
+            if (!a || !b) return;
+            a->y -= speed;
+            if (a->y <= -kH) a->y = 0;
+            b->y = a->y + kH - 1;
+        });
     }
     if (auto title = engine::display::newImage(root.get(), "assets/image/title/title1.png", kW / 2, kH / 2)) {
         title->name = "imgTitle";
@@ -63,8 +62,8 @@ std::shared_ptr<ui::LayoutRoot> buildBackdrop(engine::Group* parent, double spee
                 engine::transition::to(t, {.props = {{"y", y}}, .time = 1500, .delay = 1500});
             };
             bob();
-            engine::timer::performWithDelay(
-                3000, [bob](const engine::timer::TimerEvent&) { bob(); }, 0, title);
+            timelib::every(
+                3000, title, [bob](const engine::timer::TimerEvent&) { bob(); }, 0);
         }
     }
     root->need<engine::Text>("txtVersion")->setText(runtimeData::data.sVersion);

@@ -44,10 +44,8 @@ class loginView : public Screen {
             sdk::submitExtraData(4);
             sdk::login(false);
         });
-        std::weak_ptr<engine::Group> alive = view();
-        sdk::setSdkLoginComplete([alive](const json& reply) {
-            auto v = alive.lock();
-            if (!v || v->isDead()) return;
+        // The channel answers whenever it likes: what it says reaches only a login screen still shown.
+        sdk::setSdkLoginComplete(owned([](const json& reply) {
             userModel::init();
             const json& info = reply.value("info", json::array());
             if (info.is_array() && !info.empty()) userModel::setGuid(guidText(info[0]));
@@ -57,11 +55,11 @@ class loginView : public Screen {
                 if (special.size() > 1 && special[1].is_number()) runtimeData::data.isOperation = special[1];
             }
             gFunc::gotoScene("default.routeView");
-        });
-        sdk::_requestRouteData([alive, isAutoLogin](const json& routeData) {
+        }));
+        sdk::_requestRouteData(owned([isAutoLogin](const json& routeData) {
             runtimeData::data.routeData = routeData;
             sdk::login(isAutoLogin);
-        });
+        }));
 
         if (!runtimeData::isIOS()) {
             ui::ButtonOptions o;

@@ -8,8 +8,6 @@
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
 #include "engine/scene/Composer.h"
-#include "engine/time/Frame.h"
-#include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
 #include "engine/widget/ScrollView.h"
 #include "engine/widget/WebView.h"
@@ -28,6 +26,7 @@
 #include "sdks/sdk.h"
 #include "sdks/tools.h"
 #include "tools/animations.h"
+#include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/inputField.h"
 #include "ui/module/maskLayer.h"
@@ -102,9 +101,9 @@ class routeView : public Screen {
     // ---- Area bar ----
 
     void wireAreaBar() {
-        onTap(root_->need("gRoute/gChangeArea"), [this] { createRouteView(); });
+        onTap(root_->need("gRoute/gChangeArea"), owned([this] { createRouteView(); }));
         auto enter = root_->need<ui::Button>("gRoute/btnEnter");
-        enter->_onRelease = [this](const engine::Event&) { onEnter(); };
+        enter->_onRelease = owned([this](const engine::Event&) { onEnter(); });
         refreshRoute();
     }
 
@@ -140,11 +139,11 @@ class routeView : public Screen {
             block_->removeSelf();
             return;
         }
-        m_->reqRole(
-            [this] { createRole(); },
-            [model = m_] { model->reqRoleLogin([](const json&) { gFunc::gotoScene("home.homeView"); }); });
+        m_->reqRole(owned([this] { createRole(); }), owned([this] {
+                        m_->reqRoleLogin(owned([](const json&) { gFunc::gotoScene("home.homeView"); }));
+                    }));
         std::weak_ptr<engine::Group> weak = block_;
-        engine::timer::performWithDelay(kBlockMs, [weak](const engine::timer::TimerEvent&) {
+        timelib::after(kBlockMs, block_, [weak] {
             if (auto b = weak.lock()) b->removeSelf();
         });
     }
@@ -178,7 +177,7 @@ class routeView : public Screen {
         auto contact = root_->need("imgContant");
         const bool open = runtimeData::getIsOpenContantUS() == 1 && runtimeData::getChannelOpen() == 1;
         contact->isVisible = open;
-        if (open) onTap(contact, [this] { createContentUs(); });
+        if (open) onTap(contact, owned([this] { createContentUs(); }));
     }
 
     void createContentUs() {
@@ -252,11 +251,9 @@ class routeView : public Screen {
                               (*web)->name = "noticeWeb";
                               (*web)->request(url);
                           }});
-        engine::frame::addListener(
-            [weakLayer](const engine::frame::FrameEvent&) {
-                if (auto l = weakLayer.lock()) l->toFront();
-            },
-            layer);
+        timelib::onFrame(layer, [weakLayer](const engine::frame::FrameEvent&) {
+            if (auto l = weakLayer.lock()) l->toFront();
+        });
     }
 
     // ---- Area list ----
@@ -297,32 +294,40 @@ class routeView : public Screen {
                 {.parent = lastRow.get(), .text = look.label, .x = 150, .fontSize = 26});
             gColor::setColor(label, look.color);
         }
-        onTap(lastRow, [this, last, close] {
-            gMusic::playEffect("button");
-            if (!last.areaType) {
-                gUI::toast("请选择一个区服");
-                return;
-            }
-            runtimeData::setAreaType(*last.areaType);
-            refreshRoute();
-            close();
-        });
+        onTap(lastRow, owned([this, last, close] {
+                  gMusic::playEffect("button");
+                  if (!last.areaType) {
+                      gUI::toast("请选择一个区服");
+                      return;
+                  }
+                  runtimeData::setAreaType(*last.areaType);
+                  refreshRoute();
+                  close();
+              }));
         // Pages.
         engine::display::newImage(box.get(), "assets/image/title/title158.png", 0, -190);
         const auto pages = m_->getAreaListPages();
         // Both lists scroll: a full page of ten 70-point rows, or many page buttons, is taller
         // than the 560 points they have; rows and buttons hand a drag on to their list.
-        auto pageList = engine::widget::newScrollView({.parent = box.get(), .x = -190, .y = 120, .width = 180,
-                                                       .height = 560, .horizontalScrollDisabled = true,
+        auto pageList = engine::widget::newScrollView({.parent = box.get(),
+                                                       .x = -190,
+                                                       .y = 120,
+                                                       .width = 180,
+                                                       .height = 560,
+                                                       .horizontalScrollDisabled = true,
                                                        .hideBackground = true});
         pageList->name = "pages";
-        auto table = engine::widget::newScrollView({.parent = box.get(), .x = 90, .y = 120, .width = 340,
-                                                    .height = 560, .horizontalScrollDisabled = true,
+        auto table = engine::widget::newScrollView({.parent = box.get(),
+                                                    .x = 90,
+                                                    .y = 120,
+                                                    .width = 340,
+                                                    .height = 560,
+                                                    .horizontalScrollDisabled = true,
                                                     .hideBackground = true});
         table->name = "areas";
         auto tableRows = std::make_shared<std::shared_ptr<engine::Group>>();
         std::weak_ptr<engine::widget::ScrollView> weakTable = table;
-        auto showPage = [this, pages, weakTable, tableRows, close](int page) {
+        auto showPage = owned([this, pages, weakTable, tableRows, close](int page) {
             auto table = weakTable.lock();
             if (!table) return;
             if (*tableRows) (*tableRows)->removeSelf();
@@ -351,17 +356,17 @@ class routeView : public Screen {
                 }
                 if (areaState(area) == 2)
                     engine::display::newImage(row.get(), "assets/image/other/new.png", 150, -20);
-                onTap(row, [this, area, close] {
-                    gMusic::playEffect("button");
-                    if (auto type = areaTypeOf(area)) runtimeData::setAreaType(*type);
-                    refreshRoute();
-                    close();
-                });
+                onTap(row, owned([this, area, close] {
+                          gMusic::playEffect("button");
+                          if (auto type = areaTypeOf(area)) runtimeData::setAreaType(*type);
+                          refreshRoute();
+                          close();
+                      }));
                 gFunc::tapFields(row).view = table;
             }
             table->insert(*tableRows);
             table->setContentPosition(0, 0);
-        };
+        });
         const int count = static_cast<int>(pages.size());
         for (int k = count; k >= 1; --k) {
             auto button = gUI::createCommonButton({.text = m_->pageLabel(k),
@@ -527,7 +532,7 @@ void routeView::createRole() {
         d->input->setText(gFunc::getName());
     };
     std::weak_ptr<RoleDialog> weak = d;
-    d->root->need<ui::Button>("btnCreate")->_onRelease = [this, weak](const engine::Event&) {
+    d->root->need<ui::Button>("btnCreate")->_onRelease = owned([this, weak](const engine::Event&) {
         auto dd = weak.lock();
         if (!dd) return;
         engine::widget::setKeyboardFocus(nullptr);
@@ -537,8 +542,8 @@ void routeView::createRole() {
             return;
         }
         m_->reqRoleReg({.nickName = name, .figureID = dd->figureID},
-                       [](const json&) { gFunc::gotoScene("default.storyView"); });
-    };
+                       owned([](const json&) { gFunc::gotoScene("default.storyView"); }));
+    });
     d->tab = 0;
     selectTab(d, 1);
 }

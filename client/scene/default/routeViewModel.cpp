@@ -234,26 +234,25 @@ void routeViewModel::reqRole(std::function<void()> noRole, std::function<void()>
     data["runingTask"] = sdk::getRunProgress();
     gNet::call(
         {.data = std::move(data),
-         .ackFunc =
-             [noRole, hasRole](const gNet::Reply* reply) {
-                 if (!reply) return;
-                 runtimeData::data.isInGame = true;
-                 if (auto area = runtimeData::data.areaType) {
-                     runtimeData::setAreaType(*area);
-                     storageData::saveLastArea(*area);
-                 }
-                 storageData::saveStroage();
-                 const json& info = reply->value("info", json::array());
-                 const int64_t since = secondsSinceStart();
-                 userModel::data.serverTime = num(at(info, 2), 0) - since;
-                 userModel::data.enterAppTime = since;
-                 sdk::submitOlExtraEvent(312);
-                 if (num(at(info, 1), 0) == 0) {
-                     if (noRole) noRole();
-                 } else if (hasRole) {
-                     hasRole();
-                 }
-             },
+         .ackFunc = bind([noRole, hasRole](const gNet::Reply* reply) {
+             if (!reply) return;
+             runtimeData::data.isInGame = true;
+             if (auto area = runtimeData::data.areaType) {
+                 runtimeData::setAreaType(*area);
+                 storageData::saveLastArea(*area);
+             }
+             storageData::saveStroage();
+             const json& info = reply->value("info", json::array());
+             const int64_t since = secondsSinceStart();
+             userModel::data.serverTime = num(at(info, 2), 0) - since;
+             userModel::data.enterAppTime = since;
+             sdk::submitOlExtraEvent(312);
+             if (num(at(info, 1), 0) == 0) {
+                 if (noRole) noRole();
+             } else if (hasRole) {
+                 hasRole();
+             }
+         }),
          .errFunc = [](const gNet::Reply& reply) { sdk::submitOlExtraEvent(314, replyMessage(reply)); }});
 }
 
@@ -266,10 +265,9 @@ void routeViewModel::reqRoleReg(const RoleRegInput& input, std::function<void(co
     sdk::submitOlExtraEvent(150);
     gNet::call(
         {.data = std::move(data),
-         .ackFunc =
-             [this, done](const gNet::Reply* reply) {
-                 if (reply) afterLogin(*reply, true, done);
-             },
+         .ackFunc = bind([this, done](const gNet::Reply* reply) {
+             if (reply) afterLogin(*reply, true, done);
+         }),
          .errFunc = [](const gNet::Reply& reply) { sdk::submitOlExtraEvent(154, replyMessage(reply)); }});
 }
 
@@ -278,9 +276,9 @@ void routeViewModel::reqRoleLogin(std::function<void(const json&)> done) {
     data.update(device());
     data["cmd"] = "010102";
     data["timeOut"] = 0;
-    gNet::call({.data = std::move(data), .ackFunc = [this, done](const gNet::Reply* reply) {
-                    if (reply) afterLogin(*reply, false, done);
-                }});
+    gNet::call({.data = std::move(data), .ackFunc = bind([this, done](const gNet::Reply* reply) {
+                                             if (reply) afterLogin(*reply, false, done);
+                                         })});
 }
 
 void routeViewModel::afterLogin(const json& reply, bool created, std::function<void(const json&)> done) {
@@ -288,12 +286,12 @@ void routeViewModel::afterLogin(const json& reply, bool created, std::function<v
     const json total = reply.contains("ver_n") ? reply["ver_n"] : reply.value("ver", json(0));
     // The mapping builds records from the configuration, so it waits for the sync.
     auto keep = std::make_shared<json>(reply);
-    serverData::checkConfigTotalVer(total, [this, keep, created, done] {
-        roleDataMapping(*keep);
-        if (created) sdk::submitExtraData(3);
-        sdk::submitExtraData(0);
-        if (done) done(*keep);
-    });
+    serverData::checkConfigTotalVer(total, bind([this, keep, created, done] {
+                                        roleDataMapping(*keep);
+                                        if (created) sdk::submitExtraData(3);
+                                        sdk::submitExtraData(0);
+                                        if (done) done(*keep);
+                                    }));
 }
 
 void routeViewModel::roleDataMapping(const json& reply) {

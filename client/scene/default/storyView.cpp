@@ -16,6 +16,7 @@
 #include "model/userModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/strokeText.h"
 
@@ -52,10 +53,10 @@ class storyView : public Screen {
         auto touch = engine::display::newRect(view().get(), kW / 2, kH / 2, kW, kH);
         touch->setFillColor(0, 0, 0, 1);
         touch->name = "storyTouch";
-        touch->addEventListener("tap", [this](engine::Event&) {
-            onTap();
-            return true;
-        });
+        touch->addEventListener("tap", owned([this](engine::Event&) {
+                                    onTap();
+                                    return true;
+                                }));
         stage_ = engine::display::newGroup(view().get());
         stage_->name = "frame";
         show(1);
@@ -102,7 +103,9 @@ class storyView : public Screen {
             black->addEventListener("touch", [](engine::Event&) { return true; });
             std::weak_ptr<engine::Rect> weak = black;
             engine::transition::to(
-                black, {.props = {{"alpha", 1}}, .time = kBlackMs, .onComplete = [this, weak, position] {
+                black, {.props = {{"alpha", 1}},
+                        .time = kBlackMs,
+                        .onComplete = owned([this, weak, position] {
                             auto b = weak.lock();
                             if (!b || b->isDead()) return;
                             draw(position);
@@ -111,7 +114,7 @@ class storyView : public Screen {
                                 b, {.props = {{"alpha", 0}}, .time = kBlackMs, .onComplete = [weak] {
                                         if (auto bb = weak.lock()) bb->removeSelf();
                                     }});
-                        }});
+                        })});
             return;
         }
         draw(position);
@@ -191,17 +194,18 @@ class storyView : public Screen {
         bo.parent = stage_.get();
         bo.x = kW - 80;
         bo.y = 80;
-        bo.onRelease = [this](const engine::Event&) {
+        bo.onRelease = owned([this](const engine::Event&) {
             gMusic::playEffect("button");
             end();
-        };
+        });
         ui::newButton(bo)->name = "btnSkip";
         chars_ = common::ustring(textOf(frame, "text"));
         typed_ = 0;
         if (figure && role != prevRole_) {
             figure->alpha = 0;
             engine::transition::to(
-                figure, {.props = {{"alpha", 1}}, .time = kFigureFadeMs, .onComplete = [this] { type(); }});
+                figure,
+                {.props = {{"alpha", 1}}, .time = kFigureFadeMs, .onComplete = owned([this] { type(); })});
         } else {
             type();
         }
@@ -211,17 +215,15 @@ class storyView : public Screen {
     void type() {
         typingStarted_ = true;
         if (chars_.empty()) return;
-        std::weak_ptr<ui::StrokeText> weak = line_;
-        typing_ = engine::timer::performWithDelay(
-            kTypeMs,
-            [this, weak](const engine::timer::TimerEvent&) {
-                if (weak.expired()) return;
-                ++typed_;
-                std::string shown;
-                for (std::size_t i = 0; i < typed_ && i < chars_.size(); ++i) shown += chars_[i];
-                line_->setText(shown);
-            },
-            static_cast<int>(chars_.size()), line_);
+        // Tied to the line: drawing the next frame replaces it, and the typing with it.
+        typing_ = timelib::every(kTypeMs, line_, owned([this](const engine::timer::TimerEvent&) {
+                                     ++typed_;
+                                     std::string shown;
+                                     for (std::size_t i = 0; i < typed_ && i < chars_.size(); ++i)
+                                         shown += chars_[i];
+                                     line_->setText(shown);
+                                 }),
+                                 static_cast<int>(chars_.size()));
     }
 
     void onTap() {

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "data/runtimeData.h"
-#include "engine/time/Timer.h"
 #include "sdks/channel/defaultChannel.h"
 #include "sdks/model/netMod.h"
 #include "sdks/nativeBridge.h"
 #include "sdks/sdk.h"
+#include "tools/timelib.h"
 
 using nlohmann::json;
 
@@ -39,7 +39,7 @@ void SdkChannel::init(std::optional<json> review) {
 void SdkChannel::login(bool) {
     auto& op = nativeBridge::current().sdkLogin;
     if (!op) return;
-    op([this](const std::string& text) {
+    op(life::bind(life_.owner(), [this](const std::string& text) {
         const json result = json::parse(text, nullptr, false);
         auto field = [&](const char* outer) -> std::string {
             if (!result.is_object() || !result.contains(outer) || !result[outer].is_object()) return "";
@@ -49,7 +49,7 @@ void SdkChannel::login(bool) {
         const std::string account = field("user");
         sdk::_setUID(account);
         checkAccount(account, field("session"));
-    });
+    }));
 }
 
 void SdkChannel::checkAccount(const std::string& account, const std::string& token) {
@@ -107,7 +107,7 @@ void SdkChannel::pay(const sdk::PayRecord& record) {
         sdk::frontend().hideQueueLoading();
     };
     if (!ios)
-        engine::timer::performWithDelay(kPayTimeoutMs, [answered, hideAll](const engine::timer::TimerEvent&) {
+        timelib::after(kPayTimeoutMs, life::Owner::run(), [answered, hideAll] {
             if (!*answered) hideAll();
         });
     auto onComplete = record.onComplete;
@@ -120,8 +120,7 @@ void SdkChannel::pay(const sdk::PayRecord& record) {
         }
         sdk::state.isPayFaile = true;
         sdk::frontend().alert("支付", "支付失败！！", {"OK"}, [](int) { sdk::state.isPayFaile = false; });
-        engine::timer::performWithDelay(
-            kPayFailResetMs, [](const engine::timer::TimerEvent&) { sdk::state.isPayFaile = false; });
+        timelib::after(kPayFailResetMs, life::Owner::run(), [] { sdk::state.isPayFaile = false; });
     });
 }
 

@@ -2,6 +2,7 @@
 // The native SDK channel: the phone channel's SDK behind the native bridge logs the player
 // in (its token verified by the user centre) and takes the payments.
 #include "sdks/channel/baseChannel.h"
+#include "tools/life.h"
 
 namespace sdkChannel {
 
@@ -14,6 +15,9 @@ class SdkChannel : public sdk::Channel {
     void appExit() override;
     void pay(const sdk::PayRecord& record) override;
     const char* name() const override { return "sdkChannel"; }
+
+  private:
+    life::Token life_;  // the SDK may answer after the facade replaced this channel
 };
 
 // The native SDK's answer to sdkInit (1 = success).

@@ -83,6 +83,9 @@ void callRoute(const std::string& url, std::function<void(const json&)> callback
 }
 
 void call(Request request) {
+    const life::Owner owner = request.owner ? *request.owner : life::shownScreen();
+    if (request.listener) request.listener = life::bind(owner, std::move(request.listener));
+    if (request.errListener) request.errListener = life::bind(owner, std::move(request.errListener));
     sdk::frontend().showLoading();
     const std::string cmd = request.data.value("cmd", "");
     const std::string text = request.data.dump();

@@ -5,7 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "tools/life.h"
 
 namespace netMod {
 
@@ -13,6 +16,8 @@ struct Request {
     nlohmann::json data;                                             // cmd and fields
     std::function<void(const nlohmann::json& reply)> listener;       // stat 1
     std::function<void(const nlohmann::json& reply)> errListener{};  // after the failure dialog
+    // Whom the reply serves, as for the request queue: absent, the screen shown when it is made.
+    std::optional<life::Owner> owner{};
 };
 
 // Posts the route request (gameID, channelID, subAppID, cVer) and hands the decoded route

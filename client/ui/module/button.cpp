@@ -80,6 +80,11 @@ void Button::setBounds(const HitBounds& hit) {
     bounds = detail::makeHitRect(*this, hit);
 }
 
+void Button::markDeadInternal() {
+    engine::Group::markDeadInternal();
+    _onPress = _onHover = _outHover = _onRelease = nullptr;
+}
+
 bool Button::onTouch(const engine::Event& event) {
     const ScrollRef& view = this->view;
     if (!isEnabled) {

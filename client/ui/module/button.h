@@ -64,6 +64,9 @@ class Button : public engine::Group, public Widget {
     void setBounds(const HitBounds& hit);
 
     bool onTouch(const engine::Event& event);
+    // Removal drops the callbacks, like the engine's listeners: a closure that holds its own
+    // tree must not keep it alive.
+    void markDeadInternal() override;
 };
 
 std::shared_ptr<Button> newButton(const ButtonOptions& options);

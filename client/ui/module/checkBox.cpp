@@ -12,6 +12,11 @@ void CheckBox::setStatus(const std::string& next) {
     status = next;
 }
 
+void CheckBox::markDeadInternal() {
+    engine::Group::markDeadInternal();
+    _onRelease = nullptr;
+}
+
 bool CheckBox::onTouch(const engine::Event& event) {
     if (!isEnabled) return false;
     const bool inside = getBounds().contains(event.x, event.y);

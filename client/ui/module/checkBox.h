@@ -36,6 +36,7 @@ class CheckBox : public engine::Group, public Widget {
     void setEnabled(bool flag) { isEnabled = flag; }
 
     bool onTouch(const engine::Event& event);
+    void markDeadInternal() override;  // drops the callback
 };
 
 std::shared_ptr<CheckBox> newCheckBox(const CheckBoxOptions& options);

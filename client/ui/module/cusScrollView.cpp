@@ -5,12 +5,19 @@
 
 #include "engine/core/Loop.h"
 #include "engine/input/Input.h"
+#include "tools/timelib.h"
 #include "ui/module/button.h"
 
 namespace ui {
 
 CusScrollView::~CusScrollView() {
     stopMotion();
+}
+
+void CusScrollView::markDeadInternal() {
+    engine::Group::markDeadInternal();
+    stopMotion();
+    _listener = nullptr;
 }
 
 void CusScrollView::insert(const engine::ObjectPtr& obj) {
@@ -77,21 +84,22 @@ void CusScrollView::startFlick(double travelX, double travelY, double duration) 
     // Held outside the listener: the frame clock may call a copy of it.
     auto speed = std::make_shared<engine::Point>(engine::Point{travelX / frames, travelY / frames});
     stopMotion();
-    std::weak_ptr<engine::DisplayObject> view = _view;
-    motion_ = engine::frame::addListener(
-        [this, speed](const engine::frame::FrameEvent&) {
-            double x = _view->x, y = _view->y;
-            if (std::abs(speed->x) > kFlickMinSpeed) {
-                x += speed->x;
-                speed->x *= kFlickFriction;
-            }
-            if (std::abs(speed->y) > kFlickMinSpeed) {
-                y += speed->y;
-                speed->y *= kFlickFriction;
-            }
-            if (!setPosition(x, y)) stopMotion();
-        },
-        view);
+    auto self = std::static_pointer_cast<CusScrollView>(shared_from_this());
+    std::weak_ptr<CusScrollView> weak = self;
+    motion_ = timelib::onFrame(self, [weak, speed](const engine::frame::FrameEvent&) {
+        auto s = weak.lock();
+        if (!s) return;
+        double x = s->_view->x, y = s->_view->y;
+        if (std::abs(speed->x) > kFlickMinSpeed) {
+            x += speed->x;
+            speed->x *= kFlickFriction;
+        }
+        if (std::abs(speed->y) > kFlickMinSpeed) {
+            y += speed->y;
+            speed->y *= kFlickFriction;
+        }
+        if (!s->setPosition(x, y)) s->stopMotion();
+    });
 }
 
 void CusScrollView::scrollToPosition(const ScrollToOptions& options) {
@@ -99,24 +107,25 @@ void CusScrollView::scrollToPosition(const ScrollToOptions& options) {
     const double startX = _view->x, startY = _view->y;
     const double toX = options.x.value_or(startX), toY = options.y.value_or(startY);
     const double startTime = engine::loop::now();
-    std::weak_ptr<engine::DisplayObject> view = _view;
-    motion_ = engine::frame::addListener(
-        [this, options, startX, startY, toX, toY, startTime](const engine::frame::FrameEvent&) {
+    auto self = std::static_pointer_cast<CusScrollView>(shared_from_this());
+    std::weak_ptr<CusScrollView> weak = self;
+    motion_ = timelib::onFrame(
+        self, [weak, options, startX, startY, toX, toY, startTime](const engine::frame::FrameEvent&) {
+            auto s = weak.lock();
+            if (!s) return;
             const double elapsed = engine::loop::now() - startTime;
             if (elapsed < options.time) {
-                _view->x = options.transition(elapsed, options.time, startX, toX - startX);
-                _view->y = options.transition(elapsed, options.time, startY, toY - startY);
-                tryCall(_listener);
+                s->_view->x = options.transition(elapsed, options.time, startX, toX - startX);
+                s->_view->y = options.transition(elapsed, options.time, startY, toY - startY);
+                tryCall(s->_listener);
                 return;
             }
-            _view->x = toX;
-            _view->y = toY;
-            stopMotion();
-            auto done = options.onComplete;
-            tryCall(_listener);
-            tryCall(done);
-        },
-        view);
+            s->_view->x = toX;
+            s->_view->y = toY;
+            s->stopMotion();
+            tryCall(s->_listener);
+            tryCall(options.onComplete);
+        });
 }
 
 void CusScrollView::setIsLocked(bool locked, const std::string& direction) {

@@ -64,6 +64,7 @@ class CusScrollView : public engine::Group, public Widget, public ScrollHost {
 
     void takeFocus(const engine::Event& event) override;
     void holdPosition() override;
+    void markDeadInternal() override;  // stops the motion, drops the listener
 
     double areaWidth() const { return areaW_; }
     double areaHeight() const { return areaH_; }

@@ -1,8 +1,8 @@
 #include "ui/module/inputField.h"
 
 #include "engine/input/Input.h"
-#include "engine/time/Timer.h"
 #include "tools/simulatorFix.h"
+#include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/strokeText.h"
 
@@ -42,6 +42,11 @@ void InputField::setText(const std::string& text) {
     if (tempInput && !tempInput->isDead()) tempInput->setText(text_);
 }
 
+void InputField::markDeadInternal() {
+    engine::Container::markDeadInternal();
+    options_.inputListener = nullptr;
+}
+
 bool InputField::onSensorTouch(const engine::Event& event) {
     if (event.phase == "began") {
         engine::input::setFocus(sensor, event.id);
@@ -52,12 +57,9 @@ bool InputField::onSensorTouch(const engine::Event& event) {
         engine::input::setFocus(nullptr, event.id);
         if (sensor->contentBounds().contains(event.x, event.y)) {
             std::weak_ptr<engine::DisplayObject> weak = shared_from_this();
-            engine::timer::performWithDelay(
-                1,
-                [weak](const engine::timer::TimerEvent&) {
-                    if (auto self = std::dynamic_pointer_cast<InputField>(weak.lock())) self->open();
-                },
-                1, weak);
+            timelib::after(1, weak, [weak] {
+                if (auto self = std::dynamic_pointer_cast<InputField>(weak.lock())) self->open();
+            });
         }
     }
     return true;

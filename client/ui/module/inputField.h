@@ -46,6 +46,7 @@ class InputField : public engine::Container, public Widget {
     const std::string& text() const { return text_; }
     // An empty text shows the placeholder; a secure field shows one "*" per byte.
     void setText(const std::string& text);
+    void markDeadInternal() override;  // drops the input listener
 
   private:
     friend std::shared_ptr<InputField> newInputField(const InputFieldOptions& options);

@@ -20,6 +20,11 @@ void SliderBar::setScrollWidth(double width) {
     setValue(value);
 }
 
+void SliderBar::markDeadInternal() {
+    engine::Group::markDeadInternal();
+    _onListener = nullptr;
+}
+
 bool SliderBar::onCursorTouch(const engine::Event& event) {
     if (event.phase == "began") {
         engine::input::setFocus(cursor, event.id);

@@ -36,6 +36,7 @@ class SliderBar : public engine::Group, public Widget {
     void setValue(double value);
     double getValue() const { return value; }
     void setScrollWidth(double width);
+    void markDeadInternal() override;  // drops the callback
 
   private:
     friend std::shared_ptr<SliderBar> newSliderBar(const SliderBarOptions& options);

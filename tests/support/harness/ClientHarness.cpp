@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/net/Net.h"
 #include "gamelib/Screen.h"
+#include "gamelib/gDebug.h"
 #include "gamelib/gGuide.h"
 #include "gamelib/gHint.h"
 #include "gamelib/gNet.h"
@@ -78,6 +79,8 @@ nlohmann::json fixture(const std::string& path) {
 ClientHarness::ClientHarness() {
     engine::backend::initHeadless();
     engine::loop::resetForTests();
+    // Failures are caught and logged as in the client: a test sees "error.txt", not a crash.
+    gDebug::installGuard();
     const auto base = fs::temp_directory_path() /
                       ("harness-" + std::to_string(::getpid()) + "-" +
                        std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -123,6 +126,7 @@ ClientHarness::~ClientHarness() {
     // Let replies still on the wire land before the modules go.
     for (int i = 0; i < 200 && engine::net::activeCount() > 0; ++i) engine::net::waitForActivity(5);
     engine::loop::resetForTests();
+    engine::loop::setGuard({});
     gNet::resetForTests();
     server_.reset();
     std::error_code ec;
@@ -130,16 +134,7 @@ ClientHarness::~ClientHarness() {
 }
 
 void ClientHarness::advance(double ms) {
-    const double end = engine::loop::now() + ms;
-    while (engine::loop::now() < end) {
-        // The clock stands still while a request is on the wire (bounded in real time: a loaded
-        // machine may take seconds to answer).
-        for (int i = 0; i < 3000 && engine::net::activeCount() > 0; ++i) {
-            engine::net::waitForActivity(5);
-            engine::net::poll();
-        }
-        engine::loop::advance(std::min(engine::loop::kFrameMs, end - engine::loop::now()));
-    }
+    engine::loop::advanceWaiting(ms);
 }
 
 engine::ObjectPtr ClientHarness::find(const std::string& path) const {
@@ -225,10 +220,11 @@ void ClientHarness::loginAs(const nlohmann::json& given) {
         d.map = userModel::MapPosition{m[0].is_string() ? m[0].get<std::string>() : m[0].dump(),
                                        m[1].get<int64_t>(), m[2].get<int64_t>(), m[3].get<int64_t>()};
     }
-    for (const auto& id : p.value("tLockScene", nlohmann::json::array()))
-        d.tLockScene.push_back(id.get<int64_t>());
-    for (const auto& [id, count] : p.value("props", nlohmann::json::object()).items())
-        d.props[std::stoi(id)].number = count.get<int64_t>();
+    // Held in locals: a range over items() of a temporary would outlive the temporary.
+    const nlohmann::json locks = p.value("tLockScene", nlohmann::json::array());
+    for (const auto& id : locks) d.tLockScene.push_back(id.get<int64_t>());
+    const nlohmann::json props = p.value("props", nlohmann::json::object());
+    for (const auto& [id, count] : props.items()) d.props[std::stoi(id)].number = count.get<int64_t>();
     timelib::setCurTime(p.value("serverTime", int64_t{100000000}));
     gHint::init();
     gGuide::setHadDoneGuideID(p.value("lastGuideID", int64_t{-1}) < 0 ? gGuide::lastStepID()

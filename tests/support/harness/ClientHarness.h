@@ -47,8 +47,10 @@ class ClientHarness {
 
     TestServer& server() { return *server_; }
 
-    // Runs the virtual clock; while a request is on the wire the clock waits for its reply, so
-    // every exchange takes one frame of game time.
+    // Runs the virtual clock in whole frames, as the client's loop does (engine::loop::advanceWaiting):
+    // before each frame, while a request is on the wire, the clock waits for its reply, which
+    // that frame's Network phase delivers inside the guard. So every exchange takes one frame
+    // of game time, and a wait shorter than what is left of a frame runs none.
     void advance(double ms);
 
     // The node at a stage path ("gMail/row1"), or null.

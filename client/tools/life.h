@@ -1,0 +1,91 @@
+#pragma once
+// What a callback serves, and callbacks that do nothing once it is gone. A reply, timer, frame
+// listener or widget callback that outlives the call that made it carries an Owner:
+//   - a display object (a screen's view, a dialog's group, a widget): alive until removed;
+//   - a Token, the liveness mark of a model or any other object: alive while its holder lives;
+//   - Owner::run(): module-level work that lasts the whole run (the guide, hints, records).
+// bind(owner, fn) answers a callable that runs fn only while the owner is alive.
+#include <concepts>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "engine/display/DisplayObject.h"
+
+namespace life {
+
+class Token;
+
+class Owner {
+  public:
+    // A display object; an absent one is never alive.
+    template <class T>
+    requires std::derived_from<T, engine::DisplayObject> Owner(const std::shared_ptr<T>& object)
+        : kind_(Kind::Display), display_(object) {}
+    Owner(std::weak_ptr<engine::DisplayObject> object) : kind_(Kind::Display), display_(std::move(object)) {}
+    Owner(const Token& token);
+    // Work of a module that lives for the run.
+    static Owner run() { return Owner(Kind::Run); }
+
+    bool alive() const;
+    // The display object, for engine timers and listeners that drop themselves when it goes
+    // (empty for other owners).
+    std::weak_ptr<engine::DisplayObject> display() const { return display_; }
+
+  private:
+    enum class Kind { Run, Display, Token };
+    explicit Owner(Kind kind) : kind_(kind) {}
+    Kind kind_;
+    std::weak_ptr<engine::DisplayObject> display_;
+    std::weak_ptr<const void> token_;
+};
+
+// The liveness mark of the object it is a member of: alive while that object lives. A copy of
+// the object gets a token of its own, so callbacks bound to the original never run for the copy.
+class Token {
+  public:
+    Token() : mark_(std::make_shared<char>()) {}
+    Token(const Token&) : Token() {}
+    Token& operator=(const Token&) { return *this; }
+    Owner owner() const { return Owner(*this); }
+
+  private:
+    friend class Owner;
+    std::shared_ptr<const void> mark_;
+};
+
+inline Owner::Owner(const Token& token) : kind_(Kind::Token), token_(token.mark_) {}
+
+inline bool Owner::alive() const {
+    switch (kind_) {
+        case Kind::Run:
+            return true;
+        case Kind::Display:
+            return engine::isAlive(display_);
+        case Kind::Token:
+            return !token_.expired();
+    }
+    return false;
+}
+
+// The screen shown now as an owner (its view): the overlay while one is shown, else the current
+// scene; the run when there is no scene yet. What requests serve when they name no owner.
+Owner shownScreen();
+
+// fn, run only while the owner is alive; otherwise nothing happens (a function that answers a
+// value then answers a value-initialised one).
+template <class F>
+auto bind(Owner owner, F fn) {
+    return [owner = std::move(owner), fn = std::move(fn)](auto&&... args) {
+        using Result = std::invoke_result_t<const F&, decltype(args)...>;
+        if (!owner.alive()) {
+            if constexpr (std::is_void_v<Result>)
+                return;
+            else
+                return Result{};
+        }
+        return fn(std::forward<decltype(args)>(args)...);
+    };
+}
+
+}  // namespace life
