@@ -210,19 +210,21 @@ double bits48(std::uint64_t v) {
 }
 
 // What a masked or filtered group shows, as one number, when it can be told from its tree: every
-// descendant's own fields and drawing. Absent when the group holds something that changes by
-// itself (particles, skeletal figures, native widgets): such a group is processed every frame.
-std::optional<std::uint64_t> subtreeStamp(const DisplayObject& o) {
+// descendant's own fields and drawing (the group's own place, scale and alpha are applied when
+// the kept result is drawn). Absent when the group holds something that changes by itself
+// (particles, skeletal figures, native widgets): such a group is processed every frame.
+std::optional<std::uint64_t> subtreeStamp(const DisplayObject& o, bool root = true) {
     static constexpr std::string_view kKnown[] = {"group", "container", "image", "sprite", "rect", "text"};
     if (std::find(std::begin(kKnown), std::end(kKnown), std::string_view(o.typeName())) == std::end(kKnown))
         return std::nullopt;
     std::uint64_t h = 1469598103934665603u;
     auto mix = [&h](double v) { h = (h ^ std::hash<double>{}(v)) * 1099511628211u; };
-    for (double v : {o.x, o.y, o.xScale, o.yScale, o.rotation, o.alpha, o.anchorX, o.anchorY,
-                     o.isVisible ? 1.0 : 0.0, o.fillColor.r, o.fillColor.g, o.fillColor.b, o.fillColor.a,
-                     static_cast<double>(o.blendMode), o.width(), o.height(), o.blurSize, o.blurSigma, o.maskX,
-                     o.maskY, o.maskScaleX, o.maskScaleY, o.maskRotation})
-        mix(v);
+    if (!root)
+        for (double v : {o.x, o.y, o.xScale, o.yScale, o.rotation, o.alpha, o.anchorX, o.anchorY,
+                         o.isVisible ? 1.0 : 0.0, static_cast<double>(o.blendMode), o.blurSize, o.blurSigma,
+                         o.maskX, o.maskY, o.maskScaleX, o.maskScaleY, o.maskRotation})
+            mix(v);
+    for (double v : {o.fillColor.r, o.fillColor.g, o.fillColor.b, o.fillColor.a, o.width(), o.height()}) mix(v);
     mix(bits48(std::hash<std::string>{}(o.effect)));
     mix(bits48(reinterpret_cast<std::uintptr_t>(o.maskImage().get())));
     mix(bits48(o.drawStampInternal()));
@@ -230,7 +232,7 @@ std::optional<std::uint64_t> subtreeStamp(const DisplayObject& o) {
     if (const Group* g = o.asGroup()) {
         mix(g->numChildren());
         for (const auto& c : g->children()) {
-            auto inner = subtreeStamp(*c);
+            auto inner = subtreeStamp(*c, false);
             if (!inner) return std::nullopt;
             mix(bits48(*inner));
             mix(static_cast<double>(*inner >> 48));

@@ -189,6 +189,28 @@ TEST_F(FastPaths, a_turned_image_is_drawn_turned_and_quarter_turns_keep_their_ed
     EXPECT_EQ(at(s, 375 + 10, 667), 0xFF000000u);  // 20 wide: 365 .. 384
 }
 
+TEST_F(FastPaths, a_masked_group_is_kept_until_something_in_it_changes) {
+    writeStripes("white.png", 100, 100, {0xFFFFFFFFu});
+    writeStripes("halfmask.png", 100, 100, {0xFFFFFFFFu, 0xFF000000u});  // shows the left half
+    auto group = display::newGroup(nullptr);
+    group->x = 375, group->y = 667;
+    auto child = display::newImage(group.get(), "assets/white.png", 0, 0);
+    group->setMask("assets/halfmask.png");
+    auto lit = [](SDL_Surface* s, int x, int y) { return (at(s, x, y) & 0xFFFFFF) == 0xFFFFFF; };
+    SDL_Surface* s = render::renderOffscreen();
+    EXPECT_TRUE(lit(s, 375 - 20, 667));
+    EXPECT_FALSE(lit(s, 375 + 20, 667));
+    child->x = 60;  // a child moves out of the shown half
+    s = render::renderOffscreen();
+    EXPECT_FALSE(lit(s, 375 - 20, 667));
+    child->x = 0;
+    group->x = 200;  // the whole group moves and fades: drawn again from what was kept
+    group->alpha = 0.5;
+    s = render::renderOffscreen();
+    EXPECT_FALSE(lit(s, 375 - 20, 667));
+    EXPECT_EQ(at(s, 200 - 20, 667) & 0xFF, 0x80u);
+}
+
 TEST_F(FastPaths, outline_copies_share_one_layout_and_follow_its_text) {
     auto main = display::newText({.text = "名字", .fontSize = 24});
     auto copy = display::newText({.text = "", .fontSize = 24});

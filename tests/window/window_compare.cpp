@@ -73,12 +73,14 @@ int main(int argc, char** argv) {
     }
     SDL_Surface* loaded = IMG_Load(argv[2]);
     SDL_Surface* shot = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(loaded);
     if (!shot) {
         std::fprintf(stderr, "%s: cannot read\n", argv[2]);
         return 2;
     }
     if (shot->w != w || shot->h != h) {
         std::printf("the window is %dx%d, the screenshot %dx%d\n", w, h, shot->w, shot->h);
+        SDL_FreeSurface(shot);
         return 1;
     }
     SDL_Surface* diff = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -98,5 +100,7 @@ int main(int argc, char** argv) {
     std::printf("%ld of %d pixels differ by more than %d levels (%.3f %%, %.1f %% allowed)\n", differing, w * h,
                 kLevels, share * 100, kShareAllowed * 100);
     if (argc > 3) IMG_SavePNG(diff, argv[3]);
+    SDL_FreeSurface(diff);
+    SDL_FreeSurface(shot);
     return share <= kShareAllowed ? 0 : 1;
 }

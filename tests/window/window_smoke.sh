@@ -62,7 +62,8 @@ tap $tab_x $tab_y
 wait 1500
 shot headless.png
 EOF
-SDL_AUDIODRIVER=dummy "$bin/client" --settings "$work/client.json" --data-dir "$work/headless-data" \
+# Headless as everywhere else: no display (SDL's dummy video driver).
+env -u DISPLAY SDL_AUDIODRIVER=dummy "$bin/client" --settings "$work/client.json" --data-dir "$work/headless-data" \
   --headless --script "$work/steps.script" --shots "$work" >"$work/headless.log" 2>&1 ||
   { cat "$work/headless.log"; echo "the headless run failed"; exit 1; }
 
@@ -76,10 +77,12 @@ wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$client" 2>/dev/null
 # it on the display (a dump holds only what the display shows).
 xdotool windowmove "$wid" 0 0
 xdotool windowsize "$wid" 750 1334
-sleep 4
+# Real time: long enough for the launch, the route request and the box's pop-in, also in a
+# sanitizer build on a busy machine.
+sleep 8
 kill -0 "$client" 2>/dev/null || { cat "$work/window.log"; echo "the client ended early"; exit 1; }
 xdotool mousemove --window "$wid" "$tab_x" "$tab_y" click 1
-sleep 1.5
+sleep 2
 xwd -silent -id "$wid" -out "$work/window.xwd"
 kill -0 "$client" 2>/dev/null || { cat "$work/window.log"; echo "the client ended after the click"; exit 1; }
 
