@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <future>
 #include <unordered_map>
 
@@ -17,6 +18,8 @@ namespace {
 
 std::uint64_t gGeneration[kTargetCount] = {1, 1};
 SDL_Renderer* gCurrent[kTargetCount] = {nullptr, nullptr};
+// Per renderer; a renderer's textures go with it.
+std::uint64_t gBytes[kTargetCount] = {0, 0};
 
 struct CacheEntry {
     std::weak_ptr<ImageAsset> asset;
@@ -129,6 +132,13 @@ SDL_Texture* uploadOnce(SDL_Renderer* renderer, SDL_Surface* s, bool& damaged) {
 void rendererChanged(Target target) {
     ++gGeneration[static_cast<int>(target)];
     gCurrent[static_cast<int>(target)] = nullptr;
+    gBytes[static_cast<int>(target)] = 0;
+}
+
+std::uint64_t textureBytes() {
+    std::uint64_t total = 0;
+    for (auto b : gBytes) total += b;
+    return total;
 }
 std::uint64_t rendererGeneration(Target target) {
     return gGeneration[static_cast<int>(target)];
@@ -144,7 +154,10 @@ TextureSlots::~TextureSlots() {
 void TextureSlots::reset() {
     for (int i = 0; i < kTargetCount; ++i) {
         auto& s = slots_[i];
-        if (s.texture && s.generation == gGeneration[i]) SDL_DestroyTexture(s.texture);
+        if (s.texture && s.generation == gGeneration[i]) {
+            SDL_DestroyTexture(s.texture);
+            gBytes[i] -= std::min(gBytes[i], s.bytes);
+        }
         s = {};
     }
 }
@@ -161,11 +174,21 @@ SDL_Texture* TextureSlots::get(Target target, SDL_Renderer* renderer, SDL_Surfac
 }
 
 SDL_Texture* TextureSlots::put(Target target, SDL_Texture* texture) {
-    auto& s = slots_[static_cast<int>(target)];
-    if (s.texture && s.generation == gGeneration[static_cast<int>(target)]) SDL_DestroyTexture(s.texture);
+    const int i = static_cast<int>(target);
+    auto& s = slots_[i];
+    if (s.texture && s.generation == gGeneration[i]) {
+        SDL_DestroyTexture(s.texture);
+        gBytes[i] -= std::min(gBytes[i], s.bytes);
+    }
     s.texture = texture;
-    s.generation = gGeneration[static_cast<int>(target)];
-    if (s.texture) SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+    s.generation = gGeneration[i];
+    s.bytes = 0;
+    int w = 0, h = 0;
+    if (s.texture && SDL_QueryTexture(s.texture, nullptr, nullptr, &w, &h) == 0) {
+        SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+        s.bytes = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * 4;
+        gBytes[i] += s.bytes;
+    }
     return s.texture;
 }
 

@@ -35,6 +35,7 @@ class TextureSlots {
     struct Slot {
         SDL_Texture* texture = nullptr;
         std::uint64_t generation = 0;
+        std::uint64_t bytes = 0;
     };
     Slot slots_[kTargetCount];
 };
@@ -45,6 +46,9 @@ void rendererChanged(Target target);
 std::uint64_t rendererGeneration(Target target);
 // The renderer that last drew a target (null after it changed), for uploads made ahead of a draw.
 void setCurrentRenderer(Target target, SDL_Renderer* renderer);
+
+// Bytes of the textures that live on the renderers now (images and text canvases), 4 a pixel.
+std::uint64_t textureBytes();
 
 // A decoded image. Pixels are held once: converted to ARGB8888 in the decoder's own buffer, and
 // for an image read from a file let go as soon as a renderer holds them as a texture (a large
