@@ -236,7 +236,7 @@ void Emitter::advance(double ms) {
 void Emitter::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const {
     if (particles_.empty()) return;
     SDL_Texture* tex =
-        texture_ ? texture_->textures.get(ctx.target, ctx.renderer, texture_->surface) : nullptr;
+        texture_ ? texture_->texture(ctx.target, ctx.renderer) : nullptr;
     for (const auto& p : particles_) {
         const double t = p.age / p.life;
         const double size = lerp(p.size0, p.size1, t);
