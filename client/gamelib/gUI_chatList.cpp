@@ -1,6 +1,7 @@
 #include "gamelib/gUI_chatList.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
@@ -46,6 +47,18 @@ double messageHeight(const std::string& text) {
 
 double rowHeight(int channel, const json& row) {
     return kTextTop + messageHeight(chatRowOf(channel, row).text) + kFramePad;
+}
+
+// The row's time line. A peer's send time is shown only when it is a real
+// "YYYY-MM-DD hh:mm:ss" stamp that is not ahead of the clock; anything else shows no time.
+std::string chatTime(const std::string& stamp) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, used = 0;
+    if (stamp.size() != 19 ||
+        std::sscanf(stamp.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &sec, &used) != 6 || used != 19)
+        return {};
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59 || y < 1970) return {};
+    const std::string shown = gFunc::getChatTime(stamp);
+    return shown == "NIL" ? std::string() : shown;
 }
 
 std::string positionName(std::optional<int64_t> position) {
@@ -112,7 +125,7 @@ std::shared_ptr<ui::Group> buildRow(int channel, const json& data, const ui::Scr
         badge->x = x + name->width() + 8;
         badge->y = kNameY;
     }
-    auto time = fix::newText({.parent = item.get(), .text = gFunc::getChatTime(r.sendTime), .fontSize = 22});
+    auto time = fix::newText({.parent = item.get(), .text = chatTime(r.sendTime), .fontSize = 22});
     time->name = "txtTime";
     time->anchorX = 1;
     time->x = kTimeRight;

@@ -190,6 +190,8 @@ TEST_F(ChatPanel, sends_are_checked_in_order_before_anything_goes_out) {
         {"   ", "不能为空！"},
         {"\xE3\x80\x80 \xE3\x80\x80", "不能为空！"},
         {text40, nullptr},
+        {"<b>粗</b> & 100% {\"x\":1}", "不允许包含\"！"},
+        {"<b>粗</b> & 100% {x:1} \t", nullptr},  // goes out as typed
     };
     std::size_t sent = 0;
     for (const auto& c : cases) {
@@ -419,6 +421,14 @@ TEST(ChatRows, honour_colours_and_badges_follow_each_channel) {
         ASSERT_NE(item, nullptr);
         EXPECT_TRUE(drawnIn(item->findPath("txtMessage"), c.colour)) << c.row.dump();
         EXPECT_EQ(item->findPath("imgBadge") != nullptr, c.badge) << c.row.dump();
+        item->removeSelf();
+    }
+    // A malformed send time shows no time; a hostile text is drawn as it stands.
+    for (const json& time : {json("昨天"), json("2019-13-45 99:99:99"), json("2099-01-01 10:00:00"),
+                             json("2019-03-03 10:00:00xyz"), json({{"x", 1}}), json(nullptr)}) {
+        auto item = gUI::chat::rowBuilder(1).createItem(json{7, "甲", 12, "<b>粗</b>", time, 0, 0}, {});
+        EXPECT_EQ(std::dynamic_pointer_cast<engine::Text>(item->findPath("txtTime"))->text(), "") << time.dump();
+        EXPECT_EQ(std::dynamic_pointer_cast<engine::Text>(item->findPath("txtMessage"))->text(), "<b>粗</b>");
         item->removeSelf();
     }
     // The alliance row's name carries its position.
