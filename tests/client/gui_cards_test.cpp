@@ -16,10 +16,12 @@
 #include "engine/widget/TextField.h"
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
+#include "gamelib/gFunc.h"
 #include "gamelib/gReq.h"
 #include "gamelib/gUI.h"
 #include "model/childModel.h"
 #include "model/userModel.h"
+#include "scene/home/childViewModel.h"
 #include "scene/map/allianceViewModel.h"
 #include "support/TestEnv.h"
 #include "support/harness/ClientHarness.h"
@@ -474,6 +476,41 @@ TEST_F(NameDialog, a_newborn_is_named_free_and_the_alliance_name_goes_back_to_it
     ASSERT_TRUE(app.tap("gRename/btnCancel"));
     app.advance(600);
     EXPECT_EQ(named(engine::stage(), "gRename").size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NameDialog, the_children_model_renames_against_its_contract) {
+    login(300504, 50);
+    auto model = gFunc::getModel<scene::home::childViewModel>("home.childView");
+    ASSERT_NE(model, nullptr);
+    int done = 0, unchanged = 0;
+    // Unchanged: the on-same function, nothing sent.
+    model->reqChangeName([&] { ++done; }, {.childID = 5, .nickName = "小宝"}, [&] { ++unchanged; });
+    app.advance(100);
+    EXPECT_EQ(unchanged, 1);
+    EXPECT_TRUE(app.server().received("150101").empty());
+    // Refused by the server: nothing changes, nothing is called.
+    app.server().reply("150101", {{"stat", 0}, {"msg", "名字含有敏感词"}});
+    model->reqChangeName([&] { ++done; }, {.childID = 5, .nickName = "新名"});
+    app.advance(300);
+    EXPECT_TRUE(app.shows("名字含有敏感词"));
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(userModel::data.gold, 50);
+    EXPECT_EQ(userModel::data.childs[5]->nickName, "小宝");
+    // Accepted: the reply's ingots as a digit text, the new name, the callback.
+    app.server().reply("150101", {{"stat", 1}, {"info", {"30"}}});
+    ASSERT_TRUE(app.tap("gOk/btn"));
+    model->reqChangeName([&] { ++done; }, {.childID = 5, .nickName = "新名"});
+    app.advance(300);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(userModel::data.gold, 30);
+    EXPECT_EQ(userModel::data.childs[5]->nickName, "新名");
+    const auto sent = app.server().received("150101");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1]["guid"], userModel::data.guid);
 }
 
 }  // namespace

@@ -93,8 +93,11 @@ class ChatPanel : public ::testing::Test {
         engine::input::injectTouch("ended", c.x, c.y, 1);
         app.advance(40);
         ASSERT_NE(field->tempInput, nullptr);
+        // While the keyboard is up the panel stands 530 points higher.
+        EXPECT_DOUBLE_EQ(app.find("gChatPanel/gBox")->y, 667 - 530);
         field->tempInput->typeText(text);
         app.advance(50);
+        EXPECT_DOUBLE_EQ(app.find("gChatPanel/gBox")->y, 667);
     }
 
     void send() {
@@ -141,6 +144,13 @@ TEST_F(ChatPanel, the_world_bar_shows_the_newest_row_and_a_sent_message_lands_in
     EXPECT_EQ(fetched.back()["msgType"], 0);
     EXPECT_TRUE(contains(messages(), "多经营商产，银两够了再升级门客。"));
     EXPECT_EQ(app.text("gChatPanel/txtHint"), "");  // office 5 is above the seeded gate (1)
+    // The payment warning runs left one point a frame along the bottom edge.
+    auto warning = app.find("gChatPanel/txtWarning");
+    ASSERT_NE(warning, nullptr);
+    const double from = warning->x;
+    app.advance(10 * engine::loop::kFrameMs);
+    EXPECT_NEAR(from - warning->x, 10, 1);
+    EXPECT_GT(warning->contentBounds().yMax, 1334 - 40);
 
     type("诸位大人好，今日一同攻城！");
     EXPECT_EQ(app.text("gChatPanel/txtCount"), "13/40");
