@@ -13,7 +13,7 @@
 #include "devserver/Payment.h"
 #include "devserver/Replies.h"
 #include "devserver/State.h"
-#include "engine/codec/Body.h"
+#include "codec/Body.h"
 
 namespace devserver {
 namespace fs = std::filesystem;

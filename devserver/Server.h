@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/codec/Cipher.h"
+#include "codec/Cipher.h"
 
 namespace devserver {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/codec/Cipher.h"
+#include "codec/Cipher.h"
 
 namespace devserver {
 

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/codec/Base64.h"
+#include "codec/Base64.h"
 #include "fuzz/fuzz_keys.h"
 #include "hotModel/security.h"
 #include "sdks/nativeBridge.h"

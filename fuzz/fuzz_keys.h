@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/codec/Base64.h"
+#include "codec/Base64.h"
 
 namespace fuzzkeys {
 

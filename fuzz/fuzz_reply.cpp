@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/codec/Cipher.h"
+#include "codec/Cipher.h"
 #include "gamelib/gNet.h"
 #include "sdks/nativeBridge.h"
 #include "sdks/nativeBridgeStub.h"

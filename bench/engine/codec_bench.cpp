@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/codec/Body.h"
+#include "codec/Body.h"
 
 namespace {
 

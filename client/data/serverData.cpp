@@ -10,7 +10,6 @@
 #include "data/fixationConfig.h"
 #include "data/runtimeData.h"
 #include "data/storageData.h"
-#include "gamelib/gNet.h"
 #include "hotModel/requireFix.h"
 #include "tools/debugLine.h"
 
@@ -69,6 +68,17 @@ int gEmptyPasses = 0;
 const int kEmptyPassLimit = 2;
 // The tables of the current fetch list, and whether each belongs to the area store.
 std::map<std::string, bool> gFetchInArea;
+
+Fetch gFetch;
+
+// One request of the sync; the handler sees the reply of a success only.
+void fetch(const nlohmann::json& request, std::function<void(const nlohmann::json* reply)> onReply) {
+    if (!gFetch) {
+        debugLine("config sync: no request queue wired; " + request.value("cmd", "") + " not sent");
+        return;
+    }
+    gFetch(request, [onReply = std::move(onReply)](const nlohmann::json& reply) { onReply(&reply); });
+}
 }  // namespace
 
 const nlohmann::json& schema() {
@@ -182,10 +192,13 @@ void checkConfigTotalVer(const nlohmann::json& serverTotal, std::function<void()
     check(serverTotal, std::move(done), 0);
 }
 
+void setFetch(Fetch fetch) {
+    gFetch = std::move(fetch);
+}
+
 void checkConfigsVersion(std::function<void()> done) {
-    gNet::call({.data = {{"cmd", "020100"}},
-                .ackFunc =
-                    [done](const gNet::Reply* reply) {
+    fetch({{"cmd", "020100"}},
+                    [done](const nlohmann::json* reply) {
                         nlohmann::json action = nlohmann::json::array();
                         gFetchInArea.clear();
                         auto select = [&](const char* listName, nlohmann::json& store, bool inArea) {
@@ -218,16 +231,13 @@ void checkConfigsVersion(std::function<void()> done) {
                         select("info_Area", areaStore(), true);
                         select("info_Common", commonStore(), false);
                         updateConfigs(action, done);
-                    },
-                // The tables are the run's; the caller's done is bound to its own owner.
-                .owner = life::Owner::run()});
+                    });
 }
 
 void updateConfigs(const nlohmann::json& action, std::function<void()> done) {
     const int emptyPasses = action.empty() ? gEmptyPasses + 1 : 0;
-    gNet::call({.data = {{"cmd", "020101"}, {"action", action}},
-                .ackFunc =
-                    [done, emptyPasses](const gNet::Reply* reply) {
+    fetch({{"cmd", "020101"}, {"action", action}},
+                    [done, emptyPasses](const nlohmann::json* reply) {
                         if (!reply) return;
                         if (reply->contains("info") && (*reply)["info"].is_array()) {
                             for (const auto& row : (*reply)["info"]) {
@@ -242,8 +252,7 @@ void updateConfigs(const nlohmann::json& action, std::function<void()> done) {
                                                    ? (*reply)["ver_n"]
                                                    : reply->value("ver", nlohmann::json());
                         check(total, done, emptyPasses);
-                    },
-                .owner = life::Owner::run()});
+                    });
 }
 
 void resetForTests() {

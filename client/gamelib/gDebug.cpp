@@ -14,7 +14,6 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "data/runtimeData.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
 #include "engine/display/Display.h"
@@ -24,13 +23,19 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Frame.h"
 #include "gamelib/fix.h"
-#include "gamelib/gNet.h"
 #include "tools/timelib.h"
 
 namespace gDebug {
 namespace {
 
 Frontend front;
+// The rest of the client as start-up wires it: what a member of `front` falls back to.
+Frontend wired;
+
+template <class F>
+const F& pick(const F& own, const F& link) {
+    return own ? own : link;
+}
 
 constexpr const char* kMasked = "***";
 
@@ -74,23 +79,19 @@ std::string sourceName(std::string_view file) {
 }
 
 bool printingOn() {
-    if (!front.canPrint) return runtimeData::data.canPrint == 1;
-    auto flag = front.canPrint();
+    const auto& canPrint = pick(front.canPrint, wired.canPrint);
+    if (!canPrint) return false;
+    auto flag = canPrint();
     return flag && *flag == 1;
 }
 
 bool operatorOrTester() {
-    if (front.isOperatorOrTester) return front.isOperatorOrTester();
-    return runtimeData::data.isOperation == 1 || runtimeData::data.isTestAccount == 1;
+    const auto& is = pick(front.isOperatorOrTester, wired.isOperatorOrTester);
+    return is && is();
 }
 
 void uploadFile(const std::string& name, std::function<void(bool ok)> done) {
-    if (front.upload) {
-        front.upload(name, std::move(done));
-        return;
-    }
-    // The request layer calls back only when the upload succeeded.
-    gNet::upload(name, [done = std::move(done)] { done(true); });
+    if (const auto& upload = pick(front.upload, wired.upload)) upload(name, std::move(done));
 }
 
 std::string demangled(const char* name) {
@@ -177,6 +178,14 @@ void setFrontend(Frontend frontend) {
     front = std::move(frontend);
 }
 
+void wire(Frontend links) {
+    wired = std::move(links);
+}
+
+bool isPrinting() {
+    return printingOn();
+}
+
 void init() {
     engine::fs::writeFile(documentsFile(kOutputFile), "");
 }
@@ -244,15 +253,16 @@ std::string traceback() {
 
 bool reportError(const std::string& message, const std::string& trace) {
     const std::string path = documentsFile(kErrorFile);
-    const std::string scene =
-        front.currentScene ? front.currentScene() : engine::composer::getSceneName("current");
+    const auto& currentScene = pick(front.currentScene, wired.currentScene);
+    const std::string scene = currentScene ? currentScene() : engine::composer::getSceneName("current");
     const std::string entry = "\n[" +
                               engine::clock::formatLocal("%Y-%m-%d %H:%M:%S", engine::clock::epochSeconds()) +
                               "]\t" + scene + "\t" + maskText(message) + maskText(trace);
     if (engine::fs::appendFile(path, entry)) trimErrorLog(path);
 
-    if (!operatorOrTester() || !front.askQuestion) return false;
-    front.askQuestion({kUploadQuestion}, [] {
+    const auto& askQuestion = pick(front.askQuestion, wired.askQuestion);
+    if (!operatorOrTester() || !askQuestion) return false;
+    askQuestion({kUploadQuestion}, [] {
         uploadFile(kOutputFile, [](bool) {});
         uploadFile(kErrorFile, [](bool ok) {
             if (ok) cleanError();
@@ -318,7 +328,8 @@ engine::GroupPtr createSystemInfo() {
         auto m = memory.lock(), t = texture.lock(), r = rate.lock();
         if (!m || !t || !r) return;
         m->setText("内存：" + heapKilobytes());
-        const double bytes = front.textureBytes ? static_cast<double>(front.textureBytes()) : 0;
+        const auto& textureBytes = pick(front.textureBytes, wired.textureBytes);
+        const double bytes = textureBytes ? static_cast<double>(textureBytes()) : 0;
         t->setText("纹理：" + numlib::toText(bytes / 1000000) + "   mb");
         if (e.time - counter->lastUpdate > 1000) {
             r->setText("帧数：" + std::to_string(counter->frames));

@@ -11,20 +11,13 @@
 #include "data/runtimeData.h"
 #include "engine/archive/Zip.h"
 #include "engine/core/Paths.h"
-#include "engine/display/Text.h"
 #include "engine/net/Net.h"
-#include "engine/system/Settings.h"
+#include "config/settings.h"
 #include "engine/system/System.h"
 #include "engine/widget/Alert.h"
-#include "gamelib/gNet.h"
-#include "gamelib/gUI.h"
 #include "hotModel/requireFix.h"
 #include "hotModel/security.h"
-#include "tools/common.h"
 #include "tools/debugLine.h"
-#include "ui/module/group.h"
-#include "ui/module/maskLayer.h"
-#include "ui/module/progress.h"
 #include "util/numlib.h"
 
 namespace hotMod {
@@ -44,7 +37,7 @@ std::string patchDirPath() {
 }
 
 void loadPatchFile(const std::string& path, const std::string& version) {
-    auto text = security::readPatch(path, engine::settings::current().patchPublicKey);
+    auto text = security::readPatch(path, config::current().patchPublicKey);
     if (!text) {
         debugLine("patch " + version + " is not signed by the publisher; skipped");
         return;
@@ -98,6 +91,13 @@ bool moveFile(const std::string& from, const std::string& to) {
 
 namespace {
 Frontend gFrontend;
+// The shared interface's dialogs as start-up wires them: what a member of gFrontend falls back to.
+Frontend gWired;
+
+template <class F>
+const F& pick(const F& own, const F& link) {
+    return own ? own : link;
+}
 // The update dialog of the current check; a new check replaces it.
 std::optional<UpdateDialog> gDialog;
 
@@ -108,7 +108,7 @@ void closeDialog() {
 
 void alert(const std::string& title, const std::string& message, std::vector<std::string> buttons,
            std::function<void(int)> chosen) {
-    if (gFrontend.alert) return gFrontend.alert(title, message, buttons, std::move(chosen));
+    if (const auto& own = pick(gFrontend.alert, gWired.alert)) return own(title, message, buttons, std::move(chosen));
     engine::widget::showAlert(title, message, std::move(buttons),
                               [chosen = std::move(chosen)](const engine::widget::AlertEvent& event) {
                                   if (event.action == "clicked" && chosen) chosen(event.index - 1);
@@ -116,53 +116,35 @@ void alert(const std::string& title, const std::string& message, std::vector<std
 }
 
 UpdateDialog showUpdateDialog(int len, std::function<void()> listener) {
-    if (gFrontend.updateDownload) return gFrontend.updateDownload(len, std::move(listener));
-    auto dialog = gUI::updateDownload({.len = len, .listener = std::move(listener)});
-    if (!dialog) return {};
-    std::weak_ptr<gUI::UpdateDownloadDialog> weak = dialog;
-    return {.setTip =
-                [weak](const std::string& text) {
-                    if (auto d = weak.lock(); d && d->txtTip) d->txtTip->setText(text);
-                },
-            .setTip2 =
-                [weak](const std::string& text) {
-                    if (auto d = weak.lock(); d && d->txtTip2) d->txtTip2->setText(text);
-                },
-            .setProgress =
-                [weak](double value) {
-                    if (auto d = weak.lock(); d && d->imgProgress) d->imgProgress->setValue(value);
-                },
-            // The dialog owns the handle; the closure keeps it alive until it is closed.
-            .close =
-                [dialog] {
-                    if (dialog->group) common::cleanGroups(engine::ObjectPtr(dialog->group));
-                }};
+    const auto& show = pick(gFrontend.updateDownload, gWired.updateDownload);
+    return show ? show(len, std::move(listener)) : UpdateDialog{};
 }
 
 void showOk(const std::vector<std::string>& lines, std::function<void()> onOk) {
-    if (gFrontend.showOk) return gFrontend.showOk(lines, std::move(onOk));
-    gUI::showTextOption({.texts = lines, .okListener = std::move(onOk), .showType = 2});
+    if (const auto& show = pick(gFrontend.showOk, gWired.showOk)) show(lines, std::move(onOk));
 }
 
 void exitApp() {
-    if (gFrontend.exitApp)
-        gFrontend.exitApp();
+    if (const auto& own = pick(gFrontend.exitApp, gWired.exitApp))
+        own();
     else
         engine::system::requestExit();
 }
 
-// The input blocker of a download when the frontend brings none.
-std::shared_ptr<ui::MaskLayer> gMask;
-
 void showMask() {
-    if (gFrontend.showMask) return gFrontend.showMask();
-    if (!gMask || gMask->isDead()) gMask = ui::newMaskLayer();
+    if (const auto& show = pick(gFrontend.showMask, gWired.showMask)) show();
 }
 
 void hideMask() {
-    if (gFrontend.hideMask) return gFrontend.hideMask();
-    if (gMask) gMask->removeSelf();
-    gMask.reset();
+    if (const auto& hide = pick(gFrontend.hideMask, gWired.hideMask)) hide();
+}
+
+void showLoading() {
+    if (const auto& show = pick(gFrontend.showLoading, gWired.showLoading)) show();
+}
+
+void hideLoading() {
+    if (const auto& hide = pick(gFrontend.hideLoading, gWired.hideLoading)) hide();
 }
 
 std::string megabytes(int64_t bytes) {
@@ -189,6 +171,10 @@ void setFrontend(Frontend frontend) {
     gFrontend = std::move(frontend);
 }
 
+void wire(Frontend links) {
+    gWired = std::move(links);
+}
+
 void checkCodeVersion(const nlohmann::json& serverVersion) {
     if (serverVersion.is_null()) return;
     debugLine("code version: server " + serverVersion.dump() + ", client " + timever);
@@ -197,10 +183,10 @@ void checkCodeVersion(const nlohmann::json& serverVersion) {
     if (!server || (client && *server <= *client)) return;
     closeDialog();
     gDialog = showUpdateDialog(1, [serverVersion] {
-        gNet::showLoading();
+        showLoading();
         const auto url = updateServerUrl + "?timever=" + timever;
         engine::net::request(url, "GET", [serverVersion](const engine::net::Event& event) {
-            gNet::hideLoading();
+            hideLoading();
             auto reply =
                 event.isError ? nlohmann::json() : nlohmann::json::parse(event.response, nullptr, false);
             if (!reply.is_object() || !reply.contains("newVer") || !reply["newVer"].is_array()) {
@@ -233,7 +219,7 @@ void downloadAt(std::shared_ptr<std::vector<std::string>> addresses, std::size_t
         return;
     }
     showMask();
-    gNet::showLoading();
+    showLoading();
     const auto& address = (*addresses)[index];
     const auto name = archiveName(address, index + 1);
     const auto destination = engine::paths::tempDir() + "/" + name;
@@ -243,7 +229,7 @@ void downloadAt(std::shared_ptr<std::vector<std::string>> addresses, std::size_t
     engine::net::download(
         address, destination,
         [addresses, index, name, count](const engine::net::Event& event) {
-            gNet::hideLoading();
+            hideLoading();
             if (event.isError) debugLine("patch download failed: " + event.errorMessage);
             auto showBytes = [&] {
                 if (!gDialog) return;
@@ -297,7 +283,7 @@ void unZipPatch(const std::string& archiveName, std::function<void(bool)> done) 
             // Every patch file must come from the publisher before anything moves into the patch folder.
             for (const auto& name : patches)
                 ok = ok &&
-                     security::readPatch(staging + "/" + name, engine::settings::current().patchPublicKey)
+                     security::readPatch(staging + "/" + name, config::current().patchPublicKey)
                          .has_value();
             if (!ok) {
                 debugLine(result.ok ? "downloaded patch refused: not signed by the publisher"
@@ -324,7 +310,6 @@ void unZipPatch(const std::string& archiveName, std::function<void(bool)> done) 
 void resetForTests() {
     gFrontend = Frontend{};
     gDialog.reset();
-    gMask.reset();
     tPackageContentCache.clear();
     timever.clear();
     updateServerUrl.clear();

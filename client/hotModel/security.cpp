@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/codec/Base64.h"
+#include "codec/Base64.h"
 #include "sdks/nativeBridge.h"
 
 namespace security {

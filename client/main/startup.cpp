@@ -10,7 +10,7 @@
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
 #include "engine/scene/Composer.h"
-#include "engine/system/Settings.h"
+#include "config/settings.h"
 #include "engine/system/System.h"
 #include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
@@ -27,6 +27,7 @@
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
 #include "hotModel/hotMod.h"
+#include "main/wiring.h"
 #include "model/userModel.h"
 #include "sdks/nativeBridge.h"
 #include "sdks/nativeBridgeStub.h"
@@ -89,9 +90,10 @@ std::string dotsText(int step) {
 }
 
 void initModules() {
+    wire();
     // The patch store first: every data module read from here on may come from a patch.
     hotMod::init(kCodeVersion);
-    const auto& s = engine::settings::current();
+    const auto& s = config::current();
     // The native module of this build, or the light one where plain mode asks for no codec.
     if (s.canPrint == 1 || s.wireKey.empty())
         nativeBridge::install(nativeBridgeStub::make());

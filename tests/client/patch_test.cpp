@@ -6,12 +6,12 @@
 #include <thread>
 
 #include "devserver/Server.h"
-#include "engine/codec/Base64.h"
-#include "engine/codec/Cipher.h"
+#include "codec/Base64.h"
+#include "codec/Cipher.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
 #include "engine/net/Net.h"
-#include "engine/system/Settings.h"
+#include "config/settings.h"
 #include "engine/system/System.h"
 #include "engine/widget/Alert.h"
 #include "gamelib/gNet.h"
@@ -29,13 +29,13 @@ class Patches : public testsupport::TransportEnv {
     void SetUp() override {
         TransportEnv::SetUp();
         keys = security::makeKeyPair();
-        engine::settings::Settings settings;
+        config::Settings settings;
         settings.patchPublicKey = keys.first;
-        engine::settings::setCurrent(settings);
+        config::setCurrent(settings);
         std::filesystem::create_directories(doc("patch"));
     }
     void TearDown() override {
-        engine::settings::setCurrent({});
+        config::setCurrent({});
         TransportEnv::TearDown();
     }
     std::string patchText(const json& modules, const std::string& secret = "") {

@@ -12,7 +12,7 @@
 #include "engine/fs/Fs.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Composer.h"
-#include "engine/system/Settings.h"
+#include "config/settings.h"
 #include "engine/widget/ScrollView.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
@@ -32,12 +32,12 @@ namespace {
 class Road : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::settings::Settings s;
+        config::Settings s;
         s.lineUrl = app.server().baseUrl() + "/Lines_KORVAST/lines";
         s.canPrint = 1;  // plain bodies: the shared server has its own key
         s.isOurSDK = 1;
         s.platform = "Android";
-        engine::settings::setCurrent(s);
+        config::setCurrent(s);
         sdk::resetForTests();
         sdkui::resetForTests();
         startup::resetForTests();
@@ -47,7 +47,7 @@ class Road : public ::testing::Test {
         startup::resetForTests();
         sdkui::resetForTests();
         sdk::resetForTests();
-        engine::settings::setCurrent({});
+        config::setCurrent({});
     }
     std::string current() const { return engine::composer::getSceneName("current"); }
     // Runs the clock in small steps until the condition holds (at most `ms`).

@@ -7,7 +7,7 @@
 #include "data/runtimeData.h"
 #include "data/storageData.h"
 #include "engine/audio/Audio.h"
-#include "engine/codec/Cipher.h"
+#include "codec/Cipher.h"
 #include "engine/system/System.h"
 #include "sdks/nativeBridge.h"
 #include "support/transport_env.h"

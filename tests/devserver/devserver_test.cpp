@@ -8,7 +8,7 @@
 
 #include "devserver/Server.h"
 #include "devserver/Settings.h"
-#include "engine/codec/Body.h"
+#include "codec/Body.h"
 #include "support/TestEnv.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/codec/Base64.h"
-#include "engine/codec/Body.h"
-#include "engine/codec/Cipher.h"
-#include "engine/codec/Compress.h"
+#include "codec/Base64.h"
+#include "codec/Body.h"
+#include "codec/Cipher.h"
+#include "codec/Compress.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/codec/Body.h"
+#include "codec/Body.h"
 #include "engine/core/Loop.h"
 #include "engine/display/DisplayObject.h"
 #include "gamelib/gNet.h"

@@ -1,8 +1,8 @@
-#include "engine/codec/Body.h"
+#include "codec/Body.h"
 
 #include <utility>
 
-#include "engine/codec/Compress.h"
+#include "codec/Compress.h"
 
 namespace codec {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/codec/Cipher.h"
+#include "codec/Cipher.h"
 
 namespace codec {
 

@@ -1,4 +1,4 @@
-#include "engine/codec/Base64.h"
+#include "codec/Base64.h"
 
 #include <sodium.h>
 

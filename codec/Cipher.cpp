@@ -1,11 +1,11 @@
-#include "engine/codec/Cipher.h"
+#include "codec/Cipher.h"
 
 #include <sodium.h>
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/codec/Base64.h"
+#include "codec/Base64.h"
 
 namespace codec {
 namespace {

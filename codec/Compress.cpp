@@ -1,4 +1,4 @@
-#include "engine/codec/Compress.h"
+#include "codec/Compress.h"
 
 #include <zlib.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "engine/codec/Base64.h"
+#include "codec/Base64.h"
 
 namespace codec {
 namespace {
