@@ -57,9 +57,10 @@ nlohmann::json Payment::apply(const std::string& cmd, const nlohmann::json& requ
         orders_.erase(it);
     }
     if (!player) return {{"stat", 0}, {"msg", "订单未支付"}};
+    // Position k (from 1) of the list holds the total recharge of VIP level k - 1, as the VIP table does.
     std::int64_t vip = 0;
     for (std::size_t i = 0; i < vipMinRMB_.size(); ++i)
-        if (player->rmb >= vipMinRMB_[i]) vip = static_cast<std::int64_t>(i) + 1;
+        if (player->rmb >= vipMinRMB_[i]) vip = static_cast<std::int64_t>(i);
     reply["info"] = {player->gold, vip, player->rmb, player->monthEnd, player->yearEnd};
     return reply;
 }

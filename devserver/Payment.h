@@ -13,7 +13,7 @@ namespace devserver {
 class Payment {
   public:
     // The products and VIP thresholds: {"products": [{id, productName, gold, price (fen)}],
-    // "vipMinRMB": [yuan reaching level 1, 2, ...], "startGold": n}.
+    // "vipMinRMB": [yuan reaching level 0, 1, 2, ...] (the VIP table's minRMB), "startGold": n}.
     void load(const nlohmann::json& config);
 
     // The reply for a successful fixture reply of one of the two commands; others pass through.

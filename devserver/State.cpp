@@ -19,6 +19,14 @@ bool succeeded(const nlohmann::json& reply) {
 }
 }  // namespace
 
+// The login reply's base: position 2 the nickname, 3 the figure.
+void State::nameRole(nlohmann::json& reply, const Role& role) {
+    auto it = reply.find("base");
+    if (it == reply.end() || !it->is_array() || it->size() < 3) return;
+    if (!role.nickName.is_null()) (*it)[1] = role.nickName;
+    if (!role.figureID.is_null()) (*it)[2] = role.figureID;
+}
+
 State::State() {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
     crypto_generichash_keygen(hashKey_.data());
@@ -54,8 +62,12 @@ std::int64_t State::guidOfChannelUser(const std::string& uid) {
 nlohmann::json State::apply(const std::string& cmd, const std::string& area, const nlohmann::json& request,
                             nlohmann::json reply, bool fromFixture) {
     if (!succeeded(reply)) return reply;
+    const auto role = std::make_pair(area, text(request, "guid"));
     if (cmd == "010101") {
-        roles_.insert({area, text(request, "guid")});
+        Role& created = roles_[role];
+        created =
+            Role{request.value("nickName", nlohmann::json()), request.value("figureID", nlohmann::json())};
+        if (fromFixture) nameRole(reply, created);
         return reply;
     }
     if (!fromFixture) return reply;
@@ -79,9 +91,11 @@ nlohmann::json State::apply(const std::string& cmd, const std::string& area, con
         reply["info"] = {guidOfChannelUser(uid), uid};
     } else if (cmd == "010100") {
         // Role check: info[1] is the role flag.
-        if (roles_.contains({area, text(request, "guid")}) && reply.contains("info") &&
-            reply["info"].is_array() && !reply["info"].empty())
+        if (roles_.contains(role) && reply.contains("info") && reply["info"].is_array() &&
+            !reply["info"].empty())
             reply["info"][0] = 1;
+    } else if (cmd == "010102") {
+        if (auto it = roles_.find(role); it != roles_.end()) nameRole(reply, it->second);
     }
     return reply;
 }

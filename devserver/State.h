@@ -1,11 +1,11 @@
 #pragma once
-// The little the local server remembers between requests: registered accounts and created roles.
+// The little the local server remembers between requests: registered accounts and created roles
+// (with the nickname and figure chosen for them).
 // Fixture replies are rewritten by it (refusals, account identifiers, the role flag); replies set at run
 // time are sent as they stand, though a successful role creation among them is still remembered.
 #include <array>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -36,10 +36,17 @@ class State {
     Account& addAccount(const std::string& userName, const std::string& password);
     std::int64_t guidOfChannelUser(const std::string& uid);
 
+    // The role chosen at creation: what the role's login replies name it.
+    struct Role {
+        nlohmann::json nickName;
+        nlohmann::json figureID;
+    };
+    static void nameRole(nlohmann::json& reply, const Role& role);
+
     std::array<unsigned char, 32> hashKey_{};
     std::map<std::string, Account> accounts_;
     std::map<std::string, std::int64_t> channelUsers_;
-    std::set<std::pair<std::string, std::string>> roles_;  // (area, guid)
+    std::map<std::pair<std::string, std::string>, Role> roles_;  // (area, guid)
     std::int64_t nextGuid_ = 100001;
     std::int64_t nextUcID_ = 500001;
 };

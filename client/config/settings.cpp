@@ -21,7 +21,12 @@ std::string masked(const std::string& secret) {
 }
 
 LoadResult fromFile(const engine::settings::FileResult& file) {
-    if (!file.ok()) return {.source = file.source, .error = file.error};
+    if (!file.ok()) {
+        LoadResult failed;
+        failed.source = file.source;
+        failed.error = file.error;
+        return failed;
+    }
     LoadResult r = fromJson(file.values);
     r.source = file.source;
     if (!r.ok()) r.error = file.source + ": " + r.error;

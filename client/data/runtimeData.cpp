@@ -5,6 +5,7 @@
 #include "engine/system/System.h"
 #include "sdks/nativeBridge.h"
 #include "tools/common.h"
+#include "util/numText.h"
 
 namespace runtimeData {
 
@@ -35,22 +36,6 @@ std::string asText(const nlohmann::json& value) {
     return {};
 }
 }  // namespace
-
-std::optional<int64_t> asInteger(const nlohmann::json& value) {
-    if (value.is_number_integer()) return value.get<int64_t>();
-    if (value.is_number_float()) return static_cast<int64_t>(value.get<double>());
-    if (value.is_string()) {
-        const auto& text = value.get_ref<const std::string&>();
-        if (text.empty()) return std::nullopt;
-        std::size_t used = 0;
-        try {
-            auto number = std::stoll(text, &used);
-            if (used == text.size()) return number;
-        } catch (const std::exception&) {
-        }
-    }
-    return std::nullopt;
-}
 
 Device platformDevice(const std::string& appName) {
     const auto& settings = config::current();
@@ -107,7 +92,7 @@ nlohmann::json getAreaConfig(std::optional<int64_t> areaType) {
     nlohmann::json found;
     // The last entry wins when an area is listed twice.
     for (const auto& entry : *url)
-        if (entry.is_object() && entry.contains("areaType") && asInteger(entry["areaType"]) == areaType)
+        if (entry.is_object() && entry.contains("areaType") && numText::toInt(entry["areaType"]) == areaType)
             found = entry;
     return found;
 }
@@ -166,7 +151,7 @@ std::optional<int64_t> getIsOpenContantUS() {
     if (data.routeData.is_null()) return 0;
     const auto& o = other();
     if (!o.is_object() || !o.contains("cont_o")) return std::nullopt;
-    return asInteger(o["cont_o"]);
+    return numText::toInt(o["cont_o"]);
 }
 
 std::vector<std::string> getContantUS() {

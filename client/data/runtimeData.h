@@ -62,7 +62,4 @@ std::optional<std::string> getAreaRankUrl();
 std::optional<int64_t> getIsOpenContantUS();
 std::vector<std::string> getContantUS();
 
-// A text or number of a route entry as an integer (route data sends both forms).
-std::optional<int64_t> asInteger(const nlohmann::json& value);
-
 }  // namespace runtimeData

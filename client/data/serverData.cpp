@@ -12,6 +12,7 @@
 #include "data/storageData.h"
 #include "hotModel/requireFix.h"
 #include "tools/debugLine.h"
+#include "util/numText.h"
 
 namespace serverData {
 
@@ -33,7 +34,7 @@ bool isConfigRow(const nlohmann::json& row) {
 
 int64_t rowVersion(const nlohmann::json& row) {
     if (!row.is_array() || row.size() < 2) return 0;
-    return runtimeData::asInteger(row[1]).value_or(0);
+    return numText::toInt(row[1]).value_or(0);
 }
 
 // The key of an indexed record: the value's text form ("3" for 3).
@@ -62,14 +63,19 @@ nlohmann::json& commonStore() {
     return common;
 }
 
-// Passes that fetched nothing, within one sync: asking again cannot change the outcome, so the
-// sync goes on with what it holds after one more.
-int gEmptyPasses = 0;
-const int kEmptyPassLimit = 2;
+// Progress of one sync. A pass makes progress when it asks for fewer tables than the pass
+// before it; asking again after passes without progress cannot change the outcome.
+struct Progress {
+    int stalled = 0;                       // passes in a row without progress
+    std::optional<std::size_t> lastAsked;  // tables the last pass asked for
+};
+Progress gProgress;
+const int kStallLimit = 2;
 // The tables of the current fetch list, and whether each belongs to the area store.
 std::map<std::string, bool> gFetchInArea;
 
 Fetch gFetch;
+std::function<void(const std::string& cmd)> gDataFailure;
 
 // One request of the sync; the handler sees the reply of a success only.
 void fetch(const nlohmann::json& request, std::function<void(const nlohmann::json* reply)> onReply) {
@@ -165,35 +171,46 @@ int64_t localTotal() {
 }
 
 namespace {
-void check(const nlohmann::json& serverTotal, std::function<void()> done, int emptyPasses) {
+void check(const nlohmann::json& serverTotal, std::function<void()> done) {
     auto& common = commonStore();
     for (const auto& [id, row] : fixationConfig::data().items())
         if (!common.contains(id) && isConfigRow(row)) common[id] = row;
     const auto local = localTotal();
-    const auto server = runtimeData::asInteger(serverTotal);
+    const auto server = numText::toInt(serverTotal);
     debugLine("config total: local " + std::to_string(local) + ", server " + serverTotal.dump());
     if (server && *server == local) {
         loadAllConfig();
         if (done) done();
         return;
     }
-    if (emptyPasses >= kEmptyPassLimit) {
-        debugLine("config totals still differ after fetching nothing; going on with the stored tables");
-        loadAllConfig();
-        if (done) done();
+    if (gProgress.stalled >= kStallLimit) {
+        if (gProgress.lastAsked == 0) {
+            // Every listed table is held at its listed version; only the totals disagree.
+            debugLine("config totals still differ after fetching nothing; going on with the stored tables");
+            loadAllConfig();
+            if (done) done();
+            return;
+        }
+        // Listed tables never arrive: the login cannot go on with tables missing.
+        debugLine("config tables asked for again and again never arrived");
+        if (gDataFailure)
+            gDataFailure("020101");
+        else
+            debugLine("config sync: no failure report wired");
         return;
     }
-    gEmptyPasses = emptyPasses;
     checkConfigsVersion(std::move(done));
 }
 }  // namespace
 
 void checkConfigTotalVer(const nlohmann::json& serverTotal, std::function<void()> done) {
-    check(serverTotal, std::move(done), 0);
+    gProgress = Progress{};
+    check(serverTotal, std::move(done));
 }
 
-void setFetch(Fetch fetch) {
+void setFetch(Fetch fetch, std::function<void(const std::string& cmd)> reportDataFailure) {
     gFetch = std::move(fetch);
+    gDataFailure = std::move(reportDataFailure);
 }
 
 void checkConfigsVersion(std::function<void()> done) {
@@ -209,8 +226,7 @@ void checkConfigsVersion(std::function<void()> done) {
                                     auto id = idText(item[0]);
                                     if (!id) continue;
                                     listed[*id] = true;
-                                    auto version =
-                                        item.size() > 1 ? runtimeData::asInteger(item[1]) : std::nullopt;
+                                    auto version = item.size() > 1 ? numText::toInt(item[1]) : std::nullopt;
                                     auto stored = store.find(*id);
                                     bool fetch = stored == store.end() ||
                                                  (rowVersion(*stored) != version.value_or(0) &&
@@ -235,9 +251,14 @@ void checkConfigsVersion(std::function<void()> done) {
 }
 
 void updateConfigs(const nlohmann::json& action, std::function<void()> done) {
-    const int emptyPasses = action.empty() ? gEmptyPasses + 1 : 0;
+    const std::size_t asked = action.is_array() ? action.size() : 0;
+    if (asked == 0 || (gProgress.lastAsked && asked >= *gProgress.lastAsked))
+        ++gProgress.stalled;
+    else
+        gProgress.stalled = 0;
+    gProgress.lastAsked = asked;
     fetch({{"cmd", "020101"}, {"action", action}},
-                    [done, emptyPasses](const nlohmann::json* reply) {
+                    [done](const nlohmann::json* reply) {
                         if (!reply) return;
                         if (reply->contains("info") && (*reply)["info"].is_array()) {
                             for (const auto& row : (*reply)["info"]) {
@@ -251,7 +272,7 @@ void updateConfigs(const nlohmann::json& action, std::function<void()> done) {
                         nlohmann::json total = reply->contains("ver_n")
                                                    ? (*reply)["ver_n"]
                                                    : reply->value("ver", nlohmann::json());
-                        check(total, done, emptyPasses);
+                        check(total, done);
                     });
 }
 
@@ -259,7 +280,7 @@ void resetForTests() {
     data = nlohmann::json::object();
     gSchema.reset();
     gFetchInArea.clear();
-    gEmptyPasses = 0;
+    gProgress = Progress{};
 }
 
 }  // namespace serverData

@@ -14,6 +14,7 @@
 #include "engine/fs/Fs.h"
 #include "engine/system/System.h"
 #include "sdks/nativeBridge.h"
+#include "util/numText.h"
 
 namespace storageData {
 
@@ -132,7 +133,7 @@ nlohmann::json userDataDefaults() {
 
 std::string areaKey(const nlohmann::json& areaType) {
     if (areaType.is_string()) return areaType.get<std::string>();
-    if (auto number = runtimeData::asInteger(areaType)) return std::to_string(*number);
+    if (auto number = numText::toInt(areaType)) return std::to_string(*number);
     return areaType.dump();
 }
 }  // namespace
@@ -238,10 +239,10 @@ std::optional<int64_t> getLastArea() {
     if (auto content = readFile(engine::paths::document(kAreaFile))) {
         auto value = nlohmann::json::parse(*content, nullptr, false);
         if (!value.is_object() || !value.contains("areaType")) return std::nullopt;
-        return runtimeData::asInteger(value["areaType"]);
+        return numText::toInt(value["areaType"]);
     }
     const auto& user = data["UserData"];
-    if (user.is_object() && user.contains("areaType")) return runtimeData::asInteger(user["areaType"]);
+    if (user.is_object() && user.contains("areaType")) return numText::toInt(user["areaType"]);
     return std::nullopt;
 }
 

@@ -51,6 +51,10 @@ std::vector<std::string> names();
 // Drops the models kept for the run (memory warning; tests).
 void freeKeptModels();
 
+// Every screen of the game by its screen name, whether this build registers it yet or not: the
+// names that tables (the client table gotoScene, activity rows) may send navigation to.
+const std::vector<std::string>& gameScreenNames();
+
 template <class M>
 constexpr bool modelIsPop() {
     if constexpr (requires { M::isPop; })

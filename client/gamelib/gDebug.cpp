@@ -18,6 +18,7 @@
 #include "engine/core/Paths.h"
 #include "engine/display/Display.h"
 #include "engine/fs/Fs.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Composer.h"
 #include "engine/system/Log.h"
 #include "engine/time/Clock.h"
@@ -328,8 +329,8 @@ engine::GroupPtr createSystemInfo() {
         auto m = memory.lock(), t = texture.lock(), r = rate.lock();
         if (!m || !t || !r) return;
         m->setText("内存：" + heapKilobytes());
-        const auto& textureBytes = pick(front.textureBytes, wired.textureBytes);
-        const double bytes = textureBytes ? static_cast<double>(textureBytes()) : 0;
+        const double bytes =
+            static_cast<double>(front.textureBytes ? front.textureBytes() : engine::render::textureBytes());
         t->setText("纹理：" + numlib::toText(bytes / 1000000) + "   mb");
         if (e.time - counter->lastUpdate > 1000) {
             r->setText("帧数：" + std::to_string(counter->frames));

@@ -43,7 +43,7 @@ struct Frontend {
     std::function<void(const std::vector<std::string>& lines, std::function<void()> onConfirm)> askQuestion;
     // Uploads a documents file; done(true) when the upload succeeded.
     std::function<void(const std::string& fileName, std::function<void(bool ok)> done)> upload;
-    // Texture memory in use, in bytes.
+    // Texture memory in use, in bytes. Default: the engine's texture accounting.
     std::function<std::uint64_t()> textureBytes;
 };
 void setFrontend(Frontend frontend);

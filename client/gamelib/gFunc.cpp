@@ -15,6 +15,7 @@
 #include "model/userModel.h"
 #include "tools/common.h"
 #include "tools/timelib.h"
+#include "util/numText.h"
 #include "util/numlib.h"
 
 namespace gFunc {
@@ -317,8 +318,7 @@ std::string getPointName(std::string_view mapDetailID) {
         row = rows.back();
         mapNumber = static_cast<int64_t>(rows.size());
     }
-    const std::string name =
-        row->is_object() && (*row)["name"].is_string() ? (*row)["name"].get<std::string>() : "";
+    const std::string name = modelTables::textField(row, "name");
     // Strongholds above 10 have no numeral: their digits stand instead.
     const std::string number =
         numlib::numToCh(detail->strongholdID).value_or(std::to_string(detail->strongholdID));
@@ -326,7 +326,7 @@ std::string getPointName(std::string_view mapDetailID) {
 }
 
 int64_t getPlat(int64_t areaType) {
-    return areaType - runtimeData::asInteger(runtimeData::getAreaTypeBaseCount()).value_or(0);
+    return areaType - numText::toInt(runtimeData::getAreaTypeBaseCount()).value_or(0);
 }
 
 std::string getPlatString(int64_t areaType) {
@@ -380,18 +380,17 @@ std::optional<std::string> getSceneUnlockStr(int64_t featureID) {
     const auto list = modelTables::clientTables->find("sceneUnlockConfig");
     if (list == modelTables::clientTables->end() || !list->is_array()) return std::nullopt;
     for (const auto& row : *list) {
-        if (!row.is_object() || runtimeData::asInteger(row.value("id", nlohmann::json())) != featureID)
-            continue;
+        if (!row.is_object() || numText::toInt(row.value("id", nlohmann::json())) != featureID) continue;
         const auto cond = row.value("condition", nlohmann::json::object());
-        const auto type = runtimeData::asInteger(cond.value("cType", nlohmann::json()));
-        const int64_t num = runtimeData::asInteger(cond.value("cNum", nlohmann::json())).value_or(0);
+        const auto type = numText::toInt(cond.value("cType", nlohmann::json()));
+        const int64_t num = numText::toInt(cond.value("cNum", nlohmann::json())).value_or(0);
         switch (type.value_or(0)) {
             case 1:
                 return "官品达" + userModel::getOfficeName(num);
             case 2: {
                 const nlohmann::json* map = userModel::getCurMapConfig(num);
                 if (!map || !map->is_object()) return "通关 ";
-                const auto id = runtimeData::asInteger(map->value("mapID", nlohmann::json()));
+                const auto id = numText::toInt(map->value("mapID", nlohmann::json()));
                 const std::string name = map->value("name", std::string());
                 return "通关 " + (id ? std::to_string(*id) : std::string()) + "." + name;
             }

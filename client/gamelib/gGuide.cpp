@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/display/Rect.h"
+#include "engine/system/Log.h"
 #include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
@@ -14,6 +15,7 @@
 #include "gamelib/gUI_boxes.h"
 #include "gamelib/gUI_sheet.h"
 #include "model/userModel.h"
+#include "model/wifeModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "ui/module/sprite9Image.h"
@@ -23,8 +25,21 @@ namespace gGuide {
 
 namespace {
 
+// The registered steps in id order, and a count of changes so that the table follows them.
+struct Registry {
+    std::vector<Step> steps;
+    std::uint64_t version = 1;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
 struct State {
-    std::vector<Step> steps = defaultSteps();
+    std::vector<Step> steps;
+    std::uint64_t builtFrom = 0;  // registry version that `steps` was copied from; 0: not yet
+    bool replaced = false;
     std::map<int, int> position;  // step id -> position (from 1)
     int guideID = 0;
     int guideIndex = 0;
@@ -39,14 +54,24 @@ State& st() {
     return s;
 }
 
-void index() {
-    auto& s = st();
+void index(State& s) {
     s.position.clear();
     for (std::size_t i = 0; i < s.steps.size(); ++i) s.position[s.steps[i].id] = static_cast<int>(i) + 1;
 }
 
+// The state with its table up to date with the registry.
+State& current() {
+    auto& s = st();
+    if (!s.replaced && s.builtFrom != registry().version) {
+        s.steps = registry().steps;
+        s.builtFrom = registry().version;
+        index(s);
+    }
+    return s;
+}
+
 const Step* at(int position) {
-    const auto& steps = st().steps;
+    const auto& steps = current().steps;
     if (position < 1 || position > static_cast<int>(steps.size())) return nullptr;
     return &steps[position - 1];
 }
@@ -105,16 +130,36 @@ engine::ObjectPtr picture(engine::Group* parent, const std::string& path, double
 }  // namespace
 
 const std::vector<Step>& data() {
-    return st().steps;
+    return current().steps;
 }
 
-void setData(std::vector<Step> steps) {
-    st().steps = std::move(steps);
-    index();
+bool registerSteps(std::vector<Step> steps) {
+    auto& r = registry();
+    for (auto& step : steps) {
+        const bool taken =
+            std::any_of(r.steps.begin(), r.steps.end(), [&](const Step& s) { return s.id == step.id; });
+        if (taken) {
+            engine::log::warn(
+                "guide", "step " + std::to_string(step.id) + " is registered twice; the second is left out");
+            continue;
+        }
+        r.steps.push_back(std::move(step));
+    }
+    std::stable_sort(r.steps.begin(), r.steps.end(),
+                     [](const Step& a, const Step& b) { return a.id < b.id; });
+    ++r.version;
+    return true;
+}
+
+void replaceForTests(std::vector<Step> steps) {
+    auto& s = st();
+    s.steps = std::move(steps);
+    s.replaced = true;
+    index(s);
 }
 
 int lastStepID() {
-    const auto& steps = st().steps;
+    const auto& steps = current().steps;
     return steps.empty() ? 0 : steps.back().id;
 }
 
@@ -139,8 +184,7 @@ const engine::GroupPtr& group() {
 }
 
 void setHadDoneGuideID(int64_t last) {
-    auto& s = st();
-    if (s.position.empty()) index();
+    auto& s = current();
     s.serverNext = 0;
     if (s.steps.empty()) {
         s.guideID = s.guideIndex = -1;
@@ -269,10 +313,9 @@ void dialogue(const Action& action, std::function<void()> onNext, bool isFirst, 
     engine::ObjectPtr speaker;
     double lineY = 1110;
     if (!action.roleName.empty()) {
-        std::string path = action.roleImg;
+        const std::string& path = action.roleImg;
         double x = cx + 100, y = cy + 140, scale = 1.4, maskOffset = 185;
-        if (action.wifeID) path = "assets/image/wife/full/" + std::to_string(*action.wifeID) + ".png";
-        const bool ownFigure = path.empty();
+        const bool ownFigure = !action.wifeID && path.empty();
         if (ownFigure) {
             x = cx - 120;
             y = cy + 320;
@@ -284,8 +327,11 @@ void dialogue(const Action& action, std::function<void()> onNext, bool isFirst, 
             y -= 10;
             maskOffset = 320 * (1 - (r - 0.7));
         }
-        if (ownFigure) {
-            if (auto body = userModel::createBody()) {
+        if (ownFigure || action.wifeID) {
+            // The player's figure, or the wife record's full figure.
+            engine::ObjectPtr body = ownFigure ? engine::ObjectPtr(userModel::createBody())
+                                               : wifeModel::createFullBody(*action.wifeID);
+            if (body) {
                 layer->insert(body);
                 body->x = x;
                 body->y = y;
@@ -414,7 +460,6 @@ void resetForTests() {
     auto hook = std::move(s.extraData);
     s = State{};
     s.generation = gen;
-    index();
 }
 
 }  // namespace gGuide

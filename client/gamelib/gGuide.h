@@ -38,12 +38,16 @@ struct Step {
     std::vector<Action> actions{};
 };
 
-// The step table in tutorial order; setData replaces it (content of later screens, tests).
+// The step table: every registered step, in id order. Each screen's module registers the steps
+// that it shows (REGISTER_GUIDE_STEPS beside the screen), so the table is complete before the
+// first login, whichever screens a build holds.
 const std::vector<Step>& data();
-void setData(std::vector<Step> steps);
-// The built-in table.
-std::vector<Step> defaultSteps();
+// Adds steps to the table; a step whose id is taken already is logged and left out. Answers
+// true so that it can initialise a static.
+bool registerSteps(std::vector<Step> steps);
 int lastStepID();
+// Puts this table in place of the registered one until resetForTests.
+void replaceForTests(std::vector<Step> steps);
 
 // Current step (-1: the tutorial is over) and its position in the table (from 1).
 int guideID();
@@ -76,3 +80,11 @@ void setExtraDataHook(std::function<void(int event)> hook);
 void resetForTests();
 
 }  // namespace gGuide
+
+#define GUIDE_CONCAT_INNER(a, b) a##b
+#define GUIDE_CONCAT(a, b) GUIDE_CONCAT_INNER(a, b)
+
+// REGISTER_GUIDE_STEPS({{.id = 8, ...}, {.id = 9, ...}});
+#define REGISTER_GUIDE_STEPS(...)                                                      \
+    [[maybe_unused]] static const bool GUIDE_CONCAT(guideStepsRegistered_, __LINE__) = \
+        ::gGuide::registerSteps(std::vector<::gGuide::Step>(__VA_ARGS__))

@@ -1,10 +1,11 @@
-// The built-in steps of the tutorial. The steps after the seventh belong to the screens that show
-// them and join the table with those screens.
+// The first steps of the tutorial: the home hub, producing and servant screens that show them
+// register theirs here. Every later step is registered beside the screen that shows it.
 #include "gamelib/gGuide.h"
 
 namespace gGuide {
+namespace {
 
-std::vector<Step> defaultSteps() {
+std::vector<Step> firstSteps() {
     const std::string steward = "管家";
     const std::string stewardImg = "assets/image/servant/full/1.png";
     return {
@@ -53,5 +54,9 @@ std::vector<Step> defaultSteps() {
                .canTouchArea = std::array<double, 4>{600, 630, 190, 90}}}},
     };
 }
+
+}  // namespace
+
+REGISTER_GUIDE_STEPS(firstSteps());
 
 }  // namespace gGuide

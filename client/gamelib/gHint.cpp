@@ -11,6 +11,7 @@
 #include "model/modelTables.h"
 #include "model/userModel.h"
 #include "tools/common.h"
+#include "util/numText.h"
 
 namespace gHint {
 
@@ -45,7 +46,7 @@ const nlohmann::json* unlockRow(int id) {
     auto list = modelTables::clientTables->find("sceneUnlockConfig");
     if (list == modelTables::clientTables->end() || !list->is_array()) return nullptr;
     for (const auto& row : *list)
-        if (row.is_object() && runtimeData::asInteger(row.value("id", nlohmann::json())) == id) return &row;
+        if (row.is_object() && numText::toInt(row.value("id", nlohmann::json())) == id) return &row;
     return nullptr;
 }
 
@@ -65,8 +66,8 @@ bool conditionHolds(int id) {
     const auto* row = unlockRow(id);
     if (!row) return true;
     const auto cond = row->value("condition", nlohmann::json::object());
-    const int64_t type = runtimeData::asInteger(cond.value("cType", nlohmann::json())).value_or(0);
-    const int64_t num = runtimeData::asInteger(cond.value("cNum", nlohmann::json())).value_or(0);
+    const int64_t type = numText::toInt(cond.value("cType", nlohmann::json())).value_or(0);
+    const int64_t num = numText::toInt(cond.value("cNum", nlohmann::json())).value_or(0);
     const auto& d = userModel::data;
     switch (type) {
         case 1:

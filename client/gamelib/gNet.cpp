@@ -24,6 +24,7 @@
 #include "tools/timelib.h"
 #include "ui/module/group.h"
 #include "ui/module/maskLayer.h"
+#include "util/numText.h"
 
 namespace gNet {
 namespace {
@@ -55,7 +56,7 @@ const double kContentW = 750, kContentH = 1334;
 
 std::optional<int64_t> number(const Reply& reply, const char* key) {
     if (!reply.is_object() || !reply.contains(key)) return std::nullopt;
-    return runtimeData::asInteger(reply[key]);
+    return numText::toInt(reply[key]);
 }
 
 std::vector<std::string> splitLines(const Reply& reply) {
@@ -94,9 +95,9 @@ void storeAlliance(const Reply& reply) {
     if (!reply.contains("uBase") || !reply["uBase"].is_array()) return;
     const auto& base = reply["uBase"];
     if (base.size() > 0)
-        if (auto id = runtimeData::asInteger(base[0])) userModel::data.alliance.allianceID = *id;
+        if (auto id = numText::toInt(base[0])) userModel::data.alliance.allianceID = *id;
     if (base.size() > 1)
-        if (auto position = runtimeData::asInteger(base[1]))
+        if (auto position = numText::toInt(base[1]))
             userModel::data.alliance.position = static_cast<int>(*position);
 }
 
@@ -273,7 +274,7 @@ void call(Request request) {
     if (!entry->owner) entry->owner = life::shownScreen();
     if (entry->ackFunc) entry->ackFunc = life::bind(*entry->owner, std::move(entry->ackFunc));
     if (entry->errFunc) entry->errFunc = life::bind(*entry->owner, std::move(entry->errFunc));
-    if (runtimeData::asInteger(entry->data.value("isAsyn", nlohmann::json())) == 1) {
+    if (numText::toInt(entry->data.value("isAsyn", nlohmann::json())) == 1) {
         entry->data["hmVer"] = -999;
         sendAsync(entry);
         return;
@@ -284,6 +285,11 @@ void call(Request request) {
         gPos = 0;
         sendEntry();
     }
+}
+
+void reportDataFailure(const std::string& cmd) {
+    reset();
+    dataFailure(cmd);
 }
 
 void setLayers(std::shared_ptr<engine::Group> alert, std::shared_ptr<engine::Group> loading) {

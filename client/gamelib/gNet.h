@@ -57,6 +57,10 @@ void upload(const std::string& filename = "", std::function<void()> onComplete =
 void showError(const std::string& message, const std::string& cmd, std::function<void(const Reply&)> callback,
                const Reply& reply);
 
+// The failure of a reply that cannot be used: the queue is emptied and "数据异常!" shown; its OK
+// leads back to the area list. Also for data that a command's handler finds unusable.
+void reportDataFailure(const std::string& cmd);
+
 // Decodes a reply body: unaes, ungzip, JSON. Null when it is not a JSON object (fuzzed).
 Reply decodeReply(const std::string& body);
 

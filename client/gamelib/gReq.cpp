@@ -5,16 +5,23 @@
 #include "data/runtimeData.h"
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
+#include "model/modelTables.h"
 #include "model/userModel.h"
 #include "tools/common.h"
 #include "tools/timelib.h"
 #include "ui/module/maskLayer.h"
+#include "util/numText.h"
 
 namespace gReq {
 
 namespace {
 using nlohmann::json;
 Channel gChannel;
+
+// Position k (from 1) of a reply list, or null.
+const json* at(const json& list, int64_t k) {
+    return modelTables::atPosition(list, k);
+}
 }  // namespace
 
 void setChannel(Channel c) {
@@ -45,12 +52,13 @@ void reqChild(std::function<void()> done) {
                 .ackFunc =
                     [done](const gNet::Reply* reply) {
                         if (!reply) return;
-                        const json info = reply->value("info", json::array());
-                        if (info.is_array() && !info.empty() && info[0].is_number_integer())
-                            userModel::data.childSeat = info[0].get<int64_t>();
-                        for (const auto& row : reply->value("child", json::array())) {
-                            if (!row.is_array() || row.empty() || !row[0].is_number_integer()) continue;
-                            auto it = userModel::data.childs.find(row[0].get<int>());
+                        if (auto seats = numText::toInt(at(reply->value("info", json()), 1)))
+                            userModel::data.childSeat = *seats;
+                        const json rows = reply->value("child", json::array());
+                        for (const auto& row : rows.is_array() ? rows : json::array()) {
+                            auto id = numText::toInt(at(row, 1));
+                            if (!id) continue;
+                            auto it = userModel::data.childs.find(static_cast<int>(*id));
                             if (it != userModel::data.childs.end() && it->second) it->second->initData(row);
                         }
                         userModel::data.isCallChild = 1;
@@ -71,14 +79,18 @@ void reqUseProp(const UsePropArgs& args,
                 .ackFunc =
                     [propID, done](const gNet::Reply* reply) {
                         if (!reply) return;
-                        const json info = reply->value("info", json::array());
-                        const json awards = info.size() > 1 ? info[1] : json::array();
+                        const json info = reply->value("info", json());
+                        const json* listed = at(info, 2);
+                        const json awards = listed && listed->is_array() ? *listed : json::array();
                         // Counts are read before anything is applied.
                         userModel::AwardList fresh;
                         for (const auto& e : userModel::toAwardList(awards))
                             if (e[0] == 2 && userModel::getCurNumber(e) == 0) fresh.push_back(e);
-                        if (!info.empty() && info[0].is_number_integer())
-                            userModel::data.props[propID].number = info[0].get<int64_t>();
+                        if (auto count = numText::toInt(at(info, 1))) {
+                            auto& props = userModel::data.props;
+                            if (auto own = props.find(propID); own != props.end())
+                                own->second.number = *count;
+                        }
                         userModel::award(awards);
                         if (done) done(awards, fresh);
                     },
@@ -104,8 +116,7 @@ void reqBefoRecharge(int index, std::function<void(const std::string&)> done) {
                 }});
 }
 
-void checkRecharge(const std::vector<std::string>& orderList,
-                   std::function<void(bool, int64_t, int64_t)> done) {
+void checkRecharge(const std::vector<std::string>& orderList, RechargeCallback done) {
     std::string joined;
     for (const auto& id : orderList) joined += (joined.empty() ? "" : ",") + id;
     // Keeps the player from acting between the payment screen closing and the verification.
@@ -125,17 +136,16 @@ void checkRecharge(const std::vector<std::string>& orderList,
                     .ackFunc =
                         [done](const gNet::Reply* reply) {
                             if (!reply) return;
-                            const json info = reply->value("info", json::array());
-                            auto num = [&](std::size_t i) {
-                                return i < info.size() && info[i].is_number() ? info[i].get<int64_t>()
-                                                                              : int64_t{0};
-                            };
-                            if (info.size() < 3) return;  // nothing readable: the record stays as it is
-                            const bool changed = userModel::data.vipLV != num(1);
-                            userModel::data.gold = num(0);
-                            userModel::data.vipLV = num(1);
-                            userModel::data.RMB = num(2);
-                            if (done) done(changed, num(3), num(4));
+                            const json info = reply->value("info", json());
+                            auto num = [&](int64_t position) { return numText::toInt(at(info, position)); };
+                            auto& d = userModel::data;
+                            const auto vip = num(2);
+                            const bool changed = vip && *vip != d.vipLV;
+                            // A value the reply does not carry keeps what the record holds.
+                            d.gold = num(1).value_or(d.gold);
+                            d.vipLV = vip.value_or(d.vipLV);
+                            d.RMB = num(3).value_or(d.RMB);
+                            if (done) done(changed, num(4), num(5));
                         },
                     .owner = kRecords});
     });
@@ -149,7 +159,9 @@ void reqRestoreServant(int servantID, int attackType, int propID, std::function<
                          {"propID", propID}},
                 .ackFunc =
                     [done](const gNet::Reply*) {
-                        userModel::data.props[71].number -= 1;
+                        // Only a held token is spent: no record is made up for an item the player lacks.
+                        auto& props = userModel::data.props;
+                        if (auto token = props.find(71); token != props.end()) token->second.number -= 1;
                         if (done) done();
                     },
                 .owner = kRecords});

@@ -132,8 +132,10 @@ const Channel& channel();
 
 // index: the product's position in the product list, from 1.
 void reqBefoRecharge(int index, std::function<void(const std::string& orderID)> done);
-void checkRecharge(const std::vector<std::string>& orderList,
-                   std::function<void(bool vipChanged, int64_t monthEnd, int64_t yearEnd)> done);
+// Whether the VIP level changed, and the card end times the reply carries (absent when it does not).
+using RechargeCallback =
+    std::function<void(bool vipChanged, std::optional<int64_t> monthEnd, std::optional<int64_t> yearEnd)>;
+void checkRecharge(const std::vector<std::string>& orderList, RechargeCallback done);
 void reqRestoreServant(int servantID, int attackType, int propID, std::function<void()> done);
 
 void resetForTests();

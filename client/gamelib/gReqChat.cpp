@@ -10,8 +10,10 @@
 #include "gamelib/gNet.h"
 #include "gamelib/gReq.h"
 #include "gamelib/gUI.h"
+#include "model/modelTables.h"
 #include "model/userModel.h"
 #include "tools/timelib.h"
+#include "util/numText.h"
 
 namespace gReq {
 
@@ -29,10 +31,7 @@ json contestArea() {
 }
 
 int64_t vipLevel() {
-    const json* row = userModel::getVipConfig();
-    if (row && row->is_object() && row->contains("vipLV") && (*row)["vipLV"].is_number_integer())
-        return (*row)["vipLV"].get<int64_t>();
-    return userModel::data.vipLV;
+    return modelTables::intField(userModel::getVipConfig(), "vipLV").value_or(userModel::data.vipLV);
 }
 
 // Paging key of a row: position 5, or 6 for alliance rows.
@@ -52,7 +51,7 @@ void takeConfig(const json& reply, int count) {
     if (it == reply.end() || !it->is_array()) return;
     int64_t* fields[] = {&data.chatTime, &data.addChatTime, &data.chatOffice, &data.areaChatOffice};
     for (int i = 0; i < count && i < static_cast<int>(it->size()); ++i)
-        if ((*it)[i].is_number()) *fields[i] = (*it)[i].get<int64_t>();
+        if (auto v = numText::toInt((*it)[i])) *fields[i] = *v;
 }
 
 void merge(const RowList& list, const json& info, int msgType) {
@@ -276,8 +275,7 @@ void allianceBaseCall(Call call) {
                 .ackFunc =
                     [ack](const gNet::Reply* reply) {
                         if (!reply) return;
-                        if (reply->value("sessionState", json()).is_number() &&
-                            reply->value("sessionState", 0) == 1) {
+                        if (numText::toInt(reply->value("sessionState", json())) == 1) {
                             if (ack) ack(*reply);
                             return;
                         }

@@ -11,6 +11,7 @@
 #include "data/runtimeData.h"
 #include "engine/archive/Zip.h"
 #include "engine/core/Paths.h"
+#include "engine/fs/Fs.h"
 #include "engine/net/Net.h"
 #include "config/settings.h"
 #include "engine/system/System.h"
@@ -18,6 +19,7 @@
 #include "hotModel/requireFix.h"
 #include "hotModel/security.h"
 #include "tools/debugLine.h"
+#include "util/numText.h"
 #include "util/numlib.h"
 
 namespace hotMod {
@@ -66,6 +68,8 @@ void init(const std::string& version) {
     timever = version;
     std::error_code ec;
     std::filesystem::create_directories(patchDir(), ec);
+    // What an interrupted install left behind.
+    std::filesystem::remove_all(patchDir() + "/.incoming", ec);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(patchDir(), ec)) {
         auto name = entry.path().filename().string();
@@ -85,9 +89,77 @@ bool moveFile(const std::string& from, const std::string& to) {
     std::error_code ec;
     auto parent = std::filesystem::path(target).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    std::filesystem::rename(from, target, ec);
-    return !ec;
+    return engine::fs::moveFile(from, target);
 }
+
+namespace {
+// Where an install prepares its files inside the patch folder: the same filesystem, so that
+// putting them in place is a rename. Not a patch file name, so loading passes it by.
+std::string incomingDir() {
+    return patchDirPath() + "/.incoming";
+}
+
+// Puts the staged files into the patch folder, all or nothing, in the given order (the patch
+// file last): every file is first copied next to its place (the staging folder stays as it is),
+// then renamed into place; a failure puts back what was replaced and removes what was added.
+bool installStaged(const std::string& staging, const std::vector<std::string>& names) {
+    const std::string incoming = incomingDir();
+    engine::fs::removeDir(incoming);
+    auto fresh = [&](const std::string& name) { return incoming + "/new/" + name; };
+    auto kept = [&](const std::string& name) { return incoming + "/old/" + name; };
+    for (const auto& name : names) {
+        if (!engine::fs::makeDirs(engine::fs::parentOf(fresh(name))) ||
+            !engine::fs::copyFileDurable(staging + "/" + name, fresh(name))) {
+            debugLine("patch install: cannot copy " + name);
+            engine::fs::removeDir(incoming);
+            return false;
+        }
+    }
+    auto target = [](const std::string& name) { return patchDirPath() + "/" + name; };
+    struct Placed {
+        std::string name;
+        bool replaced = false;
+    };
+    std::vector<Placed> placed;
+    auto undo = [&] {
+        for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+            engine::fs::removeFile(target(it->name));
+            if (it->replaced) {
+                moveFile(kept(it->name), target(it->name));
+                continue;
+            }
+            // Folders made for an added file go with it (only empty ones can be removed).
+            std::error_code ec;
+            for (auto dir = std::filesystem::path(target(it->name)).parent_path();
+                 dir.string().size() > patchDirPath().size() && std::filesystem::remove(dir, ec);
+                 dir = dir.parent_path()) {
+            }
+        }
+        engine::fs::removeDir(incoming);
+    };
+    for (const auto& name : names) {
+        Placed step{name, false};
+        if (const auto attrs = engine::fs::attributes(target(name))) {
+            // Only a file is ever replaced, and it is kept until the install is complete.
+            if (attrs->mode != engine::fs::Attributes::Mode::File || !moveFile(target(name), kept(name))) {
+                debugLine("patch install: cannot replace " + name);
+                undo();
+                return false;
+            }
+            step.replaced = true;
+        }
+        if (!moveFile(fresh(name), target(name))) {
+            debugLine("patch install: cannot move " + name + " into place");
+            if (step.replaced) moveFile(kept(name), target(name));
+            undo();
+            return false;
+        }
+        placed.push_back(step);
+    }
+    engine::fs::removeDir(incoming);
+    return true;
+}
+}  // namespace
 
 namespace {
 Frontend gFrontend;
@@ -178,8 +250,8 @@ void wire(Frontend links) {
 void checkCodeVersion(const nlohmann::json& serverVersion) {
     if (serverVersion.is_null()) return;
     debugLine("code version: server " + serverVersion.dump() + ", client " + timever);
-    const auto server = runtimeData::asInteger(serverVersion);
-    const auto client = runtimeData::asInteger(nlohmann::json(timever));
+    const auto server = numText::toInt(serverVersion);
+    const auto client = numText::toInt(nlohmann::json(timever));
     if (!server || (client && *server <= *client)) return;
     closeDialog();
     gDialog = showUpdateDialog(1, [serverVersion] {
@@ -295,14 +367,16 @@ void unZipPatch(const std::string& archiveName, std::function<void(bool)> done) 
                 return;
             }
             // The patch file moves last, so an interrupted install never leaves it without its files.
-            for (const auto& group : {others, patches})
-                for (const auto& name : group)
-                    if (!moveFile(staging + "/" + name, patchDirPath() + "/" + name)) ok = false;
-            if (!ok) {
+            std::vector<std::string> order = others;
+            order.insert(order.end(), patches.begin(), patches.end());
+            if (!installStaged(staging, order)) {
+                // Nothing moved: the staging folder and the patch folder are as they were.
                 installFailed();
                 if (done) done(false);
                 return;
             }
+            std::error_code ignored;
+            std::filesystem::remove_all(staging, ignored);
             if (done) done(true);
         });
 }

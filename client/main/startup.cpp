@@ -91,14 +91,15 @@ std::string dotsText(int step) {
 
 void initModules() {
     wire();
-    // The patch store first: every data module read from here on may come from a patch.
-    hotMod::init(kCodeVersion);
     const auto& s = config::current();
-    // The native module of this build, or the light one where plain mode asks for no codec.
+    // The native module belongs to the application and exists before any script: the patch store
+    // decrypts through it. The light one stands in where plain mode asks for no codec.
     if (s.canPrint == 1 || s.wireKey.empty())
         nativeBridge::install(nativeBridgeStub::make());
     else
         nativeBridge::install(nativeBridge::makeNative(s.wireKey));
+    // Then the patch store: every data module read from here on may come from a patch.
+    hotMod::init(kCodeVersion);
     fix::install();
     gMusic::init();
     gDebug::init();

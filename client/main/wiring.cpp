@@ -47,7 +47,7 @@ void wire() {
     fix::setImageCacheHook(gImgCache::throughCache);
     fix::wireToast([](const std::string& text) { gUI::toast(text); });
     runtimeData::wireSoundSwitch(gMusic::applySoundSwitch);
-    serverData::setFetch(runCall);
+    serverData::setFetch(runCall, gNet::reportDataFailure);
     // Navigation as the request queue reaches it (start-up routes it through the screens' enter
     // requests); the engine's scene manager before that.
     userModel::wireQueue(runCall, [](const std::string& scene) {

@@ -6,6 +6,7 @@
 #include "model/modelTables.h"
 #include "model/recordArt.h"
 #include "model/userModel.h"
+#include "util/numlib.h"
 
 namespace bookModel {
 
@@ -23,7 +24,7 @@ void Book::setBookID(int id) {
     if (field(row, "name")) name = textField(row, "name");
     specialtyID = static_cast<int>(intField(row, "specialtyID").value_or(specialtyID));
     star = static_cast<int>(intField(row, "star").value_or(star));
-    aptitude = intField(row, "aptitude").value_or(aptitude);
+    aptitude = numField(row, "aptitude").value_or(aptitude);
     if (field(row, "content")) content = textField(row, "content");
 }
 
@@ -34,12 +35,12 @@ int Book::getHanlinBookLV() const {
     return it == add.end() ? 0 : it->second;
 }
 
-int64_t Book::getAttr(std::optional<int> lv) const {
-    return (static_cast<int64_t>(lv.value_or(bookLV)) + getHanlinBookLV()) * aptitude;
+double Book::getAttr(std::optional<int> lv) const {
+    return (static_cast<double>(lv.value_or(bookLV)) + getHanlinBookLV()) * aptitude;
 }
 
 std::string Book::getBookEffectInfo() const {
-    return getSpecialtyName(specialtyID) + "资质+" + std::to_string(getAttr());
+    return getSpecialtyName(specialtyID) + "资质+" + numlib::toText(getAttr());
 }
 
 std::optional<int> Book::getBookMaxLV() const {

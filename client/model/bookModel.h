@@ -16,7 +16,7 @@ struct Book {
     int isUserServant = 0;  // academy levels count only for the player's own servants
     int specialtyID = 0;    // 1 force, 2 brains, 3 political, 4 charm
     int star = 0;
-    int64_t aptitude = 0;
+    double aptitude = 0;  // value per level; rows may give fractions
     int servantID = 0;
     std::string content;
 
@@ -24,7 +24,7 @@ struct Book {
     void setBookID(int id);
     // Extra levels the academy grants this book.
     int getHanlinBookLV() const;
-    int64_t getAttr(std::optional<int> lv = std::nullopt) const;
+    double getAttr(std::optional<int> lv = std::nullopt) const;
     std::string getBookEffectInfo() const;
     std::optional<int> getBookMaxLV() const;
     // Nothing at the level cap.

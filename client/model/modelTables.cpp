@@ -8,21 +8,9 @@
 
 #include "data/clientData.h"
 #include "data/serverData.h"
+#include "util/numText.h"
 
 namespace modelTables {
-
-namespace {
-
-std::optional<int64_t> keyNumber(const std::string& key) {
-    try {
-        size_t used = 0;
-        int64_t v = std::stoll(key, &used);
-        if (used == key.size()) return v;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
-}
-}  // namespace
 
 const nlohmann::json* clientTables = &clientData::data;
 
@@ -61,7 +49,7 @@ std::vector<const nlohmann::json*> rowsOf(const nlohmann::json* table) {
     if (!table->is_object()) return out;
     std::vector<std::pair<int64_t, const nlohmann::json*>> keyed;
     for (auto it = table->begin(); it != table->end(); ++it) {
-        if (auto k = keyNumber(it.key())) keyed.emplace_back(*k, &it.value());
+        if (auto k = numText::toInt(nlohmann::json(it.key()))) keyed.emplace_back(*k, &it.value());
     }
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [k, r] : keyed) out.push_back(r);
@@ -85,16 +73,11 @@ const nlohmann::json* clientRow(std::string_view table, int64_t key) {
 }
 
 std::optional<double> asNum(const nlohmann::json* v) {
-    if (!v || !v->is_number()) return std::nullopt;
-    return v->get<double>();
+    return numText::toNumber(v);
 }
 
 std::optional<int64_t> asInt(const nlohmann::json* v) {
-    if (!v || !v->is_number()) return std::nullopt;
-    if (v->is_number_integer()) return v->get<int64_t>();
-    double d = v->get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 9e18) return std::nullopt;
-    return static_cast<int64_t>(std::trunc(d));
+    return numText::toInt(v);
 }
 
 std::string asText(const nlohmann::json* v) {

@@ -28,8 +28,12 @@ Prop create() {
 }
 
 void Prop::setPropID(int id) {
+    setPropRow(id, cfgRow("props", id));
+}
+
+void Prop::setPropRow(int id, const nlohmann::json* row) {
     propID = id;
-    if (const auto* row = cfgRow("props", id)) {
+    if (row) {
         propID = static_cast<int>(intField(row, "propID").value_or(id));
         if (field(row, "name")) name = textField(row, "name");
         sort = intField(row, "sort").value_or(sort);

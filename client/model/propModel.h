@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
 #include "model/awardEntry.h"
 #include "model/recordArt.h"
 
@@ -26,6 +28,8 @@ struct Prop {
 
     // Copies the `props` row of id and clears the count.
     void setPropID(int id);
+    // The same from a row in hand (a walk over the table): its own propID names the record.
+    void setPropRow(int id, const nlohmann::json* row);
 };
 
 // Resets the five identity fields of t (the others stay as they are).

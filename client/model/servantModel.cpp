@@ -96,8 +96,11 @@ double* Servant::wifeField(int i, bool percent) {
 }
 
 void Servant::setServantID(int id) {
+    setServantRow(id, cfgRow("servants", id));
+}
+
+void Servant::setServantRow(int id, const nlohmann::json* row) {
     servantID = id;
-    const auto* row = cfgRow("servants", id);
     if (!row) return;
     servantID = static_cast<int>(intField(row, "servantID").value_or(id));
     if (field(row, "name")) name = textField(row, "name");
@@ -166,23 +169,23 @@ void Servant::initSkills(const std::vector<std::array<int, 2>>& list) {
     }
 }
 
-int64_t Servant::getBookAttr(int specialty) const {
-    int64_t sum = 0;
+double Servant::getBookAttr(int specialty) const {
+    double sum = 0;
     for (const auto& b : books) {
         if (b.specialtyID == specialty) sum += b.getAttr();
     }
     return sum;
 }
 
-int64_t Servant::getBookTotalAttr() const {
-    int64_t sum = 0;
+double Servant::getBookTotalAttr() const {
+    double sum = 0;
     for (const auto& b : books) sum += b.getAttr();
     return sum;
 }
 
 AttrParts Servant::getAttr(int i) {
     const auto& user = userModel::data;
-    const double B = static_cast<double>(getBookAttr(i));
+    const double B = getBookAttr(i);
     double P = 0;
     for (const auto& pill : props) {
         const auto* row = clientRow("servantProps", pill.propID);
@@ -315,7 +318,8 @@ int64_t getFightValue(int servantID) {
     auto it = servants.find(servantID);
     if (it == servants.end()) return 0;
     auto& s = it->second;
-    return s.getSoldier() * s.getBookAttr(1) + s.getAttr(1).total;
+    return static_cast<int64_t>(std::trunc(static_cast<double>(s.getSoldier()) * s.getBookAttr(1))) +
+           s.getAttr(1).total;
 }
 
 std::string getHaloTableToStr(const nlohmann::json& effect) {

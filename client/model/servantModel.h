@@ -79,14 +79,16 @@ struct Servant {
     int _lastRandomIndex = 0;
 
     void setServantID(int id);
+    // The same from a row in hand (a walk over the table).
+    void setServantRow(int id, const nlohmann::json* row);
     // Entries are [haloID, haloLV].
     void initHalo(const std::vector<std::array<int, 2>>& list);
     // Entries are [bookID, bookLV].
     void initBooks(const std::vector<std::array<int, 2>>& list);
     // Entries are [skillID, skillLV].
     void initSkills(const std::vector<std::array<int, 2>>& list);
-    int64_t getBookAttr(int specialty) const;
-    int64_t getBookTotalAttr() const;
+    double getBookAttr(int specialty) const;
+    double getBookTotalAttr() const;
     // Attribute index 1 force, 2 brains, 3 political, 4 charm.
     AttrParts getAttr(int i);
     int64_t getTotalAttr();

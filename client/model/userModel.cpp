@@ -141,7 +141,9 @@ void awardEntry(const AwardEntry& e) {
                     s->props.push_back({static_cast<int>(*pillID), amount});
                 }
             } else if (sub == 9) {
-                s->lv += static_cast<int>(amount);
+                // Levels are ints: the sum stops at their range like every other sum.
+                s->lv = static_cast<int>(std::clamp<int64_t>(
+                    satAdd(s->lv, amount), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
             } else if (sub == 10) {
                 add(s->exp, amount);
             } else if (sub == 11) {
@@ -616,21 +618,21 @@ void initUserData() {
         if (!id) continue;
         auto s = servantModel::create();
         s.isUserServant = 1;
-        s.setServantID(static_cast<int>(*id));
+        s.setServantRow(static_cast<int>(*id), row);
         data.servants[static_cast<int>(*id)] = std::move(s);
     }
     for (const auto* row : cfgRows("props")) {
         auto id = intField(row, "propID");
         if (!id) continue;
         auto p = propModel::create();
-        p.setPropID(static_cast<int>(*id));
+        p.setPropRow(static_cast<int>(*id), row);
         data.props[static_cast<int>(*id)] = std::move(p);
     }
     for (const auto* row : cfgRows("wife")) {
         auto id = intField(row, "wifeID");
         if (!id) continue;
         auto w = wifeModel::create();
-        w.setWifeID(static_cast<int>(*id));
+        w.setWifeRow(static_cast<int>(*id), row);
         data.wives[static_cast<int>(*id)] = std::move(w);
     }
 }

@@ -98,8 +98,11 @@ Wife create() {
 }
 
 void Wife::setWifeID(int id) {
+    setWifeRow(id, cfgRow("wife", id));
+}
+
+void Wife::setWifeRow(int id, const nlohmann::json* row) {
     wifeID = id;
-    const auto* row = cfgRow("wife", id);
     if (!row) return;
     if (field(row, "name")) name = textField(row, "name");
     favor = intField(row, "favor").value_or(favor);

@@ -38,6 +38,8 @@ struct Wife {
     std::string sIdentity;
 
     void setWifeID(int id);
+    // The same from a row in hand (a walk over the table).
+    void setWifeRow(int id, const nlohmann::json* row);
     void addChild(std::shared_ptr<childModel::Child> child);
     void setFavor(int64_t favor);
     // Entries are [position, level].

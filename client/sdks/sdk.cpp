@@ -18,6 +18,7 @@
 #include "sdks/nativeBridge.h"
 #include "sdks/tools.h"
 #include "tools/timelib.h"
+#include "util/numText.h"
 
 using nlohmann::json;
 
@@ -176,13 +177,8 @@ void _requestRouteData(std::function<void(const json&)> callback) {
             gDebug::print("no version check set: every version passes");
             state._checkVersion = [](double) { return true; };
         }
-        double version = 0;
-        if (other.is_object() && other.contains("ver")) {
-            if (auto v = runtimeData::asInteger(other["ver"]))
-                version = static_cast<double>(*v);
-            else if (other["ver"].is_number())
-                version = other["ver"].get<double>();
-        }
+        const double version =
+            other.is_object() ? numText::toNumber(other.value("ver", json())).value_or(0) : 0;
         if (!state._checkVersion(version)) return;
         if (callback) callback(state._routeData);
         if (state._isFirstGetRoute) {

@@ -204,11 +204,24 @@ bool appendFile(const std::string& path, std::string_view data) {
     return writeWithFlags(path, data, O_APPEND);
 }
 
-bool writeFileAtomic(const std::string& path, std::string_view data) {
+namespace {
+void syncFolderOf(const std::string& path) {
+    const std::string dir = parentOf(path);
+    const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+// Fills a temporary file beside `path`, flushes it to disk and renames it over `path`, so a
+// crash leaves the old or the new content, never half of it.
+template <class Fill>
+bool replaceDurably(const std::string& path, Fill fill) {
     std::string tmpl = path + ".tmp-XXXXXX";
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return false;
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = fill(fd) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ::fchmodat(AT_FDCWD, tmpl.c_str(), 0644, 0);
     if (!ok || ::rename(tmpl.c_str(), path.c_str()) != 0) {
@@ -216,13 +229,47 @@ bool writeFileAtomic(const std::string& path, std::string_view data) {
         return false;
     }
     // Make the rename itself durable.
-    const std::string dir = parentOf(path);
-    const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    syncFolderOf(path);
     return true;
+}
+}  // namespace
+
+bool writeFileAtomic(const std::string& path, std::string_view data) {
+    return replaceDurably(path, [data](int fd) { return writeAll(fd, data); });
+}
+
+bool copyFileDurable(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    const bool ok = replaceDurably(to, [in](int out) {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(in, buffer, sizeof buffer);
+            if (n == 0) return true;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            if (!writeAll(out, std::string_view(buffer, static_cast<size_t>(n)))) return false;
+        }
+    });
+    ::close(in);
+    return ok;
+}
+
+bool moveFile(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) == 0) {
+        syncFolderOf(to);
+        return true;
+    }
+    // Another filesystem: the copy reaches the disk under its own name before the source goes.
+    if (errno != EXDEV) return false;
+    return copyFileDurable(from, to) && ::unlink(from.c_str()) == 0;
 }
 
 bool removeFile(const std::string& path) {

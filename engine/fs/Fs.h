@@ -50,8 +50,14 @@ bool writeFile(const std::string& path, std::string_view data);
 bool writeFileAtomic(const std::string& path, std::string_view data);
 bool appendFile(const std::string& path, std::string_view data);
 bool removeFile(const std::string& path);
-// Replaces an existing file at `to`.
+// Replaces an existing file at `to` (same filesystem only).
 bool renameFile(const std::string& from, const std::string& to);
+// Copies a regular file as writeFileAtomic writes: under a temporary name beside `to`, flushed,
+// then renamed over `to`. The source stays.
+bool copyFileDurable(const std::string& from, const std::string& to);
+// Renames `from` to `to`; across filesystems (where a rename cannot) it copies durably and then
+// removes the source. A failure leaves `to` as it was.
+bool moveFile(const std::string& from, const std::string& to);
 
 // One level; true when it exists afterwards.
 bool makeDir(const std::string& path);

@@ -5,12 +5,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace engine::render {
 namespace {
 
 std::uint64_t gGeneration[kTargetCount] = {1, 1};
+// Per renderer; a renderer's textures go with it.
+std::uint64_t gBytes[kTargetCount] = {0, 0};
 
 struct CacheEntry {
     std::weak_ptr<ImageAsset> asset;
@@ -27,6 +30,13 @@ std::unordered_map<std::string, CacheEntry>& cache() {
 
 void rendererChanged(Target target) {
     ++gGeneration[static_cast<int>(target)];
+    gBytes[static_cast<int>(target)] = 0;
+}
+
+std::uint64_t textureBytes() {
+    std::uint64_t total = 0;
+    for (auto b : gBytes) total += b;
+    return total;
 }
 std::uint64_t rendererGeneration(Target target) {
     return gGeneration[static_cast<int>(target)];
@@ -39,7 +49,10 @@ TextureSlots::~TextureSlots() {
 void TextureSlots::reset() {
     for (int i = 0; i < kTargetCount; ++i) {
         auto& s = slots_[i];
-        if (s.texture && s.generation == gGeneration[i]) SDL_DestroyTexture(s.texture);
+        if (s.texture && s.generation == gGeneration[i]) {
+            SDL_DestroyTexture(s.texture);
+            gBytes[i] -= std::min(gBytes[i], s.bytes);
+        }
         s = {};
     }
 }
@@ -50,7 +63,12 @@ SDL_Texture* TextureSlots::get(Target target, SDL_Renderer* renderer, SDL_Surfac
     if (s.texture && s.generation == gGeneration[i]) return s.texture;
     s.texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
     s.generation = gGeneration[i];
-    if (s.texture) SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+    s.bytes = 0;
+    if (s.texture) {
+        SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+        s.bytes = static_cast<std::uint64_t>(surface->w) * static_cast<std::uint64_t>(surface->h) * 4;
+        gBytes[i] += s.bytes;
+    }
     return s.texture;
 }
 

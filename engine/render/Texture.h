@@ -30,6 +30,7 @@ class TextureSlots {
     struct Slot {
         SDL_Texture* texture = nullptr;
         std::uint64_t generation = 0;
+        std::uint64_t bytes = 0;
     };
     Slot slots_[kTargetCount];
 };
@@ -38,6 +39,9 @@ class TextureSlots {
 // (already freed by SDL) are never touched again.
 void rendererChanged(Target target);
 std::uint64_t rendererGeneration(Target target);
+
+// Bytes of the textures that live on the renderers now (images and text canvases), 4 a pixel.
+std::uint64_t textureBytes();
 
 struct ImageAsset {
     std::string path;                // absolute

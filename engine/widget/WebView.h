@@ -19,8 +19,8 @@ struct WebViewOptions {
     Color textColor{0.1, 0.1, 0.1, 1};
     // What the view shows instead of a page, in the program's own words: for an address it
     // refuses, and for a page that did not load.
-    std::string refusedText;
-    std::string failedText;
+    std::string refusedText{};
+    std::string failedText{};
 };
 
 // "loaded" once the text is shown; "failed" with the reason (refused address, no reply,

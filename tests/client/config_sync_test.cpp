@@ -117,6 +117,28 @@ TEST_F(ConfigSync, totals_that_never_meet_stop_after_one_more_empty_pass) {
     EXPECT_TRUE(serverData::data.contains("office"));
 }
 
+TEST_F(ConfigSync, a_listed_table_that_never_arrives_ends_with_the_data_failure_after_the_bound) {
+    servers.reply("020100", {{"stat", 1},
+                             {"info_Area", json::array({json::array({"9001", 3}), json::array({"9002", 2})})},
+                             {"info_Common", json::array()}});
+    // The server sends 9001 but never 9002, and keeps its total.
+    servers.reply("020101", {{"stat", 1}, {"info", {row("9001", 3, {{1, "九品"}})}}, {"ver", 5}});
+    EXPECT_EQ(sync(5), 0);
+    const auto fetches = servers.received("020101");
+    // The second pass still made progress (it asked for less); two more without any end it.
+    ASSERT_EQ(fetches.size(), 4u);
+    EXPECT_EQ(fetches[0].data["action"], json({"9001", "9002"}));
+    for (std::size_t k = 1; k < 4; ++k) EXPECT_EQ(fetches[k].data["action"], json({"9002"}));
+    ASSERT_EQ(servers.dialogs.size(), 1u);
+    EXPECT_EQ(servers.dialogs[0].lines, std::vector<std::string>{"数据异常!"});
+    EXPECT_FALSE(servers.spinner);
+    servers.pressOk();
+    EXPECT_EQ(servers.scenes, std::vector<std::string>{"default.routeView"});
+    // A new sync starts with a fresh bound and goes through once the server sends the table.
+    servers.reply("020101", {{"stat", 1}, {"info", {row("9002", 2, {{1, "门客"}})}}, {"ver", 5}});
+    EXPECT_EQ(sync(5), 1);
+}
+
 TEST_F(ConfigSync, a_refusal_ends_the_sync_without_the_completion) {
     area()["9001"] = row("9001", 3);
     servers.reply("020100", {{"stat", 0}, {"msg", "no"}});

@@ -1,12 +1,15 @@
 // Shared game functions: counters, countdowns, the press handler, texts and checks.
 #include <gtest/gtest.h>
 
-#include "engine/core/Loop.h"
+#include <algorithm>
+#include <map>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "data/runtimeData.h"
 #include "data/serverData.h"
+#include "engine/core/Loop.h"
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
 #include "engine/input/Input.h"
@@ -148,6 +151,10 @@ TEST_F(Functions, area_numbers_and_campaign_positions) {
     EXPECT_EQ(gFunc::getPointName("0020305"), "2.江南(三)");
     EXPECT_EQ(gFunc::getPointName("0090105"), "2.江南(一)");  // past the last map: the last one
     EXPECT_EQ(gFunc::getPointName("0011205"), "1.京城(12)");
+    // A row without a name names nothing (reading it is never an error); a number stands as its digits.
+    serverData::data["map"] = nlohmann::json::array({{{"mapID", 1}}, {{"mapID", 2}, {"name", 7}}});
+    EXPECT_EQ(gFunc::getPointName("0010105"), "1.(一)");
+    EXPECT_EQ(gFunc::getPointName("0020105"), "2.7(一)");
 }
 
 TEST_F(Functions, conbineFormat_sums_in_order_of_first_appearance) {
@@ -203,6 +210,18 @@ TEST_F(Functions, unlock_texts_by_condition_type) {
 TEST_F(Functions, names_come_from_the_tables) {
     const auto& sur = gFunc::surnames();
     const auto& given = gFunc::givenNames();
+    // 252 surnames, 16 of them of two characters; 684 given-name characters, nine of them twice.
+    EXPECT_EQ(sur.size(), 252u);
+    EXPECT_EQ(std::set<std::string>(sur.begin(), sur.end()).size(), 252u);
+    EXPECT_EQ(std::count_if(sur.begin(), sur.end(), [](const std::string& s) { return s.size() > 3; }), 16);
+    EXPECT_EQ(given.size(), 684u);
+    std::map<std::string, int> seen;
+    for (const auto& g : given) {
+        EXPECT_EQ(g.size(), 3u) << g;  // one character of the CJK block
+        ++seen[g];
+    }
+    EXPECT_EQ(seen.size(), 675u);
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const auto& e) { return e.second == 2; }), 9);
     for (int i = 0; i < 200; ++i) {
         const std::string name = gFunc::getName();
         bool ok = false;

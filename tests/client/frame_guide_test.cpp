@@ -3,12 +3,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/display/Image.h"
+#include "engine/render/Texture.h"
 #include "gamelib/gGuide.h"
 #include "gamelib/gHint.h"
 #include "model/userModel.h"
 #include "support/harness/ClientHarness.h"
 
 namespace {
+
+// A later screen's steps, registered beside it the way every screen registers its own.
+REGISTER_GUIDE_STEPS(
+    {{.id = 101,
+      .sceneID = 6,
+      .actions = {{.guidFunc = "dialogue",
+                   .roleName = "王昭君",
+                   .wifeID = 1,
+                   .plain = {"大人，妾身在此等候多时了。"}},
+                  {.guidFunc = "doAction", .canTouchArea = std::array<double, 4>{375, 600, 200, 100}}}},
+     {.id = 102,
+      .sp = 9,
+      .actions = {{.guidFunc = "doAction", .canTouchArea = std::array<double, 4>{375, 900, 200, 100}}}}});
 
 class Guide : public ::testing::Test {
   protected:
@@ -19,7 +34,7 @@ TEST_F(Guide, resumes_by_the_last_saved_step) {
     struct Case {
         int64_t last;
         int want;
-    } cases[] = {{0, 1}, {2, 1}, {4, 5}, {1, 1}, {6, 5}, {7, -1}, {99, -1}};
+    } cases[] = {{0, 1}, {2, 1}, {4, 5}, {1, 1}, {6, 5}, {7, 101}, {101, 101}, {102, -1}, {99, -1}};
     for (const auto& c : cases) {
         gGuide::setHadDoneGuideID(c.last);
         EXPECT_EQ(gGuide::guideID(), c.want) << "last saved " << c.last;
@@ -64,8 +79,8 @@ TEST_F(Guide, steps_without_a_group_send_nothing) {
 
 TEST_F(Guide, the_channel_report_comes_before_the_save_of_step_14) {
     std::vector<std::string> order;
-    gGuide::setData({{.id = 13, .actions = {{.guidFunc = "doAction"}}},
-                     {.id = 14, .sp = 9, .actions = {{.guidFunc = "dialogue", .plain = {"..."}}}}});
+    gGuide::replaceForTests({{.id = 13, .actions = {{.guidFunc = "doAction"}}},
+                             {.id = 14, .sp = 9, .actions = {{.guidFunc = "dialogue", .plain = {"..."}}}}});
     gGuide::setExtraDataHook([&](int event) {
         order.push_back("event " + std::to_string(event) + " sent " +
                         std::to_string(app.server().received("010103").size()));
@@ -82,11 +97,11 @@ TEST_F(Guide, the_channel_report_comes_before_the_save_of_step_14) {
 }
 
 TEST_F(Guide, a_step_waits_for_its_office_level) {
-    gGuide::setData({{.id = 1,
-                      .officeLV = 5,
-                      .actions = {{.guidFunc = "doAction",
-                                   .plain = {"第一行", "第二行"},
-                                   .canTouchArea = std::array<double, 4>{375, 1200, 100, 100}}}}});
+    gGuide::replaceForTests({{.id = 1,
+                              .officeLV = 5,
+                              .actions = {{.guidFunc = "doAction",
+                                           .plain = {"第一行", "第二行"},
+                                           .canTouchArea = std::array<double, 4>{375, 1200, 100, 100}}}}});
     app.loginAs({{"lastGuideID", 0}, {"officeLV", 4}});
     gGuide::checkTrigger({1});
     EXPECT_EQ(gGuide::group()->numChildren(), 0);
@@ -120,7 +135,7 @@ TEST_F(Guide, a_dialogue_goes_on_by_a_tap_after_its_entrance_then_the_touch_acti
 }
 
 TEST_F(Guide, a_step_that_ends_with_a_dialogue_completes_by_itself) {
-    gGuide::setData(
+    gGuide::replaceForTests(
         {{.id = 12, .actions = {{.guidFunc = "dialogue", .roleName = "我", .plain = {"大人威武"}}}},
          {.id = 13, .actions = {{.guidFunc = "doAction"}}}});
     app.loginAs({{"lastGuideID", 0}});
@@ -131,6 +146,43 @@ TEST_F(Guide, a_step_that_ends_with_a_dialogue_completes_by_itself) {
     app.tap("guideLayer/guideMask");
     EXPECT_EQ(gGuide::guideID(), 13);
     EXPECT_EQ(gGuide::group()->numChildren(), 0);
+}
+
+TEST_F(Guide, a_later_modules_steps_join_the_table_and_run_after_the_saved_step_7) {
+    std::vector<int> ids;
+    for (const auto& step : gGuide::data()) ids.push_back(step.id);
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 101, 102}));
+    app.loginAs({{"lastGuideID", 7}});
+    ASSERT_EQ(gGuide::guideID(), 101);
+    gGuide::checkTrigger({101});
+    app.advance(250);
+    // The wife speaks with her record's full figure, standing on the screen.
+    auto speaker = std::dynamic_pointer_cast<engine::Image>(app.find("guideLayer/guideSpeaker"));
+    ASSERT_TRUE(speaker);
+    ASSERT_TRUE(speaker->asset());
+    EXPECT_TRUE(speaker->asset()->path.ends_with("assets/image/wives/role/1.png")) << speaker->asset()->path;
+    const auto b = speaker->contentBounds();
+    EXPECT_GT(b.xMax - b.xMin, 300);
+    EXPECT_GT((b.xMin + b.xMax) / 2, 375);
+    EXPECT_LT((b.xMin + b.xMax) / 2, 750);
+    EXPECT_GT(b.yMax, 667);
+    EXPECT_LT(b.yMin, 667);
+    EXPECT_EQ(app.text("guideLayer/txtRoleName"), "王昭君");
+    ASSERT_TRUE(app.tap("guideLayer/guideMask"));
+    EXPECT_TRUE(app.find("guideLayer/guideAction/guideTouch"));
+    EXPECT_TRUE(gGuide::checkRun({101}));
+    EXPECT_EQ(gGuide::guideID(), 102);
+    EXPECT_TRUE(gGuide::checkRun({102}));
+    app.advance(100);
+    EXPECT_EQ(app.server().received("010103").at(0)["guideID"], 102);
+    EXPECT_EQ(gGuide::guideID(), -1);
+}
+
+TEST(GuideSteps, a_step_id_registered_twice_keeps_the_first) {
+    const auto before = gGuide::data();
+    gGuide::registerSteps({{.id = 7, .actions = {{.guidFunc = "doAction", .plain = {"别的第七步"}}}}});
+    ASSERT_EQ(gGuide::data().size(), before.size());
+    EXPECT_EQ(gGuide::data()[6].actions.front().plain, before[6].actions.front().plain);
 }
 
 class Hints : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "gamelib/Screen.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gReq.h"
+#include "model/childModel.h"
 #include "model/userModel.h"
 #include "support/TestEnv.h"
 #include "support/harness/ClientHarness.h"
@@ -221,7 +222,7 @@ TEST_F(Player, an_order_priced_by_product_is_credited_only_by_its_verification) 
 
     bool changed = false;
     int calls = 0;
-    gReq::checkRecharge({order}, [&](bool vip, int64_t, int64_t) {
+    gReq::checkRecharge({order}, [&](bool vip, std::optional<int64_t>, std::optional<int64_t>) {
         changed = vip;
         ++calls;
     });
@@ -232,11 +233,11 @@ TEST_F(Player, an_order_priced_by_product_is_credited_only_by_its_verification) 
     EXPECT_EQ(app.server().received("990100").at(0)["orderList"], order);
     EXPECT_EQ(userModel::data.gold, 300);
     EXPECT_EQ(userModel::data.RMB, 30);
-    EXPECT_EQ(userModel::data.vipLV, 3);
+    EXPECT_EQ(userModel::data.vipLV, 2);
     EXPECT_TRUE(changed);
 
     // The same order again is not credited twice; the record stays.
-    gReq::checkRecharge({order}, [&](bool, int64_t, int64_t) { ++calls; });
+    gReq::checkRecharge({order}, [&](bool, std::optional<int64_t>, std::optional<int64_t>) { ++calls; });
     app.advance(1000);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(userModel::data.gold, 300);
@@ -249,12 +250,12 @@ TEST_F(Player, two_orders_go_in_one_comma_joined_text) {
     gReq::reqBefoRecharge(7, [&](const std::string& id) { orders.push_back(id); });
     app.advance(200);
     ASSERT_EQ(orders.size(), 2u);
-    int64_t month = 0;
-    gReq::checkRecharge(orders, [&](bool, int64_t m, int64_t) { month = m; });
+    std::optional<int64_t> month;
+    gReq::checkRecharge(orders, [&](bool, std::optional<int64_t> m, std::optional<int64_t>) { month = m; });
     app.advance(1000);
     EXPECT_EQ(app.server().received("990100").at(0)["orderList"], orders[0] + "," + orders[1]);
     EXPECT_EQ(userModel::data.gold, 360);
-    EXPECT_GT(month, 0);
+    EXPECT_GT(month.value_or(0), 0);
     gReq::reqBefoRecharge(9, [&](const std::string&) { orders.push_back("x"); });  // no such product
     app.advance(100);
     EXPECT_EQ(orders.size(), 2u);
@@ -295,6 +296,55 @@ TEST_F(Player, children_are_fetched_once_per_login_and_a_restore_spends_one_toke
     gReq::reqRestoreServant(5, 1, 71, {});
     app.advance(100);
     EXPECT_EQ(userModel::data.props[71].number, 2);
+}
+
+// Servers send numbers as numbers or as text; an absent value stays absent.
+TEST_F(Player, numeric_text_in_verification_item_use_and_child_replies_reads_as_numbers) {
+    userModel::data.userID = 4444;
+    app.server().reply("990100", {{"stat", 1}, {"info", {"320", "4", "32"}}});
+    std::optional<int64_t> month = 1, year = 1;
+    bool changed = false;
+    gReq::checkRecharge({"4444-x-1"}, [&](bool vip, std::optional<int64_t> m, std::optional<int64_t> y) {
+        changed = vip;
+        month = m;
+        year = y;
+    });
+    app.advance(700);
+    EXPECT_EQ(userModel::data.gold, 320);
+    EXPECT_EQ(userModel::data.vipLV, 4);
+    EXPECT_EQ(userModel::data.RMB, 32);
+    EXPECT_TRUE(changed);
+    EXPECT_FALSE(month);  // no card end times in the reply: none passed on
+    EXPECT_FALSE(year);
+
+    userModel::data.props[31].number = 5;
+    userModel::data.props[8].number = 0;
+    app.server().reply("050100", {{"stat", 1}, {"info", {"4", {{"2", "8", "0", "2"}}}}});
+    gReq::reqUseProp({.propID = 31}, {});
+    app.advance(100);
+    EXPECT_EQ(userModel::data.props[31].number, 4);
+    EXPECT_EQ(userModel::data.props[8].number, 2);
+
+    auto child = std::make_shared<childModel::Child>(childModel::create());
+    child->childID = 101;
+    userModel::data.childs[101] = child;
+    app.server().reply("150100",
+                       {{"stat", 1}, {"info", {"6"}}, {"child", {{"101", "小宝", "2", "1", "1", "3", "7"}}}});
+    gReq::reqChild({});
+    app.advance(100);
+    EXPECT_EQ(userModel::data.childSeat, 6);
+    EXPECT_EQ(child->nickName, "小宝");
+    EXPECT_EQ(child->lv, 7);
+}
+
+TEST_F(Player, a_restore_without_a_token_record_makes_none_up) {
+    userModel::data.props.erase(71);
+    app.server().reply("100000", {{"stat", 1}});
+    int done = 0;
+    gReq::reqRestoreServant(5, 1, 71, [&] { ++done; });
+    app.advance(100);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(userModel::data.props.contains(71));
 }
 
 TEST_F(Player, player_information_goes_to_the_chat_server_when_an_area_is_given) {

@@ -216,6 +216,11 @@ TEST_F(ModelTest, BookAttributesWithAcademyLevels) {
     EXPECT_EQ(b.getAttr(), 25);
     EXPECT_EQ(b.getAttr(10), 60);
     EXPECT_EQ(b.getBookEffectInfo(), "智力资质+25");
+    // Aptitudes keep their fractions, as the attribute formula does.
+    b.aptitude = 2.5;
+    EXPECT_DOUBLE_EQ(b.getAttr(), 12.5);
+    EXPECT_EQ(b.getBookEffectInfo(), "智力资质+12.5");
+    b.aptitude = 5;
     b.bookID = 4;
     EXPECT_EQ(b.getHanlinBookLV(), 0);
     EXPECT_EQ(bookModel::getBookUpRatio(2), 60);

@@ -1,6 +1,8 @@
 // Player record: defaults, award and reduce, derived values, checks and the record builders.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "model_fixture.h"
 
 using modeltest::ModelTest;
@@ -91,11 +93,12 @@ TEST_F(ModelTest, AllianceValuesMoveTogether) {
     EXPECT_EQ(data.alliance.contributionAll, -30);
 }
 
-TEST_F(ModelTest, MalformedAwardEntriesAreSkipped) {
-    userModel::award(json::parse(R"([[1,2,0],"x",[1,2,0,"5"],null,[1,2,0,40]])"));
-    EXPECT_EQ(data.money, 40);
+TEST_F(ModelTest, MalformedAwardEntriesAreSkippedAndNumericTextCounts) {
+    userModel::award(
+        json::parse(R"([[1,2,0],"x",[1,2,0,"five"],null,[1,2,0,40],[1,2,0,"5"],["1","2","0","2.5"]])"));
+    EXPECT_EQ(data.money, 47);
     userModel::award(json::parse(R"({"a":1})"));
-    EXPECT_EQ(data.money, 40);
+    EXPECT_EQ(data.money, 47);
 }
 
 TEST_F(ModelTest, ItemAwardsCountAndStampTheTime) {
@@ -155,6 +158,11 @@ TEST_F(ModelTest, ServantAwards) {
     userModel::award(L{{3, 42, 9, 1}});                      // no such servant
     userModel::award(L{{3, (int64_t{1} << 32) + 1, 9, 5}});  // not servant 1 either
     EXPECT_EQ(data.servants[1].lv, 3);
+    // Level sums stop at the level's range, as every award sum does; nothing wraps.
+    userModel::award(L{{3, 1, 9, (int64_t{1} << 32) + 5}});
+    EXPECT_EQ(data.servants[1].lv, std::numeric_limits<int>::max());
+    userModel::award(L{{3, 1, 9, std::numeric_limits<int64_t>::min()}});
+    EXPECT_EQ(data.servants[1].lv, std::numeric_limits<int>::min());
 }
 
 TEST_F(ModelTest, UnLockServantListsOnce) {
@@ -458,7 +466,9 @@ TEST_F(ModelTest, InitUserDataBuildsLockedRecordsAndSkipsUnknownRows) {
         {"servantID":2,"name":"乙","books":[],"skills":[]}, {"name":"no id"}])");
     serverData::data["books"] = json::parse(
         R"([{"bookID":1,"name":"书一","specialtyID":1,"star":1,"aptitude":5},{"bookID":2,"specialtyID":2,"aptitude":2}])");
-    serverData::data["props"] = json::parse(R"([{"propID":1,"name":"物","status":-1},{"propID":2}])");
+    // A table with a gap: each record takes the row it was made from, not the row at its position.
+    serverData::data["props"] =
+        json::parse(R"([{"propID":1,"name":"物","status":-1},{"propID":2},{"propID":5,"name":"丸"}])");
     serverData::data["wife"] = json::parse(R"([{"wifeID":1,"name":"妻","favor":3,"skill":[]}])");
     userModel::initUserData();
     ASSERT_EQ(data.servants.size(), 2u);
@@ -473,8 +483,9 @@ TEST_F(ModelTest, InitUserDataBuildsLockedRecordsAndSkipsUnknownRows) {
     EXPECT_TRUE(s.skills.contains(1));
     EXPECT_EQ(s.skills.at(1).skillLV, 2);
     EXPECT_EQ(s.tChat, std::vector<std::string>{servantModel::kDefaultChat});
-    EXPECT_EQ(data.props.size(), 2u);
+    EXPECT_EQ(data.props.size(), 3u);
     EXPECT_EQ(data.props[1].name, "物");
+    EXPECT_EQ(data.props[5].name, "丸");
     EXPECT_EQ(data.props[1].number, 0);
     EXPECT_EQ(data.wives[1].favor, 3);
     EXPECT_EQ(data.wives[1].isLock, 1);

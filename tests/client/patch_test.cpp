@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <thread>
 
 #include "devserver/Server.h"
@@ -177,6 +181,14 @@ class HotUpdate : public Patches {
         }
         seenAlerts = alerts.size();
     }
+    // Publishes an archive of these files, answers the check with it and presses the update
+    // dialog's button.
+    void offer(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files,
+               const std::string& version) {
+        server->reply("HotUpdate", {{"newVer", json::array({publish(name, files)})}});
+        hotMod::checkCodeVersion(json(version));
+        confirm();
+    }
     // Puts a zip archive of these files into the server's files folder; answers its address.
     std::string publish(const std::string& name,
                         const std::vector<std::pair<std::string, std::string>>& files) {
@@ -221,12 +233,10 @@ TEST_F(HotUpdate, only_a_greater_server_version_offers_the_download) {
 }
 
 TEST_F(HotUpdate, downloads_verifies_and_installs_with_the_patch_file_last) {
-    const auto address =
-        publish("p1.zip", {{"201805010000.crc", patchText({{"data.clientData", mailModule("hot")}})},
-                           {"extra/readme.txt", "notes"}});
-    server->reply("HotUpdate", {{"newVer", json::array({address})}});
-    hotMod::checkCodeVersion(json("201805010000"));
-    confirm();
+    offer("p1.zip",
+          {{"201805010000.crc", patchText({{"data.clientData", mailModule("hot")}})},
+           {"extra/readme.txt", "notes"}},
+          "201805010000");
     EXPECT_TRUE(queueFront.spinner);
     run();
     EXPECT_EQ(server->received("HotUpdate").at(0)["timever"], hotMod::kCodeVersion);
@@ -243,12 +253,74 @@ TEST_F(HotUpdate, downloads_verifies_and_installs_with_the_patch_file_last) {
     EXPECT_EQ(hotMod::timever, "201805010000");
 }
 
+namespace {
+// Every file below a folder with its content ("dir/" for a folder).
+std::map<std::string, std::string> tree(const std::filesystem::path& root) {
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const auto name = std::filesystem::relative(it->path(), root).string();
+        if (it->is_directory()) {
+            out[name + "/"] = "";
+        } else {
+            std::ifstream in(it->path(), std::ios::binary);
+            out[name] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return out;
+}
+}  // namespace
+
+// The temporary folder on another filesystem than the documents (a tmpfs): rename cannot cross it.
+TEST_F(HotUpdate, a_patch_downloaded_to_another_filesystem_installs) {
+    const auto shm = std::filesystem::path("/dev/shm") / ("hotupdate-tmp-" + std::to_string(::getpid()));
+    std::error_code ec;
+    std::filesystem::create_directories(shm, ec);
+    struct stat a = {};
+    struct stat b = {};
+    if (ec || ::stat(shm.c_str(), &a) != 0 || ::stat(docs.c_str(), &b) != 0 || a.st_dev == b.st_dev) {
+        std::filesystem::remove_all(shm, ec);
+        GTEST_SKIP() << "no second filesystem for the temporary folder";
+    }
+    engine::paths::setTempDir(shm.string());
+    offer(
+        "p2.zip",
+        {{"201806010000.crc", patchText({{"data.clientData", mailModule("far")}})}, {"extra/notes.txt", "n"}},
+        "201806010000");
+    run();
+    std::filesystem::remove_all(shm, ec);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(okLines, (std::vector<std::string>{"下载完成，请重启游戏！"}));
+    EXPECT_EQ(readDoc("patch/extra/notes.txt"), "n");
+    hotMod::init(hotMod::kCodeVersion);
+    EXPECT_EQ(hotMod::timever, "201806010000");
+    EXPECT_EQ((*requireFix::require("data.clientData"))["title"], "far");
+}
+
+// The patch file cannot take its place (something else stands there): nothing of the archive
+// stays in the patch folder, what it replaced is back, and the staging folder is untouched.
+TEST_F(HotUpdate, a_failed_move_leaves_staging_and_the_patch_folder_as_they_were) {
+    writeDoc("patch/extra/readme.txt", "old notes");
+    writeDoc("patch/201805010000.crc/blocker", "x");
+    const auto before = tree(doc("patch"));
+    offer("p3.zip",
+          {{"201805010000.crc", patchText({{"data.clientData", mailModule("new")}})},
+           {"extra/readme.txt", "new notes"},
+           {"fresh/deep/more.txt", "more"}},
+          "201805010000");
+    run();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], "补丁更新/补丁安装失败！请重启游戏！/1");
+    EXPECT_EQ(tree(doc("patch")), before);
+    const auto staged = tree(std::filesystem::path(engine::paths::tempDir()) / "staging-p3.zip");
+    EXPECT_EQ(staged.at("extra/readme.txt"), "new notes");
+    EXPECT_EQ(staged.at("fresh/deep/more.txt"), "more");
+    EXPECT_TRUE(staged.contains("201805010000.crc"));
+}
+
 TEST_F(HotUpdate, an_unsigned_download_is_refused_before_anything_moves) {
-    const auto address =
-        publish("bad.zip", {{"201805010000.crc", codec::base64Encode("{}")}, {"other.txt", "x"}});
-    server->reply("HotUpdate", {{"newVer", json::array({address})}});
-    hotMod::checkCodeVersion(json("201805010000"));
-    confirm();
+    offer("bad.zip", {{"201805010000.crc", codec::base64Encode("{}")}, {"other.txt", "x"}}, "201805010000");
     run();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0], "补丁更新/补丁安装失败！请重启游戏！/1");

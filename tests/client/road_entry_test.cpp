@@ -2,16 +2,20 @@
 // by field, and how the login reply lands in the player record.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "data/runtimeData.h"
 #include "data/serverData.h"
 #include "data/storageData.h"
 #include "engine/input/Input.h"
+#include "gamelib/gNet.h"
 #include "model/userModel.h"
 #include "road_support.h"
 #include "scene/default/routeViewModel.h"
 #include "sdks/model/sdkui.h"
 #include "sdks/sdk.h"
 #include "sdks/tools.h"
+#include "support/TestEnv.h"
 
 using nlohmann::json;
 
@@ -112,7 +116,8 @@ TEST_F(RoleEntry, a_new_account_registers_creates_a_role_and_is_mapped) {
     EXPECT_EQ(reg2["isOperation"], 0);
     EXPECT_EQ(server().received("020100").size(), 1u);
     EXPECT_EQ(userModel::data.session, "SESS-NEW");
-    EXPECT_EQ(userModel::data.nickName, "新科状元");
+    EXPECT_EQ(userModel::data.nickName, "无名");
+    EXPECT_EQ(userModel::data.figureID, 1004);
     EXPECT_TRUE(userModel::data.childs.empty());  // no "child" key
     // Funnel 312 after the check and 150 before the creation; role events 3 then 0.
     std::vector<std::string> codes;
@@ -128,19 +133,35 @@ TEST_F(RoleEntry, a_new_account_registers_creates_a_role_and_is_mapped) {
     model.reqRole([&] { noRole = true; }, [&] { hasRole = true; });
     runUntil([&] { return noRole || hasRole; });
     EXPECT_TRUE(hasRole);
+    // and its login names the role as it was created.
+    json login;
+    model.reqRoleLogin([&](const json& r) { login = r; });
+    runUntil([&] { return !login.is_null(); });
+    EXPECT_EQ(userModel::data.nickName, "无名");
+    EXPECT_EQ(userModel::data.figureID, 1004);
 }
 
 TEST_F(RoleEntry, the_login_reply_fills_the_record_position_by_position) {
     userModel::setGuid("G-login");
     runtimeData::setAreaType(1002);
+    // The local server's login, with entries that no configuration table lists.
+    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/010102.json");
+    json fixture = json::parse(in);
+    fixture["servant"].push_back(
+        {99, 1, json::array(), json::array(), 1, 0, 0, json::array(), json::array()});
+    fixture["props"].push_back({777, 1, 0});
+    fixture["wives"].push_back({55, 1, json::array()});
+    fixture["child"].push_back({104, 99, 1, 1, 1, 1, 0, json::array()});
+    server().reply("010102", fixture);
     json reply;
     model.reqRoleLogin([&](const json& r) { reply = r; });
     runUntil([&] { return !reply.is_null(); });
     ASSERT_EQ(reply["stat"], 1);
     const json login = server().received("010102").at(0);
     EXPECT_EQ(login["timeOut"], 0);
-    for (const char* f : {"channelID", "gameID", "subAppID", "cVer", "guid", "deviceType", "deviceOS",
-                          "deviceVer", "idfa", "deviceID", "isOperation", "session", "hmVer", "hmVer_RC", "cTime"})
+    for (const char* f :
+         {"channelID", "gameID", "subAppID", "cVer", "guid", "deviceType", "deviceOS", "deviceVer", "idfa",
+          "deviceID", "isOperation", "session", "hmVer", "hmVer_RC", "cTime"})
         EXPECT_TRUE(login.contains(f)) << f;
     EXPECT_EQ(login["guid"], "G-login");
     EXPECT_EQ(login["cVer"], 1501);
@@ -155,23 +176,40 @@ TEST_F(RoleEntry, the_login_reply_fills_the_record_position_by_position) {
     EXPECT_EQ(d.gold, 300);
     EXPECT_GT(d.roleCreateTime.value_or(0), 0);
     ASSERT_TRUE(d.map);
-    EXPECT_EQ(d.map->mapDetailID, "1010101");
+    EXPECT_EQ(d.map->mapDetailID, "0010101");
     EXPECT_EQ(d.kefu.size(), 2u);
     EXPECT_EQ(userModel::sceneData.gameNotice.size(), 1u);
-    // Servants: 1 and 3 unlocked with their books; 99 is not configured and is skipped.
+    // Servants: 1 and 3 unlocked with their books; 99 is not configured and is skipped, as are
+    // item 777, wife 55 and the child of wife 99.
     EXPECT_EQ(d.servants.at(1).isLock, 0);
     EXPECT_EQ(d.servants.at(1).lv, 3);
     EXPECT_EQ(d.servants.at(1).books.size(), 2u);
     EXPECT_EQ(d.servants.at(1).props.at(0).count, 2);
     EXPECT_EQ(d.servants.at(2).isLock, 1);
     EXPECT_FALSE(d.servants.contains(99));
+    EXPECT_FALSE(d.props.contains(777));
+    // The synced tables name every record by its own row.
+    struct Named {
+        int id;
+        const char* name;
+    };
+    for (const auto& [id, name] : {Named{1, "银票"}, Named{5, "武力丸"}, Named{20, "扩建令"},
+                                   Named{71, "休养丹"}, Named{200, "神秘礼包"}})
+        EXPECT_EQ(d.props.at(id).name, name) << id;
+    EXPECT_EQ(d.props.size(), 200u);
+    EXPECT_EQ(userModel::getOfficeName(1), "从九品");
+    EXPECT_EQ(userModel::getOfficeName(3), "从八品");
+    EXPECT_EQ(userModel::getOfficeName(18), "正一品");
+    EXPECT_EQ(d.servants.at(60).name, "于谦");
+    EXPECT_EQ(d.wives.at(26).name, "冯小怜");
+    EXPECT_FALSE(d.wives.contains(55));
     EXPECT_EQ(d.props.at(1).number, 10);
     EXPECT_EQ(d.props.at(5).getTime, 0);  // absent getTime
     EXPECT_EQ(d.wives.at(1).isLock, 0);
     EXPECT_EQ(d.wives.at(1).favor, 50);
     EXPECT_EQ(d.wives.at(3).isLock, 1);
-    // Children: one unmarried, one with a spouse; the child of an unknown mother is skipped.
-    ASSERT_EQ(d.childs.size(), 2u);
+    // Children: one unmarried, one with a spouse, one of wife 2; the child of an unknown mother is skipped.
+    ASSERT_EQ(d.childs.size(), 3u);
     EXPECT_EQ(d.childs.at(101)->family.childID, 0);
     EXPECT_EQ(d.childs.at(102)->family.childID, 9001);
     EXPECT_EQ(d.childs.at(102)->family.charm, 14);
@@ -208,6 +246,41 @@ TEST_F(RoleEntry, keys_of_32_and_an_absent_lock_and_a_ver_n_total) {
     EXPECT_EQ(d.isHadAdultChild, 0);
     EXPECT_EQ(d.findOpenOfficeLV, 0);
     EXPECT_TRUE(d.tLockScene.empty());
+}
+
+TEST_F(RoleEntry, a_table_listed_and_never_sent_ends_the_login_with_the_data_failure_and_the_next_try_works) {
+    userModel::setGuid("G-missing-table");
+    runtimeData::setAreaType(1004);
+    auto fixture = [](const std::string& cmd) {
+        std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/" + cmd + ".json");
+        return json::parse(in);
+    };
+    // The server lists a table of version 1 and counts it in its total, but never sends it.
+    json listed = fixture("020100");
+    listed["info_Area"].push_back({"9999", 1});
+    server().reply("020100", listed);
+    json sent = fixture("020101");
+    sent["ver_n"] = sent["ver"].get<int>() + 1;  // the sync's total; ver stays the queue's
+    server().reply("020101", sent);
+    json reply;
+    model.reqRoleLogin([&](const json& r) { reply = r; });
+    runUntil([&] { return !queueDialogs.empty(); });
+    ASSERT_EQ(queueDialogs.size(), 1u);
+    EXPECT_EQ(queueDialogs[0].lines, std::vector<std::string>{"数据异常!"});
+    EXPECT_TRUE(reply.is_null());  // the login did not go on without the table
+    // The first fetch brings the other tables; then 9999 alone, until two passes in a row make
+    // no progress.
+    EXPECT_EQ(server().received("020101").size(), 4u);
+    currentScene = "scene.default.routeView";
+    queueDialogs[0].onOk();
+    EXPECT_EQ(gNet::queueSize(), 0u);
+    // The server lists what it sends now: the enter button's next press logs in.
+    server().clearReply("020100");
+    server().clearReply("020101");
+    model.reqRoleLogin([&](const json& r) { reply = r; });
+    runUntil([&] { return !reply.is_null(); });
+    EXPECT_EQ(reply["stat"], 1);
+    EXPECT_EQ(queueDialogs.size(), 1u);
 }
 
 TEST_F(RoleEntry, a_refused_role_check_reports_314_with_the_message_after_the_dialog) {

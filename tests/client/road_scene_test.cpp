@@ -7,6 +7,7 @@
 #include "data/clientData.h"
 #include "data/runtimeData.h"
 #include "data/storageData.h"
+#include "codec/Cipher.h"
 #include "engine/core/Loop.h"
 #include "engine/display/Text.h"
 #include "engine/fs/Fs.h"
@@ -16,9 +17,13 @@
 #include "engine/widget/ScrollView.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
+#include "hotModel/hotMod.h"
+#include "hotModel/security.h"
 #include "main/startup.h"
 #include "model/userModel.h"
 #include "sdks/model/sdkui.h"
+#include "sdks/nativeBridge.h"
+#include "sdks/nativeBridgeStub.h"
 #include "sdks/sdk.h"
 #include "sdks/tools.h"
 #include "support/harness/ClientHarness.h"
@@ -186,7 +191,9 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     EXPECT_GE(created["figureID"].get<int>(), 1);
     EXPECT_LE(created["figureID"].get<int>(), 10);
     EXPECT_EQ(app.server().received("020100").size(), 1u);
-    EXPECT_EQ(userModel::data.nickName, "新科状元");
+    // The role is the one chosen in the dialog.
+    EXPECT_EQ(userModel::data.nickName, chosen);
+    EXPECT_EQ(userModel::data.figureID, created["figureID"].get<int>());
 
     // The story: tap through every frame; the last tap hands over to the home hub.
     for (int i = 0; i < 30 && output().find("scene.home.homeView") == std::string::npos; ++i) {
@@ -218,6 +225,30 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     EXPECT_EQ(relog["timeOut"], 0);
     EXPECT_EQ(relog["guid"], userModel::data.guid);
     EXPECT_EQ(userModel::data.session, "SESS-OLD");
+}
+
+// Start-up in its real order: a fresh process has only the light bridge until start-up installs the
+// build's own, and the patch store reads documents/patch after that.
+TEST_F(Road, a_start_applies_an_encrypted_signed_patch_from_documents) {
+    const auto publisher = security::makeKeyPair();
+    const auto wireKey = codec::Key::random().toBase64();
+    const json story = {
+        {"roleIndex", json::array({{{"roleType", 0}, {"roleID", 0}, {"name", ""}}})},
+        {"passText", json::array({json::array({json::array({{{"roleIndex", 1}, {"content", "补丁"}}})})})}};
+    nativeBridge::install(nativeBridge::makeNative(wireKey));
+    const auto patch = security::makePatch(json{{"data.passStory", story.dump()}}.dump(), publisher.second);
+    ASSERT_TRUE(patch);
+    nativeBridge::install(nativeBridgeStub::make());
+    ASSERT_TRUE(engine::fs::makeDirs(app.docs() + "/patch"));
+    ASSERT_TRUE(engine::fs::writeFile(app.docs() + "/patch/201801010000.crc", *patch));
+    auto settings = config::current();
+    settings.canPrint = 0;
+    settings.wireKey = wireKey;
+    settings.patchPublicKey = publisher.first;
+    config::setCurrent(settings);
+    startup::run();
+    EXPECT_EQ(hotMod::timever, "201801010000");
+    EXPECT_EQ(clientData::data["passStory"], story);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -9,8 +10,13 @@
 #include "engine/TempDir.h"
 #include "engine/core/Loop.h"
 #include "engine/display/Display.h"
+#include "engine/display/Image.h"
+#include "engine/display/Text.h"
 #include "engine/fs/Fs.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "gamelib/gDebug.h"
+#include "util/numlib.h"
 
 namespace {
 
@@ -155,6 +161,27 @@ TEST_F(GDebug, system_info_counts_frames) {
     EXPECT_EQ(rate->text().rfind("帧数：", 0), 0u);
     EXPECT_EQ(engine::as<engine::Text>(group->child(1))->text().rfind("内存：", 0), 0u);
     EXPECT_GE(group->child(2)->y, group->child(1)->y + group->child(1)->height());
+    group->removeSelf();
+}
+
+TEST_F(GDebug, system_info_shows_the_texture_memory_of_the_engine) {
+    auto group = gDebug::createSystemInfo();
+    // A 500 × 500 image: one million bytes of texture once it has been drawn.
+    auto image = std::make_shared<engine::Image>(engine::render::adoptSurface(
+        SDL_CreateRGBSurfaceWithFormat(0, 500, 500, 32, SDL_PIXELFORMAT_ARGB8888), "big"));
+    engine::stage()->insert(image);
+    const auto before = engine::render::textureBytes();
+    ASSERT_TRUE(engine::render::renderOffscreen());
+    const auto drawn = engine::render::textureBytes();
+    EXPECT_GE(drawn, before + 1000000);
+    engine::loop::advance(20);
+    auto texture = engine::as<engine::Text>(group->child(2));
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->text(), "纹理：" + numlib::toText(static_cast<double>(drawn) / 1000000) + "   mb");
+    image->removeSelf();
+    image.reset();
+    engine::loop::advance(20);
+    EXPECT_LE(engine::render::textureBytes(), drawn - 1000000);
     group->removeSelf();
 }
 

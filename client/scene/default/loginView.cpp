@@ -10,6 +10,7 @@
 #include "scene/default/backdrop.h"
 #include "sdks/sdk.h"
 #include "ui/module/button.h"
+#include "util/numText.h"
 
 using nlohmann::json;
 
@@ -50,9 +51,10 @@ class loginView : public Screen {
             const json& info = reply.value("info", json::array());
             if (info.is_array() && !info.empty()) userModel::setGuid(guidText(info[0]));
             if (const json& special = reply.value("special", json()); special.is_array()) {
-                if (special.size() > 0 && special[0].is_number())
-                    runtimeData::data.isTestAccount = special[0];
-                if (special.size() > 1 && special[1].is_number()) runtimeData::data.isOperation = special[1];
+                if (auto test = numText::toInt(special.size() > 0 ? special[0] : json()))
+                    runtimeData::data.isTestAccount = static_cast<int>(*test);
+                if (auto operation = numText::toInt(special.size() > 1 ? special[1] : json()))
+                    runtimeData::data.isOperation = static_cast<int>(*operation);
             }
             gFunc::gotoScene("default.routeView");
         }));

@@ -30,6 +30,7 @@
 #include "ui/module/button.h"
 #include "ui/module/inputField.h"
 #include "ui/module/maskLayer.h"
+#include "util/numText.h"
 
 using nlohmann::json;
 
@@ -43,7 +44,7 @@ constexpr double kBlockMs = 12000;
 constexpr const char* kNoArea = "暂无可进入的区服";
 
 std::optional<int64_t> areaTypeOf(const json& area) {
-    return area.is_object() ? runtimeData::asInteger(area.value("areaType", json())) : std::nullopt;
+    return area.is_object() ? numText::toInt(area.value("areaType", json())) : std::nullopt;
 }
 
 std::string nameOf(const json& area) {
@@ -130,7 +131,7 @@ class routeView : public Screen {
         gMusic::playEffect("button");
         const json area = runtimeData::getAreaConfig(chosen_);
         const auto own =
-            area.is_object() && area.contains("state") ? runtimeData::asInteger(area["state"]) : std::nullopt;
+            area.is_object() && area.contains("state") ? numText::toInt(area["state"]) : std::nullopt;
         if (own == 1) {
             gUI::toast(maintenanceTips(area));
             block_->removeSelf();
@@ -213,7 +214,7 @@ class routeView : public Screen {
     void showNotice() {
         const json& other = runtimeData::data.routeData.value("other", json::object());
         if (runtimeData::data.hadShowNotice) return;
-        if (other.is_object() && runtimeData::asInteger(other.value("nStatus", json())) == 0) return;
+        if (other.is_object() && numText::toInt(other.value("nStatus", json())) == 0) return;
         runtimeData::data.hadShowNotice = true;
         auto layer = popupLayer(view().get(), 0.5, "notice");
         auto panel = engine::display::newGroup(layer.get());
@@ -399,7 +400,6 @@ namespace {
 
 // The figure dialog's state, bound to its group.
 struct RoleDialog {
-    std::shared_ptr<engine::Group> layer;
     std::shared_ptr<ui::LayoutRoot> root;
     std::shared_ptr<ui::InputField> input;
     std::shared_ptr<engine::Group> grid, shown;
@@ -485,13 +485,14 @@ void selectTab(const std::shared_ptr<RoleDialog>& d, int tab) {
 
 void routeView::createRole() {
     auto d = std::make_shared<RoleDialog>();
-    d->layer = popupLayer(view().get(), 0.5, "roleCreate");
-    d->root = ui::load(d->layer.get(), "assets/json/roleCreateView.json",
+    auto layer = popupLayer(view().get(), 0.5, "roleCreate");
+    d->root = ui::load(layer.get(), "assets/json/roleCreateView.json",
                        {"btnCreate", "gCreateBtn", "gCreateBtn/btnRandomName", "gRole", "gHead"});
     d->root->x = kMidX;
     d->root->y = kMidY;
-    // The dialog keeps its state alive for as long as it is shown.
-    d->layer->addEventListener("roleDialog", [d](engine::Event&) { return false; });
+    // The dialog's layer keeps its state alive for as long as it is shown; nothing inside the
+    // dialog holds the state strongly, so the two go together.
+    layer->addEventListener("roleDialog", [d](engine::Event&) { return false; });
     for (int i = 1; i <= 2; ++i) {
         auto tab = engine::display::newGroup(d->root.get());
         tab->name = "tab" + std::to_string(i);
@@ -529,11 +530,13 @@ void routeView::createRole() {
     d->input = ui::newInputField(io);
     group->insert(d->input);
     d->input->name = "inputName";
-    d->root->need<ui::Button>("gCreateBtn/btnRandomName")->_onRelease = [d](const engine::Event&) {
-        engine::widget::setKeyboardFocus(nullptr);
-        d->input->setText(gFunc::getName());
-    };
     std::weak_ptr<RoleDialog> weak = d;
+    d->root->need<ui::Button>("gCreateBtn/btnRandomName")->_onRelease = owned([weak](const engine::Event&) {
+        auto dd = weak.lock();
+        if (!dd) return;
+        engine::widget::setKeyboardFocus(nullptr);
+        dd->input->setText(gFunc::getName());
+    });
     d->root->need<ui::Button>("btnCreate")->_onRelease = owned([this, weak](const engine::Event&) {
         auto dd = weak.lock();
         if (!dd) return;

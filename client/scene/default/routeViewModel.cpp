@@ -14,6 +14,7 @@
 #include "gamelib/gNet.h"
 #include "model/userModel.h"
 #include "sdks/sdk.h"
+#include "util/numText.h"
 
 using nlohmann::json;
 
@@ -29,9 +30,7 @@ const json& at(const json& list, std::size_t position) {
 }
 
 std::optional<int64_t> num(const json& v) {
-    if (v.is_number_integer() || v.is_number_unsigned()) return v.get<int64_t>();
-    if (v.is_number_float()) return static_cast<int64_t>(std::floor(v.get<double>()));
-    return runtimeData::asInteger(v);
+    return numText::toInt(v);
 }
 
 int64_t num(const json& v, int64_t fallback) {

@@ -19,6 +19,7 @@
 #include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/strokeText.h"
+#include "util/numText.h"
 
 using nlohmann::json;
 
@@ -35,8 +36,7 @@ std::string textOf(const json& frame, const char* key) {
     return v.is_string() ? v.get<std::string>() : (v.is_null() ? "" : v.dump());
 }
 int64_t numOf(const json& frame, const char* key) {
-    const json& v = frame.is_object() ? frame.value(key, json(0)) : json(0);
-    return v.is_number() ? v.get<int64_t>() : 0;
+    return numText::toInt(frame.is_object() ? frame.value(key, json()) : json()).value_or(0);
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "sdks/nativeBridge.h"
 #include "sdks/sdk.h"
 #include "tools/timelib.h"
+#include "util/numText.h"
 
 using nlohmann::json;
 
@@ -31,8 +32,7 @@ void onSDKInitComplete(int code) {
 }
 
 void SdkChannel::init(std::optional<json> review) {
-    int flag = 0;
-    if (review && review->is_number()) flag = review->get<int>();
+    const int flag = review ? static_cast<int>(numText::toInt(*review).value_or(0)) : 0;
     if (auto& op = nativeBridge::current().sdkInit) op(flag);
 }
 
