@@ -51,7 +51,7 @@ function(line_of file included out)
 endfunction()
 
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}"
-  "${SOURCE_DIR}/codec/*.h" "${SOURCE_DIR}/codec/*.cpp"
+  "${SOURCE_DIR}/wire/*.h" "${SOURCE_DIR}/wire/*.cpp"
   "${SOURCE_DIR}/engine/*.h" "${SOURCE_DIR}/engine/*.cpp"
   "${SOURCE_DIR}/client/*.h" "${SOURCE_DIR}/client/*.cpp"
   "${SOURCE_DIR}/devserver/*.h" "${SOURCE_DIR}/devserver/*.cpp")

@@ -2,12 +2,13 @@
 # layer and of the layers below it, never of a layer above (a layer with LAYER_USES_<layer>
 # includes only those): cmake/check_layers.cmake fails the build on such an include, and each
 # client layer is its own library linked to the one below.
-set(LAYER_ORDER codec engine base data kit records framework screens main)
+set(LAYER_ORDER codec engine wire base data kit records framework screens main)
 
 # Files by path prefix, first match wins, so a file named on its own comes before its folder.
 set(LAYER_RULES
-  codec/                           codec
+  engine/codec/                    codec
   engine/                          engine
+  wire/                            wire
 
   client/config/                   base
   client/util/                     base
@@ -41,8 +42,10 @@ set(LAYER_RULES
   devserver/                       devserver
 )
 
-# A side branch: the local server shares only the wire codec with the client.
-set(LAYER_USES_devserver codec)
+# Side branches: the bodies sit on the codec alone, and the local server shares only the codec and
+# the bodies with the client.
+set(LAYER_USES_wire codec)
+set(LAYER_USES_devserver codec wire)
 
 # The client's libraries, one per client layer, in LAYER_ORDER.
 set(CLIENT_LAYERS base data kit records framework screens main)

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "codec/Cipher.h"
+#include "engine/codec/Cipher.h"
 
 namespace devserver {
 

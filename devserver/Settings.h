@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "codec/Cipher.h"
+#include "engine/codec/Cipher.h"
 
 namespace devserver {
 

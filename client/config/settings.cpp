@@ -57,6 +57,9 @@ LoadResult fromJson(const json& j) {
     take(j, "wireKey", s.wireKey, r.error);
     take(j, "patchPublicKey", s.patchPublicKey, r.error);
     take(j, "areaRankHosts", s.areaRankHosts, r.error);
+    take(j, "maxReplyBytes", s.maxReplyBytes, r.error);
+    take(j, "maxDownloadBytes", s.maxDownloadBytes, r.error);
+    if (r.ok() && (s.maxReplyBytes < 0 || s.maxDownloadBytes < 0)) r.error = "size limits must not be negative";
     if (!r.ok()) r.settings = Settings{};
     return r;
 }
@@ -89,6 +92,7 @@ void setCurrent(Settings s) {
     gCurrent = std::move(s);
     engine::system::setPlatform(gCurrent.platform);
     engine::system::setSimulator(gCurrent.simulator);
+    engine::net::setSizeLimits(gCurrent.maxReplyBytes, gCurrent.maxDownloadBytes);
 }
 
 std::string describe(const Settings& s) {

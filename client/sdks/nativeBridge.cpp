@@ -1,7 +1,7 @@
 #include "sdks/nativeBridge.h"
 
-#include "codec/Cipher.h"
-#include "codec/Compress.h"
+#include "engine/codec/Cipher.h"
+#include "engine/codec/Compress.h"
 #include "sdks/nativeBridgeStub.h"
 
 namespace nativeBridge {

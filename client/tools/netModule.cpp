@@ -5,33 +5,17 @@
 #include <nlohmann/json.hpp>
 
 #include "data/runtimeData.h"
-#include "codec/Body.h"
+#include "wire/Body.h"
 #include "engine/core/Loop.h"
 #include "engine/net/Net.h"
 #include "config/settings.h"
+#include "gamelib/gDebug.h"
 #include "sdks/nativeBridge.h"
 #include "tools/debugLine.h"
 
 namespace netModule {
 namespace {
 Poster gPoster;
-
-const char* const kSecretFields[] = {"pwd", "passWord", "firstPwd", "secondPwd", "token", "session"};
-
-void maskIn(nlohmann::json& value) {
-    if (value.is_object()) {
-        for (auto& [key, item] : value.items()) {
-            bool secret =
-                std::find(std::begin(kSecretFields), std::end(kSecretFields), key) != std::end(kSecretFields);
-            if (secret)
-                item = "******";
-            else
-                maskIn(item);
-        }
-    } else if (value.is_array()) {
-        for (auto& item : value) maskIn(item);
-    }
-}
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -150,9 +134,7 @@ std::string encodeBody(const std::string& json) {
 }
 
 std::string maskSecrets(const nlohmann::json& data) {
-    nlohmann::json copy = data;
-    maskIn(copy);
-    return copy.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return gDebug::maskJson(data).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void request(nlohmann::json& data, std::int64_t userID, Callback callback) {
@@ -173,17 +155,24 @@ void request(nlohmann::json& data, std::int64_t userID, Callback callback) {
     debugLine(*address);
     const auto json = data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const auto body = encodeBody(json);
-    if (nativeBridge::isLight()) debugLine(std::string(codec::kLightPrefix) + maskSecrets(data));
+    // Masked only when it is printed: with printing off the body costs nothing more.
+    if (nativeBridge::isLight() && runtimeData::data.canPrint == 1)
+        debugLine(std::string(codec::kLightPrefix) + maskSecrets(data));
     if (gPoster) {
         gPoster(*address, body, std::move(callback));
         return;
     }
     engine::net::Options options;
     options.body = body;
+    // The session goes along: every hop of an area-rank address must be allowed as the first was.
+    if (suffixOf(cmd) == "RC") options.allowRedirect = allowedAreaRank;
     engine::net::request(
         *address, "POST",
         [callback = std::move(callback)](const engine::net::Event& event) {
-            if (callback) callback(Response{event.isError, static_cast<int>(event.status), event.response});
+            // A reply that is not 2xx is a transport failure, whatever its body says.
+            if (callback)
+                callback(
+                    Response{!engine::net::succeeded(event), static_cast<int>(event.status), event.response});
         },
         std::move(options));
 }

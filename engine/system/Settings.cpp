@@ -1,5 +1,6 @@
 #include "engine/system/Settings.h"
 
+#include "engine/codec/Json.h"
 #include "engine/fs/Fs.h"
 #include "engine/system/Log.h"
 
@@ -27,7 +28,7 @@ FileResult loadFile(const std::string& path) {
         r.error = "cannot read the settings file " + path;
         return r;
     }
-    json j = json::parse(*text, nullptr, false);
+    json j = codec::parseJson(*text);
     if (j.is_discarded()) {
         r.error = "the settings file " + path + " is not valid JSON";
         return r;

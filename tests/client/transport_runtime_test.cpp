@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/runtimeData.h"
-#include "codec/Cipher.h"
+#include "engine/codec/Cipher.h"
 #include "sdks/nativeBridge.h"
 #include "sdks/nativeBridgeStub.h"
 #include "support/transport_env.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/runtimeData.h"
-#include "codec/Cipher.h"
+#include "engine/codec/Cipher.h"
 #include "config/settings.h"
 #include "gamelib/gNet.h"
 #include "model/userModel.h"

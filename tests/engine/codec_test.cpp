@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "codec/Base64.h"
-#include "codec/Body.h"
-#include "codec/Cipher.h"
-#include "codec/Compress.h"
+#include "engine/codec/Base64.h"
+#include "wire/Body.h"
+#include "engine/codec/Cipher.h"
+#include "engine/codec/Compress.h"
 
 namespace {
 

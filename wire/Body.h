@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "codec/Cipher.h"
+#include "engine/codec/Cipher.h"
 
 namespace codec {
 

@@ -1,4 +1,4 @@
-#include "codec/Compress.h"
+#include "engine/codec/Compress.h"
 
 #include <zlib.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "codec/Base64.h"
+#include "engine/codec/Base64.h"
 
 namespace codec {
 namespace {

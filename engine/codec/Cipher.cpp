@@ -1,11 +1,11 @@
-#include "codec/Cipher.h"
+#include "engine/codec/Cipher.h"
 
 #include <sodium.h>
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "codec/Base64.h"
+#include "engine/codec/Base64.h"
 
 namespace codec {
 namespace {

@@ -1,8 +1,8 @@
-#include "codec/Body.h"
+#include "wire/Body.h"
 
 #include <utility>
 
-#include "codec/Compress.h"
+#include "engine/codec/Compress.h"
 
 namespace codec {
 

@@ -1,4 +1,4 @@
-#include "codec/Base64.h"
+#include "engine/codec/Base64.h"
 
 #include <sodium.h>
 
