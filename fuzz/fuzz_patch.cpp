@@ -11,9 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/settings.h"
 #include "engine/codec/Base64.h"
 #include "engine/core/Paths.h"
-#include "config/settings.h"
 #include "fuzz/fuzz_keys.h"
 #include "hotModel/hotMod.h"
 #include "hotModel/requireFix.h"

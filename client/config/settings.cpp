@@ -59,7 +59,8 @@ LoadResult fromJson(const json& j) {
     take(j, "areaRankHosts", s.areaRankHosts, r.error);
     take(j, "maxReplyBytes", s.maxReplyBytes, r.error);
     take(j, "maxDownloadBytes", s.maxDownloadBytes, r.error);
-    if (r.ok() && (s.maxReplyBytes < 0 || s.maxDownloadBytes < 0)) r.error = "size limits must not be negative";
+    if (r.ok() && (s.maxReplyBytes < 0 || s.maxDownloadBytes < 0))
+        r.error = "size limits must not be negative";
     if (!r.ok()) r.settings = Settings{};
     return r;
 }
@@ -69,7 +70,8 @@ LoadResult loadFile(const std::string& path) {
 }
 
 LoadResult loadForStart(const std::optional<std::string>& flagPath, const std::string& executableDir) {
-    return fromFile(engine::settings::loadForStart(flagPath, executableDir, {"client.json", "config/client.json"}));
+    return fromFile(
+        engine::settings::loadForStart(flagPath, executableDir, {"client.json", "config/client.json"}));
 }
 
 bool isAllowedAreaRankUrl(const Settings& s, const std::string& url) {

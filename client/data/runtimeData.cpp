@@ -1,7 +1,7 @@
 #include "data/runtimeData.h"
 
-#include "data/storageData.h"
 #include "config/settings.h"
+#include "data/storageData.h"
 #include "engine/system/System.h"
 #include "sdks/nativeBridge.h"
 #include "tools/common.h"

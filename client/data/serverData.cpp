@@ -214,40 +214,38 @@ void setFetch(Fetch fetch, std::function<void(const std::string& cmd)> reportDat
 }
 
 void checkConfigsVersion(std::function<void()> done) {
-    fetch({{"cmd", "020100"}},
-                    [done](const nlohmann::json* reply) {
-                        nlohmann::json action = nlohmann::json::array();
-                        gFetchInArea.clear();
-                        auto select = [&](const char* listName, nlohmann::json& store, bool inArea) {
-                            std::map<std::string, bool> listed;
-                            if (reply && reply->contains(listName) && (*reply)[listName].is_array()) {
-                                for (const auto& item : (*reply)[listName]) {
-                                    if (!item.is_array() || item.empty()) continue;
-                                    auto id = idText(item[0]);
-                                    if (!id) continue;
-                                    listed[*id] = true;
-                                    auto version = item.size() > 1 ? numText::toInt(item[1]) : std::nullopt;
-                                    auto stored = store.find(*id);
-                                    bool fetch = stored == store.end() ||
-                                                 (rowVersion(*stored) != version.value_or(0) &&
-                                                  rowVersion(*stored) != 0);
-                                    if (fetch) {
-                                        if (!gFetchInArea.contains(*id)) action.push_back(*id);
-                                        gFetchInArea[*id] = inArea;
-                                    }
-                                }
-                            }
-                            for (auto it = store.begin(); it != store.end();) {
-                                if (!listed.contains(it.key()))
-                                    it = store.erase(it);
-                                else
-                                    ++it;
-                            }
-                        };
-                        select("info_Area", areaStore(), true);
-                        select("info_Common", commonStore(), false);
-                        updateConfigs(action, done);
-                    });
+    fetch({{"cmd", "020100"}}, [done](const nlohmann::json* reply) {
+        nlohmann::json action = nlohmann::json::array();
+        gFetchInArea.clear();
+        auto select = [&](const char* listName, nlohmann::json& store, bool inArea) {
+            std::map<std::string, bool> listed;
+            if (reply && reply->contains(listName) && (*reply)[listName].is_array()) {
+                for (const auto& item : (*reply)[listName]) {
+                    if (!item.is_array() || item.empty()) continue;
+                    auto id = idText(item[0]);
+                    if (!id) continue;
+                    listed[*id] = true;
+                    auto version = item.size() > 1 ? numText::toInt(item[1]) : std::nullopt;
+                    auto stored = store.find(*id);
+                    bool fetch = stored == store.end() ||
+                                 (rowVersion(*stored) != version.value_or(0) && rowVersion(*stored) != 0);
+                    if (fetch) {
+                        if (!gFetchInArea.contains(*id)) action.push_back(*id);
+                        gFetchInArea[*id] = inArea;
+                    }
+                }
+            }
+            for (auto it = store.begin(); it != store.end();) {
+                if (!listed.contains(it.key()))
+                    it = store.erase(it);
+                else
+                    ++it;
+            }
+        };
+        select("info_Area", areaStore(), true);
+        select("info_Common", commonStore(), false);
+        updateConfigs(action, done);
+    });
 }
 
 void updateConfigs(const nlohmann::json& action, std::function<void()> done) {
@@ -257,23 +255,21 @@ void updateConfigs(const nlohmann::json& action, std::function<void()> done) {
     else
         gProgress.stalled = 0;
     gProgress.lastAsked = asked;
-    fetch({{"cmd", "020101"}, {"action", action}},
-                    [done](const nlohmann::json* reply) {
-                        if (!reply) return;
-                        if (reply->contains("info") && (*reply)["info"].is_array()) {
-                            for (const auto& row : (*reply)["info"]) {
-                                if (!isConfigRow(row)) continue;
-                                auto id = *idText(row[0]);
-                                auto asked = gFetchInArea.find(id);
-                                if (asked == gFetchInArea.end()) continue;
-                                (asked->second ? areaStore() : commonStore())[id] = row;
-                            }
-                        }
-                        nlohmann::json total = reply->contains("ver_n")
-                                                   ? (*reply)["ver_n"]
-                                                   : reply->value("ver", nlohmann::json());
-                        check(total, done);
-                    });
+    fetch({{"cmd", "020101"}, {"action", action}}, [done](const nlohmann::json* reply) {
+        if (!reply) return;
+        if (reply->contains("info") && (*reply)["info"].is_array()) {
+            for (const auto& row : (*reply)["info"]) {
+                if (!isConfigRow(row)) continue;
+                auto id = *idText(row[0]);
+                auto asked = gFetchInArea.find(id);
+                if (asked == gFetchInArea.end()) continue;
+                (asked->second ? areaStore() : commonStore())[id] = row;
+            }
+        }
+        nlohmann::json total =
+            reply->contains("ver_n") ? (*reply)["ver_n"] : reply->value("ver", nlohmann::json());
+        check(total, done);
+    });
 }
 
 void resetForTests() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "config/settings.h"
 #include "data/runtimeData.h"
 #include "data/storageData.h"
 #include "engine/codec/Json.h"
@@ -12,7 +13,6 @@
 #include "engine/fs/Fs.h"
 #include "engine/net/Net.h"
 #include "engine/scene/Composer.h"
-#include "config/settings.h"
 #include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
@@ -237,9 +237,10 @@ void sendEntry() {
         });
         return;
     }
-    netModule::request(entry->data, userModel::data.userID, [entry, generation](const netModule::Response& response) {
-        onQueuedReply(entry, generation, response);
-    });
+    netModule::request(entry->data, userModel::data.userID,
+                       [entry, generation](const netModule::Response& response) {
+                           onQueuedReply(entry, generation, response);
+                       });
 }
 
 void sendAsync(const Entry& entry) {

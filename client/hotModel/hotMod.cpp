@@ -8,13 +8,13 @@
 #include <optional>
 #include <stdexcept>
 
+#include "config/settings.h"
 #include "data/runtimeData.h"
 #include "engine/archive/Zip.h"
 #include "engine/codec/Json.h"
 #include "engine/core/Paths.h"
 #include "engine/fs/Fs.h"
 #include "engine/net/Net.h"
-#include "config/settings.h"
 #include "engine/system/System.h"
 #include "engine/widget/Alert.h"
 #include "hotModel/requireFix.h"
@@ -192,7 +192,8 @@ void closeDialog() {
 
 void alert(const std::string& title, const std::string& message, std::vector<std::string> buttons,
            std::function<void(int)> chosen) {
-    if (const auto& own = pick(gFrontend.alert, gWired.alert)) return own(title, message, buttons, std::move(chosen));
+    if (const auto& own = pick(gFrontend.alert, gWired.alert))
+        return own(title, message, buttons, std::move(chosen));
     engine::widget::showAlert(title, message, std::move(buttons),
                               [chosen = std::move(chosen)](const engine::widget::AlertEvent& event) {
                                   if (event.action == "clicked" && chosen) chosen(event.index - 1);

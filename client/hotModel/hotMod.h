@@ -58,7 +58,7 @@ struct Frontend {
                        const std::vector<std::string>& buttons, std::function<void(int index)>)>
         alert;
     std::function<void(const std::vector<std::string>& lines, std::function<void()> onOk)> showOk;
-    std::function<void()> showMask, hideMask;  // full-screen input blocker during downloads
+    std::function<void()> showMask, hideMask;        // full-screen input blocker during downloads
     std::function<void()> showLoading, hideLoading;  // the request queue's spinner
     std::function<void()> exitApp;
 };

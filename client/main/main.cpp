@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <string>
 
+#include "config/settings.h"
 #include "engine/backend/Backend.h"
 #include "engine/core/Loop.h"
 #include "engine/driver/Driver.h"
 #include "engine/fs/Fs.h"
 #include "engine/system/CommandLine.h"
-#include "config/settings.h"
 #include "engine/system/System.h"
 #include "gamelib/gDebug.h"
 #include "main/startup.h"

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/settings.h"
 #include "data/clientData.h"
 #include "data/runtimeData.h"
 #include "data/serverData.h"
@@ -10,7 +11,6 @@
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
 #include "engine/scene/Composer.h"
-#include "config/settings.h"
 #include "engine/system/System.h"
 #include "engine/time/Timer.h"
 #include "engine/time/Transition.h"

@@ -56,10 +56,10 @@ void wire() {
         else
             engine::composer::gotoScene(scene);
     });
-    userModel::wireBodyBuilder([](std::optional<int64_t> figureID, std::optional<int64_t> officeLV,
-                                  std::optional<int64_t> honorID) {
-        return gUI::createBody(figureID, officeLV, honorID);
-    });
+    userModel::wireBodyBuilder(
+        [](std::optional<int64_t> figureID, std::optional<int64_t> officeLV, std::optional<int64_t> honorID) {
+            return gUI::createBody(figureID, officeLV, honorID);
+        });
     hotMod::wire(gUI::patchFrontend());
 }
 

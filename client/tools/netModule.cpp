@@ -4,14 +4,14 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "config/settings.h"
 #include "data/runtimeData.h"
-#include "wire/Body.h"
 #include "engine/core/Loop.h"
 #include "engine/net/Net.h"
-#include "config/settings.h"
 #include "gamelib/gDebug.h"
 #include "sdks/nativeBridge.h"
 #include "tools/debugLine.h"
+#include "wire/Body.h"
 
 namespace netModule {
 namespace {

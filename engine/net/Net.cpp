@@ -87,8 +87,8 @@ void waitForWire();
 
 State& state() {
     static State& s = *new State;  // never destroyed: see loop::shutdown()
-    static const bool registered = (loop::addResetHook([] { cancelAll(); }, loop::Teardown::Work),
-                                    loop::addWaitHook(waitForWire), true);
+    static const bool registered =
+        (loop::addResetHook([] { cancelAll(); }, loop::Teardown::Work), loop::addWaitHook(waitForWire), true);
     (void)registered;
     return s;
 }
@@ -209,7 +209,7 @@ std::string prepare(Transfer& t, const Options& o) {
     const bool bulk = t.kind != Kind::Request;
     const bool download = t.kind == Kind::Download;
     const std::int64_t configured = download ? gLimits.download : gLimits.reply;
-    t.limit = o.maxBytes > 0     ? o.maxBytes
+    t.limit = o.maxBytes > 0   ? o.maxBytes
               : configured > 0 ? configured
               : download       ? kDefaultMaxDownloadBytes
                                : kDefaultMaxReplyBytes;
@@ -471,8 +471,9 @@ void pump() {
     curl_multi_perform(s.multi, &running);
     while (CURLMsg* msg = curl_multi_info_read(s.multi, &running)) {
         if (msg->msg != CURLMSG_DONE) continue;
-        const auto it = std::find_if(s.transfers.begin(), s.transfers.end(),
-                                     [&](const auto& entry) { return entry.second->easy == msg->easy_handle; });
+        const auto it = std::find_if(s.transfers.begin(), s.transfers.end(), [&](const auto& entry) {
+            return entry.second->easy == msg->easy_handle;
+        });
         if (it == s.transfers.end()) continue;
         Transfer& t = *it->second;
         const CURLcode result = msg->data.result;
@@ -494,7 +495,8 @@ void pump() {
 
 bool onTheWire() {
     const auto& transfers = state().transfers;
-    return std::any_of(transfers.begin(), transfers.end(), [](const auto& entry) { return !entry.second->ended; });
+    return std::any_of(transfers.begin(), transfers.end(),
+                       [](const auto& entry) { return !entry.second->ended; });
 }
 
 // Headless waits (loop::advanceWaiting): until every transfer on the wire has ended, bounded.
@@ -503,9 +505,11 @@ void waitForWire() {
     if (s.polling) return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWireWaitMs);
     while (onTheWire()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return;
-        curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 50)), nullptr);
+        curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 50)),
+                        nullptr);
         pump();
     }
 }

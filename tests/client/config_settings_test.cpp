@@ -6,6 +6,7 @@
 #include "config/settings.h"
 #include "engine/TempDir.h"
 #include "engine/fs/Fs.h"
+#include "engine/system/System.h"
 
 using namespace engine;
 using testsupport::TempDir;
@@ -17,7 +18,7 @@ TEST(Settings, file_fills_every_field) {
         "logUploadHost": "logs.test", "logUploadTestHost": "logs-dev.test",
         "canPrint": 1, "isOurSDK": true, "testNet": 0, "testPay": 1,
         "platform": "iPhone OS", "simulator": true, "wireKey": "a2V5", "patchPublicKey": "cHVi",
-        "areaRankHosts": ["rank.test"], "somethingNew": 5 })"));
+        "areaRankHosts": ["rank.test"], "maxReplyBytes": 2048, "maxDownloadBytes": 0, "somethingNew": 5 })"));
     const auto r = config::loadFile(path);
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& s = r.settings;
@@ -32,6 +33,8 @@ TEST(Settings, file_fills_every_field) {
     EXPECT_TRUE(s.simulator);
     EXPECT_EQ(s.wireKey, "a2V5");
     EXPECT_EQ(s.areaRankHosts, (std::vector<std::string>{"rank.test"}));
+    EXPECT_EQ(s.maxReplyBytes, 2048);
+    EXPECT_EQ(s.maxDownloadBytes, 0);
     EXPECT_EQ(r.source, path);
 
     const std::string text = config::describe(s);
@@ -58,6 +61,8 @@ TEST(Settings, defaults_are_empty_and_bad_files_are_errors) {
         {R"({"canPrint": 2})", "canPrint"},
         {R"({"lineUrl": 5})", "lineUrl"},
         {R"({"areaRankHosts": "one"})", "areaRankHosts"},
+        {R"({"maxReplyBytes": "8 MiB"})", "maxReplyBytes"},
+        {R"({"maxDownloadBytes": -1})", "must not be negative"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(fs::writeFile(t / "bad.json", c.text));
@@ -100,4 +105,16 @@ TEST(Settings, area_rank_addresses_must_name_a_listed_host) {
     };
     for (const auto& c : cases) EXPECT_EQ(config::isAllowedAreaRankUrl(s, c.url), c.allowed) << c.url;
     EXPECT_FALSE(config::isAllowedAreaRankUrl({}, "http://rank.example.test/"));
+}
+
+TEST(Settings, setting_them_hands_the_platform_and_the_simulator_to_the_engine) {
+    config::Settings s;
+    s.platform = "Android";
+    s.simulator = true;
+    config::setCurrent(s);
+    EXPECT_EQ(engine::system::platformName(), "Android");
+    EXPECT_TRUE(engine::system::isSimulator());
+    config::setCurrent({});
+    EXPECT_NE(engine::system::platformName(), "Android");
+    EXPECT_FALSE(engine::system::isSimulator());
 }

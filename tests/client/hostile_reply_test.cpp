@@ -13,11 +13,10 @@
 #include <mutex>
 #include <thread>
 
+#include "config/settings.h"
 #include "data/runtimeData.h"
 #include "data/storageData.h"
-#include "wire/Body.h"
 #include "engine/core/Loop.h"
-#include "config/settings.h"
 #include "gamelib/gDebug.h"
 #include "gamelib/gNet.h"
 #include "model/userModel.h"
@@ -27,6 +26,7 @@
 #include "sdks/sdk.h"
 #include "sdks/tools.h"
 #include "support/TestEnv.h"
+#include "wire/Body.h"
 
 using nlohmann::json;
 

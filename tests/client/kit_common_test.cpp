@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/display/Display.h"
 #include "config/settings.h"
+#include "engine/display/Display.h"
 #include "engine/system/System.h"
 #include "gamelib/fix.h"
 #include "kit_support.h"

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "config/settings.h"
 #include "data/clientData.h"
 #include "data/runtimeData.h"
 #include "data/storageData.h"
@@ -19,7 +20,6 @@
 #include "engine/fs/Fs.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Composer.h"
-#include "config/settings.h"
 #include "engine/widget/ScrollView.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
@@ -242,7 +242,8 @@ TEST_F(Road, a_start_applies_an_encrypted_signed_patch_from_documents) {
         {"roleIndex", json::array({{{"roleType", 0}, {"roleID", 0}, {"name", ""}}})},
         {"passText", json::array({json::array({json::array({{{"roleIndex", 1}, {"content", "补丁"}}})})})}};
     nativeBridge::install(nativeBridge::makeNative(wireKey));
-    const auto patch = security::makePatch(json{{"data.passStory", story.dump()}}.dump(), "201801010000", publisher.second);
+    const auto patch =
+        security::makePatch(json{{"data.passStory", story.dump()}}.dump(), "201801010000", publisher.second);
     ASSERT_TRUE(patch);
     nativeBridge::install(nativeBridgeStub::make());
     ASSERT_TRUE(engine::fs::makeDirs(app.docs() + "/patch"));

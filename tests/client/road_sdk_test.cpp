@@ -1,11 +1,11 @@
 // The channel SDK facade, the channels and the route-line and user-centre requests.
 #include <gtest/gtest.h>
 
+#include "config/settings.h"
 #include "data/runtimeData.h"
 #include "data/storageData.h"
 #include "engine/display/Container.h"
 #include "engine/input/Input.h"
-#include "config/settings.h"
 #include "engine/widget/TableView.h"
 #include "model/userModel.h"
 #include "road_support.h"

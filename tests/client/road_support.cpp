@@ -2,11 +2,11 @@
 
 #include <atomic>
 
+#include "config/settings.h"
 #include "data/runtimeData.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
 #include "engine/net/Net.h"
-#include "config/settings.h"
 #include "gamelib/gNet.h"
 #include "model/userModel.h"
 #include "sdks/model/sdkui.h"

@@ -1,11 +1,11 @@
 // The request queue and the transport against the local server over real HTTP on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include "config/settings.h"
 #include "data/runtimeData.h"
 #include "devserver/Server.h"
 #include "engine/core/Loop.h"
 #include "engine/net/Net.h"
-#include "config/settings.h"
 #include "gamelib/gNet.h"
 #include "model/userModel.h"
 #include "sdks/nativeBridge.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "config/settings.h"
 #include "data/runtimeData.h"
 #include "engine/codec/Cipher.h"
-#include "config/settings.h"
 #include "gamelib/gNet.h"
 #include "model/userModel.h"
 #include "sdks/nativeBridge.h"

@@ -22,7 +22,8 @@ TEST(Settings, the_loader_finds_reads_and_checks_the_file) {
     const auto none = settings::loadForStart(std::nullopt, t / "docs", {"first.json"});
     EXPECT_TRUE(none.ok());
     EXPECT_TRUE(none.values.empty());
-    EXPECT_FALSE(settings::loadForStart(t / "absent.json", t.path, {"first.json"}).ok());  // a named file must exist
+    EXPECT_FALSE(
+        settings::loadForStart(t / "absent.json", t.path, {"first.json"}).ok());  // a named file must exist
 
     struct Case {
         const char* text;
