@@ -10,7 +10,7 @@
 #include "gamelib/gUI_detail.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
-#include "scene/map/allianceViewModel.h"
+#include "model/allianceModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "tools/layout.h"
@@ -40,7 +40,7 @@ std::shared_ptr<ui::Group> allianceDetailInfo(const AllianceDetailOptions& o) {
     common::tryCall(o.onShowFunc);
     if (!o.allianceData) return nullptr;
     const auto& a = *o.allianceData;
-    static const std::vector<scene::map::AllianceMember> kNone;
+    static const std::vector<allianceModel::AllianceMember> kNone;
     const auto& members = o.memberData ? *o.memberData : kNone;
 
     auto layer = detail::modalLayer(0.7);

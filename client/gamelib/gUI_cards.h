@@ -15,10 +15,10 @@
 #include "ui/module/multiText.h"
 #include "ui/module/scrollHost.h"
 
-namespace scene::map {
+namespace allianceModel {
 struct AllianceBase;
 struct AllianceMember;
-}  // namespace scene::map
+}  // namespace allianceModel
 
 namespace gUI {
 
@@ -33,8 +33,8 @@ void playerInfo(int64_t userID, std::optional<int64_t> areaType = std::nullopt, 
 // ---- Alliance card ----
 
 struct AllianceDetailOptions {
-    const scene::map::AllianceBase* allianceData = nullptr;
-    const std::vector<scene::map::AllianceMember>* memberData = nullptr;
+    const allianceModel::AllianceBase* allianceData = nullptr;
+    const std::vector<allianceModel::AllianceMember>* memberData = nullptr;
     std::function<void()> onShowFunc{};  // runs before anything is drawn
 };
 // The card of one alliance over a dimming mask; it draws what it is given and sends nothing.

@@ -3,6 +3,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
 #include "engine/widget/TextField.h"
+#include "gamelib/childNaming.h"
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
 #include "gamelib/gFunc.h"
@@ -13,7 +14,6 @@
 #include "gamelib/gUI_detail.h"
 #include "gamelib/gUI_popups.h"
 #include "model/userModel.h"
-#include "scene/home/childViewModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "tools/layout.h"
@@ -117,7 +117,8 @@ std::shared_ptr<ui::Group> rename(const RenameOptions& o) {
             if (o.onComplete) o.onComplete(name, {});
             return;
         }
-        auto model = gFunc::getModel<scene::home::childViewModel>("home.childView");
+        auto found = gFunc::getModel("home.childView");
+        auto* model = dynamic_cast<ChildNaming*>(found.get());
         if (!model) return;
         const auto onComplete = o.onComplete;
         const auto onComplete1 = o.onComplete1;
@@ -125,7 +126,7 @@ std::shared_ptr<ui::Group> rename(const RenameOptions& o) {
                                         [name, onComplete, onComplete1] {
                                             if (onComplete) onComplete(name, onComplete1);
                                         }),
-                             {.childID = static_cast<int>(o.childID), .nickName = name});
+                             {.childID = static_cast<int>(o.childID), .nickName = name}, {});
     };
     auto ok = createCommonButtonNew(
         {.text = "确定", .width = 183.0, .height = 65.0, .onRelease = onOk, .btnType = 117, .parent = g});

@@ -22,7 +22,7 @@
 #include "model/childModel.h"
 #include "model/userModel.h"
 #include "scene/home/childViewModel.h"
-#include "scene/map/allianceViewModel.h"
+#include "model/allianceModel.h"
 #include "support/TestEnv.h"
 #include "support/harness/ClientHarness.h"
 #include "ui/module/multiText.h"
@@ -205,16 +205,16 @@ class AllianceCard : public Cards {
                                                     {{"lv", 2}, {"exp", 1000}, {"maxNum", 25}},
                                                     {{"lv", 3}, {"exp", 3000}, {"maxNum", 30}}});
     }
-    scene::map::AllianceBase base(json level, int64_t influence) {
-        return scene::map::allianceBaseOf(
+    allianceModel::AllianceBase base(json level, int64_t influence) {
+        return allianceModel::allianceBaseOf(
             {7, "风雨同舟", level, 860, "王安石", 52000, 9, influence, "同心协力，共创辉煌！", "", "", "12345678", 0, 0});
     }
-    std::vector<scene::map::AllianceMember> members(int n) {
+    std::vector<allianceModel::AllianceMember> members(int n) {
         json rows = json::array();
         const char* names[] = {"王安石", "苏轼", "李清照", "辛弃疾", "花木兰", "岳飞", "测试", "司马光", "欧阳修", "范仲淹"};
         for (int i = 0; i < n; ++i)
             rows.push_back({i == 6 ? 300302 : 200001 + i, names[i % 10], i == 0 ? 1 : i < 2 ? 2 : i < 4 ? 3 : 4});
-        return scene::map::allianceMembersOf(rows);
+        return allianceModel::allianceMembersOf(rows);
     }
 };
 
@@ -259,7 +259,7 @@ TEST_F(AllianceCard, five_rows_the_member_count_and_the_own_row_in_deep_yellow) 
 
 TEST_F(AllianceCard, the_top_level_shows_max_and_a_small_influence_its_plain_number) {
     const auto a = base(3, 99999999);
-    const std::vector<scene::map::AllianceMember> none;
+    const std::vector<allianceModel::AllianceMember> none;
     gUI::allianceDetailInfo({.allianceData = &a, .memberData = &none});
     app.advance(600);
     const auto values = app.texts("gAllianceCard/txtValue");

@@ -5,20 +5,16 @@
 #include <string>
 
 #include "gamelib/SceneModel.h"
+#include "gamelib/childNaming.h"
 
 namespace scene::home {
 
-class childViewModel : public SceneModel {
+class childViewModel : public SceneModel, public gUI::ChildNaming {
   public:
-    struct ChangeName {
-        int childID = 0;
-        std::string nickName;
-    };
-    // Unchanged name: onUnchanged (when given), nothing sent. A name another of the player's
-    // children bears: the toast "已有孩子叫这个名字！", nothing sent. Otherwise "150101"; its
-    // reply sets the ingots and the child's name, then callback. A refusal calls nothing.
+    using ChangeName = gUI::ChildNaming::ChangeName;
+    // The name dialog's contract (gamelib/childNaming.h).
     void reqChangeName(std::function<void()> callback, const ChangeName& args,
-                       std::function<void()> onUnchanged = {});
+                       std::function<void()> onUnchanged = {}) override;
     // Whether any of the player's children, minor or adult, bears the name.
     bool isSameName(const std::string& name) const;
 };

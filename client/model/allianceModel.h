@@ -7,7 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace scene::map {
+namespace allianceModel {
 
 struct AllianceBase {
     int64_t allianceID = 0;
@@ -38,4 +38,4 @@ AllianceBase allianceBaseOf(const nlohmann::json& record);
 // Rows that are not lists are skipped.
 std::vector<AllianceMember> allianceMembersOf(const nlohmann::json& rows);
 
-}  // namespace scene::map
+}  // namespace allianceModel

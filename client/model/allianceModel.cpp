@@ -1,4 +1,4 @@
-#include "scene/map/allianceViewModel.h"
+#include "model/allianceModel.h"
 
 #include <nlohmann/json.hpp>
 
@@ -6,7 +6,7 @@
 #include "util/numText.h"
 #include "model/modelTables.h"
 
-namespace scene::map {
+namespace allianceModel {
 
 namespace {
 
@@ -59,4 +59,4 @@ std::vector<AllianceMember> allianceMembersOf(const nlohmann::json& rows) {
     return members;
 }
 
-}  // namespace scene::map
+}  // namespace allianceModel
