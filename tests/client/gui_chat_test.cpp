@@ -387,6 +387,25 @@ TEST_F(ChatPanel, the_alliance_page_draws_positions_and_sends_to_the_alliance) {
     ASSERT_FALSE(names.empty());
     EXPECT_TRUE(contains(names, "苏轼(成员)"));
     shot("chat_alliance");
+    // A tap on a name opens the sender's card, with the row's first field as the area.
+    engine::ObjectPtr name;
+    std::function<void(const engine::ObjectPtr&)> walk = [&](const engine::ObjectPtr& o) {
+        if (auto* t = dynamic_cast<engine::Text*>(o.get()); t && t->text() == "苏轼(成员)") name = o;
+        if (auto* g = o->asGroup())
+            for (const auto& c : g->children()) walk(c);
+    };
+    walk(app.find("gChatPanel/gChatList"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(engine::input::tapObject(name));
+    app.advance(600);
+    const auto asked = app.server().received("0005_CT");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0]["userID"], 200003);
+    EXPECT_EQ(asked[0]["areaType"], 12);
+    EXPECT_EQ(app.text("gPlayerCard/txtName"), "苏轼");
+    EXPECT_NE(app.find("gPlayerCard/btnReport"), nullptr);
+    ASSERT_TRUE(app.tap("gPlayerCard/btnClose"));
+    app.advance(600);
     type("盟友们今晚打boss");
     send();
     ASSERT_EQ(app.server().received("0006_CT").size(), 1u);
