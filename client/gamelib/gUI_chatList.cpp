@@ -16,6 +16,7 @@
 #include "gamelib/gUI_detail.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
+#include "tools/common.h"
 #include "tools/timelib.h"
 #include "ui/module/sprite9Image.h"
 
@@ -39,6 +40,20 @@ constexpr double kNameLeft = -295, kTimeRight = 295, kNameY = 24;
 constexpr double kTextLeft = -280, kTextTop = 56, kTextWidth = 560, kTextSize = 24;
 constexpr double kFramePad = 15;
 
+// A message from the server is drawn as it stands, up to a length no sender can type: a hostile
+// row of megabytes would otherwise stall the frame that measures it. The report keeps the whole.
+constexpr int kMaxShownChars = 300;
+std::string shownText(const std::string& text) {
+    if (text.size() <= kMaxShownChars) return text;  // fewer bytes than the limit's characters
+    std::string cut;
+    int n = 0;
+    for (const auto& ch : common::ustring(text)) {
+        if (++n > kMaxShownChars) return cut + "...";
+        cut += ch;
+    }
+    return cut;
+}
+
 double messageHeight(const std::string& text) {
     // Measured by the engine's own wrapping, so the row drawn later is exactly this tall.
     engine::Text measure({.text = text, .width = kTextWidth, .fontSize = kTextSize});
@@ -46,7 +61,7 @@ double messageHeight(const std::string& text) {
 }
 
 double rowHeight(int channel, const json& row) {
-    return kTextTop + messageHeight(chatRowOf(channel, row).text) + kFramePad;
+    return kTextTop + messageHeight(shownText(chatRowOf(channel, row).text)) + kFramePad;
 }
 
 // The row's time line. A peer's send time is shown only when it is a real
@@ -132,7 +147,8 @@ std::shared_ptr<ui::Group> buildRow(int channel, const json& data, const ui::Scr
     time->y = kNameY;
     gColor::setColorHex(time.get(), "dcd55c");
 
-    auto message = fix::newText({.parent = item.get(), .text = r.text, .width = kTextWidth, .fontSize = kTextSize});
+    auto message =
+        fix::newText({.parent = item.get(), .text = shownText(r.text), .width = kTextWidth, .fontSize = kTextSize});
     message->name = "txtMessage";
     message->anchorX = 0;
     message->anchorY = 0;

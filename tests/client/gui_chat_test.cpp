@@ -460,6 +460,14 @@ TEST(ChatRows, honour_colours_and_badges_follow_each_channel) {
         EXPECT_EQ(std::dynamic_pointer_cast<engine::Text>(item->findPath("txtMessage"))->text(), "<b>粗</b>");
         item->removeSelf();
     }
+    // A huge message is drawn cut, at a length no sender can type.
+    std::string huge;
+    for (int i = 0; i < 100000; ++i) huge += "长";
+    auto big = gUI::chat::rowBuilder(1).createItem(json{7, "甲", 12, huge, "2019-03-03 09:00:00", 0, 0}, {});
+    const auto shown = std::dynamic_pointer_cast<engine::Text>(big->findPath("txtMessage"))->text();
+    EXPECT_EQ(shown.size(), 300u * 3 + 3);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+    big->removeSelf();
     // The alliance row's name carries its position.
     auto ally = gUI::chat::rowBuilder(2).createItem(json{12, 1, 7, "乙", "x", "2019-03-03 09:00:00", 0, 0, 1}, {});
     EXPECT_EQ(std::dynamic_pointer_cast<engine::Text>(ally->findPath("txtName"))->text(), "乙(盟主)");
