@@ -379,6 +379,25 @@ TEST_F(ChatPanel, tabs_follow_the_alliance_and_the_banner_opens_the_cross_server
     EXPECT_EQ(app.text("gChatPanel/txtHorns"), "0");
 }
 
+TEST_F(ChatPanel, a_tab_switch_builds_the_chosen_page_afresh) {
+    login(300111);
+    openPanel(1);
+    const auto crossFetches = app.server().received("0010_CT").size();
+    ASSERT_TRUE(app.tap("gChatPanel/tab3/btn"));
+    app.advance(600);
+    EXPECT_GT(app.server().received("0010_CT").size(), crossFetches);
+    EXPECT_NE(app.find("gChatPanel/txtHorns"), nullptr);
+    EXPECT_EQ(app.text("gChatPanel/txtHint"), "*跨服聊天需消耗跨服喇叭x1");
+    EXPECT_TRUE(contains(messages(), "才女在此，谁来对诗？"));
+    // Back on the world tab: its own page, asked again with an empty key.
+    ASSERT_TRUE(app.tap("gChatPanel/tab1/btn"));
+    app.advance(600);
+    EXPECT_EQ(app.find("gChatPanel/txtHorns"), nullptr);
+    EXPECT_EQ(app.server().received("0002_CT").back()["loadTime"], "");
+    EXPECT_FALSE(messages().empty());
+    EXPECT_EQ(app.texts("gChatPanel/gPage").size(), 1u);
+}
+
 TEST_F(ChatPanel, the_alliance_page_draws_positions_and_sends_to_the_alliance) {
     login(300109, {{"alliance", {{"allianceID", 1}, {"position", 1}}}});
     openPanel(2);
