@@ -17,6 +17,7 @@
 #include "engine/display/Text.h"
 #include "engine/input/Input.h"
 #include "engine/net/Net.h"
+#include "engine/scene/Composer.h"
 #include "gamelib/Screen.h"
 #include "gamelib/gDebug.h"
 #include "gamelib/gGuide.h"
@@ -81,6 +82,7 @@ ClientHarness::ClientHarness() {
     engine::loop::resetForTests();
     // Failures are caught and logged as in the client: a test sees "error.txt", not a crash.
     gDebug::installGuard();
+    screens::showLoadFailures();
     const auto base = fs::temp_directory_path() /
                       ("harness-" + std::to_string(::getpid()) + "-" +
                        std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -127,6 +129,7 @@ ClientHarness::~ClientHarness() {
     for (int i = 0; i < 200 && engine::net::activeCount() > 0; ++i) engine::net::waitForActivity(5);
     engine::loop::resetForTests();
     engine::loop::setGuard({});
+    engine::composer::setFailureListener({});
     gNet::resetForTests();
     server_.reset();
     std::error_code ec;
