@@ -36,17 +36,7 @@ namespace {
 
 class Road : public ::testing::Test {
   protected:
-    void SetUp() override {
-        engine::settings::Settings s;
-        s.lineUrl = app.server().baseUrl() + "/Lines_KORVAST/lines";
-        s.canPrint = 1;  // plain bodies: the shared server has its own key
-        s.isOurSDK = 1;
-        s.platform = "Android";
-        engine::settings::setCurrent(s);
-        sdk::resetForTests();
-        sdkui::resetForTests();
-        startup::resetForTests();
-    }
+    void SetUp() override { app.onTheRoad(); }
     void TearDown() override {
         tools::hideLoading();
         startup::resetForTests();

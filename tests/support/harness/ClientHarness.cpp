@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/net/Net.h"
 #include "engine/scene/Composer.h"
+#include "engine/system/Settings.h"
 #include "gamelib/Screen.h"
 #include "gamelib/gDebug.h"
 #include "gamelib/gGuide.h"
@@ -26,10 +27,13 @@
 #include "gamelib/gReq.h"
 #include "hotModel/hotMod.h"
 #include "hotModel/requireFix.h"
+#include "main/startup.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
 #include "sdks/nativeBridge.h"
+#include "sdks/model/sdkui.h"
 #include "sdks/nativeBridgeStub.h"
+#include "sdks/sdk.h"
 #include "support/TestEnv.h"
 #include "tools/netModule.h"
 #include "tools/timelib.h"
@@ -134,6 +138,18 @@ ClientHarness::~ClientHarness() {
     server_.reset();
     std::error_code ec;
     fs::remove_all(fs::path(docs_).parent_path(), ec);
+}
+
+void ClientHarness::onTheRoad() {
+    engine::settings::Settings s;
+    s.lineUrl = server().baseUrl() + "/Lines_KORVAST/lines";
+    s.canPrint = 1;  // plain bodies: the shared server has its own key
+    s.isOurSDK = 1;
+    s.platform = "Android";
+    engine::settings::setCurrent(s);
+    sdk::resetForTests();
+    sdkui::resetForTests();
+    startup::resetForTests();
 }
 
 void ClientHarness::advance(double ms) {
