@@ -35,6 +35,7 @@ std::string kindOf(const engine::DisplayObject& object);
 class Nodes {
   public:
     Nodes() = default;
+    virtual ~Nodes() = default;  // declared structs are held and deleted as Nodes
     Nodes(const Nodes&) = delete;
     Nodes& operator=(const Nodes&) = delete;
 
