@@ -3,13 +3,17 @@
 // the player, in "error.txt", and leaves them where they were.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/display/Text.h"
 #include "engine/fs/Fs.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/Screen.h"
 #include "gamelib/gFunc.h"
+#include "support/TestEnv.h"
 #include "support/harness/ClientHarness.h"
 #include "ui/loader.h"
 #include "ui/module/button.h"
@@ -165,6 +169,16 @@ TEST(Nodes, a_missing_or_wrongly_typed_node_fails_the_load_naming_file_and_node_
     EXPECT_FALSE(missing.gOk);  // nothing stays bound after a failed load
 }
 
+TEST_F(Contract, every_screen_of_the_game_finds_its_declared_nodes_in_its_layout) {
+    int checked = 0;
+    for (const auto& name : screens::screenNames()) {
+        if (name.substr(0, name.find('.')).ends_with("test")) continue;  // this program's own
+        EXPECT_EQ(screens::checkLayout(name), "") << name;
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
+}
+
 TEST_F(Contract, a_screen_reaches_its_declared_nodes_in_create) {
     gFunc::gotoScene("contracttest.dialogView");
     app.advance(50);
@@ -197,6 +211,10 @@ TEST_F(Contract, a_layout_that_breaks_the_contract_is_a_load_error_shown_and_log
         EXPECT_TRUE(app.shows("数据异常!"));
         EXPECT_TRUE(app.shows(c.screen));
         EXPECT_TRUE(app.shows(c.fault));
+        if (c.screen == "contracttest.missingView") {
+            std::filesystem::create_directories(testsupport::buildDir() + "/screenshots");
+            EXPECT_TRUE(engine::render::screenshot(testsupport::buildDir() + "/screenshots/screen_load_error.png"));
+        }
         if (c.fault.starts_with("screen")) {
             EXPECT_EQ(screens::checkLayout(c.screen), c.fault);
         } else {
