@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "main/wiring.h"
 #include "support/tour/Tour.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         } else
             only.push_back(arg);
     }
+    startup::wire();  // the layers met as start-up meets them
     const auto outcomes = tour::walk(shots, std::cout, only);
     int failed = 0;
     for (const auto& o : outcomes)

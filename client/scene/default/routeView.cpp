@@ -217,8 +217,14 @@ class routeView : public LayoutScreen<BackdropNodes> {
         // The page comes once the panel stands; it lies in the dialog's layer and goes with it.
         auto showPage = [web, url](gUI::Dialog& d) {
             if (url.empty()) return;
-            *web = engine::widget::newWebView(
-                {.parent = &d, .x = kMidX, .y = kMidY, .width = 609, .height = 601, .transparent = true});
+            *web = engine::widget::newWebView({.parent = &d,
+                                               .x = kMidX,
+                                               .y = kMidY,
+                                               .width = 609,
+                                               .height = 601,
+                                               .transparent = true,
+                                               .refusedText = ui::kWebRefused,
+                                               .failedText = ui::kWebFailed});
             (*web)->name = "noticeWeb";
             (*web)->request(url);
         };

@@ -18,7 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/net/Net.h"
 #include "engine/scene/Composer.h"
-#include "engine/system/Settings.h"
+#include "config/settings.h"
 #include "gamelib/Screen.h"
 #include "gamelib/gDebug.h"
 #include "gamelib/gGuide.h"
@@ -141,12 +141,12 @@ ClientHarness::~ClientHarness() {
 }
 
 void ClientHarness::onTheRoad() {
-    engine::settings::Settings s;
+    config::Settings s;
     s.lineUrl = server().baseUrl() + "/Lines_KORVAST/lines";
     s.canPrint = 1;  // plain bodies: the shared server has its own key
     s.isOurSDK = 1;
     s.platform = "Android";
-    engine::settings::setCurrent(s);
+    config::setCurrent(s);
     sdk::resetForTests();
     sdkui::resetForTests();
     startup::resetForTests();

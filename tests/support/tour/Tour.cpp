@@ -8,7 +8,7 @@
 #include "engine/fs/Fs.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Composer.h"
-#include "engine/system/Settings.h"
+#include "config/settings.h"
 #include "gamelib/Screen.h"
 #include "gamelib/gFunc.h"
 #include "main/startup.h"
@@ -49,7 +49,7 @@ void leaveTheRoad() {
     sdkui::resetForTests();
     sdk::resetForTests();
     startup::resetForTests();
-    engine::settings::setCurrent({});
+    config::setCurrent({});
 }
 
 void run(harness::ClientHarness& app, double ms) {
