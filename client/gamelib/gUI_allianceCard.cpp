@@ -8,6 +8,7 @@
 #include "gamelib/gUI_boxes.h"
 #include "gamelib/gUI_cards.h"
 #include "gamelib/gUI_detail.h"
+#include "gamelib/gUI_dialog.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
 #include "model/allianceModel.h"
@@ -43,10 +44,10 @@ std::shared_ptr<ui::Group> allianceDetailInfo(const AllianceDetailOptions& o) {
     static const std::vector<allianceModel::AllianceMember> kNone;
     const auto& members = o.memberData ? *o.memberData : kNone;
 
-    auto layer = detail::modalLayer(0.7);
-    layer->name = "gAllianceCard";
+    auto dialog = openDialog({.name = "gAllianceCard", .maskAlpha = 0.7});
     auto box = createCommonBox(kBoxW, kBoxH);
-    layer->insert(box->root);
+    dialog->panel->insert(box->root);
+    box->root->x = box->root->y = 0;
     auto* c = box->root.get();
     c->name = "gCard";
     if (auto plate = box->root->find("gBack/imgTitlebg")) plate->y = -kBoxH / 2;
@@ -166,16 +167,11 @@ std::shared_ptr<ui::Group> allianceDetailInfo(const AllianceDetailOptions& o) {
     c->insert(list);
     list->name = "gMemberList";
 
-    std::weak_ptr<ui::LayoutRoot> weakCard = box->root;
-    std::weak_ptr<ui::Group> weakLayer = layer;
     if (auto close = box->root->f<ui::Button>("btnClose")) {
         close->y = -kBoxH / 2 + 30;
-        close->_onRelease = [weakCard, weakLayer](const engine::Event&) {
-            detail::closeWithPopOut(weakCard.lock(), weakLayer.lock());
-        };
+        dialog->closeOn(close);
     }
-    animations::popIn(box->root);
-    return layer;
+    return dialog;
 }
 
 }  // namespace gUI

@@ -15,6 +15,7 @@
 #include "gamelib/gUI_chatList.h"
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_detail.h"
+#include "gamelib/gUI_dialog.h"
 #include "model/userModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
@@ -147,7 +148,7 @@ struct ChatPage {
     std::weak_ptr<engine::Text> counter, horns;
 };
 
-class ChatPanel : public ui::Group {
+class ChatPanel : public Dialog {
   public:
     std::weak_ptr<ChatGroup> chat;
     std::shared_ptr<ui::Group> box, pageArea;
@@ -165,7 +166,7 @@ class ChatPanel : public ui::Group {
     void pullHistory(const std::shared_ptr<ChatPage>& page);
     void send(const std::shared_ptr<ChatPage>& page);
     void markDeadInternal() override {
-        ui::Group::markDeadInternal();
+        Dialog::markDeadInternal();
         if (poll) poll->stop();
     }
 
@@ -419,19 +420,11 @@ void ChatPanel::send(const std::shared_ptr<ChatPage>& p) {
 void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
     if (!common::isExist(group) || common::isExist(group->panel.lock())) return;
     auto* parent = group->parent() ? group->parent() : engine::stage().get();
-    auto root = std::make_shared<ChatPanel>();
-    parent->insert(root);
-    root->name = "gChatPanel";
+    auto root = openDialog<ChatPanel>({.parent = parent, .name = "gChatPanel", .maskAlpha = 0.7});
     root->chat = group;
     group->panel = root;
-
     // The mask only takes the keyboard away.
-    auto mask = engine::display::newRect(root.get(), ui::_MW, ui::_MH, ui::_W, ui::_H);
-    mask->name = "imgMask";
-    mask->setFillColor(0, 0, 0);
-    mask->alpha = 0.7;
-    mask->addEventListener("touch", [](engine::Event&) { return true; });
-    mask->addEventListener("tap", [](engine::Event&) {
+    root->mask->addEventListener("tap", [](engine::Event&) {
         focusAway();
         return true;
     });
@@ -451,7 +444,8 @@ void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
         if (rawWarning->x + rawWarning->width() < 0) rawWarning->x = ui::_W;
     });
 
-    root->box = detail::centredPanel(*root);
+    root->box = root->panel;
+    root->box->toFront();  // above the warning strip
     root->box->name = "gBox";
     auto& box = *root->box;
     auto swallow = engine::display::newRect(&box, 0, 0, kPanelW, kPanelH);
@@ -468,16 +462,10 @@ void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
                                 .x = kPanelW / 2 - 30,
                                 .y = -kPanelH / 2 + 30});
     close->name = "btnClose";
-    close->_onRelease = [weakRoot](const engine::Event&) {
-        auto r = weakRoot.lock();
-        if (!r) return;
-        detail::playButton();
-        std::weak_ptr<ChatGroup> weakChat = r->chat;
-        animations::popOut(r->box, {.onComplete = [weakChat, weakRoot] {
-                               if (auto c = weakChat.lock(); c && c->closeFunc) c->closeFunc();
-                               else common::cleanGroups(weakRoot.lock());
-                           }});
-    };
+    std::weak_ptr<ChatGroup> weakChat = group;
+    root->closeOn(close, [weakChat] {
+        if (auto c = weakChat.lock(); c && c->closeFunc) c->closeFunc();
+    });
 
     root->pageArea = ui::newGroup(&box);
     root->pageArea->name = "gPageArea";
@@ -523,13 +511,12 @@ void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
         auto r = weakRoot.lock();
         if (!common::isExist(r)) return;
         if (r->poll) r->poll->stop();
-        common::cleanGroups(r);
+        r->closeNow();
     };
 
     // The tab at the channel's position; cross-server is second when there is no alliance tab.
     std::size_t first = static_cast<std::size_t>(group->channel);
     if (group->channel == kCross && (offered.size() < 2 || offered[1] != kAlliance)) first = 2;
-    animations::popIn(root->box);
     root->select(first);
 }
 

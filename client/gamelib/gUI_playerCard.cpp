@@ -12,6 +12,7 @@
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_cards.h"
 #include "gamelib/gUI_detail.h"
+#include "gamelib/gUI_dialog.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
 #include "tools/animations.h"
@@ -88,9 +89,8 @@ constexpr double kCardW = 640, kCardH = 1040;
 
 void showCard(const PlayerInfo& p, int64_t userID, int64_t areaType, const std::string& text,
               const std::string& sendTime) {
-    auto layer = detail::modalLayer(0.7);
-    layer->name = "gPlayerCard";
-    auto card = detail::centredPanel(*layer);
+    auto dialog = openDialog({.name = "gPlayerCard", .maskAlpha = 0.7});
+    auto card = dialog->panel;
     card->name = "gCard";
     auto* c = card.get();
     ui::newSprite9Image({.path = "assets/image/image9/image77.png", .width = kCardW, .height = kCardH, .parent = c});
@@ -181,16 +181,13 @@ void showCard(const PlayerInfo& p, int64_t userID, int64_t areaType, const std::
         }
     }
 
-    std::weak_ptr<ui::Group> weakCard = card, weakLayer = layer;
     auto close = ui::newButton({.default_ = "assets/image/button/btn7.png",
                                 .over = "assets/image/button/btn7_over.png",
                                 .parent = c,
                                 .x = kCardW / 2 - 30,
                                 .y = -kCardH / 2 + 30});
     close->name = "btnClose";
-    close->_onRelease = [weakCard, weakLayer](const engine::Event&) {
-        detail::closeWithPopOut(weakCard.lock(), weakLayer.lock());
-    };
+    dialog->closeOn(close);
 
     if (!text.empty() && userID != userModel::data.userID) {
         const std::string nick = p.nickName;
@@ -198,24 +195,25 @@ void showCard(const PlayerInfo& p, int64_t userID, int64_t areaType, const std::
             {.text = "举报",
              .width = 151.0,
              .height = 64.0,
-             .onRelease =
-                 [weakCard, userID, text, sendTime, nick](const engine::Event&) {
+             .onRelease = dialog->bind(
+                 [dialog = std::weak_ptr<Dialog>(dialog), userID, text, sendTime, nick](const engine::Event&) {
                      detail::playButton();
                      const std::string key = std::to_string(userID) + sendTime;
                      if (userModel::sceneData.tReport.contains(key)) {
                          toast("已举报，请等待客服处理！");
                          return;
                      }
+                     auto d = dialog.lock();
+                     if (!d) return;
                      gReq::reqReport({.msgContext = text, .userID = userID, .name = nick, .sendTime = sendTime},
-                                     life::bind(weakCard.lock(), [] { toast("举报成功！"); }));
-                 },
+                                     d->bind([] { toast("举报成功！"); }));
+                 }),
              .btnType = 36,
              .parent = c});
         report->name = "btnReport";
         report->x = kCardW / 2 - 90;
         report->y = kCardH / 2 + 45;
     }
-    animations::popIn(card);
 }
 
 }  // namespace

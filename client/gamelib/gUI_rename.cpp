@@ -12,6 +12,7 @@
 #include "gamelib/gUI_cards.h"
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_detail.h"
+#include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_popups.h"
 #include "model/userModel.h"
 #include "tools/animations.h"
@@ -22,14 +23,23 @@
 
 namespace gUI {
 
+namespace {
+
+// The dialog as an owner, or a gone one.
+life::Owner outerOwner(const std::weak_ptr<Dialog>& dialog) {
+    if (auto d = dialog.lock()) return d->owner();
+    return life::Owner(std::weak_ptr<engine::DisplayObject>());
+}
+
+}  // namespace
+
 std::shared_ptr<ui::Group> rename(const RenameOptions& o) {
     const int mode = o.birth == 2 || o.birth == 3 ? o.birth : 1;
     const bool costly = mode != 1;
     const int64_t cost = mode == 3 ? o.childID : kChildRenameCost;
 
-    auto outer = detail::modalLayer(0.7);
-    outer->name = "gRename";
-    auto inner = detail::centredPanel(*outer);
+    auto outer = openDialog({.name = "gRename", .maskAlpha = 0.7});
+    auto inner = outer->panel;
     inner->name = "gDialog";
     auto* g = inner.get();
     auto flower = createTailorFlower({"assets/image/image9/sz_image/image159.png", 635, 320});
@@ -99,8 +109,8 @@ std::shared_ptr<ui::Group> rename(const RenameOptions& o) {
         layout::setY(45, line);
     }
 
-    std::weak_ptr<ui::Group> weakOuter = outer, weakInner = inner;
-    auto onOk = [weakField, weakOuter, mode, cost, o](const engine::Event&) {
+    std::weak_ptr<Dialog> weakOuter = outer;
+    auto onOk = outer->bind([weakField, weakOuter, mode, cost, o](const engine::Event&) {
         detail::playButton();
         engine::widget::setKeyboardFocus(nullptr);
         auto f = weakField.lock();
@@ -122,12 +132,12 @@ std::shared_ptr<ui::Group> rename(const RenameOptions& o) {
         if (!model) return;
         const auto onComplete = o.onComplete;
         const auto onComplete1 = o.onComplete1;
-        model->reqChangeName(life::bind(weakOuter.lock(),
+        model->reqChangeName(life::bind(outerOwner(weakOuter),
                                         [name, onComplete, onComplete1] {
                                             if (onComplete) onComplete(name, onComplete1);
                                         }),
                              {.childID = static_cast<int>(o.childID), .nickName = name}, {});
-    };
+    });
     auto ok = createCommonButtonNew(
         {.text = "确定", .width = 183.0, .height = 65.0, .onRelease = onOk, .btnType = 117, .parent = g});
     ok->name = "btnOk";
@@ -136,20 +146,14 @@ std::shared_ptr<ui::Group> rename(const RenameOptions& o) {
     auto cancel = createCommonButtonNew({.text = "取消",
                                          .width = 183.0,
                                          .height = 65.0,
-                                         .onRelease =
-                                             [weakInner, weakOuter](const engine::Event&) {
-                                                 detail::playButton();
-                                                 engine::widget::setKeyboardFocus(nullptr);
-                                                 animations::popOut(weakInner.lock(), {.onComplete = [weakOuter] {
-                                                                        common::cleanGroups(weakOuter.lock());
-                                                                    }});
-                                             },
                                          .btnType = 117,
                                          .parent = g});
     cancel->name = "btnCancel";
+    // The keyboard goes with the dialog; the close plays the sound and pops it out.
+    cancel->btn->_onPress = [](const engine::Event&) { engine::widget::setKeyboardFocus(nullptr); };
+    outer->closeOn(cancel->btn);
     cancel->x = 150;
     cancel->y = 115;
-    animations::popIn(inner);
     return outer;
 }
 
