@@ -52,7 +52,8 @@ std::shared_ptr<VipUpPopup> VIPUp(int64_t oldLV, int64_t newLV) {
     auto mask = engine::display::newRect(popup.get(), ui::_MW, ui::_MH, ui::_W, ui::_H);
     mask->setFillColor(0, 0, 0);
     mask->alpha = 0.8;
-    popup->container = ui::newGroup(popup.get());
+    popup->container = ui::newContainer(750, 900);
+    popup->insert(popup->container);
     popup->container->x = ui::_MW;
     popup->container->y = ui::_MH;
     VipUpPopup* raw = popup.get();
@@ -123,16 +124,22 @@ std::shared_ptr<VipUpPopup> VIPUp(int64_t oldLV, int64_t newLV) {
 
 // ---- Rules ----
 
+namespace {
+constexpr const char* kRulesTitle = "assets/image/title/title23.png";
+}
+
 std::shared_ptr<ui::Group> systemRules(int id) {
     auto layer = detail::modalLayer(0.5);
     auto box = detail::centredPanel(*layer);
     ui::newSprite9Image(
         {.path = "assets/image/image9/image77.png", .width = 640.0, .height = 500.0, .parent = box.get()});
     fix::newImage(box.get(), "assets/image/image9/image5.png", 0, -250);
+    if (auto title = fix::newImage(box.get(), kRulesTitle, 0, -250)) title->name = "imgTitle";
     auto area = ui::newCusScrollView({.width = 550, .height = 330, .horizontalScrollDisabled = true});
     box->insert(area);
-    area->x = -275;
-    area->y = -180;
+    // Placed by its centre: the area's top-left corner lies at (-275, -180) in the box.
+    area->x = 0;
+    area->y = -180 + 330 / 2;
     area->name = "svRules";
 
     const nlohmann::json* entry = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/module/container.h"
 #include "engine/skeleton/Skeleton.h"
 #include "ui/module/group.h"
 
@@ -18,7 +19,7 @@ class VipUpPopup : public ui::Group {
   public:
     // Rebuilds the contents (run once at creation).
     std::function<void(int64_t oldLV)> refresh;
-    std::shared_ptr<ui::Group> container;
+    std::shared_ptr<ui::Container> container;  // 750 x 900, clipping
     double bgHeight = 0;
     int lineCount = 0;
 };

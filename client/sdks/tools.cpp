@@ -1,5 +1,6 @@
 #include "sdks/tools.h"
 
+#include "gamelib/fix.h"
 #include "engine/display/Container.h"
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
@@ -33,7 +34,7 @@ std::shared_ptr<engine::Group> showLoading() {
     mask->addEventListener("tap", [](engine::Event&) { return true; });
     auto square = engine::display::newRoundedRect(group.get(), kMidX, kMidY, 100, 100, 20);
     square->setFillColor(0, 0, 0, 0.5);
-    if (auto wheel = engine::display::newImage(group.get(), "sdks/assets/loading.png", kMidX, kMidY)) {
+    if (auto wheel = fix::newImage(group.get(), "sdks/assets/loading.png", kMidX, kMidY)) {
         engine::transition::to(wheel, {.props = {{"rotation", 360}}, .time = 2000, .iterations = 0});
     }
     loadGrouop = group;

@@ -1,6 +1,7 @@
 // The login scene: the backdrop in front of which the channel logs an account in.
 #include <nlohmann/json.hpp>
 
+#include "gamelib/fix.h"
 #include "data/runtimeData.h"
 #include "engine/display/Image.h"
 #include "gamelib/Screen.h"
@@ -73,7 +74,7 @@ class loginView : public Screen {
             o.onRelease = [](const engine::Event&) { sdk::login(false); };
             auto button = ui::newButton(o);
             button->name = "btnLogin";
-            engine::display::newImage(button.get(), "assets/image/title/title169.png");
+            fix::newImage(button.get(), "assets/image/title/title169.png");
         }
     }
 };

@@ -161,8 +161,8 @@ class routeView : public Screen {
             sw->name = "btnRouteSwitch";
             sw->x = change->x;
             sw->y = change->y - 75;
-            engine::display::newImage(sw.get(), "assets/image/bg/bg4.png");
-            engine::display::newImage(sw.get(), "assets/image/btnName/11.png");
+            fix::newImage(sw.get(), "assets/image/bg/bg4.png");
+            fix::newImage(sw.get(), "assets/image/btnName/11.png");
             onTap(sw, [] {
                 gMusic::playEffect("button");
                 userModel::routeChange = userModel::routeChange == 1 ? 0 : 1;
@@ -220,9 +220,9 @@ class routeView : public Screen {
         auto panel = engine::display::newGroup(layer.get());
         panel->x = kMidX;
         panel->y = kMidY;
-        auto bg = engine::display::newImage(panel.get(), "assets/image/bg/bg159.png");
+        auto bg = fix::newImage(panel.get(), "assets/image/bg/bg159.png");
         const double h = bg ? bg->height() : 720, w = bg ? bg->width() : 660;
-        engine::display::newImage(panel.get(), "assets/image/title/title97.png", 0, -h / 2);
+        fix::newImage(panel.get(), "assets/image/title/title97.png", 0, -h / 2);
         auto web = std::make_shared<std::shared_ptr<engine::widget::WebView>>();
         const std::string url =
             other.is_object() && other.value("nUrl", json()).is_string() ? other["nUrl"] : "";
@@ -244,13 +244,23 @@ class routeView : public Screen {
         ui::newButton(o)->name = "btnClose";
         animations::popIn(panel, {.onComplete = [web, url, weakPanel] {
                               if (weakPanel.expired() || url.empty()) return;
+                              auto p = weakPanel.lock();
                               *web = engine::widget::newWebView(
-                                  {.x = kMidX, .y = kMidY, .width = 609, .height = 601, .transparent = true});
+                                  {.parent = p.get(), .width = 609, .height = 601, .transparent = true});
                               (*web)->name = "noticeWeb";
                               (*web)->request(url);
                           }});
-        timelib::onFrame(layer, [weakLayer](const engine::frame::FrameEvent&) {
-            if (auto l = weakLayer.lock()) l->toFront();
+        // Above everything the screen adds later, dialogs on the stage included (the hot-update
+        // question), so that the notice can be answered first and the rest after it. It leaves
+        // with the screen.
+        std::weak_ptr<engine::Group> weakView = view();
+        engine::stage()->insert(layer);
+        timelib::onFrame(layer, [weakLayer, weakView](const engine::frame::FrameEvent&) {
+            auto l = weakLayer.lock();
+            if (!l) return;
+            auto v = weakView.lock();
+            if (!v || v->isDead()) return l->removeSelf();
+            if (l->parent() && l->parent()->child(l->parent()->numChildren()) != l) l->toFront();
         });
     }
 
@@ -265,7 +275,14 @@ class routeView : public Screen {
                                        .height = 850,
                                        .btnClose =
                                            [weakLayer] {
-                                               if (auto l = weakLayer.lock()) l->removeSelf();
+                                               auto l = weakLayer.lock();
+                                               if (!l) return;
+                                               auto b = l->findChild("box");
+                                               if (!b) return l->removeSelf();
+                                               animations::popOut(b, {.onComplete = [weakLayer] {
+                                                                      if (auto l = weakLayer.lock())
+                                                                          l->removeSelf();
+                                                                  }});
                                            },
                                        .titlePath = "assets/image/title/title157.png",
                                        .bgPath = "assets/image/image9/image9.png"});
@@ -275,7 +292,7 @@ class routeView : public Screen {
             if (auto l = weakLayer.lock()) l->removeSelf();
         };
         // Last login.
-        engine::display::newImage(box.get(), "assets/image/title/title159.png", 0, -340);
+        fix::newImage(box.get(), "assets/image/title/title159.png", 0, -340);
         const auto last = m_->getLastLogin();
         auto lastRow = engine::display::newGroup(box.get());
         lastRow->name = "lastLogin";
@@ -303,7 +320,7 @@ class routeView : public Screen {
                   close();
               }));
         // Pages.
-        engine::display::newImage(box.get(), "assets/image/title/title158.png", 0, -190);
+        fix::newImage(box.get(), "assets/image/title/title158.png", 0, -190);
         const auto pages = m_->getAreaListPages();
         // Both lists scroll: a full page of ten 70-point rows, or many page buttons, is taller
         // than the 560 points they have; rows and buttons hand a drag on to their list.
@@ -353,7 +370,7 @@ class routeView : public Screen {
                     gColor::setColor(label, look.color);
                 }
                 if (areaState(area) == 2)
-                    engine::display::newImage(row.get(), "assets/image/other/new.png", 150, -20);
+                    fix::newImage(row.get(), "assets/image/other/new.png", 150, -20);
                 onTap(row, owned([this, area, close] {
                           gMusic::playEffect("button");
                           if (auto type = areaTypeOf(area)) runtimeData::setAreaType(*type);
@@ -448,14 +465,14 @@ void buildGrid(const std::shared_ptr<RoleDialog>& d) {
         c->name = "cell" + std::to_string(cell);
         c->x = ((cell - 1) % 5) * 150;
         c->y = ((cell - 1) / 5) * 150;
-        engine::display::newImage(c.get(), "assets/image/bg/bg166.png");
+        fix::newImage(c.get(), "assets/image/bg/bg166.png");
         auto clip = engine::display::newContainer(c.get(), 120, d->tab == 1 ? 140 : 130);
         if (auto body = userModel::createBody(figureOf(d->tab, cell), 18, 0)) {
             clip->insert(body);
             body->y = 120;
             if (d->tab == 2) body->xScale = body->yScale = 0.9;
         }
-        auto frame = engine::display::newImage(c.get(), "assets/image/image9/image84.png");
+        auto frame = fix::newImage(c.get(), "assets/image/image9/image84.png");
         frame->name = "imgChosen";
         frame->isVisible = false;
         std::weak_ptr<RoleDialog> weak = d;
@@ -493,7 +510,7 @@ void routeView::createRole() {
         tab->name = "tab" + std::to_string(i);
         tab->x = i == 1 ? -160 : 160;
         tab->y = -420;
-        engine::display::newImage(
+        fix::newImage(
             tab.get(), i == 1 ? "assets/image/button/btn80_over.png" : "assets/image/button/btn81_over.png");
         std::weak_ptr<RoleDialog> weak = d;
         gFunc::setTap(tab, [weak, i] {

@@ -2,6 +2,7 @@
 // the line or moves on, the skip button ends the story. It ends in the home hub.
 #include <nlohmann/json.hpp>
 
+#include "gamelib/fix.h"
 #include "data/clientData.h"
 #include "engine/display/Container.h"
 #include "engine/display/Image.h"
@@ -129,7 +130,7 @@ class storyView : public Screen {
         if (stage_) stage_->removeSelf();
         stage_ = engine::display::newGroup(view().get());
         stage_->name = "frame";
-        if (auto bg = engine::display::newImageRect(
+        if (auto bg = fix::newImageRect(
                 stage_.get(), "assets/image/story/scene/" + textOf(frame, "scene") + ".jpg", kW, kH)) {
             bg->x = kW / 2;
             bg->y = kH / 2;
@@ -153,15 +154,15 @@ class storyView : public Screen {
             const std::string path = numOf(frame, "isServant") == 1
                                          ? "assets/image/servant/full/" + std::to_string(role) + ".png"
                                          : "assets/image/story/role/" + std::to_string(role) + ".png";
-            if (auto img = engine::display::newImage(stage_.get(), path, kW / 2 + 120, kH / 2)) {
+            if (auto img = fix::newImage(stage_.get(), path, kW / 2 + 120, kH / 2)) {
                 img->xScale = img->yScale = 1.4;
                 figure = img;
             }
         }
-        if (auto top = engine::display::newImage(stage_.get(), "assets/image/bg/bg58.png", kW / 2, 60))
+        if (auto top = fix::newImage(stage_.get(), "assets/image/bg/bg58.png", kW / 2, 60))
             top->yScale = -1;
-        engine::display::newImage(stage_.get(), "assets/image/bg/bg58.png", kW / 2, kH - 60);
-        engine::display::newImage(stage_.get(), "assets/image/image9/image42.png", kW / 2, kH - 200);
+        fix::newImage(stage_.get(), "assets/image/bg/bg58.png", kW / 2, kH - 60);
+        fix::newImage(stage_.get(), "assets/image/image9/image42.png", kW / 2, kH - 200);
         double lineY = kH - 250;
         const std::string roleName = textOf(frame, "roleName");
         if (!roleName.empty()) {
@@ -181,8 +182,8 @@ class storyView : public Screen {
         so.strokeColor = gColor::hex("4D2818");
         line_ = ui::newStrokeText(so);
         stage_->insert(line_);
-        line_->anchorX = 0;
-        line_->anchorY = 0;
+        // The texts carry the anchor: the group has no box of its own.
+        line_->setAnchor(0, 0);
         line_->name = "txtLine";
         auto prompt = engine::display::newText(
             {.parent = stage_.get(), .text = "【点击继续】", .x = kW - 120, .y = kH - 90, .fontSize = 28});

@@ -15,6 +15,7 @@
 #include "ui/loader.h"
 #include "ui/module/button.h"
 #include "ui/module/maskLayer.h"
+#include "ui/module/strokeText.h"
 
 using nlohmann::json;
 
@@ -213,9 +214,14 @@ void selectTab(bool registerTab) {
     box->root->need("imgHistory")->isVisible = !registerTab;
     box->root->need("gTopTitle/imgTitleReg")->isVisible = registerTab;
     box->root->need("gTopTitle/imgTitleLogin")->isVisible = !registerTab;
-    auto label = std::dynamic_pointer_cast<engine::Text>(box->root->find("txtBottomTip"));
-    if (!label) label = std::dynamic_pointer_cast<engine::Text>(box->root->find("btnBottom/txtBottomTip"));
-    if (label) label->setText(registerTab ? "快速注册" : "账号登录");
+    // The layout's label is an outlined text (ui::StrokeText) or a plain one.
+    auto label = box->root->find("txtBottomTip");
+    if (!label) label = box->root->find("btnBottom/txtBottomTip");
+    const std::string bottom = registerTab ? "快速注册" : "账号登录";
+    if (auto stroke = std::dynamic_pointer_cast<ui::StrokeText>(label))
+        stroke->setText(bottom);
+    else if (auto plain = std::dynamic_pointer_cast<engine::Text>(label))
+        plain->setText(bottom);
     if (!registerTab) {
         if (auto current = currentAccount()) {
             box->name->setText(current->first);
