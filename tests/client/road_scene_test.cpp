@@ -26,6 +26,7 @@
 #include "sdks/nativeBridgeStub.h"
 #include "sdks/sdk.h"
 #include "sdks/tools.h"
+#include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
 #include "ui/module/inputField.h"
 #include "ui/module/strokeText.h"
@@ -61,6 +62,11 @@ class Road : public ::testing::Test {
         return done();
     }
     std::string output() const { return engine::fs::readFile(app.docs() + "/output.txt").value_or(""); }
+    // The drawn frame as a player sees it, kept for review.
+    ::testing::AssertionResult looks(const std::string& name) {
+        drawn::screenshot(name);
+        return drawn::frameIsHonest(name);
+    }
     harness::ClientHarness app;
 };
 
@@ -87,6 +93,18 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     EXPECT_TRUE(box->registerTab);
     EXPECT_TRUE(app.find("gTopTitle/imgTitleReg")->isVisible);
     EXPECT_FALSE(app.find("imgHistory")->isVisible);
+    EXPECT_TRUE(looks("road_account_register"));
+    // The login tab's submit button reads its own label, drawn.
+    ASSERT_TRUE(app.tap("gLogin/btn"));
+    app.advance(100);
+    EXPECT_EQ(app.text("txtBottomTip"), "账号登录");
+    EXPECT_TRUE(app.shows("账号登录"));
+    EXPECT_FALSE(app.shows("快速注册"));
+    EXPECT_TRUE(looks("road_account_login"));
+    ASSERT_TRUE(app.tap("gReg/btn"));
+    app.advance(100);
+    EXPECT_TRUE(app.shows("快速注册"));
+    box = sdkui::openBox();
     const std::string name = "walker" + std::to_string(::getpid() % 100000);
     box->name->setText(name);
     box->password->setText("pass66");
@@ -105,6 +123,17 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
 
     // The area screen: the default area preselected (no last area yet).
     EXPECT_EQ(app.text("gRoute/gChangeArea/txtAreaName"), "天下一统");
+    app.advance(300);
+    EXPECT_TRUE(looks("road_area_screen"));
+    // Change of account and contact lie above the title, where a finger reaches them.
+    for (const char* corner : {"imgChangeAct", "imgContant"}) {
+        auto node = app.find(corner);
+        ASSERT_TRUE(node && node->isVisible) << corner;
+        const auto c = node->contentBounds().center();
+        const auto hits = engine::input::hitTest(c.x, c.y);
+        ASSERT_FALSE(hits.empty());
+        EXPECT_EQ(hits.front(), node) << corner << " is covered by " << drawn::pathOf(hits.front().get());
+    }
     ASSERT_TRUE(app.tap("gRoute/gChangeArea"));
     app.advance(300);
     auto pages = app.find("routeList/box/pages");
@@ -113,6 +142,8 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     auto page1 = app.find("routeList/box/pages/page1");
     ASSERT_TRUE(page1 && page2);
     EXPECT_LT(page2->y, page1->y);  // 11-15区 above 1-10区
+    app.advance(1000);  // the registration toast has gone
+    EXPECT_TRUE(looks("road_area_list"));
     const auto labels = app.allTexts();
     EXPECT_NE(std::find(labels.begin(), labels.end(), "11-15区"), labels.end());
     EXPECT_NE(std::find(labels.begin(), labels.end(), "1-10区"), labels.end());
@@ -172,6 +203,8 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     EXPECT_EQ(app.server().requests().back().path, "/game/1015");
 
     // Role creation: both figure tabs, a random name, create.
+    app.advance(300);
+    EXPECT_TRUE(looks("road_role_create"));
     ASSERT_TRUE(app.tap("roleCreate/tab2"));
     app.advance(50);
     ASSERT_TRUE(app.tap("roleCreate/tab1"));
@@ -195,7 +228,14 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     EXPECT_EQ(userModel::data.nickName, chosen);
     EXPECT_EQ(userModel::data.figureID, created["figureID"].get<int>());
 
-    // The story: tap through every frame; the last tap hands over to the home hub.
+    // The story: its first line drawn whole on the screen and readable; then tap through every
+    // frame; the last tap hands over to the home hub.
+    app.advance(3000);
+    auto storyLine = std::dynamic_pointer_cast<ui::StrokeText>(app.find("frame/txtLine"));
+    ASSERT_TRUE(storyLine);
+    EXPECT_FALSE(storyLine->text().empty());
+    EXPECT_TRUE(drawn::liesInside(storyLine, {0, 0, 750, 1334}));
+    EXPECT_TRUE(looks("road_story"));
     for (int i = 0; i < 30 && output().find("scene.home.homeView") == std::string::npos; ++i) {
         app.advance(700);
         app.tap("storyTouch");

@@ -370,7 +370,7 @@ class routeView : public Screen {
                     gColor::setColor(label, look.color);
                 }
                 if (areaState(area) == 2)
-                    fix::newImage(row.get(), "assets/image/other/new.png", 150, -20);
+                    fix::newImage(row.get(), "assets/image/other/new.png", 130, -20);  // inside the 340-wide list
                 onTap(row, owned([this, area, close] {
                           gMusic::playEffect("button");
                           if (auto type = areaTypeOf(area)) runtimeData::setAreaType(*type);

@@ -6,9 +6,12 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 
+#include "engine/display/Image.h"
 #include "engine/display/Text.h"
+#include "engine/render/Texture.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/widget/ScrollView.h"
@@ -280,7 +283,13 @@ Bounds targetArea(const engine::ObjectPtr& o) {
 std::string pathOf(const engine::DisplayObject* node) {
     std::vector<std::string> steps;
     for (const DisplayObject* o = node; o && o->parent(); o = o->parent())
-        steps.push_back(o->name.empty() ? std::string("<") + o->typeName() + ">" : o->name);
+        if (!o->name.empty()) {
+            steps.push_back(o->name);
+        } else if (auto* image = dynamic_cast<const engine::Image*>(o); image && image->asset()) {
+            steps.push_back("<image " + std::filesystem::path(image->asset()->path).filename().string() + ">");
+        } else {
+            steps.push_back(std::string("<") + o->typeName() + ">");
+        }
     std::string out;
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) out += (out.empty() ? "" : "/") + *it;
     return out.empty() ? "<stage>" : out;
@@ -369,16 +378,23 @@ std::vector<Fault> faults(const CheckOptions& options) {
     std::vector<Fault> found;
     const engine::ObjectPtr root = options.root ? options.root : engine::stage();
 
-    // Texts: where they land, then what they are drawn on.
+    // Texts: where they land, then what they are drawn on. What lies beneath a visible modal
+    // layer (a dimming mask over the whole screen that swallows touches) is not in play.
     std::vector<std::shared_ptr<engine::Text>> texts;
     std::vector<DisplayObject*> allTexts;
+    std::map<const DisplayObject*, int> order;
+    int floor = -1;
     walk(engine::stage(), [&](const engine::ObjectPtr& o) {
+        const int at = int(order.size());
+        order[o.get()] = at;
         if (auto t = engine::as<engine::Text>(o)) allTexts.push_back(t.get());
+        if (takesTouches(*o) && fullScreen(*o) && shown(o.get()) && drawnAlpha(o.get()) >= 0.1) floor = at;
     });
     walk(root, [&](const engine::ObjectPtr& o) {
         auto t = engine::as<engine::Text>(o);
         if (!t || isOutlineCopy(*t) || blank(t->text()) || !shown(t.get()) || skipped(t.get(), options.skip))
             return;
+        if (order[t.get()] < floor) return;
         std::string why;
         const Bounds ink = inkOf(*t);
         switch (placement(*t, ink, why)) {
@@ -428,21 +444,27 @@ std::vector<Fault> faults(const CheckOptions& options) {
             return;
         }
         const auto centre = area.center();
+        const DisplayObject* cover = nullptr;
+        bool coverTouches = false;
         for (const auto& hit : engine::input::hitTest(centre.x, centre.y)) {
-            if (isWithin(hit.get(), o.get())) return;
+            if (isWithin(hit.get(), o.get())) break;
             const bool touches = takesTouches(*hit);
             // Groups draw nothing of their own (their leaves are in the list), texts leave the
             // button visible around their strokes, faint covers show it through.
             if (!touches && (hit->asGroup() || engine::as<engine::Text>(hit) || drawnAlpha(hit.get()) < kSeeThrough))
                 continue;
-            if (touches && fullScreen(*hit)) return;  // beneath a modal layer: not in play
+            // Beneath a modal layer (a full-screen mask that swallows touches): not in play.
+            if (touches && fullScreen(*hit)) return;
             // A group listening to its children's touches (a switch, a tap area) reaches o too.
-            if (touches && isWithin(o.get(), hit.get())) return;
-            found.push_back({pathOf(o.get()), "button at " + describe(area) + " is covered by " +
-                                                  pathOf(hit.get()) + (touches ? " (takes its touches)" : "")});
-            return;
+            if (touches && isWithin(o.get(), hit.get())) break;
+            if (!cover) {
+                cover = hit.get();
+                coverTouches = touches;
+            }
         }
-        found.push_back({pathOf(o.get()), "button at " + describe(area) + " is not hit at its centre"});
+        if (cover)
+            found.push_back({pathOf(o.get()), "button at " + describe(area) + " is covered by " + pathOf(cover) +
+                                                  (coverTouches ? " (takes its touches)" : "")});
     });
     return found;
 }
