@@ -374,11 +374,6 @@ engine::GroupPtr createSystemInfo() {
     auto group = engine::display::newGroup();
     group->name = "systemInfo";
     group->alpha = 0.7;
-    // A dark strip beneath the lines keeps them readable over any screen.
-    auto strip = engine::display::newRect(group.get(), 0, 0, 320, 0);
-    strip->setFillColor(0, 0, 0, 0.8);
-    strip->anchorX = 0;
-    strip->anchorY = 0;
     double y = 10;
     std::shared_ptr<engine::Text> texts[3];
     const char* const labels[] = {"内存:", "纹理:", "帧数:"};
@@ -395,7 +390,6 @@ engine::GroupPtr createSystemInfo() {
         texts[i]->anchorY = 0;
         y += texts[i]->height();
     }
-    strip->setHeight(y + 10);
     struct Counter {
         int frames = 0;
         double lastUpdate = 0;

@@ -23,6 +23,7 @@
 #include "engine/widget/ScrollView.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
+#include "gamelib/gUI.h"
 #include "hotModel/hotMod.h"
 #include "hotModel/security.h"
 #include "main/startup.h"
@@ -34,6 +35,7 @@
 #include "sdks/tools.h"
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
+#include "tools/common.h"
 #include "ui/module/inputField.h"
 #include "ui/module/strokeText.h"
 
@@ -78,6 +80,11 @@ class Road : public ::testing::Test {
 
 TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes_back_by_itself) {
     startup::run();
+    // Sheet images made without a parent go into the app's main group.
+    if (auto head = gUI::newImage("user_figure", "head/1001")) {
+        EXPECT_EQ(head->parent(), startup::_MainGroup().group.get());
+        head->removeSelf();
+    }
     auto dots = std::dynamic_pointer_cast<engine::Text>(app.find("launch/loading/txtLoading"));
     ASSERT_TRUE(dots);
     EXPECT_EQ(dots->text(), "Loading");
@@ -336,6 +343,54 @@ TEST_F(Story, a_tap_while_typing_completes_the_line_and_the_next_tap_advances_wi
 TEST_F(Story, an_empty_story_and_the_skip_button_go_straight_to_the_home_hub) {
     play(json::array());
     EXPECT_NE(output().find("scene.home.homeView"), std::string::npos);
+}
+
+// The notice and the hot-update question on one screen: the notice stays on top and closes,
+// then the question is answered, whether it came before the notice's page or after it.
+TEST_F(Road, a_notice_and_a_hot_update_can_both_be_answered) {
+    for (const bool updateLate : {false, true}) {
+        SCOPED_TRACE(updateLate ? "update after the notice's page" : "update with the screen");
+        const std::string base = app.server().baseUrl();
+        runtimeData::data.routeData = {
+            {"url", {{{"areaType", 12}, {"name", "测试区"}, {"ser_Url", base + "/game/12"}}}},
+            {"other",
+             {{"nStatus", 1},
+              {"nUrl", base + "/notice"},
+              {"hotUpdateUrl", base + "/hotupdate"},
+              {"hotVersion", updateLate ? json() : json("299912312359")}}}};
+        runtimeData::data.hadShowNotice = false;
+        runtimeData::data.hadCheckHotUpdate = false;
+        hotMod::resetForTests();
+        gFunc::gotoScene("default.routeView");
+        app.advance(800);  // the notice's pop-in and its page
+        ASSERT_TRUE(until([&] { return app.find("noticeWeb") != nullptr; }));
+        if (updateLate) hotMod::checkCodeVersion("299912312359");
+        app.advance(100);
+        ASSERT_TRUE(app.find("btnOk")) << "no update question";
+        EXPECT_TRUE(looks(updateLate ? "road_notice_then_update" : "road_notice_and_update"));
+        // The notice first: its close button is on top and reachable.
+        auto close = app.find("notice/btnClose");
+        ASSERT_TRUE(close);
+        const auto c = close->contentBounds().center();
+        ASSERT_FALSE(engine::input::hitTest(c.x, c.y).empty());
+        ASSERT_TRUE(app.tap("notice/btnClose"));
+        app.advance(500);
+        EXPECT_EQ(app.find("notice"), nullptr);
+        // Then the question, now on top.
+        EXPECT_TRUE(looks("road_update_after_notice"));
+        auto ok = std::dynamic_pointer_cast<gUI::CommonButton>(app.find("btnOk"));
+        ASSERT_TRUE(ok);
+        const auto before = app.server().requests().size();
+        ASSERT_TRUE(engine::input::tapObject(ok->btn));
+        app.advance(200);
+        EXPECT_FALSE(common::isExist(ok));
+        bool asked = false;
+        const auto requests = app.server().requests();
+        for (auto i = before; i < requests.size(); ++i) asked |= requests[i].path == "/hotupdate";
+        EXPECT_TRUE(asked);
+        hotMod::resetForTests();
+        tools::hideLoading();
+    }
 }
 
 TEST_F(Road, an_empty_area_list_shows_a_message_and_no_enter_button) {

@@ -27,7 +27,8 @@ struct Fault {
 struct CheckOptions {
     engine::GroupPtr root{};        // the subtree checked; the stage when null
     double minContrast = kMinContrast;
-    std::vector<std::string> skip;  // node names whose subtrees are left out
+    // Node names whose subtrees are left out: by default the debug build's system overlay.
+    std::vector<std::string> skip{"systemInfo"};
 };
 
 // Every visible text lies on the screen and inside its clipping parents (a text scrolled
