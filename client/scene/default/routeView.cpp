@@ -248,8 +248,12 @@ class routeView : public Screen {
         animations::popIn(panel, {.onComplete = [web, url, weakPanel] {
                               if (weakPanel.expired() || url.empty()) return;
                               auto p = weakPanel.lock();
-                              *web = engine::widget::newWebView(
-                                  {.parent = p.get(), .width = 609, .height = 601, .transparent = true});
+                              *web = engine::widget::newWebView({.parent = p.get(),
+                                                                 .width = 609,
+                                                                 .height = 601,
+                                                                 .transparent = true,
+                                                                 .refusedText = ui::kWebRefused,
+                                                                 .failedText = ui::kWebFailed});
                               (*web)->name = "noticeWeb";
                               (*web)->request(url);
                           }});
