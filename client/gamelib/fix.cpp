@@ -111,7 +111,8 @@ std::shared_ptr<engine::Image> newImage(engine::Group* parent, const engine::She
 }
 
 std::shared_ptr<engine::Image> newImageRect(engine::Group* parent, const std::string& file, double w, double h) {
-    auto image = imageCacheHook() ? imageCacheHook()(file) : gImgCache::throughCache(file);
+    std::shared_ptr<engine::Image> image;
+    if (const auto& cache = imageCacheHook()) image = cache(file);
     if (image) {
         image->setWidth(w);
         image->setHeight(h);
