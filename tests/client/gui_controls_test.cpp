@@ -428,6 +428,7 @@ TEST_F(Dialogs, multi_line_gaps_and_a_centred_ok) {
     EXPECT_FALSE(named("gCancel").front()->isVisible);
     EXPECT_EQ(gOk->y, 45 + second->y + second->height() + 90);
     shot("multi_text_dialog");
+    EXPECT_TRUE(drawn::frameIsHonest("multi-line dialog"));
     press(engine::as<engine::Group>(gOk)->findChild("btn"));
     EXPECT_TRUE(dialog->isDead());
     EXPECT_TRUE(ok);
@@ -439,6 +440,7 @@ TEST_F(Dialogs, several_text_dialogs_stack_and_close_one_by_one) {
         gUI::showTextOption({.texts = {"网络连接失败", "请检查网络后重试"}, .okListener = [&] { ++closed; }});
     advance(300);
     shot("text_dialog");
+    EXPECT_TRUE(drawn::frameIsHonest("text dialog"));
     EXPECT_TRUE(guitest::drawnAt(375, 620));
     auto second = gUI::showTextOption({.texts = {"第二"}, .okListener = [&] { ++closed; }, .showType = 2});
     advance(300);

@@ -157,6 +157,15 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     EXPECT_LT(page2->y, page1->y);  // 11-15区 above 1-10区
     app.advance(1000);  // the registration toast has gone
     EXPECT_TRUE(looks("road_area_list"));
+    // Its close button pops the box out before the list goes.
+    ASSERT_TRUE(app.tap("routeList/box/btnClose"));
+    app.advance(50);
+    ASSERT_TRUE(app.find("routeList/box"));
+    EXPECT_NE(app.find("routeList/box")->xScale, 1);  // popping out
+    app.advance(500);
+    EXPECT_EQ(app.find("routeList"), nullptr);
+    ASSERT_TRUE(app.tap("gRoute/gChangeArea"));
+    app.advance(300);
     const auto labels = app.allTexts();
     EXPECT_NE(std::find(labels.begin(), labels.end(), "11-15区"), labels.end());
     EXPECT_NE(std::find(labels.begin(), labels.end(), "1-10区"), labels.end());
