@@ -46,6 +46,8 @@ TEST_F(SharedDialogs, toasts_fade_in_and_go_on_their_own_timers) {
     const auto label = toasts[0]->children().back();
     EXPECT_EQ(std::dynamic_pointer_cast<ui::StrokeText>(label)->text(), "道具不足！");
     EXPECT_DOUBLE_EQ(toasts[0]->x, 375);
+    EXPECT_TRUE(drawn::liesInside(label, {0, 0, 750, 1334}));
+    EXPECT_TRUE(drawn::frameIsHonest("toasts"));
     // The first went up at 0 and is gone 1100 ms later; the others keep their own times.
     advance(1100 - 900 + 20);
     EXPECT_FALSE(common::isExist(toasts[0]));
