@@ -110,7 +110,8 @@ std::shared_ptr<engine::Image> newImage(engine::Group* parent, const engine::She
     return placed(parent, engine::display::newImage(nullptr, sheet, frame), x, y);
 }
 
-std::shared_ptr<engine::Image> newImageRect(engine::Group* parent, const std::string& file, double w, double h) {
+std::shared_ptr<engine::Image> newImageRect(engine::Group* parent, const std::string& file, double w,
+                                            double h) {
     std::shared_ptr<engine::Image> image;
     if (const auto& cache = imageCacheHook()) image = cache(file);
     if (image) {

@@ -97,8 +97,7 @@ std::shared_ptr<ui::Group> createTailorFlower(const TailorFlowerOptions& o) {
                                .sheetContentWidth = 750,
                                .sheetContentHeight = 1334};
     if (o.width > 0 && o.height > 0)
-        if (auto s = engine::display::newImageSheet(o.path, sheet))
-            fix::newImage(group.get(), s, 1);
+        if (auto s = engine::display::newImageSheet(o.path, sheet)) fix::newImage(group.get(), s, 1);
     return group;
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/module/container.h"
 #include "engine/skeleton/Skeleton.h"
+#include "ui/module/container.h"
 #include "ui/module/group.h"
 
 namespace gUI {

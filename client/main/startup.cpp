@@ -163,11 +163,11 @@ void showLaunch() {
     gLaunch.dots->name = "txtLoading";
     gLaunch.dots->setFillColor(1, 1, 1);
     fix::newImage(gLaunch.loading.get(), "assets/image/other/loading_BG.png", _MW, textY + 40);
-    gLaunch.bar = fix::newImage(gLaunch.loading.get(), "assets/image/other/loading_progress.png",
-                                            _MW - 20, textY + 43);
+    gLaunch.bar =
+        fix::newImage(gLaunch.loading.get(), "assets/image/other/loading_progress.png", _MW - 20, textY + 43);
     const double barWidth = gLaunch.bar ? gLaunch.bar->width() : 0;
     gLaunch.marker = fix::newImage(gLaunch.loading.get(), "assets/image/other/loading_circle.png",
-                                               _MW - barWidth / 2 + 20, textY + 43);
+                                   _MW - barWidth / 2 + 20, textY + 43);
     if (gLaunch.marker)
         engine::transition::to(gLaunch.marker, {.props = {{"x", _MW + 150}}, .time = kMarkerMs});
     std::weak_ptr<engine::Text> dots = gLaunch.dots;

@@ -1,6 +1,5 @@
 #include "sdks/tools.h"
 
-#include "gamelib/fix.h"
 #include "engine/display/Container.h"
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
@@ -8,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/time/Transition.h"
 #include "engine/widget/TextField.h"
+#include "gamelib/fix.h"
 #include "tools/common.h"
 
 namespace tools {

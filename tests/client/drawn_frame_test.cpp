@@ -43,7 +43,8 @@ class DrawnFrame : public guitest::GuiTest {
         b->name = name;
         return b;
     }
-    static bool names(const std::vector<drawn::Fault>& faults, const std::string& node, const std::string& what) {
+    static bool names(const std::vector<drawn::Fault>& faults, const std::string& node,
+                      const std::string& what) {
         return std::any_of(faults.begin(), faults.end(), [&](const drawn::Fault& f) {
             return f.node.find(node) != std::string::npos && f.what.find(what) != std::string::npos;
         });
@@ -59,8 +60,8 @@ TEST_F(DrawnFrame, a_plain_readable_screen_passes) {
 }
 
 TEST_F(DrawnFrame, texts_off_the_screen_or_cut_by_their_container_are_named) {
-    text("txtAway", "一二三四五六七八九十十一", -60, 300);   // starts left of the screen
-    text("txtBelow", "底部", 375, 1340);                  // below it
+    text("txtAway", "一二三四五六七八九十十一", -60, 300);  // starts left of the screen
+    text("txtBelow", "底部", 375, 1340);                    // below it
     auto box = ui::newContainer(120, 60);
     box->x = 375;
     box->y = 600;

@@ -15,8 +15,8 @@
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_popups.h"
 #include "gui_support.h"
-#include "support/drawn/DrawnFrame.h"
 #include "model/userModel.h"
+#include "support/drawn/DrawnFrame.h"
 #include "ui/module/maskLayer.h"
 #include "ui/module/sprite9Image.h"
 #include "ui/module/strokeText.h"
@@ -251,19 +251,19 @@ TEST_F(Boxes, the_common_box_resizes_only_what_it_is_given) {
 
 TEST_F(Boxes, row_lists_put_their_top_left_corner_at_left_and_top) {
     for (const bool table : {false, true}) {
-        auto list = gUI::createRowView({.width = 500,
-                                        .height = 600,
-                                        .rowHeight = 100,
-                                        .rowNum = 8,
-                                        .createItemFunc =
-                                            [](gUI::RowGroup& row) {
-                                                auto t = fix::newText({.text = "第" + std::to_string(row.index) + "行",
-                                                                       .fontSize = 30});
-                                                row.insert(t);
-                                            },
-                                        .isTableView = table,
-                                        .left = 125,
-                                        .top = 300});
+        auto list = gUI::createRowView(
+            {.width = 500,
+             .height = 600,
+             .rowHeight = 100,
+             .rowNum = 8,
+             .createItemFunc =
+                 [](gUI::RowGroup& row) {
+                     auto t = fix::newText({.text = "第" + std::to_string(row.index) + "行", .fontSize = 30});
+                     row.insert(t);
+                 },
+             .isTableView = table,
+             .left = 125,
+             .top = 300});
         advance(100);
         engine::ObjectPtr view = list->view;
         if (table) view = list->table;

@@ -347,7 +347,7 @@ TEST_F(Widgets, circle_progress_turns_its_masks) {
     auto ring =
         ui::newCircleProgress({.path = "assets/test/ring.png", .resourceWidth = 154, .resourceHeight = 154});
     EXPECT_DOUBLE_EQ(ring->left->width(), 78);  // the half and the pixel it shares with the other
-    EXPECT_LT(ring->left->maskScaleX, 0);  // mirrored
+    EXPECT_LT(ring->left->maskScaleX, 0);       // mirrored
     EXPECT_DOUBLE_EQ(ring->left->maskScaleY, -ring->left->maskScaleX);
     EXPECT_EQ(ring->left->maskPath(), ui::kMaskPath);
     for (const auto& c : cases) {

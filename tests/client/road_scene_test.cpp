@@ -155,7 +155,7 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     auto page1 = app.find("routeList/box/pages/page1");
     ASSERT_TRUE(page1 && page2);
     EXPECT_LT(page2->y, page1->y);  // 11-15区 above 1-10区
-    app.advance(1000);  // the registration toast has gone
+    app.advance(1000);              // the registration toast has gone
     EXPECT_TRUE(looks("road_area_list"));
     // Its close button pops the box out before the list goes.
     ASSERT_TRUE(app.tap("routeList/box/btnClose"));

@@ -1,10 +1,10 @@
 // The login scene: the backdrop in front of which the channel logs an account in.
 #include <nlohmann/json.hpp>
 
-#include "gamelib/fix.h"
 #include "data/runtimeData.h"
 #include "engine/display/Image.h"
 #include "gamelib/Screen.h"
+#include "gamelib/fix.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gMusic.h"
 #include "model/userModel.h"

@@ -377,7 +377,8 @@ class routeView : public Screen {
                     gColor::setColor(label, look.color);
                 }
                 if (areaState(area) == 2)
-                    fix::newImage(row.get(), "assets/image/other/new.png", 130, -20);  // inside the 340-wide list
+                    fix::newImage(row.get(), "assets/image/other/new.png", 130,
+                                  -20);  // inside the 340-wide list
                 onTap(row, owned([this, area, close] {
                           gMusic::playEffect("button");
                           if (auto type = areaTypeOf(area)) runtimeData::setAreaType(*type);
@@ -517,8 +518,8 @@ void routeView::createRole() {
         tab->name = "tab" + std::to_string(i);
         tab->x = i == 1 ? -160 : 160;
         tab->y = -420;
-        fix::newImage(
-            tab.get(), i == 1 ? "assets/image/button/btn80_over.png" : "assets/image/button/btn81_over.png");
+        fix::newImage(tab.get(),
+                      i == 1 ? "assets/image/button/btn80_over.png" : "assets/image/button/btn81_over.png");
         std::weak_ptr<RoleDialog> weak = d;
         gFunc::setTap(tab, [weak, i] {
             auto dd = weak.lock();

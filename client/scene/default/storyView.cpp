@@ -2,7 +2,6 @@
 // the line or moves on, the skip button ends the story. It ends in the home hub.
 #include <nlohmann/json.hpp>
 
-#include "gamelib/fix.h"
 #include "data/clientData.h"
 #include "engine/display/Container.h"
 #include "engine/display/Image.h"
@@ -11,6 +10,7 @@
 #include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
 #include "gamelib/Screen.h"
+#include "gamelib/fix.h"
 #include "gamelib/gColor.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gMusic.h"
@@ -159,8 +159,7 @@ class storyView : public Screen {
                 figure = img;
             }
         }
-        if (auto top = fix::newImage(stage_.get(), "assets/image/bg/bg58.png", kW / 2, 60))
-            top->yScale = -1;
+        if (auto top = fix::newImage(stage_.get(), "assets/image/bg/bg58.png", kW / 2, 60)) top->yScale = -1;
         fix::newImage(stage_.get(), "assets/image/bg/bg58.png", kW / 2, kH - 60);
         fix::newImage(stage_.get(), "assets/image/image9/image42.png", kW / 2, kH - 200);
         double lineY = kH - 250;

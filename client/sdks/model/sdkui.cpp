@@ -269,7 +269,8 @@ void toggleHistory() {
     list->name = "historyList";
     for (std::size_t i = 0; i < entries.size(); ++i) {
         engine::widget::RowOptions row{.rowHeight = 60};
-        row.rowColorDefault = i % 2 == 0 ? engine::Color{0.16, 0.12, 0.1, 1} : engine::Color{0.22, 0.17, 0.14, 1};
+        row.rowColorDefault =
+            i % 2 == 0 ? engine::Color{0.16, 0.12, 0.1, 1} : engine::Color{0.22, 0.17, 0.14, 1};
         row.rowColorOver = {0.5, 0.5, 0.5, 0.5};  // half-transparent grey while pressed
         list->insertRow(row);
     }

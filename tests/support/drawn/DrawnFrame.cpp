@@ -11,9 +11,9 @@
 
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
-#include "engine/render/Texture.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/widget/ScrollView.h"
 #include "support/TestEnv.h"
 #include "ui/module/button.h"
@@ -167,8 +167,8 @@ struct Shot {
     Color at(int px, int py) const {
         Uint8 r, g, b;
         const auto* row = static_cast<const Uint8*>(surface->pixels) + py * surface->pitch;
-        SDL_GetRGB(*reinterpret_cast<const Uint32*>(row + px * surface->format->BytesPerPixel), surface->format,
-                   &r, &g, &b);
+        SDL_GetRGB(*reinterpret_cast<const Uint32*>(row + px * surface->format->BytesPerPixel),
+                   surface->format, &r, &g, &b);
         return {r / 255.0, g / 255.0, b / 255.0, 1};
     }
     // Pixel rectangle of a content rectangle, inside the surface.
@@ -286,7 +286,8 @@ std::string pathOf(const engine::DisplayObject* node) {
         if (!o->name.empty()) {
             steps.push_back(o->name);
         } else if (auto* image = dynamic_cast<const engine::Image*>(o); image && image->asset()) {
-            steps.push_back("<image " + std::filesystem::path(image->asset()->path).filename().string() + ">");
+            steps.push_back("<image " + std::filesystem::path(image->asset()->path).filename().string() +
+                            ">");
         } else {
             steps.push_back(std::string("<") + o->typeName() + ">");
         }
@@ -313,18 +314,19 @@ engine::Bounds landing(const engine::ObjectPtr& node) {
     const bool ok = std::abs(b.xMin - e.xMin) <= tolerance && std::abs(b.yMin - e.yMin) <= tolerance &&
                     std::abs(b.xMax - e.xMax) <= tolerance && std::abs(b.yMax - e.yMax) <= tolerance;
     if (ok) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << pathOf(node.get()) << " lands at " << describe(b) << ", not at "
-                                         << describe(e);
+    return ::testing::AssertionFailure()
+           << pathOf(node.get()) << " lands at " << describe(b) << ", not at " << describe(e);
 }
 
-::testing::AssertionResult liesInside(const engine::ObjectPtr& node, const engine::Bounds& a, double tolerance) {
+::testing::AssertionResult liesInside(const engine::ObjectPtr& node, const engine::Bounds& a,
+                                      double tolerance) {
     if (!node) return ::testing::AssertionFailure() << "no node";
     const Bounds b = landing(node);
     if (b.xMin >= a.xMin - tolerance && b.yMin >= a.yMin - tolerance && b.xMax <= a.xMax + tolerance &&
         b.yMax <= a.yMax + tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << pathOf(node.get()) << " lands at " << describe(b)
-                                         << ", outside " << describe(a);
+    return ::testing::AssertionFailure()
+           << pathOf(node.get()) << " lands at " << describe(b) << ", outside " << describe(a);
 }
 
 engine::Color meanColour(const engine::Bounds& area, const std::vector<engine::ObjectPtr>& hidden) {
@@ -401,7 +403,8 @@ std::vector<Fault> faults(const CheckOptions& options) {
             case Where::ScrolledAway:
                 return;
             case Where::Fault:
-                found.push_back({pathOf(t.get()), "text \"" + t->text() + "\" at " + describe(ink) + " is " + why});
+                found.push_back(
+                    {pathOf(t.get()), "text \"" + t->text() + "\" at " + describe(ink) + " is " + why});
                 return;
             case Where::Shown:
                 texts.push_back(t);
@@ -423,8 +426,8 @@ std::vector<Fault> faults(const CheckOptions& options) {
                     std::ostringstream s;
                     s.precision(2);
                     s << std::fixed << "text \"" << t->text() << "\" has a contrast of " << ratio
-                      << " : 1 with what is drawn beneath it (fill " << fill.r << "/" << fill.g << "/" << fill.b
-                      << " on " << beneath.r << "/" << beneath.g << "/" << beneath.b << ")";
+                      << " : 1 with what is drawn beneath it (fill " << fill.r << "/" << fill.g << "/"
+                      << fill.b << " on " << beneath.r << "/" << beneath.g << "/" << beneath.b << ")";
                     found.push_back({pathOf(t.get()), s.str()});
                 }
             }
@@ -451,7 +454,8 @@ std::vector<Fault> faults(const CheckOptions& options) {
             const bool touches = takesTouches(*hit);
             // Groups draw nothing of their own (their leaves are in the list), texts leave the
             // button visible around their strokes, faint covers show it through.
-            if (!touches && (hit->asGroup() || engine::as<engine::Text>(hit) || drawnAlpha(hit.get()) < kSeeThrough))
+            if (!touches &&
+                (hit->asGroup() || engine::as<engine::Text>(hit) || drawnAlpha(hit.get()) < kSeeThrough))
                 continue;
             // Beneath a modal layer (a full-screen mask that swallows touches): not in play.
             if (touches && fullScreen(*hit)) return;
@@ -463,7 +467,8 @@ std::vector<Fault> faults(const CheckOptions& options) {
             }
         }
         if (cover)
-            found.push_back({pathOf(o.get()), "button at " + describe(area) + " is covered by " + pathOf(cover) +
+            found.push_back({pathOf(o.get()), "button at " + describe(area) + " is covered by " +
+                                                  pathOf(cover) +
                                                   (coverTouches ? " (takes its touches)" : "")});
     });
     return found;

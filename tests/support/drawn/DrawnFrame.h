@@ -25,7 +25,7 @@ struct Fault {
 };
 
 struct CheckOptions {
-    engine::GroupPtr root{};        // the subtree checked; the stage when null
+    engine::GroupPtr root{};  // the subtree checked; the stage when null
     double minContrast = kMinContrast;
     // Node names whose subtrees are left out: by default the debug build's system overlay.
     std::vector<std::string> skip{"systemInfo"};
@@ -52,8 +52,8 @@ engine::Bounds landing(const engine::ObjectPtr& node);
 // How much of the node shows along the horizontal line through its middle: the frame drawn with
 // and without the node, compared column by column over the node's full bounds.
 struct Fill {
-    double fraction = 0;           // changed columns / all columns
-    double xMin = 0, xMax = 0;     // content x of the first and the last changed column
+    double fraction = 0;        // changed columns / all columns
+    double xMin = 0, xMax = 0;  // content x of the first and the last changed column
 };
 Fill fill(const engine::ObjectPtr& node);
 
