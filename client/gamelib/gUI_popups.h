@@ -9,17 +9,18 @@
 #include <vector>
 
 #include "engine/skeleton/Skeleton.h"
+#include "gamelib/gUI_dialog.h"
 #include "ui/module/container.h"
 #include "ui/module/group.h"
 
 namespace gUI {
 
 // Celebrates a rise in VIP level with "up_bgm"; a tap on the mask closes it and stops the sound.
-class VipUpPopup : public ui::Group {
+class VipUpPopup : public Dialog {
   public:
     // Rebuilds the contents (run once at creation).
     std::function<void(int64_t oldLV)> refresh;
-    std::shared_ptr<ui::Container> container;  // 750 x 900, clipping
+    std::shared_ptr<ui::Container> container;  // 750 x 900 in the panel, clipping
     double bgHeight = 0;
     int lineCount = 0;
 };

@@ -45,17 +45,7 @@ namespace {
 
 class Road : public ::testing::Test {
   protected:
-    void SetUp() override {
-        config::Settings s;
-        s.lineUrl = app.server().baseUrl() + "/Lines_KORVAST/lines";
-        s.canPrint = 1;  // plain bodies: the shared server has its own key
-        s.isOurSDK = 1;
-        s.platform = "Android";
-        config::setCurrent(s);
-        sdk::resetForTests();
-        sdkui::resetForTests();
-        startup::resetForTests();
-    }
+    void SetUp() override { app.onTheRoad(); }
     void TearDown() override {
         tools::hideLoading();
         startup::resetForTests();
@@ -160,8 +150,9 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     // Its close button pops the box out before the list goes.
     ASSERT_TRUE(app.tap("routeList/box/btnClose"));
     app.advance(50);
-    ASSERT_TRUE(app.find("routeList/box"));
-    EXPECT_NE(app.find("routeList/box")->xScale, 1);  // popping out
+    auto listDialog = std::dynamic_pointer_cast<gUI::Dialog>(app.find("routeList"));
+    ASSERT_TRUE(listDialog);
+    EXPECT_NE(listDialog->panel->xScale, 1);  // popping out
     app.advance(500);
     EXPECT_EQ(app.find("routeList"), nullptr);
     ASSERT_TRUE(app.tap("gRoute/gChangeArea"));

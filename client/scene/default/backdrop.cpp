@@ -23,11 +23,8 @@ void clearOverlays() {
     if (const auto& g = gHint::group()) tools::cleanGroups(g, 0);
 }
 
-std::shared_ptr<ui::LayoutRoot> buildBackdrop(engine::Group* parent, double speed, bool bobTitle) {
-    auto root = ui::load(parent, "assets/json/routeView.json",
-                         {"gSky", "gRoute", "gRoute/btnEnter", "gRoute/gChangeArea/txtAreaName", "txtVersion",
-                          "imgChangeAct", "imgContant"});
-    auto sky = root->need<engine::Group>("gSky");
+void dressBackdrop(ui::LayoutRoot& root, const BackdropNodes& nodes, double speed, bool bobTitle) {
+    const auto& sky = nodes.gSky.get();
     auto upper = fix::newImageRect(sky.get(), "assets/image/bg/bg192.jpg", kW, kH);
     auto lower = fix::newImageRect(sky.get(), "assets/image/bg/bg192.jpg", kW, kH);
     if (upper && lower) {
@@ -46,10 +43,10 @@ std::shared_ptr<ui::LayoutRoot> buildBackdrop(engine::Group* parent, double spee
             b->y = a->y + kH - 1;
         });
     }
-    if (auto title = fix::newImage(root.get(), "assets/image/title/title1.png", kW / 2, kH / 2)) {
+    if (auto title = fix::newImage(&root, "assets/image/title/title1.png", kW / 2, kH / 2)) {
         title->name = "imgTitle";
         // Right above the sky, beneath the buttons of the layout.
-        root->insert(root->positionOf(sky.get()) + 1, title);
+        root.insert(root.positionOf(sky.get()) + 1, title);
         if (title->width() < 700) {
             title->x = 386;
             title->y = 185;
@@ -69,8 +66,7 @@ std::shared_ptr<ui::LayoutRoot> buildBackdrop(engine::Group* parent, double spee
                 3000, title, [bob](const engine::timer::TimerEvent&) { bob(); }, 0);
         }
     }
-    root->need<engine::Text>("txtVersion")->setText(runtimeData::data.sVersion);
-    return root;
+    nodes.txtVersion->setText(runtimeData::data.sVersion);
 }
 
 }  // namespace scene::default_
