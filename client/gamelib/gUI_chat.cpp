@@ -423,8 +423,11 @@ void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
     auto root = openDialog<ChatPanel>({.parent = parent, .name = "gChatPanel", .maskAlpha = 0.7});
     root->chat = group;
     group->panel = root;
-    // The mask only takes the keyboard away.
-    root->mask->addEventListener("tap", [](engine::Event&) {
+    // The mask only takes the keyboard away, and a tap inside the frame does not reach it.
+    std::weak_ptr<ChatPanel> weakPanel = root;
+    root->mask->addEventListener("tap", [weakPanel](engine::Event& e) {
+        auto r = weakPanel.lock();
+        if (r && r->box && r->box->contentBounds().contains(e.x, e.y)) return true;
         focusAway();
         return true;
     });
@@ -448,9 +451,6 @@ void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
     root->box->toFront();  // above the warning strip
     root->box->name = "gBox";
     auto& box = *root->box;
-    auto swallow = engine::display::newRect(&box, 0, 0, kPanelW, kPanelH);
-    swallow->alpha = ui::kBlockerAlpha;
-    common::setNoReturn(*swallow);
     ui::newSprite9Image(
         {.path = "assets/image/image9/image77.png", .width = kPanelW, .height = kPanelH, .parent = &box});
     fix::newImage(&box, "assets/image/image9/image5.png", 0, -kPanelH / 2);
@@ -491,11 +491,12 @@ void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
             {.default_ = "assets/image/chat/tab.png", .over = "assets/image/chat/tab_over.png", .parent = node.get()});
         btn->name = "btn";
         node->childObjs["btn"] = btn;
-        if (auto d = fix::newImage(node.get(), stem + ".png")) {
+        // The labels are drawn as parts of the button, so they take its touches.
+        if (auto d = fix::newImage(btn.get(), stem + ".png")) {
             d->name = "imgDefault";
             node->childObjs["imgDefault"] = d;
         }
-        if (auto o = fix::newImage(node.get(), stem + "_over.png")) {
+        if (auto o = fix::newImage(btn.get(), stem + "_over.png")) {
             o->name = "imgOver";
             node->childObjs["imgOver"] = o;
         }

@@ -91,6 +91,8 @@ std::shared_ptr<ui::Group> rename(const RenameOptions& o) {
     if (costly) {
         // "是否使用", the ingot and the amount, then "修改" and the name word, in one centred line:
         // the ingot and the amount stand where the line's spaces would leave room for them.
+        // A dark band under the line, so that its light words and the green amount read.
+        ui::newSprite9Image({.path = "assets/image/image9/image41.png", .width = 420.0, .height = 40.0, .y = 45, .parent = g});
         auto lead = fix::newText({.parent = g, .text = "是否使用", .fontSize = 26});
         lead->name = "txtCost";
         auto ingot = fix::newImage(g, "assets/image/res/4.png");

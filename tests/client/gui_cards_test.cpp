@@ -24,6 +24,7 @@
 #include "scene/home/childViewModel.h"
 #include "model/allianceModel.h"
 #include "support/TestEnv.h"
+#include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
 #include "ui/module/multiText.h"
 
@@ -115,6 +116,7 @@ TEST_F(Cards, the_player_card_shows_the_fifteen_fields_of_the_chat_servers_infor
     EXPECT_TRUE(onScreen(app.find("gPlayerCard/btnReport")));
     EXPECT_TRUE(onScreen(app.find("gPlayerCard/txtName")));
     shot("player_card");
+    EXPECT_TRUE(drawn::frameIsHonest("player_card"));
 
     ASSERT_TRUE(app.tap("gPlayerCard/btnClose"));
     app.advance(600);
@@ -252,6 +254,7 @@ TEST_F(AllianceCard, five_rows_the_member_count_and_the_own_row_in_deep_yellow) 
     }
     EXPECT_EQ(app.texts("gAllianceCard/txtPosition").front(), "盟主");
     shot("alliance_card");
+    EXPECT_TRUE(drawn::frameIsHonest("alliance_card"));
     ASSERT_TRUE(app.tap("gAllianceCard/btnClose"));
     app.advance(600);
     EXPECT_EQ(app.find("gAllianceCard"), nullptr);
@@ -304,6 +307,7 @@ TEST_F(Cards, the_ticker_cuts_its_bar_and_slides_its_panel_in_100_ms) {
     EXPECT_EQ(app.text("gRecord/txtMore"), "...");
     EXPECT_FALSE(ticker->isShow);
     shot("record_collapsed");
+    EXPECT_TRUE(drawn::frameIsHonest("record_collapsed"));
 
     ASSERT_TRUE(app.tap("gRecord/btnMore"));
     EXPECT_TRUE(ticker->isShow);
@@ -318,6 +322,7 @@ TEST_F(Cards, the_ticker_cuts_its_bar_and_slides_its_panel_in_100_ms) {
     EXPECT_EQ(app.texts("gRecord/txtRank"), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_TRUE(ticker->mask->isVisible);
     shot("record_expanded");
+    EXPECT_TRUE(drawn::frameIsHonest("record_expanded"));
 
     ASSERT_TRUE(app.tap("gRecord/btnMore"));
     app.advance(300);
@@ -390,6 +395,7 @@ TEST_F(NameDialog, checks_run_in_order_and_a_child_rename_sends_its_name) {
     EXPECT_LE(amount.xMax, word.xMin);
     EXPECT_LE(app.find("gRename/btnOk")->contentBounds().yMax, 667 + 155);
     shot("name_dialog");
+    EXPECT_TRUE(drawn::frameIsHonest("name_dialog"));
 
     struct Case {
         std::string name;

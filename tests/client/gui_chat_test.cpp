@@ -21,6 +21,7 @@
 #include "gamelib/gUI_chatList.h"
 #include "model/userModel.h"
 #include "support/TestEnv.h"
+#include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
 #include "ui/module/inputField.h"
 
@@ -51,6 +52,9 @@ void officeTable() {
     const char* names[] = {"九品", "八品", "七品", "六品", "五品", "四品"};
     for (int lv = 1; lv <= 6; ++lv) serverData::data["office"].push_back({{"officeLV", lv}, {"name", names[lv - 1]}});
 }
+
+// The payment warning runs across both edges of the screen by design.
+const drawn::CheckOptions kChatCheck{.skip = {"systemInfo", "txtWarning"}};
 
 class ChatPanel : public ::testing::Test {
   protected:
@@ -178,6 +182,7 @@ TEST_F(ChatPanel, the_world_bar_shows_the_newest_row_and_a_sent_message_lands_in
     EXPECT_GE(b.yMin, v.yMin);
     EXPECT_LE(b.yMax, v.yMax);
     shot("chat_world");
+    EXPECT_TRUE(drawn::frameIsHonest("chat_world", kChatCheck));
 
     // Closing leaves the bar on the newest row.
     ASSERT_TRUE(app.tap("gChatPanel/btnClose"));
@@ -240,6 +245,7 @@ TEST_F(ChatPanel, a_cross_server_send_spends_a_horn_and_without_horns_is_refused
     EXPECT_EQ(app.text("gChatPanel/txtHorns"), "1");
     EXPECT_EQ(app.text("gChatPanel/txtHint"), "*官品达到" + userModel::getOfficeName(3) + "即可发言");
     shot("chat_cross");
+    EXPECT_TRUE(drawn::frameIsHonest("chat_cross", kChatCheck));
     userModel::data.officeLV = 5;
 
     type("跨服好友们好");
@@ -368,6 +374,7 @@ TEST_F(ChatPanel, tabs_follow_the_alliance_and_the_banner_opens_the_cross_server
     EXPECT_TRUE(strip->isVisible);
     EXPECT_EQ(app.text("gChat/gBanner/txtName"), "李清照（" + gFunc::getPlatString(1001) + "）");
     shot("chat_banner");
+    EXPECT_TRUE(drawn::frameIsHonest("chat_banner", kChatCheck));
     ASSERT_TRUE(app.tap("gChat/imgBanner"));
     app.advance(600);
     // No alliance: world and cross-server, the latter second and chosen.
@@ -406,6 +413,7 @@ TEST_F(ChatPanel, the_alliance_page_draws_positions_and_sends_to_the_alliance) {
     ASSERT_FALSE(names.empty());
     EXPECT_TRUE(contains(names, "苏轼(成员)"));
     shot("chat_alliance");
+    EXPECT_TRUE(drawn::frameIsHonest("chat_alliance", kChatCheck));
     // A tap on a name opens the sender's card, with the row's first field as the area.
     engine::ObjectPtr name;
     std::function<void(const engine::ObjectPtr&)> walk = [&](const engine::ObjectPtr& o) {
