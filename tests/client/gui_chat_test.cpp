@@ -405,6 +405,32 @@ TEST_F(ChatPanel, a_tab_switch_builds_the_chosen_page_afresh) {
     EXPECT_EQ(app.texts("gChatPanel/gPage").size(), 1u);
 }
 
+TEST_F(ChatPanel, a_tap_on_the_mask_only_takes_the_keyboard_away) {
+    login(300112);
+    openPanel(1);
+    auto field = input();
+    ASSERT_NE(field, nullptr);
+    const auto c = field->sensor->contentBounds().center();
+    engine::input::injectTouch("began", c.x, c.y, 1);
+    app.advance(20);
+    engine::input::injectTouch("ended", c.x, c.y, 1);
+    app.advance(40);
+    ASSERT_NE(field->tempInput, nullptr);
+    // Inside the frame, risen with the keyboard (an empty part of the page under the input
+    // bar): the keyboard stays.
+    ASSERT_DOUBLE_EQ(app.find("gChatPanel/gBox")->y, 667 - 530);
+    auto tapAt = [&](double x, double y) {
+        engine::input::tapAt(x, y, 2);
+        app.advance(40);
+    };
+    tapAt(150, 690);
+    EXPECT_NE(engine::widget::keyboardFocus(), nullptr);
+    // On the mask beside the frame: the keyboard goes, the panel stays open.
+    tapAt(10, 600);
+    EXPECT_EQ(engine::widget::keyboardFocus(), nullptr);
+    EXPECT_NE(app.find("gChatPanel/gPage"), nullptr);
+}
+
 TEST_F(ChatPanel, the_alliance_page_draws_positions_and_sends_to_the_alliance) {
     login(300109, {{"alliance", {{"allianceID", 1}, {"position", 1}}}});
     openPanel(2);
