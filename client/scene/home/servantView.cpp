@@ -23,6 +23,7 @@
 #include "model/propModel.h"
 #include "model/servantCard.h"
 #include "model/userModel.h"
+#include "scene/home/servantCelebrations.h"
 #include "tools/animations.h"
 #include "tools/particleDesigner.h"
 #include "tools/timelib.h"
@@ -53,7 +54,8 @@ void setText(const std::shared_ptr<ui::LayoutRoot>& root, std::string_view path,
 
 void clear(const std::shared_ptr<engine::Group>& g) {
     if (!g) return;
-    while (g->numChildren() > 0) g->child(g->numChildren() - 1)->removeSelf();
+    // Positions count from 1.
+    while (g->numChildren() > 0) g->child(g->numChildren())->removeSelf();
 }
 
 // A transparent press area over a built cell; its pressed look is a frame of the cell's size.
@@ -144,14 +146,16 @@ void servantView::buildGrid() {
     grid_ = ui::newCusScrollView({.width = 750, .height = 1110, .horizontalScrollDisabled = true,
                                   .bottomPadding = 20});
     gridHolder_->insert(grid_);
-    grid_->y = kGridTop;
+    // The view is placed by its centre.
+    grid_->x = engine::kContentWidth / 2;
+    grid_->y = kGridTop + 1110.0 / 2;
     if (gGuide::guideID() == 5) grid_->setIsLocked(true);
     const auto list = m()->getUnLockServantsBySort();
     auto& fresh = userModel::data.needShowServantRed;
     engine::ObjectPtr target;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const auto* s = list[i];
-        const double x = 10 + static_cast<double>(i % 3) * 245, y = 10 + static_cast<double>(i / 3) * 315;
+        const double x = 15 + static_cast<double>(i % 3) * 245, y = static_cast<double>(i / 3) * 315;
         auto cell = ui::newGroup(nullptr);
         cell->name = "cell" + std::to_string(s->servantID);
         cell->x = x, cell->y = y;
@@ -251,8 +255,11 @@ void servantView::buildTopPanel() {
     const char* bg = s->servantType == 6   ? "assets/image/bg/bg_sz/bg286.jpg"
                      : s->servantType == 7 ? "assets/image/bg/bg_sz/bg287.jpg"
                                            : "assets/image/bg/bg_sz/bg288.jpg";
-    fix::newImage(backdrop.get(), bg, 125, -260);
-    if (auto body = servantModel::createFullBody(s->servantID)) role->insert(body);
+    fix::newImage(backdrop.get(), bg);
+    if (auto body = servantModel::createFullBody(s->servantID)) {
+        role->insert(body);
+        body->xScale = body->yScale = 0.8;
+    }
     auto honor = detail_->need<engine::Group>("gCenter/gHonor");
     clear(honor);
     if (s->honorID >= 2) fix::newImage(honor.get(), "assets/image/servant/honor/" + std::to_string(s->honorID) + ".png");
@@ -329,12 +336,12 @@ void servantView::levelUp() {
         auto* now = shown();
         if (!now) return;
         if (m()->data.miracle > 0) {
-            const auto* row = modelTables::cfgRow("miracle", 3);
-            const int64_t multiple = modelTables::intField(row, "multiple").value_or(1);
-            auto banner = label(detail_->need<engine::Group>("gCenter").get(), modelTables::textField(row, "text"), 375,
-                                560, 28, "yellow", false);
-            banner->name = "txtMiracle";
-            timelib::after(5000, banner, [banner] { banner->removeSelf(); });
+            const int64_t multiple =
+                modelTables::intField(modelTables::cfgRow("miracle", 3), "multiple").value_or(1);
+            if (auto banner = servantCelebrations::miracle(3)) {
+                detail_->need<engine::Group>("gCenter")->insert(banner);
+                banner->x = 375, banner->y = 560;
+            }
             for (int64_t k = 1; k < multiple; ++k)
                 timelib::after(350.0 * static_cast<double>(k), owner(), [] { gMusic::playEffect("up_success"); });
         }
@@ -389,6 +396,34 @@ void servantView::levelFlash() {
     }
 }
 
+void servantView::haloFlash(int haloID) {
+    auto row = detail_ ? detail_->find("gBottom/gScroll/tabScroll") : nullptr;
+    auto* g = row ? row->asGroup() : nullptr;
+    if (!g) return;
+    auto found = g->findPath("halo" + std::to_string(haloID));
+    auto* target = found ? found->asGroup() : nullptr;
+    if (!target) return;
+    auto light = fix::newImage(target, "assets/image/servant/light.png", 350, 100);
+    if (light) {
+        light->alpha = 0;
+        engine::transition::to(light, {.props = {{"alpha", 0.8}}, .time = 300});
+        engine::transition::to(light, {.props = {{"alpha", 0}}, .time = 300, .delay = 300});
+        timelib::after(600, light, [light] { light->removeSelf(); });
+    }
+    if (auto tip = fix::newImage(target, "assets/image/tip/tip29.png", 350, 160)) {
+        tip->alpha = 0;
+        engine::transition::to(tip, {.props = {{"y", 100}, {"alpha", 1}}, .time = 500});
+        engine::transition::to(tip, {.props = {{"alpha", 0}}, .time = 300, .delay = 800});
+        timelib::after(1100, tip, [tip] { tip->removeSelf(); });
+    }
+    timelib::after(600, light ? life::Owner(light) : owner(), [] { gMusic::playEffect("up_success"); });
+    if (auto burst = particleDesigner::newEmitter("assets/particle/1.json")) {
+        target->insert(burst);
+        burst->x = 350, burst->y = 100;
+        timelib::after(1000, burst, [burst] { burst->removeSelf(); });
+    }
+}
+
 std::shared_ptr<ui::CusScrollView> servantView::newTabScroll() {
     auto holder = detail_->need<engine::Group>("gBottom/gScroll");
     clear(holder);
@@ -396,6 +431,7 @@ std::shared_ptr<ui::CusScrollView> servantView::newTabScroll() {
                                         .bottomPadding = 20});
     scroll->name = "tabScroll";
     holder->insert(scroll);
+    scroll->x = engine::kContentWidth / 2, scroll->y = 215;
     return scroll;
 }
 
@@ -499,7 +535,7 @@ void servantView::fillSkills() {
             p->x = 80, p->y = 100;
         }
         const double plus = id == 2 ? 100 : 0;
-        auto name = label(g.get(), skill.name + " Lv:" + std::to_string(skill.skillLV), 160, 25, 24, "yellow");
+        auto name = label(g.get(), skill.name + " Lv:" + std::to_string(skill.skillLV), 160, 25, 24, "deepYellow");
         name->name = "txtSkillName";
         label(g.get(), "当前效果：", 160, 65, 22);
         label(g.get(), num(skill.getValue() * 100 + plus) + "%" + skill.effectTxt, 280, 65, 22, "green")->name =
@@ -569,7 +605,7 @@ void servantView::fillHalo() {
         const int k = std::min(n, L);
         fix::newImage(g.get(), "assets/image/servant/rowBg.png", 350, 100);
         fix::newImage(g.get(), "assets/image/servant/skill/" + std::to_string(picture) + ".png", 80, 100);
-        label(g.get(), name + " Lv:" + std::to_string(k), 160, 25, 24, "yellow")->name = "txtHaloName";
+        label(g.get(), name + " Lv:" + std::to_string(k), 160, 25, 24, "deepYellow")->name = "txtHaloName";
         const double cur = k >= 1 ? (*table)[static_cast<std::size_t>(k - 1)] * 100 : 0;
         label(g.get(), "当前效果：", 160, 65, 22);
         label(g.get(), effect + num(cur) + "%", 280, 65, 22, "green")->name = "txtHaloValue";
@@ -600,7 +636,7 @@ void servantView::fillHalo() {
         const auto image = modelTables::intField(base, "imageID").value_or(0);
         if (image > 0) fix::newImage(g.get(), "assets/image/servant/skill/" + std::to_string(image) + ".png", 80, 100);
         label(g.get(), modelTables::textField(base, "name") + " Lv:" + std::to_string(halo.haloLV), 160, 25, 24,
-              "yellow")
+              "deepYellow")
             ->name = "txtHaloName";
         label(g.get(), "当前效果：", 160, 65, 22);
         const auto* ce = modelTables::field(C, "effectFormat");
@@ -636,9 +672,17 @@ void servantView::fillHalo() {
                 auto it = std::find_if(sv->halos.begin(), sv->halos.end(),
                                        [haloID](const servantModel::Halo& h) { return h.haloID == haloID; });
                 if (it == sv->halos.end()) return;
-                m()->reqUpHaloLV(*sv, *it, award, owned([this] {
+                m()->reqUpHaloLV(*sv, *it, award, owned([this, haloID] {
                     gMusic::playEffect("up_success");
                     if (tab_ == 3) fillHalo();
+                    auto* now = shown();
+                    if (!now) return;
+                    const int kind = now->servantType == 7 ? 1 : now->servantType == 6 ? 2 : now->servantID == 39 ? 3 : 0;
+                    auto halo = std::find_if(now->halos.begin(), now->halos.end(),
+                                             [haloID](const servantModel::Halo& h) { return h.haloID == haloID; });
+                    if (kind > 0 && halo != now->halos.end())
+                        servantCelebrations::upgradeHalo(kind, halo->haloLV, now->servantID);
+                    haloFlash(haloID);
                     if (refreshServantTopDetail) refreshServantTopDetail();
                 }));
             });
@@ -711,6 +755,12 @@ void servantView::createBookUpLv(int bookID) {
         const auto spec = bookModel::getSpecialtyName(b->specialtyID);
         setText(r, "gTopTxt/txtCurtAttr", "当前效果：" + spec + "资质 ");
         setText(r, "gTopTxt/txtCurtAttrValue", num(b->getAttr()));
+        // Each value follows its label.
+        for (const char* pair : {"Curt", "Up"}) {
+            auto name = r->need<engine::Text>(std::string("gTopTxt/txt") + pair + "Attr");
+            auto value = r->need<engine::Text>(std::string("gTopTxt/txt") + pair + "AttrValue");
+            value->x = name->x + name->width() + 4;
+        }
         setText(r, "gTopTxt/txtUpAttr", "升级效果：" + spec + "资质 ");
         setText(r, "gTopTxt/txtUpAttrValue", num(b->getAttr(b->bookLV + 1)));
         const auto cap = b->getBookMaxLV();
@@ -904,6 +954,7 @@ void servantView::promotionShow() {
     const auto channel = gMusic::playEffect("up_bgm");
     auto panel = ui::newGroup(layer.get());
     panel->x = engine::kContentWidth / 2, panel->y = engine::kContentHeight / 2 - 100;
+    fix::newImage(panel.get(), "assets/image/servant/promoteBg.png", 0, -50);
     fix::newImage(panel.get(), "assets/image/servant/cardBg/" + std::to_string(H) + ".png", 0, -200);
     if (auto half = servantModel::createHalfBody(s->servantID)) {
         panel->insert(half);

@@ -38,6 +38,7 @@ class servantView : public Screen {
     void levelUp();
     void stepAnimation(int from, int to);
     void levelFlash();
+    void haloFlash(int haloID);
     void openPromotion();
     void promotionShow();
     void openAttrSheet();
