@@ -19,44 +19,18 @@
 #include "scene/home/servantViewModel.h"
 #include "support/TestEnv.h"
 #include "support/harness/ClientHarness.h"
+#include "servant_support.h"
 #include "util/numlib.h"
 
 using nlohmann::json;
 
 namespace {
 
-// The local server's configuration tables, mapped as the sync maps them.
-void loadServerTables() {
-    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/020101.json");
-    const json reply = json::parse(in);
-    for (const auto& row : reply["info"]) {
-        const auto& entry = serverData::schema()[row[0].get<std::string>()];
-        serverData::data[entry["name"].get<std::string>()] = serverData::mapConfig(row);
-    }
-    // The level-up miracle row, as the miracle table gives it.
-    serverData::data["miracle"] = json::array(
-        {{{"miracleID", 1}, {"multiple", 2}, {"text", "商产翻倍"}},
-         {{"miracleID", 2}, {"multiple", 2}, {"text", "书院翻倍"}},
-         {{"miracleID", 3}, {"multiple", 3}, {"text", "贵人相助，门客升级翻倍！"}}});
-}
-
-int played(const std::string& effect) {
-    const auto& path = gMusic::effectData.at(effect);
-    int n = 0;
-    for (const auto& r : engine::audio::records())
-        if (r.kind == engine::audio::Record::Kind::Play && r.path.find(path) != std::string::npos) ++n;
-    return n;
-}
+using servanttest::played;
 
 class ServantScreen : public ::testing::Test {
   protected:
-    void SetUp() override {
-        app.loginAs({{"guid", "G-SERVANT"}});
-        loadServerTables();
-        scene::default_::routeViewModel().roleDataMapping(harness::fixture("servant/login.json"));
-        gGuide::setHadDoneGuideID(gGuide::lastStepID());
-        engine::audio::clearRecords();
-    }
+    void SetUp() override { servanttest::loginWithServants(app); }
 
     servantModel::Servant& servant(int id) { return userModel::data.servants.at(id); }
 
