@@ -9,7 +9,9 @@
 #include "data/serverData.h"
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
+#include "engine/core/Loop.h"
 #include "engine/display/Text.h"
+#include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
@@ -60,15 +62,37 @@ void clear(const std::shared_ptr<engine::Group>& g) {
 
 // A transparent press area over a built cell; its pressed look is a frame of the cell's size.
 std::shared_ptr<ui::Button> pressArea(engine::Group* parent, const std::string& name, double x, double y, double w,
-                                      double h, const ui::ScrollRef& view) {
+                                      double h, const ui::ScrollRef& view, const std::string& overImage = "") {
     auto rest = engine::display::newRect(0, 0, w, h);
     rest->setFillColor(1, 1, 1, 0.01);
-    auto over = engine::display::newRect(0, 0, w, h);
-    over->setFillColor(0, 0, 0, 0.2);
+    ui::ImageSource over;
+    if (overImage.empty()) {
+        auto dark = engine::display::newRect(0, 0, w, h);
+        dark->setFillColor(0, 0, 0, 0.2);
+        over = dark;
+    } else {
+        over = overImage;
+    }
     auto b = ui::newButton({.default_ = rest, .over = over, .parent = parent, .x = x, .y = y});
     b->name = name;
     b->view = view;
     return b;
+}
+
+// Moves a percent bar to `to` over `ms`, frame by frame, then calls `then`; tied to the bar.
+void tweenBar(const std::shared_ptr<gUI::ProgressBar>& bar, double to, double ms, std::function<void()> then) {
+    auto image = bar ? bar->image() : nullptr;
+    if (!image) return;
+    const double from = bar->value();
+    const int frames = std::max(1, static_cast<int>(ms / engine::loop::kFrameMs));
+    auto step = std::make_shared<int>(0);
+    timelib::every(ms / frames, image,
+                   [bar, from, to, frames, step, then](const engine::timer::TimerEvent&) {
+                       ++*step;
+                       bar->setValue(from + (to - from) * *step / frames);
+                       if (*step == frames && then) then();
+                   },
+                   frames);
 }
 
 std::string num(double v) {
@@ -166,7 +190,8 @@ void servantView::buildGrid() {
             card->x = 115, card->y = 150;
         }
         const int id = s->servantID;
-        auto press = pressArea(cell.get(), "card" + std::to_string(id), 115, 150, 220, 300, grid_);
+        auto press = pressArea(cell.get(), "card" + std::to_string(id), 115, 150, 220, 300, grid_,
+                               "assets/image/servant/cardFrame.png");
         press->_onRelease = owned([this, id](const engine::Event&) {
             gGuide::checkRun({6});
             gMusic::playEffect("button");
@@ -356,44 +381,70 @@ void servantView::stepAnimation(int from, int to) {
     if (!s || !detailLayer_) return;
     auto block = ui::newMaskLayer(detailLayer_.get());
     block->name = "stepBlock";
+    std::weak_ptr<engine::DisplayObject> weakBlock = block;
+    auto finish = [weakBlock] {
+        if (auto b = weakBlock.lock()) b->removeSelf();
+    };
     if (from < to) {
         s->lv = from + 1;
-        if (bar_) bar_->setValue(100);
-        timelib::after(350, block, [this, block, from, to] {
-            block->removeSelf();
+        tweenBar(bar_, 100, 350, owned([this, finish, from, to] {
+            finish();
             levelFlash();
             refreshMoney();
             buildTopPanel();
             if (bar_) bar_->setValue(0);
             stepAnimation(from + 1, to);
-        });
+        }));
         return;
     }
-    timelib::after(200, block, [this, block] {
-        block->removeSelf();
+    const auto* above = s->getCurLvConfig(to + 1);
+    const int64_t need = modelTables::intField(above, "exp").value_or(0);
+    if (!above || !bar_) {
+        finish();
         refreshMoney();
         buildTopPanel();
-    });
+        return;
+    }
+    const double target = need > 0 ? static_cast<double>(s->exp) / static_cast<double>(need) * 100 : 0;
+    tweenBar(bar_, target, std::max(engine::loop::kFrameMs, 200 - bar_->value()), owned([this, finish] {
+        finish();
+        refreshMoney();
+        buildTopPanel();
+    }));
 }
 
 void servantView::levelFlash() {
     if (!detail_) return;
     gMusic::playEffect("up_success");
     auto center = detail_->need<engine::Group>("gCenter");
-    auto light = fix::newImage(center.get(), "assets/image/servant/light.png", 250, 400);
-    auto tip = fix::newImage(center.get(), "assets/image/tip/tip29.png", 250, 520);
+    auto light = fix::newImage(center.get(), "assets/image/servant/light.png", 240, 390);
+    auto tip = fix::newImage(center.get(), "assets/image/tip/tip29.png", 240, 510);
     if (light) {
         light->alpha = 0;
-        engine::transition::to(light, {.props = {{"alpha", 0.8}}, .time = 500});
-        timelib::after(1100, light, [light] { light->removeSelf(); });
+        engine::transition::to(light, {.props = {{"alpha", 0.8}}, .time = 500, .onComplete = [light] {
+                                           animations::breathingAlpha(light);
+                                       }});
+        timelib::after(1100, light, [light] {
+            animations::cancel(light);
+            engine::transition::to(light, {.props = {{"alpha", 0}}, .time = 300, .onComplete = [light] {
+                                               light->removeSelf();
+                                           }});
+        });
     }
     if (tip) {
         tip->name = "imgLevelTip";
         tip->alpha = 0.2;
-        engine::transition::to(tip, {.props = {{"y", 400}, {"alpha", 1}}, .time = 500, .delay = 100});
-        engine::transition::to(tip, {.props = {{"y", 280}, {"alpha", 0}}, .time = 500, .delay = 600});
-        timelib::after(1100, tip, [tip] { tip->removeSelf(); });
+        engine::transition::to(tip, {.props = {{"y", 390}, {"alpha", 1}}, .time = 500, .delay = 100});
+        engine::transition::to(tip, {.props = {{"y", 270}, {"alpha", 0}}, .time = 500, .delay = 600,
+                                     .onComplete = [tip] { tip->removeSelf(); }});
     }
+    timelib::after(1100, center, [center] {
+        if (auto burst = particleDesigner::newEmitter("assets/particle/1.json")) {
+            center->insert(burst);
+            burst->x = 240, burst->y = 390;
+            timelib::after(1000, burst, [burst] { burst->removeSelf(); });
+        }
+    });
 }
 
 void servantView::haloFlash(int haloID) {
@@ -735,7 +786,7 @@ void servantView::createBookUpLv(int bookID) {
                                    }});
     };
     auto refresh = std::make_shared<std::function<void()>>();
-    *refresh = [weakRoot, servantID, bookID, propID, findBook, this] {
+    *refresh = [weakRoot, servantID, bookID, propID, findBook] {
         auto r = weakRoot.lock();
         auto* b = findBook(servantID, bookID);
         auto& all = userModel::data.servants;
@@ -801,7 +852,7 @@ void servantView::createBookUpLv(int bookID) {
                                                                        : "等级已达上限，封爵后提升上限！");
         return true;
     };
-    auto result = [this, weakRoot, refresh, findBook, servantID, bookID](bool success) {
+    auto result = owned([this, weakRoot, refresh, findBook, servantID, bookID](bool success) {
         auto r = weakRoot.lock();
         if (!r) return;
         auto* b = findBook(servantID, bookID);
@@ -835,7 +886,7 @@ void servantView::createBookUpLv(int bookID) {
         }
         if (refreshServantDetail) refreshServantDetail();
         if (refreshBottom) refreshBottom();
-    };
+    });
     auto btn1 = root->need<ui::Button>("gBottom/gItem1/btnGet");
     std::weak_ptr<ui::Button> weakBtn1 = btn1;
     btn1->_onRelease = owned([this, refuseAtCap, findBook, servantID, bookID, propID, result, weakBtn1](
@@ -961,7 +1012,9 @@ void servantView::promotionShow() {
         half->y = -200;
     }
     fix::newImage(panel.get(), "assets/image/servant/name/" + std::to_string(s->servantID) + ".png", -150, -200);
-    if (H - 1 >= 2) fix::newImage(panel.get(), "assets/image/servant/honor/" + std::to_string(H - 1) + ".png", 150, -330);
+    std::shared_ptr<engine::Image> oldBadge;
+    if (H - 1 >= 2)
+        oldBadge = fix::newImage(panel.get(), "assets/image/servant/honor/" + std::to_string(H - 1) + ".png", 150, -330);
     auto badge = fix::newImage(panel.get(), "assets/image/servant/honor/" + std::to_string(H) + ".png", 150, -330);
     if (badge) badge->isVisible = false;
     if (auto p = particleDesigner::newEmitter("assets/particle/3.json")) panel->insert(p);
@@ -984,16 +1037,25 @@ void servantView::promotionShow() {
     }
     animations::popIn(panel);
     std::weak_ptr<engine::Group> weak = layer;
-    timelib::after(100, layer, [badge] {
+    // Honour 1 has no badge: the new one seals at once; otherwise the old one fades out first.
+    const double sealAt = H == 2 ? 100 : 1100;
+    if (oldBadge) timelib::after(100, oldBadge, [oldBadge] {
+        engine::transition::to(oldBadge, {.props = {{"alpha", 0}}, .time = 1000});
+    });
+    timelib::after(sealAt, layer, [badge] {
         if (badge) {
             badge->isVisible = true;
             animations::seal(badge);
         }
     });
-    timelib::after(600, layer, [mask, weak, panel, channel] {
-        gFunc::setTap(mask, [weak, panel, channel] {
+    std::weak_ptr<engine::DisplayObject> weakMask = mask;
+    timelib::after(sealAt + 500, layer, [weakMask, weak, panel, channel] {
+        auto m = weakMask.lock();
+        if (!m) return;
+        gFunc::setTap(m, [weakMask, weak, panel, channel] {
             gMusic::playEffect("button");
             gMusic::stopChannel(channel);
+            if (auto mk = weakMask.lock()) engine::transition::to(mk, {.props = {{"alpha", 0}}, .time = 100});
             animations::popOut(panel, {.onComplete = [weak] {
                                            if (auto l = weak.lock()) l->removeSelf();
                                        }});
