@@ -21,6 +21,7 @@
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_icons.h"
 #include "gamelib/gUI_popups.h"
+#include "gamelib/gUI_sheet.h"
 #include "model/modelTables.h"
 #include "model/propModel.h"
 #include "model/servantCard.h"
@@ -519,7 +520,6 @@ void servantView::buildTabs() {
 
 namespace {
 void tabDots(const std::shared_ptr<ui::LayoutRoot>& detail, servantViewModel& model, int servantID) {
-    detail->need<engine::DisplayObject>("gBottom/gTabs/gBtnAttr")->asGroup();
     if (auto r = detail->find("gBottom/gTabs/gBtnAttr/imgRed")) r->isVisible = model.isCanUpBookByExp(servantID);
     if (auto r = detail->find("gBottom/gTabs/gBtnSkill/imgRed")) r->isVisible = model.isCanUpSkill(servantID);
     if (auto r = detail->find("gBottom/gTabs/gBtnHalo/imgRed")) r->isVisible = false;
@@ -858,19 +858,50 @@ void servantView::createBookUpLv(int bookID) {
         auto* b = findBook(servantID, bookID);
         if (success && b) {
             auto block = ui::newMaskLayer(r.get());
-            timelib::after(1300 + 200.0 * b->star, block, [block, refresh] {
+            std::weak_ptr<ui::LayoutRoot> weakPopup = r;
+            timelib::after(1300 + 200.0 * b->star, block, [block, refresh, weakPopup] {
                 block->removeSelf();
                 (*refresh)();
+                auto popup = weakPopup.lock();
+                if (!popup) return;
+                for (const char* path : {"gTopTxt/txtCurtAttrValue", "gTopTxt/txtUpAttrValue"}) {
+                    auto value = popup->find(path);
+                    if (!value) continue;
+                    engine::transition::to(value, {.props = {{"xScale", 2}, {"yScale", 2}}, .time = 150,
+                                                   .onComplete = [value] {
+                                                       engine::transition::to(
+                                                           value, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 150});
+                                                   }});
+                }
             });
+            // The effects stand over the book picture but outside its holder, which each refresh empties.
+            auto book = r->need<engine::Group>("gTopTxt");
+            const double bookX = r->need<engine::Group>("gTopTxt/gBook")->x;
+            if (auto light = gUI::createEffectSprite({.name = "light_down", .time = 900, .loop = 2})) {
+                book->insert(light);
+                light->x = bookX;
+                light->xScale = light->yScale = 3;
+            }
+            if (auto up = gUI::createEffectSprite({.name = "up", .time = 1500, .loop = 1})) {
+                book->insert(up);
+                up->x = bookX;
+                up->y = -30.0 * b->star;
+                engine::transition::to(up, {.props = {{"y", -30.0 * b->star - 100}}, .time = 1500});
+            }
             for (int i = 1; i <= b->star; ++i) {
-                timelib::after((i - 1) * 300.0, r, [r, bookID] {
+                std::weak_ptr<engine::Group> weakBook = book;
+                timelib::after((i - 1) * 300.0, book, [weakBook, bookID, bookX] {
+                    auto holder = weakBook.lock();
+                    if (!holder) return;
                     gMusic::playEffect("bookLvUp");
                     if (auto up = bookModel::bookUp(bookID)) {
-                        r->insert(up);
+                        holder->insert(up);
+                        up->x = bookX;
                         up->alpha = 0;
                         engine::transition::to(up, {.props = {{"alpha", 1}}, .time = 300});
                         engine::transition::to(up, {.props = {{"y", -200}}, .time = 1500});
-                        timelib::after(2300, up, [up] { up->removeSelf(); });
+                        engine::transition::to(up, {.props = {{"alpha", 0}}, .time = 500, .delay = 2000,
+                                                    .onComplete = [up] { up->removeSelf(); }});
                     }
                 });
             }
@@ -880,7 +911,8 @@ void servantView::createBookUpLv(int bookID) {
                 tip->name = "imgFail";
                 tip->xScale = tip->yScale = 0.5;
                 engine::transition::to(tip, {.props = {{"y", -100}}, .time = 1500});
-                timelib::after(1500, tip, [tip] { tip->removeSelf(); });
+                engine::transition::to(tip, {.props = {{"alpha", 0}}, .time = 500, .delay = 1000,
+                                             .onComplete = [tip] { tip->removeSelf(); }});
             }
             (*refresh)();
         }
