@@ -107,10 +107,20 @@ TEST_F(ServantScreen, a_newly_unlocked_servant_blinks_once_and_the_grid_goes_to_
     for (int id : {2, 4, 6, 7, 8, 9, 10, 11, 12, 13}) servant(id).isLock = 0;
     userModel::data.needShowServantRed = {3};
     open();
-    EXPECT_TRUE(app.find("servantGrid/cell3/imgBlink"));
+    auto frame = app.find("servantGrid/cell3/imgBlink");
+    ASSERT_TRUE(frame);
     EXPECT_FALSE(app.find("servantGrid/cell1/imgBlink"));
     EXPECT_TRUE(userModel::data.needShowServantRed.empty());
-    app.advance(800);
+    // Shown for 500 ms, out by 1000, in again by 1500, out by 2000.
+    struct Sample {
+        double at, alpha;
+    } samples[] = {{400, 1}, {1000, 0}, {1500, 1}, {2000, 0}};
+    double clock = 300;  // open() ran this long
+    for (const auto& sample : samples) {
+        app.advance(sample.at - clock);
+        clock = sample.at;
+        EXPECT_NEAR(frame->alpha, sample.alpha, 0.05) << sample.at;
+    }
     // The last card (servant 39, sort 39) was scrolled into view at the grid's bottom edge.
     const auto last = app.find("servantGrid/card39")->contentBounds();
     EXPECT_LE(last.yMax, 1334.5);
