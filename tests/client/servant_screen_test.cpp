@@ -14,6 +14,7 @@
 #include "gamelib/gFunc.h"
 #include "gamelib/gGuide.h"
 #include "gamelib/gMusic.h"
+#include "gamelib/gUI_controls.h"
 #include "model/userModel.h"
 #include "scene/default/routeViewModel.h"
 #include "scene/home/servantViewModel.h"
@@ -218,6 +219,14 @@ TEST_F(ServantScreen, at_the_level_cap_the_servant_is_promoted_and_the_show_name
     open();
     openDetail(3);
     EXPECT_EQ(app.text("gCenter/txtProgress"), "升级所需：MAX");
+    // The bar stands full at the cap: as far beyond empty as its whole width.
+    {
+        auto bar = app.find("gCenter/imgProgress");
+        const double full = bar->maskX;
+        gUI::pakProgress(bar)->setValue(0);
+        EXPECT_NEAR(full - bar->maskX, bar->width(), 1e-6);
+        gUI::pakProgress(bar)->setValue(100);
+    }
     EXPECT_FALSE(visible("gCenter/btnGet"));
     EXPECT_TRUE(visible("gCenter/btnTba"));
     EXPECT_EQ(app.text("gCenter/txtBtnTip"), "提拔");

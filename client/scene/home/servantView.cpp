@@ -314,6 +314,8 @@ void servantView::buildTopPanel() {
         tip->setText("升级");
         tip->isVisible = true;
     } else {
+        // A full bar at the top, whatever servant the detail showed before.
+        if (bar_) bar_->setValue(100);
         setText(detail_, "gCenter/txtProgress", "升级所需：MAX");
         get->isVisible = false;
         if (s->getHonorConfig(s->honorID + 1)) {
