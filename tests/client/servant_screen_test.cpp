@@ -258,7 +258,7 @@ TEST_F(ServantScreen, at_the_level_cap_the_servant_is_promoted_and_the_show_name
     EXPECT_TRUE(visible("gCenter/btnGet"));
     EXPECT_EQ(app.text("gCenter/txtBtnTip"), "升级");
     app.advance(700);
-    app.tap("promotionShow");
+    app.tap("promotionShow/showMask");
     app.advance(400);
     EXPECT_FALSE(app.find("promotionShow"));
 }

@@ -20,6 +20,7 @@
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_popups.h"
 #include "gamelib/gUI_sheet.h"
 #include "model/modelTables.h"
@@ -51,8 +52,8 @@ std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& te
     return t;
 }
 
-void setText(const std::shared_ptr<ui::LayoutRoot>& root, std::string_view path, const std::string& text) {
-    if (auto t = root->need<engine::Text>(path)) t->setText(text);
+void setNode(const ui::Node<engine::Text>& node, const std::string& text) {
+    node->setText(text);
 }
 
 void clear(const std::shared_ptr<engine::Group>& g) {
@@ -151,12 +152,12 @@ void servantView::create(const engine::composer::Params& params) {
 }
 
 void servantView::createView() {
-    clear(view());
-    root_ = ui::load(view().get(), "assets/json/servant/servantView.json", {"btnClose"});
+    if (gridHolder_) gridHolder_->removeSelf();
+    if (auto count = view()->findPath("txtCount")) count->removeSelf();
     label(view().get(), "门客数量：" + std::to_string(userModel::getUnLockServant().size()), 375, 170, 26,
           "lightWhite", false)
         ->name = "txtCount";
-    root_->need<ui::Button>("btnClose")->_onRelease = owned([](const engine::Event&) {
+    nodes.btnClose->_onRelease = owned([](const engine::Event&) {
         gMusic::playEffect("button");
         gFunc::gotoScene(userModel::sceneData.inHome ? "home.homeView" : "map.mapView");
     });
@@ -225,41 +226,42 @@ void servantView::createServantDetail(int servantID, std::function<void()> onClo
     servantID_ = servantID;
     tab_ = 1;
     voice_ = m()->getVoice(servantID);
-    if (detailLayer_) detailLayer_->removeSelf();
-    detailLayer_ = ui::newGroup(view().get());
-    detailLayer_->name = "servantDetail";
-    auto mask = ui::newMaskLayer(detailLayer_.get());
-    detail_ = ui::load(detailLayer_.get(), "assets/json/servant/servantDetailView.json",
-                       {"btnClose", "money/txtValue", "gCenter/gRole", "gCenter/gHonor", "gCenter/imgServantBg",
-                        "gCenter/gServantRole", "gCenter/txtName", "gCenter/txtLv", "gCenter/txtAttr",
-                        "gCenter/txtSpec", "gCenter/txtForce", "gCenter/txtBrains", "gCenter/txtPolitical",
-                        "gCenter/txtCharm", "gCenter/imgProgress", "gCenter/txtProgress", "gCenter/btnGet",
-                        "gCenter/btnTba", "gCenter/txtBtnTip", "gCenter/imgRedTba", "gCenter/btnPart",
-                        "gBottom/txtTitle", "gBottom/txtTitleValue", "gBottom/gScroll", "gBottom/gTabs/gBtnAttr",
-                        "gBottom/gTabs/gBtnSkill", "gBottom/gTabs/gBtnHalo"});
-    detail_->need<engine::DisplayObject>("gCenter/imgServantBg")->isVisible = false;
-    bar_ = gUI::pakProgress(detail_->need<engine::DisplayObject>("gCenter/imgProgress"));
-    detail_->need<ui::Button>("btnClose")->_onRelease = owned([this, onClose](const engine::Event&) {
+    if (detailLayer_) detailLayer_->closeNow();
+    detailLayer_ = gUI::openDialog({.parent = view().get(),
+                                    .name = "servantDetail",
+                                    .maskAlpha = 0.01,
+                                    .popIn = false,
+                                    .popOut = false,
+                                    .closeSound = "",
+                                    .owner = owner()});
+    detail_ = detailLayer_->keep(std::make_shared<servantDetailNodes>());
+    // The layout is drawn in screen points; the dialog's panel stands at the screen's centre.
+    auto root = ui::load(detailLayer_->panel.get(), "assets/json/servant/servantDetailView.json", *detail_);
+    root->x = -engine::kContentWidth / 2, root->y = -engine::kContentHeight / 2;
+    detail_->imgServantBg.get()->isVisible = false;
+    bar_ = gUI::pakProgress(detail_->imgProgress.get());
+    detail_->btnClose->_onRelease = owned([this, onClose](const engine::Event&) {
         gMusic::stopChannel(voice_);
         gMusic::playEffect("button");
         auto layer = detailLayer_;
         detailLayer_.reset();
+        detail_.reset();
         if (onClose) onClose();
-        if (layer) layer->removeSelf();
+        if (layer) layer->closeNow();
     });
-    detail_->need<ui::Button>("gCenter/btnGet")->_onRelease = owned([this](const engine::Event&) { levelUp(); });
-    detail_->need<ui::Button>("gCenter/btnTba")->_onRelease = owned([this](const engine::Event&) {
+    detail_->btnGet.get()->_onRelease = owned([this](const engine::Event&) { levelUp(); });
+    detail_->btnTba.get()->_onRelease = owned([this](const engine::Event&) {
         auto* s = shown();
         if (!s || !s->getHonorConfig(s->honorID + 1)) return;
         gMusic::playEffect("button");
         openPromotion();
     });
-    detail_->need<ui::Button>("gCenter/btnPart")->_onRelease = owned([this](const engine::Event&) {
+    detail_->btnPart.get()->_onRelease = owned([this](const engine::Event&) {
         gMusic::playEffect("button");
         openAttrSheet();
     });
     refreshMoney = owned([this] {
-        if (detail_) setText(detail_, "money/txtValue", numlib::Y(userModel::data.money));
+        if (detail_) setNode(detail_->txtMoney, numlib::Y(userModel::data.money));
     });
     refreshServantTopDetail = owned([this] { buildTopPanel(); });
     refreshServantDetail = owned([this] {
@@ -274,8 +276,8 @@ void servantView::createServantDetail(int servantID, std::function<void()> onClo
 void servantView::buildTopPanel() {
     auto* s = shown();
     if (!s || !detail_) return;
-    auto role = detail_->need<engine::Group>("gCenter/gRole");
-    auto backdrop = detail_->need<engine::Group>("gCenter/gServantRole");
+    auto role = detail_->gRole.get();
+    auto backdrop = detail_->gServantRole.get();
     clear(role);
     clear(backdrop);
     const char* bg = s->servantType == 6   ? "assets/image/bg/bg_sz/bg286.jpg"
@@ -286,28 +288,29 @@ void servantView::buildTopPanel() {
         role->insert(body);
         body->xScale = body->yScale = 0.8;
     }
-    auto honor = detail_->need<engine::Group>("gCenter/gHonor");
+    auto honor = detail_->gHonor.get();
     clear(honor);
     if (s->honorID >= 2) fix::newImage(honor.get(), "assets/image/servant/honor/" + std::to_string(s->honorID) + ".png");
-    setText(detail_, "gCenter/txtName", s->name);
-    setText(detail_, "gCenter/txtLv", "等级：" + std::to_string(s->lv));
-    setText(detail_, "gCenter/txtAttr", "属性：" + std::to_string(s->getTotalAttr()));
-    setText(detail_, "gCenter/txtSpec", "特长：" + s->getSpecialtyName());
+    setNode(detail_->txtName, s->name);
+    setNode(detail_->txtLv, "等级：" + std::to_string(s->lv));
+    setNode(detail_->txtAttr, "属性：" + std::to_string(s->getTotalAttr()));
+    setNode(detail_->txtSpec, "特长：" + s->getSpecialtyName());
     const char* names[] = {"武力：", "智力：", "政治：", "魅力："};
-    const char* nodes[] = {"gCenter/txtForce", "gCenter/txtBrains", "gCenter/txtPolitical", "gCenter/txtCharm"};
-    for (int i = 0; i < 4; ++i) setText(detail_, nodes[i], names[i] + std::to_string(s->getAttr(i + 1).total));
+    const ui::Node<engine::Text>* nodes[] = {&detail_->txtForce, &detail_->txtBrains, &detail_->txtPolitical,
+                                             &detail_->txtCharm};
+    for (int i = 0; i < 4; ++i) (*nodes[i])->setText(names[i] + std::to_string(s->getAttr(i + 1).total));
 
-    auto get = detail_->need<ui::Button>("gCenter/btnGet");
-    auto tba = detail_->need<ui::Button>("gCenter/btnTba");
-    auto tip = detail_->need<engine::Text>("gCenter/txtBtnTip");
-    auto redTba = detail_->need<engine::DisplayObject>("gCenter/imgRedTba");
+    auto get = detail_->btnGet.get();
+    auto tba = detail_->btnTba.get();
+    auto tip = detail_->txtBtnTip.get();
+    auto redTba = detail_->imgRedTba.get();
     const auto cap = s->getMaxLv();
     gColor::setColor(tip, "lightWhite");
     if (!cap || s->lv < *cap) {
         const auto* next = s->getNextLvConfig();
         const int64_t need = modelTables::intField(next, "exp").value_or(0);
         if (bar_) bar_->setValue(need > 0 ? static_cast<double>(s->exp) / static_cast<double>(need) * 100 : 0);
-        setText(detail_, "gCenter/txtProgress", "升级所需：" + std::to_string(std::max<int64_t>(0, need - s->exp)) + "银两");
+        setNode(detail_->txtProgress, "升级所需：" + std::to_string(std::max<int64_t>(0, need - s->exp)) + "银两");
         get->isVisible = true;
         tba->isVisible = false;
         redTba->isVisible = false;
@@ -316,7 +319,7 @@ void servantView::buildTopPanel() {
     } else {
         // A full bar at the top, whatever servant the detail showed before.
         if (bar_) bar_->setValue(100);
-        setText(detail_, "gCenter/txtProgress", "升级所需：MAX");
+        setNode(detail_->txtProgress, "升级所需：MAX");
         get->isVisible = false;
         if (s->getHonorConfig(s->honorID + 1)) {
             tba->isVisible = true;
@@ -341,19 +344,14 @@ void servantView::levelUp() {
     }
     if (userModel::data.money == 0) {
         gUI::toast("银两不足，无法升级");
-        auto layer = ui::newGroup(view().get());
-        layer->name = "warmHint";
-        auto mask = ui::newMaskLayer(layer.get(), 0.5);
-        std::weak_ptr<engine::Group> weak = layer;
+        auto dialog = gUI::openDialog(
+            {.parent = view().get(), .name = "warmHint", .maskAlpha = 0.5, .maskCloses = true, .owner = owner()});
+        std::weak_ptr<gUI::Dialog> weak = dialog;
         auto hint = gUI::createWarmHint(m()->getWarmHintText(), [weak] {
-            if (auto l = weak.lock()) l->removeSelf();
+            if (auto d = weak.lock()) d->closeNow();
             gFunc::gotoScene("home.producingView");
         });
-        layer->insert(hint);
-        hint->x = engine::kContentWidth / 2, hint->y = engine::kContentHeight / 2;
-        gFunc::setTap(mask, [weak] {
-            if (auto l = weak.lock()) l->removeSelf();
-        });
+        dialog->panel->insert(hint);
         return;
     }
     const int before = s->lv;
@@ -367,7 +365,7 @@ void servantView::levelUp() {
             const int64_t multiple =
                 modelTables::intField(modelTables::cfgRow("miracle", 3), "multiple").value_or(1);
             if (auto banner = servantCelebrations::miracle(3)) {
-                detail_->need<engine::Group>("gCenter")->insert(banner);
+                detail_->gCenter.get()->insert(banner);
                 banner->x = 375, banner->y = 560;
             }
             for (int64_t k = 1; k < multiple; ++k)
@@ -419,7 +417,7 @@ void servantView::stepAnimation(int from, int to) {
 void servantView::levelFlash() {
     if (!detail_) return;
     gMusic::playEffect("up_success");
-    auto center = detail_->need<engine::Group>("gCenter");
+    auto center = detail_->gCenter.get();
     auto light = fix::newImage(center.get(), "assets/image/servant/light.png", 240, 390);
     auto tip = fix::newImage(center.get(), "assets/image/tip/tip29.png", 240, 510);
     if (light) {
@@ -451,7 +449,7 @@ void servantView::levelFlash() {
 }
 
 void servantView::haloFlash(int haloID) {
-    auto row = detail_ ? detail_->find("gBottom/gScroll/tabScroll") : nullptr;
+    auto row = detail_ ? detail_->gScroll->findPath("tabScroll") : nullptr;
     auto* g = row ? row->asGroup() : nullptr;
     if (!g) return;
     auto found = g->findPath("halo" + std::to_string(haloID));
@@ -479,7 +477,7 @@ void servantView::haloFlash(int haloID) {
 }
 
 std::shared_ptr<ui::CusScrollView> servantView::newTabScroll() {
-    auto holder = detail_->need<engine::Group>("gBottom/gScroll");
+    auto holder = detail_->gScroll.get();
     clear(holder);
     auto scroll = ui::newCusScrollView({.width = 750, .height = 430, .horizontalScrollDisabled = true,
                                         .bottomPadding = 20});
@@ -493,14 +491,14 @@ void servantView::buildTabs() {
     auto* s = shown();
     if (!s || !detail_) return;
     tabs_.clear();
-    const char* names[] = {"gBottom/gTabs/gBtnAttr", "gBottom/gTabs/gBtnSkill", "gBottom/gTabs/gBtnHalo"};
+    const std::shared_ptr<ui::Group> names[] = {detail_->gBtnAttr, detail_->gBtnSkill, detail_->gBtnHalo};
     refreshServantBook = owned([this] { fillBooks(); });
     refreshSkill = owned([this] { fillSkills(); });
     refreshHalo = owned([this] { fillHalo(); });
     std::function<void()>* fills[] = {&refreshServantBook, &refreshSkill, &refreshHalo};
     const bool halo = s->getIsHadHonorAdd();
     for (int i = 0; i < 3; ++i) {
-        auto node = detail_->need<ui::Group>(names[i]);
+        const auto& node = names[i];
         node->isVisible = i < 2 || halo;
         auto tab = gUI::pakTab(node, {.listener = owned([this, i, fills] {
                                           gMusic::playEffect("button");
@@ -521,19 +519,19 @@ void servantView::buildTabs() {
 }
 
 namespace {
-void tabDots(const std::shared_ptr<ui::LayoutRoot>& detail, servantViewModel& model, int servantID) {
-    if (auto r = detail->find("gBottom/gTabs/gBtnAttr/imgRed")) r->isVisible = model.isCanUpBookByExp(servantID);
-    if (auto r = detail->find("gBottom/gTabs/gBtnSkill/imgRed")) r->isVisible = model.isCanUpSkill(servantID);
-    if (auto r = detail->find("gBottom/gTabs/gBtnHalo/imgRed")) r->isVisible = false;
+void tabDots(const servantDetailNodes& detail, servantViewModel& model, int servantID) {
+    detail.redAttr->isVisible = model.isCanUpBookByExp(servantID);
+    detail.redSkill->isVisible = model.isCanUpSkill(servantID);
+    detail.redHalo->isVisible = false;
 }
 }  // namespace
 
 void servantView::fillBooks() {
     auto* s = shown();
     if (!s || !detail_) return;
-    tabDots(detail_, *m(), s->servantID);
-    setText(detail_, "gBottom/txtTitle", "综合资质：");
-    setText(detail_, "gBottom/txtTitleValue", num(s->getBookTotalAttr()));
+    tabDots(*detail_, *m(), s->servantID);
+    setNode(detail_->txtTitle, "综合资质：");
+    setNode(detail_->txtTitleValue, num(s->getBookTotalAttr()));
     auto scroll = newTabScroll();
     for (std::size_t i = 0; i < s->books.size(); ++i) {
         const auto& b = s->books[i];
@@ -571,9 +569,9 @@ void servantView::fillBooks() {
 void servantView::fillSkills() {
     auto* s = shown();
     if (!s || !detail_) return;
-    tabDots(detail_, *m(), s->servantID);
-    setText(detail_, "gBottom/txtTitle", "技能经验：");
-    setText(detail_, "gBottom/txtTitleValue", std::to_string(s->skillExp));
+    tabDots(*detail_, *m(), s->servantID);
+    setNode(detail_->txtTitle, "技能经验：");
+    setNode(detail_->txtTitleValue, std::to_string(s->skillExp));
     auto scroll = newTabScroll();
     int row = 0;
     for (const auto& [id, skill] : s->skills) {
@@ -637,9 +635,9 @@ void servantView::fillSkills() {
 void servantView::fillHalo() {
     auto* s = shown();
     if (!s || !detail_) return;
-    tabDots(detail_, *m(), s->servantID);
-    setText(detail_, "gBottom/txtTitle", "");
-    setText(detail_, "gBottom/txtTitleValue", "");
+    tabDots(*detail_, *m(), s->servantID);
+    setNode(detail_->txtTitle, "");
+    setNode(detail_->txtTitleValue, "");
     auto scroll = newTabScroll();
     if (userModel::data.isOpenServantHonor == 0) {
         label(scroll->getView().get(), "敬请期待", 375, 150, 30, "coffee", false)->name = "txtWait";
@@ -748,8 +746,8 @@ void servantView::fillHalo() {
 }
 
 void servantView::createBookUpLv(int bookID) {
-    auto* owner = shown();
-    if (!owner) return;
+    auto* bookOwner = shown();
+    if (!bookOwner) return;
     auto findBook = [](int servantID, int id) -> bookModel::Book* {
         auto& all = userModel::data.servants;
         auto it = all.find(servantID);
@@ -758,88 +756,69 @@ void servantView::createBookUpLv(int bookID) {
             if (b.bookID == id) return &b;
         return nullptr;
     };
-    auto* book = findBook(owner->servantID, bookID);
+    auto* book = findBook(bookOwner->servantID, bookID);
     if (!book) return;
-    const int servantID = owner->servantID;
+    const int servantID = bookOwner->servantID;
     auto* prop = m()->getStrongBookProp(book->specialtyID);
     const int propID = prop ? prop->propID : 0;
-    auto layer = ui::newGroup(view().get());
-    layer->name = "bookUpLv";
-    ui::newMaskLayer(layer.get(), 0.5);
-    auto root = ui::load(layer.get(), "assets/json/servant/bookUpLv.json",
-                         {"btnClose", "gBack/gFlower", "gTopTxt/txtBookName", "gTopTxt/txtAcademyLv",
-                          "gTopTxt/txtCurtAttr", "gTopTxt/txtCurtAttrValue", "gTopTxt/txtUpAttr",
-                          "gTopTxt/txtUpAttrValue", "gTopTxt/gBook", "gBottom/gItem1/gIcon",
-                          "gBottom/gItem1/txtNeedNum", "gBottom/gItem1/txtUpRatio", "gBottom/gItem1/btnGet",
-                          "gBottom/gItem2/gIcon", "gBottom/gItem2/txtNeedNum", "gBottom/gItem2/txtUpRatio",
-                          "gBottom/gItem2/btnGet"});
-    root->x = engine::kContentWidth / 2, root->y = engine::kContentHeight / 2;
-    animations::popIn(root);
-    std::weak_ptr<engine::Group> weakLayer = layer;
-    std::weak_ptr<ui::LayoutRoot> weakRoot = root;
-    auto closing = std::make_shared<bool>(false);
-    root->need<ui::Button>("btnClose")->_onRelease = [weakLayer, weakRoot, closing](const engine::Event&) {
-        if (*closing) return;
-        *closing = true;
-        gMusic::playEffect("button");
-        if (auto r = weakRoot.lock())
-            animations::popOut(r, {.onComplete = [weakLayer] {
-                                       if (auto l = weakLayer.lock()) l->removeSelf();
-                                   }});
-    };
+    auto dialog = gUI::openDialog({.parent = view().get(), .name = "bookUpLv", .maskAlpha = 0.5, .owner = owner()});
+    auto nodes = dialog->keep(std::make_shared<bookUpNodes>());
+    ui::load(dialog->panel.get(), "assets/json/servant/bookUpLv.json", *nodes);
+    dialog->closeOn(nodes->btnClose);
+    std::weak_ptr<ui::Group> weakRoot = dialog->panel;
+    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
+    std::weak_ptr<bookUpNodes> weakNodes = nodes;
     auto refresh = std::make_shared<std::function<void()>>();
-    *refresh = [weakRoot, servantID, bookID, propID, findBook] {
-        auto r = weakRoot.lock();
+    *refresh = [weakNodes, servantID, bookID, propID, findBook] {
+        auto n = weakNodes.lock();
         auto* b = findBook(servantID, bookID);
         auto& all = userModel::data.servants;
-        if (!r || !b || !all.count(servantID)) return;
+        if (!n || !b || !all.count(servantID)) return;
         const auto& sv = all[servantID];
-        auto gBook = r->need<engine::Group>("gTopTxt/gBook");
+        auto gBook = n->gBook.get();
         clear(gBook);
         if (auto icon = bookModel::createIconWithBg(bookID, 120)) gBook->insert(icon);
         if (auto stars = bookModel::createStar(b->star)) {
             gBook->insert(stars);
             stars->x = -40, stars->y = 80;
         }
-        setText(r, "gTopTxt/txtBookName", "《" + b->name + "》Lv." + std::to_string(b->bookLV));
+        setNode(n->txtBookName, "《" + b->name + "》Lv." + std::to_string(b->bookLV));
         const int academy = b->getHanlinBookLV();
-        setText(r, "gTopTxt/txtAcademyLv", " 翰林加成：Lv+" + std::to_string(academy));
-        r->need<engine::DisplayObject>("gTopTxt/txtAcademyLv")->isVisible = academy != 0;
+        setNode(n->txtAcademyLv, " 翰林加成：Lv+" + std::to_string(academy));
+        n->txtAcademyLv.get()->isVisible = academy != 0;
         const auto spec = bookModel::getSpecialtyName(b->specialtyID);
-        setText(r, "gTopTxt/txtCurtAttr", "当前效果：" + spec + "资质 ");
-        setText(r, "gTopTxt/txtCurtAttrValue", num(b->getAttr()));
+        setNode(n->txtCurtAttr, "当前效果：" + spec + "资质 ");
+        setNode(n->txtCurtAttrValue, num(b->getAttr()));
         // Each value follows its label.
-        for (const char* pair : {"Curt", "Up"}) {
-            auto name = r->need<engine::Text>(std::string("gTopTxt/txt") + pair + "Attr");
-            auto value = r->need<engine::Text>(std::string("gTopTxt/txt") + pair + "AttrValue");
+        for (const auto& [name, value] : {std::pair{n->txtCurtAttr.get(), n->txtCurtAttrValue.get()},
+                                          std::pair{n->txtUpAttr.get(), n->txtUpAttrValue.get()}})
             value->x = name->x + name->width() + 4;
-        }
-        setText(r, "gTopTxt/txtUpAttr", "升级效果：" + spec + "资质 ");
-        setText(r, "gTopTxt/txtUpAttrValue", num(b->getAttr(b->bookLV + 1)));
+        setNode(n->txtUpAttr, "升级效果：" + spec + "资质 ");
+        setNode(n->txtUpAttrValue, num(b->getAttr(b->bookLV + 1)));
         const auto cap = b->getBookMaxLV();
         const bool atCap = cap && b->bookLV >= *cap;
-        r->need<engine::DisplayObject>("gTopTxt/txtUpAttr")->isVisible = !atCap;
-        r->need<engine::DisplayObject>("gTopTxt/txtUpAttrValue")->isVisible = !atCap;
-        auto icon1 = r->need<engine::Group>("gBottom/gItem1/gIcon");
+        n->txtUpAttr.get()->isVisible = !atCap;
+        n->txtUpAttrValue.get()->isVisible = !atCap;
+        auto icon1 = n->gIcon1.get();
         clear(icon1);
         auto& props = userModel::data.props;
         const auto pit = props.find(propID);
         const int64_t count = pit == props.end() ? 0 : pit->second.number;
         if (pit != props.end())
             if (auto icon = gUI::createIcon(userModel::AwardEntry{2, propID, 0, 1})) icon1->insert(icon);
-        auto need1 = r->need<engine::Text>("gBottom/gItem1/txtNeedNum");
+        auto need1 = n->txtNeedNum1.get();
         need1->setText((pit == props.end() ? std::string() : pit->second.name) + "（" + std::to_string(count) + "/1）");
         gColor::setColor(need1, count <= 0 ? "red" : "green");
-        setText(r, "gBottom/gItem1/txtUpRatio",
+        setNode(n->txtUpRatio1,
                 "升级概率：" + std::to_string(bookModel::getBookUpRatio(b->star).value_or(0)) + "%");
-        auto icon2 = r->need<engine::Group>("gBottom/gItem2/gIcon");
+        auto icon2 = n->gIcon2.get();
         clear(icon2);
         fix::newImage(icon2.get(), "assets/image/props/servant_prop/11.png");
         const int64_t need = modelTables::intField(modelTables::cfgRow("bookExp", b->star), "exp").value_or(0);
-        auto need2 = r->need<engine::Text>("gBottom/gItem2/txtNeedNum");
+        auto need2 = n->txtNeedNum2.get();
         need2->setText("书籍经验（" + std::to_string(sv.bookExp) + "/" + std::to_string(need) + "）");
         gColor::setColor(need2, sv.bookExp >= need ? "green" : "red");
-        setText(r, "gBottom/gItem2/txtUpRatio", "升级概率：100%");
+        setNode(n->txtUpRatio2, "升级概率：100%");
     };
     (*refresh)();
     // The cap refusal both rows share; true when refused.
@@ -854,21 +833,21 @@ void servantView::createBookUpLv(int bookID) {
                                                                        : "等级已达上限，封爵后提升上限！");
         return true;
     };
-    auto result = owned([this, weakRoot, refresh, findBook, servantID, bookID](bool success) {
+    auto result = owned([this, weakRoot, weakDialog, weakNodes, refresh, findBook, servantID, bookID](bool success) {
         auto r = weakRoot.lock();
-        if (!r) return;
+        auto n = weakNodes.lock();
+        auto d = weakDialog.lock();
+        if (!r || !n || !d) return;
         auto* b = findBook(servantID, bookID);
         if (success && b) {
-            auto block = ui::newMaskLayer(r.get());
-            std::weak_ptr<ui::LayoutRoot> weakPopup = r;
-            timelib::after(1300 + 200.0 * b->star, block, [block, refresh, weakPopup] {
+            auto block = ui::newMaskLayer(d.get());
+            timelib::after(1300 + 200.0 * b->star, block, [block, refresh, weakNodes] {
                 block->removeSelf();
                 (*refresh)();
-                auto popup = weakPopup.lock();
+                auto popup = weakNodes.lock();
                 if (!popup) return;
-                for (const char* path : {"gTopTxt/txtCurtAttrValue", "gTopTxt/txtUpAttrValue"}) {
-                    auto value = popup->find(path);
-                    if (!value) continue;
+                for (const engine::ObjectPtr& value : {engine::ObjectPtr(popup->txtCurtAttrValue.get()),
+                                                      engine::ObjectPtr(popup->txtUpAttrValue.get())}) {
                     engine::transition::to(value, {.props = {{"xScale", 2}, {"yScale", 2}}, .time = 150,
                                                    .onComplete = [value] {
                                                        engine::transition::to(
@@ -877,8 +856,8 @@ void servantView::createBookUpLv(int bookID) {
                 }
             });
             // The effects stand over the book picture but outside its holder, which each refresh empties.
-            auto book = r->need<engine::Group>("gTopTxt");
-            const double bookX = r->need<engine::Group>("gTopTxt/gBook")->x;
+            auto book = n->gTopTxt.get();
+            const double bookX = n->gBook.get()->x;
             if (auto light = gUI::createEffectSprite({.name = "light_down", .time = 900, .loop = 2})) {
                 book->insert(light);
                 light->x = bookX;
@@ -921,7 +900,7 @@ void servantView::createBookUpLv(int bookID) {
         if (refreshServantDetail) refreshServantDetail();
         if (refreshBottom) refreshBottom();
     });
-    auto btn1 = root->need<ui::Button>("gBottom/gItem1/btnGet");
+    const auto& btn1 = nodes->btnGet1.get();
     std::weak_ptr<ui::Button> weakBtn1 = btn1;
     btn1->_onRelease = owned([this, refuseAtCap, findBook, servantID, bookID, propID, result, weakBtn1](
                                  const engine::Event&) {
@@ -942,7 +921,7 @@ void servantView::createBookUpLv(int bookID) {
             result(success);
         }));
     });
-    root->need<ui::Button>("gBottom/gItem2/btnGet")->_onRelease =
+    nodes->btnGet2->_onRelease =
         owned([this, refuseAtCap, findBook, servantID, bookID, result](const engine::Event&) {
             if (refuseAtCap()) return;
             auto* b = findBook(servantID, bookID);
@@ -962,11 +941,8 @@ void servantView::openPromotion() {
     const auto* C = s->getHonorConfig();
     const auto* N = s->getHonorConfig(s->honorID + 1);
     if (!N) return;
-    auto layer = ui::newGroup(view().get());
-    layer->name = "promotion";
-    ui::newMaskLayer(layer.get(), 0.7);
-    auto panel = ui::newGroup(layer.get());
-    panel->x = engine::kContentWidth / 2, panel->y = engine::kContentHeight / 2;
+    auto dialog = gUI::openDialog({.parent = view().get(), .name = "promotion", .maskAlpha = 0.7, .owner = owner()});
+    const auto& panel = dialog->panel;
     fix::newImage(panel.get(), "assets/image/servant/promoteBg.png");
     const char* bg = s->servantType == 6   ? "assets/image/bg/bg_sz/bg286.jpg"
                      : s->servantType == 7 ? "assets/image/bg/bg_sz/bg287.jpg"
@@ -998,33 +974,27 @@ void servantView::openPromotion() {
               held < list[i][3] ? "red" : "green", false)
             ->name = "txtNeed" + std::to_string(i + 1);
     }
-    std::weak_ptr<engine::Group> weak = layer;
+    std::weak_ptr<gUI::Dialog> weak = dialog;
     auto go = ui::newButton({.default_ = "assets/image/button/btn6.png", .over = "assets/image/button/btn6_over.png",
                              .parent = panel.get(), .x = 0, .y = 380, .text = "提拔", .size = 28});
     go->name = "btnPromote";
     const int id = s->servantID;
-    go->_onRelease = owned([this, short_, id, needs, weak](const engine::Event&) {
+    go->_onRelease = dialog->bind(owned([this, short_, id, needs, weak](const engine::Event&) {
         gMusic::playEffect("button");
         if (short_) {
             gUI::toast("道具不足！");
             return;
         }
         m()->reqPromote(id, needs, owned([this, weak] {
-            if (auto l = weak.lock()) l->removeSelf();
+            if (auto d = weak.lock()) d->closeNow();
             if (refreshServantDetail) refreshServantDetail();
             timelib::after(100, owner(), [this] { promotionShow(); });
         }));
-    });
+    }));
     auto close = ui::newButton({.default_ = "assets/image/button/btn7.png", .over = "assets/image/button/btn7_over.png",
                                 .parent = panel.get(), .x = 280, .y = -420});
     close->name = "btnPromoteClose";
-    close->_onRelease = [weak, panel](const engine::Event&) {
-        gMusic::playEffect("button");
-        animations::popOut(panel, {.onComplete = [weak] {
-                                       if (auto l = weak.lock()) l->removeSelf();
-                                   }});
-    };
-    animations::popIn(panel);
+    dialog->closeOn(close);
 }
 
 void servantView::promotionShow() {
@@ -1033,12 +1003,16 @@ void servantView::promotionShow() {
     const int H = s->honorID;
     const auto* oldRow = s->getHonorConfig(H - 1);
     const auto* newRow = s->getHonorConfig(H);
-    auto layer = ui::newGroup(view().get());
-    layer->name = "promotionShow";
-    auto mask = ui::newMaskLayer(layer.get(), 0.7);
     const auto channel = gMusic::playEffect("up_bgm");
-    auto panel = ui::newGroup(layer.get());
-    panel->x = engine::kContentWidth / 2, panel->y = engine::kContentHeight / 2 - 100;
+    auto dialog = gUI::openDialog({.parent = view().get(),
+                                   .name = "promotionShow",
+                                   .maskAlpha = 0.7,
+                                   .closeSound = "button",
+                                   .owner = owner(),
+                                   .onClose = [channel] { gMusic::stopChannel(channel); }});
+    dialog->mask->name = "showMask";
+    auto panel = ui::newGroup(dialog->panel.get());
+    panel->y = -100;
     fix::newImage(panel.get(), "assets/image/servant/promoteBg.png", 0, -50);
     fix::newImage(panel.get(), "assets/image/servant/cardBg/" + std::to_string(H) + ".png", 0, -200);
     if (auto half = servantModel::createHalfBody(s->servantID)) {
@@ -1069,42 +1043,35 @@ void servantView::promotionShow() {
         label(panel.get(), l.value, -110, y, 26, "green")->name = "txtShow" + std::to_string(k++);
         y += 50;
     }
-    animations::popIn(panel);
-    std::weak_ptr<engine::Group> weak = layer;
     // Honour 1 has no badge: the new one seals at once; otherwise the old one fades out first.
     const double sealAt = H == 2 ? 100 : 1100;
     if (oldBadge) timelib::after(100, oldBadge, [oldBadge] {
         engine::transition::to(oldBadge, {.props = {{"alpha", 0}}, .time = 1000});
     });
-    timelib::after(sealAt, layer, [badge] {
+    timelib::after(sealAt, dialog->owner(), [badge] {
         if (badge) {
             badge->isVisible = true;
             animations::seal(badge);
         }
     });
-    std::weak_ptr<engine::DisplayObject> weakMask = mask;
-    timelib::after(sealAt + 500, layer, [weakMask, weak, panel, channel] {
-        auto m = weakMask.lock();
-        if (!m) return;
-        gFunc::setTap(m, [weakMask, weak, panel, channel] {
-            gMusic::playEffect("button");
-            gMusic::stopChannel(channel);
-            if (auto mk = weakMask.lock()) engine::transition::to(mk, {.props = {{"alpha", 0}}, .time = 100});
-            animations::popOut(panel, {.onComplete = [weak] {
-                                           if (auto l = weak.lock()) l->removeSelf();
-                                       }});
-        });
+    std::weak_ptr<gUI::Dialog> weak = dialog;
+    timelib::after(sealAt + 500, dialog->owner(), [weak] {
+        auto d = weak.lock();
+        if (!d) return;
+        gFunc::setTap(d->mask, d->bind([weak] {
+            auto dlg = weak.lock();
+            if (!dlg) return;
+            engine::transition::to(dlg->mask, {.props = {{"alpha", 0}}, .time = 100});
+            dlg->close();
+        }));
     });
 }
 
 void servantView::openAttrSheet() {
     auto* s = shown();
     if (!s) return;
-    auto layer = ui::newGroup(view().get());
-    layer->name = "attrSheet";
-    ui::newMaskLayer(layer.get(), 0.7);
-    auto panel = ui::newGroup(layer.get());
-    panel->x = engine::kContentWidth / 2, panel->y = engine::kContentHeight / 2;
+    auto dialog = gUI::openDialog({.parent = view().get(), .name = "attrSheet", .maskAlpha = 0.7, .owner = owner()});
+    const auto& panel = dialog->panel;
     fix::newImage(panel.get(), "assets/image/servant/attrBg.png");
     label(panel.get(), "综合属性：" + std::to_string(s->getTotalAttr()), 0, -400, 30, "coffee", false)->name =
         "txtAttrTotal";
@@ -1122,17 +1089,10 @@ void servantView::openAttrSheet() {
             label(panel.get(), "光环加成：" + num(std::floor(a.honorAndHalo)), 20, y, 22)->name = "txtHaloAdd";
         y += 50;
     }
-    std::weak_ptr<engine::Group> weak = layer;
     auto close = ui::newButton({.default_ = "assets/image/button/btn7.png", .over = "assets/image/button/btn7_over.png",
                                 .parent = panel.get(), .x = 270, .y = -420});
     close->name = "btnAttrClose";
-    close->_onRelease = [weak, panel](const engine::Event&) {
-        gMusic::playEffect("button");
-        animations::popOut(panel, {.onComplete = [weak] {
-                                       if (auto l = weak.lock()) l->removeSelf();
-                                   }});
-    };
-    animations::popIn(panel);
+    dialog->closeOn(close);
 }
 
 void servantView::runGuidePages() {
@@ -1173,4 +1133,5 @@ void servantView::runGuidePages() {
 
 }  // namespace scene::home
 
-REGISTER_SCREEN("home.servantView", scene::home::servantView, scene::home::servantViewModel);
+REGISTER_SCREEN("home.servantView", scene::home::servantView, scene::home::servantViewModel,
+                .layout = "assets/json/servant/servantView.json", .enter = "040100");

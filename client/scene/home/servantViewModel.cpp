@@ -74,12 +74,13 @@ void servantViewModel::reqEnter(EnterCallback done) {
         done(nullptr);
         return;
     }
-    gNet::call({.data = {{"cmd", "040100"}, {"guid", userModel::data.guid}},
-                .ackFunc = bind([this, done](const gNet::Reply* reply) {
-                    mappingEnter(reply);
-                    userModel::setIsServantCallPort(1);
-                    done(reply);
-                })});
+    // The declared "040100": mapped, then the once-per-login flag, then the caller.
+    sendEnter(
+        [done](const gNet::Reply* reply) {
+            userModel::setIsServantCallPort(1);
+            if (done) done(reply);
+        },
+        {{"guid", userModel::data.guid}});
 }
 
 void servantViewModel::mappingEnter(const gNet::Reply* reply) {
