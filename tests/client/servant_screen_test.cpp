@@ -15,7 +15,9 @@
 #include "gamelib/gGuide.h"
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI_controls.h"
+#include "model/servantCard.h"
 #include "model/userModel.h"
+#include "ui/module/strokeText.h"
 #include "scene/default/routeViewModel.h"
 #include "scene/home/servantViewModel.h"
 #include "support/TestEnv.h"
@@ -74,6 +76,27 @@ TEST_F(ServantScreen, the_grid_lists_unlocked_servants_by_sort_three_to_a_row_an
     // The first card lies where the tutorial's step 6 points.
     EXPECT_LT(at(39).xMin, 140);
     EXPECT_GT(at(39).xMax, 140);
+    // Each card shows its servant's level and name inside the card.
+    for (const auto& [id, lv, name] : {std::tuple{1, "Lv:3", "张良"}, std::tuple{3, "Lv:100", "韩信"}}) {
+        auto* cell = app.find("servantGrid/cell" + std::to_string(id))->asGroup();
+        std::shared_ptr<servantModel::ServantCard> card;
+        for (const auto& c : cell->children())
+            if (auto sc = std::dynamic_pointer_cast<servantModel::ServantCard>(c)) card = sc;
+        ASSERT_TRUE(card) << id;
+        auto level = std::dynamic_pointer_cast<ui::StrokeText>(card->txtLv);
+        auto label = std::dynamic_pointer_cast<engine::Text>(card->imgName);
+        ASSERT_TRUE(level && label) << id;
+        EXPECT_EQ(level->text(), lv);
+        EXPECT_EQ(label->text(), name);
+        const auto box = at(id);
+        for (const auto& part : {card->txtLv, card->imgName}) {
+            const auto b = part->contentBounds();
+            EXPECT_GE(b.xMin, box.xMin - 1) << id;
+            EXPECT_LE(b.xMax, box.xMax + 1) << id;
+            EXPECT_GE(b.yMin, box.yMin - 1) << id;
+            EXPECT_LE(b.yMax, box.yMax + 1) << id;
+        }
+    }
     // The enter reply's exp is in the records.
     EXPECT_EQ(servant(1).exp, 12);
     EXPECT_EQ(servant(5).exp, 40);
