@@ -14,13 +14,13 @@
 #include "gamelib/gFunc.h"
 #include "gamelib/gGuide.h"
 #include "gamelib/gMusic.h"
-#include "gamelib/gUI_controls.h"
 #include "model/servantCard.h"
 #include "model/userModel.h"
 #include "ui/module/strokeText.h"
 #include "scene/default/routeViewModel.h"
 #include "scene/home/servantViewModel.h"
 #include "support/TestEnv.h"
+#include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
 #include "servant_support.h"
 #include "util/numlib.h"
@@ -51,10 +51,12 @@ class ServantScreen : public ::testing::Test {
         auto node = app.find(path);
         return node && node->isVisible;
     }
+    // A picture for review, and the frame checked as drawn: texts readable, buttons reachable.
     void shot(const std::string& name) {
         const std::string dir = testsupport::buildDir() + "/screenshots";
         std::filesystem::create_directories(dir);
         EXPECT_TRUE(engine::render::screenshot(dir + "/" + name + ".png"));
+        EXPECT_TRUE(drawn::frameIsHonest(name));
     }
 
     harness::ClientHarness app;
@@ -165,7 +167,7 @@ TEST_F(ServantScreen, the_detail_shows_the_servant_and_levels_it_up_by_one) {
     // Level 4 costs 160 silver; 12 are paid.
     EXPECT_EQ(app.text("gCenter/txtProgress"), "升级所需：148银两");
     auto bar = app.find("gCenter/imgProgress");
-    const double paidAt = bar->maskX;
+    EXPECT_NEAR(drawn::fill(bar).fraction, 12.0 / 160, 0.02);
     EXPECT_TRUE(visible("gCenter/btnGet"));
     EXPECT_FALSE(visible("gCenter/btnTba"));
     EXPECT_EQ(app.text("gCenter/txtBtnTip"), "升级");
@@ -182,8 +184,7 @@ TEST_F(ServantScreen, the_detail_shows_the_servant_and_levels_it_up_by_one) {
     EXPECT_EQ(app.text("gCenter/txtLv"), "等级：4");
     EXPECT_EQ(app.text("money/txtValue"), numlib::Y(int64_t{49852}));
     EXPECT_EQ(app.text("gCenter/txtProgress"), "升级所需：223银两");
-    // The bar's shown edge stood 12/160 of its width beyond where it stands when empty.
-    EXPECT_NEAR(paidAt - bar->maskX, bar->width() * 12 / 160, 1e-6);
+    EXPECT_NEAR(drawn::fill(bar).fraction, 0, 0.02);
     EXPECT_EQ(played("up_success"), 1);
 
     // Closing stops the voice and rebuilds the grid.
@@ -242,14 +243,7 @@ TEST_F(ServantScreen, at_the_level_cap_the_servant_is_promoted_and_the_show_name
     open();
     openDetail(3);
     EXPECT_EQ(app.text("gCenter/txtProgress"), "升级所需：MAX");
-    // The bar stands full at the cap: as far beyond empty as its whole width.
-    {
-        auto bar = app.find("gCenter/imgProgress");
-        const double full = bar->maskX;
-        gUI::pakProgress(bar)->setValue(0);
-        EXPECT_NEAR(full - bar->maskX, bar->width(), 1e-6);
-        gUI::pakProgress(bar)->setValue(100);
-    }
+    EXPECT_NEAR(drawn::fill(app.find("gCenter/imgProgress")).fraction, 1, 0.02);  // full at the cap
     EXPECT_FALSE(visible("gCenter/btnGet"));
     EXPECT_TRUE(visible("gCenter/btnTba"));
     EXPECT_EQ(app.text("gCenter/txtBtnTip"), "提拔");
@@ -325,6 +319,12 @@ TEST_F(ServantScreen, books_rise_by_item_and_by_experience_and_a_failed_try_spen
     EXPECT_EQ(app.text("bookUpLv/gItem1/txtNeedNum"), "谋略残页（3/1）");
     EXPECT_EQ(app.text("bookUpLv/gItem1/txtUpRatio"), "升级概率：60%");
     EXPECT_EQ(app.text("bookUpLv/gItem2/txtNeedNum"), "书籍经验（450/400）");
+    // Each value is drawn after its label, not over it.
+    for (const char* pair : {"Curt", "Up"}) {
+        const auto label = drawn::landing(app.find(std::string("bookUpLv/txt") + pair + "Attr"));
+        const auto value = drawn::landing(app.find(std::string("bookUpLv/txt") + pair + "AttrValue"));
+        EXPECT_GE(value.xMin, label.xMax) << pair;
+    }
     shot("servant_book");
 
     engine::audio::clearRecords();

@@ -45,7 +45,7 @@ constexpr const char* kRed = "assets/image/other/red.png";
 constexpr double kGridTop = 224;
 
 std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& text, double x, double y,
-                                    double size = 24, const char* colour = "coffee", bool left = true) {
+                                    double size = 24, const char* colour = "lightWhite", bool left = true) {
     auto t = fix::newText({.parent = parent, .text = text, .x = x, .y = y, .fontSize = size});
     if (left) t->anchorX = 0;
     gColor::setColor(t, colour);
@@ -227,9 +227,11 @@ void servantView::createServantDetail(int servantID, std::function<void()> onClo
     tab_ = 1;
     voice_ = m()->getVoice(servantID);
     if (detailLayer_) detailLayer_->closeNow();
+    // The detail's own background covers the whole screen, so the mask beneath it dims nothing
+    // the player sees; it keeps the grid beneath out of play.
     detailLayer_ = gUI::openDialog({.parent = view().get(),
                                     .name = "servantDetail",
-                                    .maskAlpha = 0.01,
+                                    .maskAlpha = 0.5,
                                     .popIn = false,
                                     .popOut = false,
                                     .closeSound = "",
@@ -640,7 +642,7 @@ void servantView::fillHalo() {
     setNode(detail_->txtTitleValue, "");
     auto scroll = newTabScroll();
     if (userModel::data.isOpenServantHonor == 0) {
-        label(scroll->getView().get(), "敬请期待", 375, 150, 30, "coffee", false)->name = "txtWait";
+        label(scroll->getView().get(), "敬请期待", 375, 150, 30, "lightWhite", false)->name = "txtWait";
         return;
     }
     double y = 0;
@@ -789,12 +791,12 @@ void servantView::createBookUpLv(int bookID) {
         const auto spec = bookModel::getSpecialtyName(b->specialtyID);
         setNode(n->txtCurtAttr, "当前效果：" + spec + "资质 ");
         setNode(n->txtCurtAttrValue, num(b->getAttr()));
+        setNode(n->txtUpAttr, "升级效果：" + spec + "资质 ");
+        setNode(n->txtUpAttrValue, num(b->getAttr(b->bookLV + 1)));
         // Each value follows its label.
         for (const auto& [name, value] : {std::pair{n->txtCurtAttr.get(), n->txtCurtAttrValue.get()},
                                           std::pair{n->txtUpAttr.get(), n->txtUpAttrValue.get()}})
             value->x = name->x + name->width() + 4;
-        setNode(n->txtUpAttr, "升级效果：" + spec + "资质 ");
-        setNode(n->txtUpAttrValue, num(b->getAttr(b->bookLV + 1)));
         const auto cap = b->getBookMaxLV();
         const bool atCap = cap && b->bookLV >= *cap;
         n->txtUpAttr.get()->isVisible = !atCap;
@@ -958,7 +960,7 @@ void servantView::openPromotion() {
     label(panel.get(), "提拔身份：" + modelTables::textField(N, "name"), -250, 60, 24, "green")->name = "txtNextHonor";
     label(panel.get(), "等级上限：" + std::to_string(modelTables::intField(N, "maxServantLV").value_or(0)), 40, 60, 24,
           "green");
-    label(panel.get(), "提拔所需道具", 0, 120, 26, "coffee", false);
+    label(panel.get(), "提拔所需道具", 0, 120, 26, "lightWhite", false);
     const json needs = modelTables::field(N, "needFormat") ? *modelTables::field(N, "needFormat") : json::array();
     auto list = userModel::toAwardList(needs);
     bool short_ = false;
@@ -1073,13 +1075,13 @@ void servantView::openAttrSheet() {
     auto dialog = gUI::openDialog({.parent = view().get(), .name = "attrSheet", .maskAlpha = 0.7, .owner = owner()});
     const auto& panel = dialog->panel;
     fix::newImage(panel.get(), "assets/image/servant/attrBg.png");
-    label(panel.get(), "综合属性：" + std::to_string(s->getTotalAttr()), 0, -400, 30, "coffee", false)->name =
+    label(panel.get(), "综合属性：" + std::to_string(s->getTotalAttr()), 0, -400, 30, "lightWhite", false)->name =
         "txtAttrTotal";
     const char* heads[] = {"武力属性：", "智力属性：", "政治属性：", "魅力属性："};
     double y = -340;
     for (int i = 1; i <= 4; ++i) {
         const auto a = s->getAttr(i);
-        label(panel.get(), heads[i - 1] + std::to_string(a.total), -260, y, 26, "deepCoffee");
+        label(panel.get(), heads[i - 1] + std::to_string(a.total), -260, y, 26, "deepYellow");
         y += 34;
         label(panel.get(), "资质加成：" + num(std::floor(a.levelAndBook)), -240, y, 22);
         label(panel.get(), "红颜技能：" + num(std::floor(a.wife)), 20, y, 22);
