@@ -91,7 +91,9 @@ std::shared_ptr<UpdateDownloadDialog> updateDownload(const UpdateDownloadOptions
 
 // The other builder families of the shared interface.
 #include "gamelib/gUI_boxes.h"
+#include "gamelib/gUI_celebrate.h"
 #include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_fight.h"
 #include "gamelib/gUI_icons.h"
 #include "gamelib/gUI_popups.h"
 #include "gamelib/gUI_sheet.h"
