@@ -97,7 +97,7 @@ std::shared_ptr<ui::Group> createFightAnimation(const FightAnimationOptions& o) 
 
 void Slider::setValue(double v) {
     value = std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0);
-    if (_imgProgress) _imgProgress->maskX = _imgProgress->width() * (value - 0.5);
+    if (_imgProgress && barMask_) barMask_->maskX = _imgProgress->width() * (value - 0.5);
     if (_imgCircle) _imgCircle->x = value * _iWidthCircle - _iWidthBg;
 }
 
@@ -145,15 +145,19 @@ std::shared_ptr<Slider> buildSlider(const SliderOptions& o, const std::string& t
     auto track = ui::newSprite9Image(
         {.path = o.progressBgPath.empty() ? trackPath : o.progressBgPath, .width = width, .parent = slider.get()});
     track->name = "imgTrack";
+    // The mask sits on a plain group holding the bar: a nine-slice frame masked itself draws
+    // nothing.
+    slider->barMask_ = engine::display::newGroup(slider.get());
+    slider->barMask_->name = "barMask";
     slider->_imgProgress = ui::newSprite9Image({.path = o.progressPath.empty() ? barPath : o.progressPath,
                                                 .width = std::max(1.0, width - barInset),
-                                                .parent = slider.get()});
+                                                .parent = slider->barMask_.get()});
     slider->_imgProgress->name = "imgBar";
-    slider->_imgProgress->setMask(ui::kMaskPath);
+    slider->barMask_->setMask(ui::kMaskPath);
     // The bar shows left of the mask's centre line: the mask's white half must reach across it.
-    if (const auto& mask = slider->_imgProgress->maskImage(); mask && mask->width > 0) {
+    if (const auto& mask = slider->barMask_->maskImage(); mask && mask->width > 0) {
         const double cover = std::max(4.0, 2 * (slider->_imgProgress->width() + 8) / mask->width);
-        slider->_imgProgress->maskScaleX = slider->_imgProgress->maskScaleY = cover;
+        slider->barMask_->maskScaleX = slider->barMask_->maskScaleY = cover;
     }
     slider->_imgCircle = fix::newImage(slider.get(), o.circlePath.empty() ? knobPath : o.circlePath);
     if (!slider->_imgCircle) slider->_imgCircle = engine::display::newGroup(slider.get());

@@ -60,6 +60,7 @@ class Slider : public ui::Group {
     bool onTrackTap(const engine::Event& event);
     void moveKnobTo(double x);
     double grab_ = 0;  // knob x minus finger x at the press
+    engine::GroupPtr barMask_;  // holds the bar and the mask that shows it up to the value
 };
 
 // The newer slider (the bar as wide as the track, knob travel width - 20) and the older one

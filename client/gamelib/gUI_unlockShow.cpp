@@ -42,6 +42,8 @@ constexpr double kW = ui::_W, kH = ui::_H;
 constexpr double kTypeMs = 50;
 constexpr double kSlideMs = 100;
 constexpr double kTextX = 29;
+// The player's figure is cut below its chest; the cut rests on the dialogue box.
+constexpr double kPlayerY = kH - 634;
 
 template <std::size_t N>
 const char* drawLine(const std::array<const char*, N>& lines) {
@@ -170,7 +172,7 @@ class UnlockShow : public std::enable_shared_from_this<UnlockShow> {
         body->setMask("assets/image/other/mask.jpg");
         body->maskRotation = -90;
         body->maskY = 50;
-        player_ = enter(body, 1.6, 230, kH - 380, false, step(answer));
+        player_ = enter(body, 1.6, 230, kPlayerY, false, step(answer));
         player_->name = "imgPlayer";
     }
 
