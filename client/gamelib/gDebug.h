@@ -14,6 +14,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -48,24 +49,28 @@ struct Frontend {
 void setFrontend(Frontend frontend);
 
 // One printed item. Absent (std::nullopt) ends the line of "output.txt" there; the console
-// still shows the rest.
+// still shows the rest. Items refer to their values (they live for the print call) and turn
+// them into masked text only when printing is on: with printing off a print costs nothing.
 class Item {
   public:
     Item(std::nullopt_t) {}
-    Item(const char* text) : text_(text ? std::optional<std::string>(text) : std::nullopt) {}
-    Item(std::string_view text) : text_(std::string(text)) {}
-    Item(const std::string& text) : text_(text) {}
-    Item(bool v) : text_(v ? "true" : "false") {}
+    Item(const char* text) : value_(text ? Value(std::string_view(text)) : Value()) {}
+    Item(std::string_view text) : value_(text) {}
+    Item(const std::string& text) : value_(std::string_view(text)) {}
+    Item(bool v) : value_(std::string(v ? "true" : "false")) {}
     template <class T>
-    requires(std::integral<T> || std::floating_point<T>) Item(T v) : text_(numlib::toText(v)) {}
-    Item(const nlohmann::json& value);
+    requires(std::integral<T> || std::floating_point<T>) Item(T v) : value_(numlib::toText(v)) {}
+    Item(const nlohmann::json& value) : value_(&value) {}
     template <class T>
     Item(const std::optional<T>& v) : Item(v ? Item(*v) : Item(std::nullopt)) {}
 
-    const std::optional<std::string>& text() const { return text_; }
+    bool absent() const { return std::holds_alternative<std::monostate>(value_); }
+    // The masked text of the item; absent for an absent item.
+    std::optional<std::string> text() const;
 
   private:
-    std::optional<std::string> text_;
+    using Value = std::variant<std::monostate, std::string_view, std::string, const nlohmann::json*>;
+    Value value_;
 };
 
 // Empties "output.txt" for this run. Start-up calls it when it loads the module.
@@ -76,9 +81,16 @@ void init();
 void print(std::initializer_list<Item> items, std::source_location where = std::source_location::current());
 void print(const Item& item, std::source_location where = std::source_location::current());
 
-// Masks the values of password, token and session fields in a text or a JSON tree.
+// Masks the values of password, token and session fields (names holding "pwd", "passw",
+// "token" or "session", any case). On JSON by key, and in every text value of it; on text in
+// one linear pass over `key: value`, `key=value` and quoted forms (JSON text, 'key': 'value').
 std::string maskText(std::string_view text);
 nlohmann::json maskJson(const nlohmann::json& value);
+bool isSecretKey(std::string_view key);
+
+// Appends an entry (time, scene, message) to "error.txt" without offering an upload: faults
+// the client handled itself and that testers should still hear of (an unreadable save).
+void writeError(const std::string& message);
 
 // The error report: appends the entry to "error.txt" and, for operator and test accounts,
 // offers the upload. True when the error counts as handled (the offer was shown).

@@ -4,6 +4,7 @@
 
 #include "data/runtimeData.h"
 #include "data/storageData.h"
+#include "engine/codec/Json.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
 #include "engine/display/Image.h"
@@ -120,6 +121,12 @@ void wipeConfiguration() {
     storageData::data["CommonConfig"] = nlohmann::json::object();
 }
 
+// The reply in the debug output: masked by key when it decoded, else the raw text (masked as text).
+void printReply(const netModule::Response& response, const Reply& reply) {
+    if (runtimeData::data.canPrint != 1) return;
+    debugLine(reply.is_object() ? netModule::maskSecrets(reply) : response.response);
+}
+
 void sendEntry();
 
 void toast(const std::string& text) {
@@ -154,8 +161,8 @@ void onQueuedReply(const Entry& entry, uint64_t generation, const netModule::Res
         return;
     }
     runtimeData::data.callNetError = 0;
-    debugLine(response.response);
     const Reply reply = decodeReply(response.response);
+    printReply(response, reply);
     if (reply.is_null()) {
         reset();
         dataFailure(cmd);
@@ -248,8 +255,8 @@ void sendAsync(const Entry& entry) {
             return;
         }
         runtimeData::data.callNetError = 0;
-        debugLine(response.response);
         const Reply reply = decodeReply(response.response);
+        printReply(response, reply);
         if (reply.is_null()) {
             debugLine("数据异常");
             return;
@@ -261,10 +268,14 @@ void sendAsync(const Entry& entry) {
 }  // namespace
 
 Reply decodeReply(const std::string& body) {
-    auto text = nativeBridge::ungzip(nativeBridge::unaes(body));
-    auto reply = nlohmann::json::parse(text, nullptr, false);
-    if (!reply.is_object()) return nullptr;
-    return reply;
+    try {
+        auto reply = codec::parseJson(nativeBridge::ungzip(nativeBridge::unaes(body)));
+        if (!reply.is_object()) return nullptr;
+        return reply;
+    } catch (const std::bad_alloc&) {
+        // A reply too big for the memory left is a data error like any other, with its dialog.
+        return nullptr;
+    }
 }
 
 void call(Request request) {

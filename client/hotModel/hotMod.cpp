@@ -10,6 +10,7 @@
 
 #include "data/runtimeData.h"
 #include "engine/archive/Zip.h"
+#include "engine/codec/Json.h"
 #include "engine/core/Paths.h"
 #include "engine/display/Text.h"
 #include "engine/fs/Fs.h"
@@ -45,13 +46,14 @@ std::string patchDirPath() {
     return engine::paths::document("patch");
 }
 
-void loadPatchFile(const std::string& path, const std::string& version) {
+// False when the patch is not the publisher's patch of this version.
+bool loadPatchFile(const std::string& path, const std::string& version) {
     auto text = security::readPatch(path, engine::settings::current().patchPublicKey);
     if (!text) {
-        debugLine("patch " + version + " is not signed by the publisher; skipped");
-        return;
+        debugLine("patch " + version + " is not signed by the publisher for this version; removed");
+        return false;
     }
-    auto modules = nlohmann::json::parse(*text, nullptr, false);
+    auto modules = codec::parseJson(*text);
     if (modules.is_object()) {
         for (const auto& [name, source] : modules.items()) {
             if (!source.is_string()) continue;
@@ -63,6 +65,15 @@ void loadPatchFile(const std::string& path, const std::string& version) {
         }
     }
     timever = version;
+    return true;
+}
+
+// Versions are compared as numbers, as the version check does; a version that is no number
+// is never newer.
+bool isNewer(const std::string& version, const std::string& than) {
+    const auto a = numText::toInt(nlohmann::json(version));
+    const auto b = numText::toInt(nlohmann::json(than));
+    return a && b && *a > *b;
 }
 }  // namespace
 
@@ -84,8 +95,9 @@ void init(const std::string& version) {
     }
     std::sort(names.begin(), names.end());
     for (const auto& name : names) {
-        auto fileVersion = endsWith(name, ".crc") ? name.substr(0, name.size() - 4) : name;
-        loadPatchFile(patchDir() + "/" + name, fileVersion);
+        const auto path = patchDir() + "/" + name;
+        // A refused file goes, so that it can never stand in the way of a genuine patch.
+        if (!loadPatchFile(path, security::patchVersion(name))) std::filesystem::remove(path, ec);
     }
     requireFix::unloadAll();
 }
@@ -273,8 +285,7 @@ void checkCodeVersion(const nlohmann::json& serverVersion) {
         const auto url = updateServerUrl + "?timever=" + timever;
         engine::net::request(url, "GET", [serverVersion](const engine::net::Event& event) {
             gNet::hideLoading();
-            auto reply =
-                event.isError ? nlohmann::json() : nlohmann::json::parse(event.response, nullptr, false);
+            auto reply = engine::net::succeeded(event) ? codec::parseJson(event.response) : nlohmann::json();
             if (!reply.is_object() || !reply.contains("newVer") || !reply["newVer"].is_array()) {
                 alert("网络连接错误", "是否重新连接？", {"确定", "取消"}, [serverVersion](int index) {
                     if (index == 0)
@@ -362,36 +373,38 @@ void unZipPatch(const std::string& archiveName, std::function<void(bool)> done) 
     std::error_code ec;
     std::filesystem::remove_all(staging, ec);
     engine::archive::extractAsync(
-        archive, staging, [staging, done = std::move(done)](const engine::archive::Result& result) {
+        archive, staging, [archive, staging, done = std::move(done)](const engine::archive::Result& result) {
+            // The downloaded archive never stays in the temporary folder; the staging folder goes
+            // too, except after a failed install, where it is left for inspection.
+            auto finish = [&](bool ok, bool keepStaging = false) {
+                std::error_code ignored;
+                std::filesystem::remove(archive, ignored);
+                if (!keepStaging) std::filesystem::remove_all(staging, ignored);
+                if (!ok) installFailed();
+                if (done) done(ok);
+            };
             std::vector<std::string> patches, others;
             for (const auto& name : result.names) (endsWith(name, "crc") ? patches : others).push_back(name);
-            bool ok = result.ok && !patches.empty();
-            // Every patch file must come from the publisher before anything moves into the patch folder.
-            for (const auto& name : patches)
-                ok = ok &&
-                     security::readPatch(staging + "/" + name, engine::settings::current().patchPublicKey)
-                         .has_value();
-            if (!ok) {
-                debugLine(result.ok ? "downloaded patch refused: not signed by the publisher"
-                                    : "patch archive: " + result.error);
-                std::error_code ignored;
-                std::filesystem::remove_all(staging, ignored);
-                installFailed();
-                if (done) done(false);
-                return;
+            std::string refusal = result.ok ? (patches.empty() ? "no patch file" : "") : result.error;
+            // Every patch file must be the publisher's patch of its version, and newer than the
+            // code in use, before anything moves into the patch folder.
+            for (const auto& name : patches) {
+                if (!refusal.empty()) break;
+                const auto version = security::patchVersion(name);
+                if (!security::readPatch(staging + "/" + name, engine::settings::current().patchPublicKey))
+                    refusal = "patch " + version + " is not signed by the publisher for this version";
+                else if (!isNewer(version, timever))
+                    refusal = "patch " + version + " is not newer than " + timever;
+            }
+            if (!refusal.empty()) {
+                debugLine("downloaded patch refused: " + refusal);
+                return finish(false);
             }
             // The patch file moves last, so an interrupted install never leaves it without its files.
             std::vector<std::string> order = others;
             order.insert(order.end(), patches.begin(), patches.end());
-            if (!installStaged(staging, order)) {
-                // Nothing moved: the staging folder and the patch folder are as they were.
-                installFailed();
-                if (done) done(false);
-                return;
-            }
-            std::error_code ignored;
-            std::filesystem::remove_all(staging, ignored);
-            if (done) done(true);
+            const bool installed = installStaged(staging, order);
+            finish(installed, !installed);
         });
 }
 

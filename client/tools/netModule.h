@@ -13,7 +13,7 @@ namespace netModule {
 
 // The network facility's response event, handed to the callback unchanged.
 struct Response {
-    bool isError = true;  // no HTTP reply arrived
+    bool isError = true;  // no usable reply: none arrived, or its status was not 2xx
     int status = 0;
     std::string response;  // the body text
 };
@@ -42,7 +42,7 @@ std::string suffixOf(const std::string& cmd);
 // The body for `json` text: prefix and payload under the current bridge and platform.
 std::string encodeBody(const std::string& json);
 
-// The JSON text with the values of password, token and session fields masked (debug output).
+// The JSON text with the values of password, token and session fields masked by key (debug output).
 std::string maskSecrets(const nlohmann::json& data);
 
 // The host of an http or https URL; absent for any other form.

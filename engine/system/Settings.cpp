@@ -3,6 +3,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "engine/codec/Json.h"
 #include "engine/fs/Fs.h"
 #include "engine/net/Net.h"
 #include "engine/system/Log.h"
@@ -67,6 +68,10 @@ LoadResult fromJson(const json& j) {
     take(j, "wireKey", s.wireKey, r.error);
     take(j, "patchPublicKey", s.patchPublicKey, r.error);
     take(j, "areaRankHosts", s.areaRankHosts, r.error);
+    take(j, "maxReplyBytes", s.maxReplyBytes, r.error);
+    take(j, "maxDownloadBytes", s.maxDownloadBytes, r.error);
+    if (r.ok() && (s.maxReplyBytes < 0 || s.maxDownloadBytes < 0))
+        r.error = "size limits must not be negative";
     if (!r.ok()) r.settings = Settings{};
     return r;
 }
@@ -79,7 +84,7 @@ LoadResult loadFile(const std::string& path) {
         r.error = "cannot read the settings file " + path;
         return r;
     }
-    const json j = json::parse(*text, nullptr, false);
+    const json j = codec::parseJson(*text);
     if (j.is_discarded()) {
         r.source = path;
         r.error = "the settings file " + path + " is not valid JSON";

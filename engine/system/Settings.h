@@ -1,6 +1,7 @@
 #pragma once
 // Build and server settings, read from one JSON file at start-up. No address, key or build
 // switch lives in code: every default here is empty or 0.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct Settings {
     std::string patchPublicKey;
     // Host names an area-rank address from a reply may point at.
     std::vector<std::string> areaRankHosts;
+    // Largest reply body and largest download in bytes; 0: the network's defaults.
+    std::int64_t maxReplyBytes = 0;
+    std::int64_t maxDownloadBytes = 0;
 };
 
 struct LoadResult {

@@ -76,6 +76,9 @@ class routeView : public Screen {
         userModel::init();
         userModel::setGuid(guid);
         gMusic::playBGM("login");
+        // Role creation and the story draw the player figure: decode its sheet while the
+        // player picks an area, not on the enter tap.
+        gUI::preloadSheet("user_figure");
         clearOverlays();
         root_ = buildBackdrop(view().get(), 0.3, true);
         wireAreaBar();
