@@ -81,7 +81,8 @@ std::shared_ptr<ui::Group> createFightAnimation(const FightAnimationOptions& o) 
     timelib::onFrame(group, [blow, weakMe](const engine::frame::FrameEvent&) {
         if (!blow->hit && !common::isExist(weakMe.lock())) blow->end();
     });
-    const double hurt = o.hurtValue;
+    // A damage that is not a number (a broken reply) shows as 0.
+    const double hurt = std::isfinite(o.hurtValue) ? o.hurtValue : 0;
     animations::fightAminitions({.myObj = o.myObj,
                                  .enemyObj = o.enemyObj,
                                  .listener =

@@ -486,6 +486,21 @@ TEST_F(Celebrate, two_miracles_run_side_by_side_and_a_left_screen_ends_its_banne
     EXPECT_TRUE(second->isDead());
     EXPECT_EQ(view->numChildren(), 0);
 
+    // The banner takes no input: a tap on it reaches the screen below.
+    int taps = 0;
+    auto button = engine::display::newRect(view.get(), ui::_MW, 150, 300, 100);
+    button->addEventListener("tap", [&](engine::Event&) {
+        ++taps;
+        return true;
+    });
+    view->insert(gUI::miracle(1));
+    advance(1500);
+    engine::input::tapAt(ui::_MW, 150);
+    advance(2 * kFrame);
+    EXPECT_EQ(taps, 1);
+    advance(5000);
+    button->removeSelf();
+
     // Leaving the screen after a second: nothing more runs, not even the second stamp.
     engine::audio::clearRecords();
     auto screen = engine::display::newGroup(engine::stage().get());
@@ -632,7 +647,27 @@ TEST_F(Fight, a_still_target_and_a_positive_damage_show_the_same) {
     }
     ASSERT_EQ(phases.size(), 2u);
     EXPECT_NEAR(phases[1].second - phases[0].second, 1000, 2 * kFrame);
-    // The number drawn for +1234 had five images as for -1234 (checked in the test above).
+}
+
+TEST_F(Fight, the_number_shows_the_minus_sign_and_the_absolute_damage) {
+    struct Case {
+        double hurt;
+        int images;  // "-" and the digits
+    };
+    for (const auto& c : std::vector<Case>{{1234, 5}, {-1234, 5}, {0, 2}, {std::nan(""), 2}, {INFINITY, 2}}) {
+        me->isVisible = true;
+        auto group = gUI::createFightAnimation(blow(c.hurt));
+        advance(950);
+        auto number = one("numHurt");
+        ASSERT_TRUE(number) << c.hurt;
+        EXPECT_EQ(engine::as<engine::Group>(number)->numChildren(), c.images) << c.hurt;
+        EXPECT_TRUE(onScreen(number)) << c.hurt;
+        advance(1100);
+        EXPECT_TRUE(group->isDead()) << c.hurt;
+        me->xScale = me->yScale = 1;
+        me->x = 375;
+        me->y = 900;
+    }
 }
 
 TEST_F(Fight, no_touch_reaches_the_screen_until_the_blow_has_ended) {
@@ -678,6 +713,13 @@ TEST_F(Fight, a_target_or_attacker_gone_mid_blow_ends_it_without_harm) {
     EXPECT_TRUE(named("fightAnimation").empty());
     advance(2000);
     EXPECT_EQ(phases.size(), 1u);
+
+    // No attacker at all: the same.
+    phases.clear();
+    gUI::createFightAnimation(blow(50));
+    advance(3 * kFrame);
+    ASSERT_EQ(phases.size(), 1u);
+    EXPECT_EQ(phases[0].first, "ended");
 }
 
 // ---- Sliders ----
