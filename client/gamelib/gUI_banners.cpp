@@ -55,6 +55,7 @@ std::shared_ptr<ui::Group> miracle(int miracleID) {
     std::weak_ptr<ui::Group> weak = banner;
     timelib::after(500, banner, [weak, trigger, triggerPath] {
         auto b = weak.lock();
+        if (!common::isExist(b)) return;
         layout::Objects row;
         auto label = put(b.get(), "assets/image/tip/tip111.png", 0, 0);
         if (label) {

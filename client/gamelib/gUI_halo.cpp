@@ -1,6 +1,7 @@
 // The halo popup and the recruit effect.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -158,10 +159,11 @@ std::shared_ptr<ui::Group> upgradeHalo(int kind, int level, int servantID) {
     if (bar) bar->xScale = 1.5;
 
     auto arrow = [&] { return put(g, art + "other/upgrade.png", 0, 0); };
-    auto lvFrom = label(g, "Lv : " + std::to_string(n - 1), 26, "lightWhite");
+    auto lvFrom = label(g, "Lv : " + std::to_string(static_cast<int64_t>(n) - 1), 26, "lightWhite");
     auto lvTo = label(g, "Lv : " + std::to_string(n), 26, "lightWhite");
-    auto pctFrom = label(g, std::to_string((n - 1) * k.percent) + "%", 26, "green");
-    auto pctTo = label(g, std::to_string(n * k.percent) + "%", 26, "green");
+    const auto percentAt = [&](int64_t lv) { return std::to_string(lv * k.percent) + "%"; };
+    auto pctFrom = label(g, percentAt(static_cast<int64_t>(n) - 1), 26, "green");
+    auto pctTo = label(g, percentAt(n), 26, "green");
     auto setName = label(g, k.setName, 26, "lightWhite");
     auto effect = label(g, k.effect, 26, "lightWhite");
     setName->name = "txtSetName";
