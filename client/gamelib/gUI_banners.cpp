@@ -79,23 +79,25 @@ std::shared_ptr<ui::Group> miracle(int miracleID) {
         }
         auto textBox = weakBox.lock();
         if (!textBox) return;
-        tr::to(textBox, {.props = {{"alpha", 1}}, .time = 800, .onComplete = [weak, weakBox, text] {
-                             auto b = weak.lock();
-                             auto boxNow = weakBox.lock();
-                             if (!common::isExist(b) || !boxNow) return;
-                             auto line = fix::newText(
-                                 {.parent = b.get(), .text = text, .x = ui::_MW, .y = kBoxY - 4, .fontSize = 28});
-                             line->name = "txtMiracle";
-                             tr::to(line, {.props = {{"y", line->y - 100}}, .time = 800});
-                             tr::to(boxNow, {.props = {{"y", boxNow->y - 100}}, .time = 800, .onComplete = [weak] {
-                                                 auto b2 = weak.lock();
-                                                 if (!b2) return;
-                                                 tr::to(b2, {.props = {{"alpha", 0}},
-                                                             .time = 1000,
-                                                             .delay = 1300,
-                                                             .onComplete = [weak] { common::cleanGroups(weak.lock()); }});
-                                             }});
-                         }});
+        tr::to(textBox,
+               {.props = {{"alpha", 1}}, .time = 800, .onComplete = [weak, weakBox, text] {
+                    auto b = weak.lock();
+                    auto boxNow = weakBox.lock();
+                    if (!common::isExist(b) || !boxNow) return;
+                    auto line = fix::newText(
+                        {.parent = b.get(), .text = text, .x = ui::_MW, .y = kBoxY - 4, .fontSize = 28});
+                    line->name = "txtMiracle";
+                    tr::to(line, {.props = {{"y", line->y - 100}}, .time = 800});
+                    tr::to(boxNow, {.props = {{"y", boxNow->y - 100}}, .time = 800, .onComplete = [weak] {
+                                        auto b2 = weak.lock();
+                                        if (!b2) return;
+                                        tr::to(b2,
+                                               {.props = {{"alpha", 0}},
+                                                .time = 1000,
+                                                .delay = 1300,
+                                                .onComplete = [weak] { common::cleanGroups(weak.lock()); }});
+                                    }});
+                }});
     });
     return banner;
 }
@@ -149,7 +151,8 @@ void marryAnimations(int wifeID, std::function<void()> onDone) {
     bubble->x = 560;
     bubble->y = 260;
     bubble->isVisible = false;
-    ui::newSprite9Image({.path = "assets/image/image9/image72.png", .width = 280.0, .height = 110.0, .parent = bubble.get()});
+    ui::newSprite9Image(
+        {.path = "assets/image/image9/image72.png", .width = 280.0, .height = 110.0, .parent = bubble.get()});
     if (auto tail = put(bubble.get(), "assets/image/chat/chat8.png", -60, 0))
         tail->y = 55 + tail->height() / 2 - 2;
     auto greeting = fix::newText({.parent = bubble.get(), .text = "老爷，请多指教！", .fontSize = 26});

@@ -57,13 +57,14 @@ void impact(const std::shared_ptr<Blow>& blow, const std::weak_ptr<engine::Displ
         bong->name = "bong";
     }
     gMusic::playEffect("raidHit");
-    auto number = createNumImg({.num = "-" + numlib::toText(std::abs(hurtValue)), .imgType = 12,
-                                .parent = group.get()});
+    auto number = createNumImg(
+        {.num = "-" + numlib::toText(std::abs(hurtValue)), .imgType = 12, .parent = group.get()});
     number->name = "numHurt";
     ui::setAnchor(number, 0.5, 0);
     number->x = ui::_MW;
     number->y = 300;
-    engine::transition::to(number, {.props = {{"y", 100}}, .time = 1000, .onComplete = [blow] { blow->end(); }});
+    engine::transition::to(number,
+                           {.props = {{"y", 100}}, .time = 1000, .onComplete = [blow] { blow->end(); }});
 }
 
 }  // namespace
@@ -134,8 +135,9 @@ bool Slider::onTrackTap(const engine::Event& e) {
     return true;
 }
 
-std::shared_ptr<Slider> buildSlider(const SliderOptions& o, const std::string& trackPath, const std::string& barPath,
-                                    const std::string& knobPath, double barInset, double travelInset) {
+std::shared_ptr<Slider> buildSlider(const SliderOptions& o, const std::string& trackPath,
+                                    const std::string& barPath, const std::string& knobPath, double barInset,
+                                    double travelInset) {
     auto slider = std::make_shared<Slider>();
     engine::stage()->insert(slider);
     slider->name = "slider";
@@ -143,8 +145,9 @@ std::shared_ptr<Slider> buildSlider(const SliderOptions& o, const std::string& t
     slider->y = ui::_MH;
     slider->listener = o.listener;
     const double width = std::max(0.0, o.width);
-    auto track = ui::newSprite9Image(
-        {.path = o.progressBgPath.empty() ? trackPath : o.progressBgPath, .width = width, .parent = slider.get()});
+    auto track = ui::newSprite9Image({.path = o.progressBgPath.empty() ? trackPath : o.progressBgPath,
+                                      .width = width,
+                                      .parent = slider.get()});
     track->name = "imgTrack";
     // The mask sits on a plain group holding the bar: a nine-slice frame masked itself draws
     // nothing.

@@ -59,7 +59,7 @@ class Slider : public ui::Group {
     bool onKnobTouch(const engine::Event& event);
     bool onTrackTap(const engine::Event& event);
     void moveKnobTo(double x);
-    double grab_ = 0;  // knob x minus finger x at the press
+    double grab_ = 0;           // knob x minus finger x at the press
     engine::GroupPtr barMask_;  // holds the bar and the mask that shows it up to the value
 };
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -278,7 +279,8 @@ std::shared_ptr<ui::Group> showRecruitingEffect(const RecruitingEffectOptions& o
     const double panelW = panel ? panel->width() : 700, panelH = panel ? panel->height() : 420;
     layout::Objects total;
     if (auto tip = put(g, art + "tip/tip42.png", 0, 0)) total.push_back(tip);
-    auto number = createNumImg({.num = servant->getBookTotalAttr(), .imgType = 13, .xSpan = -35, .parent = g});
+    auto number =
+        createNumImg({.num = servant->getBookTotalAttr(), .imgType = 13, .xSpan = -35, .parent = g});
     number->name = "numBookTotal";
     total.push_back(number);
     layout::centerInX(ui::_MW, -20, total);
@@ -300,6 +302,16 @@ std::shared_ptr<ui::Group> showRecruitingEffect(const RecruitingEffectOptions& o
         cell->x = (i % 2 == 0 ? 0 : column) + 130;
         cell->y = kBookRowGap / 2 + static_cast<double>(i / 2) * kBookRowGap;
     }
+
+    // The music goes with the effect, also when something else removes it: the popup's
+    // listeners hold the last reference.
+    struct Music {
+        std::optional<int> channel;
+        ~Music() { gMusic::stopChannel(channel); }
+    };
+    auto music = std::make_shared<Music>();
+    music->channel = channel;
+    popup->addEventListener("recruitMusic", [music](engine::Event&) { return false; });
 
     // Dismissed by a tap once it has faded in.
     popup->alpha = 0;

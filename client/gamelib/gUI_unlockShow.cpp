@@ -88,8 +88,8 @@ class UnlockShow : public std::enable_shared_from_this<UnlockShow> {
         speech_->name = "txtSpeech";
         stage->alpha = 0;
         tr::to(stage, {.props = {{"alpha", 1}}, .time = 200, .onComplete = step([](UnlockShow& s) {
-                                                                  s.nextServant();
-                                                              })});
+                                                                 s.nextServant();
+                                                             })});
     }
 
   private:
@@ -200,7 +200,8 @@ class UnlockShow : public std::enable_shared_from_this<UnlockShow> {
         std::weak_ptr<ui::StrokeText> speech = speech_;
         auto show = [typing, speech] {
             std::string text;
-            for (std::size_t i = 0; i < typing->shown && i < typing->chars.size(); ++i) text += typing->chars[i];
+            for (std::size_t i = 0; i < typing->shown && i < typing->chars.size(); ++i)
+                text += typing->chars[i];
             if (auto s = speech.lock()) s->setText(text);
         };
         if (!typing->chars.empty())
@@ -252,7 +253,8 @@ class UnlockShow : public std::enable_shared_from_this<UnlockShow> {
     void endRound() {
         // Only the servants met leave the list; ids listed meanwhile stay for the next round.
         auto& list = userModel::data.unLockServantList;
-        std::erase_if(list, [this](int64_t id) { return std::find(met_.begin(), met_.end(), id) != met_.end(); });
+        std::erase_if(list,
+                      [this](int64_t id) { return std::find(met_.begin(), met_.end(), id) != met_.end(); });
         greeted_.clear();
         if (pending()) {
             nextServant();

@@ -53,7 +53,8 @@ class Celebrate : public GuiTest {
     }
     void TearDown() override {
         userModel::data.unLockServantList.clear();
-        while (engine::stage()->numChildren() > base_) engine::stage()->child(engine::stage()->numChildren())->removeSelf();
+        while (engine::stage()->numChildren() > base_)
+            engine::stage()->child(engine::stage()->numChildren())->removeSelf();
         serverData::data = json::object();
         userModel::init();
         GuiTest::TearDown();
@@ -81,7 +82,8 @@ class Celebrate : public GuiTest {
     static int playedFile(const std::string& path) {
         const auto& records = engine::audio::records();
         return static_cast<int>(std::count_if(records.begin(), records.end(), [&](const auto& r) {
-            return r.kind == engine::audio::Record::Kind::Play && r.path.find(path + ".") != std::string::npos;
+            return r.kind == engine::audio::Record::Kind::Play &&
+                   r.path.find(path + ".") != std::string::npos;
         }));
     }
     int soundCount(const std::string& name) {
@@ -224,7 +226,8 @@ TEST_F(Celebrate, the_recruit_effect_lists_the_servants_books_and_their_total) {
     EXPECT_EQ(named("book").size(), servant.books.size());
     EXPECT_TRUE(named("imgRecruitTitle").empty()) << "no title without the flag";
     auto first = engine::as<engine::Text>(named("txtBook").front());
-    EXPECT_EQ(first->text(), "《" + servant.books[0].name + "》 Lv" + std::to_string(servant.books[0].bookLV));
+    EXPECT_EQ(first->text(),
+              "《" + servant.books[0].name + "》 Lv" + std::to_string(servant.books[0].bookLV));
     EXPECT_TRUE(onScreen(one("numBookTotal")));
     EXPECT_GT(engine::as<engine::Group>(one("numBookTotal"))->numChildren(), 0);
     for (const auto& cell : named("book")) EXPECT_TRUE(onScreen(cell));
@@ -334,7 +337,8 @@ TEST_F(UnlockShow, servants_listed_during_the_show_are_greeted_after_the_others_
         const char* when;
         bool duringRecruit;
     };
-    for (const auto& c : std::vector<Case>{{"during the dialogue", false}, {"during the presentations", true}}) {
+    for (const auto& c :
+         std::vector<Case>{{"during the dialogue", false}, {"during the presentations", true}}) {
         speakers.clear();
         userModel::data.unLockServantList = {1, 2};
         int done = 0;
@@ -421,6 +425,53 @@ TEST_F(UnlockShow, an_id_without_a_servant_is_passed_over) {
     advance(100 + 2 * kFrame);
     EXPECT_EQ(done, 1);
     EXPECT_TRUE(userModel::data.unLockServantList.empty());
+}
+
+TEST_F(UnlockShow, a_show_removed_from_the_stage_stops_and_loses_nobody) {
+    userModel::data.unLockServantList = {1, 2};
+    int done = 0;
+    auto stage = gUI::showUnLockServant(false, [&] { ++done; });
+    waitForLine();
+    advance(100);
+    stage->removeSelf();  // everything above the scenes was cleared
+    advance(3000);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(userModel::data.unLockServantList, (std::vector<int64_t>{1, 2}));
+    EXPECT_FALSE(gUI::isUnLockShowRunning());
+    // The next call greets them.
+    ASSERT_TRUE(gUI::showUnLockServant(false, [&] { ++done; }));
+    greet();
+    greet();
+    advance(100);
+    dismissRecruit();
+    dismissRecruit();
+    advance(100 + 2 * kFrame);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(userModel::data.unLockServantList.empty());
+}
+
+TEST_F(Celebrate, popups_removed_by_others_run_nothing_more) {
+    own({1});
+    int calls = 0;
+    auto recruit = gUI::showRecruitingEffect(
+        {.tServantModel = &userModel::data.servants.at(1), .onComplete = [&] { ++calls; }});
+    const auto& records = engine::audio::records();
+    const int music = records.back().channel;
+    advance(100);
+    recruit->removeSelf();
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(), [&](const auto& r) {
+        return r.kind == engine::audio::Record::Kind::Stop && r.channel == music;
+    })) << "its music stops with it";
+    auto halo = gUI::upgradeHalo(1, 2, 30);
+    advance(500);
+    halo->removeSelf();
+    gUI::marryAnimations(1, [&] { ++calls; });
+    advance(500);
+    one("wifeArrival")->removeSelf();
+    advance(3000);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(named("bubble").empty());
+    EXPECT_EQ(engine::stage()->numChildren(), base_);
 }
 
 // ---- Voice lines ----
@@ -593,9 +644,10 @@ class Fight : public Celebrate {
         return {.myObj = me,
                 .enemyObj = enemy,
                 .hurtValue = hurt,
-                .listener = [this](const gUI::FightAnimationEvent& e) {
-                    phases.emplace_back(e.phase, engine::loop::now() - start);
-                },
+                .listener =
+                    [this](const gUI::FightAnimationEvent& e) {
+                        phases.emplace_back(e.phase, engine::loop::now() - start);
+                    },
                 .isJump = isJump};
     }
     double start = engine::loop::now();
@@ -731,11 +783,11 @@ class Sliders : public Celebrate {
         std::shared_ptr<gUI::Slider> (*make)(const gUI::SliderOptions&);
         double travel;
     };
-    const std::vector<Kind> kinds = {{"newSliderNew", gUI::newSliderNew, 460}, {"newSlider", gUI::newSlider, 440}};
+    const std::vector<Kind> kinds = {{"newSliderNew", gUI::newSliderNew, 460},
+                                     {"newSlider", gUI::newSlider, 440}};
     std::shared_ptr<gUI::Slider> build(const Kind& k, double value = 0) {
-        auto slider = k.make({.value = value, .listener = [this](const gUI::SliderEvent& e) {
-                                  reported.push_back(e.value);
-                              }});
+        auto slider = k.make(
+            {.value = value, .listener = [this](const gUI::SliderEvent& e) { reported.push_back(e.value); }});
         engine::stage()->insert(slider);
         return slider;
     }
@@ -778,8 +830,11 @@ TEST_F(Sliders, a_tap_on_the_track_puts_the_knob_there) {
     for (const auto& k : kinds) {
         auto slider = build(k, 0.5);
         const double left = ui::_MW - k.travel / 2, right = ui::_MW + k.travel / 2;
-        for (const auto& [x, value] : std::vector<std::pair<double, double>>{
-                 {right + 5, 1}, {left - 5, 0}, {ui::_MW + 1, 0.5 + 1 / k.travel}, {left + 10, 10 / k.travel}}) {
+        for (const auto& [x, value] :
+             std::vector<std::pair<double, double>>{{right + 5, 1},
+                                                    {left - 5, 0},
+                                                    {ui::_MW + 1, 0.5 + 1 / k.travel},
+                                                    {left + 10, 10 / k.travel}}) {
             reported.clear();
             engine::input::tapAt(x, ui::_MH);
             advance(2 * kFrame);
@@ -805,7 +860,8 @@ TEST_F(Sliders, the_bar_is_drawn_up_to_the_value_and_setValue_keeps_quiet) {
         EXPECT_FALSE(isBar(guitest::pixelAt(static_cast<int>(bar.xMin + bar.width() * 0.9), y))) << k.name;
         if (k.travel == 460) shot("slider_40");
 
-        for (const auto& [v, expect] : std::vector<std::pair<double, double>>{{1.5, 1}, {-0.2, 0}, {0.75, 0.75}}) {
+        for (const auto& [v, expect] :
+             std::vector<std::pair<double, double>>{{1.5, 1}, {-0.2, 0}, {0.75, 0.75}}) {
             slider->setValue(v);
             EXPECT_NEAR(slider->value, expect, 1e-9) << k.name << " " << v;
             EXPECT_NEAR(slider->_imgCircle->x, expect * k.travel - k.travel / 2, 1e-9) << k.name << " " << v;
