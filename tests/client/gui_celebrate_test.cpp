@@ -752,6 +752,18 @@ TEST_F(Fight, a_target_or_attacker_gone_mid_blow_ends_it_without_harm) {
     EXPECT_TRUE(named("bong").empty());
     EXPECT_TRUE(named("fightAnimation").empty());
 
+    // The target goes while the number rises: the blow ends on time.
+    phases.clear();
+    me->isVisible = true;
+    me->xScale = me->yScale = 1;
+    enemy = engine::display::newRect(scene.get(), 375, 400, 120, 200);
+    gUI::createFightAnimation(blow(50));
+    advance(1100);
+    enemy->removeSelf();
+    advance(1000);
+    ASSERT_EQ(phases.size(), 2u);
+    EXPECT_NEAR(phases[1].second - phases[0].second, 1000, 2 * kFrame);
+
     // The attacker goes (its screen closed): the blow ends at once and frees the screen.
     phases.clear();
     enemy = engine::display::newRect(scene.get(), 375, 400, 120, 200);
