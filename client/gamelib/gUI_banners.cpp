@@ -8,7 +8,7 @@
 #include "gamelib/gDebug.h"
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI_celebrate.h"
-#include "gamelib/gUI_detail.h"
+#include "gamelib/gUI_celebrateLayer.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
 #include "model/wifeModel.h"
@@ -114,9 +114,8 @@ void marryAnimations(int wifeID, std::function<void()> onDone) {
     const wifeModel::Wife& wife = found->second;
     constexpr double kFigureY = ui::_MH - 150, kPanelY = 1110, kPanelW = 690, kPanelH = 330;
 
-    auto popup = detail::modalLayer(0.8);
-    popup->name = "wifeArrival";
-    auto content = ui::newGroup(popup.get());
+    auto popup = detail::celebrationLayer("wifeArrival", 0.8);
+    auto content = ui::newGroup(popup->panel.get());
     content->name = "content";
     content->alpha = 0;
     engine::Group* c = content.get();
@@ -180,27 +179,21 @@ void marryAnimations(int wifeID, std::function<void()> onDone) {
     line("魅力：", std::to_string(wife.charm), "txtCharm", 0);
     line("列传：", wife.info, "txtInfo", kPanelW - 80 - 28 * 3);
 
-    std::weak_ptr<ui::Group> weakPopup = popup;
+    std::weak_ptr<Dialog> weakPopup = popup;
     std::weak_ptr<ui::Group> weakBubble = bubble;
-    tr::to(content, {.props = {{"alpha", 1}}, .time = 1000, .onComplete = [weakPopup, weakBubble] {
+    tr::to(content, {.props = {{"alpha", 1}}, .time = 1000, .onComplete = popup->bind([weakBubble] {
                          auto b = weakBubble.lock();
-                         if (!common::isExist(weakPopup.lock()) || !b) return;
+                         if (!b) return;
                          b->isVisible = true;
                          animations::popIn(b, {.noMask = true});
-                     }});
-    auto done = std::make_shared<std::function<void()>>(std::move(onDone));
-    timelib::after(100, popup, [weakPopup, done] {
-        auto p = weakPopup.lock();
-        if (!p) return;
-        p->child(1)->addEventListener("tap", [weakPopup, done](engine::Event&) {
-            auto open = weakPopup.lock();
-            if (!common::isExist(open)) return true;
-            common::cleanGroups(open);
-            auto call = std::move(*done);
-            *done = nullptr;
-            common::tryCall(call);
-            return true;
-        });
+                     })});
+    // Only the first close acts, so onDone runs once.
+    auto close = popup->bind([weakPopup, onDone = std::move(onDone)](engine::Event&) {
+        if (auto open = weakPopup.lock()) open->closeNow(onDone);
+        return true;
+    });
+    timelib::after(100, popup->owner(), [weakPopup, close] {
+        if (auto p = weakPopup.lock()) p->mask->addEventListener("tap", close);
     });
 }
 

@@ -14,8 +14,8 @@
 #include "gamelib/gDebug.h"
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI_celebrate.h"
+#include "gamelib/gUI_celebrateLayer.h"
 #include "gamelib/gUI_controls.h"
-#include "gamelib/gUI_detail.h"
 #include "model/bookModel.h"
 #include "model/servantModel.h"
 #include "model/userModel.h"
@@ -91,11 +91,6 @@ bool isOwned(int servantID) {
     return it != userModel::data.servants.end() && it->second.isLock == 0;
 }
 
-// The mask a modal layer was made with (its first child).
-std::shared_ptr<engine::DisplayObject> maskOf(const std::shared_ptr<ui::Group>& layer) {
-    return layer->child(1);
-}
-
 int setLevel(int type, std::size_t members) {
     const auto owned = userModel::getExistServantByType(type).size();
     return static_cast<int>(std::clamp<std::size_t>(owned, 1, members));
@@ -115,9 +110,8 @@ std::shared_ptr<ui::Group> upgradeHalo(int kind, int level, int servantID) {
                               : level;
     const std::string art = "assets/image/";
 
-    auto popup = detail::modalLayer(0.9);
-    popup->name = "haloPopup";
-    engine::Group* g = popup.get();
+    auto popup = detail::celebrationLayer("haloPopup", 0.9);
+    engine::Group* g = popup->panel.get();
     emitter(*g, k.particleBehind, ui::_MW, kLightY);
     animations::circle(put(g, art + k.light, 380, kLightY), {.time = kTurnMs});
     put(g, art + k.back, 400, kLightY);
@@ -200,16 +194,18 @@ std::shared_ptr<ui::Group> upgradeHalo(int kind, int level, int servantID) {
     }
 
     // The player can close it only after a second; touches before that are swallowed.
-    std::weak_ptr<ui::Group> weak = popup;
-    timelib::after(1000, popup, [weak] {
+    std::weak_ptr<Dialog> weak = popup;
+    timelib::after(1000, popup->owner(), [weak] {
         auto p = weak.lock();
         if (!p) return;
-        maskOf(p)->addEventListener("touch", [weak](engine::Event& e) {
+        p->mask->addEventListener("touch", p->bind([weak](engine::Event& e) {
             if (e.phase == "ended")
                 if (auto layer = weak.lock())
-                    timelib::after(100, layer, [weak] { common::cleanGroups(weak.lock()); });
+                    timelib::after(100, layer->owner(), [weak] {
+                        if (auto d = weak.lock()) d->closeNow();
+                    });
             return true;
-        });
+        }));
     });
     return popup;
 }
@@ -255,9 +251,8 @@ std::shared_ptr<ui::Group> showRecruitingEffect(const RecruitingEffectOptions& o
     const auto channel = gMusic::playEffect("up_bgm");
     const std::string art = "assets/image/";
 
-    auto popup = detail::modalLayer(0.6);
-    popup->name = "recruitEffect";
-    engine::Group* g = popup.get();
+    auto popup = detail::celebrationLayer("recruitEffect", 0.6);
+    engine::Group* g = popup->panel.get();
     animations::circle(put(g, art + "light/light3.png", ui::_MW, kRecruitFigureY), {.time = kTurnMs});
     put(g, art + "light/light2.png", ui::_MW, kRecruitFigureY);
     if (o.showTitle)
@@ -315,23 +310,20 @@ std::shared_ptr<ui::Group> showRecruitingEffect(const RecruitingEffectOptions& o
 
     // Dismissed by a tap once it has faded in.
     popup->alpha = 0;
-    std::weak_ptr<ui::Group> weak = popup;
+    std::weak_ptr<Dialog> weak = popup;
     auto onComplete = o.onComplete;
-    engine::transition::to(popup, {.props = {{"alpha", 1}}, .onComplete = [weak, channel, onComplete] {
+    auto dismiss = popup->bind([weak, channel, onComplete](engine::Event&) {
+        if (auto open = weak.lock()) open->closeNow();
+        gMusic::stopChannel(channel);
+        common::tryCall(onComplete);
+        return true;
+    });
+    engine::transition::to(popup, {.props = {{"alpha", 1}}, .onComplete = [weak, dismiss] {
                                        auto p = weak.lock();
                                        if (!p) return;
-                                       timelib::after(10, p, [weak, channel, onComplete] {
-                                           auto layer = weak.lock();
-                                           if (!layer) return;
-                                           maskOf(layer)->addEventListener(
-                                               "tap", [weak, channel, onComplete](engine::Event&) {
-                                                   auto open = weak.lock();
-                                                   if (!common::isExist(open)) return true;
-                                                   common::cleanGroups(open);
-                                                   gMusic::stopChannel(channel);
-                                                   common::tryCall(onComplete);
-                                                   return true;
-                                               });
+                                       timelib::after(10, p->owner(), [weak, dismiss] {
+                                           if (auto layer = weak.lock())
+                                               layer->mask->addEventListener("tap", dismiss);
                                        });
                                    }});
     return popup;

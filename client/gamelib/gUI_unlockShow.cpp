@@ -13,7 +13,7 @@
 #include "gamelib/gFunc.h"
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI_celebrate.h"
-#include "gamelib/gUI_detail.h"
+#include "gamelib/gUI_celebrateLayer.h"
 #include "model/servantModel.h"
 #include "model/userModel.h"
 #include "tools/common.h"
@@ -63,12 +63,11 @@ class UnlockShow : public std::enable_shared_from_this<UnlockShow> {
     UnlockShow(bool showTitle, std::function<void()> onComplete)
         : showTitle_(showTitle), onComplete_(std::move(onComplete)) {}
 
-    std::shared_ptr<ui::Group> stage;
+    std::shared_ptr<Dialog> stage;
 
     void start() {
-        stage = detail::modalLayer(0.8);
-        stage->name = "unlockShow";
-        engine::Group* g = stage.get();
+        stage = detail::celebrationLayer("unlockShow", 0.8);
+        engine::Group* g = stage->panel.get();
         if (auto top = fix::newImage(g, "assets/image/bg/bg58.png", kW / 2, 60)) top->yScale = -1;
         fix::newImage(g, "assets/image/bg/bg58.png", kW / 2, kH - 60);
         fix::newImage(g, "assets/image/image9/image42.png", kW / 2, kH - 200);
@@ -119,10 +118,10 @@ class UnlockShow : public std::enable_shared_from_this<UnlockShow> {
         figure.reset();
     }
 
-    // Figures stand behind the frames and the dialogue box (just above the mask).
+    // Figures stand behind the frames and the dialogue box.
     engine::ObjectPtr enter(engine::ObjectPtr figure, double scale, double x, double y, bool fromRight,
                             std::function<void()> then) {
-        stage->insert(2, figure);
+        stage->panel->insert(1, figure);
         figure->xScale = figure->yScale = scale;
         const double half = ui::widthOf(*figure) * scale / 2;
         figure->x = fromRight ? kW + half : -half;
@@ -261,10 +260,10 @@ class UnlockShow : public std::enable_shared_from_this<UnlockShow> {
             return;
         }
         auto done = onComplete_;
-        std::weak_ptr<ui::Group> weak = stage;
+        std::weak_ptr<Dialog> weak = stage;
         std::weak_ptr<UnlockShow> self = weak_from_this();
         tr::to(stage, {.props = {{"alpha", 0}}, .time = 100, .onComplete = [weak, self, done] {
-                           common::cleanGroups(weak.lock());
+                           if (auto layer = weak.lock()) layer->closeNow();
                            forget(self.lock());
                            common::tryCall(done);
                        }});
