@@ -163,6 +163,12 @@ std::shared_ptr<Slider> buildSlider(const SliderOptions& o, const std::string& t
         const double cover = std::max(4.0, 2 * (slider->_imgProgress->width() + 8) / mask->width);
         slider->barMask_->maskScaleX = slider->barMask_->maskScaleY = cover;
     }
+    // Taps on the track land on an invisible area over track and bar, under the knob.
+    const double trackH = std::max(track->height(), 40.0);
+    auto tapArea = engine::display::newRect(slider.get(), 0, 0, std::max(1.0, width), trackH);
+    tapArea->name = "trackArea";
+    tapArea->isVisible = false;
+    tapArea->isHitTestable = true;
     slider->_imgCircle = fix::newImage(slider.get(), o.circlePath.empty() ? knobPath : o.circlePath);
     if (!slider->_imgCircle) slider->_imgCircle = engine::display::newGroup(slider.get());
     slider->_imgCircle->name = "imgKnob";
@@ -173,7 +179,7 @@ std::shared_ptr<Slider> buildSlider(const SliderOptions& o, const std::string& t
         auto s = weak.lock();
         return !s || s->onKnobTouch(e);
     });
-    track->addEventListener("tap", [weak](engine::Event& e) {
+    tapArea->addEventListener("tap", [weak](engine::Event& e) {
         auto s = weak.lock();
         return !s || s->onTrackTap(e);
     });

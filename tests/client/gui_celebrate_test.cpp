@@ -22,6 +22,7 @@
 #include "model/userModel.h"
 #include "scene/home/servantViewModel.h"
 #include "support/TestEnv.h"
+#include "support/drawn/DrawnFrame.h"
 #include "tools/common.h"
 #include "ui/module/strokeText.h"
 #include "ui/ui.h"
@@ -155,7 +156,9 @@ TEST_F(Celebrate, the_halo_popup_reads_levels_and_percentages_on_its_bar) {
             EXPECT_NEAR(line->contentBounds().center().y, 903, 40) << c.kind << " " << n;
         }
         if (c.kind == 2) shot("halo_kind2");
+        EXPECT_TRUE(drawn::frameIsHonest("halo_kind2"));
         if (c.kind == 4) shot("halo_set_kind4");
+        EXPECT_TRUE(drawn::frameIsHonest("halo_set_kind4"));
         popup->removeSelf();
     }
 }
@@ -201,6 +204,7 @@ TEST_F(Celebrate, the_recruit_effect_plays_its_music_until_the_player_dismisses_
     EXPECT_FALSE(effect->isDead()) << "still fading in";
     advance(300);
     shot("recruit_effect");
+    EXPECT_TRUE(drawn::frameIsHonest("recruit_effect"));
     EXPECT_TRUE(onScreen(one("imgRecruitTitle")));
     EXPECT_TRUE(onScreen(one("servant1")));
     tap(effect->child(1));
@@ -293,6 +297,7 @@ TEST_F(UnlockShow, types_a_line_at_50_ms_a_character_and_a_tap_completes_it) {
     EXPECT_GE(typed.size(), 2u);
     EXPECT_LE(typed.size(), 4u);
     shot("unlock_show_dialogue");
+    EXPECT_TRUE(drawn::frameIsHonest("unlock_show_dialogue"));
     EXPECT_TRUE(onScreen(one("txtSpeech")));
     EXPECT_TRUE(guitest::drawnAt(520, 500)) << "the servant stands in the right half";
     EXPECT_FALSE(guitest::drawnAt(230, 880));
@@ -306,6 +311,7 @@ TEST_F(UnlockShow, types_a_line_at_50_ms_a_character_and_a_tap_completes_it) {
     EXPECT_EQ(textOf("txtSpeaker"), "我");
     EXPECT_TRUE(named("imgServant").empty()) << "the servant left for the player";
     shot("unlock_show_answer");
+    EXPECT_TRUE(drawn::frameIsHonest("unlock_show_answer"));
     ASSERT_TRUE(one("imgPlayer"));
     EXPECT_TRUE(guitest::drawnAt(230, 880)) << "the player's figure stands above the dialogue box";
 }
@@ -513,6 +519,7 @@ TEST_F(Celebrate, the_miracle_banner_runs_its_timeline_and_leaves_nothing_behind
     EXPECT_NEAR(one("txtMiracle")->contentBounds().center().y, 246, 3);
     EXPECT_TRUE(onScreen(one("txtMiracle")));
     shot("miracle_banner");
+    EXPECT_TRUE(drawn::frameIsHonest("miracle_banner"));
     EXPECT_EQ(soundCount("seal"), 2);
     advance(1300 + 500);
     EXPECT_FALSE(banner->isDead());
@@ -595,6 +602,7 @@ TEST_F(Celebrate, the_wife_arrival_fades_in_greets_and_closes_from_100_ms) {
     for (const char* n : {"txtIdentity", "txtCharm", "txtInfo", "imgWife", "bubble"})
         EXPECT_TRUE(onScreen(one(n))) << n;
     shot("wife_arrival");
+    EXPECT_TRUE(drawn::frameIsHonest("wife_arrival"));
     tap(popup->child(1));
     EXPECT_TRUE(popup->isDead());
     EXPECT_EQ(done, 1);
@@ -683,6 +691,7 @@ TEST_F(Fight, the_blow_hurts_raises_the_number_and_ends_a_second_later) {
     advance(350);
     EXPECT_NEAR(number->contentBounds().yMin, 200, 25);
     shot("fight_blow");
+    EXPECT_TRUE(drawn::frameIsHonest("fight_blow"));
     advance(550);
     ASSERT_EQ(phases.size(), 2u);
     EXPECT_EQ(phases[1].first, "ended");
@@ -871,6 +880,7 @@ TEST_F(Sliders, the_bar_is_drawn_up_to_the_value_and_setValue_keeps_quiet) {
         EXPECT_FALSE(isBar(guitest::pixelAt(static_cast<int>(bar.xMin + bar.width() * 0.55), y))) << k.name;
         EXPECT_FALSE(isBar(guitest::pixelAt(static_cast<int>(bar.xMin + bar.width() * 0.9), y))) << k.name;
         if (k.travel == 460) shot("slider_40");
+        EXPECT_TRUE(drawn::frameIsHonest("slider_40"));
 
         for (const auto& [v, expect] :
              std::vector<std::pair<double, double>>{{1.5, 1}, {-0.2, 0}, {0.75, 0.75}}) {
