@@ -36,12 +36,17 @@ void GuiTest::SetUp() {
 
 double GuiTest::start_ = 0;
 
-bool drawnAt(int x, int y) {
+Rgb pixelAt(int x, int y) {
     SDL_Surface* s = engine::render::renderOffscreen();
-    if (!s) return false;
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return {};
     Uint8 r = 0, g = 0, b = 0;
     SDL_GetRGB(static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &r, &g, &b);
-    return r + g + b > 30;
+    return {r, g, b};
+}
+
+bool drawnAt(int x, int y) {
+    const Rgb c = pixelAt(x, y);
+    return c.r + c.g + c.b > 30;
 }
 
 void GuiTest::TearDown() {

@@ -11,6 +11,11 @@
 
 namespace guitest {
 
+// The colour the stage draws at a content point (red, green, blue).
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+Rgb pixelAt(int x, int y);
 // Whether the stage draws anything but black at a content point.
 bool drawnAt(int x, int y);
 

@@ -89,6 +89,15 @@ class Generator {
         const fs::path target = out_ / path;
         std::error_code ec;
         fs::create_directories(target.parent_path(), ec);
+        if (kind == "particle") {
+            // A particle parameter file: the entry's "params" object, written as it stands.
+            const json params = entry.value("params", json::object());
+            if (!params.is_object()) return {false, "\"params\" must be an object"};
+            std::ofstream out(target, std::ios::trunc);
+            out << params.dump(1) << "\n";
+            if (!out) return {false, "cannot write the parameter file"};
+            return {true, ""};
+        }
         if (kind == "sound") {
             const int ms = std::clamp(entry.value("ms", 150), 10, 10000);
             const int hz = std::clamp(entry.value("hz", 660), 20, 20000);

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gamelib/SceneModel.h"
+#include "gamelib/gUI_celebrate.h"
 #include "model/awardEntry.h"
 #include "model/servantModel.h"
 
@@ -21,7 +22,7 @@ struct Prop;
 
 namespace scene::home {
 
-class servantViewModel : public SceneModel {
+class servantViewModel : public SceneModel, public gUI::ServantVoices {
   public:
     struct Data {
         int64_t miracle = 0;  // the last level-up's miracle flag; above 0: the server multiplied it
@@ -53,7 +54,7 @@ class servantViewModel : public SceneModel {
     std::map<int64_t, nlohmann::json> getBookExpUpConfig() const;
     std::vector<std::string> getWarmHintText() const;
     // Plays "servant" + id: its channel, 0 when no channel was free, absent without such a sound.
-    std::optional<int> getVoice(int servantID);
+    std::optional<int> getVoice(int servantID) override;
 };
 
 }  // namespace scene::home
