@@ -1,5 +1,6 @@
 // The shop: single items with their limits and the limited-time packages, bought for ingots.
 // What was bought flies down the screen.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,12 @@ constexpr const char* kPackageRow = "assets/json/common/shopPackageItem.json";
 constexpr double kCenterX = 375, kListW = 720, kListH = 984;
 constexpr double kSingleGap = 151, kPackageGap = 490;
 constexpr double kFreedSpace = 52;  // the time line's height in a package row
+
+// Scales an icon to fit a square of the given side.
+void fit(const engine::ObjectPtr& icon, double side) {
+    const double w = icon->width(), h = icon->height();
+    if (w > side || h > side) icon->xScale = icon->yScale = side / std::max(w, h);
+}
 
 // A looping glint over an award icon.
 void addGlint(const engine::ObjectPtr& icon) {
@@ -145,6 +152,7 @@ class shopView : public Screen {
             row->insert(icon);
             icon->x = -270;
             addGlint(icon);
+            fit(icon, 120);
             if (gift.vip > 0) {
                 auto corner = ui::newGroup(row.get());
                 corner->name = "gVip";
@@ -155,8 +163,11 @@ class shopView : public Screen {
                 t->rotation = -45;
             }
             const int propID = gift.prop ? static_cast<int>((*gift.prop)[1]) : 0;
-            row->need<engine::Text>("txtName")->setText(propModel::getPropName(propID));
-            row->need<engine::Text>("txtEffect")->setText(propModel::getPropEffect(propID));
+            // The item's own record, whether or not the player holds any.
+            auto item = propModel::create();
+            item.setPropID(propID);
+            row->need<engine::Text>("txtName")->setText(item.name);
+            row->need<engine::Text>("txtEffect")->setText(item.effect);
             row->need<engine::Text>("txtPrice")->setText(numlib::toText(gift.cost));
             auto limit = row->need<engine::Text>("txtLimit");
             auto btn = row->need<ui::Button>("btn");
@@ -225,9 +236,9 @@ class shopView : public Screen {
             }
             std::vector<std::weak_ptr<gUI::IconGroup>> icons;
             for (int slot = 1; slot <= 8; ++slot) {
-                const double sx = -240 + ((slot - 1) % 4) * 160, sy = -95 + ((slot - 1) / 4) * 140;
-                fix::newImage(row.get(), "assets/image/image9/image35.png", sx, sy);
-                fix::newImage(row.get(), "assets/image/box/box7.png", sx, sy);
+                const double sx = -225 + ((slot - 1) % 4) * 150, sy = -100 + ((slot - 1) / 4) * 125;
+                for (const char* path : {"assets/image/image9/image35.png", "assets/image/box/box7.png"})
+                    if (auto img = fix::newImage(row.get(), path, sx, sy)) fit(img, 112);
                 if (slot > static_cast<int>(pkg.shown.size())) continue;
                 auto icon = gUI::createIconWithNum(pkg.shown[slot - 1]);
                 icon->name = "icon";
@@ -235,6 +246,7 @@ class shopView : public Screen {
                 icon->x = sx;
                 icon->y = sy;
                 addGlint(icon);
+                fit(icon, 100);
                 icons.push_back(icon);
             }
             if (pkg.vip > 0) {
