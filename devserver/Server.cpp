@@ -15,8 +15,8 @@
 #include "devserver/Shop.h"
 #include "devserver/Replies.h"
 #include "devserver/State.h"
-#include "engine/codec/Body.h"
 #include "engine/codec/Json.h"
+#include "wire/Body.h"
 
 namespace devserver {
 namespace fs = std::filesystem;

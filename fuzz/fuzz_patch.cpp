@@ -11,9 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/settings.h"
 #include "engine/codec/Base64.h"
 #include "engine/core/Paths.h"
-#include "engine/system/Settings.h"
 #include "fuzz/fuzz_keys.h"
 #include "hotModel/hotMod.h"
 #include "hotModel/requireFix.h"
@@ -35,9 +35,9 @@ struct Env {
         fs::create_directories(root / "docs");
         engine::paths::setDocumentsDir((root / "docs").string());
         engine::paths::setResourceRoot(CLIENT_SOURCE_DIR);
-        engine::settings::Settings settings;
+        config::Settings settings;
         settings.patchPublicKey = keys.first;
-        engine::settings::setCurrent(settings);
+        config::setCurrent(settings);
         nativeBridge::install(nativeBridge::makeNative(fuzzkeys::wireKey()));
     }
     ~Env() {

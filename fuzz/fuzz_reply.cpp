@@ -24,6 +24,7 @@
 #include "fuzz/fuzz_keys.h"
 #include "gamelib/gNet.h"
 #include "hotModel/requireFix.h"
+#include "main/wiring.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
 #include "scene/default/routeViewModel.h"
@@ -45,6 +46,8 @@ struct Env {
         engine::backend::initHeadless();
         engine::paths::setDocumentsDir((root / "docs").string());
         engine::paths::setResourceRoot(CLIENT_SOURCE_DIR);
+        // The configuration sync reaches the request queue only as start-up wires it.
+        startup::wire();
     }
     ~Env() {
         std::error_code ec;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
 #include "devserver/Server.h"
 #include "engine/backend/Backend.h"
 #include "engine/core/Loop.h"
@@ -28,7 +29,6 @@
 #include "engine/net/Net.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "engine/system/Settings.h"
 #include "main/startup.h"
 
 namespace {
@@ -104,12 +104,12 @@ void BM_RoadFrames(benchmark::State& state) {
         }
         return;
     }
-    engine::settings::Settings settings;
+    config::Settings settings;
     settings.lineUrl = server.lineUrl();
     settings.isOurSDK = 1;
     settings.areaRankHosts = {"127.0.0.1"};
     settings.wireKey = key.toBase64();
-    engine::settings::setCurrent(settings);
+    config::setCurrent(settings);
 
     const double before = residentMb();
     Frames frames;
@@ -145,7 +145,8 @@ void BM_RoadFrames(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames.ms.size());
     state.counters["median_frame_ms"] = all.empty() ? 0 : all[all.size() / 2];
     state.counters["longest_frame_ms"] = all.empty() ? 0 : all.back();
-    state.counters["enter_tap_longest_ms"] = enter.empty() ? 0 : *std::max_element(enter.begin(), enter.end());
+    state.counters["enter_tap_longest_ms"] =
+        enter.empty() ? 0 : *std::max_element(enter.begin(), enter.end());
     state.counters["enter_tap_frames"] = static_cast<double>(enter.size());
     state.counters["peak_rss_mb"] = peakResidentMb();
     state.counters["rss_before_mb"] = before;

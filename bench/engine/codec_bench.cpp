@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/codec/Body.h"
 #include "engine/codec/Json.h"
+#include "wire/Body.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "data/runtimeData.h"
 #include "engine/codec/Json.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
@@ -26,13 +25,19 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Frame.h"
 #include "gamelib/fix.h"
-#include "gamelib/gNet.h"
 #include "tools/timelib.h"
 
 namespace gDebug {
 namespace {
 
 Frontend front;
+// The rest of the client as start-up wires it: what a member of `front` falls back to.
+Frontend wired;
+
+template <class F>
+const F& pick(const F& own, const F& link) {
+    return own ? own : link;
+}
 
 constexpr const char* kMasked = "***";
 
@@ -80,23 +85,19 @@ std::string sourceName(std::string_view file) {
 }
 
 bool printingOn() {
-    if (!front.canPrint) return runtimeData::data.canPrint == 1;
-    auto flag = front.canPrint();
+    const auto& canPrint = pick(front.canPrint, wired.canPrint);
+    if (!canPrint) return false;
+    auto flag = canPrint();
     return flag && *flag == 1;
 }
 
 bool operatorOrTester() {
-    if (front.isOperatorOrTester) return front.isOperatorOrTester();
-    return runtimeData::data.isOperation == 1 || runtimeData::data.isTestAccount == 1;
+    const auto& is = pick(front.isOperatorOrTester, wired.isOperatorOrTester);
+    return is && is();
 }
 
 void uploadFile(const std::string& name, std::function<void(bool ok)> done) {
-    if (front.upload) {
-        front.upload(name, std::move(done));
-        return;
-    }
-    // The request layer calls back only when the upload succeeded.
-    gNet::upload(name, [done = std::move(done)] { done(true); });
+    if (const auto& upload = pick(front.upload, wired.upload)) upload(name, std::move(done));
 }
 
 std::string demangled(const char* name) {
@@ -178,6 +179,14 @@ std::string heapKilobytes() {
 
 void setFrontend(Frontend frontend) {
     front = std::move(frontend);
+}
+
+void wire(Frontend links) {
+    wired = std::move(links);
+}
+
+bool isPrinting() {
+    return printingOn();
 }
 
 void init() {
@@ -317,8 +326,8 @@ std::string traceback() {
 namespace {
 void appendError(const std::string& message, const std::string& trace) {
     const std::string path = documentsFile(kErrorFile);
-    const std::string scene =
-        front.currentScene ? front.currentScene() : engine::composer::getSceneName("current");
+    const auto& currentScene = pick(front.currentScene, wired.currentScene);
+    const std::string scene = currentScene ? currentScene() : engine::composer::getSceneName("current");
     const std::string entry = "\n[" +
                               engine::clock::formatLocal("%Y-%m-%d %H:%M:%S", engine::clock::epochSeconds()) +
                               "]\t" + scene + "\t" + maskText(message) + maskText(trace);
@@ -333,8 +342,9 @@ void writeError(const std::string& message) {
 bool reportError(const std::string& message, const std::string& trace) {
     appendError(message, trace);
 
-    if (!operatorOrTester() || !front.askQuestion) return false;
-    front.askQuestion({kUploadQuestion}, [] {
+    const auto& askQuestion = pick(front.askQuestion, wired.askQuestion);
+    if (!operatorOrTester() || !askQuestion) return false;
+    askQuestion({kUploadQuestion}, [] {
         uploadFile(kOutputFile, [](bool) {});
         uploadFile(kErrorFile, [](bool ok) {
             if (ok) cleanError();

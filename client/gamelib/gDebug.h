@@ -30,23 +30,29 @@ inline constexpr const char* kErrorFile = "error.txt";
 inline constexpr std::uint64_t kErrorLogLimit = 1024 * 1024;
 inline constexpr const char* kUploadQuestion = "异常出现，是否提交错误信息？";
 
-// What the log uses of the rest of the client. Empty members take the defaults named; start-up
-// wires the text dialog in (without it no upload is offered).
+// What the log uses of the rest of the client. Empty members fall back to what start-up wired
+// (`wire`: the runtime state's switches, the request queue's upload); start-up also sets the text
+// dialog (without it no upload is offered).
 struct Frontend {
-    // canPrint; absent: not loaded yet. Default: the runtime state's.
+    // canPrint; absent: not loaded yet (nothing is printed).
     std::function<std::optional<int>()> canPrint;
-    // isOperation or isTestAccount is 1. Default: the runtime state's.
+    // isOperation or isTestAccount is 1.
     std::function<bool()> isOperatorOrTester;
     // Full name of the current scene; the scene manager's when not given.
     std::function<std::string()> currentScene;
     // The two-button text dialog; onConfirm runs on its OK button.
     std::function<void(const std::vector<std::string>& lines, std::function<void()> onConfirm)> askQuestion;
-    // Uploads a documents file; done(true) when the upload succeeded. Default: gNet::upload.
+    // Uploads a documents file; done(true) when the upload succeeded.
     std::function<void(const std::string& fileName, std::function<void(bool ok)> done)> upload;
     // Texture memory in use, in bytes. Default: the engine's texture accounting.
     std::function<std::uint64_t()> textureBytes;
 };
 void setFrontend(Frontend frontend);
+// The higher layers' part, wired once by start-up (startup::wire).
+void wire(Frontend links);
+
+// The debug print is on (canPrint is 1).
+bool isPrinting();
 
 // One printed item. Absent (std::nullopt) ends the line of "output.txt" there; the console
 // still shows the rest. Items refer to their values (they live for the print call) and turn

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "config/settings.h"
 #include "data/runtimeData.h"
 #include "data/storageData.h"
 #include "engine/codec/Json.h"
@@ -12,7 +13,6 @@
 #include "engine/fs/Fs.h"
 #include "engine/net/Net.h"
 #include "engine/scene/Composer.h"
-#include "engine/system/Settings.h"
 #include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
@@ -237,9 +237,10 @@ void sendEntry() {
         });
         return;
     }
-    netModule::request(entry->data, [entry, generation](const netModule::Response& response) {
-        onQueuedReply(entry, generation, response);
-    });
+    netModule::request(entry->data, userModel::data.userID,
+                       [entry, generation](const netModule::Response& response) {
+                           onQueuedReply(entry, generation, response);
+                       });
 }
 
 void sendAsync(const Entry& entry) {
@@ -248,7 +249,7 @@ void sendAsync(const Entry& entry) {
         timelib::after(10, life::Owner::run(), [entry] { runAck(entry, nullptr); });
         return;
     }
-    netModule::request(entry->data, [entry](const netModule::Response& response) {
+    netModule::request(entry->data, userModel::data.userID, [entry](const netModule::Response& response) {
         netModule::printTip(cmdOf(*entry), 2);
         if (response.isError) {
             debugLine("服务器连接失败");
@@ -417,7 +418,7 @@ void upload(const std::string& filename, std::function<void()> onComplete) {
         gFrontend.uploadFile(path, info, std::move(finish));
         return;
     }
-    const auto& settings = engine::settings::current();
+    const auto& settings = config::current();
     auto host = runtimeData::data.testNet == 1 ? settings.logUploadTestHost : settings.logUploadHost;
     if (host.empty() || !engine::fs::exists(path)) {
         finish(0);

@@ -4,15 +4,14 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "config/settings.h"
 #include "data/runtimeData.h"
-#include "engine/codec/Body.h"
 #include "engine/core/Loop.h"
 #include "engine/net/Net.h"
-#include "engine/system/Settings.h"
 #include "gamelib/gDebug.h"
-#include "model/userModel.h"
 #include "sdks/nativeBridge.h"
 #include "tools/debugLine.h"
+#include "wire/Body.h"
 
 namespace netModule {
 namespace {
@@ -55,7 +54,7 @@ std::vector<std::string> routeHosts() {
 bool allowedAreaRank(const std::string& url) {
     auto host = httpHost(url);
     if (!host) return false;
-    const auto& configured = engine::settings::current().areaRankHosts;
+    const auto& configured = config::current().areaRankHosts;
     const auto hosts = configured.empty() ? routeHosts() : configured;
     return std::any_of(hosts.begin(), hosts.end(),
                        [&](const std::string& allowed) { return lower(allowed) == *host; });
@@ -138,13 +137,13 @@ std::string maskSecrets(const nlohmann::json& data) {
     return gDebug::maskJson(data).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void request(nlohmann::json& data, Callback callback) {
+void request(nlohmann::json& data, std::int64_t userID, Callback callback) {
     const std::string cmd = data.is_object() && data.contains("cmd") && data["cmd"].is_string()
                                 ? data["cmd"].get<std::string>()
                                 : "";
     if (suffixOf(cmd) == "R") {
         data.erase("guid");
-        data["userID"] = userModel::data.userID;
+        data["userID"] = userID;
     }
     auto address = addressFor(cmd);
     printTip(cmd, 1);

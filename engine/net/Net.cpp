@@ -16,12 +16,17 @@
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
 #include "engine/system/Log.h"
-#include "engine/system/Settings.h"
 
 namespace engine::net {
 namespace {
 
 enum class Kind { Request, Download, Upload };
+
+struct SizeLimits {
+    std::int64_t reply = 0;
+    std::int64_t download = 0;
+};
+SizeLimits gLimits;
 
 // Error bodies of failed downloads are kept for the event, up to this size.
 constexpr size_t kMaxErrorBody = 64 * 1024;
@@ -82,8 +87,8 @@ void waitForWire();
 
 State& state() {
     static State& s = *new State;  // never destroyed: see loop::shutdown()
-    static const bool registered = (loop::addResetHook([] { cancelAll(); }, loop::Teardown::Work),
-                                    loop::addWaitHook(waitForWire), true);
+    static const bool registered =
+        (loop::addResetHook([] { cancelAll(); }, loop::Teardown::Work), loop::addWaitHook(waitForWire), true);
     (void)registered;
     return s;
 }
@@ -184,6 +189,14 @@ std::int64_t estimated(const Transfer& t) {
 }
 
 // Sets up the easy handle common to every kind; returns a rejection reason or "".
+}  // namespace
+
+void setSizeLimits(std::int64_t maxReplyBytes, std::int64_t maxDownloadBytes) {
+    gLimits = {maxReplyBytes, maxDownloadBytes};
+}
+
+namespace {
+
 std::string prepare(Transfer& t, const Options& o) {
     if (normalWebAddress(t.url).empty()) return "only http and https addresses are allowed";
     for (const auto& [name, value] : o.headers) {
@@ -194,13 +207,12 @@ std::string prepare(Transfer& t, const Options& o) {
     if (!t.easy) return "cannot create a transfer";
     CURL* e = t.easy;
     const bool bulk = t.kind != Kind::Request;
-    const auto& settings = settings::current();
     const bool download = t.kind == Kind::Download;
-    t.limit = o.maxBytes > 0                              ? o.maxBytes
-              : download && settings.maxDownloadBytes > 0 ? settings.maxDownloadBytes
-              : !download && settings.maxReplyBytes > 0   ? settings.maxReplyBytes
-              : download                                  ? kDefaultMaxDownloadBytes
-                                                          : kDefaultMaxReplyBytes;
+    const std::int64_t configured = download ? gLimits.download : gLimits.reply;
+    t.limit = o.maxBytes > 0   ? o.maxBytes
+              : configured > 0 ? configured
+              : download       ? kDefaultMaxDownloadBytes
+                               : kDefaultMaxReplyBytes;
     t.currentUrl = t.url;
     t.allowRedirect = o.allowRedirect;
     curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
@@ -459,8 +471,9 @@ void pump() {
     curl_multi_perform(s.multi, &running);
     while (CURLMsg* msg = curl_multi_info_read(s.multi, &running)) {
         if (msg->msg != CURLMSG_DONE) continue;
-        const auto it = std::find_if(s.transfers.begin(), s.transfers.end(),
-                                     [&](const auto& entry) { return entry.second->easy == msg->easy_handle; });
+        const auto it = std::find_if(s.transfers.begin(), s.transfers.end(), [&](const auto& entry) {
+            return entry.second->easy == msg->easy_handle;
+        });
         if (it == s.transfers.end()) continue;
         Transfer& t = *it->second;
         const CURLcode result = msg->data.result;
@@ -482,7 +495,8 @@ void pump() {
 
 bool onTheWire() {
     const auto& transfers = state().transfers;
-    return std::any_of(transfers.begin(), transfers.end(), [](const auto& entry) { return !entry.second->ended; });
+    return std::any_of(transfers.begin(), transfers.end(),
+                       [](const auto& entry) { return !entry.second->ended; });
 }
 
 // Headless waits (loop::advanceWaiting): until every transfer on the wire has ended, bounded.
@@ -491,9 +505,11 @@ void waitForWire() {
     if (s.polling) return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWireWaitMs);
     while (onTheWire()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return;
-        curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 50)), nullptr);
+        curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 50)),
+                        nullptr);
         pump();
     }
 }

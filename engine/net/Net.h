@@ -39,7 +39,7 @@ struct Options {
     long connectTimeoutMs = 0;  // 0: the defaults below
     long timeoutMs = 0;         // whole transfer
     // Largest reply body (requests, uploads) or file (downloads); a transfer going beyond it is
-    // cut off and fails. 0: the settings `maxReplyBytes` / `maxDownloadBytes`, else the defaults.
+    // cut off and fails. 0: the limits of setSizeLimits, else the defaults.
     std::int64_t maxBytes = 0;
     // Asked for every redirect target besides the rules below; false refuses the hop.
     std::function<bool(const std::string& url)> allowRedirect;
@@ -52,6 +52,9 @@ inline constexpr long kDefaultTransferTimeoutMs = 600000;
 inline constexpr long kStallSeconds = 30;
 inline constexpr std::int64_t kDefaultMaxReplyBytes = 8 * 1024 * 1024;
 inline constexpr std::int64_t kDefaultMaxDownloadBytes = 256 * 1024 * 1024;
+// The program's limits for transfers that name none (start-up, from its settings); 0 or less:
+// the defaults above. They outlast a reset, as settings do.
+void setSizeLimits(std::int64_t maxReplyBytes, std::int64_t maxDownloadBytes);
 // Redirects are followed hop by hop: at most this many, http(s) only, never from https to
 // http, and a POST only on the same host (re-sent for 307 and 308, else turned into a GET).
 // Uploads follow none. A refused hop fails the transfer.

@@ -13,11 +13,10 @@
 #include <mutex>
 #include <thread>
 
+#include "config/settings.h"
 #include "data/runtimeData.h"
 #include "data/storageData.h"
-#include "engine/codec/Body.h"
 #include "engine/core/Loop.h"
-#include "engine/system/Settings.h"
 #include "gamelib/gDebug.h"
 #include "gamelib/gNet.h"
 #include "model/userModel.h"
@@ -27,6 +26,7 @@
 #include "sdks/sdk.h"
 #include "sdks/tools.h"
 #include "support/TestEnv.h"
+#include "wire/Body.h"
 
 using nlohmann::json;
 
@@ -160,9 +160,9 @@ class Hostile : public roadtest::RoadEnv, public ::testing::WithParamInterface<b
             nativeBridge::install(bridge);
         }
         hostile = std::make_unique<HostileServer>(server().port(), key());
-        auto settings = engine::settings::current();
+        auto settings = config::current();
         settings.lineUrl = hostile->base() + "/Lines_KORVAST/lines";
-        engine::settings::setCurrent(settings);
+        config::setCurrent(settings);
         storageData::init();
         userModel::services = userModel::clientServices();
         runtimeData::init(runtimeData::platformDevice("android"));

@@ -9,13 +9,13 @@
 #include <map>
 #include <thread>
 
+#include "config/settings.h"
 #include "devserver/Server.h"
 #include "engine/codec/Base64.h"
 #include "engine/codec/Cipher.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
 #include "engine/net/Net.h"
-#include "engine/system/Settings.h"
 #include "engine/system/System.h"
 #include "engine/widget/Alert.h"
 #include "gamelib/gNet.h"
@@ -33,13 +33,13 @@ class Patches : public testsupport::TransportEnv {
     void SetUp() override {
         TransportEnv::SetUp();
         keys = security::makeKeyPair();
-        engine::settings::Settings settings;
+        config::Settings settings;
         settings.patchPublicKey = keys.first;
-        engine::settings::setCurrent(settings);
+        config::setCurrent(settings);
         std::filesystem::create_directories(doc("patch"));
     }
     void TearDown() override {
-        engine::settings::setCurrent({});
+        config::setCurrent({});
         TransportEnv::TearDown();
     }
     std::string patchText(const json& modules, const std::string& version, const std::string& secret = "") {
@@ -341,11 +341,10 @@ TEST_F(HotUpdate, a_patch_downloaded_to_another_filesystem_installs) {
         GTEST_SKIP() << "no second filesystem for the temporary folder";
     }
     engine::paths::setTempDir(shm.string());
-    offer(
-        "p2.zip",
-        {{"201806010000.crc", patchText({{"data.clientData", mailModule("far")}}, "201806010000")},
-         {"extra/notes.txt", "n"}},
-        "201806010000");
+    offer("p2.zip",
+          {{"201806010000.crc", patchText({{"data.clientData", mailModule("far")}}, "201806010000")},
+           {"extra/notes.txt", "n"}},
+          "201806010000");
     run();
     std::filesystem::remove_all(shm, ec);
     EXPECT_TRUE(alerts.empty());

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "config/settings.h"
 #include "data/clientData.h"
 #include "data/runtimeData.h"
 #include "data/storageData.h"
@@ -19,7 +20,6 @@
 #include "engine/fs/Fs.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Composer.h"
-#include "engine/system/Settings.h"
 #include "engine/widget/ScrollView.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
@@ -43,12 +43,12 @@ namespace {
 class Road : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::settings::Settings s;
+        config::Settings s;
         s.lineUrl = app.server().baseUrl() + "/Lines_KORVAST/lines";
         s.canPrint = 1;  // plain bodies: the shared server has its own key
         s.isOurSDK = 1;
         s.platform = "Android";
-        engine::settings::setCurrent(s);
+        config::setCurrent(s);
         sdk::resetForTests();
         sdkui::resetForTests();
         startup::resetForTests();
@@ -58,7 +58,7 @@ class Road : public ::testing::Test {
         startup::resetForTests();
         sdkui::resetForTests();
         sdk::resetForTests();
-        engine::settings::setCurrent({});
+        config::setCurrent({});
     }
     std::string current() const { return engine::composer::getSceneName("current"); }
     // Runs the clock in small steps until the condition holds (at most `ms`).
@@ -242,16 +242,17 @@ TEST_F(Road, a_start_applies_an_encrypted_signed_patch_from_documents) {
         {"roleIndex", json::array({{{"roleType", 0}, {"roleID", 0}, {"name", ""}}})},
         {"passText", json::array({json::array({json::array({{{"roleIndex", 1}, {"content", "补丁"}}})})})}};
     nativeBridge::install(nativeBridge::makeNative(wireKey));
-    const auto patch = security::makePatch(json{{"data.passStory", story.dump()}}.dump(), "201801010000", publisher.second);
+    const auto patch =
+        security::makePatch(json{{"data.passStory", story.dump()}}.dump(), "201801010000", publisher.second);
     ASSERT_TRUE(patch);
     nativeBridge::install(nativeBridgeStub::make());
     ASSERT_TRUE(engine::fs::makeDirs(app.docs() + "/patch"));
     ASSERT_TRUE(engine::fs::writeFile(app.docs() + "/patch/201801010000.crc", *patch));
-    auto settings = engine::settings::current();
+    auto settings = config::current();
     settings.canPrint = 0;
     settings.wireKey = wireKey;
     settings.patchPublicKey = publisher.first;
-    engine::settings::setCurrent(settings);
+    config::setCurrent(settings);
     startup::run();
     EXPECT_EQ(hotMod::timever, "201801010000");
     EXPECT_EQ(clientData::data["passStory"], story);

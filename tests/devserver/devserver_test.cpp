@@ -8,8 +8,8 @@
 
 #include "devserver/Server.h"
 #include "devserver/Settings.h"
-#include "engine/codec/Body.h"
 #include "support/TestEnv.h"
+#include "wire/Body.h"
 
 namespace {
 

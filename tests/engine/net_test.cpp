@@ -61,18 +61,20 @@ struct LocalServer : testsupport::LocalHttp {
         server.Get("/file", [this](const httplib::Request&, httplib::Response& res) {
             // Streamed in pieces; after the first one the rest waits (a bounded while) until the
             // client has reported progress, so a loaded machine cannot fold the body into one read.
-            res.set_content_provider(
-                kFileSize, "application/octet-stream",
-                [this](size_t offset, size_t length, httplib::DataSink& sink) {
-                    for (int i = 0; offset > 0 && i < 200 && !clientSawProgress && !stopping; ++i)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                    const std::string all = pattern(kFileSize);
-                    const size_t n = std::min<size_t>(length, 16 * 1024);
-                    sink.write(all.data() + offset, n);
-                    return true;
-                });
+            res.set_content_provider(kFileSize, "application/octet-stream",
+                                     [this](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         for (int i = 0;
+                                              offset > 0 && i < 200 && !clientSawProgress && !stopping; ++i)
+                                             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                         const std::string all = pattern(kFileSize);
+                                         const size_t n = std::min<size_t>(length, 16 * 1024);
+                                         sink.write(all.data() + offset, n);
+                                         return true;
+                                     });
         });
-        server.Get("/quick", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+        server.Get("/quick", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hi", "text/plain");
+        });
         server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("nope", "text/plain");
@@ -107,9 +109,8 @@ struct LocalServer : testsupport::LocalHttp {
         server.Get("/announced", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(3 * 1024 * 1024, 'y'), "text/plain");
         });
-        server.Post("/post-307", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/echo", 307);
-        });
+        server.Post("/post-307",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo", 307); });
         server.Post("/post-303", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/missing", 303);
         });
@@ -456,6 +457,29 @@ TEST_F(NetTest, replies_and_downloads_beyond_their_limit_are_cut_off_as_errors) 
     EXPECT_EQ(fs::list(dir / "docs"), (std::vector<std::string>{"f.bin"}));
 }
 
+TEST_F(NetTest, the_programs_limits_apply_where_a_transfer_names_none) {
+    struct Reset {
+        ~Reset() { net::setSizeLimits(0, 0); }
+    } reset;
+    net::setSizeLimits(1024 * 1024, 0);
+    net::request(srv.url("/announced"), "GET", record());
+    ASSERT_TRUE(finish());
+    EXPECT_TRUE(events.back().isError);
+
+    events.clear();
+    net::Options own;
+    own.maxBytes = 4 * 1024 * 1024;  // a transfer's own limit comes first
+    net::request(srv.url("/announced"), "GET", record(), own);
+    ASSERT_TRUE(finish());
+    EXPECT_FALSE(events.back().isError);
+
+    events.clear();
+    net::setSizeLimits(0, 0);  // the defaults again
+    net::request(srv.url("/announced"), "GET", record());
+    ASSERT_TRUE(finish());
+    EXPECT_FALSE(events.back().isError);
+}
+
 TEST_F(NetTest, redirect_rules_per_hop) {
     struct Case {
         const char *from, *to;
@@ -488,12 +512,12 @@ TEST_F(NetTest, redirects_are_followed_on_the_wire_as_the_rules_say) {
         std::string response;
     };
     const Case cases[] = {
-        {"/post-307", "POST", false, 201, "echo:body"},    // same host: the POST is sent again
-        {"/post-303", "POST", false, 404, "nope"},         // "see other": fetched with GET
-        {"/post-away", "POST", true, 307, ""},             // never to another host
-        {"/get-away", "GET", false, 404, "nope"},          // a GET may go elsewhere
-        {"/hop/3", "GET", false, 200, "arrived"},          // three hops
-        {"/hop/4", "GET", true, 302, ""},                  // one too many
+        {"/post-307", "POST", false, 201, "echo:body"},  // same host: the POST is sent again
+        {"/post-303", "POST", false, 404, "nope"},       // "see other": fetched with GET
+        {"/post-away", "POST", true, 307, ""},           // never to another host
+        {"/get-away", "GET", false, 404, "nope"},        // a GET may go elsewhere
+        {"/hop/3", "GET", false, 200, "arrived"},        // three hops
+        {"/hop/4", "GET", true, 302, ""},                // one too many
     };
     for (const auto& c : cases) {
         events.clear();

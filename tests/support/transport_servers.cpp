@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/codec/Body.h"
 #include "engine/codec/Json.h"
 #include "engine/core/Loop.h"
 #include "engine/display/DisplayObject.h"
 #include "gamelib/gNet.h"
 #include "sdks/nativeBridge.h"
+#include "wire/Body.h"
 
 namespace testsupport {
 namespace {

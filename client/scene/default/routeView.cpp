@@ -247,8 +247,13 @@ class routeView : public Screen {
         ui::newButton(o)->name = "btnClose";
         animations::popIn(panel, {.onComplete = [web, url, weakPanel] {
                               if (weakPanel.expired() || url.empty()) return;
-                              *web = engine::widget::newWebView(
-                                  {.x = kMidX, .y = kMidY, .width = 609, .height = 601, .transparent = true});
+                              *web = engine::widget::newWebView({.x = kMidX,
+                                                                 .y = kMidY,
+                                                                 .width = 609,
+                                                                 .height = 601,
+                                                                 .transparent = true,
+                                                                 .refusedText = ui::kWebRefused,
+                                                                 .failedText = ui::kWebFailed});
                               (*web)->name = "noticeWeb";
                               (*web)->request(url);
                           }});
