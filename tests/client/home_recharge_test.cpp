@@ -19,6 +19,7 @@
 #include "gamelib/gReq.h"
 #include "gamelib/gUI_popups.h"
 #include "model/userModel.h"
+#include "scene/home/rechargeViewModel.h"
 #include "support/harness/ClientHarness.h"
 #include "tests/client/home_support.h"
 #include "tools/common.h"
@@ -301,6 +302,28 @@ TEST_F(Recharge, a_card_without_its_badge_image_shows_its_frame_only) {
     EXPECT_TRUE(app.texts("card16/txtLine").empty());
     EXPECT_EQ(app.texts("card15/txtLine").size(), 6u);
     EXPECT_TRUE(app.find("card15/imgBadge"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RechargeModel, only_order_texts_of_an_enter_reply_are_kept_and_a_second_mapping_changes_nothing) {
+    harness::ClientHarness app;
+    auto m = gFunc::getModel<scene::home::rechargeViewModel>("home.rechargeView");
+    ASSERT_TRUE(m);
+    const json reply = {{"unVerify", {"1-a-1", 42, "", nullptr, json::array({"2-b-2"}), "3-c-3", 1.5}}};
+    for (int twice = 0; twice < 2; ++twice) m->mappingEnter(&reply);
+    EXPECT_EQ(m->data.unVerify, (std::vector<std::string>{"1-a-1", "42", "3-c-3"}));
+    const json broken = {{"unVerify", "1-a-1"}};
+    m->mappingEnter(&broken);
+    EXPECT_TRUE(m->data.unVerify.empty());
+    // Nothing held: nothing is sent and nothing answers.
+    bool answered = false;
+    m->recheckOrderList([&](const scene::home::RechargeResult&) { answered = true; });
+    app.advance(1000);
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(app.server().received("990100").empty());
 }
 
 }  // namespace

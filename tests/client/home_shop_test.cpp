@@ -14,6 +14,7 @@
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
 #include "model/userModel.h"
+#include "scene/home/shopViewModel.h"
 #include "support/harness/ClientHarness.h"
 #include "tests/client/home_support.h"
 #include "tools/timelib.h"
@@ -282,6 +283,36 @@ TEST_F(Shop, the_ingot_button_leads_to_recharge) {
     ASSERT_TRUE(app.tap("gContentObjs/btnGold"));
     app.advance(100);
     EXPECT_EQ(engine::composer::getSceneName("current"), "scene.home.rechargeView");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShopModel, enter_replies_of_the_wrong_shape_map_to_what_can_be_read_and_twice_to_the_same) {
+    harness::ClientHarness app;
+    auto m = gFunc::getModel<scene::home::shopViewModel>("home.shopView");
+    ASSERT_TRUE(m);
+    struct Case {
+        json reply;
+        std::map<int64_t, int64_t> single;
+        int64_t max, bought;
+        std::vector<std::pair<int64_t, int64_t>> favour;
+    } cases[] = {
+        {{{"one", {{1, 2}, {"3", "4"}}}, {"two", {5, 1}}, {"favour", {{2, 1}}}}, {{1, 2}, {3, 4}}, 5, 1, {{2, 1}}},
+        {{{"one", "x"}, {"two", nullptr}, {"favour", {{1}, "y", {true, 2}, {4, 1}}}}, {}, 0, 0, {{4, 1}}},
+        {{{"one", {{1, 2, 3}, {nullptr, 1}, {{1}, 1}}}, {"two", {"9"}}}, {{1, 2}}, 9, 0, {}},
+        {json::array({1, 2}), {{9, 9}}, 7, 7, {{9, 9}}},  // not an object: what is held stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.dump());
+        if (!c.reply.is_object()) m->data = {{{9, 9}}, 7, 7, {{9, 9}}};
+        for (int twice = 0; twice < 2; ++twice) m->mappingEnter(&c.reply);
+        EXPECT_EQ(m->data.single, c.single);
+        EXPECT_EQ(m->data.packageMaxBuyTimes, c.max);
+        EXPECT_EQ(m->data.packageBuyTimes, c.bought);
+        EXPECT_EQ(m->data.favour, c.favour);
+    }
 }
 
 }  // namespace
