@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
+#include "gamelib/gNet.h"
 #include "model/userModel.h"
 #include "scene/home/shopViewModel.h"
 #include "support/harness/ClientHarness.h"
@@ -278,9 +279,19 @@ TEST_F(Shop, without_packages_the_tab_says_so_and_the_title_is_hidden) {
     EXPECT_FALSE(visible("gTitle"));
 }
 
-TEST_F(Shop, the_ingot_button_leads_to_recharge) {
+TEST_F(Shop, the_ingot_button_and_the_recharge_offer_lead_to_recharge) {
     open({{"gold", 5000}});
     ASSERT_TRUE(app.tap("gContentObjs/btnGold"));
+    app.advance(100);
+    EXPECT_EQ(engine::composer::getSceneName("current"), "scene.home.rechargeView");
+
+    // Navigation by name goes through the screens' enter requests, as start-up wires it.
+    gNet::frontend().gotoScene = [](const std::string& name) { gFunc::gotoScene(name); };
+    open({{"gold", 10}, {"vipLV", 1}});
+    ASSERT_TRUE(app.tap("row5/btn"));
+    app.advance(400);
+    ASSERT_TRUE(app.shows("元宝不足,是否前往充值"));
+    ASSERT_TRUE(app.tap("gOk/btn"));
     app.advance(100);
     EXPECT_EQ(engine::composer::getSceneName("current"), "scene.home.rechargeView");
 }

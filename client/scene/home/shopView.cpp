@@ -298,9 +298,10 @@ class shopView : public Screen {
                 if (!icon) continue;
                 const auto award = pkg.shown[i];
                 std::weak_ptr<gUI::IconGroup> weak = icon;
-                timelib::after(static_cast<double>(fix::random(1, 500)), icon, owned([this, weak, award] {
+                // The sound plays whatever happened to the row; the copy flies only from a live icon.
+                timelib::after(static_cast<double>(fix::random(1, 500)), owner(), owned([this, weak, award] {
                                    gMusic::playEffect("get1");
-                                   if (auto i = weak.lock()) flyOut(i, award);
+                                   if (auto i = weak.lock(); i && !i->isDead()) flyOut(i, award);
                                }));
             }
             if (auto t = time.lock()) t->setText(packageLimit(pkg));
