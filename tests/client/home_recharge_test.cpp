@@ -188,6 +188,7 @@ TEST_F(Recharge, a_purchase_that_raises_the_level_fills_the_bar_then_resets_it_a
     ASSERT_TRUE(popup());
     EXPECT_TRUE(app.shows("VIP2特权:"));
     EXPECT_EQ(popup()->container->numChildren() > 3, true);
+    app.advance(400);  // its pop-in
     hometest::Shot shot("recharge_vip_up.png");
     EXPECT_TRUE(shot.ok());
 }
