@@ -34,7 +34,7 @@ class Recharge : public ::testing::Test {
     // the screen through navigation.
     void open(const json& player) {
         app.loginAs(player);
-        hometest::loadServerTables();
+        hometest::loadServerTables(app);
         hometest::useOwnChannel(runtimeData::data.routeData);
         gFunc::gotoScene("home.rechargeView");
         app.advance(100);
@@ -79,7 +79,7 @@ json exampleVipTable() {
 
 TEST_F(Recharge, a_middle_level_shows_its_share_of_the_next_level_drawn_on_the_bar) {
     app.loginAs({{"userID", 7001}, {"vipLV", 2}, {"RMB", 150}, {"gold", 1234}});
-    hometest::loadServerTables();
+    hometest::loadServerTables(app);
     serverData::data["vip"] = exampleVipTable();
     gFunc::gotoScene("home.rechargeView");
     app.advance(100);
@@ -113,7 +113,7 @@ TEST_F(Recharge, a_middle_level_shows_its_share_of_the_next_level_drawn_on_the_b
 
 TEST_F(Recharge, the_top_level_shows_max_an_empty_bar_and_no_hint) {
     app.loginAs({{"userID", 7002}, {"vipLV", 4}, {"RMB", 1200}});
-    hometest::loadServerTables();
+    hometest::loadServerTables(app);
     serverData::data["vip"] = exampleVipTable();
     gFunc::gotoScene("home.rechargeView");
     app.advance(100);
@@ -195,7 +195,7 @@ TEST_F(Recharge, a_purchase_that_raises_the_level_fills_the_bar_then_resets_it_a
 
 TEST_F(Recharge, orders_left_unverified_are_verified_together_on_entry) {
     app.loginAs({{"userID", 7005}, {"vipLV", 1}, {"RMB", 0}, {"gold", 0}});
-    hometest::loadServerTables();
+    hometest::loadServerTables(app);
     hometest::useOwnChannel(runtimeData::data.routeData);
     // Two orders placed and paid, the app closed before their verification.
     std::vector<std::string> orders;
@@ -237,7 +237,7 @@ TEST_F(Recharge, a_refused_verification_changes_nothing_on_the_screen_or_the_rec
 TEST_F(Recharge, a_product_bought_before_shows_no_double_tag) {
     app.loginAs({{"userID", 7007}});
     userModel::data.firstRecharge = {2, 5};
-    hometest::loadServerTables();
+    hometest::loadServerTables(app);
     gFunc::gotoScene("home.rechargeView");
     app.advance(100);
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(tagShown(i), i != 2 && i != 5) << i;
@@ -245,7 +245,7 @@ TEST_F(Recharge, a_product_bought_before_shows_no_double_tag) {
 
 TEST_F(Recharge, the_vip_cards_list_every_level_and_start_at_the_players_own) {
     app.loginAs({{"userID", 7008}, {"vipLV", 3}, {"RMB", 120}});
-    hometest::loadServerTables();
+    hometest::loadServerTables(app);
     serverData::data["miracle"] = json::array({{{"name", "银两"}}, {{"name", "书院"}}});
     gFunc::gotoScene("home.rechargeView");
     app.advance(100);
@@ -283,7 +283,7 @@ TEST_F(Recharge, the_vip_cards_list_every_level_and_start_at_the_players_own) {
 
 TEST_F(Recharge, a_card_without_its_badge_image_shows_its_frame_only) {
     app.loginAs({{"userID", 7009}, {"vipLV", 1}});
-    hometest::loadServerTables();
+    hometest::loadServerTables(app);
     json vip = exampleVipTable();
     vip["5"] = vip["4"];
     vip["5"]["vipLV"] = 5;

@@ -3,6 +3,7 @@
 // the title countdown, and packages that end while the tab is open.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ class Shop : public ::testing::Test {
         static int next = 0;
         player["guid"] = "G-shop-" + std::to_string(++next) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         app.loginAs(player);
-        hometest::loadServerTables();
+        hometest::loadServerTables(app);
         if (tables) tables();
         gFunc::gotoScene("home.shopView");
         app.advance(100);
@@ -324,6 +325,18 @@ TEST(ShopModel, enter_replies_of_the_wrong_shape_map_to_what_can_be_read_and_twi
         EXPECT_EQ(m->data.packageBuyTimes, c.bought);
         EXPECT_EQ(m->data.favour, c.favour);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShopModel, what_a_limit_leaves_stays_inside_the_number_range) {
+    constexpr int64_t lo = std::numeric_limits<int64_t>::min(), hi = std::numeric_limits<int64_t>::max();
+    struct Case {
+        int64_t limit, used, left;
+    } cases[] = {{5, 2, 3}, {3, 3, 0}, {-2, 0, -2}, {-2, hi, lo}, {5, lo, hi}, {hi, -1, hi}, {0, -5, 5}};
+    for (const auto& c : cases) EXPECT_EQ(scene::home::shopViewModel::left(c.limit, c.used), c.left) << c.limit << " " << c.used;
 }
 
 }  // namespace

@@ -16,17 +16,18 @@
 #include "engine/render/Renderer.h"
 #include "sdks/sdk.h"
 #include "support/TestEnv.h"
+#include "support/harness/ClientHarness.h"
 
 namespace hometest {
 
-// The configuration tables the local server sends, mapped as the sync maps them.
-inline void loadServerTables() {
-    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/020101.json");
-    const auto reply = nlohmann::json::parse(in);
-    for (const auto& row : reply["info"]) {
-        const auto& entry = serverData::schema()[row[0].get<std::string>()];
-        serverData::data[entry["name"].get<std::string>()] = serverData::mapConfig(row);
-    }
+// The configuration tables the local server sends, fetched by the sync as the login road does
+// (the version total its login reply names).
+inline void loadServerTables(harness::ClientHarness& app) {
+    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/010102.json");
+    const auto login = nlohmann::json::parse(in);
+    bool done = false;
+    serverData::checkConfigTotalVer(login.value("ver", nlohmann::json(0)), [&done] { done = true; });
+    for (int i = 0; i < 100 && !done; ++i) app.advance(20);
 }
 
 // The own-account channel, as start-up makes it, and its products handed to the payment requests.

@@ -176,7 +176,7 @@ class shopView : public Screen {
                 limit->isVisible = false;
                 btn->y = btnName->y = row->need<engine::DisplayObject>("txtEffect")->y;
             } else {
-                limit->setText(limitText(gift.buyTimes - m->getSingleCount(gift.giftID)));
+                limit->setText(limitText(shopViewModel::left(gift.buyTimes, m->getSingleCount(gift.giftID))));
             }
             btn->view = list_;
             std::weak_ptr<engine::Text> weakLimit = limit;
@@ -193,12 +193,12 @@ class shopView : public Screen {
         const auto& d = userModel::data;
         if (gift.vip > d.vipLV) return void(gUI::toast("当前VIP等级不足！"));
         if (gift.cost > d.gold) return void(gUI::gotoRecharge());
-        if (gift.buyTimes != -1 && gift.buyTimes - m->getSingleCount(gift.giftID) <= 0)
+        if (gift.buyTimes != -1 && shopViewModel::left(gift.buyTimes, m->getSingleCount(gift.giftID)) <= 0)
             return void(gUI::toast("购买次数已达上限！"));
         m->reqBuySingle(gift, owned([this, gift, limit, icon] {
             gMusic::playEffect("get1");
             if (auto t = limit.lock(); t && gift.buyTimes != -1)
-                t->setText(limitText(gift.buyTimes - model<shopViewModel>()->getSingleCount(gift.giftID)));
+                t->setText(limitText(shopViewModel::left(gift.buyTimes, model<shopViewModel>()->getSingleCount(gift.giftID))));
             refreshGold();
             if (auto i = icon.lock(); i && gift.prop) flyOut(i, *gift.prop);
         }));
@@ -278,7 +278,7 @@ class shopView : public Screen {
 
     std::string packageLimit(const ShopPackage& pkg) const {
         if (pkg.endTime < timelib::getCurTime()) return "已结束";
-        return limitText(pkg.buyTimes - model<shopViewModel>()->getBagLimitNum(pkg.giftID));
+        return limitText(shopViewModel::left(pkg.buyTimes, model<shopViewModel>()->getBagLimitNum(pkg.giftID)));
     }
 
     void buyPackage(const ShopPackage& pkg, std::weak_ptr<engine::Text> time,

@@ -1,6 +1,7 @@
 #include "scene/home/shopViewModel.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "gamelib/gNet.h"
 #include "model/modelTables.h"
@@ -108,6 +109,13 @@ void shopViewModel::reqBuyPackage(const ShopPackage& package, std::function<void
                     if (done) done();
                 }),
                 .owner = owner()});
+}
+
+int64_t shopViewModel::left(int64_t limit, int64_t used) {
+    constexpr int64_t lowest = std::numeric_limits<int64_t>::min(), highest = std::numeric_limits<int64_t>::max();
+    if (used > 0 && limit < lowest + used) return lowest;
+    if (used < 0 && limit > highest + used) return highest;
+    return limit - used;
 }
 
 int64_t shopViewModel::getSingleCount(int64_t giftID) const {

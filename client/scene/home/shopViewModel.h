@@ -53,6 +53,10 @@ class shopViewModel : public SceneModel {
     // goes up by one.
     void reqBuyPackage(const ShopPackage& package, std::function<void()> done);
 
+    // What a limit leaves after `used` purchases, kept inside the number range (counts come
+    // from outside).
+    static int64_t left(int64_t limit, int64_t used);
+
     int64_t getSingleCount(int64_t giftID) const;
     int64_t getBagLimitNum(int64_t giftID) const;
     // The package that ends last among all rows of the walk, on sale or not; 1 without rows.
