@@ -20,6 +20,7 @@
 #include "gamelib/gUI_popups.h"
 #include "model/userModel.h"
 #include "scene/home/rechargeViewModel.h"
+#include "sdks/nativeBridge.h"
 #include "support/harness/ClientHarness.h"
 #include "tests/client/home_support.h"
 #include "tools/common.h"
@@ -81,9 +82,12 @@ TEST_F(Recharge, a_middle_level_shows_its_share_of_the_next_level_drawn_on_the_b
     app.loginAs({{"userID", 7001}, {"vipLV", 2}, {"RMB", 150}, {"gold", 1234}});
     hometest::loadServerTables(app);
     serverData::data["vip"] = exampleVipTable();
+    int storePages = 0;
+    nativeBridge::current().goStore = [&storePages] { ++storePages; };
     gFunc::gotoScene("home.rechargeView");
     app.advance(100);
     ASSERT_EQ(engine::composer::getSceneName("current"), "scene.home.rechargeView");
+    EXPECT_EQ(storePages, 1);  // the channel's store page is asked for on every opening
     EXPECT_EQ(progress(), "150/500");
     EXPECT_EQ(gold(), "1234");
     EXPECT_EQ(app.texts("gTopContent/txtHint"), std::vector<std::string>{"再充值 350 元，即可解锁 "});
