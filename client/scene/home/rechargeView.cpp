@@ -69,28 +69,36 @@ struct Tile {
     }
 };
 
+// The layout's nodes the screen needs.
+struct rechargeNodes : ui::Nodes {
+    ui::Node<ui::Button> btnClose{this, "btnClose"};
+    ui::Node<engine::Group> gObj{this, "gObj"};
+    ui::Node<ui::Group> gRecharge{this, "gObj/gRecharge"};
+    ui::Node<ui::Group> gVip{this, "gObj/gVip"};
+    ui::Node<engine::Group> gTopContent{this, "gObj/gTopContent"};
+    ui::Node<ui::Sprite9Image> imgProgress{this, "gObj/imgProgress"};
+    ui::Node<ui::StrokeText> txtProgress{this, "gObj/txtProgress"};
+    ui::Node<engine::Text> txtGold{this, "gObj/txtGold"};
+    ui::Node<engine::Group> gContent{this, "gContent"};
+};
+
 }  // namespace
 
-class rechargeView : public Screen {
+class rechargeView : public LayoutScreen<rechargeNodes> {
   public:
     void create(const engine::composer::Params& params) override {
         auto m = model<rechargeViewModel>();
         sdk::goStore();
         m->mappingEnter(enterData(params));
 
-        root_ = ui::load(view().get(), kLayout,
-                         {"btnClose", "gObj", "gObj/gRecharge", "gObj/gVip", "gObj/gTopContent", "gObj/imgProgress",
-                          "gObj/txtProgress", "gObj/txtGold", "gContent"});
-        auto close = root_->need<ui::Button>("btnClose");
-        close->_onRelease = owned([](const engine::Event&) {
+        nodes.btnClose->_onRelease = owned([](const engine::Event&) {
             gMusic::playEffect("button");
             leaveHousehold();
         });
-        topContent_ = root_->need<engine::Group>("gObj/gTopContent");
-        txtProgress_ = root_->need<engine::DisplayObject>("gObj/txtProgress");
-        txtGold_ = root_->need<engine::Text>("gObj/txtGold");
-        content_ = root_->need<engine::Group>("gContent");
-        auto barImage = root_->need<engine::DisplayObject>("gObj/imgProgress");
+        topContent_ = nodes.gTopContent;
+        txtGold_ = nodes.txtGold;
+        content_ = nodes.gContent;
+        const engine::ObjectPtr barImage = nodes.imgProgress;
         bar_ = gUI::pakProgress(barImage);
         // The bar is a nine-slice group whose origin is its left end, where the kit's mask sits; the
         // mask's edge is its centre line, so it is widened until its open half covers the whole bar.
@@ -101,9 +109,8 @@ class rechargeView : public Screen {
         txtGold_->setText(numlib::toText(shownGold_));
         refreshTopMsg();
 
-        recharge_ = gUI::pakTab(root_->need<ui::Group>("gObj/gRecharge"),
-                                {.listener = owned([this] { switchTab(true); })});
-        vip_ = gUI::pakTab(root_->need<ui::Group>("gObj/gVip"), {.listener = owned([this] { switchTab(false); })});
+        recharge_ = gUI::pakTab(nodes.gRecharge, {.listener = owned([this] { switchTab(true); })});
+        vip_ = gUI::pakTab(nodes.gVip, {.listener = owned([this] { switchTab(false); })});
         recharge_->setChecked(true);
         buildRecharge();
 
@@ -138,12 +145,7 @@ class rechargeView : public Screen {
     }
 
   private:
-    void setProgressText(const std::string& text) {
-        if (auto s = std::dynamic_pointer_cast<ui::StrokeText>(txtProgress_))
-            s->setText(text);
-        else if (auto t = std::dynamic_pointer_cast<engine::Text>(txtProgress_))
-            t->setText(text);
-    }
+    void setProgressText(const std::string& text) { nodes.txtProgress->setText(text); }
 
     void switchTab(bool toRecharge) {
         gMusic::playEffect("button");
@@ -307,9 +309,7 @@ class rechargeView : public Screen {
         if (current) view->setViewPosition(0, -current->y);
     }
 
-    std::shared_ptr<ui::LayoutRoot> root_;
     std::shared_ptr<engine::Group> topContent_, content_;
-    engine::ObjectPtr txtProgress_;
     std::shared_ptr<engine::Text> txtGold_;
     std::shared_ptr<gUI::ProgressBar> bar_;
     std::shared_ptr<gUI::Tab> recharge_, vip_;
@@ -317,6 +317,6 @@ class rechargeView : public Screen {
     int64_t shownGold_ = 0, shownVip_ = 0;
 };
 
-REGISTER_SCREEN("home.rechargeView", rechargeView, rechargeViewModel);
+REGISTER_SCREEN("home.rechargeView", rechargeView, rechargeViewModel, .layout = kLayout, .enter = "000001_R");
 
 }  // namespace scene::home

@@ -18,14 +18,8 @@ namespace scene::home {
 
 void rechargeViewModel::reqEnter(EnterCallback done) {
     const auto& area = runtimeData::data.areaType;
-    gNet::call({.data = {{"cmd", "000001_R"},
-                         {"channelID", std::to_string(sdk::getChannel())},
-                         {"areaType", area ? json(*area) : json("")}},
-                .ackFunc = bind([this, done](const gNet::Reply* reply) {
-                    mappingEnter(reply);
-                    if (done) done(reply);
-                }),
-                .owner = owner()});
+    sendEnter(std::move(done),
+              {{"channelID", std::to_string(sdk::getChannel())}, {"areaType", area ? json(*area) : json("")}});
 }
 
 void rechargeViewModel::mappingEnter(const gNet::Reply* reply) {

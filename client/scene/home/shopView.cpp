@@ -59,34 +59,41 @@ std::string limitText(int64_t left) {
     return "限购数：" + numlib::toText(left);
 }
 
+// The layout's nodes the screen needs.
+struct shopNodes : ui::Nodes {
+    ui::Node<ui::Button> btnClose{this, "btnClose"};
+    ui::Node<engine::Group> gTitle{this, "gTitle"};
+    ui::Node<engine::Text> txtTitle{this, "gTitle/txtTitle"};
+    ui::Node<engine::Group> gContentObjs{this, "gContentObjs"};
+    ui::Node<engine::Text> txtGold{this, "gContentObjs/txtGold"};
+    ui::Node<ui::Button> btnGold{this, "gContentObjs/btnGold"};
+    ui::Node<ui::Group> gSingle{this, "gContentObjs/gSingle"};
+    ui::Node<ui::Group> gPackage{this, "gContentObjs/gPackage"};
+    ui::Node<engine::Group> gContent{this, "gContentObjs/gContent"};
+};
+
 }  // namespace
 
-class shopView : public Screen {
+class shopView : public LayoutScreen<shopNodes> {
   public:
     void create(const engine::composer::Params& params) override {
         auto m = model<shopViewModel>();
         m->mappingEnter(enterData(params));
-        root_ = ui::load(view().get(), kLayout,
-                         {"btnClose", "gTitle", "gTitle/txtTitle", "gContentObjs", "gContentObjs/txtGold",
-                          "gContentObjs/btnGold", "gContentObjs/gSingle", "gContentObjs/gPackage",
-                          "gContentObjs/gContent"});
-        root_->need<ui::Button>("btnClose")->_onRelease = owned([](const engine::Event&) {
+        nodes.btnClose->_onRelease = owned([](const engine::Event&) {
             gMusic::playEffect("button");
             leaveHousehold();
         });
-        title_ = root_->need<engine::Group>("gTitle");
-        txtTitle_ = root_->need<engine::Text>("gTitle/txtTitle");
-        txtGold_ = root_->need<engine::Text>("gContentObjs/txtGold");
-        content_ = root_->need<engine::Group>("gContentObjs/gContent");
+        title_ = nodes.gTitle;
+        txtTitle_ = nodes.txtTitle;
+        txtGold_ = nodes.txtGold;
+        content_ = nodes.gContent;
         startTitle();
         refreshGold();
-        root_->need<ui::Button>("gContentObjs/btnGold")->_onRelease =
+        nodes.btnGold->_onRelease =
             owned([](const engine::Event&) { gFunc::gotoScene("home.rechargeView"); });
 
-        single_ = gUI::pakTab(root_->need<ui::Group>("gContentObjs/gSingle"),
-                              {.listener = owned([this] { switchTab(true); })});
-        package_ = gUI::pakTab(root_->need<ui::Group>("gContentObjs/gPackage"),
-                               {.listener = owned([this] { switchTab(false); })});
+        single_ = gUI::pakTab(nodes.gSingle, {.listener = owned([this] { switchTab(true); })});
+        package_ = gUI::pakTab(nodes.gPackage, {.listener = owned([this] { switchTab(false); })});
         single_->setChecked(true);
         build(true);
     }
@@ -334,7 +341,6 @@ class shopView : public Screen {
                       }});
     }
 
-    std::shared_ptr<ui::LayoutRoot> root_;
     std::shared_ptr<engine::Group> title_, content_, effects_;
     std::shared_ptr<engine::Text> txtTitle_, txtGold_;
     std::shared_ptr<ui::CusScrollView> list_;
@@ -342,6 +348,6 @@ class shopView : public Screen {
     bool hasTitle_ = false;
 };
 
-REGISTER_SCREEN("home.shopView", shopView, shopViewModel);
+REGISTER_SCREEN("home.shopView", shopView, shopViewModel, .layout = kLayout, .enter = "090100");
 
 }  // namespace scene::home

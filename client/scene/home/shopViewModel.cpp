@@ -65,12 +65,7 @@ ShopPackage packageOf(const json* row) {
 }  // namespace
 
 void shopViewModel::reqEnter(EnterCallback done) {
-    gNet::call({.data = {{"cmd", "090100"}, {"guid", userModel::data.guid}},
-                .ackFunc = bind([this, done](const gNet::Reply* reply) {
-                    mappingEnter(reply);
-                    if (done) done(reply);
-                }),
-                .owner = owner()});
+    sendEnter(std::move(done), {{"guid", userModel::data.guid}});
 }
 
 void shopViewModel::mappingEnter(const gNet::Reply* reply) {

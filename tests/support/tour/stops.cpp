@@ -1,8 +1,12 @@
 // The tour's table: one stop for every registered screen, in the order a player meets them,
 // each opened the way a player reaches it, its enter command answered by the local server's
 // fixtures (devserver/fixtures/<cmd>.json).
+#include <fstream>
+
 #include "data/runtimeData.h"
+#include "data/serverData.h"
 #include "sdks/sdk.h"
+#include "support/TestEnv.h"
 #include "support/harness/ClientHarness.h"
 #include "support/tour/Tour.h"
 
@@ -30,6 +34,16 @@ void withRouteData(harness::ClientHarness& app) {
     runtimeData::data.hadCheckHotUpdate = true;
 }
 
+// A player with ingots and a VIP level, and the configuration tables the login fetched.
+void householdPlayer(harness::ClientHarness& app) {
+    app.loginAs({{"gold", 5000}, {"vipLV", 3}, {"RMB", 120}});
+    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/010102.json");
+    const auto login = nlohmann::json::parse(in);
+    bool done = false;
+    serverData::checkConfigTotalVer(login.value("ver", nlohmann::json(0)), [&done] { done = true; });
+    for (int i = 0; i < 100 && !done; ++i) app.advance(20);
+}
+
 }  // namespace
 
 const std::vector<Stop>& stops() {
@@ -39,6 +53,8 @@ const std::vector<Stop>& stops() {
         {.screen = "default.storyView",
          .prepare = [](harness::ClientHarness& app) { app.loginAs({{"figureID", 3}}); },
          .settleMs = 2500},
+        {.screen = "home.shopView", .prepare = householdPlayer},
+        {.screen = "home.rechargeView", .prepare = householdPlayer},
     };
     return table;
 }
