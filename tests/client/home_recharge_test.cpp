@@ -166,10 +166,21 @@ TEST_F(Recharge, a_purchase_registers_pays_verifies_once_and_counts_the_ingots_u
     EXPECT_NEAR(barShare(), 20, 0.01);
     EXPECT_FALSE(popup());
 
+    // The same order verified again gives nothing more.
+    int answers = 0;
+    gReq::checkRecharge({order}, [&](bool, std::optional<int64_t>, std::optional<int64_t>) { ++answers; });
+    app.advance(700);
+    EXPECT_EQ(app.server().received("990100").size(), 2u);
+    EXPECT_EQ(answers, 0);
+    EXPECT_EQ(userModel::data.gold, 60);
+    EXPECT_EQ(userModel::data.RMB, 6);
+    ASSERT_TRUE(app.tap("gOk/btn"));  // the refusal's dialog
+    app.advance(100);
+
     // Leaving and coming back verifies nothing again.
     gFunc::gotoScene("home.rechargeView");
     app.advance(800);
-    EXPECT_EQ(app.server().received("990100").size(), 1u);
+    EXPECT_EQ(app.server().received("990100").size(), 2u);
     EXPECT_FALSE(tagShown(1));
 }
 
