@@ -21,6 +21,7 @@
 #include "model/userModel.h"
 #include "scene/home/rechargeViewModel.h"
 #include "sdks/nativeBridge.h"
+#include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
 #include "tests/client/home_support.h"
 #include "tools/common.h"
@@ -44,9 +45,12 @@ class Recharge : public ::testing::Test {
 
     std::string progress() const { return app.text("gObj/txtProgress"); }
     std::string gold() const { return app.text("gObj/txtGold"); }
-    double barShare() const {  // the share of the bar the kit's mask lets show
+    double barShare() const {  // where the kit's mask edge stands on the bar, in percent
         auto bar = app.find("gObj/imgProgress");
-        return bar ? bar->maskX / bar->width() * 100 : -1;
+        return bar ? (bar->maskX + bar->width() / 2) / bar->width() * 100 : -1;
+    }
+    static double drawnShare() {  // how much of the bar the frame shows
+        return drawn::fill(engine::stage()->findPath("gObj/imgProgress")).fraction * 100;
     }
     bool tagShown(int tile) const {
         auto tag = app.find("tile" + std::to_string(tile) + "/gDouble");
@@ -94,6 +98,7 @@ TEST_F(Recharge, a_middle_level_shows_its_share_of_the_next_level_drawn_on_the_b
     EXPECT_TRUE(app.shows("VIP3"));
     EXPECT_TRUE(app.shows(" 特权"));
     EXPECT_NEAR(barShare(), 30, 0.01);
+    EXPECT_NEAR(drawnShare(), 30, 1);
 
     hometest::Shot shot("recharge_middle.png");
     ASSERT_TRUE(shot.ok());
@@ -124,6 +129,7 @@ TEST_F(Recharge, the_top_level_shows_max_an_empty_bar_and_no_hint) {
     EXPECT_EQ(progress(), "1200/Max");
     EXPECT_TRUE(app.texts("gTopContent/txtHint").empty());
     EXPECT_EQ(barShare(), 0);
+    EXPECT_EQ(drawnShare(), 0);
     hometest::Shot shot("recharge_top.png");
     ASSERT_TRUE(shot.ok());
     EXPECT_EQ(barEnd(shot, 244), -1);
@@ -294,6 +300,7 @@ TEST_F(Recharge, the_vip_cards_list_every_level_and_start_at_the_players_own) {
     EXPECT_GT(colour("card3"), colour("card4"));
     hometest::Shot shot("recharge_vip_cards.png");
     EXPECT_TRUE(shot.ok());
+    EXPECT_TRUE(drawn::frameIsHonest("home.rechargeView cards"));
 }
 
 TEST_F(Recharge, a_card_without_its_badge_image_shows_its_frame_only) {

@@ -17,6 +17,7 @@
 #include "gamelib/gNet.h"
 #include "model/userModel.h"
 #include "scene/home/shopViewModel.h"
+#include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
 #include "tests/client/home_support.h"
 #include "tools/timelib.h"
@@ -176,6 +177,7 @@ TEST_F(Shop, the_packages_tab_lists_the_packages_on_sale_with_their_slots_and_th
     EXPECT_EQ(app.find("row3/imgSpecialTip")->y - app.find("row1/imgSpecialTip")->y, 52);
     hometest::Shot shot("shop_packages.png");
     EXPECT_TRUE(shot.ok());
+    EXPECT_TRUE(drawn::frameIsHonest("home.shopView packages"));
 
     // The countdown runs on a one-second timer.
     app.advance(1000);

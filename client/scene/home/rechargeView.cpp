@@ -41,7 +41,6 @@ constexpr const char* kLayout = "assets/json/rechargeView.json";
 constexpr int kPacks = 6;  // entries 7 and 8 (the cards) are sold on the welfare screens
 constexpr double kTileW = 320, kTileH = 260, kColumnGap = 20, kRowGap = 30;
 constexpr double kCenterX = 375, kContentW = 720, kContentH = 884;
-constexpr double kMaskWidth = 128;  // "ui/assets/mask.jpg"
 constexpr double kLineGap = 38, kMiracleGrow = 40, kCardGap = 10, kCardW = 700, kCardH = 330;
 
 // "¥6.00": yuan, then the fen as two digits.
@@ -76,7 +75,7 @@ struct rechargeNodes : ui::Nodes {
     ui::Node<ui::Group> gRecharge{this, "gObj/gRecharge"};
     ui::Node<ui::Group> gVip{this, "gObj/gVip"};
     ui::Node<engine::Group> gTopContent{this, "gObj/gTopContent"};
-    ui::Node<ui::Sprite9Image> imgProgress{this, "gObj/imgProgress"};
+    ui::Node<engine::Image> imgProgress{this, "gObj/imgProgress"};
     ui::Node<ui::StrokeText> txtProgress{this, "gObj/txtProgress"};
     ui::Node<engine::Text> txtGold{this, "gObj/txtGold"};
     ui::Node<engine::Group> gContent{this, "gContent"};
@@ -98,11 +97,7 @@ class rechargeView : public LayoutScreen<rechargeNodes> {
         topContent_ = nodes.gTopContent;
         txtGold_ = nodes.txtGold;
         content_ = nodes.gContent;
-        const engine::ObjectPtr barImage = nodes.imgProgress;
-        bar_ = gUI::pakProgress(barImage);
-        // The bar is a nine-slice group whose origin is its left end, where the kit's mask sits; the
-        // mask's edge is its centre line, so it is widened until its open half covers the whole bar.
-        barImage->maskScaleX = 2.2 * barImage->width() / kMaskWidth;
+        bar_ = gUI::pakProgress(nodes.imgProgress);
 
         shownGold_ = userModel::data.gold;
         shownVip_ = userModel::data.vipLV;

@@ -38,7 +38,8 @@ namespace {
 constexpr const char* kLayout = "assets/json/shopView.json";
 constexpr const char* kSingleRow = "assets/json/common/shopSingleItem.json";
 constexpr const char* kPackageRow = "assets/json/common/shopPackageItem.json";
-constexpr double kCenterX = 375, kListW = 720, kListH = 984;
+constexpr double kCenterX = 375, kListW = 720;
+constexpr double kListH = 906;  // six single rows: no row stands half out of the list at the start
 constexpr double kSingleGap = 151, kPackageGap = 490;
 constexpr double kFreedSpace = 52;  // the time line's height in a package row
 
@@ -163,8 +164,10 @@ class shopView : public LayoutScreen<shopNodes> {
             if (gift.vip > 0) {
                 auto corner = ui::newGroup(row.get());
                 corner->name = "gVip";
-                corner->x = -270 - 32;
-                corner->y = -32;
+                // Over the icon's upper left, clear of its centre so the icon stays tappable.
+                corner->x = -305;
+                corner->y = -45;
+                corner->xScale = corner->yScale = 0.8;
                 fix::newImage(corner.get(), "assets/image/other/labelVip.png");
                 auto t = fix::newText({.parent = corner.get(), .text = "VIP" + numlib::toText(gift.vip), .fontSize = 20});
                 t->rotation = -45;
