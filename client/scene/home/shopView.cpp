@@ -166,7 +166,7 @@ class shopView : public LayoutScreen<shopNodes> {
                 corner->name = "gVip";
                 // Over the icon's upper left, clear of its centre so the icon stays tappable.
                 corner->x = -305;
-                corner->y = -45;
+                corner->y = -38;
                 corner->xScale = corner->yScale = 0.8;
                 fix::newImage(corner.get(), "assets/image/other/labelVip.png");
                 auto t = fix::newText({.parent = corner.get(), .text = "VIP" + numlib::toText(gift.vip), .fontSize = 20});
