@@ -5,6 +5,8 @@
 
 #include "data/runtimeData.h"
 #include "data/serverData.h"
+#include "gamelib/gGuide.h"
+#include "scene/default/routeViewModel.h"
 #include "sdks/sdk.h"
 #include "support/TestEnv.h"
 #include "support/harness/ClientHarness.h"
@@ -44,6 +46,23 @@ void householdPlayer(harness::ClientHarness& app) {
     for (int i = 0; i < 100 && !done; ++i) app.advance(20);
 }
 
+// A logged-in role with its servants: the local server's configuration tables and its role
+// login reply, mapped as the road maps them; the tutorial over.
+void withServants(harness::ClientHarness& app) {
+    app.loginAs({});
+    const auto read = [](const std::string& name) {
+        std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/" + name);
+        return nlohmann::json::parse(in);
+    };
+    const nlohmann::json tables = read("020101.json");  // held: a range over a temporary's part dangles
+    for (const auto& row : tables["info"]) {
+        const auto& entry = serverData::schema()[row[0].get<std::string>()];
+        if (entry.contains("name")) serverData::data[entry["name"].get<std::string>()] = serverData::mapConfig(row);
+    }
+    scene::default_::routeViewModel().roleDataMapping(read("010102.json"));
+    gGuide::setHadDoneGuideID(gGuide::lastStepID());
+}
+
 }  // namespace
 
 const std::vector<Stop>& stops() {
@@ -55,6 +74,12 @@ const std::vector<Stop>& stops() {
          .settleMs = 2500},
         {.screen = "home.shopView", .prepare = householdPlayer},
         {.screen = "home.rechargeView", .prepare = householdPlayer},
+        {.screen = "home.servantView", .prepare = withServants, .settleMs = 1000},
+        {.screen = "home.servantView",
+         .prepare = withServants,
+         .settleMs = 1000,
+         .act = [](harness::ClientHarness& app) { app.tap("servantGrid/card1"); },
+         .picture = "home.servantView.detail"},
     };
     return table;
 }
