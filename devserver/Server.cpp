@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "devserver/Chat.h"
 #include "devserver/Payment.h"
 #include "devserver/Shop.h"
 #include "devserver/Replies.h"
@@ -117,6 +118,7 @@ struct Server::Impl {
     State state;
     Payment payment;
     Shop shop;
+    Chat chat;
     std::vector<Received> log;
     std::ofstream record;
 
@@ -139,6 +141,7 @@ struct Server::Impl {
         reply = state.apply(r.cmd, area, r.request, std::move(reply), fromFixture);
         if (fromFixture) reply = payment.apply(r.cmd, r.request, std::move(reply), gameTimeNow());
         if (fromFixture) reply = shop.apply(r.cmd, r.request, std::move(reply), gameTimeNow());
+        if (fromFixture) reply = chat.apply(r.cmd, r.request, std::move(reply), gameTimeNow());
         fillPlaceholders(reply, base(), gameTimeNow());
         return reply;
     }
@@ -289,6 +292,7 @@ bool Server::start(std::string* error) {
     if (auto seeds = serverData("_accounts.json"); !seeds.is_null()) d.state.seedAccounts(seeds);
     if (auto pricing = serverData("_payment.json"); !pricing.is_null()) d.payment.load(pricing);
     d.shop.load(serverData("020101.json"), serverData("_shop.json"));
+    if (auto chatSeed = serverData("_chat.json"); !chatSeed.is_null()) d.chat.load(chatSeed);
 
     if (!d.options.recordFile.empty()) {
         d.record.open(d.options.recordFile, std::ios::trunc);
