@@ -33,7 +33,18 @@ nlohmann::json Payment::apply(const std::string& cmd, const nlohmann::json& requ
     if (cmd == "000003_R") {
         const std::string product = text(request.value("productID", nlohmann::json()));
         if (!products_.contains(product)) return {{"stat", 0}, {"msg", "商品不存在"}};
-        orders_[text(request.value("orderID", nlohmann::json()))] = product;
+        const std::string order = text(request.value("orderID", nlohmann::json()));
+        orders_[order] = product;
+        placedBy_[order] = text(request.value("userID", nlohmann::json()));
+        return reply;
+    }
+    if (cmd == "000001_R") {
+        // The player's orders that were placed (and so, here, paid) but never verified.
+        const std::string userID = text(request.value("userID", nlohmann::json()));
+        nlohmann::json open = nlohmann::json::array();
+        for (const auto& [order, by] : placedBy_)
+            if (by == userID && orders_.contains(order)) open.push_back(order);
+        reply["unVerify"] = open;
         return reply;
     }
     if (cmd != "990100") return reply;
@@ -54,6 +65,7 @@ nlohmann::json Payment::apply(const std::string& cmd, const nlohmann::json& requ
         player->rmb += p.price / 100;
         if (it->second == "7") player->monthEnd = std::max(player->monthEnd, now) + 30 * kDay;
         if (it->second == "8") player->yearEnd = std::max(player->yearEnd, now) + 365 * kDay;
+        placedBy_.erase(it->first);
         orders_.erase(it);
     }
     if (!player) return {{"stat", 0}, {"msg", "订单未支付"}};

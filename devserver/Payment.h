@@ -1,7 +1,8 @@
 #pragma once
 // The payment side of the local server: orders placed on the payment server ("000003_R") are
 // priced by product id, and the game server's verification ("990100") credits each placed order
-// once, answering the player's ingots, VIP level, total recharge and card end times.
+// once, answering the player's ingots, VIP level, total recharge and card end times. The
+// recharge screen's entry ("000001_R") lists the player's placed orders not yet verified.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -31,7 +32,8 @@ class Payment {
     std::map<std::string, Product> products_;
     std::vector<std::int64_t> vipMinRMB_;
     std::int64_t startGold_ = 0;
-    std::map<std::string, std::string> orders_;  // order id -> product id, until verified
+    std::map<std::string, std::string> orders_;    // order id -> product id, until verified
+    std::map<std::string, std::string> placedBy_;  // order id -> userID of the player who placed it
     std::map<std::string, Player> players_;      // by userID
 };
 

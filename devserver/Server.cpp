@@ -13,6 +13,7 @@
 
 #include "devserver/Chat.h"
 #include "devserver/Payment.h"
+#include "devserver/Shop.h"
 #include "devserver/Replies.h"
 #include "devserver/State.h"
 #include "engine/codec/Json.h"
@@ -116,6 +117,7 @@ struct Server::Impl {
     Replies replies;
     State state;
     Payment payment;
+    Shop shop;
     Chat chat;
     std::vector<Received> log;
     std::ofstream record;
@@ -138,6 +140,7 @@ struct Server::Impl {
     json finish(json reply, const Received& r, bool fromFixture, const std::string& area) {
         reply = state.apply(r.cmd, area, r.request, std::move(reply), fromFixture);
         if (fromFixture) reply = payment.apply(r.cmd, r.request, std::move(reply), gameTimeNow());
+        if (fromFixture) reply = shop.apply(r.cmd, r.request, std::move(reply), gameTimeNow());
         if (fromFixture) reply = chat.apply(r.cmd, r.request, std::move(reply), gameTimeNow());
         fillPlaceholders(reply, base(), gameTimeNow());
         return reply;
@@ -288,6 +291,7 @@ bool Server::start(std::string* error) {
     };
     if (auto seeds = serverData("_accounts.json"); !seeds.is_null()) d.state.seedAccounts(seeds);
     if (auto pricing = serverData("_payment.json"); !pricing.is_null()) d.payment.load(pricing);
+    d.shop.load(serverData("020101.json"), serverData("_shop.json"));
     if (auto chatSeed = serverData("_chat.json"); !chatSeed.is_null()) d.chat.load(chatSeed);
 
     if (!d.options.recordFile.empty()) {

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -268,6 +270,55 @@ TEST(DevServerStart, BrokenFixturesAreNamed) {
         EXPECT_NE(error.find("080100.json"), std::string::npos) << error;
         std::filesystem::remove_all(dir);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DevServerTest, TheShopSellsWhatIsOnSaleWithinItsLimitsForTheIngotsHeld) {
+    const json player = {{"guid", "G-shop-1"}};
+    auto buy = [&](const char* cmd, int giftID) {
+        json r = player;
+        r["cmd"] = cmd;
+        r["giftID"] = giftID;
+        return game(r);
+    };
+    json enter = game({{"cmd", "090100"}, {"guid", "G-shop-1"}});
+    EXPECT_EQ(enter["one"], json::array());
+    EXPECT_EQ(enter["two"], json({3, 0}));
+    // Item offer 3: 50 ingots, five per player.
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(buy("090101", 3)["info"], json({5000 - 50 * n, n}));
+    EXPECT_EQ(buy("090101", 3)["msg"], "购买次数已达上限");
+    EXPECT_EQ(buy("090101", 9)["msg"], "不在出售时间内");  // opens later
+    EXPECT_EQ(buy("090101", 99)["msg"], "商品不存在");
+    // Packages: 1 twice (its own limit), then only the total of three holds.
+    EXPECT_EQ(buy("090102", 1)["info"], json({4650, 1}));
+    EXPECT_EQ(buy("090102", 1)["info"], json({4550, 2}));
+    EXPECT_EQ(buy("090102", 1)["msg"], "购买次数已达上限");
+    EXPECT_EQ(buy("090102", 4)["msg"], "不在出售时间内");  // has ended
+    EXPECT_EQ(buy("090102", 2)["info"], json({3950, 3}));
+    EXPECT_EQ(buy("090102", 3)["msg"], "购买次数已达上限");
+    enter = game({{"cmd", "090100"}, {"guid", "G-shop-1"}});
+    EXPECT_EQ(enter["one"], json({{3, 5}}));
+    EXPECT_EQ(enter["two"], json({3, 3}));
+    EXPECT_EQ(enter["favour"], json({{1, 2}, {2, 1}}));
+    // Another player starts afresh.
+    EXPECT_EQ(game({{"cmd", "090100"}, {"guid", "G-shop-2"}})["two"], json({3, 0}));
+    EXPECT_EQ(game({{"cmd", "090101"}, {"guid", "G-shop-2"}, {"giftID", 8}})["info"], json({4500, 1}));
+}
+
+TEST_F(DevServerTest, OrdersPlacedButNotVerifiedAreListedForTheirPlayerUntilVerified) {
+    for (const auto& [order, product, user] : std::vector<std::tuple<std::string, int, int>>{
+             {"77-a-1", 1, 77}, {"77-b-2", 2, 77}, {"78-c-1", 1, 78}})
+        EXPECT_EQ(post("/pay", {{"cmd", "000003_R"}, {"orderID", order}, {"productID", product}, {"userID", user}})
+                      .value("stat", 0),
+                  1);
+    EXPECT_EQ(post("/pay", {{"cmd", "000001_R"}, {"userID", 77}})["unVerify"], json({"77-a-1", "77-b-2"}));
+    const json verified = game({{"cmd", "990100"}, {"guid", "G77"}, {"orderList", "77-a-1"}});
+    EXPECT_EQ(verified["info"][0], 60);
+    EXPECT_EQ(post("/pay", {{"cmd", "000001_R"}, {"userID", 77}})["unVerify"], json({"77-b-2"}));
+    EXPECT_EQ(post("/pay", {{"cmd", "000001_R"}, {"userID", 79}})["unVerify"], json::array());
 }
 
 }  // namespace

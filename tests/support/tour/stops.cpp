@@ -7,8 +7,8 @@
 #include "data/serverData.h"
 #include "gamelib/gGuide.h"
 #include "scene/default/routeViewModel.h"
-#include "support/TestEnv.h"
 #include "sdks/sdk.h"
+#include "support/TestEnv.h"
 #include "support/harness/ClientHarness.h"
 #include "support/tour/Tour.h"
 
@@ -34,6 +34,16 @@ void withRouteData(harness::ClientHarness& app) {
     for (int i = 0; i < 100 && !fetched; ++i) app.advance(50);
     // Its offer of a patch was answered on the way: the screen itself is pictured.
     runtimeData::data.hadCheckHotUpdate = true;
+}
+
+// A player with ingots and a VIP level, and the configuration tables the login fetched.
+void householdPlayer(harness::ClientHarness& app) {
+    app.loginAs({{"gold", 5000}, {"vipLV", 3}, {"RMB", 120}});
+    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/010102.json");
+    const auto login = nlohmann::json::parse(in);
+    bool done = false;
+    serverData::checkConfigTotalVer(login.value("ver", nlohmann::json(0)), [&done] { done = true; });
+    for (int i = 0; i < 100 && !done; ++i) app.advance(20);
 }
 
 // A logged-in role with its servants: the local server's configuration tables and its role
@@ -62,6 +72,8 @@ const std::vector<Stop>& stops() {
         {.screen = "default.storyView",
          .prepare = [](harness::ClientHarness& app) { app.loginAs({{"figureID", 3}}); },
          .settleMs = 2500},
+        {.screen = "home.shopView", .prepare = householdPlayer},
+        {.screen = "home.rechargeView", .prepare = householdPlayer},
         {.screen = "home.servantView", .prepare = withServants, .settleMs = 1000},
         {.screen = "home.servantView",
          .prepare = withServants,
