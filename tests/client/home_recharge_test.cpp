@@ -315,6 +315,7 @@ TEST_F(Recharge, a_card_without_its_badge_image_shows_its_frame_only) {
         vip[std::to_string(lv)]["vipLV"] = lv;
     }
     serverData::data["vip"] = vip;  // no badge image beyond level 15
+    serverData::data["miracle"] = json::array();  // the table's own lines only
     gFunc::gotoScene("home.rechargeView");
     app.advance(100);
     ASSERT_TRUE(app.tap("gVip/btn"));
