@@ -196,11 +196,14 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     EXPECT_EQ(userModel::data.figureID, created["figureID"].get<int>());
 
     // The story: tap through every frame; the last tap hands over to the home hub.
-    for (int i = 0; i < 30 && output().find("scene.home.homeView") == std::string::npos; ++i) {
+    for (int i = 0; i < 30 && current() != "scene.home.homeView"; ++i) {
         app.advance(700);
         app.tap("storyTouch");
     }
-    EXPECT_NE(output().find("scene.home.homeView"), std::string::npos);
+    ASSERT_TRUE(until([&] { return current() == "scene.home.homeView"; }));
+    const auto hubEntries = app.server().received("030100").size();
+    EXPECT_GE(hubEntries, 1u);
+    EXPECT_EQ(app.server().received("030100").back()["guid"], userModel::data.guid);
 
     // A second run of the same data directory: the saved account logs in by itself, the last
     // area is preselected, and the role goes from "010102" to the home hub.
@@ -225,6 +228,9 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     EXPECT_EQ(relog["timeOut"], 0);
     EXPECT_EQ(relog["guid"], userModel::data.guid);
     EXPECT_EQ(userModel::data.session, "SESS-OLD");
+    // The returning player lands in the hub as well.
+    ASSERT_TRUE(until([&] { return current() == "scene.home.homeView"; }));
+    EXPECT_EQ(app.server().received("030100").size(), hubEntries + 1);
 }
 
 // Start-up in its real order: a fresh process has only the light bridge until start-up installs the
@@ -284,12 +290,12 @@ TEST_F(Story, a_tap_while_typing_completes_the_line_and_the_next_tap_advances_wi
     app.advance(200);
     EXPECT_EQ(line(), "次");
     app.tap("storyTouch");
-    EXPECT_NE(output().find("scene.home.homeView"), std::string::npos);
+    EXPECT_TRUE(until([&] { return current() == "scene.home.homeView"; }));
 }
 
 TEST_F(Story, an_empty_story_and_the_skip_button_go_straight_to_the_home_hub) {
     play(json::array());
-    EXPECT_NE(output().find("scene.home.homeView"), std::string::npos);
+    EXPECT_TRUE(until([&] { return current() == "scene.home.homeView"; }));
 }
 
 TEST_F(Road, an_empty_area_list_shows_a_message_and_no_enter_button) {
