@@ -104,8 +104,8 @@ void homeView::buildCourtyard(const std::shared_ptr<engine::Group>& back) {
     courtyard_ = ui::newCusScrollView({.width = 750, .height = 1334, .verticalScrollDisabled = true});
     back->insert(courtyard_);
     courtyard_->name = "courtyard";
-    courtyard_->x = 0;
-    courtyard_->y = 0;
+    courtyard_->x = engine::kContentWidth / 2;
+    courtyard_->y = engine::kContentHeight / 2;
     if (auto bg = engine::display::newImage(nullptr, "assets/image/homeBg/2.jpg")) {
         bg->anchorX = bg->anchorY = 0;
         bg->x = 0;
@@ -124,9 +124,15 @@ void homeView::buildCourtyard(const std::shared_ptr<engine::Group>& back) {
     figures->y = -kLayerH / 2;
     buildFigures(figures);
 
-    auto particles = engine::display::newGroup(nullptr);
+    // Particles and the sheet animations stay within the picture, so they never widen the range.
+    auto fxClip = engine::display::newContainer(nullptr, kCourtyardWidth, kLayerH, kCourtyardWidth / 2, kLayerH / 2);
+    fxClip->name = "fxLayer";
+    courtyard_->insert(fxClip);
+    auto fx = engine::display::newGroup(fxClip.get());
+    fx->x = -kCourtyardWidth / 2;
+    fx->y = -kLayerH / 2;
+    auto particles = engine::display::newGroup(fx.get());
     particles->name = "particles";
-    courtyard_->insert(particles);
     auto emit = [weak = std::weak_ptr<engine::Group>(particles)] {
         auto p = weak.lock();
         if (!p || p->isDead()) return;
@@ -147,7 +153,7 @@ void homeView::buildCourtyard(const std::shared_ptr<engine::Group>& back) {
     for (const Effect& e : {Effect{"hudie", 1500, 1100, 978}, Effect{"hudie1", 2700, 1020, 920},
                             Effect{"xianhe", 1500, 1220, 754}}) {
         auto s = gUI::createEffectSprite({.name = e.name, .time = e.ms, .loop = 0});
-        courtyard_->insert(s);
+        fx->insert(s);
         s->name = e.name;
         s->x = e.x;
         s->y = e.y;
@@ -171,7 +177,7 @@ void homeView::buildCourtyard(const std::shared_ptr<engine::Group>& back) {
     onMove();
 
     if (gGuide::guideID() == 1) {
-        courtyard_->setIsLocked(true);
+        courtyard_->setIsLocked(true);  // stays where it stood
     } else if (gGuide::guideID() == 13 && userModel::data.officeLV >= 2) {
         lockAt(-300);
     }
@@ -179,8 +185,9 @@ void homeView::buildCourtyard(const std::shared_ptr<engine::Group>& back) {
 
 void homeView::lockAt(double x) {
     if (!courtyard_) return;
-    courtyard_->setIsLocked(true);
+    courtyard_->setIsLocked(false);
     courtyard_->setViewPosition(x, 0);
+    courtyard_->setIsLocked(true);
     onMove();
 }
 

@@ -1,0 +1,66 @@
+#include "home_hub_support.h"
+
+#include <fstream>
+
+#include "data/runtimeData.h"
+#include "data/serverData.h"
+#include "engine/fs/Fs.h"
+#include "engine/scene/Composer.h"
+#include "gamelib/gFunc.h"
+#include "support/TestEnv.h"
+
+using nlohmann::json;
+
+namespace hubtest {
+
+json serverFixture(const std::string& cmd) {
+    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/" + cmd + ".json");
+    return json::parse(in);
+}
+
+void loadServerTables() {
+    serverData::data = json::object();
+    const json reply = serverFixture("020101");  // held: the loop must not outlive it
+    for (const auto& row : reply["info"]) {
+        const auto& entry = serverData::schema()[row[0].get<std::string>()];
+        serverData::data[entry["name"].get<std::string>()] = serverData::mapConfig(row);
+    }
+}
+
+void Hub::enter(json player) {
+    if (!player.contains("nickName")) player["nickName"] = "林大人";
+    app.loginAs(player);
+    loadServerTables();
+    runtimeData::data.canPrint = 1;
+    runtimeData::data.hadHomeNotice = true;
+    open();
+}
+
+void Hub::open() {
+    const auto before = app.server().received("030100").size();
+    gFunc::gotoScene("home.homeView");
+    until([&] { return app.server().received("030100").size() > before; });
+    until([&] { return current() == "scene.home.homeView"; });
+    app.advance(100);
+}
+
+std::string Hub::current() const { return engine::composer::getSceneName("current"); }
+
+bool Hub::until(const std::function<bool()>& done, double ms) {
+    for (double t = 0; t < ms && !done(); t += 50) app.advance(50);
+    return done();
+}
+
+std::string Hub::output() const { return engine::fs::readFile(app.docs() + "/output.txt").value_or(""); }
+
+engine::Point Hub::centre(const engine::ObjectPtr& node) {
+    return node ? node->contentBounds().center() : engine::Point{-1, -1};
+}
+
+bool Hub::drawn(const engine::ObjectPtr& node) {
+    for (auto* n = node.get(); n; n = n->parent())
+        if (!n->isVisible || n->alpha <= 0 || n->isDead()) return false;
+    return node != nullptr;
+}
+
+}  // namespace hubtest
