@@ -109,23 +109,19 @@ void drawBoss(const std::weak_ptr<ActiveColumn>& weak, int64_t id, bool art) {
         btn = engine::display::newImage(icon.get(), folder + "btn3.png", 0, 0, engine::display::BaseDir::Documents);
         tip = engine::display::newImage(title.get(), folder + "title1.png", 0, 33, engine::display::BaseDir::Documents);
     }
-    if (!btn) btn = engine::display::newImage(icon.get(), std::string(kButtons) + "btn72.png");
+    if (btn) btn->name = "imgArt";
+    if (!btn && (btn = engine::display::newImage(icon.get(), std::string(kButtons) + "btn72.png"))) btn->name = "imgDefault";
     if (!tip) tip = engine::display::newImage(title.get(), std::string(kTips) + "tip129.png", 0, 33);
-    if (btn) btn->name = art ? "imgArt" : "imgDefault";
     if (tip) tip->name = "imgTitle";
 }
 
-bool otherLoading(const ActiveColumn& col, int64_t id) {
-    for (const auto& [k, v] : col.loading)
-        if (v && k != id) return true;
-    return false;
-}
-
+// The bar serves the downloads: it goes once none is transferring (unpacking needs no bar).
 void resetBarWhenIdle(ActiveColumn& col, int64_t id) {
-    if (otherLoading(col, id)) return;
+    col.downloading.erase(id);
+    if (!col.downloading.empty()) return;
     col.bar->isVisible = false;
     col.bar->setMaxProgress(0);
-    col.bar->setProgressValue(0);
+    col.bar->setCurProgress(0);
     col.barSum = 0;
 }
 
@@ -164,7 +160,8 @@ void onBossTap(const std::weak_ptr<ActiveColumn>& weak, int64_t id, const std::s
                                                        : std::string();
     if (!activeID || *activeID != id) return;
     if (gFileCache::isSame(id, ver)) {
-        model->reqPowerfulEnter(id, [id](const json& reply) {
+        // The model is made for this tap alone: the reply's handler keeps it until it is in.
+        model->reqPowerfulEnter(id, [model, id](const json& reply) {
             engine::composer::Params params;
             params.values["activeID"] = id;
             params.values["enterData"] = reply;
@@ -175,8 +172,7 @@ void onBossTap(const std::weak_ptr<ActiveColumn>& weak, int64_t id, const std::s
     const json urlField = config->value("activityUrl", json());
     const std::string url = urlField.is_string() ? urlField.get<std::string>() : "";
     col->loading[id] = true;
-    auto onBar = std::make_shared<bool>(false);
-    auto listener = [weak, id, name, onBar](const downloadMod::Event& e) {
+    auto listener = [weak, id, name](const downloadMod::Event& e) {
         auto c = weak.lock();
         if (!c || c->isDead()) return;
         if (e.isError) {
@@ -184,8 +180,7 @@ void onBossTap(const std::weak_ptr<ActiveColumn>& weak, int64_t id, const std::s
             c->loading[id] = false;
             setBlocker(*c, id, false);
             drawBoss(weak, id, false);
-            if (*onBar) {
-                *onBar = false;
+            if (c->downloading.count(id)) {
                 c->bar->setMaxProgress(std::max(0.0, c->bar->maxProgress() - 100));
                 resetBarWhenIdle(*c, id);
             }
@@ -199,16 +194,15 @@ void onBossTap(const std::weak_ptr<ActiveColumn>& weak, int64_t id, const std::s
             return;
         }
         if (e.bytesEstimated > 0)
-            c->bar->setProgressValue(double(e.bytesTransferred) / double(e.bytesEstimated) * 100 + c->barSum);
+            c->bar->setCurProgress(double(e.bytesTransferred) / double(e.bytesEstimated) * 100 + c->barSum);
         if (e.phase == "ended") {
             c->barSum += 100;
-            *onBar = false;
             toast(name + " 下载完成！");
             resetBarWhenIdle(*c, id);
         }
     };
     if (gFileCache::loadActiveZip(url, id, ver, listener)) {
-        *onBar = true;
+        col->downloading.insert(id);
         toast(name + " 准备下载！");
         setBlocker(*col, id, true);
         col->bar->addMaxProgress(100);

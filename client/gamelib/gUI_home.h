@@ -3,6 +3,7 @@
 // last stood on, the activity column and the main-mission strip.
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,7 @@ class ActiveColumn : public ui::Group {
     std::shared_ptr<userModel::DownloadProgress> bar;
     double barSum = 0;                 // finished downloads on the shared bar
     std::map<int64_t, bool> loading;   // boss event id -> its art is being fetched or unpacked
+    std::set<int64_t> downloading;     // the events whose archives are transferring
     struct BossIcon {
         std::weak_ptr<engine::Group> icon, title;
         std::weak_ptr<engine::DisplayObject> blocker;

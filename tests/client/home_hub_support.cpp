@@ -1,9 +1,12 @@
 #include "home_hub_support.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "data/runtimeData.h"
 #include "data/serverData.h"
+#include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
@@ -49,6 +52,16 @@ std::string Hub::current() const { return engine::composer::getSceneName("curren
 bool Hub::until(const std::function<bool()>& done, double ms) {
     for (double t = 0; t < ms && !done(); t += 50) app.advance(50);
     return done();
+}
+
+bool Hub::pump(const std::function<bool()>& done, double seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(seconds)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        app.advance(engine::loop::kFrameMs);
+    }
+    return true;
 }
 
 std::string Hub::output() const { return engine::fs::readFile(app.docs() + "/output.txt").value_or(""); }

@@ -24,6 +24,8 @@ class Hub {
     void open();
     std::string current() const;
     bool until(const std::function<bool()>& done, double ms = 5000);
+    // The same in real time, for work off the main thread (unpacking archives).
+    bool pump(const std::function<bool()>& done, double seconds = 5);
     std::string output() const;
     // Where the node's drawn box is centred on screen, and whether it is drawn at all.
     static engine::Point centre(const engine::ObjectPtr& node);
