@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+
+#include "engine/codec/Json.h"
 
 namespace devserver {
 namespace fs = std::filesystem;
@@ -19,10 +22,12 @@ std::vector<std::string> Replies::load(const std::string& dir) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         // "_name.json" files hold server data (seed accounts), not replies.
         if (entry.path().filename().string().starts_with("_")) continue;
-        std::ifstream in(entry.path());
-        auto parsed = nlohmann::json::parse(in, nullptr, false);
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        auto parsed = codec::parseJson(text);
         if (parsed.is_discarded()) {
-            problems.push_back("fixture is not valid JSON: " + entry.path().string());
+            problems.push_back("fixture is not valid JSON or nests deeper than " +
+                               std::to_string(codec::kMaxJsonDepth) + " levels: " + entry.path().string());
             continue;
         }
         fixtures_[entry.path().stem().string()] = std::move(parsed);

@@ -7,13 +7,15 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
 #include "devserver/Payment.h"
 #include "devserver/Replies.h"
 #include "devserver/State.h"
-#include "engine/codec/Body.h"
+#include "engine/codec/Json.h"
+#include "wire/Body.h"
 
 namespace devserver {
 namespace fs = std::filesystem;
@@ -153,7 +155,7 @@ struct Server::Impl {
         };
         auto body = codec::decodeBody(req.body, options.wireKey);
         if (!body) return refuse("the body has no known prefix or does not decode with the server's key", "");
-        auto request = json::parse(body->text, nullptr, false);
+        auto request = codec::parseJson(body->text);
         if (request.is_discarded() || !request.is_object())
             return refuse("the payload is not a JSON object", std::string(codec::prefixOf(body->encoding)));
 
@@ -277,10 +279,12 @@ bool Server::start(std::string* error) {
         for (const auto& p : problems) all += (all.empty() ? "" : "\n") + p;
         return fail(all);
     }
-    std::ifstream seeds(fs::path(d.options.fixturesDir) / "_accounts.json");
-    if (seeds) d.state.seedAccounts(json::parse(seeds, nullptr, false));
-    std::ifstream pricing(fs::path(d.options.fixturesDir) / "_payment.json");
-    if (pricing) d.payment.load(json::parse(pricing, nullptr, false));
+    auto serverData = [&](const char* name) {
+        std::ifstream in(fs::path(d.options.fixturesDir) / name, std::ios::binary);
+        return in ? codec::parseJson(std::string(std::istreambuf_iterator<char>(in), {})) : json();
+    };
+    if (auto seeds = serverData("_accounts.json"); !seeds.is_null()) d.state.seedAccounts(seeds);
+    if (auto pricing = serverData("_payment.json"); !pricing.is_null()) d.payment.load(pricing);
 
     if (!d.options.recordFile.empty()) {
         d.record.open(d.options.recordFile, std::ios::trunc);

@@ -1,8 +1,11 @@
 #include "devserver/Settings.h"
 
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/codec/Json.h"
 
 namespace devserver {
 
@@ -11,9 +14,9 @@ std::optional<Settings> loadSettings(const std::string& path, std::string* error
         if (error) *error = path + ": " + std::move(why);
         return std::nullopt;
     };
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) return fail("cannot be read");
-    auto json = nlohmann::json::parse(in, nullptr, false);
+    auto json = codec::parseJson(std::string(std::istreambuf_iterator<char>(in), {}));
     if (json.is_discarded() || !json.is_object()) return fail("is not a JSON object");
     auto key = json.find("wireKey");
     if (key == json.end() || !key->is_string()) return fail("has no wireKey");

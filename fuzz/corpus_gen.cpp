@@ -1,5 +1,6 @@
-// Writes the seed corpora of the layout, patch and archive fuzz targets into the folder given
-// (fuzz/corpus): a few valid inputs and a few hostile ones each. Run once; the output is kept.
+// Writes the seed corpora of the layout, patch, archive, reply and save fuzz targets into the
+// folder given (fuzz/corpus): a few valid inputs and a few hostile ones each, among them deep
+// nesting and long strings. Run once; the output is kept (long runs compress to almost nothing).
 //   cmake --build --preset dev --target fuzz_corpus_gen && build/dev/bin/fuzz_corpus_gen fuzz/corpus
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,10 +168,15 @@ void patches() {
     // What a publisher signs (the target signs these itself), and whole patch files.
     put("patch", "modules.json", modules.dump());
     put("patch", "not_object.json", "[\"data.clientData\"]");
-    put("patch", "signed_aes.crc", *security::makePatch(modules.dump(), keys.second));
-    put("patch", "signed_plain.crc", codec::base64Encode(*security::sign(modules.dump(), keys.second)));
-    put("patch", "foreign_key.crc", *security::makePatch(modules.dump(), fuzzkeys::signingKeys(0x10).second));
-    std::string tampered = *security::sign(modules.dump(), keys.second);
+    const std::string version = fuzzkeys::kPatchVersion;
+    put("patch", "signed_aes.crc", *security::makePatch(modules.dump(), version, keys.second));
+    put("patch", "signed_plain.crc",
+        codec::base64Encode(*security::sign(modules.dump(), version, keys.second)));
+    put("patch", "foreign_key.crc",
+        *security::makePatch(modules.dump(), version, fuzzkeys::signingKeys(0x10).second));
+    // Signed for another version: renamed, it must not open.
+    put("patch", "other_version.crc", *security::makePatch(modules.dump(), "201801010000", keys.second));
+    std::string tampered = *security::sign(modules.dump(), version, keys.second);
     tampered[tampered.size() / 2] ^= 1;
     put("patch", "tampered.crc", codec::base64Encode(tampered));
     put("patch", "short.crc", codec::base64Encode("too short for a signature"));
@@ -252,6 +258,64 @@ void archives() {
     put("archive", "not_zip.zip", "PK but not an archive");
 }
 
+// ---- replies and saves
+
+std::string fixtureText(const std::string& name) {
+    std::ifstream in(fs::path(CLIENT_SOURCE_DIR) / "devserver/fixtures" / name, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Placeholders of the local server become what it would send.
+    for (auto at = text.find("\"${gameTime}\""); at != std::string::npos; at = text.find("\"${gameTime}\""))
+        text.replace(at, 13, "100000000");
+    return text;
+}
+
+std::string nested(std::size_t depth, const std::string& inner = "1") {
+    return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+void replies() {
+    const std::string big(1 << 20, 'a');
+    const std::string digits(1 << 20, '7');
+    // One reply for every request of the road: role check, login, version list and rows.
+    json road = json::parse(fixtureText("010102.json"));
+    road.update(json::parse(fixtureText("020100.json")));
+    road["info"] = json::parse(fixtureText("020101.json"))["info"];
+    put("reply", "road.json", road.dump());
+    json longSession = road;
+    longSession["session"] = big;
+    put("reply", "long_session.json", longSession.dump());
+    put("reply", "long_msg.json", json{{"stat", 0}, {"msg", big}}.dump());
+    put("reply", "long_key.json", "{\"" + big + "\":1,\"stat\":1}");
+    put("reply", "long_number.json", "{\"stat\":1,\"ver\":" + digits + "}");
+    put("reply", "deep_array.json", nested(100000));
+    put("reply", "deep_session.json", "{\"stat\":1,\"session\":" + nested(100000) + "}");
+    std::string deepObject = "1";
+    for (int i = 0; i < 100000; ++i) deepObject = "{\"base\":" + deepObject + "}";
+    put("reply", "deep_object.json", deepObject);
+    // At the limit and just beyond it: the first is a reply, the second is not JSON.
+    put("reply", "depth_256.json", "{\"stat\":1,\"session\":" + nested(255) + "}");
+    put("reply", "depth_257.json", "{\"stat\":1,\"session\":" + nested(256) + "}");
+    // Every field of the login reply of another type, numbers beyond every integer included.
+    const json wrong[] = {"text", 1e300, -1e300, 1.5, json::object(), json::array({"1e999", nullptr, true})};
+    int n = 0;
+    for (const auto& value : wrong) {
+        json typed = road;
+        for (auto& [key, field] : typed.items()) {
+            if (key == "stat") continue;
+            if (field.is_array())
+                for (auto& item : field) item = value;
+            else
+                field = value;
+        }
+        put("reply", "wrong_types_" + std::to_string(++n) + ".json", typed.dump());
+    }
+
+    json save = {{"Account", {{"current", {"name", big}}, {"history", json::array({{"a", big}})}}},
+                 {"UserData", {{"nickName", big}}}};
+    put("save", "long_texts.json", save.dump());
+    put("save", "deep.json", "{\"AreaConfig\":" + nested(100000) + "}");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -263,5 +327,6 @@ int main(int argc, char** argv) {
     layouts();
     patches();
     archives();
+    replies();
     return 0;
 }

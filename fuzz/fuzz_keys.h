@@ -9,6 +9,10 @@
 
 namespace fuzzkeys {
 
+// The version the patch target's input stands for (its file name), newer than the built-in
+// code version so that the store loads it; the corpus signs its patches for it.
+inline constexpr const char* kPatchVersion = "209912312359";
+
 // Ed25519 key pair (public, secret) in Base64, from a fixed seed; another seed gives the
 // corpus a foreign key.
 inline std::pair<std::string, std::string> signingKeys(unsigned char seedBase = 0xA0) {

@@ -11,9 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/settings.h"
 #include "engine/codec/Base64.h"
 #include "engine/core/Paths.h"
-#include "engine/system/Settings.h"
 #include "fuzz/fuzz_keys.h"
 #include "hotModel/hotMod.h"
 #include "hotModel/requireFix.h"
@@ -24,12 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Newer than the built-in code version, so the store loads it.
-constexpr const char* kPatchVersion = "209912312359";
-
 struct Env {
     fs::path root = fs::temp_directory_path() / ("fuzz-patch-" + std::to_string(::getpid()));
-    fs::path input = root / "in.crc";
+    // Named as a patch of this version, so that seeds signed for it verify.
+    fs::path input = root / (std::string(fuzzkeys::kPatchVersion) + ".crc");
     std::pair<std::string, std::string> keys = fuzzkeys::signingKeys();
     std::string foreignKey = security::makeKeyPair().first;
     Env() {
@@ -37,9 +35,9 @@ struct Env {
         fs::create_directories(root / "docs");
         engine::paths::setDocumentsDir((root / "docs").string());
         engine::paths::setResourceRoot(CLIENT_SOURCE_DIR);
-        engine::settings::Settings settings;
+        config::Settings settings;
         settings.patchPublicKey = keys.first;
-        engine::settings::setCurrent(settings);
+        config::setCurrent(settings);
         nativeBridge::install(nativeBridge::makeNative(fuzzkeys::wireKey()));
     }
     ~Env() {
@@ -66,13 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (security::readPatch(env.input.string(), codec::base64Encode("short key"))) __builtin_trap();
 
     // The bytes as what a publisher signed.
-    const auto signedBytes = security::sign(bytes, env.keys.second);
+    const auto signedBytes = security::sign(bytes, fuzzkeys::kPatchVersion, env.keys.second);
     if (!signedBytes) __builtin_trap();
-    const std::string patch = hotMod::patchDir() + "/" + kPatchVersion + ".crc";
+    const std::string patch = hotMod::patchDir() + "/" + fuzzkeys::kPatchVersion + ".crc";
     fs::create_directories(hotMod::patchDir());
     write(patch, codec::base64Encode(*signedBytes));
     hotMod::init(hotMod::kCodeVersion);
-    if (hotMod::timever != kPatchVersion) __builtin_trap();
+    if (hotMod::timever != fuzzkeys::kPatchVersion) __builtin_trap();
     for (const auto& [name, source] : hotMod::tPackageContentCache) {
         if (!requireFix::isDataModule(name)) __builtin_trap();
         (void)requireFix::require(name);

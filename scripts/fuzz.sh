@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang 16 (preset "fuzz") and runs each for a bounded time on
-# its corpus. Usage: scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]   (default 60, all targets)
+# its corpus, with inputs up to the client's reply limit (8 MiB).
+# Usage: scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]   (default 180, all targets)
 # New inputs go to build/fuzz/corpus/<target>; crashes to build/fuzz/artifacts/. The committed
 # corpora in fuzz/corpus/ are only read.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds="${1:-${FUZZ_SECONDS:-60}}"
+seconds="${1:-${FUZZ_SECONDS:-180}}"
+# engine::net::kDefaultMaxReplyBytes: the largest reply that reaches the decoder.
+max_len=$((8 * 1024 * 1024))
 [ $# -gt 0 ] && shift
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(reply save layout patch archive)
@@ -29,11 +32,14 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 mkdir -p build/fuzz/artifacts
+# The targets keep their files under the temporary folder and the save is flushed on every input:
+# in memory when the machine has a tmpfs.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 status=0
 for t in "${targets[@]}"; do
   mkdir -p "build/fuzz/corpus/$t"
   echo "== fuzz_$t for ${seconds}s"
-  if ! build/fuzz/bin/fuzz_"$t" -max_total_time="$seconds" -print_final_stats=1 \
+  if ! build/fuzz/bin/fuzz_"$t" -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 \
       -artifact_prefix="build/fuzz/artifacts/$t-" "build/fuzz/corpus/$t" "fuzz/corpus/$t" \
       > "build/fuzz/fuzz_$t.log" 2>&1; then
     echo "fuzz_$t FAILED; see build/fuzz/fuzz_$t.log and build/fuzz/artifacts/"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the client, its tools and its tests need. Safe to run again.
+# lld: the faster linker; xvfb, xdotool, x11-apps (xwd): the window smoke test.
 set -euo pipefail
 
 pkgs=(
@@ -9,6 +10,8 @@ pkgs=(
   libutfcpp-dev libcli11-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei python3 openssl
+  lld
+  xvfb xdotool x11-apps
 )
 
 missing=()

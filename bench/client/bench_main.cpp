@@ -1,4 +1,13 @@
-// One main for every client benchmark file.
+// One main for every client benchmark file: the client wired as start-up wires it.
 #include <benchmark/benchmark.h>
 
-BENCHMARK_MAIN();
+#include "main/wiring.h"
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    startup::wire();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,10 @@
-// Number and countdown texts run on every one-second tick of every countdown on screen.
+// Number and countdown texts run on every one-second tick of every countdown on screen; the
+// debug log masks every line it prints.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
+#include "gamelib/gDebug.h"
 #include "tools/timelib.h"
 #include "util/fightRandom.h"
 #include "util/numlib.h"
@@ -15,6 +19,16 @@ void BM_toTextDouble(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_toTextDouble);
+
+// One pass whatever the text: a run of letters and a reply with secrets cost the same per byte.
+void BM_maskText(benchmark::State& state) {
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    std::string text = state.range(1) ? "" : std::string(n, 'a');
+    while (text.size() < n) text += R"({"session":"S-1","name":"wang","pwd":"p","list":[1,2,3]},)";
+    for (auto _ : state) benchmark::DoNotOptimize(gDebug::maskText(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_maskText)->ArgsProduct({{1 << 10, 1 << 20}, {0, 1}});
 
 void BM_YAmount(benchmark::State& state) {
     std::int64_t n = 123456789;

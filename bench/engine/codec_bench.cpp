@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "engine/codec/Body.h"
+#include "engine/codec/Json.h"
+#include "wire/Body.h"
 
 namespace {
 
@@ -38,5 +39,19 @@ constexpr int kZsdat = static_cast<int>(codec::Encoding::zsdat);
 
 BENCHMARK(encodeBody)->ArgsProduct({{200, 20000, 500000}, {kShade, kZsdat}});
 BENCHMARK(decodeBody)->ArgsProduct({{200, 20000, 500000}, {kShade, kZsdat}});
+
+// The depth check in front of every parse of outside text, against the parse alone.
+void parseJsonLimited(benchmark::State& state) {
+    const std::string text = replyText(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(codec::parseJson(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+void parseJsonPlain(benchmark::State& state) {
+    const std::string text = replyText(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text, nullptr, false));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(parseJsonLimited)->Arg(20000)->Arg(500000);
+BENCHMARK(parseJsonPlain)->Arg(20000)->Arg(500000);
 
 }  // namespace

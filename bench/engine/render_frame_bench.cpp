@@ -1,5 +1,7 @@
-// Cost of one frame of a busy stage (2,000 images, 500 texts) drawn by the software renderer,
-// next to the same textures drawn by a bare SDL_Renderer loop, so the tree's overhead can be read.
+// Cost of one frame of a busy stage (2,000 images, 500 texts, every image on a running
+// transition) drawn by the software renderer, next to the same work done by a bare SDL_Renderer
+// loop: the same ARGB8888 textures, opaque ones copied without blending, turned ones as rotated
+// copies. The difference is what the tree costs.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -16,6 +18,7 @@
 #include "engine/core/Paths.h"
 #include "engine/display/Display.h"
 #include "engine/render/Renderer.h"
+#include "engine/time/Transition.h"
 
 using namespace engine;
 
@@ -36,10 +39,11 @@ struct Scene {
         std::filesystem::create_directories(dir / "assets");
         paths::setResourceRoot(dir.string());
         for (int i = 0; i < kTextures; ++i) {
+            // Half the textures opaque, half with a translucent middle.
             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
             SDL_FillRect(s, nullptr, 0xFF000000u | (0x203040u * (i + 1)));
             SDL_Rect inner{8, 8, 48, 48};
-            SDL_FillRect(s, &inner, 0x80FFFFFFu);
+            SDL_FillRect(s, &inner, i % 2 ? 0x80FFFFFFu : 0xFFFFFFFFu);
             files.push_back("assets/tex" + std::to_string(i) + ".png");
             IMG_SavePNG(s, (dir / files.back()).c_str());
             SDL_FreeSurface(s);
@@ -48,7 +52,8 @@ struct Scene {
     }
     ~Scene() { std::filesystem::remove_all(dir); }
 
-    // Positions and sizes as a busy list screen would have them; a few rotated or faded.
+    // Positions and sizes as a busy list screen would have them; a few rotated or faded, each
+    // image drifting back and forth by a point (so that an update has work to do).
     void build() {
         loop::resetForTests();
         std::mt19937 rng(7);
@@ -57,6 +62,7 @@ struct Scene {
             auto img = display::newImage(nullptr, files[i % kTextures], px(rng), py(rng));
             if (i % 10 == 0) img->rotation = 30;
             if (i % 7 == 0) img->alpha = 0.6;
+            transition::to(img, {.props = {{"x", img->x + 1}}, .time = 1000, .iterations = 0});
         }
         for (int i = 0; i < kTexts; ++i)
             display::newText({.text = words[i % words.size()], .x = px(rng), .y = py(rng), .fontSize = 22});
@@ -115,9 +121,11 @@ void BM_BareRendererFrame(benchmark::State& state) {
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
     std::vector<SDL_Texture*> textures;
     for (const auto& f : sc.files) {
-        SDL_Surface* s = IMG_Load((sc.dir / f).c_str());
+        SDL_Surface* decoded = IMG_Load((sc.dir / f).c_str());
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
         textures.push_back(SDL_CreateTextureFromSurface(r, s));
         SDL_FreeSurface(s);
+        SDL_FreeSurface(decoded);
     }
     TTF_Font* font = display::openFont("", 22);
     std::vector<SDL_Texture*> words;
@@ -131,6 +139,7 @@ void BM_BareRendererFrame(benchmark::State& state) {
         SDL_FRect dst;
         double angle;
         Uint8 alpha;
+        bool opaque;
     };
     std::vector<Item> items;
     std::mt19937 rng(7);
@@ -140,7 +149,8 @@ void BM_BareRendererFrame(benchmark::State& state) {
         items.push_back({textures[i % kTextures],
                          {x - 32, y - 32, 64, 64},
                          i % 10 == 0 ? 30.0 : 0.0,
-                         static_cast<Uint8>(i % 7 == 0 ? 153 : 255)});
+                         static_cast<Uint8>(i % 7 == 0 ? 153 : 255),
+                         i % kTextures % 2 == 0});
     }
     for (int i = 0; i < kTexts; ++i) {
         SDL_Texture* t = words[i % words.size()];
@@ -148,13 +158,15 @@ void BM_BareRendererFrame(benchmark::State& state) {
         SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
         const float x = static_cast<float>(px(rng)), y = static_cast<float>(py(rng));
         items.push_back(
-            {t, {x - w / 2.0f, y - h / 2.0f, static_cast<float>(w), static_cast<float>(h)}, 0, 255});
+            {t, {x - w / 2.0f, y - h / 2.0f, static_cast<float>(w), static_cast<float>(h)}, 0, 255, false});
     }
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         for (const auto& it : items) {
             SDL_SetTextureAlphaMod(it.tex, it.alpha);
+            SDL_SetTextureBlendMode(it.tex, it.opaque && it.alpha == 255 && it.angle == 0 ? SDL_BLENDMODE_NONE
+                                                                                          : SDL_BLENDMODE_BLEND);
             if (it.angle != 0)
                 SDL_RenderCopyExF(r, it.tex, nullptr, &it.dst, it.angle, nullptr, SDL_FLIP_NONE);
             else

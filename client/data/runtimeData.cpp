@@ -1,9 +1,8 @@
 #include "data/runtimeData.h"
 
+#include "config/settings.h"
 #include "data/storageData.h"
-#include "engine/system/Settings.h"
 #include "engine/system/System.h"
-#include "gamelib/gMusic.h"
 #include "sdks/nativeBridge.h"
 #include "tools/common.h"
 #include "util/numText.h"
@@ -39,7 +38,7 @@ std::string asText(const nlohmann::json& value) {
 }  // namespace
 
 Device platformDevice(const std::string& appName) {
-    const auto& settings = engine::settings::current();
+    const auto& settings = config::current();
     Device device;
     device.deviceID = engine::system::deviceId();
     device.deviceType = engine::system::deviceModel();
@@ -123,13 +122,21 @@ int getChannelOpen() {
     return 1;
 }
 
+namespace {
+std::function<void(bool)> gSoundSwitch;
+}  // namespace
+
+void wireSoundSwitch(std::function<void(bool soundOpen)> apply) {
+    gSoundSwitch = std::move(apply);
+}
+
 void setSoundOpen(bool on) {
     data.soundOpen = on;
     if (storageData::isLoaded()) {
         storageData::data["Application"]["soundOpen"] = on;
         storageData::saveStroage();
     }
-    gMusic::applySoundSwitch(on);
+    if (gSoundSwitch) gSoundSwitch(on);
 }
 
 std::optional<std::string> getChatUrl() {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,7 +53,9 @@ nlohmann::json getOtherState();
 bool isIOS();
 nlohmann::json getAreaTypeBaseCount();
 int getChannelOpen();
+// Stores the sound switch and applies it through what start-up wired (gMusic's switch).
 void setSoundOpen(bool on);
+void wireSoundSwitch(std::function<void(bool soundOpen)> apply);
 std::optional<std::string> getChatUrl();
 std::optional<std::string> getAreaRankUrl();
 // other.cont_o as a number; absent when missing; 0 without route data.

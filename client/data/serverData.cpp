@@ -10,7 +10,6 @@
 #include "data/fixationConfig.h"
 #include "data/runtimeData.h"
 #include "data/storageData.h"
-#include "gamelib/gNet.h"
 #include "hotModel/requireFix.h"
 #include "tools/debugLine.h"
 #include "util/numText.h"
@@ -74,6 +73,18 @@ Progress gProgress;
 const int kStallLimit = 2;
 // The tables of the current fetch list, and whether each belongs to the area store.
 std::map<std::string, bool> gFetchInArea;
+
+Fetch gFetch;
+std::function<void(const std::string& cmd)> gDataFailure;
+
+// One request of the sync; the handler sees the reply of a success only.
+void fetch(const nlohmann::json& request, std::function<void(const nlohmann::json* reply)> onReply) {
+    if (!gFetch) {
+        debugLine("config sync: no request queue wired; " + request.value("cmd", "") + " not sent");
+        return;
+    }
+    gFetch(request, [onReply = std::move(onReply)](const nlohmann::json& reply) { onReply(&reply); });
+}
 }  // namespace
 
 const nlohmann::json& schema() {
@@ -182,7 +193,10 @@ void check(const nlohmann::json& serverTotal, std::function<void()> done) {
         }
         // Listed tables never arrive: the login cannot go on with tables missing.
         debugLine("config tables asked for again and again never arrived");
-        gNet::reportDataFailure("020101");
+        if (gDataFailure)
+            gDataFailure("020101");
+        else
+            debugLine("config sync: no failure report wired");
         return;
     }
     checkConfigsVersion(std::move(done));
@@ -194,44 +208,44 @@ void checkConfigTotalVer(const nlohmann::json& serverTotal, std::function<void()
     check(serverTotal, std::move(done));
 }
 
+void setFetch(Fetch fetch, std::function<void(const std::string& cmd)> reportDataFailure) {
+    gFetch = std::move(fetch);
+    gDataFailure = std::move(reportDataFailure);
+}
+
 void checkConfigsVersion(std::function<void()> done) {
-    gNet::call({.data = {{"cmd", "020100"}},
-                .ackFunc =
-                    [done](const gNet::Reply* reply) {
-                        nlohmann::json action = nlohmann::json::array();
-                        gFetchInArea.clear();
-                        auto select = [&](const char* listName, nlohmann::json& store, bool inArea) {
-                            std::map<std::string, bool> listed;
-                            if (reply && reply->contains(listName) && (*reply)[listName].is_array()) {
-                                for (const auto& item : (*reply)[listName]) {
-                                    if (!item.is_array() || item.empty()) continue;
-                                    auto id = idText(item[0]);
-                                    if (!id) continue;
-                                    listed[*id] = true;
-                                    auto version = item.size() > 1 ? numText::toInt(item[1]) : std::nullopt;
-                                    auto stored = store.find(*id);
-                                    bool fetch = stored == store.end() ||
-                                                 (rowVersion(*stored) != version.value_or(0) &&
-                                                  rowVersion(*stored) != 0);
-                                    if (fetch) {
-                                        if (!gFetchInArea.contains(*id)) action.push_back(*id);
-                                        gFetchInArea[*id] = inArea;
-                                    }
-                                }
-                            }
-                            for (auto it = store.begin(); it != store.end();) {
-                                if (!listed.contains(it.key()))
-                                    it = store.erase(it);
-                                else
-                                    ++it;
-                            }
-                        };
-                        select("info_Area", areaStore(), true);
-                        select("info_Common", commonStore(), false);
-                        updateConfigs(action, done);
-                    },
-                // The tables are the run's; the caller's done is bound to its own owner.
-                .owner = life::Owner::run()});
+    fetch({{"cmd", "020100"}}, [done](const nlohmann::json* reply) {
+        nlohmann::json action = nlohmann::json::array();
+        gFetchInArea.clear();
+        auto select = [&](const char* listName, nlohmann::json& store, bool inArea) {
+            std::map<std::string, bool> listed;
+            if (reply && reply->contains(listName) && (*reply)[listName].is_array()) {
+                for (const auto& item : (*reply)[listName]) {
+                    if (!item.is_array() || item.empty()) continue;
+                    auto id = idText(item[0]);
+                    if (!id) continue;
+                    listed[*id] = true;
+                    auto version = item.size() > 1 ? numText::toInt(item[1]) : std::nullopt;
+                    auto stored = store.find(*id);
+                    bool fetch = stored == store.end() ||
+                                 (rowVersion(*stored) != version.value_or(0) && rowVersion(*stored) != 0);
+                    if (fetch) {
+                        if (!gFetchInArea.contains(*id)) action.push_back(*id);
+                        gFetchInArea[*id] = inArea;
+                    }
+                }
+            }
+            for (auto it = store.begin(); it != store.end();) {
+                if (!listed.contains(it.key()))
+                    it = store.erase(it);
+                else
+                    ++it;
+            }
+        };
+        select("info_Area", areaStore(), true);
+        select("info_Common", commonStore(), false);
+        updateConfigs(action, done);
+    });
 }
 
 void updateConfigs(const nlohmann::json& action, std::function<void()> done) {
@@ -241,25 +255,21 @@ void updateConfigs(const nlohmann::json& action, std::function<void()> done) {
     else
         gProgress.stalled = 0;
     gProgress.lastAsked = asked;
-    gNet::call({.data = {{"cmd", "020101"}, {"action", action}},
-                .ackFunc =
-                    [done](const gNet::Reply* reply) {
-                        if (!reply) return;
-                        if (reply->contains("info") && (*reply)["info"].is_array()) {
-                            for (const auto& row : (*reply)["info"]) {
-                                if (!isConfigRow(row)) continue;
-                                auto id = *idText(row[0]);
-                                auto asked = gFetchInArea.find(id);
-                                if (asked == gFetchInArea.end()) continue;
-                                (asked->second ? areaStore() : commonStore())[id] = row;
-                            }
-                        }
-                        nlohmann::json total = reply->contains("ver_n")
-                                                   ? (*reply)["ver_n"]
-                                                   : reply->value("ver", nlohmann::json());
-                        check(total, done);
-                    },
-                .owner = life::Owner::run()});
+    fetch({{"cmd", "020101"}, {"action", action}}, [done](const nlohmann::json* reply) {
+        if (!reply) return;
+        if (reply->contains("info") && (*reply)["info"].is_array()) {
+            for (const auto& row : (*reply)["info"]) {
+                if (!isConfigRow(row)) continue;
+                auto id = *idText(row[0]);
+                auto asked = gFetchInArea.find(id);
+                if (asked == gFetchInArea.end()) continue;
+                (asked->second ? areaStore() : commonStore())[id] = row;
+            }
+        }
+        nlohmann::json total =
+            reply->contains("ver_n") ? (*reply)["ver_n"] : reply->value("ver", nlohmann::json());
+        check(total, done);
+    });
 }
 
 void resetForTests() {

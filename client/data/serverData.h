@@ -15,6 +15,13 @@ extern nlohmann::json data;
 // "data.configSchema.*" (later modules add tables; a later file wins for the same id).
 const nlohmann::json& schema();
 
+// Sends one command of the sync and hands over the reply of a success. Start-up wires the
+// request queue (startup::wire); the sync's replies belong to the run. A sync whose tables never
+// arrive reports a data failure of the command through `reportDataFailure`.
+using Fetch = std::function<void(const nlohmann::json& request,
+                                 std::function<void(const nlohmann::json& reply)> onReply)>;
+void setFetch(Fetch fetch, std::function<void(const std::string& cmd)> reportDataFailure);
+
 // Brings the stores up to the server's total, builds `data`, then calls `done`.
 void checkConfigTotalVer(const nlohmann::json& serverTotal, std::function<void()> done);
 // The two request steps of the sync ("020100" version list, "020101" fetch).

@@ -5,14 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 
 #include "data/runtimeData.h"
+#include "engine/codec/Json.h"
 #include "engine/core/Paths.h"
 #include "engine/fs/Fs.h"
 #include "engine/system/System.h"
+#include "gamelib/gDebug.h"
 #include "sdks/nativeBridge.h"
 #include "util/numText.h"
 
@@ -22,6 +26,8 @@ nlohmann::json data = nlohmann::json::object();
 
 namespace {
 bool gLoaded = false;
+// A save that could be neither read nor moved aside stays where it is: nothing may overwrite it.
+bool gKeepInPlace = false;
 
 const char* kSaveFile = "data.json";
 const char* kBadFile = "data.json.bad";
@@ -131,6 +137,36 @@ nlohmann::json userDataDefaults() {
             {"raidViewUpDown", 0}, {"allianceID", 0}, {"allianceLV", 0}};
 }
 
+// Why the save at `path` cannot be read, in the system's words.
+std::string unreadableReason(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    struct stat st {};
+    const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    ::close(fd);
+    return folder ? "it is a folder" : "reading it fails";
+}
+
+// Moves a save that cannot be used out of the way under a name no earlier one holds
+// ("data.json.bad", "data.json.bad.2", ...), and says so in "error.txt". False when it could
+// not be moved: then it stays, and is never written over.
+bool keepAside(const std::string& path, const std::string& why) {
+    std::string aside;
+    bool moved = false;
+    for (int n = 1; n <= 1000 && !moved; ++n) {
+        aside = std::string(kBadFile) + (n == 1 ? "" : "." + std::to_string(n));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, engine::paths::document(aside).c_str(),
+                        RENAME_NOREPLACE) == 0)
+            moved = true;
+        else if (errno != EEXIST)
+            break;
+    }
+    gDebug::writeError(std::string(kSaveFile) + " " + why +
+                       (moved ? "; kept as " + aside : "; left in place") +
+                       "; the game starts from the defaults");
+    return moved;
+}
+
 std::string areaKey(const nlohmann::json& areaType) {
     if (areaType.is_string()) return areaType.get<std::string>();
     if (auto number = numText::toInt(areaType)) return std::to_string(*number);
@@ -162,8 +198,8 @@ void fillDefaults(nlohmann::json& record, const nlohmann::json& defaults) {
 
 std::optional<nlohmann::json> parseSave(const std::string& content) {
     // A plain-mode build writes plain JSON; read it back whatever the bridge does.
-    auto record = nlohmann::json::parse(content, nullptr, false);
-    if (!record.is_object()) record = nlohmann::json::parse(nativeBridge::unaes(content), nullptr, false);
+    auto record = codec::parseJson(content);
+    if (!record.is_object()) record = codec::parseJson(nativeBridge::unaes(content));
     if (!record.is_object()) return std::nullopt;
     bool sealed = false;
     forEachPassword(record, [&](const std::string& password) {
@@ -188,17 +224,23 @@ void init() {
             std::filesystem::remove(entry.path(), ec);
     auto content = readFile(path);
     nlohmann::json record = nlohmann::json::object();
-    if (!content) {
-        writeAtomic(path, "");
-    } else if (!content->empty()) {
-        if (auto parsed = parseSave(*content)) {
-            record = std::move(*parsed);
-        } else {
-            // Keep what could not be read, so that nothing is silently destroyed.
-            std::error_code ec;
-            std::filesystem::rename(path, engine::paths::document(kBadFile), ec);
+    gKeepInPlace = false;
+    // Keep what could not be read, so that nothing is silently destroyed.
+    auto unusable = [&](const std::string& why) {
+        if (keepAside(path, why))
             writeAtomic(path, "");
-        }
+        else
+            gKeepInPlace = true;
+    };
+    if (!content && !engine::fs::attributes(path)) {
+        writeAtomic(path, "");
+    } else if (!content) {
+        unusable("cannot be read (" + unreadableReason(path) + ")");
+    } else if (!content->empty()) {
+        if (auto parsed = parseSave(*content))
+            record = std::move(*parsed);
+        else
+            unusable("is not a save this client can read");
     }
     fillDefaults(record, defaults());
     data = std::move(record);
@@ -218,6 +260,7 @@ bool isLoaded() {
 }
 
 bool saveStroage() {
+    if (gKeepInPlace) return false;
     nlohmann::json record = data;
     bool hasPassword = false;
     forEachPassword(record, [&](const std::string& password) {
@@ -237,7 +280,7 @@ bool saveStroage() {
 
 std::optional<int64_t> getLastArea() {
     if (auto content = readFile(engine::paths::document(kAreaFile))) {
-        auto value = nlohmann::json::parse(*content, nullptr, false);
+        auto value = codec::parseJson(*content);
         if (!value.is_object() || !value.contains("areaType")) return std::nullopt;
         return numText::toInt(value["areaType"]);
     }
@@ -274,6 +317,7 @@ nlohmann::json& getAreaConfig(const nlohmann::json& areaType) {
 void resetForTests() {
     data = nlohmann::json::object();
     gLoaded = false;
+    gKeepInPlace = false;
 }
 
 }  // namespace storageData

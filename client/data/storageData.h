@@ -14,11 +14,14 @@ namespace storageData {
 extern nlohmann::json data;
 
 // Reads the save (creating an empty file when there is none) and fills the defaults. A save
-// that cannot be read is kept aside as "data.json.bad" and gives a record of defaults.
+// that exists but cannot be read or used is kept as it is, moved aside under a name no earlier
+// one holds ("data.json.bad", "data.json.bad.2", ...), "error.txt" says why, and the record
+// starts from the defaults. One that cannot even be moved is never written over.
 void init();
 bool isLoaded();
 
-// Writes the whole record. Returns false (nothing written) when the file cannot be written.
+// Writes the whole record. Returns false (nothing written) when the file cannot be written, or
+// when an unreadable save had to stay in its place.
 bool saveStroage();
 
 // The last area: "dataArea.jpg" when present (absent when its content is not usable), else

@@ -8,8 +8,6 @@
 #include "engine/system/System.h"
 #include "engine/time/Clock.h"
 #include "gamelib/gColor.h"
-#include "gamelib/gImgCache.h"
-#include "gamelib/gUI.h"
 
 namespace fix {
 
@@ -22,6 +20,11 @@ std::mt19937& generator() {
 
 ImageCacheHook& imageCacheHook() {
     static ImageCacheHook hook;
+    return hook;
+}
+
+std::function<void(const std::string&)>& toastHook() {
+    static std::function<void(const std::string&)> hook;
     return hook;
 }
 
@@ -76,6 +79,10 @@ void setImageCacheHook(ImageCacheHook hook) {
     imageCacheHook() = std::move(hook);
 }
 
+void wireToast(std::function<void(const std::string&)> toast) {
+    toastHook() = std::move(toast);
+}
+
 namespace {
 template <class T>
 std::shared_ptr<T> placed(engine::Group* parent, std::shared_ptr<T> object, double x, double y) {
@@ -92,7 +99,7 @@ std::shared_ptr<engine::Image> newImage(engine::Group* parent, const std::string
                                         engine::display::BaseDir base) {
     std::shared_ptr<engine::Image> image;
     if (base == engine::display::BaseDir::Resource)
-        image = imageCacheHook() ? imageCacheHook()(file) : gImgCache::throughCache(file);
+        if (const auto& cache = imageCacheHook()) image = cache(file);
     if (!image) image = engine::display::newImage(nullptr, file, 0, 0, base);
     return placed(parent, image, x, y);
 }
@@ -111,7 +118,7 @@ std::shared_ptr<engine::Text> newText(const engine::TextOptions& options) {
 
 void copyText(const std::string& text) {
     if (engine::system::isSimulator()) {
-        gUI::toast("用模拟器时无法复制");
+        if (const auto& toast = toastHook()) toast("用模拟器时无法复制");
         return;
     }
     engine::system::setClipboardText(text);

@@ -28,7 +28,8 @@ std::int64_t randomForSpec(std::int64_t m, std::int64_t n);
 
 // The image cache's part of the image constructor: returns an image drawn from a kept
 // texture, or null after keeping the texture when the path is listed but not yet held (the
-// image is then made the ordinary way). gImgCache::throughCache unless replaced (tests).
+// image is then made the ordinary way). gImgCache::init installs gImgCache::throughCache;
+// without a hook images are made the ordinary way.
 using ImageCacheHook = std::function<std::shared_ptr<engine::Image>(const std::string& path)>;
 void setImageCacheHook(ImageCacheHook hook);
 
@@ -45,6 +46,9 @@ std::shared_ptr<engine::Image> newImage(engine::Group* parent, const engine::She
 
 // The patched text constructor: every new text starts in the named colour "lightWhite".
 std::shared_ptr<engine::Text> newText(const engine::TextOptions& options);
+
+// The shared toast, wired by start-up (startup::wire).
+void wireToast(std::function<void(const std::string&)> toast);
 
 // The clipboard as the game uses it. In the simulator copying only says that it cannot copy
 // there, and clearing does nothing.

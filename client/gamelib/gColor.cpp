@@ -4,7 +4,7 @@
 
 #include "engine/display/Text.h"
 #include "gamelib/gDebug.h"
-#include "ui/ui.h"
+#include "tools/common.h"
 
 namespace gColor {
 
@@ -87,7 +87,7 @@ const engine::Color* getColor(std::string_view name) {
 
 bool hasFill(const engine::DisplayObject* object) {
     if (!object) return false;
-    if (auto* widget = dynamic_cast<const ui::Widget*>(object); widget && widget->hasOwnFill()) return true;
+    if (auto* widget = dynamic_cast<const Paintable*>(object); widget && widget->hasOwnFill()) return true;
     return !object->asGroup();
 }
 
@@ -145,7 +145,7 @@ void setGray(engine::DisplayObject* object) {
 
 void setTextGradient(engine::DisplayObject* object, const GradientParams& params) {
     engine::Text* text = nullptr;
-    if (auto* widget = dynamic_cast<ui::Widget*>(object)) text = widget->mainText();
+    if (auto* widget = dynamic_cast<Paintable*>(object)) text = widget->mainText();
     if (!text) text = dynamic_cast<engine::Text*>(object);
     if (!text) return;
     if (params.direction == "up")

@@ -6,7 +6,21 @@
 
 #include "engine/display/DisplayObject.h"
 
+namespace engine {
+class Text;
+}
+
 namespace gColor {
+
+// What the colour functions ask of a widget of the kit (every ui::Widget answers it).
+class Paintable {
+  public:
+    virtual ~Paintable() = default;
+    // Widgets that are groups but take a fill colour through their own operation.
+    virtual bool hasOwnFill() const { return false; }
+    // The main text of a text widget.
+    virtual engine::Text* mainText() { return nullptr; }
+};
 
 // The 53 named colours (red, green, blue as fractions; alpha 1). Names are case-sensitive.
 extern const std::map<std::string, engine::Color, std::less<>> data;

@@ -7,14 +7,14 @@
 #include <backtrace.h>
 #endif
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <regex>
 
-#include "data/runtimeData.h"
+#include "engine/codec/Json.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
 #include "engine/display/Display.h"
@@ -25,39 +25,49 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Frame.h"
 #include "gamelib/fix.h"
-#include "gamelib/gNet.h"
 #include "tools/timelib.h"
 
 namespace gDebug {
 namespace {
 
 Frontend front;
+// The rest of the client as start-up wires it: what a member of `front` falls back to.
+Frontend wired;
+
+template <class F>
+const F& pick(const F& own, const F& link) {
+    return own ? own : link;
+}
 
 constexpr const char* kMasked = "***";
 
-// Field names whose values are secrets: passwords (pwd, passWord, firstPwd, ...), channel and
-// access tokens, and the session.
-bool isSecretKey(std::string_view key) {
-    std::string lower(key);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* word : {"pwd", "passw", "token", "session"})
-        if (lower.find(word) != std::string::npos) return true;
-    return false;
+bool isWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
-const std::regex& quotedField() {
-    // "key": "value" or "key": 123 (also with escaped quotes in the value).
-    static const std::regex re(
-        R"re(("[A-Za-z0-9_]*(?:pwd|passw|token|session)[A-Za-z0-9_]*"\s*:\s*)("(?:[^"\\]|\\.)*"|[^,}\]\s]+))re",
-        std::regex::icase);
-    return re;
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
 }
 
-const std::regex& assignedField() {
-    // key=value as in form bodies and query strings.
-    static const std::regex re(R"re(\b([A-Za-z0-9_]*(?:pwd|passw|token|session)[A-Za-z0-9_]*=)([^&\s"]*))re",
-                               std::regex::icase);
-    return re;
+// End of the value that starts at `at`: a quoted text to its closing quote, a JSON object or
+// list to its matching bracket, anything else to the next delimiter.
+std::size_t valueEnd(std::string_view text, std::size_t at) {
+    const std::size_t n = text.size();
+    if (at >= n) return n;
+    const char first = text[at];
+    if (first == '"' || first == '\'') {
+        for (std::size_t i = at + 1; i < n; ++i) {
+            if (text[i] == '\\')
+                ++i;
+            else if (text[i] == first)
+                return i + 1;
+        }
+        return n;
+    }
+    if (first == '{' || first == '[') return codec::scanNesting(text, at, SIZE_MAX).end;
+    std::size_t i = at;
+    while (i < n && std::string_view(",;&}] \t\r\n\"'").find(text[i]) == std::string_view::npos) ++i;
+    return i;
 }
 
 std::string documentsFile(const char* name) {
@@ -75,23 +85,19 @@ std::string sourceName(std::string_view file) {
 }
 
 bool printingOn() {
-    if (!front.canPrint) return runtimeData::data.canPrint == 1;
-    auto flag = front.canPrint();
+    const auto& canPrint = pick(front.canPrint, wired.canPrint);
+    if (!canPrint) return false;
+    auto flag = canPrint();
     return flag && *flag == 1;
 }
 
 bool operatorOrTester() {
-    if (front.isOperatorOrTester) return front.isOperatorOrTester();
-    return runtimeData::data.isOperation == 1 || runtimeData::data.isTestAccount == 1;
+    const auto& is = pick(front.isOperatorOrTester, wired.isOperatorOrTester);
+    return is && is();
 }
 
 void uploadFile(const std::string& name, std::function<void(bool ok)> done) {
-    if (front.upload) {
-        front.upload(name, std::move(done));
-        return;
-    }
-    // The request layer calls back only when the upload succeeded.
-    gNet::upload(name, [done = std::move(done)] { done(true); });
+    if (const auto& upload = pick(front.upload, wired.upload)) upload(name, std::move(done));
 }
 
 std::string demangled(const char* name) {
@@ -171,36 +177,109 @@ std::string heapKilobytes() {
 
 }  // namespace
 
-Item::Item(const nlohmann::json& value)
-    : text_(maskJson(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) {}
-
 void setFrontend(Frontend frontend) {
     front = std::move(frontend);
+}
+
+void wire(Frontend links) {
+    wired = std::move(links);
+}
+
+bool isPrinting() {
+    return printingOn();
 }
 
 void init() {
     engine::fs::writeFile(documentsFile(kOutputFile), "");
 }
 
-std::string maskText(std::string_view text) {
-    std::string out = std::regex_replace(std::string(text), quotedField(), "$1\"***\"");
-    return std::regex_replace(out, assignedField(), "$1***");
+bool isSecretKey(std::string_view key) {
+    std::string lower(key);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"pwd", "passw", "token", "session"})
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
 }
 
-nlohmann::json maskJson(const nlohmann::json& value) {
+// One pass: every character is looked at a bounded number of times, whatever the text.
+std::string maskText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        const bool quoted = c == '"' || c == '\'';
+        if (!quoted && !isWordChar(c)) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const std::size_t wordStart = quoted ? i + 1 : i;
+        std::size_t wordEnd = wordStart;
+        while (wordEnd < n && isWordChar(text[wordEnd])) ++wordEnd;
+        std::size_t keyEnd = wordEnd;
+        if (quoted) {
+            if (wordEnd == wordStart || wordEnd >= n || text[wordEnd] != c) {
+                // Not a quoted name: the quote is ordinary text, the word is read on its own.
+                out += c;
+                ++i;
+                continue;
+            }
+            ++keyEnd;
+        }
+        out.append(text, i, keyEnd - i);
+        std::size_t at = keyEnd;
+        while (at < n && isBlank(text[at])) ++at;
+        if (at < n && (text[at] == ':' || text[at] == '=') &&
+            isSecretKey(text.substr(wordStart, wordEnd - wordStart))) {
+            ++at;
+            while (at < n && isBlank(text[at])) ++at;
+            out.append(text, keyEnd, at - keyEnd);
+            const std::size_t end = valueEnd(text, at);
+            const bool quotedValue = at < n && (text[at] == '"' || text[at] == '\'');
+            if (quotedValue) out += text[at];
+            out += kMasked;
+            if (quotedValue) out += text[at];
+            i = end;
+            continue;
+        }
+        i = keyEnd;
+    }
+    return out;
+}
+
+namespace {
+nlohmann::json maskJsonAt(const nlohmann::json& value, std::size_t depth) {
+    // Parsed values nest at most kMaxJsonDepth deep; anything built deeper is not walked further.
+    if (depth > codec::kMaxJsonDepth) return kMasked;
     if (value.is_object()) {
         nlohmann::json out = nlohmann::json::object();
         for (auto it = value.begin(); it != value.end(); ++it)
-            out[it.key()] = isSecretKey(it.key()) ? nlohmann::json(kMasked) : maskJson(it.value());
+            out[it.key()] =
+                isSecretKey(it.key()) ? nlohmann::json(kMasked) : maskJsonAt(it.value(), depth + 1);
         return out;
     }
     if (value.is_array()) {
         nlohmann::json out = nlohmann::json::array();
-        for (const auto& v : value) out.push_back(maskJson(v));
+        for (const auto& v : value) out.push_back(maskJsonAt(v, depth + 1));
         return out;
     }
     if (value.is_string()) return maskText(std::string_view(value.get_ref<const std::string&>()));
     return value;
+}
+}  // namespace
+
+nlohmann::json maskJson(const nlohmann::json& value) {
+    return maskJsonAt(value, 1);
+}
+
+std::optional<std::string> Item::text() const {
+    if (const auto* view = std::get_if<std::string_view>(&value_)) return maskText(*view);
+    if (const auto* owned = std::get_if<std::string>(&value_)) return *owned;
+    if (const auto* json = std::get_if<const nlohmann::json*>(&value_))
+        return maskJson(**json).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return std::nullopt;
 }
 
 void print(std::initializer_list<Item> items, std::source_location where) {
@@ -209,9 +288,10 @@ void print(std::initializer_list<Item> items, std::source_location where) {
     std::string console = line;
     bool fileLineEnded = false;
     for (const Item& item : items) {
-        const std::string text = item.text() ? maskText(*item.text()) : "nil";
+        const auto masked = item.text();
+        const std::string text = masked ? *masked : "nil";
         console += text + "\t";
-        if (!item.text()) fileLineEnded = true;
+        if (!masked) fileLineEnded = true;
         if (!fileLineEnded) line += text + "\t";
     }
     std::fprintf(stdout, "%s\n", console.c_str());
@@ -243,17 +323,28 @@ std::string traceback() {
     return out + "\n";
 }
 
-bool reportError(const std::string& message, const std::string& trace) {
+namespace {
+void appendError(const std::string& message, const std::string& trace) {
     const std::string path = documentsFile(kErrorFile);
-    const std::string scene =
-        front.currentScene ? front.currentScene() : engine::composer::getSceneName("current");
+    const auto& currentScene = pick(front.currentScene, wired.currentScene);
+    const std::string scene = currentScene ? currentScene() : engine::composer::getSceneName("current");
     const std::string entry = "\n[" +
                               engine::clock::formatLocal("%Y-%m-%d %H:%M:%S", engine::clock::epochSeconds()) +
                               "]\t" + scene + "\t" + maskText(message) + maskText(trace);
     if (engine::fs::appendFile(path, entry)) trimErrorLog(path);
+}
+}  // namespace
 
-    if (!operatorOrTester() || !front.askQuestion) return false;
-    front.askQuestion({kUploadQuestion}, [] {
+void writeError(const std::string& message) {
+    appendError(message, "\n");
+}
+
+bool reportError(const std::string& message, const std::string& trace) {
+    appendError(message, trace);
+
+    const auto& askQuestion = pick(front.askQuestion, wired.askQuestion);
+    if (!operatorOrTester() || !askQuestion) return false;
+    askQuestion({kUploadQuestion}, [] {
         uploadFile(kOutputFile, [](bool) {});
         uploadFile(kErrorFile, [](bool ok) {
             if (ok) cleanError();

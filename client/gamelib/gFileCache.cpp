@@ -7,7 +7,6 @@
 #include <regex>
 #include <vector>
 
-#include "data/serverData.h"
 #include "engine/archive/Zip.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
@@ -232,11 +231,8 @@ void initActiveImgPathCache() {
     }
 }
 
-void initActiveZipPathCache() {
+void initActiveZipPathCache(const nlohmann::json& rows) {
     std::map<std::string, std::string> configured;  // activeID as text -> activityVer
-    const auto rows = serverData::data.is_object() && serverData::data.contains("allpowerful")
-                          ? serverData::data["allpowerful"]
-                          : nlohmann::json();
     if (rows.is_array() || rows.is_object()) {
         for (const auto& row : rows) {
             if (!row.is_object() || !row.contains("activeID")) continue;

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/display/Container.h"
 #include "tools/downloadMod.h"
 
@@ -46,9 +48,10 @@ std::shared_ptr<engine::Container> loadPropIcon(const PropIcon& prop, engine::Gr
 
 const std::map<std::int64_t, std::string>& initPropImgPathCache();
 void initActiveImgPathCache();
-// Indexes the stored archives against the activity configuration (serverData "allpowerful")
-// and deletes those of a configured activity in another version. Runs at each role login.
-void initActiveZipPathCache();
+// Indexes the stored archives against the activity configuration (the rows of serverData
+// "allpowerful") and deletes those of a configured activity in another version. Runs at each
+// role login.
+void initActiveZipPathCache(const nlohmann::json& activities);
 void init();
 
 // The stored archive and the unpacked art are of this version.

@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "config/settings.h"
 #include "data/runtimeData.h"
 #include "data/storageData.h"
+#include "engine/codec/Json.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
 #include "engine/display/Image.h"
@@ -11,7 +13,6 @@
 #include "engine/fs/Fs.h"
 #include "engine/net/Net.h"
 #include "engine/scene/Composer.h"
-#include "engine/system/Settings.h"
 #include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
@@ -120,6 +121,12 @@ void wipeConfiguration() {
     storageData::data["CommonConfig"] = nlohmann::json::object();
 }
 
+// The reply in the debug output: masked by key when it decoded, else the raw text (masked as text).
+void printReply(const netModule::Response& response, const Reply& reply) {
+    if (runtimeData::data.canPrint != 1) return;
+    debugLine(reply.is_object() ? netModule::maskSecrets(reply) : response.response);
+}
+
 void sendEntry();
 
 void toast(const std::string& text) {
@@ -154,8 +161,8 @@ void onQueuedReply(const Entry& entry, uint64_t generation, const netModule::Res
         return;
     }
     runtimeData::data.callNetError = 0;
-    debugLine(response.response);
     const Reply reply = decodeReply(response.response);
+    printReply(response, reply);
     if (reply.is_null()) {
         reset();
         dataFailure(cmd);
@@ -230,9 +237,10 @@ void sendEntry() {
         });
         return;
     }
-    netModule::request(entry->data, [entry, generation](const netModule::Response& response) {
-        onQueuedReply(entry, generation, response);
-    });
+    netModule::request(entry->data, userModel::data.userID,
+                       [entry, generation](const netModule::Response& response) {
+                           onQueuedReply(entry, generation, response);
+                       });
 }
 
 void sendAsync(const Entry& entry) {
@@ -241,15 +249,15 @@ void sendAsync(const Entry& entry) {
         timelib::after(10, life::Owner::run(), [entry] { runAck(entry, nullptr); });
         return;
     }
-    netModule::request(entry->data, [entry](const netModule::Response& response) {
+    netModule::request(entry->data, userModel::data.userID, [entry](const netModule::Response& response) {
         netModule::printTip(cmdOf(*entry), 2);
         if (response.isError) {
             debugLine("服务器连接失败");
             return;
         }
         runtimeData::data.callNetError = 0;
-        debugLine(response.response);
         const Reply reply = decodeReply(response.response);
+        printReply(response, reply);
         if (reply.is_null()) {
             debugLine("数据异常");
             return;
@@ -261,10 +269,14 @@ void sendAsync(const Entry& entry) {
 }  // namespace
 
 Reply decodeReply(const std::string& body) {
-    auto text = nativeBridge::ungzip(nativeBridge::unaes(body));
-    auto reply = nlohmann::json::parse(text, nullptr, false);
-    if (!reply.is_object()) return nullptr;
-    return reply;
+    try {
+        auto reply = codec::parseJson(nativeBridge::ungzip(nativeBridge::unaes(body)));
+        if (!reply.is_object()) return nullptr;
+        return reply;
+    } catch (const std::bad_alloc&) {
+        // A reply too big for the memory left is a data error like any other, with its dialog.
+        return nullptr;
+    }
 }
 
 void call(Request request) {
@@ -406,7 +418,7 @@ void upload(const std::string& filename, std::function<void()> onComplete) {
         gFrontend.uploadFile(path, info, std::move(finish));
         return;
     }
-    const auto& settings = engine::settings::current();
+    const auto& settings = config::current();
     auto host = runtimeData::data.testNet == 1 ? settings.logUploadTestHost : settings.logUploadHost;
     if (host.empty() || !engine::fs::exists(path)) {
         finish(0);

@@ -61,7 +61,8 @@ void showError(const std::string& message, const std::string& cmd, std::function
 // leads back to the area list. Also for data that a command's handler finds unusable.
 void reportDataFailure(const std::string& cmd);
 
-// Decodes a reply body: unaes, ungzip, JSON. Null when it is not a JSON object (fuzzed).
+// Decodes a reply body: unaes, ungzip, JSON. Null when it is not a JSON object, nests deeper
+// than the parse allows or does not fit in memory (fuzzed).
 Reply decodeReply(const std::string& body);
 
 // What the queue uses of the screens: the alert and loading layers, scene navigation, the game

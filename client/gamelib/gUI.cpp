@@ -5,6 +5,8 @@
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
 #include "gamelib/gMusic.h"
+#include "gamelib/gNet.h"
+#include "hotModel/hotMod.h"
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "tools/timelib.h"
@@ -274,6 +276,46 @@ std::shared_ptr<UpdateDownloadDialog> updateDownload(const UpdateDownloadOptions
     };
     animations::popIn(box);
     return handle;
+}
+
+hotMod::Frontend patchFrontend() {
+    hotMod::Frontend f;
+    f.updateDownload = [](int len, std::function<void()> listener) -> hotMod::UpdateDialog {
+        auto dialog = updateDownload({.len = len, .listener = std::move(listener)});
+        std::weak_ptr<UpdateDownloadDialog> weak = dialog;
+        return {.setTip =
+                    [weak](const std::string& text) {
+                        if (auto d = weak.lock(); d && d->txtTip) d->txtTip->setText(text);
+                    },
+                .setTip2 =
+                    [weak](const std::string& text) {
+                        if (auto d = weak.lock(); d && d->txtTip2) d->txtTip2->setText(text);
+                    },
+                .setProgress =
+                    [weak](double value) {
+                        if (auto d = weak.lock(); d && d->imgProgress) d->imgProgress->setValue(value);
+                    },
+                // The dialog owns the handle; the closure keeps it alive until it is closed.
+                .close =
+                    [dialog] {
+                        if (dialog->group) common::cleanGroups(engine::ObjectPtr(dialog->group));
+                    }};
+    };
+    f.showOk = [](const std::vector<std::string>& lines, std::function<void()> onOk) {
+        showTextOption({.texts = lines, .okListener = std::move(onOk), .showType = 2});
+    };
+    // The input blocker of a download.
+    auto mask = std::make_shared<std::shared_ptr<ui::MaskLayer>>();
+    f.showMask = [mask] {
+        if (!*mask || (*mask)->isDead()) *mask = ui::newMaskLayer();
+    };
+    f.hideMask = [mask] {
+        if (*mask) (*mask)->removeSelf();
+        mask->reset();
+    };
+    f.showLoading = [] { gNet::showLoading(); };
+    f.hideLoading = [] { gNet::hideLoading(); };
+    return f;
 }
 
 }  // namespace gUI

@@ -17,6 +17,9 @@ namespace ui {
 class Group;
 class Progress;
 }  // namespace ui
+namespace hotMod {
+struct Frontend;
+}
 
 namespace gUI {
 
@@ -86,6 +89,10 @@ struct UpdateDownloadDialog {
 // Shown at once. The returned handle is shared with the dialog, so imgProgress appears in it
 // when the player presses the button.
 std::shared_ptr<UpdateDownloadDialog> updateDownload(const UpdateDownloadOptions& options);
+
+// The patch store's dialogs (update dialog, OK dialog, download mask, spinner), which start-up
+// wires into the hot update (hotMod::wire).
+hotMod::Frontend patchFrontend();
 
 }  // namespace gUI
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "assets/sheet/sheetDescriptor.h"
+#include "engine/display/Image.h"
 #include "engine/display/Rect.h"
 #include "gamelib/gDebug.h"
 #include "model/userModel.h"
@@ -192,6 +193,12 @@ void setMainGroup(const std::shared_ptr<engine::Group>& group) {
 std::shared_ptr<engine::Group> mainGroup() {
     auto group = mainGroupSlot().lock();
     return group && !group->isDead() ? group : engine::stage();
+}
+
+void preloadSheet(const std::string& sheetName) {
+    if (sheetCache().count(sheetName)) return;
+    if (auto path = kRegisteredSheets.find(sheetName); path != kRegisteredSheets.end())
+        engine::render::preloadImage(engine::display::resolvePath(path->second + ".png"));
 }
 
 FigureFrames figureFrames(std::optional<int64_t> figureID, std::optional<int64_t> officeLV,

@@ -62,6 +62,11 @@ engine::ObjectPtr newImage(const std::string& sheetName, const std::string& fram
 engine::ObjectPtr newImageRect(engine::Group* parent, const std::string& sheetName,
                                const std::string& frameName, double width, double height);
 
+// Starts decoding the image of a registered sheet on a worker thread, so that the frame that
+// first draws from it does not wait for the decode (the player figure sheet is large). Does
+// nothing once the sheet is cached or for a name that is not registered.
+void preloadSheet(const std::string& sheetName);
+
 // The group that newImage uses without a parent; start-up points it at its main group.
 void setMainGroup(const std::shared_ptr<engine::Group>& group);
 std::shared_ptr<engine::Group> mainGroup();

@@ -8,24 +8,18 @@
 #include <optional>
 #include <stdexcept>
 
+#include "config/settings.h"
 #include "data/runtimeData.h"
 #include "engine/archive/Zip.h"
+#include "engine/codec/Json.h"
 #include "engine/core/Paths.h"
-#include "engine/display/Text.h"
 #include "engine/fs/Fs.h"
 #include "engine/net/Net.h"
-#include "engine/system/Settings.h"
 #include "engine/system/System.h"
 #include "engine/widget/Alert.h"
-#include "gamelib/gNet.h"
-#include "gamelib/gUI.h"
 #include "hotModel/requireFix.h"
 #include "hotModel/security.h"
-#include "tools/common.h"
 #include "tools/debugLine.h"
-#include "ui/module/group.h"
-#include "ui/module/maskLayer.h"
-#include "ui/module/progress.h"
 #include "util/numText.h"
 #include "util/numlib.h"
 
@@ -45,13 +39,14 @@ std::string patchDirPath() {
     return engine::paths::document("patch");
 }
 
-void loadPatchFile(const std::string& path, const std::string& version) {
-    auto text = security::readPatch(path, engine::settings::current().patchPublicKey);
+// False when the patch is not the publisher's patch of this version.
+bool loadPatchFile(const std::string& path, const std::string& version) {
+    auto text = security::readPatch(path, config::current().patchPublicKey);
     if (!text) {
-        debugLine("patch " + version + " is not signed by the publisher; skipped");
-        return;
+        debugLine("patch " + version + " is not signed by the publisher for this version; removed");
+        return false;
     }
-    auto modules = nlohmann::json::parse(*text, nullptr, false);
+    auto modules = codec::parseJson(*text);
     if (modules.is_object()) {
         for (const auto& [name, source] : modules.items()) {
             if (!source.is_string()) continue;
@@ -63,6 +58,15 @@ void loadPatchFile(const std::string& path, const std::string& version) {
         }
     }
     timever = version;
+    return true;
+}
+
+// Versions are compared as numbers, as the version check does; a version that is no number
+// is never newer.
+bool isNewer(const std::string& version, const std::string& than) {
+    const auto a = numText::toInt(nlohmann::json(version));
+    const auto b = numText::toInt(nlohmann::json(than));
+    return a && b && *a > *b;
 }
 }  // namespace
 
@@ -84,8 +88,9 @@ void init(const std::string& version) {
     }
     std::sort(names.begin(), names.end());
     for (const auto& name : names) {
-        auto fileVersion = endsWith(name, ".crc") ? name.substr(0, name.size() - 4) : name;
-        loadPatchFile(patchDir() + "/" + name, fileVersion);
+        const auto path = patchDir() + "/" + name;
+        // A refused file goes, so that it can never stand in the way of a genuine patch.
+        if (!loadPatchFile(path, security::patchVersion(name))) std::filesystem::remove(path, ec);
     }
     requireFix::unloadAll();
 }
@@ -170,6 +175,13 @@ bool installStaged(const std::string& staging, const std::vector<std::string>& n
 
 namespace {
 Frontend gFrontend;
+// The shared interface's dialogs as start-up wires them: what a member of gFrontend falls back to.
+Frontend gWired;
+
+template <class F>
+const F& pick(const F& own, const F& link) {
+    return own ? own : link;
+}
 // The update dialog of the current check; a new check replaces it.
 std::optional<UpdateDialog> gDialog;
 
@@ -180,7 +192,8 @@ void closeDialog() {
 
 void alert(const std::string& title, const std::string& message, std::vector<std::string> buttons,
            std::function<void(int)> chosen) {
-    if (gFrontend.alert) return gFrontend.alert(title, message, buttons, std::move(chosen));
+    if (const auto& own = pick(gFrontend.alert, gWired.alert))
+        return own(title, message, buttons, std::move(chosen));
     engine::widget::showAlert(title, message, std::move(buttons),
                               [chosen = std::move(chosen)](const engine::widget::AlertEvent& event) {
                                   if (event.action == "clicked" && chosen) chosen(event.index - 1);
@@ -188,53 +201,35 @@ void alert(const std::string& title, const std::string& message, std::vector<std
 }
 
 UpdateDialog showUpdateDialog(int len, std::function<void()> listener) {
-    if (gFrontend.updateDownload) return gFrontend.updateDownload(len, std::move(listener));
-    auto dialog = gUI::updateDownload({.len = len, .listener = std::move(listener)});
-    if (!dialog) return {};
-    std::weak_ptr<gUI::UpdateDownloadDialog> weak = dialog;
-    return {.setTip =
-                [weak](const std::string& text) {
-                    if (auto d = weak.lock(); d && d->txtTip) d->txtTip->setText(text);
-                },
-            .setTip2 =
-                [weak](const std::string& text) {
-                    if (auto d = weak.lock(); d && d->txtTip2) d->txtTip2->setText(text);
-                },
-            .setProgress =
-                [weak](double value) {
-                    if (auto d = weak.lock(); d && d->imgProgress) d->imgProgress->setValue(value);
-                },
-            // The dialog owns the handle; the closure keeps it alive until it is closed.
-            .close =
-                [dialog] {
-                    if (dialog->group) common::cleanGroups(engine::ObjectPtr(dialog->group));
-                }};
+    const auto& show = pick(gFrontend.updateDownload, gWired.updateDownload);
+    return show ? show(len, std::move(listener)) : UpdateDialog{};
 }
 
 void showOk(const std::vector<std::string>& lines, std::function<void()> onOk) {
-    if (gFrontend.showOk) return gFrontend.showOk(lines, std::move(onOk));
-    gUI::showTextOption({.texts = lines, .okListener = std::move(onOk), .showType = 2});
+    if (const auto& show = pick(gFrontend.showOk, gWired.showOk)) show(lines, std::move(onOk));
 }
 
 void exitApp() {
-    if (gFrontend.exitApp)
-        gFrontend.exitApp();
+    if (const auto& own = pick(gFrontend.exitApp, gWired.exitApp))
+        own();
     else
         engine::system::requestExit();
 }
 
-// The input blocker of a download when the frontend brings none.
-std::shared_ptr<ui::MaskLayer> gMask;
-
 void showMask() {
-    if (gFrontend.showMask) return gFrontend.showMask();
-    if (!gMask || gMask->isDead()) gMask = ui::newMaskLayer();
+    if (const auto& show = pick(gFrontend.showMask, gWired.showMask)) show();
 }
 
 void hideMask() {
-    if (gFrontend.hideMask) return gFrontend.hideMask();
-    if (gMask) gMask->removeSelf();
-    gMask.reset();
+    if (const auto& hide = pick(gFrontend.hideMask, gWired.hideMask)) hide();
+}
+
+void showLoading() {
+    if (const auto& show = pick(gFrontend.showLoading, gWired.showLoading)) show();
+}
+
+void hideLoading() {
+    if (const auto& hide = pick(gFrontend.hideLoading, gWired.hideLoading)) hide();
 }
 
 std::string megabytes(int64_t bytes) {
@@ -261,6 +256,10 @@ void setFrontend(Frontend frontend) {
     gFrontend = std::move(frontend);
 }
 
+void wire(Frontend links) {
+    gWired = std::move(links);
+}
+
 void checkCodeVersion(const nlohmann::json& serverVersion) {
     if (serverVersion.is_null()) return;
     debugLine("code version: server " + serverVersion.dump() + ", client " + timever);
@@ -269,12 +268,11 @@ void checkCodeVersion(const nlohmann::json& serverVersion) {
     if (!server || (client && *server <= *client)) return;
     closeDialog();
     gDialog = showUpdateDialog(1, [serverVersion] {
-        gNet::showLoading();
+        showLoading();
         const auto url = updateServerUrl + "?timever=" + timever;
         engine::net::request(url, "GET", [serverVersion](const engine::net::Event& event) {
-            gNet::hideLoading();
-            auto reply =
-                event.isError ? nlohmann::json() : nlohmann::json::parse(event.response, nullptr, false);
+            hideLoading();
+            auto reply = engine::net::succeeded(event) ? codec::parseJson(event.response) : nlohmann::json();
             if (!reply.is_object() || !reply.contains("newVer") || !reply["newVer"].is_array()) {
                 alert("网络连接错误", "是否重新连接？", {"确定", "取消"}, [serverVersion](int index) {
                     if (index == 0)
@@ -305,7 +303,7 @@ void downloadAt(std::shared_ptr<std::vector<std::string>> addresses, std::size_t
         return;
     }
     showMask();
-    gNet::showLoading();
+    showLoading();
     const auto& address = (*addresses)[index];
     const auto name = archiveName(address, index + 1);
     const auto destination = engine::paths::tempDir() + "/" + name;
@@ -315,7 +313,7 @@ void downloadAt(std::shared_ptr<std::vector<std::string>> addresses, std::size_t
     engine::net::download(
         address, destination,
         [addresses, index, name, count](const engine::net::Event& event) {
-            gNet::hideLoading();
+            hideLoading();
             if (event.isError) debugLine("patch download failed: " + event.errorMessage);
             auto showBytes = [&] {
                 if (!gDialog) return;
@@ -362,43 +360,44 @@ void unZipPatch(const std::string& archiveName, std::function<void(bool)> done) 
     std::error_code ec;
     std::filesystem::remove_all(staging, ec);
     engine::archive::extractAsync(
-        archive, staging, [staging, done = std::move(done)](const engine::archive::Result& result) {
+        archive, staging, [archive, staging, done = std::move(done)](const engine::archive::Result& result) {
+            // The downloaded archive never stays in the temporary folder; the staging folder goes
+            // too, except after a failed install, where it is left for inspection.
+            auto finish = [&](bool ok, bool keepStaging = false) {
+                std::error_code ignored;
+                std::filesystem::remove(archive, ignored);
+                if (!keepStaging) std::filesystem::remove_all(staging, ignored);
+                if (!ok) installFailed();
+                if (done) done(ok);
+            };
             std::vector<std::string> patches, others;
             for (const auto& name : result.names) (endsWith(name, "crc") ? patches : others).push_back(name);
-            bool ok = result.ok && !patches.empty();
-            // Every patch file must come from the publisher before anything moves into the patch folder.
-            for (const auto& name : patches)
-                ok = ok &&
-                     security::readPatch(staging + "/" + name, engine::settings::current().patchPublicKey)
-                         .has_value();
-            if (!ok) {
-                debugLine(result.ok ? "downloaded patch refused: not signed by the publisher"
-                                    : "patch archive: " + result.error);
-                std::error_code ignored;
-                std::filesystem::remove_all(staging, ignored);
-                installFailed();
-                if (done) done(false);
-                return;
+            std::string refusal = result.ok ? (patches.empty() ? "no patch file" : "") : result.error;
+            // Every patch file must be the publisher's patch of its version, and newer than the
+            // code in use, before anything moves into the patch folder.
+            for (const auto& name : patches) {
+                if (!refusal.empty()) break;
+                const auto version = security::patchVersion(name);
+                if (!security::readPatch(staging + "/" + name, config::current().patchPublicKey))
+                    refusal = "patch " + version + " is not signed by the publisher for this version";
+                else if (!isNewer(version, timever))
+                    refusal = "patch " + version + " is not newer than " + timever;
+            }
+            if (!refusal.empty()) {
+                debugLine("downloaded patch refused: " + refusal);
+                return finish(false);
             }
             // The patch file moves last, so an interrupted install never leaves it without its files.
             std::vector<std::string> order = others;
             order.insert(order.end(), patches.begin(), patches.end());
-            if (!installStaged(staging, order)) {
-                // Nothing moved: the staging folder and the patch folder are as they were.
-                installFailed();
-                if (done) done(false);
-                return;
-            }
-            std::error_code ignored;
-            std::filesystem::remove_all(staging, ignored);
-            if (done) done(true);
+            const bool installed = installStaged(staging, order);
+            finish(installed, !installed);
         });
 }
 
 void resetForTests() {
     gFrontend = Frontend{};
     gDialog.reset();
-    gMask.reset();
     tPackageContentCache.clear();
     timever.clear();
     updateServerUrl.clear();

@@ -48,8 +48,9 @@ struct UpdateDialog {
     std::function<void()> close;
 };
 
-// What the hot update uses of the screens: start-up wires the shared interface, the native
-// alert and the application exit in; tests install their own.
+// What the hot update uses of the screens. Members left empty fall back to what start-up wired
+// (`wire`: the shared interface's dialogs, gUI::patchFrontend); the alert and the exit then fall
+// back to the platform's. Tests install their own.
 struct Frontend {
     std::function<UpdateDialog(int len, std::function<void()> listener)> updateDownload;
     // The platform's alert: title, message, button labels, the chosen index (from 0).
@@ -57,10 +58,12 @@ struct Frontend {
                        const std::vector<std::string>& buttons, std::function<void(int index)>)>
         alert;
     std::function<void(const std::vector<std::string>& lines, std::function<void()> onOk)> showOk;
-    std::function<void()> showMask, hideMask;  // full-screen input blocker during downloads
+    std::function<void()> showMask, hideMask;        // full-screen input blocker during downloads
+    std::function<void()> showLoading, hideLoading;  // the request queue's spinner
     std::function<void()> exitApp;
 };
 void setFrontend(Frontend frontend);
+void wire(Frontend links);
 
 // Clears the cache, timever and any dialog state (tests).
 void resetForTests();

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/codec/Json.h"
 #include "engine/core/Paths.h"
 #include "hotModel/hotMod.h"
 #include "tools/debugLine.h"
@@ -45,7 +46,7 @@ std::optional<std::string> readText(const std::string& path) {
 }
 
 std::shared_ptr<const nlohmann::json> parse(const std::string& text) {
-    auto value = nlohmann::json::parse(text, nullptr, false);
+    auto value = codec::parseJson(text);
     if (value.is_discarded()) return nullptr;
     return std::make_shared<const nlohmann::json>(std::move(value));
 }

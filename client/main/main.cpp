@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <string>
 
+#include "config/settings.h"
 #include "engine/backend/Backend.h"
 #include "engine/core/Loop.h"
 #include "engine/driver/Driver.h"
 #include "engine/fs/Fs.h"
 #include "engine/system/CommandLine.h"
-#include "engine/system/Settings.h"
 #include "engine/system/System.h"
 #include "gamelib/gDebug.h"
 #include "main/startup.h"
@@ -55,12 +55,12 @@ int main(int argc, char** argv) {
     }
 
     const std::string exeDir = engine::fs::executableDir();
-    auto loaded = engine::settings::loadForStart(cl.settings, exeDir);
+    auto loaded = config::loadForStart(cl.settings, exeDir);
     if (!loaded.ok()) {
         std::fprintf(stderr, "settings: %s\n", loaded.error.c_str());
         return 2;
     }
-    engine::settings::setCurrent(loaded.settings);
+    config::setCurrent(loaded.settings);
 
     if (!engine::fs::initDirectories(kAppName, resourceRootFor(exeDir), cl.dataDir)) {
         std::fprintf(stderr, "cannot create the data folders\n");

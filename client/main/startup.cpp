@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/settings.h"
 #include "data/clientData.h"
 #include "data/runtimeData.h"
 #include "data/serverData.h"
@@ -10,7 +11,6 @@
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
 #include "engine/scene/Composer.h"
-#include "engine/system/Settings.h"
 #include "engine/system/System.h"
 #include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
@@ -27,6 +27,7 @@
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
 #include "hotModel/hotMod.h"
+#include "main/wiring.h"
 #include "model/userModel.h"
 #include "sdks/nativeBridge.h"
 #include "sdks/nativeBridgeStub.h"
@@ -89,7 +90,8 @@ std::string dotsText(int step) {
 }
 
 void initModules() {
-    const auto& s = engine::settings::current();
+    wire();
+    const auto& s = config::current();
     // The native module belongs to the application and exists before any script: the patch store
     // decrypts through it. The light one stands in where plain mode asks for no codec.
     if (s.canPrint == 1 || s.wireKey.empty())

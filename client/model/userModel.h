@@ -278,6 +278,11 @@ void initServerTime();
 
 // Pictures (left on the stage for the caller to insert; null when there is nothing to show).
 // The player figure (body, head on top); without a figure the record's own figure, office and honour.
+// Drawn by the shared interface's builder (gUI::createBody) that start-up wires; an empty group
+// until then.
+using BodyBuilder = std::function<std::shared_ptr<engine::Group>(
+    std::optional<int64_t> figureID, std::optional<int64_t> officeLV, std::optional<int64_t> honorID)>;
+void wireBodyBuilder(BodyBuilder builder);
 std::shared_ptr<engine::Group> createBody(std::optional<int64_t> figureID = std::nullopt,
                                           std::optional<int64_t> officeLV = std::nullopt,
                                           std::optional<int64_t> honorID = std::nullopt);
@@ -323,6 +328,9 @@ struct Services {
 // Starts as clientServices(): the game clock, request queue, local save, navigation and debug log.
 extern Services services;
 Services clientServices();
+// The request queue (the record's own requests, whose replies belong to the run) and the
+// navigation that clientServices() forwards to; start-up wires them (startup::wire).
+void wireQueue(decltype(Services::call) call, decltype(Services::gotoScene) gotoScene);
 // Keeps the game clock's offset in data.serverTime.
 void bindClock();
 

@@ -1,6 +1,5 @@
 // The player's figure and portrait, and the office, title and VIP pictures.
 #include "engine/display/Display.h"
-#include "gamelib/gUI_sheet.h"
 #include "model/recordArt.h"
 #include "model/userModel.h"
 #include "ui/ui.h"
@@ -11,11 +10,18 @@ namespace {
 std::string lvText(std::optional<int64_t> lv, int64_t own) {
     return std::to_string(lv.value_or(own));
 }
+
+BodyBuilder gBodyBuilder;
 }  // namespace
+
+void wireBodyBuilder(BodyBuilder builder) {
+    gBodyBuilder = std::move(builder);
+}
 
 std::shared_ptr<engine::Group> createBody(std::optional<int64_t> figureID, std::optional<int64_t> officeLV,
                                           std::optional<int64_t> honorID) {
-    return gUI::createBody(figureID, officeLV, honorID);
+    auto body = gBodyBuilder ? gBodyBuilder(figureID, officeLV, honorID) : nullptr;
+    return body ? body : engine::display::newGroup(nullptr);
 }
 
 std::shared_ptr<engine::Group> createHead(std::optional<int64_t> figureID, std::optional<int64_t> officeLV,

@@ -1,12 +1,11 @@
-// The client's own modules behind userModel::services: game clock, request queue, local save,
-// navigation and the debug log.
+// The client's own modules behind userModel::services: game clock, local save and the debug log
+// directly; the request queue and navigation as start-up wired them (wireQueue).
 #include <nlohmann/json.hpp>
 
 #include "data/runtimeData.h"
 #include "data/storageData.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/gMusic.h"
-#include "gamelib/gNet.h"
 #include "model/userModel.h"
 #include "tools/debugLine.h"
 #include "tools/timelib.h"
@@ -34,6 +33,9 @@ class StorageUserSave : public UserSave {
 
 StorageUserSave storageSave;
 
+decltype(Services::call) gCall;
+decltype(Services::gotoScene) gGotoScene;
+
 }  // namespace
 
 Services clientServices() {
@@ -43,19 +45,12 @@ Services clientServices() {
     s.setGameTime = [](int64_t t) { timelib::setCurTime(t); };
     s.isInGame = [] { return runtimeData::data.isInGame; };
     s.call = [](const nlohmann::json& request, std::function<void(const nlohmann::json&)> onReply) {
-        gNet::Request r;
-        r.data = request;
-        r.ackFunc = [onReply = std::move(onReply)](const gNet::Reply* reply) {
-            if (reply && onReply) onReply(*reply);
-        };
-        // The record's own requests: their replies land whatever screen is shown.
-        r.owner = life::Owner::run();
-        gNet::call(std::move(r));
+        if (gCall) gCall(request, std::move(onReply));
     };
     // Scene navigation as the request queue reaches it; the engine's scene manager before that.
     s.gotoScene = [](const std::string& scene) {
-        if (auto& go = gNet::frontend().gotoScene) {
-            go(scene);
+        if (gGotoScene) {
+            gGotoScene(scene);
         } else {
             engine::composer::gotoScene(scene);
         }
@@ -63,6 +58,11 @@ Services clientServices() {
     s.log = [](const std::string& line) { debugLine(line); };
     s.playEffect = [](const std::string& name) { gMusic::playEffect(name); };
     return s;
+}
+
+void wireQueue(decltype(Services::call) call, decltype(Services::gotoScene) gotoScene) {
+    gCall = std::move(call);
+    gGotoScene = std::move(gotoScene);
 }
 
 void bindClock() {

@@ -1,6 +1,6 @@
 #include "sdks/channelConfig.h"
 
-#include "engine/system/Settings.h"
+#include "config/settings.h"
 #include "model/userModel.h"
 #include "sdks/channel/defaultChannel.h"
 #include "sdks/channel/sdkChannel.h"
@@ -18,7 +18,7 @@ std::unique_ptr<sdk::Channel> getChannelMod() {
 }
 
 std::string getRouteUrl(int channel) {
-    const auto& s = engine::settings::current();
+    const auto& s = config::current();
     if (sdk::state.testNetMode == 1) {
         const auto& rows = s.testLineUrls;
         const std::size_t row = channel >= kFirstEditionChannel ? channel - kFirstEditionChannel : 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/runtimeData.h"
+#include "engine/codec/Json.h"
 #include "engine/input/Runtime.h"
 #include "engine/scene/Composer.h"
 #include "engine/system/System.h"
@@ -41,7 +42,7 @@ const std::vector<Product> kProducts = {
 
 json parseProgress(const std::function<std::string()>& op) {
     if (!op) return json::object();
-    json parsed = json::parse(op(), nullptr, false);
+    json parsed = codec::parseJson(op());
     return parsed.is_object() ? parsed : json::object();
 }
 

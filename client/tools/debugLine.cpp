@@ -1,12 +1,11 @@
 #include "tools/debugLine.h"
 
-#include "data/runtimeData.h"
 #include "gamelib/gDebug.h"
 
 std::function<void(const std::string&)> debugLineHook;
 
 void debugLine(const std::string& text, std::source_location where) {
-    if (runtimeData::data.canPrint != 1) return;
+    if (!gDebug::isPrinting()) return;
     if (debugLineHook) debugLineHook(text);
     gDebug::print(text, where);
 }

@@ -4,35 +4,18 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "config/settings.h"
 #include "data/runtimeData.h"
-#include "engine/codec/Body.h"
 #include "engine/core/Loop.h"
 #include "engine/net/Net.h"
-#include "engine/system/Settings.h"
-#include "model/userModel.h"
+#include "gamelib/gDebug.h"
 #include "sdks/nativeBridge.h"
 #include "tools/debugLine.h"
+#include "wire/Body.h"
 
 namespace netModule {
 namespace {
 Poster gPoster;
-
-const char* const kSecretFields[] = {"pwd", "passWord", "firstPwd", "secondPwd", "token", "session"};
-
-void maskIn(nlohmann::json& value) {
-    if (value.is_object()) {
-        for (auto& [key, item] : value.items()) {
-            bool secret =
-                std::find(std::begin(kSecretFields), std::end(kSecretFields), key) != std::end(kSecretFields);
-            if (secret)
-                item = "******";
-            else
-                maskIn(item);
-        }
-    } else if (value.is_array()) {
-        for (auto& item : value) maskIn(item);
-    }
-}
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -71,7 +54,7 @@ std::vector<std::string> routeHosts() {
 bool allowedAreaRank(const std::string& url) {
     auto host = httpHost(url);
     if (!host) return false;
-    const auto& configured = engine::settings::current().areaRankHosts;
+    const auto& configured = config::current().areaRankHosts;
     const auto hosts = configured.empty() ? routeHosts() : configured;
     return std::any_of(hosts.begin(), hosts.end(),
                        [&](const std::string& allowed) { return lower(allowed) == *host; });
@@ -151,18 +134,16 @@ std::string encodeBody(const std::string& json) {
 }
 
 std::string maskSecrets(const nlohmann::json& data) {
-    nlohmann::json copy = data;
-    maskIn(copy);
-    return copy.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return gDebug::maskJson(data).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void request(nlohmann::json& data, Callback callback) {
+void request(nlohmann::json& data, std::int64_t userID, Callback callback) {
     const std::string cmd = data.is_object() && data.contains("cmd") && data["cmd"].is_string()
                                 ? data["cmd"].get<std::string>()
                                 : "";
     if (suffixOf(cmd) == "R") {
         data.erase("guid");
-        data["userID"] = userModel::data.userID;
+        data["userID"] = userID;
     }
     auto address = addressFor(cmd);
     printTip(cmd, 1);
@@ -174,17 +155,24 @@ void request(nlohmann::json& data, Callback callback) {
     debugLine(*address);
     const auto json = data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const auto body = encodeBody(json);
-    if (nativeBridge::isLight()) debugLine(std::string(codec::kLightPrefix) + maskSecrets(data));
+    // Masked only when it is printed: with printing off the body costs nothing more.
+    if (nativeBridge::isLight() && runtimeData::data.canPrint == 1)
+        debugLine(std::string(codec::kLightPrefix) + maskSecrets(data));
     if (gPoster) {
         gPoster(*address, body, std::move(callback));
         return;
     }
     engine::net::Options options;
     options.body = body;
+    // The session goes along: every hop of an area-rank address must be allowed as the first was.
+    if (suffixOf(cmd) == "RC") options.allowRedirect = allowedAreaRank;
     engine::net::request(
         *address, "POST",
         [callback = std::move(callback)](const engine::net::Event& event) {
-            if (callback) callback(Response{event.isError, static_cast<int>(event.status), event.response});
+            // A reply that is not 2xx is a transport failure, whatever its body says.
+            if (callback)
+                callback(
+                    Response{!engine::net::succeeded(event), static_cast<int>(event.status), event.response});
         },
         std::move(options));
 }

@@ -4,6 +4,7 @@
 // prefixes the body with the form field name that tells the server the encoding, and posts it.
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,7 +14,7 @@ namespace netModule {
 
 // The network facility's response event, handed to the callback unchanged.
 struct Response {
-    bool isError = true;  // no HTTP reply arrived
+    bool isError = true;  // no usable reply: none arrived, or its status was not 2xx
     int status = 0;
     std::string response;  // the body text
 };
@@ -22,9 +23,9 @@ using Callback = std::function<void(const Response&)>;
 using Poster = std::function<void(const std::string& url, const std::string& body, Callback)>;
 
 // Routes, encodes and posts `data` (envelope already added; payment commands lose `guid` and
-// gain `userID` here). A command whose server address is missing or not allowed fails as a
-// transport failure on the next frame, and nothing is sent.
-void request(nlohmann::json& data, Callback callback);
+// gain the player's `userID`, which the caller hands over, here). A command whose server address
+// is missing or not allowed fails as a transport failure on the next frame, and nothing is sent.
+void request(nlohmann::json& data, std::int64_t userID, Callback callback);
 
 // One banner line of exactly 80 bytes: "REQ: label" (kind 1) between "=" runs, "RES: label"
 // between "-" runs otherwise.
@@ -42,7 +43,7 @@ std::string suffixOf(const std::string& cmd);
 // The body for `json` text: prefix and payload under the current bridge and platform.
 std::string encodeBody(const std::string& json);
 
-// The JSON text with the values of password, token and session fields masked (debug output).
+// The JSON text with the values of password, token and session fields masked by key (debug output).
 std::string maskSecrets(const nlohmann::json& data);
 
 // The host of an http or https URL; absent for any other form.

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/codec/Json.h"
 #include "engine/particles/Emitter.h"
 #include "engine/system/Log.h"
 
@@ -31,7 +32,7 @@ std::shared_ptr<const nlohmann::json> loadParams(const std::string& path, engine
     if (!in) return nullptr;
     std::stringstream text;
     text << in.rdbuf();
-    auto params = nlohmann::json::parse(text.str(), nullptr, false);
+    auto params = codec::parseJson(text.str());
     if (params.is_discarded() || !params.is_object()) return nullptr;
     params["textureFileName"] = textureFor(path);
     auto shared = std::make_shared<const nlohmann::json>(std::move(params));

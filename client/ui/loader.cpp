@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/codec/Json.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
 #include "engine/display/Rect.h"
@@ -52,7 +53,7 @@ std::shared_ptr<const json> readLayout(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     ++gReads;
-    auto decoded = std::make_shared<json>(json::parse(text.str(), nullptr, false));
+    auto decoded = std::make_shared<json>(codec::parseJson(text.str()));
     if (decoded->is_discarded() || !decoded->is_object())
         throw KitError("layout " + path + ": not a JSON object");
     cache()[path] = decoded;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/display/DisplayObject.h"
+#include "gamelib/gColor.h"
 #include "tools/common.h"
 
 namespace engine {
@@ -30,6 +31,10 @@ inline constexpr const char* _DefaultFont = "assets/pglh.ttf";
 // Image mask of the slider and the ring progress: white left of its centre line, black right.
 inline constexpr const char* kMaskPath = "ui/assets/mask.jpg";
 
+// What a web view shows instead of a page it refuses or that did not load.
+inline constexpr const char* kWebRefused = "无法打开该地址";
+inline constexpr const char* kWebFailed = "页面加载失败";
+
 // Alpha of objects that are invisible but still take touches (sensors, blockers).
 inline constexpr double kBlockerAlpha = 0.01;
 
@@ -39,18 +44,15 @@ class KitError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// What every kit widget answers besides being a display object.
-class Widget {
+// What every kit widget answers besides being a display object (and, for the colour
+// functions, gColor::Paintable).
+class Widget : public gColor::Paintable {
   public:
     virtual ~Widget() = default;
     virtual const char* className() const = 0;
     // Widgets with their own anchoring (Progress, ShadowText, StrokeText, Sprite9Image) answer
     // true after anchoring themselves.
     virtual bool setOwnAnchor(double, double) { return false; }
-    // Widgets that are groups but take a fill colour through their own operation.
-    virtual bool hasOwnFill() const { return false; }
-    // The main text of a text widget.
-    virtual engine::Text* mainText() { return nullptr; }
 };
 
 // The class name of a kit widget, "" for any other object.

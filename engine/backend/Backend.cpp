@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "engine/core/Loop.h"
 #include "engine/input/Input.h"
@@ -126,6 +127,41 @@ void handle(SDL_Window* window, const SDL_Event& e) {
     }
 }
 
+// OpenGL drawn by the processor (a machine without a graphics driver, a virtual display): it
+// costs several times what the software renderer does for the same frame.
+bool isSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    const std::string gl(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (gl.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// The machine's accelerated renderer with vsync where it has one (masks and effects want
+// target textures, but a renderer without them still draws everything else); else the software
+// renderer, presenting straight to the window and sampling scaled images by the nearest pixel
+// (filtering every scaled copy is the dearest part of a software frame).
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer && isSoftwareGl(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (!renderer) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return renderer;
+}
+
 }  // namespace
 
 void initHeadless() {
@@ -172,18 +208,13 @@ int runWindow(const WindowOptions& options, const std::function<void()>& onStart
         SDL_Log("SDL_CreateWindow: %s", SDL_GetError());
         return 1;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(
-        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = createRenderer(window);
     if (!renderer) {
         SDL_Log("SDL_CreateRenderer: %s", SDL_GetError());
         SDL_DestroyWindow(window);
         return 1;
     }
     render::rendererChanged(render::Target::Window);
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    const bool vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
 
     loop::useVirtualClock(false);
     // The clock goes on from wherever it stands (it never runs backwards).
@@ -197,17 +228,24 @@ int runWindow(const WindowOptions& options, const std::function<void()>& onStart
     });
     if (onStart) loop::guarded("start", onStart);
     s.running = true;
+    // Frames are paced by the clock, whatever the renderer says of vsync: a present that
+    // returns at once (a software renderer, a virtual display that ignores vsync) must not spin
+    // the loop. With a real vsync the present has waited already and nothing is left to sleep.
+    const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    auto clockMs = [ticksPerMs] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerMs; };
+    double due = clockMs();
     while (s.running) {
-        const Uint64 frameStart = SDL_GetTicks64();
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(window, e);
         if (!s.running) break;
         loop::setRealTime(base + static_cast<double>(SDL_GetTicks64() - start));
         loop::runFrame();
-        if (!vsync) {
-            const Uint64 spent = SDL_GetTicks64() - frameStart;
-            if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
-        }
+        due += loop::kFrameMs;
+        const double early = due - clockMs();
+        if (early >= 1)
+            SDL_Delay(static_cast<Uint32>(early));
+        else if (early < -loop::kFrameMs)
+            due = clockMs();  // after a stall, go on from now instead of rushing to catch up
     }
     loop::removeHook(drawHook);
     // The modules go in their fixed order while the renderer still stands.

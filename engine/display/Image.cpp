@@ -69,15 +69,16 @@ std::uint64_t Image::drawStampInternal() const {
 
 void Image::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const {
     if (!asset_ || srcW_ <= 0 || srcH_ <= 0 || fullW_ <= 0 || fullH_ <= 0) return;
+    if (render::invisible(fillColor.a * alpha)) return;
     Bounds b;
     localBounds(b);
     const double sx = w_ / fullW_, sy = h_ / fullH_;
     const Bounds drawn{b.xMin + trimX_ * sx, b.yMin + trimY_ * sy, b.xMin + (trimX_ + trimW_) * sx,
                        b.yMin + (trimY_ + trimH_) * sy};
-    SDL_Texture* tex = asset_->textures.get(ctx.target, ctx.renderer, asset_->surface);
+    SDL_Texture* tex = asset_->texture(ctx.target, ctx.renderer);
     const SDL_Rect src{srcX_, srcY_, srcW_, srcH_};
     const SDL_Color c = render::toSdl(fillColor, alpha);
-    render::drawTexture(ctx, tex, &src, m, drawn, c, c, blendMode);
+    render::drawTexture(ctx, tex, &src, m, drawn, c, c, blendMode, asset_->opaque);
 }
 
 namespace display {

@@ -68,15 +68,18 @@ void Rect::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) con
     Bounds b;
     localBounds(b);
     if (cornerRadius <= 0 && strokeWidth <= 0) {
+        if (render::invisible(fillColor.a * alpha)) return;  // a sensor
         const Point quad[4] = {{b.xMin, b.yMin}, {b.xMax, b.yMin}, {b.xMax, b.yMax}, {b.xMin, b.yMax}};
         render::drawConvex(ctx, m, quad, 4, render::toSdl(fillColor, alpha), blendMode);
         return;
     }
     static std::vector<Point> fill, outer, inner;
-    outline(fill, b, cornerRadius, 0);
-    render::drawConvex(ctx, m, fill.data(), static_cast<int>(fill.size()), render::toSdl(fillColor, alpha),
-                       blendMode);
-    if (strokeWidth > 0) {
+    if (!render::invisible(fillColor.a * alpha)) {
+        outline(fill, b, cornerRadius, 0);
+        render::drawConvex(ctx, m, fill.data(), static_cast<int>(fill.size()),
+                           render::toSdl(fillColor, alpha), blendMode);
+    }
+    if (strokeWidth > 0 && !render::invisible(strokeColor.a * alpha)) {
         outline(outer, b, cornerRadius, strokeWidth / 2);
         outline(inner, b, cornerRadius, -std::min(strokeWidth / 2, std::min(b.width(), b.height()) / 2));
         if (outer.size() == inner.size())

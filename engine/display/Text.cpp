@@ -61,10 +61,13 @@ void trimRightSpaces(std::string& s) {
     while (s.size() >= 3 && s.compare(s.size() - 3, 3, "\xE3\x80\x80") == 0) s.resize(s.size() - 3);
 }
 
-// Greedy wrap of one paragraph to `maxWidth` pixels.
-void wrapParagraph(TTF_Font* font, const std::string& para, int maxWidth, std::vector<std::string>& out) {
+// Greedy wrap of one paragraph to `maxWidth` pixels; `base` is the paragraph's first byte in
+// the text, so that each line's start can be noted.
+void wrapParagraph(TTF_Font* font, const std::string& para, std::size_t base, int maxWidth,
+                   std::vector<std::string>& out, std::vector<std::size_t>& starts) {
     if (para.empty() || maxWidth <= 0) {
         out.push_back(para);
+        starts.push_back(base);
         return;
     }
     auto pos = para.begin();
@@ -75,6 +78,7 @@ void wrapParagraph(TTF_Font* font, const std::string& para, int maxWidth, std::v
         if (TTF_MeasureUTF8(font, rest.c_str(), maxWidth, &extent, &count) != 0) count = 0;
         auto cut = pos;
         for (int i = 0; i < count && cut != end; ++i) utf8::unchecked::next(cut);
+        starts.push_back(base + static_cast<std::size_t>(pos - para.begin()));
         if (cut == end) {
             out.emplace_back(pos, end);
             return;
@@ -151,136 +155,199 @@ void display::setDefaultTextFill(const Color& color) {
     gDefaultTextFill = color;
 }
 
-Text::Text(const TextOptions& o)
-    : text_(o.text), font_(o.font), fontSize_(o.fontSize), align_(o.align), boxW_(o.width), boxH_(o.height) {
+TextLayout::~TextLayout() {
+    texture.reset();
+    if (canvas) SDL_FreeSurface(canvas);
+}
+
+Text::Text(const TextOptions& o) : layout_(std::make_shared<TextLayout>()) {
+    auto& l = *layout_;
+    l.text = o.text;
+    l.font = o.font;
+    l.fontSize = o.fontSize;
+    l.align = o.align;
+    l.boxW = o.width;
+    l.boxH = o.height;
     fillColor = gDefaultTextFill;
     relayout();
 }
 
-Text::~Text() {
-    texture_.reset();
-    if (canvas_) SDL_FreeSurface(canvas_);
+TTF_Font* Text::ttf() const {
+    return display::openFont(layout_->font, layout_->fontSize);
 }
 
-TTF_Font* Text::ttf() const {
-    return display::openFont(font_, fontSize_);
+void Text::shareLayoutWith(const Text& source) {
+    if (layout_ == source.layout_) return;
+    layout_ = source.layout_;
+    ++revision_;
+}
+
+std::uint64_t Text::drawStampInternal() const {
+    return layout_->revision * 0x9E3779B97F4A7C15u ^ revision_;
 }
 
 void Text::setText(std::string text) {
-    if (text == text_) return;
-    text_ = std::move(text);
-    relayout();
+    auto& l = *layout_;
+    if (text == l.text) return;
+    // Grown at its end: the lines before the last one stay as they are (a greedy wrap of a
+    // prefix never changes once more text follows).
+    const bool grown = l.validText && !l.lines.empty() && text.size() > l.text.size() &&
+                       text.compare(0, l.text.size(), l.text) == 0 &&
+                       utf8::is_valid(text.begin() + static_cast<std::ptrdiff_t>(l.text.size()), text.end());
+    l.text = std::move(text);
+    relayout(grown ? l.lines.size() - 1 : 0);
 }
 
 void Text::setFontSize(double size) {
-    if (size == fontSize_) return;
-    fontSize_ = size;
+    if (size == layout_->fontSize) return;
+    layout_->fontSize = size;
     relayout();
 }
 
 void Text::setFont(std::string font) {
-    font_ = std::move(font);
+    if (font == layout_->font) return;
+    layout_->font = std::move(font);
     relayout();
 }
 
 void Text::setAlign(TextAlign align) {
-    align_ = align;
-    dirty_ = true;
-    ++revision_;
+    if (align == layout_->align) return;
+    layout_->align = align;
+    layout_->dirty = true;
+    layout_->drawnLines = 0;
+    ++layout_->revision;
 }
 
 void Text::setBoxSize(double w, double h) {
-    boxW_ = std::max(0.0, w);
-    boxH_ = std::max(0.0, h);
+    w = std::max(0.0, w);
+    h = std::max(0.0, h);
+    if (w == layout_->boxW && h == layout_->boxH) return;
+    layout_->boxW = w;
+    layout_->boxH = h;
     relayout();
+}
+
+void Text::changed() {
+    ++revision_;
 }
 
 void Text::setFillColor(double r, double g, double b, double a) {
     DisplayObject::setFillColor(r, g, b, a);
     gradient_ = false;
-    ++revision_;
+    changed();
 }
 
 void Text::setFillGradient(const Color& top, const Color& bottom) {
     fillColor = top;
     bottomColor_ = bottom;
     gradient_ = true;
-    ++revision_;
+    changed();
 }
 
-void Text::relayout() {
-    dirty_ = true;
-    ++revision_;
-    lines_.clear();
+void Text::relayout(std::size_t first) {
+    auto& l = *layout_;
+    l.dirty = true;
+    l.drawnLines = std::min(l.drawnLines, first);
+    ++l.revision;
     TTF_Font* font = ttf();
     std::string valid;
-    const std::string* source = &text_;
-    if (!utf8::is_valid(text_.begin(), text_.end())) {  // bad bytes from outside must not break layout
-        utf8::replace_invalid(text_.begin(), text_.end(), std::back_inserter(valid));
+    const std::string* source = &l.text;
+    l.validText = utf8::is_valid(l.text.begin(), l.text.end());
+    if (!l.validText) {  // bad bytes from outside must not break layout
+        utf8::replace_invalid(l.text.begin(), l.text.end(), std::back_inserter(valid));
         source = &valid;
+        first = 0;
     }
-    size_t start = 0;
+    first = std::min(first, l.lines.size());
+    std::size_t start = first < l.lineStarts.size() ? l.lineStarts[first] : 0;
+    if (first == 0) start = 0;
+    l.lines.resize(first);
+    l.lineStarts.resize(first);
+    l.lineWidths.resize(first);
     while (true) {
         const size_t nl = source->find('\n', start);
         std::string para = source->substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (!para.empty() && para.back() == '\r') para.pop_back();
-        if (boxW_ > 0 && font)
-            wrapParagraph(font, para, pixels(std::floor(boxW_)), lines_);
-        else
-            lines_.push_back(std::move(para));
+        if (l.boxW > 0 && font) {
+            wrapParagraph(font, para, start, pixels(std::floor(l.boxW)), l.lines, l.lineStarts);
+        } else {
+            l.lines.push_back(std::move(para));
+            l.lineStarts.push_back(start);
+        }
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
     int maxW = 0;
-    for (const auto& l : lines_) {
-        maxW = std::max(maxW, measure(font, l));
+    for (std::size_t i = 0; i < l.lines.size(); ++i) {
+        if (i >= first) l.lineWidths.push_back(measure(font, l.lines[i]));
+        maxW = std::max(maxW, l.lineWidths[i]);
     }
-    const int fontH = font ? TTF_FontHeight(font) : pixels(fontSize_);
-    lineSkip_ = font ? TTF_FontLineSkip(font) : fontH;
-    measuredW_ = maxW;
-    measuredH_ = fontH + static_cast<double>(lines_.size() - 1) * lineSkip_;
+    const int fontH = font ? TTF_FontHeight(font) : pixels(l.fontSize);
+    l.lineSkip = font ? TTF_FontLineSkip(font) : fontH;
+    l.measuredW = maxW;
+    l.measuredH = fontH + static_cast<double>(l.lines.size() - 1) * l.lineSkip;
 }
 
 void Text::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const {
+    auto& l = *layout_;
     const double w = std::ceil(width()), h = std::ceil(height());
-    if (w <= 0 || h <= 0 || text_.empty()) return;
+    if (w <= 0 || h <= 0 || l.text.empty()) return;
+    const SDL_Color top = render::toSdl(fillColor, alpha);
+    const SDL_Color bottom = gradient_ ? render::toSdl(bottomColor_, alpha) : top;
+    if (render::invisible(fillColor.a * alpha) && (!gradient_ || render::invisible(bottomColor_.a * alpha)))
+        return;
     // Glyphs are rasterised at the target's scale so that a large window shows sharp text;
     // line breaks and sizes stay those measured in points.
     const double scale = std::clamp(std::round(ctx.pixelScale * 4) / 4, 0.25, 4.0);
-    if (dirty_ || !canvas_ || scale != canvasScale_) {
-        dirty_ = false;
-        canvasScale_ = scale;
-        texture_.reset();
-        if (canvas_) SDL_FreeSurface(canvas_);
+    if (l.dirty || !l.canvas || scale != l.canvasScale) {
         const int cw = pixels(std::ceil(w * scale)), ch = pixels(std::ceil(h * scale));
-        canvas_ = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!canvas_) return;
-        SDL_FillRect(canvas_, nullptr, 0);
-        TTF_Font* font = scale == 1 ? ttf() : display::openFont(font_, fontSize_ * scale);
-        for (size_t i = 0; i < lines_.size() && font; ++i) {
-            const int y = static_cast<int>(std::lround(i * lineSkip_ * scale));
+        // Only later lines changed and the canvas keeps its size: redraw from the first of them.
+        const bool partial = l.canvas && scale == l.canvasScale && l.canvas->w == cw && l.canvas->h == ch &&
+                             l.drawnLines > 0;
+        l.dirty = false;
+        l.canvasScale = scale;
+        l.texture.reset();
+        if (!partial) {
+            if (l.canvas) SDL_FreeSurface(l.canvas);
+            l.canvas = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!l.canvas) return;
+            l.drawnLines = 0;
+        }
+        TTF_Font* font = scale == 1 ? ttf() : display::openFont(l.font, l.fontSize * scale);
+        auto lineY = [&](std::size_t i) { return static_cast<int>(std::lround(i * l.lineSkip * scale)); };
+        const std::size_t from = l.drawnLines;
+        const int clearFrom = partial ? lineY(from) : 0;
+        SDL_Rect cleared{0, clearFrom, cw, ch - clearFrom};
+        SDL_FillRect(l.canvas, &cleared, 0);
+        // Lines are copied, not blended: a line overwrites the foot of the one above where
+        // they overlap. Earlier lines reaching into the cleared rows are drawn again there.
+        const int lineH = font ? TTF_FontHeight(font) + 2 : 0;  // a pixel or two of slack is harmless
+        std::size_t redo = from;
+        while (redo > 0 && lineY(redo - 1) + lineH > clearFrom) --redo;
+        SDL_SetClipRect(l.canvas, &cleared);
+        for (size_t i = redo; i < l.lines.size() && font; ++i) {
+            const int y = lineY(i);
             if (y >= ch) break;
-            if (lines_[i].empty()) continue;
-            SDL_Surface* line =
-                TTF_RenderUTF8_Blended(font, lines_[i].c_str(), SDL_Color{255, 255, 255, 255});
+            if (l.lines[i].empty()) continue;
+            SDL_Surface* line = TTF_RenderUTF8_Blended(font, l.lines[i].c_str(), SDL_Color{255, 255, 255, 255});
             if (!line) continue;
             const int lw = line->w;
-            const int x = align_ == TextAlign::Left    ? 0
-                          : align_ == TextAlign::Right ? cw - lw
-                                                       : (cw - lw) / 2;
+            const int x = l.align == TextAlign::Left    ? 0
+                          : l.align == TextAlign::Right ? cw - lw
+                                                        : (cw - lw) / 2;
             SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
             SDL_Rect dst{x, y, line->w, line->h};
-            SDL_BlitSurface(line, nullptr, canvas_, &dst);
+            SDL_BlitSurface(line, nullptr, l.canvas, &dst);
             SDL_FreeSurface(line);
         }
+        SDL_SetClipRect(l.canvas, nullptr);
+        l.drawnLines = l.lines.size();
     }
     Bounds b;
     localBounds(b);
     b.xMax = b.xMin + w;
     b.yMax = b.yMin + h;
-    SDL_Texture* tex = texture_.get(ctx.target, ctx.renderer, canvas_);
-    const SDL_Color top = render::toSdl(fillColor, alpha);
-    const SDL_Color bottom = gradient_ ? render::toSdl(bottomColor_, alpha) : top;
+    SDL_Texture* tex = l.texture.get(ctx.target, ctx.renderer, l.canvas);
     render::drawTexture(ctx, tex, nullptr, m, b, top, bottom, blendMode);
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -20,6 +21,12 @@ namespace engine::net {
 namespace {
 
 enum class Kind { Request, Download, Upload };
+
+struct SizeLimits {
+    std::int64_t reply = 0;
+    std::int64_t download = 0;
+};
+SizeLimits gLimits;
 
 // Error bodies of failed downloads are kept for the event, up to this size.
 constexpr size_t kMaxErrorBody = 64 * 1024;
@@ -42,6 +49,15 @@ struct Transfer {
     bool began = false;
     std::int64_t bytes = 0;
     std::int64_t reportedBytes = 0;
+    // Size limit of the body (requests, uploads) or the file (downloads), and why the transfer
+    // was cut off ("" while it runs within bounds).
+    std::int64_t limit = 0;
+    std::string cutOff;
+    // Redirects: the address of the current hop, hops taken, whether it still posts.
+    std::string currentUrl;
+    int hops = 0;
+    bool post = false;
+    std::function<bool(const std::string&)> allowRedirect;
     // Ended (finished on the wire or refused before it started): its events wait for the next
     // Network phase.
     bool ended = false;
@@ -71,8 +87,8 @@ void waitForWire();
 
 State& state() {
     static State& s = *new State;  // never destroyed: see loop::shutdown()
-    static const bool registered = (loop::addResetHook([] { cancelAll(); }, loop::Teardown::Work),
-                                    loop::addWaitHook(waitForWire), true);
+    static const bool registered =
+        (loop::addResetHook([] { cancelAll(); }, loop::Teardown::Work), loop::addWaitHook(waitForWire), true);
     (void)registered;
     return s;
 }
@@ -106,19 +122,35 @@ void cancelAll() {
     s.multi = nullptr;
 }
 
+// Returning less than `n` aborts the transfer (curl is C: nothing may be thrown through it).
 size_t onData(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     const size_t n = size * count;
-    if (t.kind != Kind::Download) {
-        t.body.append(data, n);
-        return n;
+    try {
+        if (t.kind != Kind::Download) {
+            if (static_cast<std::int64_t>(t.body.size() + n) > t.limit) {
+                t.cutOff = "reply larger than " + std::to_string(t.limit) + " bytes";
+                std::string().swap(t.body);
+                return 0;
+            }
+            t.body.append(data, n);
+            return n;
+        }
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status < 200 || status >= 300) {
+            // Never into the file; keep a bounded copy of the error page.
+            if (t.body.size() < kMaxErrorBody)
+                t.body.append(data, std::min(n, kMaxErrorBody - t.body.size()));
+            return n;
+        }
+    } catch (const std::bad_alloc&) {
+        t.cutOff = "out of memory";
+        return 0;
     }
-    long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-    if (status < 200 || status >= 300) {
-        // Never into the file; keep a bounded copy of the error page.
-        if (t.body.size() < kMaxErrorBody) t.body.append(data, std::min(n, kMaxErrorBody - t.body.size()));
-        return n;
+    if (t.bytes + static_cast<std::int64_t>(n) > t.limit) {
+        t.cutOff = "download larger than " + std::to_string(t.limit) + " bytes";
+        return 0;
     }
     size_t done = 0;
     while (done < n) {
@@ -157,6 +189,14 @@ std::int64_t estimated(const Transfer& t) {
 }
 
 // Sets up the easy handle common to every kind; returns a rejection reason or "".
+}  // namespace
+
+void setSizeLimits(std::int64_t maxReplyBytes, std::int64_t maxDownloadBytes) {
+    gLimits = {maxReplyBytes, maxDownloadBytes};
+}
+
+namespace {
+
 std::string prepare(Transfer& t, const Options& o) {
     if (normalWebAddress(t.url).empty()) return "only http and https addresses are allowed";
     for (const auto& [name, value] : o.headers) {
@@ -167,11 +207,20 @@ std::string prepare(Transfer& t, const Options& o) {
     if (!t.easy) return "cannot create a transfer";
     CURL* e = t.easy;
     const bool bulk = t.kind != Kind::Request;
+    const bool download = t.kind == Kind::Download;
+    const std::int64_t configured = download ? gLimits.download : gLimits.reply;
+    t.limit = o.maxBytes > 0   ? o.maxBytes
+              : configured > 0 ? configured
+              : download       ? kDefaultMaxDownloadBytes
+                               : kDefaultMaxReplyBytes;
+    t.currentUrl = t.url;
+    t.allowRedirect = o.allowRedirect;
     curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    // Redirects are followed here, hop by hop (followRedirect), so that each one is judged.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    // An announced length beyond the limit is refused before the body arrives.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limit));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -215,7 +264,14 @@ Event finish(Transfer& t, CURLcode result) {
     e.bytesEstimated = estimated(t);
     if (result != CURLE_OK) {
         e.isError = true;
-        e.errorMessage = curl_easy_strerror(result);
+        e.errorMessage = !t.cutOff.empty() ? t.cutOff
+                         : result == CURLE_FILESIZE_EXCEEDED
+                             ? "reply larger than " + std::to_string(t.limit) + " bytes"
+                             : curl_easy_strerror(result);
+    } else if (!t.cutOff.empty()) {
+        // A refused redirect.
+        e.isError = true;
+        e.errorMessage = t.cutOff;
     }
     if (t.kind != Kind::Download) {
         e.response = std::move(t.body);
@@ -245,7 +301,7 @@ Event finish(Transfer& t, CURLcode result) {
 
 namespace {
 struct WebAddress {
-    std::string full, host;
+    std::string full, host, scheme;
 };
 
 // Parsed by curl, so that we judge an address exactly as the transfer will.
@@ -260,12 +316,66 @@ WebAddress parseWebAddress(const std::string& url) {
         curl_url_get(u.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK &&
         curl_url_get(u.get(), CURLUPART_URL, &full, 0) == CURLUE_OK) {
         const std::string sch = scheme;
-        if ((sch == "http" || sch == "https") && host[0] != '\0') result = {full, host};
+        if ((sch == "http" || sch == "https") && host[0] != '\0') result = {full, host, sch};
     }
     curl_free(scheme);
     curl_free(host);
     curl_free(full);
     return result;
+}
+
+bool lowerEqual(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+}  // namespace
+
+std::string redirectRefusal(const std::string& from, const std::string& to, int hops, bool post) {
+    if (hops >= kMaxRedirects) return "more than " + std::to_string(kMaxRedirects) + " redirects";
+    const auto target = parseWebAddress(to);
+    if (target.full.empty()) return "redirect to a non-web address";
+    const auto source = parseWebAddress(from);
+    if (source.scheme == "https" && target.scheme != "https") return "redirect from https to http";
+    // The body may carry the session: it never goes to a host it was not written for.
+    if (post && !lowerEqual(source.host, target.host)) return "redirect of a POST to another host";
+    return "";
+}
+
+namespace {
+// A finished hop that answered with a redirect: starts the next hop on the same transfer and
+// answers true, or notes the refusal (the transfer then fails) and answers false.
+bool followRedirect(Transfer& t) {
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    char* location = nullptr;
+    if (!redirect || t.kind == Kind::Upload ||
+        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+        return false;
+    const std::string target = location;
+    auto why = redirectRefusal(t.currentUrl, target, t.hops, t.post);
+    if (why.empty() && t.allowRedirect && !t.allowRedirect(normalWebAddress(target)))
+        why = "redirect target not allowed";
+    if (!why.empty()) {
+        t.cutOff = why;
+        return false;
+    }
+    auto& s = state();
+    curl_multi_remove_handle(s.multi, t.easy);
+    curl_easy_setopt(t.easy, CURLOPT_URL, target.c_str());
+    // As browsers do: 307 and 308 repeat the POST, the others fetch the target.
+    if (t.post && status != 307 && status != 308) {
+        curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+        t.post = false;
+    }
+    t.currentUrl = target;
+    ++t.hops;
+    t.body.clear();
+    if (curl_multi_add_handle(s.multi, t.easy) == CURLM_OK) return true;
+    t.cutOff = "cannot follow the redirect";
+    return false;
 }
 }  // namespace
 
@@ -284,6 +394,7 @@ RequestId request(const std::string& url, const std::string& method, Listener li
     std::string rejection =
         (method == "GET" || method == "POST") ? prepare(*t, options) : "unsupported method " + method;
     if (rejection.empty() && method == "POST") {
+        t->post = true;
         curl_easy_setopt(t->easy, CURLOPT_POST, 1L);
         curl_easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.body.size()));
         curl_easy_setopt(t->easy, CURLOPT_COPYPOSTFIELDS, options.body.c_str());
@@ -360,11 +471,13 @@ void pump() {
     curl_multi_perform(s.multi, &running);
     while (CURLMsg* msg = curl_multi_info_read(s.multi, &running)) {
         if (msg->msg != CURLMSG_DONE) continue;
-        const auto it = std::find_if(s.transfers.begin(), s.transfers.end(),
-                                     [&](const auto& entry) { return entry.second->easy == msg->easy_handle; });
+        const auto it = std::find_if(s.transfers.begin(), s.transfers.end(), [&](const auto& entry) {
+            return entry.second->easy == msg->easy_handle;
+        });
         if (it == s.transfers.end()) continue;
         Transfer& t = *it->second;
         const CURLcode result = msg->data.result;
+        if (result == CURLE_OK && followRedirect(t)) continue;
         detach(t);
         t.ended = true;
         Event e = finish(t, result);
@@ -382,7 +495,8 @@ void pump() {
 
 bool onTheWire() {
     const auto& transfers = state().transfers;
-    return std::any_of(transfers.begin(), transfers.end(), [](const auto& entry) { return !entry.second->ended; });
+    return std::any_of(transfers.begin(), transfers.end(),
+                       [](const auto& entry) { return !entry.second->ended; });
 }
 
 // Headless waits (loop::advanceWaiting): until every transfer on the wire has ended, bounded.
@@ -391,9 +505,11 @@ void waitForWire() {
     if (s.polling) return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWireWaitMs);
     while (onTheWire()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return;
-        curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 50)), nullptr);
+        curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 50)),
+                        nullptr);
         pump();
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Asynchronous HTTP(S) on libcurl's multi handle. Transfers advance in the loop's Network
 // phase and every event reaches its listener there, on the main thread. Only http and
-// https are spoken, on redirects too, with certificate verification on.
+// https are spoken, on redirects too, with certificate verification on; every reply and
+// download has a size limit.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,8 +18,8 @@ struct Event {
     // "ended" for every final event; downloads with progress also see "began" (once, when
     // the reply starts) and "progress" (at most once a frame while bytes arrive).
     std::string phase = "ended";
-    // No usable reply: the transfer failed, or (downloads) the reply was not 2xx and no
-    // file was written.
+    // No usable reply: the transfer failed, went beyond its size limit or met a refused
+    // redirect, or (downloads) the reply was not 2xx and no file was written.
     bool isError = false;
     long status = 0;           // HTTP status, 0 without a reply
     std::string response;      // reply body (downloads: the destination path on success)
@@ -37,6 +38,11 @@ struct Options {
     bool progress = false;      // downloads: "began" and "progress" events
     long connectTimeoutMs = 0;  // 0: the defaults below
     long timeoutMs = 0;         // whole transfer
+    // Largest reply body (requests, uploads) or file (downloads); a transfer going beyond it is
+    // cut off and fails. 0: the limits of setSizeLimits, else the defaults.
+    std::int64_t maxBytes = 0;
+    // Asked for every redirect target besides the rules below; false refuses the hop.
+    std::function<bool(const std::string& url)> allowRedirect;
 };
 
 inline constexpr long kDefaultConnectTimeoutMs = 15000;
@@ -44,6 +50,15 @@ inline constexpr long kDefaultTimeoutMs = 30000;
 // Downloads and uploads may be large: a longer bound, plus a stall limit.
 inline constexpr long kDefaultTransferTimeoutMs = 600000;
 inline constexpr long kStallSeconds = 30;
+inline constexpr std::int64_t kDefaultMaxReplyBytes = 8 * 1024 * 1024;
+inline constexpr std::int64_t kDefaultMaxDownloadBytes = 256 * 1024 * 1024;
+// The program's limits for transfers that name none (start-up, from its settings); 0 or less:
+// the defaults above. They outlast a reset, as settings do.
+void setSizeLimits(std::int64_t maxReplyBytes, std::int64_t maxDownloadBytes);
+// Redirects are followed hop by hop: at most this many, http(s) only, never from https to
+// http, and a POST only on the same host (re-sent for 307 and 308, else turned into a GET).
+// Uploads follow none. A refused hop fails the transfer.
+inline constexpr int kMaxRedirects = 3;
 
 // method "GET" or "POST".
 RequestId request(const std::string& url, const std::string& method, Listener listener, Options options = {});
@@ -55,10 +70,19 @@ RequestId download(const std::string& url, const std::string& destination, Liste
 RequestId upload(const std::string& url, const std::string& filePath, const std::string& contentType,
                  Listener listener, Options options = {});
 
+// A usable reply: it arrived and its status is 2xx.
+inline bool succeeded(const Event& e) {
+    return !e.isError && e.status >= 200 && e.status < 300;
+}
+
 // An absolute http or https address with a host, in curl's normal form; "" otherwise.
 std::string normalWebAddress(const std::string& url);
 // The host of such an address (lower case as written), "" otherwise.
 std::string hostOf(const std::string& url);
+
+// Why a redirect from `from` to `to` after `hops` earlier ones is refused by the rules above;
+// "" when it is followed.
+std::string redirectRefusal(const std::string& from, const std::string& to, int hops, bool post);
 
 // Stops a transfer; its listener hears nothing more. Unknown ids are ignored.
 void cancel(RequestId id);

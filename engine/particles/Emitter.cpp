@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/backend/Backend.h"
+#include "engine/codec/Json.h"
 #include "engine/core/Loop.h"
 #include "engine/display/Image.h"
 #include "engine/fs/Fs.h"
@@ -235,7 +236,7 @@ void Emitter::advance(double ms) {
 void Emitter::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const {
     if (particles_.empty()) return;
     SDL_Texture* tex =
-        texture_ ? texture_->textures.get(ctx.target, ctx.renderer, texture_->surface) : nullptr;
+        texture_ ? texture_->texture(ctx.target, ctx.renderer) : nullptr;
     for (const auto& p : particles_) {
         const double t = p.age / p.life;
         const double size = lerp(p.size0, p.size1, t);
@@ -276,7 +277,7 @@ std::shared_ptr<Emitter> newEmitter(Group* parent, const std::string& path, disp
         log::warn("particles", "no emitter file " + path);
         return nullptr;
     }
-    auto json = nlohmann::json::parse(*text, nullptr, false);
+    auto json = codec::parseJson(*text);
     std::string error;
     Params params = parseParams(json, error);
     params.textureBase = base;  // a downloaded effect brings its texture along

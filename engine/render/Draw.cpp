@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numbers>
 #include <vector>
 
 namespace engine::render {
@@ -76,16 +79,60 @@ bool visibleRect(const DrawContext& ctx, const Affine& m, const Bounds& l) {
                         static_cast<float>(y1));
 }
 
+void blendFill(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color c) {
+    // SDL blends each channel as dst * (255 - a) / 255 + src * a / 255 in integers, and the
+    // alpha channel as dst * (255 - a) / 255 + a. For the products here x / 255 equals
+    // (x + 1 + (x >> 8)) >> 8, which vectorises; the sum never passes 255.
+    using U8x8 = std::uint8_t __attribute__((vector_size(8)));
+    using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+    const unsigned a = c.a, keep = 255 - a;
+    const std::uint32_t add = a << 24 | (c.r * a / 255) << 16 | (c.g * a / 255) << 8 | (c.b * a / 255);
+    const std::uint32_t adds[2] = {add, add};
+    U8x8 addv;
+    std::memcpy(&addv, adds, sizeof addv);
+    const U16x8 keepv = U16x8{} + static_cast<std::uint16_t>(keep);
+    auto scalar = [&](std::uint32_t p) {
+        std::uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const unsigned v = (p >> shift & 255) * keep;
+            out |= ((v + 1 + (v >> 8)) >> 8) << shift;
+        }
+        return out + add;
+    };
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+        auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch +
+                    static_cast<size_t>(rect.x) * 4;
+        int x = 0;
+        for (; x + 2 <= rect.w; x += 2) {
+            U8x8 p;
+            std::memcpy(&p, row + x * 4, sizeof p);
+            U16x8 v = __builtin_convertvector(p, U16x8) * keepv;
+            v = (v + 1 + (v >> 8)) >> 8;
+            const U8x8 out = __builtin_convertvector(v, U8x8) + addv;
+            std::memcpy(row + x * 4, &out, sizeof out);
+        }
+        if (x < rect.w) {
+            std::uint32_t p;
+            std::memcpy(&p, row + x * 4, 4);
+            p = scalar(p);
+            std::memcpy(row + x * 4, &p, 4);
+        }
+    }
+}
+
 void drawTexture(DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* src, const Affine& m,
-                 const Bounds& l, SDL_Color top, SDL_Color bottom, BlendMode blend) {
+                 const Bounds& l, SDL_Color top, SDL_Color bottom, BlendMode blend, bool opaque) {
     if (!texture || (top.a == 0 && bottom.a == 0)) return;
-    SDL_SetTextureBlendMode(texture, sdlBlend(ctx.renderer, blend));
     const bool gradient = top.r != bottom.r || top.g != bottom.g || top.b != bottom.b || top.a != bottom.a;
+    SDL_SetTextureBlendMode(texture, sdlBlend(ctx.renderer, blend));
     if (m.isAxisAligned() && !gradient) {
         const Point p0 = m.apply(l.xMin, l.yMin), p1 = m.apply(l.xMax, l.yMax);
         SDL_FRect dst{static_cast<float>(std::min(p0.x, p1.x)), static_cast<float>(std::min(p0.y, p1.y)),
                       static_cast<float>(std::abs(p1.x - p0.x)), static_cast<float>(std::abs(p1.y - p0.y))};
         if (outsideClip(ctx, dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) return;
+        // An opaque image at full alpha covers what lies beneath: a plain copy gives the same pixels.
+        if (opaque && top.a == 255 && blend == BlendMode::Normal)
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         const int flip = (p1.x < p0.x ? SDL_FLIP_HORIZONTAL : 0) | (p1.y < p0.y ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureColorMod(texture, top.r, top.g, top.b);
         SDL_SetTextureAlphaMod(texture, top.a);
@@ -97,6 +144,25 @@ void drawTexture(DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* src, co
         return;
     }
     if (!visibleRect(ctx, m, l)) return;
+    // Turned (not skewed): a rotated copy, far cheaper than textured triangles in software.
+    // Quarter turns (a nine-slice border on its side) stay on the triangles, whose pixel
+    // coverage they have always had; the renderer's turn would move such an edge by a pixel.
+    const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    const double angle = std::atan2(m.b, m.a) * 180 / std::numbers::pi;
+    const bool quarter = std::abs(angle - std::round(angle / 90) * 90) < 1e-6;
+    if (!gradient && !quarter && sx > 0 && sy > 0 && std::abs(m.a * m.c + m.b * m.d) <= 1e-9 * sx * sy) {
+        const Point centre = m.apply((l.xMin + l.xMax) / 2, (l.yMin + l.yMax) / 2);
+        const double w = sx * l.width(), h = sy * l.height();
+        const SDL_FRect dst{static_cast<float>(centre.x - w / 2), static_cast<float>(centre.y - h / 2),
+                            static_cast<float>(w), static_cast<float>(h)};
+        // A negative determinant mirrors the local y axis: flip before turning.
+        const bool mirrored = m.a * m.d - m.b * m.c < 0;
+        SDL_SetTextureColorMod(texture, top.r, top.g, top.b);
+        SDL_SetTextureAlphaMod(texture, top.a);
+        SDL_RenderCopyExF(ctx.renderer, texture, src, &dst, angle, nullptr,
+                          mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        return;
+    }
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     if (tw == 0 || th == 0) return;
@@ -126,7 +192,9 @@ void drawTexture(DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* src, co
 void drawConvex(DrawContext& ctx, const Affine& m, const Point* points, int count, SDL_Color color,
                 BlendMode blend) {
     if (count < 3 || color.a == 0) return;
-    SDL_SetRenderDrawBlendMode(ctx.renderer, sdlBlend(ctx.renderer, blend));
+    // Opaque over anything is the colour itself: no blend needed, the same pixels.
+    const bool plain = color.a == 255 && blend == BlendMode::Normal;
+    SDL_SetRenderDrawBlendMode(ctx.renderer, plain ? SDL_BLENDMODE_NONE : sdlBlend(ctx.renderer, blend));
     if (count == 4 && m.isAxisAligned() && points[0].y == points[1].y && points[1].x == points[2].x &&
         points[2].y == points[3].y && points[3].x == points[0].x) {
         const Point p0 = m.apply(points[0].x, points[0].y), p1 = m.apply(points[2].x, points[2].y);
@@ -134,6 +202,19 @@ void drawConvex(DrawContext& ctx, const Affine& m, const Point* points, int coun
                           static_cast<float>(std::abs(p1.x - p0.x)),
                           static_cast<float>(std::abs(p1.y - p0.y))};
         if (outsideClip(ctx, r.x, r.y, r.x + r.w, r.y + r.h)) return;
+        if (ctx.surface && !plain && blend == BlendMode::Normal) {
+            // The pixels SDL's software fill would touch: truncated corner, truncated size (at
+            // least 1), inside the clip.
+            const SDL_Rect px{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
+                              std::max(static_cast<int>(r.h), 1)};
+            SDL_Rect cut;
+            if (!SDL_IntersectRect(&px, &ctx.clip, &cut)) return;
+            const SDL_Rect all{0, 0, ctx.surface->w, ctx.surface->h};
+            if (!SDL_IntersectRect(&cut, &all, &cut)) return;
+            SDL_RenderFlush(ctx.renderer);  // what was queued lies beneath
+            blendFill(ctx.surface, cut, color);
+            return;
+        }
         SDL_SetRenderDrawColor(ctx.renderer, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(ctx.renderer, &r);
         return;
@@ -151,7 +232,9 @@ void drawConvex(DrawContext& ctx, const Affine& m, const Point* points, int coun
 void drawRing(DrawContext& ctx, const Affine& m, const Point* outer, const Point* inner, int count,
               SDL_Color color, BlendMode blend) {
     if (count < 2 || color.a == 0) return;
-    SDL_SetRenderDrawBlendMode(ctx.renderer, sdlBlend(ctx.renderer, blend));
+    SDL_SetRenderDrawBlendMode(ctx.renderer, color.a == 255 && blend == BlendMode::Normal
+                                                 ? SDL_BLENDMODE_NONE
+                                                 : sdlBlend(ctx.renderer, blend));
     auto& v = scratchVertices();
     auto& idx = scratchIndices();
     v.clear();

@@ -17,14 +17,26 @@ struct DrawContext {
     double pixelScale = 1;      // target pixels per content point
     int depth = 0;              // nesting of offscreen composites
     bool software = false;      // the software renderer (see drawTexture)
+    // The target's own pixels when they may be written directly (the offscreen surface, not a
+    // scratch layer); lets translucent rectangles skip SDL's slow software blend.
+    SDL_Surface* surface = nullptr;
 };
+
+// At or below this alpha an object is an invisible sensor (input blockers use 0.01): it still
+// takes touches but is not drawn.
+inline constexpr double kInvisibleAlpha = 0.01;
+inline bool invisible(double alpha) {
+    return alpha <= kInvisibleAlpha + 1e-9;
+}
 
 SDL_Color toSdl(const Color& c, double alpha);
 
 // A textured quad: the local rectangle `local` mapped by `m`, sampling `src` (pixels of the
-// texture; null = whole). Colours modulate the texture (top and bottom for gradients).
+// texture; null = whole). Colours modulate the texture (top and bottom for gradients). An
+// `opaque` texture drawn at full alpha is copied without blending (the same pixels, faster).
 void drawTexture(DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* src, const Affine& m,
-                 const Bounds& local, SDL_Color top, SDL_Color bottom, BlendMode blend);
+                 const Bounds& local, SDL_Color top, SDL_Color bottom, BlendMode blend,
+                 bool opaque = false);
 // A filled convex polygon (fan around its first point), points in local units.
 void drawConvex(DrawContext& ctx, const Affine& m, const Point* points, int count, SDL_Color color,
                 BlendMode blend);
@@ -33,6 +45,10 @@ void drawRing(DrawContext& ctx, const Affine& m, const Point* outer, const Point
               SDL_Color color, BlendMode blend);
 
 SDL_BlendMode sdlBlend(SDL_Renderer* renderer, BlendMode mode);
+
+// Blends one colour over `rect` of an ARGB8888 surface, exactly as SDL's software renderer
+// fills a rectangle in its blend mode, but several times faster. `rect` must lie inside.
+void blendFill(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color);
 
 // Pixel-space AABB of a local rectangle; false when it misses the clip.
 bool visibleRect(const DrawContext& ctx, const Affine& m, const Bounds& local);

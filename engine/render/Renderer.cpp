@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/display/DisplayObject.h"
@@ -207,10 +209,41 @@ double bits48(std::uint64_t v) {
     return static_cast<double>(v & 0xFFFFFFFFFFFFu);
 }
 
+// What a masked or filtered group shows, as one number, when it can be told from its tree: every
+// descendant's own fields and drawing (the group's own place, scale and alpha are applied when
+// the kept result is drawn). Absent when the group holds something that changes by itself
+// (particles, skeletal figures, native widgets): such a group is processed every frame.
+std::optional<std::uint64_t> subtreeStamp(const DisplayObject& o, bool root = true) {
+    static constexpr std::string_view kKnown[] = {"group", "container", "image", "sprite", "rect", "text"};
+    if (std::find(std::begin(kKnown), std::end(kKnown), std::string_view(o.typeName())) == std::end(kKnown))
+        return std::nullopt;
+    std::uint64_t h = 1469598103934665603u;
+    auto mix = [&h](double v) { h = (h ^ std::hash<double>{}(v)) * 1099511628211u; };
+    if (!root)
+        for (double v : {o.x, o.y, o.xScale, o.yScale, o.rotation, o.alpha, o.anchorX, o.anchorY,
+                         o.isVisible ? 1.0 : 0.0, static_cast<double>(o.blendMode), o.blurSize, o.blurSigma,
+                         o.maskX, o.maskY, o.maskScaleX, o.maskScaleY, o.maskRotation})
+            mix(v);
+    for (double v : {o.fillColor.r, o.fillColor.g, o.fillColor.b, o.fillColor.a, o.width(), o.height()}) mix(v);
+    mix(bits48(std::hash<std::string>{}(o.effect)));
+    mix(bits48(reinterpret_cast<std::uintptr_t>(o.maskImage().get())));
+    mix(bits48(o.drawStampInternal()));
+    mix(static_cast<double>(o.drawStampInternal() >> 48));
+    if (const Group* g = o.asGroup()) {
+        mix(g->numChildren());
+        for (const auto& c : g->children()) {
+            auto inner = subtreeStamp(*c, false);
+            if (!inner) return std::nullopt;
+            mix(bits48(*inner));
+            mix(static_cast<double>(*inner >> 48));
+        }
+    }
+    return h;
+}
+
 std::array<double, CompositeCache::kKeySize> compositeKey(const DrawContext& ctx, const DisplayObject& o,
                                                           const Affine& m, const SDL_Rect& r,
-                                                          bool translationFree) {
-    const std::uint64_t stamp = o.drawStampInternal();
+                                                          bool translationFree, std::uint64_t stamp) {
     return {m.a,
             m.b,
             m.c,
@@ -270,10 +303,12 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
 
     CompositeCache* cache = nullptr;
     std::array<double, CompositeCache::kKeySize> key{};
-    if (!o.asGroup()) {  // a group's children may change unseen; only leaves are kept
+    // A group is kept while its tree tells that nothing in it changed (its own stamp covers it).
+    const std::optional<std::uint64_t> stamp = o.asGroup() ? subtreeStamp(o) : o.drawStampInternal();
+    if (stamp) {
         if (!o.renderCacheInternal) o.renderCacheInternal = std::make_shared<CompositeCache>();
         cache = static_cast<CompositeCache*>(o.renderCacheInternal.get());
-        key = compositeKey(ctx, o, m, r, SDL_RectEquals(&whole, &r));
+        key = compositeKey(ctx, o, m, r, SDL_RectEquals(&whole, &r), *stamp);
         if (cache->texture && cache->generation == rendererGeneration(ctx.target) &&
             cache->target == ctx.target && cache->key == key) {
             const SDL_Rect dst{static_cast<int>(std::lround(m.tx + cache->dx)),
@@ -297,6 +332,7 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
     DrawContext inner = ctx;
     inner.depth = ctx.depth + 1;
     inner.clip = r;
+    inner.surface = nullptr;  // a scratch texture, not the offscreen surface
     drawContent(inner, o, m, 1.0);
     auto& px = pixelBuffer();
     px.assign(static_cast<size_t>(r.w) * r.h, 0);
@@ -339,6 +375,7 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
 void drawObject(DrawContext& ctx, const DisplayObject& o, const Affine& parent, double parentAlpha) {
     if (!o.isVisible || o.alpha <= 0) return;
     const double alpha = std::min(1.0, parentAlpha * o.alpha);
+    if (invisible(alpha)) return;  // a sensor: hit-tested, never drawn
     const Affine m = parent * o.localTransform();
     if (o.maskImage() || (!o.effect.empty() && (o.effect != "filter.blur" || o.blurSize > 0)))
         drawComposited(ctx, o, m, alpha);
@@ -362,11 +399,13 @@ Fit fitContent(int w, int h) {
     return f;
 }
 
-void drawStage(SDL_Renderer* renderer, Target target, int w, int h) {
+void drawStage(SDL_Renderer* renderer, Target target, int w, int h, SDL_Surface* surface) {
     const Fit fit = fitContent(w, h);
     DrawContext ctx;
     ctx.renderer = renderer;
     ctx.target = target;
+    ctx.surface = surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : nullptr;
+    setCurrentRenderer(target, renderer);
     ctx.pixelScale = fit.scale;
     SDL_RendererInfo info{};
     ctx.software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -396,7 +435,7 @@ SDL_Surface* renderOffscreen() {
         }
         rendererChanged(Target::Offscreen);
     }
-    drawStage(o.renderer, Target::Offscreen, o.surface->w, o.surface->h);
+    drawStage(o.renderer, Target::Offscreen, o.surface->w, o.surface->h, o.surface);
     SDL_RenderFlush(o.renderer);
     return o.surface;
 }

@@ -16,8 +16,9 @@ struct Fit {
 };
 Fit fitContent(int w, int h);
 
-// Draws the stage into `renderer` (current target, w x h pixels), bars black.
-void drawStage(SDL_Renderer* renderer, Target target, int w, int h);
+// Draws the stage into `renderer` (current target, w x h pixels), bars black. `surface`: the
+// software renderer's own target surface, when the caller owns it (faster translucent fills).
+void drawStage(SDL_Renderer* renderer, Target target, int w, int h, SDL_Surface* surface = nullptr);
 
 // Headless: draws the stage into the offscreen surface and returns it (owned here, valid until
 // the next call); null when no software renderer can be made.

@@ -1,6 +1,7 @@
 #pragma once
 // Decoded images and their GPU/software textures. An image file is decoded once into a CPU
 // surface (so sizes are known headless too) and uploaded lazily to whichever renderer draws it.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +25,10 @@ class TextureSlots {
     TextureSlots& operator=(const TextureSlots&) = delete;
     ~TextureSlots();
     SDL_Texture* get(Target target, SDL_Renderer* renderer, SDL_Surface* surface);
+    // The texture already made for the target's current renderer, or null.
+    SDL_Texture* find(Target target) const;
+    // Takes a texture made for the target's current renderer (replacing one held); answers it.
+    SDL_Texture* put(Target target, SDL_Texture* texture);
     void reset();  // the surface changed
 
   private:
@@ -39,20 +44,43 @@ class TextureSlots {
 // (already freed by SDL) are never touched again.
 void rendererChanged(Target target);
 std::uint64_t rendererGeneration(Target target);
+// The renderer that last drew a target (null after it changed), for uploads made ahead of a draw.
+void setCurrentRenderer(Target target, SDL_Renderer* renderer);
 
 // Bytes of the textures that live on the renderers now (images and text canvases), 4 a pixel.
 std::uint64_t textureBytes();
 
+// A decoded image. Pixels are held once: converted to ARGB8888 in the decoder's own buffer, and
+// for an image read from a file let go as soon as a renderer holds them as a texture (a large
+// sheet would otherwise sit in memory twice); they are decoded again only when something needs
+// them after that (a second renderer, a mask).
 struct ImageAsset {
-    std::string path;                // absolute
-    SDL_Surface* surface = nullptr;  // ARGB8888, straight alpha
+    std::string path;  // absolute
     int width = 0, height = 0;
+    bool opaque = false;  // every pixel at full alpha
     TextureSlots textures;
+
+    // The image as a texture of the target's renderer, made on first use.
+    SDL_Texture* texture(Target target, SDL_Renderer* renderer);
+    // The ARGB8888 pixels, straight alpha (decoded again when let go); null when the file is
+    // gone or changed size.
+    SDL_Surface* pixels();
+    bool holdsPixels() const { return surface_ != nullptr; }
     // Grey level per pixel (for masks), built on first use.
     const std::vector<std::uint8_t>& luminance();
+    ImageAsset() = default;
+    ImageAsset(const ImageAsset&) = delete;
+    ImageAsset& operator=(const ImageAsset&) = delete;
     ~ImageAsset();
 
+    // Engine internal: takes a decoded surface (converted in place where it can be).
+    bool adoptInternal(SDL_Surface* decoded, bool fromFile);
+
   private:
+    void releasePixels();
+    SDL_Surface* surface_ = nullptr;  // ARGB8888 (may be a view into storage_)
+    SDL_Surface* storage_ = nullptr;  // the decoder's surface when surface_ is a view of it
+    bool fromFile_ = false;           // pixels can be read again from `path`
     std::vector<std::uint8_t> luminance_;
 };
 using ImagePtr = std::shared_ptr<ImageAsset>;
@@ -60,9 +88,22 @@ using ImagePtr = std::shared_ptr<ImageAsset>;
 // Decodes a PNG/JPEG file (absolute path), shared while any object uses it; null when the file
 // is missing or not an image.
 ImagePtr loadImage(const std::string& absolutePath);
+// Starts decoding a file on a worker thread, for a large image needed soon: the loadImage that
+// follows takes the result (waiting for the rest if it is not done). Once decoded, the texture
+// is made on the main thread, in a frame of its own, for every renderer that draws.
+void preloadImage(const std::string& absolutePath);
 // Wraps a surface that the caller made (tests, generated art); takes ownership.
 ImagePtr adoptSurface(SDL_Surface* surface, std::string name);
 // Drops cached decodes (a file was rewritten under the same name).
 void clearImageCache();
+
+// Images decoded from files and still in use: how many, and their size at 4 bytes a pixel
+// (held once, as pixels or as a texture).
+struct ImageStats {
+    int count = 0;
+    std::size_t bytes = 0;
+    std::size_t pixelBytes = 0;  // of those, still held as decoded pixels
+};
+ImageStats imageStats();
 
 }  // namespace engine::render

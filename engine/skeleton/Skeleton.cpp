@@ -6,6 +6,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "engine/codec/Json.h"
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
 #include "engine/system/Log.h"
@@ -176,7 +177,7 @@ std::shared_ptr<SkeletonData> SkeletonData::load(const std::string& jsonPath, st
 
 std::shared_ptr<SkeletonData> SkeletonData::parse(const std::string& content, std::shared_ptr<Atlas> atlas,
                                                   double scale, std::string& error) {
-    const auto j = nlohmann::json::parse(content, nullptr, false);
+    const auto j = codec::parseJson(content);
     if (!j.is_object()) {
         error = "the skeleton is not a JSON object";
         return nullptr;

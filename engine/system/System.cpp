@@ -15,7 +15,6 @@
 #include "engine/fs/Fs.h"
 #include "engine/net/Net.h"
 #include "engine/system/Log.h"
-#include "engine/system/Settings.h"
 
 extern char** environ;
 
@@ -45,6 +44,9 @@ struct ListenerList {
 
 struct State {
     bool headless = true;  // until a window backend says otherwise
+    // Start-up's settings: they outlast a reset, as the settings file does.
+    std::optional<std::string> platform;
+    bool simulator = false;
     ListenerId nextId = 1;
     ListenerList<std::function<void(AppEvent)>> appListeners;
     ListenerList<std::function<void()>> memoryListeners;
@@ -59,6 +61,8 @@ struct State {
 void reset(State& s) {
     State fresh;
     fresh.headless = s.headless;
+    fresh.platform = s.platform;
+    fresh.simulator = s.simulator;
     std::swap(s, fresh);  // the old listeners go once the state is whole again
 }
 
@@ -116,7 +120,7 @@ bool isHeadless() {
 }
 
 std::string platformName() {
-    if (const auto& p = settings::current().platform) return *p;
+    if (const auto& p = state().platform) return *p;
     return hostInfo().sysname;
 }
 
@@ -151,7 +155,15 @@ std::string deviceId() {
 }
 
 bool isSimulator() {
-    return settings::current().simulator;
+    return state().simulator;
+}
+
+void setPlatform(std::optional<std::string> name) {
+    state().platform = std::move(name);
+}
+
+void setSimulator(bool on) {
+    state().simulator = on;
 }
 
 ListenerId addAppListener(std::function<void(AppEvent)> fn) {

@@ -3,6 +3,7 @@
 // opening an external address, leaving the application and the clipboard.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,15 +16,18 @@ namespace engine::system {
 void setHeadless(bool on);
 bool isHeadless();
 
-// The platform name: the "platform" setting when given ("Android", "iPhone OS"), else the host's.
+// The platform name: the one start-up set when it set one ("Android", "iPhone OS"), else the host's.
 std::string platformName();
 std::string platformVersion();
 std::string deviceModel();
 // A random identifier made on first use and kept in the documents folder ("device.id"),
 // so it is the same on every later call and run.
 std::string deviceId();
-// Whether the client runs as in the development simulator (the "simulator" setting).
+// Whether the client runs as in the development simulator (off until start-up turns it on).
 bool isSimulator();
+// Start-up's settings of the two above; absent: the host's name.
+void setPlatform(std::optional<std::string> name);
+void setSimulator(bool on);
 
 enum class AppEvent { Start, Suspend, Resume, Exit };
 using ListenerId = std::uint64_t;

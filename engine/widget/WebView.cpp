@@ -181,7 +181,7 @@ void WebView::request(const std::string& url) {
     stop();
     url_ = url;
     if (net::normalWebAddress(url).empty()) {
-        show(kWebRefused);
+        show(options_.refusedText);
         done("failed", "only http and https addresses are shown");
         return;
     }
@@ -191,7 +191,7 @@ void WebView::request(const std::string& url) {
         auto pin = self.lock();
         pending_ = 0;
         if (e.isError || e.status < 200 || e.status >= 300) {
-            show(kWebFailed);
+            show(options_.failedText);
             done("failed", e.isError ? e.errorMessage : "HTTP " + std::to_string(e.status));
             return;
         }

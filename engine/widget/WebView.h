@@ -17,6 +17,10 @@ struct WebViewOptions {
     bool transparent = false;  // no white page behind the text
     double fontSize = 24;
     Color textColor{0.1, 0.1, 0.1, 1};
+    // What the view shows instead of a page, in the program's own words: for an address it
+    // refuses, and for a page that did not load.
+    std::string refusedText{};
+    std::string failedText{};
 };
 
 // "loaded" once the text is shown; "failed" with the reason (refused address, no reply,
@@ -64,9 +68,5 @@ std::shared_ptr<WebView> newWebView(const WebViewOptions& options);
 // A page's text: tags removed (script, style and head with their content), entities decoded,
 // one line per block element, runs of white space folded.
 std::string htmlToText(const std::string& html);
-
-// Texts the view shows instead of a page.
-inline constexpr const char* kWebRefused = "无法打开该地址";
-inline constexpr const char* kWebFailed = "页面加载失败";
 
 }  // namespace engine::widget

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "config/settings.h"
 #include "engine/display/Display.h"
-#include "engine/system/Settings.h"
 #include "engine/system/System.h"
 #include "gamelib/fix.h"
 #include "kit_support.h"
@@ -198,9 +198,9 @@ namespace {
 class Clipboard : public kittest::KitTest {
   protected:
     void TearDown() override {
-        auto s = engine::settings::current();
+        auto s = config::current();
         s.simulator = false;
-        engine::settings::setCurrent(s);
+        config::setCurrent(s);
         KitTest::TearDown();
     }
 };
@@ -209,9 +209,9 @@ TEST_F(Clipboard, copies_except_in_the_simulator) {
     engine::system::clearClipboard();
     fix::copyText("邀请码123");
     EXPECT_EQ(engine::system::clipboardText(), "邀请码123");
-    auto s = engine::settings::current();
+    auto s = config::current();
     s.simulator = true;
-    engine::settings::setCurrent(s);
+    config::setCurrent(s);
     const int before = engine::stage()->numChildren();
     fix::copyText("x");
     EXPECT_EQ(engine::system::clipboardText(), "邀请码123");

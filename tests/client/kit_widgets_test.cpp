@@ -486,7 +486,10 @@ TEST_F(Widgets, stroke_text_copies_follow_the_text) {
     const auto lightWhite = *gColor::getColor("lightWhite");
     (void)lightWhite;
     t->setText("晋升");
-    for (auto& copy : t->strokeObjects) EXPECT_EQ(copy->text(), "晋升");
+    for (auto& copy : t->strokeObjects) {
+        EXPECT_EQ(copy->text(), "晋升");
+        EXPECT_TRUE(copy->sharesLayoutWith(*t->textObj));  // one layout and texture for all nine
+    }
     EXPECT_EQ(t->textObj->text(), "晋升");
     EXPECT_EQ(t->text(), "晋升");
     t->setFillColor(1, 0, 0);

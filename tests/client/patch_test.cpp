@@ -9,13 +9,13 @@
 #include <map>
 #include <thread>
 
+#include "config/settings.h"
 #include "devserver/Server.h"
 #include "engine/codec/Base64.h"
 #include "engine/codec/Cipher.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
 #include "engine/net/Net.h"
-#include "engine/system/Settings.h"
 #include "engine/system/System.h"
 #include "engine/widget/Alert.h"
 #include "gamelib/gNet.h"
@@ -33,20 +33,20 @@ class Patches : public testsupport::TransportEnv {
     void SetUp() override {
         TransportEnv::SetUp();
         keys = security::makeKeyPair();
-        engine::settings::Settings settings;
+        config::Settings settings;
         settings.patchPublicKey = keys.first;
-        engine::settings::setCurrent(settings);
+        config::setCurrent(settings);
         std::filesystem::create_directories(doc("patch"));
     }
     void TearDown() override {
-        engine::settings::setCurrent({});
+        config::setCurrent({});
         TransportEnv::TearDown();
     }
-    std::string patchText(const json& modules, const std::string& secret = "") {
-        return *security::makePatch(modules.dump(), secret.empty() ? keys.second : secret);
+    std::string patchText(const json& modules, const std::string& version, const std::string& secret = "") {
+        return *security::makePatch(modules.dump(), version, secret.empty() ? keys.second : secret);
     }
     void writePatch(const std::string& version, const json& modules) {
-        writeDoc("patch/" + version + ".crc", patchText(modules));
+        writeDoc("patch/" + version + ".crc", patchText(modules, version));
     }
     static std::string mailModule(const std::string& title) { return json{{"title", title}}.dump(); }
 
@@ -76,12 +76,13 @@ TEST_F(Patches, the_built_in_version_file_itself_sorts_after_the_version_and_loa
 TEST_F(Patches, unsigned_tampered_and_foreign_patches_are_skipped) {
     writeDoc("patch/201801010000.crc",
              codec::base64Encode(json{{"data.clientData", mailModule("unsigned")}}.dump()));
-    auto tampered = *codec::base64Decode(patchText({{"data.clientData", mailModule("tampered")}}));
+    auto tampered =
+        *codec::base64Decode(patchText({{"data.clientData", mailModule("tampered")}}, "201802010000"));
     tampered[tampered.size() - 3] ^= 0x20;
     writeDoc("patch/201802010000.crc", codec::base64Encode(tampered));
     const auto foreign = security::makeKeyPair();
     writeDoc("patch/201803010000.crc",
-             patchText({{"data.clientData", mailModule("foreign")}}, foreign.second));
+             patchText({{"data.clientData", mailModule("foreign")}}, "201803010000", foreign.second));
     writeDoc("patch/201804010000.crc", "not even base64 ***");
     hotMod::init(hotMod::kCodeVersion);
     EXPECT_EQ(hotMod::timever, hotMod::kCodeVersion);
@@ -89,12 +90,26 @@ TEST_F(Patches, unsigned_tampered_and_foreign_patches_are_skipped) {
     EXPECT_TRUE((*requireFix::require("data.clientData")).contains("servantProps"));  // the built-in one
 }
 
+TEST_F(Patches, a_renamed_patch_fails_its_check_is_removed_and_blocks_nothing) {
+    // An old signed patch renamed to a newer version, and to one far in the future.
+    const auto old = patchText({{"data.clientData", mailModule("old content")}}, "201801010000");
+    writeDoc("patch/201805010000.crc", old);
+    writeDoc("patch/999912312359.crc", old);
+    writePatch("201803010000", {{"data.clientData", mailModule("genuine")}});
+    hotMod::init(hotMod::kCodeVersion);
+    EXPECT_EQ(hotMod::timever, "201803010000");
+    EXPECT_EQ((*requireFix::require("data.clientData"))["title"], "genuine");
+    EXPECT_FALSE(std::filesystem::exists(doc("patch/201805010000.crc")));
+    EXPECT_FALSE(std::filesystem::exists(doc("patch/999912312359.crc")));
+    EXPECT_TRUE(std::filesystem::exists(doc("patch/201803010000.crc")));
+}
+
 TEST_F(Patches, only_data_modules_are_patched_and_a_non_object_patch_still_sets_timever) {
     writePatch("201801010000", {{"gamelib.gNet", "return {}"},
                                 {"data.runtimeData", "{}"},
                                 {"data.../../etc", "{}"},
                                 {"data.clientData", mailModule("ok")}});
-    writeDoc("patch/201802010000.crc", *security::makePatch("[1,2,3]", keys.second));
+    writeDoc("patch/201802010000.crc", *security::makePatch("[1,2,3]", "201802010000", keys.second));
     hotMod::init(hotMod::kCodeVersion);
     EXPECT_EQ(hotMod::tPackageContentCache.size(), 1u);
     EXPECT_TRUE(hotMod::tPackageContentCache.contains("data.clientData"));
@@ -234,7 +249,7 @@ TEST_F(HotUpdate, only_a_greater_server_version_offers_the_download) {
 
 TEST_F(HotUpdate, downloads_verifies_and_installs_with_the_patch_file_last) {
     offer("p1.zip",
-          {{"201805010000.crc", patchText({{"data.clientData", mailModule("hot")}})},
+          {{"201805010000.crc", patchText({{"data.clientData", mailModule("hot")}}, "201805010000")},
            {"extra/readme.txt", "notes"}},
           "201805010000");
     EXPECT_TRUE(queueFront.spinner);
@@ -248,9 +263,51 @@ TEST_F(HotUpdate, downloads_verifies_and_installs_with_the_patch_file_last) {
     EXPECT_EQ(readDoc("patch/extra/readme.txt"), "notes");
     ok();
     EXPECT_EQ(exits, 1);
-    // The next start loads it.
+    // The next start loads it; nothing of the download is left in the temporary folder.
     hotMod::init(hotMod::kCodeVersion);
     EXPECT_EQ(hotMod::timever, "201805010000");
+    EXPECT_TRUE(std::filesystem::is_empty(engine::paths::tempDir()));
+}
+
+TEST_F(HotUpdate, renamed_and_old_patches_are_refused_then_a_genuine_newer_one_installs) {
+    // Left by an attack on an earlier run: both are removed at start and block nothing.
+    const auto old = patchText({{"data.clientData", mailModule("old")}}, "201801010000");
+    writeDoc("patch/201805010000.crc", old);
+    writeDoc("patch/999912312359.crc", old);
+    hotMod::init(hotMod::kCodeVersion);
+    EXPECT_EQ(hotMod::timever, hotMod::kCodeVersion);
+    EXPECT_TRUE(std::filesystem::is_empty(doc("patch")));
+
+    struct Offer {
+        std::string archive, name, content;
+    };
+    const std::vector<Offer> refused = {
+        {"renamed.zip", "201806010000.crc", old},
+        {"future.zip", "999912312359.crc", old},
+        // Signed for its version, but not above the code in use.
+        {"older.zip", "201601010000.crc", patchText({{"data.clientData", mailModule("x")}}, "201601010000")},
+    };
+    for (const auto& o : refused) {
+        offer(o.archive, {{o.name, o.content}}, "201806010000");
+        run();
+        ASSERT_FALSE(alerts.empty()) << o.archive;
+        EXPECT_EQ(alerts.back(), "补丁更新/补丁安装失败！请重启游戏！/1") << o.archive;
+        EXPECT_TRUE(std::filesystem::is_empty(doc("patch"))) << o.archive;
+        EXPECT_TRUE(std::filesystem::is_empty(engine::paths::tempDir())) << o.archive;
+    }
+
+    // The next start: still the built-in code, so the genuine patch is offered and installed.
+    hotMod::init(hotMod::kCodeVersion);
+    EXPECT_EQ(hotMod::timever, hotMod::kCodeVersion);
+    const auto genuine = patchText({{"data.clientData", mailModule("genuine")}}, "201806010000");
+    const int offered = dialogs;
+    offer("good.zip", {{"201806010000.crc", genuine}}, "201806010000");
+    EXPECT_EQ(dialogs, offered + 1);
+    run();
+    EXPECT_EQ(okLines, (std::vector<std::string>{"下载完成，请重启游戏！"}));
+    hotMod::init(hotMod::kCodeVersion);
+    EXPECT_EQ(hotMod::timever, "201806010000");
+    EXPECT_EQ((*requireFix::require("data.clientData"))["title"], "genuine");
 }
 
 namespace {
@@ -284,10 +341,10 @@ TEST_F(HotUpdate, a_patch_downloaded_to_another_filesystem_installs) {
         GTEST_SKIP() << "no second filesystem for the temporary folder";
     }
     engine::paths::setTempDir(shm.string());
-    offer(
-        "p2.zip",
-        {{"201806010000.crc", patchText({{"data.clientData", mailModule("far")}})}, {"extra/notes.txt", "n"}},
-        "201806010000");
+    offer("p2.zip",
+          {{"201806010000.crc", patchText({{"data.clientData", mailModule("far")}}, "201806010000")},
+           {"extra/notes.txt", "n"}},
+          "201806010000");
     run();
     std::filesystem::remove_all(shm, ec);
     EXPECT_TRUE(alerts.empty());
@@ -305,7 +362,7 @@ TEST_F(HotUpdate, a_failed_move_leaves_staging_and_the_patch_folder_as_they_were
     writeDoc("patch/201805010000.crc/blocker", "x");
     const auto before = tree(doc("patch"));
     offer("p3.zip",
-          {{"201805010000.crc", patchText({{"data.clientData", mailModule("new")}})},
+          {{"201805010000.crc", patchText({{"data.clientData", mailModule("new")}}, "201805010000")},
            {"extra/readme.txt", "new notes"},
            {"fresh/deep/more.txt", "more"}},
           "201805010000");

@@ -1,19 +1,25 @@
 // The road a new player takes, on the headless engine against the local server: launch screen,
 // login scene, account box, consent, registration, area screen and list, a refused area, role
 // creation, configuration sync, opening story and the hand-over to the home hub; then a second
-// run of the same data directory that logs in by itself.
+// run of the same data directory that logs in by itself. A scripted session with typed passwords
+// leaves no secret in any file of the data folder and keeps a save it could not read.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "config/settings.h"
 #include "data/clientData.h"
 #include "data/runtimeData.h"
 #include "data/storageData.h"
 #include "engine/codec/Cipher.h"
 #include "engine/core/Loop.h"
 #include "engine/display/Text.h"
+#include "engine/driver/Driver.h"
 #include "engine/fs/Fs.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Composer.h"
-#include "engine/system/Settings.h"
 #include "engine/widget/ScrollView.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
@@ -37,12 +43,12 @@ namespace {
 class Road : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::settings::Settings s;
+        config::Settings s;
         s.lineUrl = app.server().baseUrl() + "/Lines_KORVAST/lines";
         s.canPrint = 1;  // plain bodies: the shared server has its own key
         s.isOurSDK = 1;
         s.platform = "Android";
-        engine::settings::setCurrent(s);
+        config::setCurrent(s);
         sdk::resetForTests();
         sdkui::resetForTests();
         startup::resetForTests();
@@ -52,7 +58,7 @@ class Road : public ::testing::Test {
         startup::resetForTests();
         sdkui::resetForTests();
         sdk::resetForTests();
-        engine::settings::setCurrent({});
+        config::setCurrent({});
     }
     std::string current() const { return engine::composer::getSceneName("current"); }
     // Runs the clock in small steps until the condition holds (at most `ms`).
@@ -242,16 +248,17 @@ TEST_F(Road, a_start_applies_an_encrypted_signed_patch_from_documents) {
         {"roleIndex", json::array({{{"roleType", 0}, {"roleID", 0}, {"name", ""}}})},
         {"passText", json::array({json::array({json::array({{{"roleIndex", 1}, {"content", "补丁"}}})})})}};
     nativeBridge::install(nativeBridge::makeNative(wireKey));
-    const auto patch = security::makePatch(json{{"data.passStory", story.dump()}}.dump(), publisher.second);
+    const auto patch =
+        security::makePatch(json{{"data.passStory", story.dump()}}.dump(), "201801010000", publisher.second);
     ASSERT_TRUE(patch);
     nativeBridge::install(nativeBridgeStub::make());
     ASSERT_TRUE(engine::fs::makeDirs(app.docs() + "/patch"));
     ASSERT_TRUE(engine::fs::writeFile(app.docs() + "/patch/201801010000.crc", *patch));
-    auto settings = engine::settings::current();
+    auto settings = config::current();
     settings.canPrint = 0;
     settings.wireKey = wireKey;
     settings.patchPublicKey = publisher.first;
-    engine::settings::setCurrent(settings);
+    config::setCurrent(settings);
     startup::run();
     EXPECT_EQ(hotMod::timever, "201801010000");
     EXPECT_EQ(clientData::data["passStory"], story);
@@ -340,6 +347,77 @@ TEST_F(Road, the_login_callback_takes_special_and_a_late_result_changes_nothing)
     EXPECT_EQ(userModel::routeChange, 1);
     ASSERT_TRUE(until([&] { return app.server().requests().back().path == "/Lines_KORVAST/lines-10.aspx"; }));
     userModel::routeChange = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A scripted session in plain mode (readable bodies, debug printing on) with the account and password
+// typed into the box, over a data folder whose save cannot be read.
+TEST_F(Road, a_scripted_session_leaves_no_secret_in_the_data_folder_and_keeps_an_unreadable_save) {
+    auto expectNoSecret = [&](const std::vector<std::string>& secrets) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(app.docs())) {
+            if (!entry.is_regular_file()) continue;
+            const auto content = engine::fs::readFile(entry.path()).value_or("");
+            for (const auto& secret : secrets)
+                EXPECT_EQ(content.find(secret), std::string::npos) << secret << " in " << entry.path();
+        }
+    };
+    // A save that no one can read, root included: a folder where the file should be.
+    const std::string kept = "{\"UserData\":{\"nickName\":\"an older save\"}}";
+    std::filesystem::create_directory(app.docs() + "/data.json");
+    std::ofstream(app.docs() + "/data.json/save.bin", std::ios::binary) << kept;
+
+    const std::string name = "secret" + std::to_string(::getpid() % 100000);
+    const std::string password = "Pw" + std::to_string(::getpid() % 100000) + "zq";
+    startup::run();
+    const auto result = engine::driver::runScriptText(
+        "wait 3200\n"
+        "tap inputAccount\n"
+        "type inputAccount " +
+        name +
+        "\n"
+        "tap inputPassword\n"
+        "type inputPassword " +
+        password +
+        "\n"
+        "tap btnBottom\n"
+        "wait 400\n"
+        "tap consentPopup/btnOk\n"
+        "wait 1500\n"
+        "tap gRoute/btnEnter\n"
+        "wait 1500\n"
+        "tap gCreateBtn/btnRandomName\n"
+        "wait 100\n"
+        "tap btnCreate\n"
+        "wait 2500\n");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(app.server().received("Register").at(0)["firstPwd"], password);
+    EXPECT_EQ(engine::composer::getSceneName("current"), "scene.default.storyView");
+    EXPECT_EQ(userModel::data.session, "SESS-NEW");
+    storageData::saveStroage();
+    // Requests and replies carrying the session went through the log, masked.
+    EXPECT_NE(engine::fs::readFile(app.docs() + "/output.txt").value_or("").find("\"session\":\"***\""),
+              std::string::npos);
+    expectNoSecret({password, "SESS-NEW"});
+
+    // A second start logs in with the saved password by itself and enters the area.
+    sdkui::resetForTests();
+    sdk::resetForTests();
+    startup::resetForTests();
+    gNet::resetForTests();
+    startup::run();
+    ASSERT_TRUE(engine::driver::runScriptText("wait 4000\ntap gRoute/btnEnter\nwait 1500\n").ok);
+    EXPECT_EQ(app.server().received("Login").at(0)["passWord"], password);
+    EXPECT_EQ(userModel::data.session, "SESS-OLD");
+    storageData::saveStroage();
+    expectNoSecret({password, "SESS-NEW", "SESS-OLD"});
+
+    // The unreadable save, moved aside as it was, and why.
+    EXPECT_EQ(engine::fs::readFile(app.docs() + "/data.json.bad/save.bin"), kept);
+    EXPECT_NE(engine::fs::readFile(app.docs() + "/error.txt").value_or("").find("data.json cannot be read"),
+              std::string::npos);
 }
 
 }  // namespace

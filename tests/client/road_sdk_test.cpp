@@ -1,11 +1,11 @@
 // The channel SDK facade, the channels and the route-line and user-centre requests.
 #include <gtest/gtest.h>
 
+#include "config/settings.h"
 #include "data/runtimeData.h"
 #include "data/storageData.h"
 #include "engine/display/Container.h"
 #include "engine/input/Input.h"
-#include "engine/system/Settings.h"
 #include "engine/widget/TableView.h"
 #include "model/userModel.h"
 #include "road_support.h"
@@ -38,7 +38,7 @@ TEST_F(Facade, route_suffix_test_payment_beats_the_route_switch) {
     }
     // The test network takes its row from the development table, whatever the suffix says.
     sdk::state.testNetMode = 1;
-    EXPECT_EQ(channelConfig::getRouteUrl(200), engine::settings::current().testLineUrls[0]);
+    EXPECT_EQ(channelConfig::getRouteUrl(200), config::current().testLineUrls[0]);
 }
 
 TEST_F(Facade, route_data_is_fetched_once_then_answered_from_the_cache_in_the_same_call) {
@@ -84,9 +84,9 @@ TEST_F(Facade, a_newer_client_version_keeps_the_data_and_calls_nothing_back) {
 
 TEST_F(Facade, route_failures_report_304_and_a_transport_error_retries_the_same_address) {
     // Nothing listens on port 1: a transport error.
-    auto s = engine::settings::current();
+    auto s = config::current();
     s.lineUrl = "http://127.0.0.1:1/Lines_KORVAST/lines";
-    engine::settings::setCurrent(s);
+    config::setCurrent(s);
     sdk::_requestRouteData([](const json&) {});
     runUntil([&] { return !dialogs.empty(); });
     ASSERT_EQ(dialogs.size(), 1u);
@@ -101,7 +101,7 @@ TEST_F(Facade, route_failures_report_304_and_a_transport_error_retries_the_same_
     // An empty answer and one that is not JSON: a toast each, no callback.
     server().reply("Route", "");
     s.lineUrl = server().lineUrl();
-    engine::settings::setCurrent(s);
+    config::setCurrent(s);
     bool called = false;
     sdk::_requestRouteData([&](const json&) { called = true; });
     runUntil([&] { return !toasts.empty(); });

@@ -2,11 +2,11 @@
 
 #include <atomic>
 
+#include "config/settings.h"
 #include "data/runtimeData.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Paths.h"
 #include "engine/net/Net.h"
-#include "engine/system/Settings.h"
 #include "gamelib/gNet.h"
 #include "model/userModel.h"
 #include "sdks/model/sdkui.h"
@@ -56,10 +56,10 @@ void RoadEnv::SetUp() {
     netModule::setPoster(nullptr);
     userModel::init();
     userModel::routeChange = 0;
-    engine::settings::Settings settings;
+    config::Settings settings;
     settings.lineUrl = server().lineUrl();
     settings.testLineUrls = {server().lineUrl() + ".aspx"};
-    engine::settings::setCurrent(settings);
+    config::setCurrent(settings);
     auto bridge = nativeBridgeStub::make();
     recordReports(bridge);
     nativeBridge::install(bridge);
@@ -102,7 +102,7 @@ void RoadEnv::TearDown() {
     sdkui::resetForTests();
     sdk::resetForTests();
     gNet::resetForTests();
-    engine::settings::setCurrent({});
+    config::setCurrent({});
     TransportEnv::TearDown();
 }
 

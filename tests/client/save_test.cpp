@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <functional>
 
 #include "data/runtimeData.h"
 #include "data/storageData.h"
@@ -124,8 +126,62 @@ TEST_F(Save, unreadable_save_gives_defaults_and_is_kept_aside) {
     auto sealed = readDoc("data.json");
     sealed[sealed.size() / 2] = sealed[sealed.size() / 2] == 'A' ? 'B' : 'A';
     writeDoc("data.json", sealed);
+    std::filesystem::remove(doc("data.json.bad"));
     restart();
     EXPECT_EQ(readDoc("data.json.bad"), sealed);
+}
+
+TEST_F(Save, a_save_that_exists_but_cannot_be_read_is_kept_byte_for_byte) {
+    // A folder named data.json cannot be read even by root; a file without read permission
+    // stops every other user (the row is skipped when the tests run as root, as in CI).
+    const std::string bytes = "{\"UserData\":{\"nickName\":\"kept\"}}";
+    struct Case {
+        std::string name;
+        std::function<void()> make;
+        std::string aside;  // what to compare: the file aside, or the file inside the folder aside
+    };
+    const std::vector<Case> cases = {
+        {"folder",
+         [&] {
+             std::filesystem::create_directory(doc("data.json"));
+             writeDoc("data.json/inner.bin", bytes);
+         },
+         "data.json.bad/inner.bin"},
+        {"no permission",
+         [&] {
+             writeDoc("data.json", bytes);
+             ::chmod(doc("data.json").c_str(), 0);
+         },
+         "data.json.bad.2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.name == "no permission" && ::geteuid() == 0) continue;  // root reads it anyway
+        c.make();
+        restart();
+        EXPECT_EQ(storageData::data["UserData"]["nickName"], "");  // the defaults
+        ::chmod(doc(c.aside).c_str(), 0600);
+        EXPECT_EQ(readDoc(c.aside), bytes);
+        EXPECT_NE(readDoc("error.txt").find("data.json cannot be read"), std::string::npos);
+        // The game saves into a fresh file and never touches what was kept.
+        storageData::data["UserData"]["nickName"] = "new";
+        ASSERT_TRUE(storageData::saveStroage());
+        EXPECT_EQ(readDoc(c.aside), bytes);
+        restart();
+        EXPECT_EQ(storageData::data["UserData"]["nickName"], "new");
+        std::filesystem::remove(doc("data.json"));
+    }
+    EXPECT_NE(readDoc("error.txt").find("kept as data.json.bad"), std::string::npos);
+}
+
+TEST_F(Save, a_second_unusable_save_never_overwrites_the_first) {
+    for (const char* content : {"first broken", "second broken", "third broken"}) {
+        writeDoc("data.json", content);
+        restart();
+    }
+    EXPECT_EQ(readDoc("data.json.bad"), "first broken");
+    EXPECT_EQ(readDoc("data.json.bad.2"), "second broken");
+    EXPECT_EQ(readDoc("data.json.bad.3"), "third broken");
 }
 
 TEST_F(Save, older_save_gains_missing_defaults_and_keeps_its_values) {

@@ -1,11 +1,11 @@
 // The request queue and the transport against the local server over real HTTP on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include "config/settings.h"
 #include "data/runtimeData.h"
 #include "devserver/Server.h"
 #include "engine/core/Loop.h"
 #include "engine/net/Net.h"
-#include "engine/system/Settings.h"
 #include "gamelib/gNet.h"
 #include "model/userModel.h"
 #include "sdks/nativeBridge.h"
@@ -136,14 +136,14 @@ TEST_F(LocalServer, refusal_from_the_server_shows_its_message_and_a_dead_port_co
 }
 
 TEST_F(LocalServer, log_upload_sends_the_file_with_its_info_header) {
-    engine::settings::Settings settings;
+    config::Settings settings;
     settings.logUploadHost = "127.0.0.1:" + std::to_string(server->port());
-    engine::settings::setCurrent(settings);
+    config::setCurrent(settings);
     writeDoc("output.txt", "line one\n");
     bool completed = false;
     gNet::upload("", [&] { completed = true; });
     runUntil([&] { return !frontend->toasts.empty(); });
-    engine::settings::setCurrent({});
+    config::setCurrent({});
     ASSERT_EQ(frontend->toasts, (std::vector<std::string>{"上传成功！"}));
     EXPECT_TRUE(completed);
     EXPECT_FALSE(frontend->spinner);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "config/settings.h"
 #include "data/runtimeData.h"
 #include "engine/codec/Cipher.h"
-#include "engine/system/Settings.h"
 #include "gamelib/gNet.h"
 #include "model/userModel.h"
 #include "sdks/nativeBridge.h"
@@ -29,10 +29,10 @@ class Wire : public testsupport::TransportEnv {
               {{"areaType", 13}, {"ser_Url", "http://127.0.0.1:1/game/13"}}}},
             {"other", {{"rec_Url", "http://127.0.0.1:1/pay"}, {"chatUrl", "http://127.0.0.1:1/chat"}}}};
         runtimeData::setAreaType(12);
-        engine::settings::setCurrent({});
+        config::setCurrent({});
     }
     void TearDown() override {
-        engine::settings::setCurrent({});
+        config::setCurrent({});
         TransportEnv::TearDown();
     }
     void send(const std::string& cmd, json fields = json::object()) {
@@ -112,9 +112,9 @@ TEST_F(Wire, area_rank_address_must_be_http_on_an_allowed_host_and_missing_addre
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         testsupport::TransportServers local;
-        engine::settings::Settings settings;
+        config::Settings settings;
         settings.areaRankHosts = c.hosts;
-        engine::settings::setCurrent(settings);
+        config::setCurrent(settings);
         runtimeData::data.areaRankUrl = c.url;
         EXPECT_EQ(netModule::addressFor("010100_RC").has_value(), c.sent);
         local.reply("010100_RC", {{"stat", 1}});

@@ -101,6 +101,34 @@ TEST_F(GDebug, passwords_tokens_and_sessions_never_reach_the_log) {
     EXPECT_NE(log.find("\"name\":\"ok\""), std::string::npos);
 }
 
+TEST_F(GDebug, text_masking_reads_every_written_form_in_one_pass) {
+    struct Case {
+        std::string text, masked;
+    };
+    const std::vector<Case> cases = {
+        {"session: abc", "session: ***"},
+        {"'pwd': 'x y', 'n': 1", "'pwd': '***', 'n': 1"},
+        {R"({"passWord" : "a\"b", "user":"u"})", R"({"passWord" : "***", "user":"u"})"},
+        {R"({"token":{"a":[1,"]"]},"k":2})", R"({"token":***,"k":2})"},
+        {"x=1&SessionID=99&y=2", "x=1&SessionID=***&y=2"},
+        {"pwd", "pwd"},
+        {"\"pwd", "\"pwd"},
+        {"tokens are fine, pwd=", "tokens are fine, pwd=***"},
+        {"名字: 张三 pwd:秘密", "名字: 张三 pwd:***"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(gDebug::maskText(c.text), c.masked) << c.text;
+
+    // Long runs of letters or digits and deep nesting cost one pass, never a recursion.
+    const std::string word(1 << 20, 'a');
+    EXPECT_EQ(gDebug::maskText(word), word);
+    EXPECT_EQ(gDebug::maskText("{\"session\":\"" + word + "\"}"), "{\"session\":\"***\"}");
+    const std::string deep = "{\"token\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_EQ(gDebug::maskText(deep), "{\"token\":***}");
+    nlohmann::json nested = "pwd=inner";
+    for (int i = 0; i < 1000; ++i) nested = nlohmann::json::array({nested});
+    EXPECT_EQ(gDebug::maskJson(nested).dump().find("inner"), std::string::npos);
+}
+
 TEST_F(GDebug, an_error_at_the_top_of_the_loop_is_logged_and_the_client_goes_on) {
     int turns = 0;
     // Not hex digits: the trace below holds addresses.

@@ -90,7 +90,7 @@ TEST_F(GFileCache, indexes_are_rebuilt_from_disk) {
     engine::fs::makeDirs(docs("assets/zip"));
     for (const char* f : {"active5_3.zip", "active8_1.zip", "active9_1.zip", "notes.txt"})
         engine::fs::writeFile(docs(std::string("assets/zip/") + f), "z");
-    gFileCache::initActiveZipPathCache();
+    gFileCache::initActiveZipPathCache(serverData::data["allpowerful"]);
     EXPECT_EQ(gFileCache::activeZipIndex,
               (std::map<std::string, std::string>{{"active5", "assets/zip/active5_3.zip"}}));
     EXPECT_FALSE(engine::fs::exists(docs("assets/zip/active8_1.zip")));  // configured in another version

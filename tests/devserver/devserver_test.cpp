@@ -8,8 +8,8 @@
 
 #include "devserver/Server.h"
 #include "devserver/Settings.h"
-#include "engine/codec/Body.h"
 #include "support/TestEnv.h"
+#include "wire/Body.h"
 
 namespace {
 
@@ -104,6 +104,7 @@ TEST_F(DevServerTest, BodiesThatDoNotDecodeAreRefused) {
         codec::encodeBody(json, Encoding::zsdat, codec::Key::random()),  // foreign key
         "light=not json",
         "light=[1,2]",
+        "light={\"cmd\":" + std::string(300, '[') + std::string(300, ']') + "}",  // too deep
     };
     for (const auto& body : bodies) {
         auto res = client_->Post("/game/1001", body, "application/x-www-form-urlencoded");
@@ -254,15 +255,19 @@ TEST(DevServerSettings, ShippedDevelopmentSettingsHoldAKey) {
 }
 
 TEST(DevServerStart, BrokenFixturesAreNamed) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("devserver-fixtures-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "080100.json") << "{ not json";
-    devserver::Server server({dir.string(), codec::Key::random(), "", 0});
-    std::string error;
-    EXPECT_FALSE(server.start(&error));
-    EXPECT_NE(error.find("080100.json"), std::string::npos) << error;
-    std::filesystem::remove_all(dir);
+    // A fixture nested 100,000 deep is refused as broken, not walked until the stack runs out.
+    for (const std::string& text :
+         {std::string("{ not json"), std::string(100000, '[') + std::string(100000, ']')}) {
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("devserver-fixtures-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "080100.json") << text;
+        devserver::Server server({dir.string(), codec::Key::random(), "", 0});
+        std::string error;
+        EXPECT_FALSE(server.start(&error));
+        EXPECT_NE(error.find("080100.json"), std::string::npos) << error;
+        std::filesystem::remove_all(dir);
+    }
 }
 
 }  // namespace

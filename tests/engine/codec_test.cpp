@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/codec/Base64.h"
-#include "engine/codec/Body.h"
 #include "engine/codec/Cipher.h"
 #include "engine/codec/Compress.h"
+#include "wire/Body.h"
 
 namespace {
 

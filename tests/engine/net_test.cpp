@@ -54,24 +54,27 @@ struct Received {
 struct LocalServer : testsupport::LocalHttp {
     std::atomic<bool> stopping{false};
     std::atomic<bool> clientSawProgress{false};
+    std::atomic<std::int64_t> streamed{0};
     Received got;
 
     LocalServer() {
         server.Get("/file", [this](const httplib::Request&, httplib::Response& res) {
             // Streamed in pieces; after the first one the rest waits (a bounded while) until the
             // client has reported progress, so a loaded machine cannot fold the body into one read.
-            res.set_content_provider(
-                kFileSize, "application/octet-stream",
-                [this](size_t offset, size_t length, httplib::DataSink& sink) {
-                    for (int i = 0; offset > 0 && i < 200 && !clientSawProgress && !stopping; ++i)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                    const std::string all = pattern(kFileSize);
-                    const size_t n = std::min<size_t>(length, 16 * 1024);
-                    sink.write(all.data() + offset, n);
-                    return true;
-                });
+            res.set_content_provider(kFileSize, "application/octet-stream",
+                                     [this](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         for (int i = 0;
+                                              offset > 0 && i < 200 && !clientSawProgress && !stopping; ++i)
+                                             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                         const std::string all = pattern(kFileSize);
+                                         const size_t n = std::min<size_t>(length, 16 * 1024);
+                                         sink.write(all.data() + offset, n);
+                                         return true;
+                                     });
         });
-        server.Get("/quick", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+        server.Get("/quick", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hi", "text/plain");
+        });
         server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("nope", "text/plain");
@@ -88,6 +91,41 @@ struct LocalServer : testsupport::LocalHttp {
                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/file"); });
         server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/passwd");
+        });
+        // An endless reply, streamed until the client hangs up (or 1 GB went out).
+        server.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [this](size_t, httplib::DataSink& sink) {
+                                                 static const std::string chunk(64 * 1024, 'x');
+                                                 if (stopping || streamed >= (std::int64_t{1} << 30)) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 if (!sink.write(chunk.data(), chunk.size())) return false;
+                                                 streamed += static_cast<std::int64_t>(chunk.size());
+                                                 return true;
+                                             });
+        });
+        server.Get("/announced", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(3 * 1024 * 1024, 'y'), "text/plain");
+        });
+        server.Post("/post-307",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo", 307); });
+        server.Post("/post-303", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/missing", 303);
+        });
+        server.Post("/post-away", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://localhost:" + std::to_string(port) + "/echo", 307);
+        });
+        server.Get("/get-away", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://localhost:" + std::to_string(port) + "/missing", 302);
+        });
+        server.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            const int left = std::stoi(req.matches[1].str());
+            if (left == 0)
+                res.set_content("arrived", "text/plain");
+            else
+                res.set_redirect("/hop/" + std::to_string(left - 1));
         });
         server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             for (int i = 0; i < 100 && !stopping; ++i)
@@ -384,3 +422,136 @@ TEST_F(NetTest, a_waiting_advance_holds_the_clock_for_the_wire_and_delivers_in_t
     loop::removeHook(input);
     loop::removeHook(timers);
 }
+
+namespace {
+
+TEST_F(NetTest, replies_and_downloads_beyond_their_limit_are_cut_off_as_errors) {
+    // Streamed without a length: the transfer stops soon after the limit, not at the end.
+    net::Options o;
+    o.maxBytes = 1024 * 1024;
+    net::request(srv.url("/endless"), "GET", record(), o);
+    ASSERT_TRUE(finish());
+    EXPECT_TRUE(events.back().isError);
+    EXPECT_NE(events.back().errorMessage.find("larger than 1048576"), std::string::npos);
+    EXPECT_TRUE(events.back().response.empty());
+    EXPECT_LT(srv.streamed.load(), std::int64_t{64} * 1024 * 1024);
+
+    // An announced length beyond the limit is refused; within it the reply arrives.
+    for (const std::int64_t limit : {std::int64_t{1024 * 1024}, std::int64_t{4 * 1024 * 1024}}) {
+        events.clear();
+        net::Options small;
+        small.maxBytes = limit;
+        net::request(srv.url("/announced"), "GET", record(), small);
+        ASSERT_TRUE(finish());
+        EXPECT_EQ(events.back().isError, limit < 3 * 1024 * 1024) << limit;
+    }
+
+    events.clear();
+    net::Options d;
+    d.maxBytes = 100 * 1024;
+    ASSERT_TRUE(fs::writeFile(dir / "docs/f.bin", "old"));
+    net::download(srv.url("/file"), dir / "docs/f.bin", record(), d);
+    ASSERT_TRUE(finish());
+    EXPECT_TRUE(events.back().isError);
+    EXPECT_EQ(fs::readFile(dir / "docs/f.bin"), "old");
+    EXPECT_EQ(fs::list(dir / "docs"), (std::vector<std::string>{"f.bin"}));
+}
+
+TEST_F(NetTest, the_programs_limits_apply_where_a_transfer_names_none) {
+    struct Reset {
+        ~Reset() { net::setSizeLimits(0, 0); }
+    } reset;
+    net::setSizeLimits(1024 * 1024, 0);
+    net::request(srv.url("/announced"), "GET", record());
+    ASSERT_TRUE(finish());
+    EXPECT_TRUE(events.back().isError);
+
+    events.clear();
+    net::Options own;
+    own.maxBytes = 4 * 1024 * 1024;  // a transfer's own limit comes first
+    net::request(srv.url("/announced"), "GET", record(), own);
+    ASSERT_TRUE(finish());
+    EXPECT_FALSE(events.back().isError);
+
+    events.clear();
+    net::setSizeLimits(0, 0);  // the defaults again
+    net::request(srv.url("/announced"), "GET", record());
+    ASSERT_TRUE(finish());
+    EXPECT_FALSE(events.back().isError);
+}
+
+TEST_F(NetTest, redirect_rules_per_hop) {
+    struct Case {
+        const char *from, *to;
+        int hops;
+        bool post;
+        const char* refusal;  // "" when followed
+    };
+    const Case cases[] = {
+        {"http://a.example/x", "http://b.example/y", 0, false, ""},
+        {"http://a.example/x", "https://A.example/y", 0, true, ""},
+        {"https://a.example/x", "http://a.example/y", 0, false, "from https to http"},
+        {"http://a.example/x", "http://b.example/y", 0, true, "POST to another host"},
+        {"http://a.example/x", "ftp://a.example/y", 0, false, "non-web"},
+        {"http://a.example/x", "http://a.example/y", net::kMaxRedirects, false, "more than"},
+    };
+    for (const auto& c : cases) {
+        const auto why = net::redirectRefusal(c.from, c.to, c.hops, c.post);
+        if (*c.refusal == '\0')
+            EXPECT_EQ(why, "") << c.to;
+        else
+            EXPECT_NE(why.find(c.refusal), std::string::npos) << c.to << ": " << why;
+    }
+}
+
+TEST_F(NetTest, redirects_are_followed_on_the_wire_as_the_rules_say) {
+    struct Case {
+        std::string path, method;
+        bool isError;
+        long status;
+        std::string response;
+    };
+    const Case cases[] = {
+        {"/post-307", "POST", false, 201, "echo:body"},  // same host: the POST is sent again
+        {"/post-303", "POST", false, 404, "nope"},       // "see other": fetched with GET
+        {"/post-away", "POST", true, 307, ""},           // never to another host
+        {"/get-away", "GET", false, 404, "nope"},        // a GET may go elsewhere
+        {"/hop/3", "GET", false, 200, "arrived"},        // three hops
+        {"/hop/4", "GET", true, 302, ""},                // one too many
+    };
+    for (const auto& c : cases) {
+        events.clear();
+        {
+            std::lock_guard lock(srv.got.m);
+            srv.got.body.clear();
+        }
+        net::Options o;
+        o.body = "body";
+        net::request(srv.url(c.path), c.method, record(), o);
+        ASSERT_TRUE(finish()) << c.path;
+        EXPECT_EQ(events.back().isError, c.isError) << c.path << ": " << events.back().errorMessage;
+        EXPECT_EQ(events.back().status, c.status) << c.path;
+        if (!c.isError) {
+            EXPECT_EQ(events.back().response, c.response) << c.path;
+        }
+        if (c.path == "/post-away") {
+            std::lock_guard lock(srv.got.m);
+            EXPECT_EQ(srv.got.body, "");
+        }
+    }
+
+    // The caller's own check runs on every hop.
+    events.clear();
+    std::vector<std::string> asked;
+    net::Options o;
+    o.allowRedirect = [&](const std::string& url) {
+        asked.push_back(url);
+        return url.find("/hop/1") == std::string::npos;
+    };
+    net::request(srv.url("/hop/3"), "GET", record(), o);
+    ASSERT_TRUE(finish());
+    EXPECT_TRUE(events.back().isError);
+    EXPECT_EQ(asked, (std::vector<std::string>{srv.url("/hop/2"), srv.url("/hop/1")}));
+}
+
+}  // namespace

@@ -10,97 +10,48 @@
 using namespace engine;
 using testsupport::TempDir;
 
-TEST(Settings, file_fills_every_field) {
+TEST(Settings, the_loader_finds_reads_and_checks_the_file) {
     TempDir t;
-    const std::string path = t / "client.json";
-    ASSERT_TRUE(fs::writeFile(path, R"({
-        "lineUrl": "https://lines.test/Lines_KORVAST/lines", "testLineUrls": ["http://127.0.0.1:1/l"],
-        "logUploadHost": "logs.test", "logUploadTestHost": "logs-dev.test",
-        "canPrint": 1, "isOurSDK": true, "testNet": 0, "testPay": 1,
-        "platform": "iPhone OS", "simulator": true, "wireKey": "a2V5", "patchPublicKey": "cHVi",
-        "areaRankHosts": ["rank.test"], "somethingNew": 5 })"));
-    const auto r = settings::loadFile(path);
-    ASSERT_TRUE(r.ok()) << r.error;
-    const auto& s = r.settings;
-    EXPECT_EQ(s.lineUrl, "https://lines.test/Lines_KORVAST/lines");
-    EXPECT_EQ(s.testLineUrls.size(), 1u);
-    EXPECT_EQ(s.logUploadTestHost, "logs-dev.test");
-    EXPECT_EQ(s.canPrint, 1);
-    EXPECT_EQ(s.isOurSDK, 1);
-    EXPECT_EQ(s.testNet, 0);
-    EXPECT_EQ(s.testPay, 1);
-    EXPECT_EQ(s.platform, "iPhone OS");
-    EXPECT_TRUE(s.simulator);
-    EXPECT_EQ(s.wireKey, "a2V5");
-    EXPECT_EQ(s.areaRankHosts, (std::vector<std::string>{"rank.test"}));
-    EXPECT_EQ(r.source, path);
+    ASSERT_TRUE(fs::writeFile(t / "first.json", R"({"name": "beside", "on": true, "count": 1})"));
+    ASSERT_TRUE(fs::writeFile(t / "flag.json", R"({"name": "flag"})"));
+    const auto beside = settings::loadForStart(std::nullopt, t.path, {"absent.json", "first.json"});
+    ASSERT_TRUE(beside.ok()) << beside.error;
+    EXPECT_EQ(beside.source, t / "first.json");
+    EXPECT_EQ(beside.values["name"], "beside");
+    EXPECT_EQ(settings::loadForStart(t / "flag.json", t.path, {"first.json"}).values["name"], "flag");
+    const auto none = settings::loadForStart(std::nullopt, t / "docs", {"first.json"});
+    EXPECT_TRUE(none.ok());
+    EXPECT_TRUE(none.values.empty());
+    EXPECT_FALSE(
+        settings::loadForStart(t / "absent.json", t.path, {"first.json"}).ok());  // a named file must exist
 
-    const std::string text = settings::describe(s);
-    EXPECT_EQ(text.find("a2V5"), std::string::npos);
-    EXPECT_EQ(text.find("cHVi"), std::string::npos);
-}
-
-TEST(Settings, defaults_are_empty_and_bad_files_are_errors) {
-    const settings::Settings d;
-    EXPECT_TRUE(d.lineUrl.empty());
-    EXPECT_EQ(d.canPrint + d.isOurSDK + d.testNet + d.testPay, 0);
-    EXPECT_FALSE(d.platform);
-    EXPECT_FALSE(d.simulator);
-    EXPECT_TRUE(d.wireKey.empty());
-
-    TempDir t;
     struct Case {
         const char* text;
         const char* errorPart;
     };
-    const Case cases[] = {
-        {"{ not json", "not valid JSON"},
-        {"[1, 2]", "JSON object"},
-        {R"({"canPrint": 2})", "canPrint"},
-        {R"({"lineUrl": 5})", "lineUrl"},
-        {R"({"areaRankHosts": "one"})", "areaRankHosts"},
-    };
+    const Case cases[] = {{"{ not json", "not valid JSON"}, {"[1, 2]", "JSON object"}};
     for (const auto& c : cases) {
         ASSERT_TRUE(fs::writeFile(t / "bad.json", c.text));
         const auto r = settings::loadFile(t / "bad.json");
         EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << c.text << " -> " << r.error;
-        EXPECT_TRUE(r.settings.lineUrl.empty());
     }
-    EXPECT_FALSE(settings::loadFile(t / "missing.json").ok());
-}
 
-TEST(Settings, start_prefers_the_flag_then_the_file_beside_the_executable) {
-    TempDir t;
-    ASSERT_TRUE(fs::writeFile(t / "client.json", R"({"lineUrl": "https://beside"})"));
-    ASSERT_TRUE(fs::writeFile(t / "other.json", R"({"lineUrl": "https://flag"})"));
-    EXPECT_EQ(settings::loadForStart(t / "other.json", t.path).settings.lineUrl, "https://flag");
-    EXPECT_EQ(settings::loadForStart(std::nullopt, t.path).settings.lineUrl, "https://beside");
-    const auto none = settings::loadForStart(std::nullopt, t / "docs");
-    EXPECT_TRUE(none.ok());
-    EXPECT_TRUE(none.settings.lineUrl.empty());
-    EXPECT_FALSE(settings::loadForStart(t / "absent.json", t.path).ok());  // a named file must exist
-}
-
-TEST(Settings, area_rank_addresses_must_name_a_listed_host) {
-    settings::Settings s;
-    s.areaRankHosts = {"rank.example.test", "10.0.0.5"};
-    struct Case {
-        const char* url;
-        bool allowed;
-    };
-    const Case cases[] = {
-        {"http://rank.example.test:8080/game/", true},
-        {"https://RANK.example.test/x", true},
-        {"http://10.0.0.5/", true},
-        {"http://rank.example.test.evil.test/", false},
-        {"http://evil.test/?h=rank.example.test", false},
-        {"http://rank.example.test@evil.test/", false},
-        {"ftp://rank.example.test/", false},
-        {"rank.example.test", false},
-        {"", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(settings::isAllowedAreaRankUrl(s, c.url), c.allowed) << c.url;
-    EXPECT_FALSE(settings::isAllowedAreaRankUrl({}, "http://rank.example.test/"));
+    // Typed fields: the first of a wrong type is the error, and nothing is read after it.
+    std::string error, name;
+    bool on = false;
+    int count = 0;
+    settings::take(beside.values, "name", name, error);
+    settings::take(beside.values, "on", on, error);
+    settings::takeSwitch(beside.values, "count", count, error);
+    EXPECT_EQ(name, "beside");
+    EXPECT_TRUE(on);
+    EXPECT_EQ(count, 1);
+    int wrong = 7;
+    settings::takeSwitch(nlohmann::json{{"count", 2}}, "count", wrong, error);
+    EXPECT_NE(error.find("count"), std::string::npos);
+    EXPECT_EQ(wrong, 7);
+    settings::take(nlohmann::json{{"name", "later"}}, "name", name, error);
+    EXPECT_EQ(name, "beside");
 }
 
 TEST(CommandLine, flags_are_parsed_and_help_or_errors_ask_to_exit) {

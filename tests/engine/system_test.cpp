@@ -3,7 +3,6 @@
 #include "engine/TempDir.h"
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
-#include "engine/system/Settings.h"
 #include "engine/system/System.h"
 
 using namespace engine;
@@ -17,7 +16,8 @@ struct SystemTest : ::testing::Test {
         system::setHeadless(true);
     }
     void TearDown() override {
-        settings::setCurrent({});
+        system::setPlatform(std::nullopt);
+        system::setSimulator(false);
         loop::resetForTests();
     }
 };
@@ -47,10 +47,9 @@ TEST_F(SystemTest, platform_name_follows_the_setting_and_simulator_is_off_by_def
     EXPECT_FALSE(system::isSimulator());
     EXPECT_FALSE(system::platformVersion().empty());
     EXPECT_FALSE(system::deviceModel().empty());
-    settings::Settings s;
-    s.platform = "iPhone OS";
-    s.simulator = true;
-    settings::setCurrent(s);
+    system::setPlatform("iPhone OS");
+    system::setSimulator(true);
+    loop::resetForTests();  // start-up's settings outlast a reset
     EXPECT_EQ(system::platformName(), "iPhone OS");
     EXPECT_TRUE(system::isSimulator());
 }

@@ -212,7 +212,13 @@ struct PageServer : testsupport::LocalHttp {
 class WebViewTest : public enginetest::HeadlessTest {
   protected:
     std::shared_ptr<WebView> load(const std::string& url) {
-        auto view = newWebView({.x = 375, .y = 667, .width = 609, .height = 601, .transparent = true});
+        auto view = newWebView({.x = 375,
+                                .y = 667,
+                                .width = 609,
+                                .height = 601,
+                                .transparent = true,
+                                .refusedText = "refused",
+                                .failedText = "failed"});
         view->setListener([this](const WebEvent& e) { results.push_back(e); });
         view->request(url);
         const auto start = std::chrono::steady_clock::now();
@@ -238,12 +244,12 @@ TEST_F(WebViewTest, FailedAndRefusedAddressesShowAnError) {
     auto missing = load(server.url("/gone"));
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].type, "failed");
-    EXPECT_EQ(missing->shownText(), kWebFailed);
+    EXPECT_EQ(missing->shownText(), "failed");
     results.clear();
     auto local = load("file:///etc/passwd");
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].type, "failed");
-    EXPECT_EQ(local->shownText(), kWebRefused);
+    EXPECT_EQ(local->shownText(), "refused");
 }
 
 TEST_F(WebViewTest, RemovedWhileLoadingHearsNothing) {

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/codec/Body.h"
+#include "engine/codec/Json.h"
 #include "engine/core/Loop.h"
 #include "engine/display/DisplayObject.h"
 #include "gamelib/gNet.h"
 #include "sdks/nativeBridge.h"
+#include "wire/Body.h"
 
 namespace testsupport {
 namespace {
@@ -26,7 +27,7 @@ TransportServers::TransportServers() {
             std::string text = payload;
             if (received.prefix == "shade=") text = nativeBridge::unaes(payload);
             if (received.prefix == "zsdat=") text = nativeBridge::ungzip(nativeBridge::unaes(payload));
-            received.data = nlohmann::json::parse(text, nullptr, false);
+            received.data = codec::parseJson(text);
             all_.push_back(received);
             const auto cmd = cmdOf(received.data);
             answer(cmd, std::move(received), std::move(callback));

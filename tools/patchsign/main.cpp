@@ -4,7 +4,9 @@
 //   patchsign sign --secret secret.txt --in modules.json --out 201805010000.crc [--wire-key KEY]
 //   patchsign verify --public pub.txt --in 201805010000.crc [--wire-key KEY]
 //
-// modules.json is {"data.clientData": "<JSON text of the module>", ...}. With --wire-key (the
+// modules.json is {"data.clientData": "<JSON text of the module>", ...}. The signature covers
+// the code version, the name of the --out file without ".crc", together with the content: a
+// patch renamed to another version no longer verifies. With --wire-key (the
 // client's `wireKey` setting, Base64) the modules are encrypted as the native bridge does;
 // without it the patch is for plain-mode builds. The public key goes into the client's
 // `patchPublicKey` setting.
@@ -16,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/codec/Json.h"
 #include "hotModel/security.h"
 #include "sdks/nativeBridge.h"
 
@@ -75,11 +78,14 @@ int main(int argc, char** argv) {
         }
         useBridge(wireKey);
         if (*sign) {
-            auto modules = nlohmann::json::parse(readText(inPath), nullptr, false);
+            const auto version = security::patchVersion(outPath);
+            if (version.empty() || outPath.size() < 4 || outPath.compare(outPath.size() - 4, 4, ".crc") != 0)
+                throw std::runtime_error(outPath + " is not named <code version>.crc");
+            auto modules = codec::parseJson(readText(inPath));
             if (!modules.is_object()) throw std::runtime_error(inPath + " is not a JSON object");
             for (const auto& [name, source] : modules.items())
                 if (!source.is_string()) throw std::runtime_error("the source of " + name + " is not a text");
-            auto patch = security::makePatch(modules.dump(), firstLine(readText(secretPath)));
+            auto patch = security::makePatch(modules.dump(), version, firstLine(readText(secretPath)));
             if (!patch) throw std::runtime_error("the secret key is not usable");
             std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
             if (!out || !(out << *patch)) throw std::runtime_error("cannot write " + outPath);
@@ -87,10 +93,11 @@ int main(int argc, char** argv) {
         }
         auto text = security::readPatch(inPath, firstLine(readText(publicPath)));
         if (!text) {
-            std::cerr << inPath << ": not signed by this key\n";
+            std::cerr << inPath << ": not signed by this key for version " << security::patchVersion(inPath)
+                      << "\n";
             return 2;
         }
-        auto modules = nlohmann::json::parse(*text, nullptr, false);
+        auto modules = codec::parseJson(*text);
         if (!modules.is_object()) {
             std::cerr << inPath << ": signed, but its content is not a module table\n";
             return 3;

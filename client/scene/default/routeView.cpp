@@ -76,6 +76,9 @@ class routeView : public Screen {
         userModel::init();
         userModel::setGuid(guid);
         gMusic::playBGM("login");
+        // Role creation and the story draw the player figure: decode its sheet while the
+        // player picks an area, not on the enter tap.
+        gUI::preloadSheet("user_figure");
         clearOverlays();
         root_ = buildBackdrop(view().get(), 0.3, true);
         wireAreaBar();
@@ -244,8 +247,13 @@ class routeView : public Screen {
         ui::newButton(o)->name = "btnClose";
         animations::popIn(panel, {.onComplete = [web, url, weakPanel] {
                               if (weakPanel.expired() || url.empty()) return;
-                              *web = engine::widget::newWebView(
-                                  {.x = kMidX, .y = kMidY, .width = 609, .height = 601, .transparent = true});
+                              *web = engine::widget::newWebView({.x = kMidX,
+                                                                 .y = kMidY,
+                                                                 .width = 609,
+                                                                 .height = 601,
+                                                                 .transparent = true,
+                                                                 .refusedText = ui::kWebRefused,
+                                                                 .failedText = ui::kWebFailed});
                               (*web)->name = "noticeWeb";
                               (*web)->request(url);
                           }});

@@ -337,7 +337,8 @@ void routeViewModel::roleDataMapping(const json& reply) {
         d.map = pos;
     }
 
-    gFileCache::initActiveZipPathCache();
+    gFileCache::initActiveZipPathCache(
+        serverData::data.contains("allpowerful") ? serverData::data["allpowerful"] : json());
 
     for (const auto& e : reply.value("servant", json::array())) {
         auto id = num(at(e, 1));

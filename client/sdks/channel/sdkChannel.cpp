@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "data/runtimeData.h"
+#include "engine/codec/Json.h"
 #include "sdks/channel/defaultChannel.h"
 #include "sdks/model/netMod.h"
 #include "sdks/nativeBridge.h"
@@ -40,7 +41,7 @@ void SdkChannel::login(bool) {
     auto& op = nativeBridge::current().sdkLogin;
     if (!op) return;
     op(life::bind(life_.owner(), [this](const std::string& text) {
-        const json result = json::parse(text, nullptr, false);
+        const json result = codec::parseJson(text);
         auto field = [&](const char* outer) -> std::string {
             if (!result.is_object() || !result.contains(outer) || !result[outer].is_object()) return "";
             const json& a = result[outer].value("a", json());

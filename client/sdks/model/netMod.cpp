@@ -1,6 +1,7 @@
 #include "sdks/model/netMod.h"
 
 #include "data/runtimeData.h"
+#include "engine/codec/Json.h"
 #include "engine/net/Net.h"
 #include "engine/system/System.h"
 #include "gamelib/gDebug.h"
@@ -55,7 +56,7 @@ void callRoute(const std::string& url, std::function<void(const json&)> callback
     post(url, body, [url, callback](const engine::net::Event& e) {
         sdk::frontend().hideLoading();
         netModule::printTip("Route", 2);
-        if (e.isError) {
+        if (!engine::net::succeeded(e)) {
             sdk::submitOlExtraEvent(304, "网络连接错误");
             sdk::frontend().dialog(
                 {"网络连接错误,是否重新连接？"}, 1, [url, callback] { callRoute(url, callback); },
@@ -72,7 +73,7 @@ void callRoute(const std::string& url, std::function<void(const json&)> callback
             const std::string decoded = nativeBridge::ungzip(nativeBridge::unaes(e.response));
             if (!decoded.empty()) text = decoded;
         }
-        json reply = json::parse(text, nullptr, false);
+        json reply = codec::parseJson(text);
         if (reply.is_discarded() || !reply.is_object()) {
             sdk::submitOlExtraEvent(304, "数据错误！");
             sdk::frontend().toast("数据错误！");
@@ -104,12 +105,12 @@ void call(Request request) {
          [cmd, failed, listener = std::move(request.listener)](const engine::net::Event& e) {
              sdk::frontend().hideLoading();
              netModule::printTip(cmd, 2);
-             if (e.isError) return failed("网络连接错误！", json());
+             if (!engine::net::succeeded(e)) return failed("网络连接错误！", json());
              const std::string text = nativeBridge::unaes(e.response);
              if (text.empty()) return failed("数据异常！", json());
-             json reply = json::parse(text, nullptr, false);
+             json reply = codec::parseJson(text);
              if (reply.is_discarded() || !reply.is_object()) return failed("数据错误！", json());
-             gDebug::print(gDebug::maskJson(reply));
+             gDebug::print(reply);
              if (reply.value("stat", json()) != 1) {
                  const json& msg = reply.value("msg", json(""));
                  return failed(msg.is_string() ? msg.get<std::string>() : msg.dump(), reply);

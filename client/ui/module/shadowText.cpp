@@ -10,8 +10,7 @@ void ShadowText::setFillColor(double r, double g, double b, double a) {
 
 void ShadowText::setText(const std::string& value) {
     text = value;
-    shadowObj->setText(value);
-    textObj->setText(value);
+    textObj->setText(value);  // the shadow shares its layout
 }
 
 void ShadowText::setAnchor(double ax, double ay) {
@@ -36,6 +35,7 @@ std::shared_ptr<ShadowText> newShadowText(const ShadowTextOptions& options) {
         makeWidgetText(*shadow, options.text, options.font, options.size, options.width, options.height);
     const auto& c = options.color;
     shadow->textObj->setFillColor(c.r, c.g, c.b, c.a);
+    shadow->shadowObj->shareLayoutWith(*shadow->textObj);
     shadow->text = options.text;
     return shadow;
 }

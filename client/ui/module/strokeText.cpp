@@ -22,8 +22,7 @@ std::shared_ptr<engine::Text> makeWidgetText(engine::Group& parent, const std::s
 }
 
 void StrokeText::setText(const std::string& text) {
-    for (auto& copy : strokeObjects) copy->setText(text);
-    textObj->setText(text);
+    textObj->setText(text);  // the copies share its layout
     text_ = text;
 }
 
@@ -59,6 +58,8 @@ std::shared_ptr<StrokeText> newStrokeText(const StrokeTextOptions& options) {
         stroke->strokeObjects[k] = copy;
     }
     stroke->textObj = makeWidgetText(*stroke, "", options.font, options.size, options.width, options.height);
+    // One layout, one set of glyphs and one texture for all nine: only the colours differ.
+    for (auto& copy : stroke->strokeObjects) copy->shareLayoutWith(*stroke->textObj);
     const auto& c = options.color;
     stroke->textObj->setFillColor(c.r, c.g, c.b, c.a);
     stroke->setText(options.text);

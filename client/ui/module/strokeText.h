@@ -32,7 +32,7 @@ class StrokeText : public engine::Group, public Widget {
     bool hasOwnFill() const override { return true; }
     engine::Text* mainText() override { return textObj.get(); }
 
-    // Copies at 0, 45, ..., 315 degrees.
+    // Copies at 0, 45, ..., 315 degrees, sharing the main text's layout.
     std::array<std::shared_ptr<engine::Text>, 8> strokeObjects;
     std::shared_ptr<engine::Text> textObj;
 

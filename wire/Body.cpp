@@ -1,4 +1,4 @@
-#include "engine/codec/Body.h"
+#include "wire/Body.h"
 
 #include <utility>
 

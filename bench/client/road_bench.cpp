@@ -1,0 +1,166 @@
+// The road of a new player (scripts/demo.script) as a benchmark of its frames: the real client on
+// the headless engine against the local server in this process, every frame drawn by the
+// software renderer. It reports the longest frame of the enter tap (from the tap until role
+// creation has been drawn: the player figure sheet is needed there), the longest and the median
+// frame of the whole road, and the peak resident set beside the decoded images still held.
+//
+// The road is cold once per process (sheets are loaded once per run), so it runs one iteration;
+// repeat the process to repeat it.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "devserver/Server.h"
+#include "engine/backend/Backend.h"
+#include "engine/core/Loop.h"
+#include "engine/display/DisplayObject.h"
+#include "engine/driver/Driver.h"
+#include "engine/fs/Fs.h"
+#include "engine/net/Net.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "main/startup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double nowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+double residentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1048576.0);
+}
+
+double peakResidentMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
+struct Frames {
+    std::vector<double> ms;  // update and draw of each frame
+    double start = 0;
+    std::size_t roleShown = 0;  // first frame that drew role creation (0: not yet)
+};
+
+// Frames are timed from the end of the last one, after the network has been waited for (the
+// clock stands still while a request is on the wire), to the end of the draw.
+engine::loop::HookId timeFrames(Frames& frames) {
+    frames.start = nowMs();
+    return engine::loop::addHook(engine::loop::Phase::Render, [&frames] {
+        engine::render::renderOffscreen();
+        frames.ms.push_back(nowMs() - frames.start);
+        if (!frames.roleShown && engine::stage()->findPath("roleCreate")) frames.roleShown = frames.ms.size();
+        for (int i = 0; i < 1000 && engine::net::activeCount() > 0; ++i) {
+            engine::net::waitForActivity(5);
+            engine::net::poll();
+        }
+        frames.start = nowMs();
+    });
+}
+
+std::vector<std::string> roadSteps() {
+    std::ifstream in(std::string(CLIENT_SOURCE_DIR) + "/scripts/demo.script");
+    std::vector<std::string> steps;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#' && line.rfind("shot ", 0) != 0) steps.push_back(line);
+    return steps;
+}
+
+void BM_RoadFrames(benchmark::State& state) {
+    static bool ran = false;
+    if (ran) {
+        state.SkipWithError("the road runs once per process");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    ran = true;
+    const fs::path docs = fs::temp_directory_path() / ("road_bench_" + std::to_string(::getpid()));
+    engine::backend::initHeadless();
+    const codec::Key key = codec::Key::random();
+    devserver::Server server({std::string(CLIENT_SOURCE_DIR) + "/devserver/fixtures", key, "", 0});
+    std::string error;
+    if (!server.start(&error) ||
+        !engine::fs::initDirectories("gameclient", std::string(CLIENT_BUILD_DIR) + "/res", docs.string())) {
+        state.SkipWithError(("cannot start: " + error).c_str());
+        for (auto _ : state) {
+        }
+        return;
+    }
+    config::Settings settings;
+    settings.lineUrl = server.lineUrl();
+    settings.isOurSDK = 1;
+    settings.areaRankHosts = {"127.0.0.1"};
+    settings.wireKey = key.toBase64();
+    config::setCurrent(settings);
+
+    const double before = residentMb();
+    Frames frames;
+    std::size_t enterFrame = 0;
+    std::string failed;
+    for (auto _ : state) {
+        const auto hook = timeFrames(frames);
+        startup::run();
+        for (const auto& step : roadSteps()) {
+            if (step == "tap gRoute/btnEnter") enterFrame = frames.ms.size() + 1;
+            const auto result = engine::driver::runScriptText(step);
+            if (!result.ok) {
+                failed = step + ": " + result.message;
+                break;
+            }
+        }
+        engine::loop::removeHook(hook);
+    }
+    if (!failed.empty()) {
+        state.SkipWithError(failed.c_str());
+        return;
+    }
+    auto slice = [&](std::size_t from, std::size_t to) {  // frames from..to, counted from 1
+        std::vector<double> out;
+        for (std::size_t i = std::max<std::size_t>(from, 1); i <= std::min(to, frames.ms.size()); ++i)
+            out.push_back(frames.ms[i - 1]);
+        return out;
+    };
+    const auto enter = slice(enterFrame, frames.roleShown);
+    auto all = frames.ms;
+    std::sort(all.begin(), all.end());
+    const auto images = engine::render::imageStats();
+    state.counters["frames"] = static_cast<double>(frames.ms.size());
+    state.counters["median_frame_ms"] = all.empty() ? 0 : all[all.size() / 2];
+    state.counters["longest_frame_ms"] = all.empty() ? 0 : all.back();
+    state.counters["enter_tap_longest_ms"] =
+        enter.empty() ? 0 : *std::max_element(enter.begin(), enter.end());
+    state.counters["enter_tap_frames"] = static_cast<double>(enter.size());
+    state.counters["peak_rss_mb"] = peakResidentMb();
+    state.counters["rss_before_mb"] = before;
+    state.counters["rss_end_mb"] = residentMb();
+    state.counters["images_mb"] = images.bytes / 1048576.0;
+    const auto mi = mallinfo2();
+    state.counters["heap_in_use_mb"] = (mi.uordblks + mi.hblkhd) / 1048576.0;
+    state.counters["heap_arena_mb"] = (mi.arena + mi.hblkhd) / 1048576.0;
+    state.counters["image_pixels_mb"] = images.pixelBytes / 1048576.0;
+    state.counters["rss_per_image_mb"] = images.bytes ? peakResidentMb() / (images.bytes / 1048576.0) : 0;
+    engine::loop::resetForTests();
+    std::error_code ec;
+    fs::remove_all(docs, ec);
+}
+BENCHMARK(BM_RoadFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,105 @@
+# Fails when a file includes a file of a higher layer (cmake/layers.cmake, docs/layers.md).
+# Include paths cannot stop it: the client's folders share one include root, and a layer's
+# files sit in the folders of others. Run by the build before the client libraries compile:
+#   cmake -DSOURCE_DIR=<root> [-DSTAMP=<file>] -P cmake/check_layers.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "check_layers: SOURCE_DIR is not set")
+endif()
+
+list(JOIN LAYER_ORDER " < " order_text)
+set(rank 0)
+foreach(layer ${LAYER_ORDER})
+  set(RANK_${layer} ${rank})
+  math(EXPR rank "${rank} + 1")
+endforeach()
+
+# Where a quoted include of `from` points, relative to the source root ("" when outside it).
+function(resolve from included out)
+  get_filename_component(dir "${from}" DIRECTORY)
+  set(candidates "${dir}/${included}")
+  string(FIND "${from}" "client/" at)
+  if(at EQUAL 0)
+    list(APPEND candidates "client/${included}")
+  endif()
+  list(APPEND candidates "${included}")
+  foreach(candidate ${candidates})
+    if(EXISTS "${SOURCE_DIR}/${candidate}" AND NOT IS_DIRECTORY "${SOURCE_DIR}/${candidate}")
+      cmake_path(NORMAL_PATH candidate)
+      set(${out} "${candidate}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# The line of the include in the file (only looked up for a fault).
+function(line_of file included out)
+  file(STRINGS "${SOURCE_DIR}/${file}" lines)
+  set(n 0)
+  foreach(line IN LISTS lines)
+    math(EXPR n "${n} + 1")
+    string(FIND "${line}" "\"${included}\"" at)
+    if(at GREATER -1 AND line MATCHES "^[ \t]*#[ \t]*include")
+      set(${out} ${n} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} 0 PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}"
+  "${SOURCE_DIR}/wire/*.h" "${SOURCE_DIR}/wire/*.cpp"
+  "${SOURCE_DIR}/engine/*.h" "${SOURCE_DIR}/engine/*.cpp"
+  "${SOURCE_DIR}/client/*.h" "${SOURCE_DIR}/client/*.cpp"
+  "${SOURCE_DIR}/devserver/*.h" "${SOURCE_DIR}/devserver/*.cpp")
+
+set(faults)
+foreach(file ${files})
+  layer_of("${file}" layer)
+  if(layer STREQUAL "")
+    list(APPEND faults "${file}: no layer names this file; add its folder to cmake/layers.cmake and docs/layers.md")
+    continue()
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
+    resolve("${file}" "${included}" target)
+    if(target STREQUAL "")
+      continue()
+    endif()
+    layer_of("${target}" target_layer)
+    if(target_layer STREQUAL "")
+      continue()
+    endif()
+    if(target_layer STREQUAL layer)
+      continue()
+    endif()
+    if(DEFINED LAYER_USES_${layer})
+      if(NOT target_layer IN_LIST LAYER_USES_${layer})
+        line_of("${file}" "${included}" n)
+        list(JOIN LAYER_USES_${layer} ", " uses)
+        list(APPEND faults
+          "${file}:${n}: includes \"${included}\" of layer ${target_layer} from layer ${layer}, which includes only its own and ${uses}")
+      endif()
+    elseif(NOT DEFINED RANK_${target_layer} OR RANK_${target_layer} GREATER RANK_${layer})
+      line_of("${file}" "${included}" n)
+      list(APPEND faults
+        "${file}:${n}: includes \"${included}\" of layer ${target_layer} from layer ${layer}. A file includes only its own layer and lower ones: ${order_text}")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  foreach(fault IN LISTS faults)
+    message(NOTICE "${fault}")
+  endforeach()
+  list(LENGTH faults count)
+  message(FATAL_ERROR "${count} include(s) against the layers (docs/layers.md)")
+endif()
+
+if(STAMP)
+  file(TOUCH "${STAMP}")
+endif()

@@ -1,0 +1,332 @@
+// The drawing fast paths change no pixel: a scene through the tree (opaque copies without
+// blending, translucent rectangles blended straight into the offscreen surface) equals the same
+// scene drawn by plain blended SDL calls. Also: invisible sensors, turned images, texts that
+// share a layout or grow at their end, and images converted in place and held once.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "display_fixture.h"
+#include "engine/core/Loop.h"
+#include "engine/display/Display.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+using namespace engine;
+
+namespace {
+
+class FastPaths : public enginetest::HeadlessTest {
+  protected:
+    // A PNG of random opaque pixels (every sampling difference shows on it).
+    void writeNoise(const std::string& name, int w, int h, bool opaque = true) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        std::mt19937 rng(static_cast<unsigned>(w * 31 + h));
+        auto* p = static_cast<Uint32*>(s->pixels);
+        for (int i = 0; i < w * h; ++i) p[i] = (opaque ? 0xFF000000u : (rng() & 0xFF000000u)) | (rng() & 0xFFFFFF);
+        ASSERT_EQ(IMG_SavePNG(s, (dir / "assets" / name).c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+
+    static std::vector<Uint32> pixelsOf(SDL_Surface* s) {
+        std::vector<Uint32> out(static_cast<size_t>(s->w) * s->h);
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(&out[static_cast<size_t>(y) * s->w], static_cast<Uint8*>(s->pixels) + y * s->pitch,
+                        static_cast<size_t>(s->w) * 4);
+        return out;
+    }
+
+    static long differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+        long n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+        return n + static_cast<long>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+    }
+
+    static Uint32 at(SDL_Surface* s, int x, int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+    }
+};
+
+TEST_F(FastPaths, opaque_copies_and_translucent_fills_give_the_pixels_of_plain_blending) {
+    writeNoise("bg.png", 750, 1334);
+    writeNoise("tile.png", 97, 61);
+    auto bg = display::newImage(nullptr, "assets/bg.png", 375, 667);
+    struct Copy {
+        double x, y, w, h, alpha;
+    };
+    const Copy copies[] = {{100.3, 200.7, 97, 61, 1}, {300.5, 400.2, 213.4, 130.2, 1}, {500.8, 90.1, 40.5, 30.2, 1},
+                           {200, 900, 97, 61, 0.6}};
+    for (const auto& c : copies) {
+        auto img = display::newImageRect(nullptr, "assets/tile.png", c.w, c.h);
+        img->x = c.x, img->y = c.y, img->alpha = c.alpha;
+    }
+    struct Fill {
+        double x, y, w, h;
+        Color colour;
+    };
+    const Fill fills[] = {{375, 667, 750, 1334, {0, 0, 0, 0.5}},     // a dim layer
+                          {120.6, 300.3, 201.7, 99.5, {1, 0.2, 0.4, 0.3}},
+                          {600.2, 1200.9, 300, 300, {0.1, 0.9, 0.5, 0.77}},  // cut by the edge
+                          {50, 50, 0.4, 0.4, {1, 1, 1, 0.5}},                 // under a pixel
+                          {400, 700, 80, 40, {0.3, 0.3, 0.3, 1}}};            // opaque
+    for (const auto& f : fills) {
+        auto r = display::newRect(nullptr, f.x, f.y, f.w, f.h);
+        r->setFillColor(f.colour.r, f.colour.g, f.colour.b, f.colour.a);
+    }
+    // Inside a clipping container too.
+    auto box = display::newContainer(nullptr, 200, 100, 375, 1000);
+    auto inBox = display::newRect(box.get(), 30.5, 20.5, 300, 300);
+    inBox->setFillColor(0, 0, 1, 0.4);
+    const auto tree = pixelsOf(render::renderOffscreen());
+
+    // The same by hand, every copy and fill blended.
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 750, 1334, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    auto texture = [&](const char* name) {
+        SDL_Surface* decoded = IMG_Load((dir / "assets" / name).c_str());
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r, argb);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(argb);
+        SDL_FreeSurface(decoded);
+        return t;
+    };
+    SDL_Texture* bgTex = texture("bg.png");
+    SDL_Texture* tileTex = texture("tile.png");
+    SDL_FRect whole{0, 0, 750, 1334};
+    SDL_RenderCopyF(r, bgTex, nullptr, &whole);
+    for (const auto& c : copies) {
+        const SDL_FRect d{float(c.x - c.w / 2), float(c.y - c.h / 2), float(c.w), float(c.h)};
+        SDL_SetTextureAlphaMod(tileTex, static_cast<Uint8>(std::lround(c.alpha * 255)));
+        SDL_RenderCopyF(r, tileTex, nullptr, &d);
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    auto fill = [&](const Fill& f) {
+        SDL_SetRenderDrawColor(r, Uint8(std::lround(f.colour.r * 255)), Uint8(std::lround(f.colour.g * 255)),
+                               Uint8(std::lround(f.colour.b * 255)), Uint8(std::lround(f.colour.a * 255)));
+        const SDL_FRect d{float(f.x - f.w / 2), float(f.y - f.h / 2), float(f.w), float(f.h)};
+        SDL_RenderFillRectF(r, &d);
+    };
+    for (const auto& f : fills) fill(f);
+    const SDL_Rect clip{275, 950, 200, 100};
+    SDL_RenderSetClipRect(r, &clip);
+    fill({375 + 30.5, 1000 + 20.5, 300, 300, {0, 0, 1, 0.4}});
+    SDL_RenderFlush(r);
+    const auto plain = pixelsOf(target);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+    EXPECT_EQ(differing(tree, plain), 0);
+    (void)bg;
+}
+
+TEST_F(FastPaths, render_blend_fill_matches_the_software_renderer_at_every_alpha) {
+    SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, 257, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, 257, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(a);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    std::mt19937 rng(3);
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        for (int i = 0; i < 257 * 3; ++i) static_cast<Uint32*>(a->pixels)[i] = static_cast<Uint32*>(b->pixels)[i] = rng();
+        const SDL_Color c{Uint8(rng()), Uint8(rng()), Uint8(rng()), Uint8(alpha)};
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(r, nullptr);
+        SDL_RenderFlush(r);
+        render::blendFill(b, {0, 0, 257, 3}, c);
+        ASSERT_EQ(differing(pixelsOf(a), pixelsOf(b)), 0) << "alpha " << alpha;
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+}
+
+TEST_F(FastPaths, an_invisible_sensor_takes_touches_but_is_not_drawn) {
+    writeNoise("bg.png", 200, 200);
+    display::newImage(nullptr, "assets/bg.png", 375, 667);
+    const auto without = pixelsOf(render::renderOffscreen());
+    for (double alpha : {0.01, 0.005}) {
+        auto sensor = display::newRect(nullptr, 375, 667, 750, 1334);
+        sensor->setFillColor(0, 0, 0);
+        sensor->alpha = alpha;
+        int taps = 0;
+        sensor->addEventListener("tap", [&taps](Event&) {
+            ++taps;
+            return true;
+        });
+        EXPECT_EQ(differing(pixelsOf(render::renderOffscreen()), without), 0) << alpha;
+        input::tapAt(375, 667);
+        loop::advance(loop::kFrameMs);
+        EXPECT_EQ(taps, 1) << alpha;
+        sensor->removeSelf();
+    }
+    // Just above the sensors' alpha a layer is drawn.
+    auto dim = display::newRect(nullptr, 375, 667, 750, 1334);
+    dim->setFillColor(0, 0, 0, 0.02);
+    EXPECT_GT(differing(pixelsOf(render::renderOffscreen()), without), 0);
+}
+
+TEST_F(FastPaths, a_turned_image_is_drawn_turned_and_quarter_turns_keep_their_edges) {
+    writeStripes("bar.png", 200, 20, {0xFFFF0000u});
+    auto bar = display::newImage(nullptr, "assets/bar.png", 375, 667);
+    bar->rotation = 45;
+    SDL_Surface* s = render::renderOffscreen();
+    EXPECT_EQ(at(s, 375, 667), 0xFFFF0000u);        // the middle
+    EXPECT_EQ(at(s, 375 + 60, 667 + 60), 0xFFFF0000u);  // along the diagonal
+    EXPECT_EQ(at(s, 375 + 90, 667), 0xFF000000u);    // where the unturned bar would be
+    bar->rotation = 90;
+    s = render::renderOffscreen();
+    EXPECT_EQ(at(s, 375, 667 - 99), 0xFFFF0000u);
+    EXPECT_EQ(at(s, 375, 667 - 101), 0xFF000000u);
+    EXPECT_EQ(at(s, 375 - 10, 667), 0xFFFF0000u);
+    EXPECT_EQ(at(s, 375 + 10, 667), 0xFF000000u);  // 20 wide: 365 .. 384
+}
+
+TEST_F(FastPaths, a_masked_group_is_kept_until_something_in_it_changes) {
+    writeStripes("white.png", 100, 100, {0xFFFFFFFFu});
+    writeStripes("halfmask.png", 100, 100, {0xFFFFFFFFu, 0xFF000000u});  // shows the left half
+    auto group = display::newGroup(nullptr);
+    group->x = 375, group->y = 667;
+    auto child = display::newImage(group.get(), "assets/white.png", 0, 0);
+    group->setMask("assets/halfmask.png");
+    auto lit = [](SDL_Surface* s, int x, int y) { return (at(s, x, y) & 0xFFFFFF) == 0xFFFFFF; };
+    SDL_Surface* s = render::renderOffscreen();
+    EXPECT_TRUE(lit(s, 375 - 20, 667));
+    EXPECT_FALSE(lit(s, 375 + 20, 667));
+    child->x = 60;  // a child moves out of the shown half
+    s = render::renderOffscreen();
+    EXPECT_FALSE(lit(s, 375 - 20, 667));
+    child->x = 0;
+    group->x = 200;  // the whole group moves and fades: drawn again from what was kept
+    group->alpha = 0.5;
+    s = render::renderOffscreen();
+    EXPECT_FALSE(lit(s, 375 - 20, 667));
+    EXPECT_EQ(at(s, 200 - 20, 667) & 0xFF, 0x80u);
+}
+
+TEST_F(FastPaths, outline_copies_share_one_layout_and_follow_its_text) {
+    auto main = display::newText({.text = "名字", .fontSize = 24});
+    auto copy = display::newText({.text = "", .fontSize = 24});
+    copy->shareLayoutWith(*main);
+    EXPECT_TRUE(copy->sharesLayoutWith(*main));
+    EXPECT_EQ(copy->text(), "名字");
+    main->setText("更长的名字");
+    EXPECT_EQ(copy->text(), "更长的名字");
+    EXPECT_DOUBLE_EQ(copy->width(), main->width());
+    // Colours stay each its own.
+    copy->setFillColor(1, 0, 0);
+    main->setFillColor(0, 1, 0);
+    main->x = copy->x = 375;
+    main->y = 600;
+    copy->y = 700;
+    SDL_Surface* s = render::renderOffscreen();
+    bool red = false, green = false;
+    for (int x = 300; x < 450; ++x) {
+        for (int y = 585; y < 615; ++y) green |= (at(s, x, y) & 0xFFFFFF) == 0x00FF00;
+        for (int y = 685; y < 715; ++y) red |= (at(s, x, y) & 0xFFFFFF) == 0xFF0000;
+    }
+    EXPECT_TRUE(green);
+    EXPECT_TRUE(red);
+}
+
+TEST_F(FastPaths, a_text_typed_out_shows_what_the_whole_text_shows_at_every_step) {
+    struct Case {
+        const char* text;
+        double width;
+        TextAlign align;
+    };
+    const Case cases[] = {
+        {"少年，你终于醒了。江湖路远，此去经年，愿你归来仍是少年！再会，再会。", 300, TextAlign::Left},
+        {"The quick brown fox jumps over the lazy dog again and again, 一二三四五六七八九十。", 260,
+         TextAlign::Center},
+        {"第一行\n第二行很长很长很长很长很长很长很长很长\n\n末行", 200, TextAlign::Right},
+        {"一行不换行的字", 0, TextAlign::Left},
+    };
+    for (const auto& c : cases) {
+        auto typed = display::newText({.text = "", .x = 375, .y = 400, .width = c.width, .fontSize = 26});
+        typed->setAlign(c.align);
+        std::string shown;
+        const std::string all = c.text;
+        for (auto it = all.begin(); it != all.end();) {
+            auto next = it;
+            do ++next;
+            while (next != all.end() && (static_cast<unsigned char>(*next) & 0xC0) == 0x80);
+            shown.append(it, next);
+            it = next;
+            typed->setText(shown);
+            typed->isVisible = true;
+            const auto grown = pixelsOf(render::renderOffscreen());
+            typed->isVisible = false;
+            auto fresh = display::newText({.text = shown, .x = 375, .y = 400, .width = c.width, .fontSize = 26});
+            fresh->setAlign(c.align);
+            ASSERT_EQ(typed->lines(), fresh->lines()) << shown;
+            ASSERT_EQ(differing(grown, pixelsOf(render::renderOffscreen())), 0) << shown;
+            fresh->removeSelf();
+        }
+        typed->removeSelf();
+    }
+}
+
+TEST_F(FastPaths, images_are_converted_in_place_and_held_once) {
+    // Four layouts a decoder hands over: RGBA, RGB, palette (PNG) and JPEG.
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::mt19937 rng(5);
+    for (int i = 0; i < 40 * 30; ++i) static_cast<Uint32*>(src->pixels)[i] = rng() | 0x01000000u;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_Surface* pal = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 8, SDL_PIXELFORMAT_INDEX8);
+    ASSERT_EQ(IMG_SavePNG(src, (dir / "assets/rgba.png").c_str()), 0);
+    ASSERT_EQ(IMG_SavePNG(rgb, (dir / "assets/rgb.png").c_str()), 0);
+    ASSERT_EQ(IMG_SavePNG(pal, (dir / "assets/pal.png").c_str()), 0);
+    ASSERT_EQ(IMG_SaveJPG(rgb, (dir / "assets/photo.jpg").c_str(), 90), 0);
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(pal);
+    for (const char* name : {"rgba.png", "rgb.png", "pal.png", "photo.jpg"}) {
+        const std::string path = (dir / "assets" / name).string();
+        SDL_Surface* decoded = IMG_Load(path.c_str());
+        SDL_Surface* want = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+        auto asset = render::loadImage(path);
+        ASSERT_TRUE(asset) << name;
+        SDL_Surface* got = asset->pixels();
+        ASSERT_TRUE(got) << name;
+        EXPECT_EQ(got->format->format, SDL_PIXELFORMAT_ARGB8888) << name;
+        EXPECT_EQ(differing(pixelsOf(got), pixelsOf(want)), 0) << name;
+        EXPECT_EQ(asset->opaque, std::string(name) != "rgba.png") << name;
+        // Drawn once, the texture holds the pixels; they come back from the file when asked.
+        auto img = display::newImageRect(nullptr, asset, 40, 30);
+        img->x = 100, img->y = 100;
+        render::renderOffscreen();
+        EXPECT_FALSE(asset->holdsPixels()) << name;
+        EXPECT_EQ(render::imageStats().pixelBytes, 0u) << name;
+        EXPECT_EQ(differing(pixelsOf(asset->pixels()), pixelsOf(want)), 0) << name;
+        img->removeSelf();
+        SDL_FreeSurface(want);
+        SDL_FreeSurface(decoded);
+    }
+}
+
+TEST_F(FastPaths, a_preloaded_image_is_the_one_a_later_load_gets) {
+    writeNoise("sheet.png", 300, 200, false);
+    const std::string path = (dir / "assets/sheet.png").string();
+    render::preloadImage(path);
+    render::preloadImage(path);  // once is enough
+    auto asset = render::loadImage(path);
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->width, 300);
+    EXPECT_FALSE(asset->opaque);
+    EXPECT_EQ(render::loadImage(path), asset);
+    const auto stats = render::imageStats();
+    EXPECT_EQ(stats.count, 1);
+    EXPECT_EQ(stats.bytes, 300u * 200 * 4);
+    render::preloadImage((dir / "assets/missing.png").string());  // nothing to do
+    EXPECT_EQ(render::loadImage((dir / "assets/missing.png").string()), nullptr);
+}
+
+}  // namespace

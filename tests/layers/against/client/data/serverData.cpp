@@ -1,0 +1,2 @@
+// Data reaching up into the framework.
+#include "gamelib/gNet.h"

@@ -1,0 +1,2 @@
+// The engine reaching into the client.
+#include "client/model/userModel.h"

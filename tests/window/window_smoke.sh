@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Window smoke test: the client in a real window on a virtual X display walks the login screen by
+# mouse (the X server delivers the clicks, as from a player), and a capture of the window must
+# match the headless screenshot of the same steps. Skips (exit 77) when Xvfb, xdotool or xwd is
+# missing or the display cannot start.
+#   window_smoke.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+src=$2
+bin=$build/bin
+
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
+for tool in Xvfb xdotool xwd; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The display: large enough for the content area at its own size (one window pixel a point).
+Xvfb -displayfd 3 -screen 0 800x1400x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 50); do
+  [ -s "$work/display" ] && break
+  kill -0 "${pids[0]}" 2>/dev/null || break
+  sleep 0.1
+done
+[ -s "$work/display" ] || skip "Xvfb cannot start: $(tail -n 1 "$work/xvfb.log" 2>/dev/null)"
+export DISPLAY=":$(cat "$work/display")"
+
+"$bin/devserver" --port 0 --fixtures "$src/devserver/fixtures" --settings "$src/devserver/dev-settings.json" \
+  >"$work/devserver.out" 2>&1 &
+pids+=($!)
+port=""
+for _ in $(seq 100); do
+  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/devserver.out")
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || { cat "$work/devserver.out"; echo "the local server did not start"; exit 1; }
+key=$(sed -n 's/.*"wireKey" *: *"\([^"]*\)".*/\1/p' "$src/devserver/dev-settings.json")
+cat >"$work/client.json" <<EOF
+{"lineUrl": "http://127.0.0.1:$port/Lines_KORVAST/lines", "areaRankHosts": ["127.0.0.1"],
+ "wireKey": "$key", "isOurSDK": 1, "canPrint": 0}
+EOF
+
+# The steps: the account box opens on its register tab; a click on the login tab switches it.
+tab_x=515
+tab_y=467
+cat >"$work/steps.script" <<EOF
+wait 4000
+tap $tab_x $tab_y
+wait 1500
+shot headless.png
+EOF
+# Headless as everywhere else: no display (SDL's dummy video driver).
+env -u DISPLAY SDL_AUDIODRIVER=dummy "$bin/client" --settings "$work/client.json" --data-dir "$work/headless-data" \
+  --headless --script "$work/steps.script" --shots "$work" >"$work/headless.log" 2>&1 ||
+  { cat "$work/headless.log"; echo "the headless run failed"; exit 1; }
+
+SDL_AUDIODRIVER=dummy "$bin/client" --settings "$work/client.json" --data-dir "$work/window-data" \
+  >"$work/window.log" 2>&1 &
+client=$!
+pids+=("$client")
+wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$client" 2>/dev/null | head -n 1) ||
+  { cat "$work/window.log"; echo "the client opened no window"; exit 1; }
+# One window pixel a content point, so the capture and the screenshot have the same size; all of
+# it on the display (a dump holds only what the display shows).
+xdotool windowmove "$wid" 0 0
+xdotool windowsize "$wid" 750 1334
+# Real time: long enough for the launch, the route request and the box's pop-in, also in a
+# sanitizer build on a busy machine.
+sleep 8
+kill -0 "$client" 2>/dev/null || { cat "$work/window.log"; echo "the client ended early"; exit 1; }
+xdotool mousemove --window "$wid" "$tab_x" "$tab_y" click 1
+sleep 2
+xwd -silent -id "$wid" -out "$work/window.xwd"
+kill -0 "$client" 2>/dev/null || { cat "$work/window.log"; echo "the client ended after the click"; exit 1; }
+
+out=$build/window-smoke
+mkdir -p "$out"
+cp "$work/headless.png" "$out/headless.png"
+if "$bin/window_compare" "$work/window.xwd" "$work/headless.png" "$out/difference.png"; then
+  echo "the window matches the headless screenshot"
+else
+  echo "the window differs from the headless screenshot (see $out/difference.png)"
+  exit 1
+fi
