@@ -9,23 +9,17 @@
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_home.h"
+#include "gamelib/homeContract.h"
 #include "gamelib/gUI_sheet.h"
 #include "model/downloadProgress.h"
 #include "model/userModel.h"
-#include "scene/active/activeViewModel.h"
-#include "scene/active/atlistRankViewModel.h"
-#include "scene/active/limitAwardViewModel.h"
-#include "scene/active/multiActiveViewModel.h"
-#include "scene/active/multiListRankViewModel.h"
-#include "scene/active/rechargeAwardViewModel.h"
-#include "scene/active/recruitingViewModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "tools/timelib.h"
 #include "util/numText.h"
 
 using nlohmann::json;
-using namespace scene::active;
+using namespace homeContract;
 
 namespace gUI {
 
@@ -78,6 +72,14 @@ void addRed(engine::Group* g, bool shown) {
         red->name = "imgRed";
         red->isVisible = shown;
     }
+}
+}  // namespace
+
+namespace {
+// The model of a screen by its name, seen through one of the column's faces; null when absent.
+template <class Face>
+std::shared_ptr<Face> face(const std::string& screen) {
+    return std::dynamic_pointer_cast<Face>(gFunc::getModel(screen));
 }
 }  // namespace
 
@@ -136,7 +138,7 @@ void setBlocker(ActiveColumn& col, int64_t id, bool shown) {
 void onBossTap(const std::weak_ptr<ActiveColumn>& weak, int64_t id, const std::string& name) {
     auto col = weak.lock();
     if (!col || col->isDead()) return;
-    auto model = gFunc::getModel<multiActiveViewModel>("active.multiActiveView");
+    auto model = face<BossEntry>("active.multiActiveView");
     if (!model) return;
     if (!model->getIsOpen(id)) {
         toast(kNotOpen);
@@ -266,7 +268,7 @@ void ActiveColumn::refresh() {
     };
 
     // Boss events first (entries 10 and on).
-    if (auto boss = gFunc::getModel<multiActiveViewModel>("active.multiActiveView")) {
+    if (auto boss = face<BossEntry>("active.multiActiveView")) {
         for (const auto& r : boss->getAllOpenActive()) {
             const auto id = numText::toInt(r.value("smallType", json()));
             if (!id || !boss->getIsOpen(*id)) continue;
@@ -299,7 +301,7 @@ void ActiveColumn::refresh() {
         }
     }
     // 9: cross-server contests.
-    if (auto m = gFunc::getModel<multiListRankViewModel>("active.multiListRankView"); m && m->getIsOpen())
+    if (auto m = face<OpenEntry>("active.multiListRankView"); m && m->getIsOpen())
         entry("gActive9", "btn106.png", "tip150.png", false, thenRebuild("active.multiListRankView", std::nullopt));
     // 8: month or year card.
     {
@@ -312,7 +314,7 @@ void ActiveColumn::refresh() {
             entry("gActive8", "btn99.png", "tip148.png", false, thenRebuild("active.activeView", 13));
     }
     // 7: first recharge or VIP welfare.
-    if (auto m = gFunc::getModel<activeViewModel>("active.activeView")) {
+    if (auto m = face<WelfareEntry>("active.activeView")) {
         const int answer = m->isOpenVipIcon();
         for (const auto& row : kVipRows) {
             if (row.answer != answer || answer == 0) continue;
@@ -321,45 +323,40 @@ void ActiveColumn::refresh() {
             entry("gActive7", row.button, row.title, red, thenRebuild("active.activeView", row.tab));
         }
     }
-    // 6 to 1.
-    if (gFunc::getModel<limitAwardViewModel>("active.limitAwardView") &&
-        gFunc::getModel<limitAwardViewModel>("active.limitAwardView")->getIsOpen()) {
-        auto open = [] {
-            auto m = gFunc::getModel<limitAwardViewModel>("active.limitAwardView");
+    // 6 to 1. Each asks its model, and asks again on the tap.
+    auto opened = [](std::string screen, std::optional<int> category) -> std::function<bool()> {
+        return [screen, category] {
+            if (category) {
+                auto m = face<RecruitEntry>(screen);
+                return m && m->getIsOpen(*category);
+            }
+            auto m = face<OpenEntry>(screen);
             return m && m->getIsOpen();
         };
-        entry("gActive6", "btn45.png", "tip97.png", flag(13) == 1, recheck(open, "active.limitAwardView", std::nullopt));
-    }
-    struct Recruit {
-        int number, category;
-        const char *button, *title;
     };
-    for (const Recruit& r : {Recruit{5, 7, "btn59.png", "tip123.png"}, Recruit{4, 6, "btn56.png", "tip122.png"},
-                             Recruit{3, 4, "btn44.png", "tip96.png"}}) {
-        auto m = gFunc::getModel<recruitingViewModel>("active.recruitingView");
-        if (!m || !m->getIsOpen(r.category)) continue;
-        const int category = r.category;
-        auto open = [category] {
-            auto mm = gFunc::getModel<recruitingViewModel>("active.recruitingView");
-            return mm && mm->getIsOpen(category);
-        };
-        entry("gActive" + std::to_string(r.number), r.button, r.title, m->getIsAddRed(category),
-              recheck(open, "active.recruitingView", category));
-    }
-    if (auto m = gFunc::getModel<atlistRankViewModel>("active.atlistRankView"); m && m->getIsOpen()) {
-        auto open = [] {
-            auto mm = gFunc::getModel<atlistRankViewModel>("active.atlistRankView");
-            return mm && mm->getIsOpen();
-        };
-        entry("gActive2", "btn43.png", "tip95.png", flag(12) == 1, recheck(open, "active.atlistRankView", std::nullopt));
-    }
-    if (auto m = gFunc::getModel<rechargeAwardViewModel>("active.rechargeAwardView"); m && m->getIsOpen()) {
-        auto open = [] {
-            auto mm = gFunc::getModel<rechargeAwardViewModel>("active.rechargeAwardView");
-            return mm && mm->getIsOpen();
-        };
-        entry("gActive1", "btn26.png", "tip98.png", flag(11) == 1,
-              recheck(open, "active.rechargeAwardView", std::nullopt));
+    struct Row {
+        const char* node;
+        const char* screen;
+        std::optional<int> category;
+        const char *button, *title;
+        std::size_t flagSlot;  // 0: the recruiting model's own dot
+    };
+    const Row rows[] = {{"gActive6", "active.limitAwardView", std::nullopt, "btn45.png", "tip97.png", 13},
+                        {"gActive5", "active.recruitingView", 7, "btn59.png", "tip123.png", 0},
+                        {"gActive4", "active.recruitingView", 6, "btn56.png", "tip122.png", 0},
+                        {"gActive3", "active.recruitingView", 4, "btn44.png", "tip96.png", 0},
+                        {"gActive2", "active.atlistRankView", std::nullopt, "btn43.png", "tip95.png", 12},
+                        {"gActive1", "active.rechargeAwardView", std::nullopt, "btn26.png", "tip98.png", 11}};
+    for (const Row& r : rows) {
+        auto open = opened(r.screen, r.category);
+        if (!open()) continue;
+        bool red = false;
+        if (r.flagSlot) {
+            red = flag(r.flagSlot) == 1;
+        } else if (auto m = face<RecruitEntry>(r.screen)) {
+            red = m->getIsAddRed(*r.category);
+        }
+        entry(r.node, r.button, r.title, red, recheck(open, r.screen, r.category));
     }
 }
 

@@ -15,9 +15,9 @@
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_home.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/homeContract.h"
 #include "gamelib/gUI_sheet.h"
 #include "model/userModel.h"
-#include "scene/home/homeViewModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "tools/timelib.h"
@@ -142,7 +142,8 @@ void MissionStrip::refresh(int64_t st) {
     const double btnY = 210 + extra;
     if (st == 0) {
         const std::string key = text(m, 8);
-        const int light = scene::home::homeViewModel::isLight(slot(m, 10));
+        auto source = std::dynamic_pointer_cast<homeContract::MainMissionSource>(gFunc::getModel("home.homeView"));
+        const int light = source ? source->isLightOf(slot(m, 10)) : 0;
         auto btn = createCommonButtonNew({.text = "前往", .width = 151, .height = 64,
                                           .onRelease = [key, light](const engine::Event&) {
                                               gMusic::playEffect("button");
@@ -230,14 +231,14 @@ void MissionStrip::claim() {
     const auto rewards = userModel::toAwardList(slot(before, 7));
     const int64_t extra = extraOf(before);
     std::weak_ptr<MissionStrip> weak = std::static_pointer_cast<MissionStrip>(shared_from_this());
-    auto model = gFunc::getModel<scene::home::homeViewModel>("home.homeView");
-    if (!model) return;
     auto dropBlocker = [weak] {
         auto s = weak.lock();
         if (!s || !s->blocker) return;
         s->blocker->removeSelf();
         s->blocker.reset();
     };
+    auto model = std::dynamic_pointer_cast<homeContract::MainMissionSource>(gFunc::getModel("home.homeView"));
+    if (!model) return dropBlocker();
     model->reqMainMission(
         [weak, rewards, extra, dropBlocker](bool servant) {
             auto s = weak.lock();

@@ -8,13 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "gamelib/SceneModel.h"
+#include "gamelib/homeContract.h"
 
 namespace scene::active {
 
-class atlistRankViewModel : public SceneModel {
+class atlistRankViewModel : public SceneModel, public homeContract::OpenEntry {
   public:
     // A record of category 1 with aStart <= now <= iEnd.
-    bool getIsOpen() const;
+    bool getIsOpen() const override;
 };
 
 }  // namespace scene::active

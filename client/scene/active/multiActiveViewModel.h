@@ -8,10 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "gamelib/SceneModel.h"
+#include "gamelib/homeContract.h"
 
 namespace scene::active {
 
-class multiActiveViewModel : public SceneModel {
+class multiActiveViewModel : public SceneModel, public homeContract::BossEntry {
   public:
     struct Data {
         int64_t surIntegral = 0;
@@ -21,13 +22,13 @@ class multiActiveViewModel : public SceneModel {
     } data;
 
     // The boss-event records in their listing window (iStart <= now <= iEnd).
-    std::vector<nlohmann::json> getAllOpenActive() const;
+    std::vector<nlohmann::json> getAllOpenActive() const override;
     // The event has a time record.
-    bool getIsOpen(int64_t activeID) const;
+    bool getIsOpen(int64_t activeID) const override;
     // The event's allpowerful row; absent when none.
-    std::optional<nlohmann::json> getMultiActiveConfig(int64_t activeID) const;
+    std::optional<nlohmann::json> getMultiActiveConfig(int64_t activeID) const override;
     // "091300"; maps the reply, then calls done with it.
-    void reqPowerfulEnter(int64_t activityID, std::function<void(const nlohmann::json&)> done);
+    void reqPowerfulEnter(int64_t activityID, std::function<void(const nlohmann::json&)> done) override;
     void mappingEnter(const gNet::Reply* reply) override;
 };
 

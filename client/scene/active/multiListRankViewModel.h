@@ -8,13 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "gamelib/SceneModel.h"
+#include "gamelib/homeContract.h"
 
 namespace scene::active {
 
-class multiListRankViewModel : public SceneModel {
+class multiListRankViewModel : public SceneModel, public homeContract::OpenEntry {
   public:
     // The yamen contest's record (category 9, smallType 3) with iStart <= now <= iEnd.
-    bool getIsOpen() const;
+    bool getIsOpen() const override;
 };
 
 }  // namespace scene::active

@@ -8,13 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "gamelib/SceneModel.h"
+#include "gamelib/homeContract.h"
 
 namespace scene::active {
 
-class rechargeAwardViewModel : public SceneModel {
+class rechargeAwardViewModel : public SceneModel, public homeContract::OpenEntry {
   public:
     // A rebate (category 3) or daily recharge (category 5) record runs: aStart < now < aEnd.
-    bool getIsOpen() const;
+    bool getIsOpen() const override;
 };
 
 }  // namespace scene::active

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gamelib/SceneModel.h"
+#include "gamelib/homeContract.h"
 
 namespace scene::home {
 
@@ -27,7 +28,7 @@ std::vector<int64_t> readNumbers(const nlohmann::json& list);
 // Value of slot `slot` (from 1) of the hub flags; 0 when absent.
 int64_t hubFlag(std::size_t slot);
 
-class homeViewModel : public SceneModel {
+class homeViewModel : public SceneModel, public homeContract::MainMissionSource {
   public:
     struct Data {
         std::vector<int64_t> centerButtonTip;  // the flags of the last enter reply mapped here
@@ -47,11 +48,12 @@ class homeViewModel : public SceneModel {
 
     // 1 when the target pair asks its screen to highlight (2 with 11, 12 or 29), else 0.
     static int isLight(const nlohmann::json& target);
+    int isLightOf(const nlohmann::json& target) const override { return isLight(target); }
 
     // "070200": applies the claimed mission's rewards, replaces the record with the next mission
     // and calls back with whether those rewards unlocked a servant. A refused claim calls
     // `onFail` (after the queue's dialog) and changes nothing.
-    void reqMainMission(std::function<void(bool servantUnlocked)> done, std::function<void()> onFail = {});
+    void reqMainMission(std::function<void(bool servantUnlocked)> done, std::function<void()> onFail = {}) override;
 };
 
 }  // namespace scene::home
