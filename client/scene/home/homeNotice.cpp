@@ -95,7 +95,8 @@ void listNotices(const std::shared_ptr<Board>& b, std::size_t open) {
         gFunc::tapFields(header).view = ui::ScrollRef(b->list);
         y += rowH;
     }
-    if (open == 6) b->list->scrollToPosition({.y = 232, .time = 500});
+    // Two headers up from the list's rest position (232 against the 360 inset of its layout).
+    if (open == 6) b->list->scrollToPosition({.y = -128, .time = 500});
 }
 
 }  // namespace
@@ -131,7 +132,6 @@ void showNoticeOrTriggers(homeView& view) {
     auto board = std::make_shared<Board>();
     board->notices = notices;
     board->list = engine::widget::newScrollView({.parent = panel.get(), .x = 0, .y = 20, .width = 580, .height = 590,
-                                                 .topPadding = 360, .bottomPadding = -350,
                                                  .horizontalScrollDisabled = true, .hideBackground = true});
     board->list->name = "svNotice";
     board->rows = engine::display::newGroup(nullptr);
