@@ -88,6 +88,7 @@ void MissionStrip::refresh(int64_t st) {
     auto box = createCommonFlowerBox(700, boxH);
     popup->insert(box);
     box->name = "box";
+    box->x = box->y = 0;  // the builder centres it on the screen; the popup is centred already
     if (auto title = engine::display::newImage(popup.get(), "assets/image/title/title112.png", 0, -boxH / 2 + 45))
         title->name = "imgTitle";
     // Upper panel: the mission, the task and the target.
@@ -125,18 +126,19 @@ void MissionStrip::refresh(int64_t st) {
     auto scroll = ui::newCusScrollView({.width = 630, .height = lowerH, .horizontalScrollDisabled = true});
     popup->insert(scroll);
     scroll->name = "svRewards";
-    scroll->x = -315;
-    scroll->y = lowerY - lowerH / 2;
+    scroll->x = 0;
+    scroll->y = lowerY;
     const auto rewards = userModel::toAwardList(slot(m, 7));
     for (std::size_t i = 0; i < rewards.size(); ++i) {
         auto icon = createIconWithNum(rewards[i], true);
         if (!icon) continue;
         icon->name = "reward" + std::to_string(i + 1);
         icon->x = 90 + 150.0 * (i % 4);
-        icon->y = 80 + 130.0 * (i / 4);
+        icon->y = 95 + 130.0 * (i / 4);
         scroll->insert(icon);
         if (auto glow = createEffectSprite({.name = "box_light", .time = 600, .loop = 0})) icon->insert(glow);
     }
+    rewardsLabel->toFront();
     // The main button.
     std::weak_ptr<MissionStrip> weak = std::static_pointer_cast<MissionStrip>(shared_from_this());
     const double btnY = 210 + extra;

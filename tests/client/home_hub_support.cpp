@@ -1,6 +1,7 @@
 #include "home_hub_support.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -8,6 +9,7 @@
 #include "data/serverData.h"
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
 #include "support/TestEnv.h"
@@ -74,6 +76,12 @@ bool Hub::drawn(const engine::ObjectPtr& node) {
     for (auto* n = node.get(); n; n = n->parent())
         if (!n->isVisible || n->alpha <= 0 || n->isDead()) return false;
     return node != nullptr;
+}
+
+bool Hub::shot(const std::string& name) {
+    const std::string dir = testsupport::buildDir() + "/screenshots";
+    std::filesystem::create_directories(dir);
+    return engine::render::screenshot(dir + "/" + name + ".png");
 }
 
 }  // namespace hubtest

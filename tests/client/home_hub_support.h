@@ -30,6 +30,8 @@ class Hub {
     // Where the node's drawn box is centred on screen, and whether it is drawn at all.
     static engine::Point centre(const engine::ObjectPtr& node);
     static bool drawn(const engine::ObjectPtr& node);
+    // Writes the screen to build/<preset>/screenshots/<name>.png for review.
+    static bool shot(const std::string& name);
 
     harness::ClientHarness& app;
 };

@@ -56,6 +56,7 @@ TEST_F(Mission, the_strip_shows_the_mission_and_its_state) {
     EXPECT_EQ(colourOf("missionPopup/txtProgress"), "00ff00");
     EXPECT_TRUE(app.find("missionPopup/btnClaim"));
     EXPECT_TRUE(app.find("svRewards/reward5"));
+    EXPECT_TRUE(hubtest::Hub::shot("home_mission_popup"));
     // The fifth reward starts the second row.
     EXPECT_NEAR(hubtest::Hub::centre(app.find("svRewards/reward5")).y - hubtest::Hub::centre(app.find("svRewards/reward1")).y,
                 130, 1);
