@@ -256,6 +256,26 @@ TEST_F(HomeHub, tutorial_step_one_and_the_hints_lock_the_courtyard) {
     }
 }
 
+TEST_F(HomeHub, tutorial_step_13_shows_the_beauty_from_office_level_two) {
+    struct Case {
+        int64_t officeLV;
+        double x;
+    } cases[] = {{2, -300}, {1, -120}};
+    for (const auto& c : cases) {
+        userModel::sceneData.homeScrollX = -120;
+        hub.enter({{"officeLV", c.officeLV}});
+        gGuide::replaceForTests({{.id = 12, .sp = 12}, {.id = 13, .sp = 13}});
+        gGuide::setHadDoneGuideID(12);
+        ASSERT_EQ(gGuide::guideID(), 13);
+        userModel::sceneData.homeScrollX = -120;
+        hub.open();
+        EXPECT_EQ(view()->courtyard()->getContentPosition().x, c.x) << c.officeLV;
+        EXPECT_EQ(userModel::sceneData.homeScrollX, c.x);
+        EXPECT_EQ(view()->courtyard()->horizontalScrollDisabled, c.officeLV >= 2);
+        gGuide::resetForTests();
+    }
+}
+
 TEST_F(HomeHub, clouds_drift_the_particle_is_renewed_and_both_stop_once_the_hub_is_left) {
     hub.enter();
     auto cloud = app.find("clouds/imgCloud");
