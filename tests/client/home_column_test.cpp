@@ -253,4 +253,34 @@ TEST_F(Column, a_failed_download_gives_the_icon_back) {
     EXPECT_FALSE(app.shows("正在加载资源！"));
 }
 
+TEST_F(Column, hostile_tables_build_what_they_can_and_fetch_nothing_unsafe) {
+    enterWith({}, {});
+    serverData::data["activeTime"] = {
+        {"8", {{"activeDetail", json::array({running(1, "甲"), {{"smallType", "x"}}, 7, running(2, "乙")})}}},
+        {"9", {{"activeDetail", "none"}}},
+        {"4", {{"activeDetail", json::array({running(-5), running(100000)})}}}};
+    serverData::data["allpowerful"] = json::array(
+        {{{"activeID", 1}, {"activityUrl", "file:///etc/passwd"}, {"activityVer", "../../x"}},
+         {{"activeID", "3"}, {"activityUrl", 5}, {"activityVer", 2}}});
+    column()->refresh();
+    // A record without a number names no icon; one that is no object ends the list.
+    EXPECT_TRUE(app.find("gBoss1"));
+    EXPECT_EQ(app.find("gBoss2"), nullptr);
+    EXPECT_EQ(column()->icons->numChildren(), 2);
+    // Recruitment of servants that do not exist: the event is offered, nothing to recruit.
+    ASSERT_TRUE(app.find("gActive3"));
+    EXPECT_FALSE(hubtest::Hub::drawn(app.find("gActive3/imgRed")));
+    const auto before = app.server().requests().size();
+    ASSERT_TRUE(app.tap("gBoss1"));
+    app.advance(200);
+    EXPECT_FALSE(app.shows("准备下载！"));
+    EXPECT_EQ(column()->bar->maxProgress(), 0);
+    EXPECT_FALSE(hubtest::Hub::drawn(app.find("gBoss1/blocker")));
+    EXPECT_EQ(app.server().requests().size(), before);
+    // The refused version leaves the icon usable: the next tap is refused the same way.
+    ASSERT_TRUE(app.tap("gBoss1"));
+    app.advance(200);
+    EXPECT_FALSE(app.shows("正在加载资源！"));
+}
+
 }  // namespace
