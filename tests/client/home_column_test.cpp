@@ -186,7 +186,15 @@ TEST_F(Column, cards_and_recruitment) {
     EXPECT_EQ(app.find("gActive3"), nullptr);
     EXPECT_EQ(app.find("gActive5"), nullptr);
     ASSERT_TRUE(app.find("gActive4"));
-    // Servant 45 is locked; its unlock cost is held: the recruitment dot.
+    EXPECT_FALSE(hubtest::Hub::drawn(app.find("gActive4/imgRed")));
+    // Servant 45 is locked; once the player holds its first unlock cost, the recruitment dot.
+    serverData::data["servants"][44]["unLockFormat"] = {{2, 100, 0, 3}};
+    userModel::data.props[100].number = 2;
+    column()->refresh();
+    EXPECT_FALSE(hubtest::Hub::drawn(app.find("gActive4/imgRed")));
+    userModel::data.props[100].number = 3;
+    column()->refresh();
+    EXPECT_TRUE(hubtest::Hub::drawn(app.find("gActive4/imgRed")));
     userModel::sceneData.monthOvertime = kNow - 1;
     column()->refresh();
     EXPECT_TRUE(imagePath(app.find("gActive8/imgBtn")).ends_with("btn98.png"));
