@@ -3,6 +3,7 @@
 // mapping of the enter reply. Models are made only through the screen registry
 // (gFunc::getModel), fresh on every call.
 #include <functional>
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -22,7 +23,9 @@ class SceneModel {
 
     // Sends the screen's enter command through the request queue and calls `done` on success
     // (never on a failure: the queue shows its dialog and the player stays where they are).
-    // The default stands for "no enter request": navigation then opens the screen at once.
+    // The default sends the enter command the screen declares (ScreenOptions::enter) with no
+    // fields of its own, maps the reply and calls `done`; without a declared command it stands
+    // for "no enter request": navigation then opens the screen at once.
     virtual void reqEnter(EnterCallback done);
     // Copies an enter reply into the model or the shared records. An absent reply keeps what the
     // model holds. Running it twice with the same reply changes nothing more.
@@ -31,6 +34,10 @@ class SceneModel {
     // Navigation's door to reqEnter: false (and `done` never called) when the model has no enter
     // request of its own.
     bool startEnter(EnterCallback done);
+
+    // The enter command its screen declares ("" when none); the registry sets it.
+    const std::string& enterCommand() const { return enterCommand_; }
+    void setEnterCommand(std::string cmd) { enterCommand_ = std::move(cmd); }
 
     // The model as an owner: what is tied to it does nothing once the model is gone.
     life::Owner owner() const { return life_.owner(); }
@@ -41,7 +48,14 @@ class SceneModel {
         return life::bind(owner(), std::move(fn));
     }
 
+  protected:
+    // Sends the declared enter command with these fields, maps the reply and calls `done`: what
+    // a reqEnter that adds fields of its own calls (`sendEnter(done, {{"id", id}})`).
+    void sendEnter(EnterCallback done);
+    void sendEnter(EnterCallback done, const nlohmann::json& fields);
+
   private:
+    std::string enterCommand_;
     bool lacksEnter_ = false;
     life::Token life_;
 };

@@ -5,9 +5,30 @@
 #include <nlohmann/json.hpp>
 
 #include "gamelib/gFunc.h"
+#include "gamelib/gNet.h"
+#include "gamelib/gUI.h"
+#include "tools/common.h"
+#include "ui/loader.h"
 
-void SceneModel::reqEnter(EnterCallback) {
-    lacksEnter_ = true;
+void SceneModel::reqEnter(EnterCallback done) {
+    if (enterCommand_.empty()) {
+        lacksEnter_ = true;
+        return;
+    }
+    sendEnter(std::move(done));
+}
+
+void SceneModel::sendEnter(EnterCallback done) {
+    sendEnter(std::move(done), nlohmann::json::object());
+}
+
+void SceneModel::sendEnter(EnterCallback done, const nlohmann::json& given) {
+    nlohmann::json fields = given.is_object() ? given : nlohmann::json::object();
+    fields["cmd"] = enterCommand_;
+    gNet::call({.data = std::move(fields), .ackFunc = bind([this, done](const gNet::Reply* reply) {
+                    mappingEnter(reply);
+                    if (done) done(reply);
+                })});
 }
 
 void SceneModel::mappingEnter(const gNet::Reply*) {}
@@ -27,20 +48,55 @@ std::map<std::string, Entry>& registry() {
     static std::map<std::string, Entry> entries;
     return entries;
 }
+
+// Every model made through the registry knows the enter command its screen declares.
+ModelFactory declaring(ModelFactory make, std::string enter) {
+    if (!make) return make;
+    return [make = std::move(make), enter = std::move(enter)] {
+        auto model = make();
+        if (model) model->setEnterCommand(enter);
+        return model;
+    };
+}
+
+// A failed build or create leaves the player where they were; they are told why.
+void showFailure(const engine::composer::Failure& failure) {
+    std::vector<std::string> lines = {"数据异常!", screenName(failure.scene)};
+    // "layout <file>: missing node <path>": one piece a line, so that no line runs off the dialog.
+    for (auto& piece : common::split(failure.message, ": ")) lines.push_back(piece);
+    gUI::showTextOption({.texts = lines, .showType = 2, .fontSize = 24});
+}
+
 }  // namespace
 
 bool registerScreen(const std::string& name, engine::composer::SceneFactory view, ModelFactory model,
-                    bool isPop, ScreenOptions options) {
+                    bool isPop, ScreenOptions options, NodesFactory nodes) {
     Entry& e = registry()[name];
-    e = Entry{name, std::move(model), isPop, options, nullptr};
-    if (view) engine::composer::registerScene(std::string(kModulePrefix) + name, std::move(view));
+    e = Entry{name, declaring(std::move(model), options.enter), isPop, view != nullptr, options,
+              std::move(nodes), nullptr};
+    if (!view) return true;
+    engine::composer::registerScene(
+        std::string(kModulePrefix) + name, [name, layout = options.layout, view = std::move(view)] {
+            auto scene = view();
+            if (auto* screen = dynamic_cast<Screen*>(scene.get())) screen->loadLayout(name, layout);
+            return scene;
+        });
     return true;
+}
+
+void showLoadFailures() {
+    engine::composer::setFailureListener(showFailure);
+}
+
+void unregisterScreen(const std::string& name) {
+    registry().erase(name);
+    engine::composer::unregisterScene(std::string(kModulePrefix) + name);
 }
 
 bool registerModel(const std::string& name, ModelFactory model, bool isPop) {
     Entry& e = registry()[name];
     e.name = name;
-    e.makeModel = std::move(model);
+    e.makeModel = declaring(std::move(model), e.options.enter);
     e.isPop = isPop;
     return true;
 }
@@ -59,6 +115,28 @@ std::vector<std::string> names() {
     std::vector<std::string> out;
     for (const auto& [name, e] : registry()) out.push_back(name);
     return out;
+}
+
+std::vector<std::string> screenNames() {
+    std::vector<std::string> out;
+    for (const auto& [name, e] : registry())
+        if (e.hasView) out.push_back(name);
+    return out;
+}
+
+std::string checkLayout(const std::string& name) {
+    const Entry* e = find(name);
+    if (!e || !e->hasView) return "no screen " + name;
+    if (e->options.layout.empty())
+        return e->makeNodes ? "screen " + name + " declares layout nodes but no layout file" : "";
+    auto nodes = e->makeNodes ? e->makeNodes() : nullptr;
+    try {
+        auto root = nodes ? ui::load(nullptr, e->options.layout, *nodes) : ui::load(e->options.layout);
+        root->removeSelf();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "";
 }
 
 void freeKeptModels() {
@@ -86,6 +164,15 @@ const gNet::Reply* Screen::enterData(const engine::composer::Params& params) {
     auto it = params.values.find("enterData");
     if (it == params.values.end() || it->is_null()) return nullptr;
     return &*it;
+}
+
+void Screen::loadLayout(const std::string& name, const std::string& path) {
+    ui::Nodes* nodes = declaredNodes();
+    if (path.empty()) {
+        if (nodes) throw ui::KitError("screen " + name + " declares layout nodes but no layout file");
+        return;
+    }
+    layout_ = nodes ? ui::load(view().get(), path, *nodes) : ui::load(view().get(), path);
 }
 
 void Screen::closeOverlay(const engine::composer::Params& params) {

@@ -5,6 +5,7 @@
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
 #include "gamelib/gMusic.h"
+#include "gamelib/gUI_dialog.h"
 #include "gamelib/gNet.h"
 #include "hotModel/hotMod.h"
 #include "tools/animations.h"
@@ -13,6 +14,7 @@
 #include "ui/loader.h"
 #include "ui/module/button.h"
 #include "ui/module/maskLayer.h"
+#include "ui/nodes.h"
 #include "ui/module/progress.h"
 #include "ui/module/sprite9Image.h"
 #include "ui/module/strokeText.h"
@@ -40,17 +42,39 @@ void setLabel(const engine::ObjectPtr& label, const std::string& text) {
         plain->setText(text);
 }
 
+// The dialog layout's nodes, every one of them used.
+struct DialogNodes : ui::Nodes {
+    ui::Node<ui::Sprite9Image> imgBg{this, "imgBg"};
+    ui::Node<ui::Group> gOk{this, "gOk"};
+    ui::Node<ui::Button> okButton{this, "gOk/btn"};
+    ui::Node<> okLabel{this, "gOk/btnName"};
+    ui::Node<ui::Group> gCancel{this, "gCancel"};
+    ui::Node<ui::Button> cancelButton{this, "gCancel/btn"};
+    ui::Node<> cancelLabel{this, "gCancel/btnName"};
+};
+
+// The dialog layout over a 0.2 mask, closed by its buttons without a pop-out.
+struct DialogLayout {
+    std::shared_ptr<Dialog> dialog;
+    std::shared_ptr<DialogNodes> nodes;
+    std::shared_ptr<ui::LayoutRoot> layout;
+};
+DialogLayout dialogLayout() {
+    auto dialog = openDialog({.maskAlpha = 0.2, .popOut = false});
+    auto nodes = dialog->keep(std::make_shared<DialogNodes>());
+    auto layout = ui::load(dialog->panel.get(), kDialogLayout, *nodes);
+    return {dialog, nodes, layout};
+}
+
 // The button's release closes the dialog 2 ms later, plays "button" and then calls the listener.
-void closeOnRelease(const std::shared_ptr<ui::Button>& button, const std::shared_ptr<ui::Group>& dialog,
+void closeOnRelease(const std::shared_ptr<ui::Button>& button, const std::shared_ptr<Dialog>& dialog,
                     std::function<void()> listener) {
-    std::weak_ptr<engine::DisplayObject> weak = dialog;
-    button->_onRelease = [weak, listener](const engine::Event&) {
-        timelib::after(kReleaseDelayMs, weak, [weak, listener] {
-            gMusic::playEffect("button");
-            common::cleanGroups(weak.lock());
-            common::tryCall(listener);
+    std::weak_ptr<Dialog> weak = dialog;
+    button->_onRelease = dialog->bind([weak, listener](const engine::Event&) {
+        timelib::after(kReleaseDelayMs, weak.lock()->owner(), [weak, listener] {
+            if (auto d = weak.lock()) d->close(listener);
         });
-    };
+    });
 }
 
 }  // namespace
@@ -98,15 +122,12 @@ struct DialogButtons {
 // anchored at its top centre `gap` below the one before, the buttons 90 below the block and
 // the background 220 higher than it.
 std::shared_ptr<ui::Group> textDialog(const std::vector<DialogLine>& lines, const DialogButtons& buttons) {
-    auto dialog = ui::newGroup();
-    ui::newMaskLayer(dialog.get(), 0.2);
-    auto layout = ui::load(dialog.get(), kDialogLayout,
-                           {"imgBg", "gOk/btn", "gOk/btnName", "gCancel/btn", "gCancel/btnName"});
-    auto ok = layout->need<ui::Group>("gOk");
-    auto cancel = layout->need<ui::Group>("gCancel");
-    auto okButton = layout->need<ui::Button>("gOk/btn");
-    if (buttons.okText) setLabel(ok->f("btnName"), *buttons.okText);
-    if (buttons.cancelText) setLabel(cancel->f("btnName"), *buttons.cancelText);
+    auto [dialog, nodes, layout] = dialogLayout();
+    const auto& ok = nodes->gOk;
+    const auto& cancel = nodes->gCancel;
+    const auto& okButton = nodes->okButton;
+    if (buttons.okText) setLabel(nodes->okLabel, *buttons.okText);
+    if (buttons.cancelText) setLabel(nodes->cancelLabel, *buttons.cancelText);
     if (buttons.okBtnSize) {
         for (auto* image : {okButton->default_.get(), okButton->over.get()})
             image->setWidth(*buttons.okBtnSize);
@@ -142,15 +163,11 @@ std::shared_ptr<ui::Group> textDialog(const std::vector<DialogLine>& lines, cons
         cancel->isVisible = false;
         ok->x = 0;
     }
-    layout->need<ui::Sprite9Image>("imgBg")->setHeight(blockHeight + 220);
-
+    nodes->imgBg->setHeight(blockHeight + 220);
     ui::setAnchor(layout, 0.5, 0.5);
-    layout->x = ui::_MW;
-    layout->y = ui::_MH;
-    animations::popIn(layout);
 
     closeOnRelease(okButton, dialog, buttons.okListener);
-    closeOnRelease(layout->need<ui::Button>("gCancel/btn"), dialog, buttons.cancelListener);
+    closeOnRelease(nodes->cancelButton, dialog, buttons.cancelListener);
     return dialog;
 }
 
@@ -176,11 +193,9 @@ std::shared_ptr<ui::Group> showMultiTextOption(const MultiTextOption& options) {
 }
 
 void showCusOption(const CusOption& options) {
-    auto dialog = ui::newGroup();
-    ui::newMaskLayer(dialog.get(), 0.2);
-    auto layout = ui::load(dialog.get(), kDialogLayout, {"imgBg", "gOk/btn", "gCancel/btn"});
-    auto ok = layout->need<ui::Group>("gOk");
-    auto cancel = layout->need<ui::Group>("gCancel");
+    auto [dialog, nodes, layout] = dialogLayout();
+    const auto& ok = nodes->gOk;
+    const auto& cancel = nodes->gCancel;
     double bodyHeight = 0;
     if (options.obj) {
         layout->insert(options.obj);
@@ -194,32 +209,18 @@ void showCusOption(const CusOption& options) {
         cancel->isVisible = false;
         ok->x = 0;
     }
-    layout->need<ui::Sprite9Image>("imgBg")->setHeight(bodyHeight + 220);
+    nodes->imgBg->setHeight(bodyHeight + 220);
     ui::setAnchor(layout, 0.5, 0.5);
-    layout->x = ui::_MW;
-    layout->y = ui::_MH;
-    animations::popIn(layout);
     // A custom body's buttons act at once.
-    std::weak_ptr<engine::DisplayObject> weak = dialog;
-    auto wire = [weak](const std::shared_ptr<ui::Button>& button, std::function<void()> listener) {
-        button->_onRelease = [weak, listener](const engine::Event&) {
-            gMusic::playEffect("button");
-            common::cleanGroups(weak.lock());
-            common::tryCall(listener);
-        };
-    };
-    wire(layout->need<ui::Button>("gOk/btn"), options.okListener);
-    wire(layout->need<ui::Button>("gCancel/btn"), options.cancelListener);
+    dialog->closeOn(nodes->okButton, options.okListener);
+    dialog->closeOn(nodes->cancelButton, options.cancelListener);
 }
 
 std::shared_ptr<UpdateDownloadDialog> updateDownload(const UpdateDownloadOptions& options) {
     auto handle = std::make_shared<UpdateDownloadDialog>();
-    auto dialog = ui::newGroup();
+    auto dialog = openDialog({.maskAlpha = 0.7});
     handle->group = dialog;
-    ui::newMaskLayer(dialog.get(), 0.7);
-    auto box = ui::newGroup(dialog.get());
-    box->x = ui::_MW;
-    box->y = ui::_MH;
+    auto box = dialog->panel;
     ui::newSprite9Image(
         {.path = "assets/image/image9/image4.png", .width = 600, .height = 420, .parent = box.get()});
     ui::newSprite9Image(
@@ -255,7 +256,7 @@ std::shared_ptr<UpdateDownloadDialog> updateDownload(const UpdateDownloadOptions
     std::weak_ptr<UpdateDownloadDialog> weakHandle = handle;
     std::weak_ptr<engine::DisplayObject> weakButton = button, weakBox = box;
     std::weak_ptr<engine::DisplayObject> weakText = textBox;
-    button->_onRelease = [weakHandle, weakButton, weakBox, weakText, options](const engine::Event&) {
+    button->_onRelease = dialog->bind([weakHandle, weakButton, weakBox, weakText, options](const engine::Event&) {
         if (auto b = weakButton.lock()) b->removeSelf();
         common::tryCall(options.listener);
         auto h = weakHandle.lock();
@@ -273,8 +274,7 @@ std::shared_ptr<UpdateDownloadDialog> updateDownload(const UpdateDownloadOptions
                                           .width = 490,
                                           .parent = boxNow.get()});
         h->imgProgress->y = 90;
-    };
-    animations::popIn(box);
+    });
     return handle;
 }
 

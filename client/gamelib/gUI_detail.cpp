@@ -1,9 +1,7 @@
 #include "gamelib/gUI_detail.h"
 
 #include "gamelib/gMusic.h"
-#include "tools/animations.h"
 #include "tools/common.h"
-#include "ui/module/maskLayer.h"
 #include "util/numlib.h"
 
 namespace gUI {
@@ -16,31 +14,8 @@ std::string textOf(const NumOrText& value) {
 
 namespace detail {
 
-std::shared_ptr<ui::Group> modalLayer(double maskAlpha) {
-    auto layer = ui::newGroup();
-    ui::newMaskLayer(layer.get(), maskAlpha);
-    return layer;
-}
-
-std::shared_ptr<ui::Group> centredPanel(engine::Group& layer) {
-    auto panel = ui::newGroup(&layer);
-    panel->x = ui::_MW;
-    panel->y = ui::_MH;
-    return panel;
-}
-
 void playButton() {
     gMusic::playEffect("button");
-}
-
-void closeWithPopOut(const std::shared_ptr<engine::DisplayObject>& panel,
-                     const std::shared_ptr<engine::DisplayObject>& layer, std::function<void()> then) {
-    playButton();
-    std::weak_ptr<engine::DisplayObject> weakLayer = layer;
-    animations::popOut(panel, {.onComplete = [weakLayer, then] {
-                           common::cleanGroups(weakLayer.lock());
-                           common::tryCall(then);
-                       }});
 }
 
 void setCloseTap(const engine::ObjectPtr& control, std::function<void()> onClose) {

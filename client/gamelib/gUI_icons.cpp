@@ -12,6 +12,7 @@
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI_boxes.h"
 #include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_dialog.h"
 #include "model/modelTables.h"
 #include "model/propIcon.h"
 #include "model/servantModel.h"
@@ -23,7 +24,7 @@
 #include "tools/timelib.h"
 #include "ui/loader.h"
 #include "ui/module/button.h"
-#include "ui/module/maskLayer.h"
+#include "ui/nodes.h"
 #include "ui/module/sprite9Image.h"
 #include "ui/module/strokeText.h"
 #include "util/numlib.h"
@@ -197,30 +198,29 @@ struct DetailTexts {
     std::string title, effect;
 };
 
-void openOlderDetail(const AwardEntry& award, const DetailTexts& texts, engine::ObjectPtr icon) {
-    auto layer = detail::modalLayer(0.5);
-    auto box = ui::load(layer.get(), "assets/json/common/propDetailBox.json",
-                        {"txtPropName", "txtEffect", "imgClose", "gIcon"});
-    box->x = ui::_MW;
-    box->y = ui::_MH;
-    if (auto t = box->need<engine::Text>("txtPropName")) t->setText(texts.title);
-    if (auto t = box->need<engine::Text>("txtEffect")) t->setText(texts.effect);
-    auto place = box->need<engine::Group>("gIcon");
+struct DetailBoxNodes : ui::Nodes {
+    ui::Node<engine::Text> txtPropName{this, "txtPropName"};
+    ui::Node<engine::Text> txtEffect{this, "txtEffect"};
+    ui::Node<> imgClose{this, "imgClose"};
+    ui::Node<engine::Group> gIcon{this, "gIcon"};
+};
+
+void openOlderDetail(const DetailTexts& texts, engine::ObjectPtr icon) {
+    auto dialog = openDialog();
+    DetailBoxNodes nodes;
+    ui::load(dialog->panel.get(), "assets/json/common/propDetailBox.json", nodes);
+    nodes.txtPropName->setText(texts.title);
+    nodes.txtEffect->setText(texts.effect);
     icon->anchorX = 0;
     icon->anchorY = 1;
     ui::setAnchor(icon, 0, 1);
-    place->insert(icon);
-    std::weak_ptr<ui::LayoutRoot> weakBox = box;
-    std::weak_ptr<ui::Group> weakLayer = layer;
-    detail::setCloseTap(box->find("imgClose"),
-                        [weakBox, weakLayer] { detail::closeWithPopOut(weakBox.lock(), weakLayer.lock()); });
-    animations::popIn(box);
-    (void)award;
+    nodes.gIcon->insert(icon);
+    dialog->closeOn(nodes.imgClose);
 }
 
 void openNewerDetail(const DetailTexts& texts, engine::ObjectPtr icon) {
-    auto layer = detail::modalLayer(0.5);
-    auto panel = detail::centredPanel(*layer);
+    auto dialog = openDialog();
+    const auto& panel = dialog->panel;
     ui::newSprite9Image({.path = "assets/image/image9/sz_image/image177.png",
                          .width = 700.0,
                          .height = 380.0,
@@ -269,11 +269,7 @@ void openNewerDetail(const DetailTexts& texts, engine::ObjectPtr icon) {
                                 .x = 320,
                                 .y = -160});
     close->name = "btnClose";
-    std::weak_ptr<ui::Group> weakPanel = panel, weakLayer = layer;
-    close->_onRelease = [weakPanel, weakLayer](const engine::Event&) {
-        detail::closeWithPopOut(weakPanel.lock(), weakLayer.lock());
-    };
-    animations::popIn(panel);
+    dialog->closeOn(close);
 }
 
 }  // namespace
@@ -282,7 +278,7 @@ void createResourceDetail(const AwardEntry& award, bool isNew) {
     const auto* row = modelTables::clientRow("baseAttr", award[1]);
     DetailTexts texts{modelTables::textField(row, "name"), modelTables::textField(row, "centent")};
     auto icon = createIcon(award);
-    isNew ? openNewerDetail(texts, icon) : openOlderDetail(award, texts, icon);
+    isNew ? openNewerDetail(texts, icon) : openOlderDetail(texts, icon);
 }
 
 void createPropDetail(const AwardEntry& award, bool isNew) {
@@ -290,7 +286,7 @@ void createPropDetail(const AwardEntry& award, bool isNew) {
     prop.setPropID(static_cast<int>(award[1]));
     DetailTexts texts{prop.name, prop.effect};
     engine::ObjectPtr icon = propModel::createIcon(static_cast<int>(award[1]));
-    isNew ? openNewerDetail(texts, icon) : openOlderDetail(award, texts, icon);
+    isNew ? openNewerDetail(texts, icon) : openOlderDetail(texts, icon);
 }
 
 namespace {
@@ -301,7 +297,7 @@ void openOwnerDetail(const AwardEntry& award, const Records& records) {
     const std::string format = userModel::getFormatName(award);
     auto it = records.find(static_cast<int>(award[1]));
     const std::string owner = it == records.end() ? "" : it->second.name;
-    openOlderDetail(award, {format, owner + format + " + " + numlib::toText(award[3])}, createIcon(award));
+    openOlderDetail({format, owner + format + " + " + numlib::toText(award[3])}, createIcon(award));
 }
 
 }  // namespace
@@ -407,8 +403,9 @@ engine::ObjectPtr costText(engine::Group& row, const std::string& text, const ch
 }
 
 std::shared_ptr<ui::Group> itemFrame(const ItemFrameOptions& o, bool newer) {
-    auto layer = detail::modalLayer(0.2);
-    auto panel = detail::centredPanel(*layer);
+    // Its buttons close it at once, before their listener runs.
+    auto layer = openDialog({.maskAlpha = 0.2, .popOut = false});
+    const auto& panel = layer->panel;
     ui::newSprite9Image({.path = o.imgBG.value_or(newer ? "assets/image/image9/sz_image/image211.png"
                                                         : "assets/image/image9/image37.png"),
                          .height = 355.0,
@@ -442,15 +439,13 @@ std::shared_ptr<ui::Group> itemFrame(const ItemFrameOptions& o, bool newer) {
     layout::centerInX(0, pieces);
     row->y = 30;
 
-    std::weak_ptr<ui::Group> weakLayer = layer;
+    std::weak_ptr<Dialog> weakLayer = layer;
     auto makeButton = [&](const std::string& text, double x, std::function<void()> listener) {
         CommonButtonOptions b{.text = text,
                               .size = o.txtSize,
                               .onRelease =
                                   [weakLayer, listener](const engine::Event&) {
-                                      detail::playButton();
-                                      common::cleanGroups(weakLayer.lock());
-                                      common::tryCall(listener);
+                                      if (auto d = weakLayer.lock()) d->close(listener);
                                   },
                               .btnType = o.btnType.value_or(newer ? 117 : 36),
                               .colorHex = o.txtClor,
@@ -466,7 +461,6 @@ std::shared_ptr<ui::Group> itemFrame(const ItemFrameOptions& o, bool newer) {
     };
     makeButton("确定", -150, o.okListener)->name = "gOk";
     makeButton("取消", 150, o.cancelListener)->name = "gCancel";
-    animations::popIn(panel);
     return layer;
 }
 

@@ -47,15 +47,12 @@ void fillNamed(const std::shared_ptr<engine::Text>& t, const char* name) {
 
 std::shared_ptr<VipUpPopup> VIPUp(int64_t oldLV, int64_t newLV) {
     const auto channel = gMusic::playEffect("up_bgm");
-    auto popup = std::make_shared<VipUpPopup>();
-    engine::stage()->insert(popup);
-    auto mask = engine::display::newRect(popup.get(), ui::_MW, ui::_MH, ui::_W, ui::_H);
-    mask->setFillColor(0, 0, 0);
-    mask->alpha = 0.8;
-    popup->container = ui::newGroup(popup.get());
-    popup->container->x = ui::_MW;
-    popup->container->y = ui::_MH;
-    VipUpPopup* raw = popup.get();
+    auto popup = openDialog<VipUpPopup>({.maskAlpha = 0.8,
+                                         .maskCloses = true,
+                                         .closeSound = "",
+                                         .onClose = [channel] { gMusic::stopChannel(channel); }});
+    popup->container = popup->panel;
+    VipUpPopup* raw = popup.get();  // refresh is the popup's own member
 
     popup->refresh = [raw, newLV](int64_t old) {
         auto& box = *raw->container;
@@ -105,27 +102,14 @@ std::shared_ptr<VipUpPopup> VIPUp(int64_t oldLV, int64_t newLV) {
         bg->setHeight(raw->bgHeight);
     };
     popup->refresh(oldLV);
-    animations::popIn(popup->container);
-
-    std::weak_ptr<VipUpPopup> weak = popup;
-    mask->addEventListener("tap", [weak, channel](engine::Event&) {
-        auto p = weak.lock();
-        if (!common::isExist(p)) return true;
-        animations::popOut(p->container, {.onComplete = [weak, channel] {
-                               common::cleanGroups(weak.lock());
-                               gMusic::stopChannel(channel);
-                           }});
-        return true;
-    });
-    common::setNoReturn(*mask);  // after the closing tap, so that one runs first
     return popup;
 }
 
 // ---- Rules ----
 
 std::shared_ptr<ui::Group> systemRules(int id) {
-    auto layer = detail::modalLayer(0.5);
-    auto box = detail::centredPanel(*layer);
+    auto layer = openDialog();
+    auto box = layer->panel;
     ui::newSprite9Image(
         {.path = "assets/image/image9/image77.png", .width = 640.0, .height = 500.0, .parent = box.get()});
     fix::newImage(box.get(), "assets/image/image9/image5.png", 0, -250);
@@ -172,11 +156,7 @@ std::shared_ptr<ui::Group> systemRules(int id) {
                                 .x = 290,
                                 .y = -220});
     close->name = "btnClose";
-    std::weak_ptr<ui::Group> weakBox = box, weakLayer = layer;
-    close->_onRelease = [weakBox, weakLayer](const engine::Event&) {
-        detail::closeWithPopOut(weakBox.lock(), weakLayer.lock());
-    };
-    animations::popIn(box);
+    layer->closeOn(close);
     return layer;
 }
 

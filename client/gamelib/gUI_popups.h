@@ -9,16 +9,17 @@
 #include <vector>
 
 #include "engine/skeleton/Skeleton.h"
+#include "gamelib/gUI_dialog.h"
 #include "ui/module/group.h"
 
 namespace gUI {
 
 // Celebrates a rise in VIP level with "up_bgm"; a tap on the mask closes it and stops the sound.
-class VipUpPopup : public ui::Group {
+class VipUpPopup : public Dialog {
   public:
     // Rebuilds the contents (run once at creation).
     std::function<void(int64_t oldLV)> refresh;
-    std::shared_ptr<ui::Group> container;
+    std::shared_ptr<ui::Group> container;  // the panel
     double bgHeight = 0;
     int lineCount = 0;
 };

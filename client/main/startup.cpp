@@ -108,6 +108,7 @@ void initModules() {
         gUI::showTextOption({.texts = lines, .okListener = std::move(ok)});
     };
     gDebug::setFrontend(std::move(debugFront));
+    screens::showLoadFailures();
     gFileCache::init();
     timelib::init();
     storageData::init();

@@ -23,6 +23,7 @@
 #include "ui/module/sliderBar.h"
 #include "ui/module/sprite9Image.h"
 #include "ui/module/strokeText.h"
+#include "ui/nodes.h"
 
 namespace ui {
 
@@ -448,12 +449,10 @@ void LayoutRoot::showEffect() {
     }
 }
 
-std::shared_ptr<LayoutRoot> load(const std::string& path, const std::vector<std::string>& needs) {
-    return load(nullptr, path, needs);
-}
+namespace {
 
-std::shared_ptr<LayoutRoot> load(engine::Group* parent, const std::string& path,
-                                 const std::vector<std::string>& needs) {
+std::shared_ptr<LayoutRoot> build(engine::Group* parent, const std::string& path,
+                                  const std::vector<std::string>& needs, Nodes* nodes) {
     auto& stack = building();
     if (std::find(stack.begin(), stack.end(), path) != stack.end()) {
         std::string chain;
@@ -480,6 +479,7 @@ std::shared_ptr<LayoutRoot> load(engine::Group* parent, const std::string& path,
         Builder builder(path);
         builder.children(top["Root"].value("Children", json()), *root, *root);
         for (const auto& need : needs) root->need(need);
+        if (nodes) nodes->bind(*root);
     } catch (...) {
         root->removeSelf();
         if (stack.size() == 1) {
@@ -490,6 +490,21 @@ std::shared_ptr<LayoutRoot> load(engine::Group* parent, const std::string& path,
     }
     parentOrStage(parent).insert(root);
     return root;
+}
+
+}  // namespace
+
+std::shared_ptr<LayoutRoot> load(const std::string& path, const std::vector<std::string>& needs) {
+    return build(nullptr, path, needs, nullptr);
+}
+
+std::shared_ptr<LayoutRoot> load(engine::Group* parent, const std::string& path,
+                                 const std::vector<std::string>& needs) {
+    return build(parent, path, needs, nullptr);
+}
+
+std::shared_ptr<LayoutRoot> load(engine::Group* parent, const std::string& path, Nodes& nodes) {
+    return build(parent, path, {}, &nodes);
 }
 
 int layoutFileReads() {

@@ -13,6 +13,8 @@
 
 namespace ui {
 
+class Nodes;
+
 class LayoutRoot : public Group {
   public:
     // The path the tree was loaded from.
@@ -44,6 +46,9 @@ class LayoutRoot : public Group {
 std::shared_ptr<LayoutRoot> load(const std::string& path, const std::vector<std::string>& needs = {});
 std::shared_ptr<LayoutRoot> load(engine::Group* parent, const std::string& path,
                                  const std::vector<std::string>& needs = {});
+// The same, binding a struct of declared nodes (ui/nodes.h): a node that is missing or of
+// another type fails the load as above. Screens and dialogs reach their nodes this way.
+std::shared_ptr<LayoutRoot> load(engine::Group* parent, const std::string& path, Nodes& nodes);
 
 // How many times layout files were read from disk (the cache makes it once per path).
 int layoutFileReads();

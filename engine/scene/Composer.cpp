@@ -26,6 +26,30 @@ struct Deeper {
     Deeper& operator=(const Deeper&) = delete;
 };
 
+std::function<void(const Failure&)>& failureListener() {
+    static auto& listener = *new std::function<void(const Failure&)>;  // never destroyed, as the registry
+    return listener;
+}
+
+// One step of entering a scene through the loop's guard; false when it threw, and then the
+// failure listener hears of it.
+bool entering(const char* step, const std::string& name, const std::function<void()>& fn) {
+    std::string message = "unknown error";
+    const bool ok = loop::guarded(std::string("scene ") + step + " " + name, [&] {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            message = e.what();
+            throw;
+        }
+    });
+    if (!ok && failureListener()) {
+        Failure failure{name, step, message};
+        loop::guarded("scene failure " + name, [&] { failureListener()(failure); });
+    }
+    return ok;
+}
+
 // One scene event through the loop's guard; false when the handler threw.
 bool event(const char* what, const Scene& scene, const std::function<void()>& fn) {
     return loop::guarded(std::string("scene ") + what + " " + scene.name(), fn);
@@ -92,7 +116,7 @@ struct Manager {
         loadingName = name;
         loadingView = std::make_shared<Group>();
         std::shared_ptr<Scene> scene;
-        loop::guarded("scene build " + name, [&] { scene = it->second(); });
+        entering("build", name, [&] { scene = it->second(); });
         loadingName.clear();
         loadingView.reset();
         if (scene) scene->params_ = std::move(params);
@@ -197,7 +221,7 @@ struct Manager {
         auto leaving = std::move(currentScene);
         currentScene = scene;
         insertAbove(scene->view_, leaving ? leaving->view_.get() : nullptr);
-        if (!event("create", *scene, [&] { scene->create(scene->params_); })) {
+        if (!entering("create", scene->name(), [&] { scene->create(scene->params_); })) {
             // Not entered: the scene before stays current and shown.
             current = before;
             previous = previousBefore;
@@ -241,7 +265,7 @@ struct Manager {
             modalBlocker = blocker;
         }
         insertAbove(scene->view_, beneath);
-        if (!event("create", *scene, [&] { scene->create(scene->params_); })) {
+        if (!entering("create", scene->name(), [&] { scene->create(scene->params_); })) {
             // Not shown: nothing stays above the current scene.
             overlay.clear();
             overlayScene.reset();
@@ -288,6 +312,14 @@ Scene::~Scene() = default;
 bool registerScene(const std::string& name, SceneFactory factory) {
     registry()[name] = std::move(factory);
     return true;
+}
+
+void unregisterScene(const std::string& name) {
+    registry().erase(name);
+}
+
+void setFailureListener(std::function<void(const Failure&)> listener) {
+    failureListener() = std::move(listener);
 }
 
 bool isRegistered(const std::string& name) {

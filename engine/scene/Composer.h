@@ -68,6 +68,8 @@ using SceneFactory = std::function<std::shared_ptr<Scene>()>;
 // Registers a scene under its full name; a second registration of a name replaces the first.
 // Answers true so that it can initialise a static.
 bool registerScene(const std::string& name, SceneFactory factory);
+// Forgets a registration (tests that register scenes of their own).
+void unregisterScene(const std::string& name);
 bool isRegistered(const std::string& name);
 std::vector<std::string> registeredScenes();
 
@@ -113,6 +115,16 @@ void removeScene(const std::string& name);
 void removeHidden();
 // True while a fade runs.
 bool isChanging();
+
+// A scene that could not be entered or shown: its constructor or its create handler failed
+// (the loop's guard has logged it), and the scene before stays current and shown.
+struct Failure {
+    std::string scene;    // "scene.home.mailView"
+    std::string step;     // "build" or "create"
+    std::string message;  // what the failing code raised
+};
+// Called after every such failure, so that the player learns of it; the game sets it.
+void setFailureListener(std::function<void(const Failure&)> listener);
 
 // The manager's debug switch (off by default): scenes may print their events while it is on.
 void setDebug(bool on);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include "gamelib/gUI.h"
+#include "gamelib/gUI_dialog.h"
 #include "kit_support.h"
 #include "tools/common.h"
 #include "ui/loader.h"
@@ -24,8 +25,11 @@ class SharedDialogs : public kittest::KitTest {
         KitTest::SetUp();
         sound("assets/music/common/button.wav", 50);
     }
+    // The layout in the dialog's panel.
     static std::shared_ptr<ui::LayoutRoot> layoutOf(const std::shared_ptr<ui::Group>& dialog) {
-        for (const auto& c : dialog->children())
+        auto d = std::dynamic_pointer_cast<gUI::Dialog>(dialog);
+        if (!d) return nullptr;
+        for (const auto& c : d->panel->children())
             if (auto root = std::dynamic_pointer_cast<ui::LayoutRoot>(c)) return root;
         return nullptr;
     }

@@ -42,17 +42,7 @@ namespace {
 
 class Road : public ::testing::Test {
   protected:
-    void SetUp() override {
-        config::Settings s;
-        s.lineUrl = app.server().baseUrl() + "/Lines_KORVAST/lines";
-        s.canPrint = 1;  // plain bodies: the shared server has its own key
-        s.isOurSDK = 1;
-        s.platform = "Android";
-        config::setCurrent(s);
-        sdk::resetForTests();
-        sdkui::resetForTests();
-        startup::resetForTests();
-    }
+    void SetUp() override { app.onTheRoad(); }
     void TearDown() override {
         tools::hideLoading();
         startup::resetForTests();

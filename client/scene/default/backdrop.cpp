@@ -22,11 +22,8 @@ void clearOverlays() {
     if (const auto& g = gHint::group()) tools::cleanGroups(g, 0);
 }
 
-std::shared_ptr<ui::LayoutRoot> buildBackdrop(engine::Group* parent, double speed, bool bobTitle) {
-    auto root = ui::load(parent, "assets/json/routeView.json",
-                         {"gSky", "gRoute", "gRoute/btnEnter", "gRoute/gChangeArea/txtAreaName", "txtVersion",
-                          "imgChangeAct", "imgContant"});
-    auto sky = root->need<engine::Group>("gSky");
+void dressBackdrop(ui::LayoutRoot& root, const BackdropNodes& nodes, double speed, bool bobTitle) {
+    const auto& sky = nodes.gSky.get();
     auto upper = engine::display::newImageRect(sky.get(), "assets/image/bg/bg192.jpg", kW, kH);
     auto lower = engine::display::newImageRect(sky.get(), "assets/image/bg/bg192.jpg", kW, kH);
     if (upper && lower) {
@@ -45,7 +42,7 @@ std::shared_ptr<ui::LayoutRoot> buildBackdrop(engine::Group* parent, double spee
             b->y = a->y + kH - 1;
         });
     }
-    if (auto title = engine::display::newImage(root.get(), "assets/image/title/title1.png", kW / 2, kH / 2)) {
+    if (auto title = engine::display::newImage(&root, "assets/image/title/title1.png", kW / 2, kH / 2)) {
         title->name = "imgTitle";
         if (title->width() < 700) {
             title->x = 386;
@@ -66,8 +63,7 @@ std::shared_ptr<ui::LayoutRoot> buildBackdrop(engine::Group* parent, double spee
                 3000, title, [bob](const engine::timer::TimerEvent&) { bob(); }, 0);
         }
     }
-    root->need<engine::Text>("txtVersion")->setText(runtimeData::data.sVersion);
-    return root;
+    nodes.txtVersion->setText(runtimeData::data.sVersion);
 }
 
 }  // namespace scene::default_

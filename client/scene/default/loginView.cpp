@@ -28,16 +28,16 @@ std::string guidText(const json& v) {
 
 }  // namespace
 
-class loginView : public Screen {
+class loginView : public LayoutScreen<BackdropNodes> {
   public:
     void create(const engine::composer::Params& params) override {
         const bool isAutoLogin = isTrue(params, "isAutoLogin");
         gMusic::playBGM("login");
         clearOverlays();
-        auto root = buildBackdrop(view().get(), 1, false);
-        root->need("gRoute")->isVisible = false;
-        root->need("imgChangeAct")->isVisible = false;
-        root->need("imgContant")->isVisible = false;
+        dressBackdrop(*layout(), nodes, 1, false);
+        nodes.gRoute->isVisible = false;
+        nodes.imgChangeAct->isVisible = false;
+        nodes.imgContant->isVisible = false;
         if (!isTrue(params, "noGetRoute")) sdk::state._routeData = nullptr;
         runtimeData::data.isInGame = false;
 
@@ -78,6 +78,6 @@ class loginView : public Screen {
     }
 };
 
-REGISTER_VIEW("default.loginView", loginView);
+REGISTER_VIEW("default.loginView", loginView, .layout = kBackdropLayout);
 
 }  // namespace scene::default_

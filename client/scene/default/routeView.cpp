@@ -19,6 +19,7 @@
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_boxes.h"
 #include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_dialog.h"
 #include "hotModel/hotMod.h"
 #include "model/userModel.h"
 #include "scene/default/backdrop.h"
@@ -30,6 +31,7 @@
 #include "ui/module/button.h"
 #include "ui/module/inputField.h"
 #include "ui/module/maskLayer.h"
+#include "ui/nodes.h"
 #include "util/numText.h"
 
 using nlohmann::json;
@@ -56,17 +58,23 @@ void onTap(const engine::ObjectPtr& obj, std::function<void()> fn) {
     if (obj) gFunc::setTap(obj, std::move(fn));
 }
 
-// A full-screen group over everything, dimmed, swallowing input.
-std::shared_ptr<engine::Group> popupLayer(engine::Group* parent, double alpha, const std::string& name) {
+// An invisible full-screen group swallowing input.
+std::shared_ptr<engine::Group> inputBlocker(engine::Group* parent) {
     auto group = engine::display::newGroup(parent);
-    group->name = name;
-    ui::newMaskLayer(group.get(), alpha);
+    group->name = "inputBlock";
+    ui::newMaskLayer(group.get(), 0.01);
     return group;
 }
 
+struct ContactNodes : ui::Nodes {
+    ui::Node<ui::Button> btnBottom{this, "btnBottom"};
+    ui::Node<> imgClose{this, "imgClose"};
+    ui::Node<engine::Group> gList{this, "gList"};
+};
+
 }  // namespace
 
-class routeView : public Screen {
+class routeView : public LayoutScreen<BackdropNodes> {
   public:
     void create(const engine::composer::Params& params) override {
         m_ = model<routeViewModel>();
@@ -80,7 +88,7 @@ class routeView : public Screen {
         // player picks an area, not on the enter tap.
         gUI::preloadSheet("user_figure");
         clearOverlays();
-        root_ = buildBackdrop(view().get(), 0.3, true);
+        dressBackdrop(*layout(), nodes, 0.3, true);
         wireAreaBar();
         wireCorner();
         showNotice();
@@ -95,23 +103,21 @@ class routeView : public Screen {
 
   private:
     std::shared_ptr<routeViewModel> m_;
-    std::shared_ptr<ui::LayoutRoot> root_;
     std::optional<int64_t> chosen_;
     std::shared_ptr<engine::Group> block_;
 
     // ---- Area bar ----
 
     void wireAreaBar() {
-        onTap(root_->need("gRoute/gChangeArea"), owned([this] { createRouteView(); }));
-        auto enter = root_->need<ui::Button>("gRoute/btnEnter");
-        enter->_onRelease = owned([this](const engine::Event&) { onEnter(); });
+        onTap(nodes.gChangeArea, owned([this] { createRouteView(); }));
+        nodes.btnEnter->_onRelease = owned([this](const engine::Event&) { onEnter(); });
         refreshRoute();
     }
 
     void refreshRoute() {
         chosen_ = m_->preselectArea();
-        auto name = root_->need<engine::Text>("gRoute/gChangeArea/txtAreaName");
-        auto enter = root_->need("gRoute/btnEnter");
+        const auto& name = nodes.txtAreaName.get();
+        const auto& enter = nodes.btnEnter;
         if (!chosen_) {
             // Nothing to preselect, list or enter.
             name->setText(kNoArea);
@@ -128,7 +134,7 @@ class routeView : public Screen {
 
     void onEnter() {
         sdk::submitOlExtraEvent(310);
-        block_ = popupLayer(view().get(), 0.01, "inputBlock");
+        block_ = inputBlocker(view().get());
         if (!chosen_) return;
         runtimeData::setAreaType(*chosen_);
         gMusic::playEffect("button");
@@ -152,7 +158,7 @@ class routeView : public Screen {
     // ---- Corner buttons ----
 
     void wireCorner() {
-        auto change = root_->need("imgChangeAct");
+        const auto& change = nodes.imgChangeAct.get();
         if (runtimeData::data.isOurSDK == 1) {
             onTap(change, [] { sdk::login(false); });
         } else {
@@ -160,7 +166,7 @@ class routeView : public Screen {
             onTap(change, [] { sdk::logout(); });
         }
         if (runtimeData::data.isTestAccount == 2) {
-            auto sw = engine::display::newGroup(root_.get());
+            auto sw = engine::display::newGroup(layout().get());
             sw->name = "btnRouteSwitch";
             sw->x = change->x;
             sw->y = change->y - 75;
@@ -175,32 +181,19 @@ class routeView : public Screen {
                 engine::composer::gotoScene("scene.default.loginView", std::move(o));
             });
         }
-        auto contact = root_->need("imgContant");
+        const auto& contact = nodes.imgContant.get();
         const bool open = runtimeData::getIsOpenContantUS() == 1 && runtimeData::getChannelOpen() == 1;
         contact->isVisible = open;
         if (open) onTap(contact, owned([this] { createContentUs(); }));
     }
 
     void createContentUs() {
-        auto layer = popupLayer(view().get(), 0.5, "contactPopup");
-        auto box =
-            ui::load(layer.get(), "assets/json/default/contentUs.json", {"btnBottom", "imgClose", "gList"});
-        box->x = kMidX;
-        box->y = kMidY;
-        std::weak_ptr<engine::Group> weak = layer;
-        auto close = [weak] {
-            gMusic::playEffect("button");
-            if (auto l = weak.lock()) l->removeSelf();
-        };
-        box->need<ui::Button>("btnBottom")->_onRelease = [close](const engine::Event&) { close(); };
-        onTap(box->need("imgClose"), [weak, box] {
-            gMusic::playEffect("button");
-            animations::popOut(box, {.onComplete = [weak] {
-                                   if (auto l = weak.lock()) l->removeSelf();
-                               }});
-        });
-        auto list = box->need<engine::Group>("gList");
-        auto clip = engine::display::newContainer(list.get(), 550, 240);
+        auto dialog = gUI::openDialog({.parent = view().get(), .name = "contactPopup", .owner = owner()});
+        auto nodes = dialog->keep(std::make_shared<ContactNodes>());
+        ui::load(dialog->panel.get(), "assets/json/default/contentUs.json", *nodes);
+        dialog->closeOn(nodes->btnBottom);
+        dialog->closeOn(nodes->imgClose);
+        auto clip = engine::display::newContainer(nodes->gList.get().get(), 550, 240);
         double y = -110;
         for (const auto& line : runtimeData::getContantUS()) {
             auto t = engine::display::newText(
@@ -209,7 +202,6 @@ class routeView : public Screen {
             t->anchorY = 0;
             y += t->height() + 10;
         }
-        animations::popIn(box);
     }
 
     // ---- Notice ----
@@ -219,46 +211,43 @@ class routeView : public Screen {
         if (runtimeData::data.hadShowNotice) return;
         if (other.is_object() && numText::toInt(other.value("nStatus", json())) == 0) return;
         runtimeData::data.hadShowNotice = true;
-        auto layer = popupLayer(view().get(), 0.5, "notice");
-        auto panel = engine::display::newGroup(layer.get());
-        panel->x = kMidX;
-        panel->y = kMidY;
+        const std::string url =
+            other.is_object() && other.value("nUrl", json()).is_string() ? other["nUrl"] : "";
+        auto web = std::make_shared<std::shared_ptr<engine::widget::WebView>>();
+        // The page comes once the panel stands; it lies in the dialog's layer and goes with it.
+        auto showPage = [web, url](gUI::Dialog& d) {
+            if (url.empty()) return;
+            *web = engine::widget::newWebView({.parent = &d,
+                                               .x = kMidX,
+                                               .y = kMidY,
+                                               .width = 609,
+                                               .height = 601,
+                                               .transparent = true,
+                                               .refusedText = ui::kWebRefused,
+                                               .failedText = ui::kWebFailed});
+            (*web)->name = "noticeWeb";
+            (*web)->request(url);
+        };
+        auto dialog =
+            gUI::openDialog({.parent = view().get(), .name = "notice", .owner = owner(), .onShown = showPage});
+        std::weak_ptr<gUI::Dialog> weak = dialog;
+        auto panel = dialog->panel;
         auto bg = engine::display::newImage(panel.get(), "assets/image/bg/bg159.png");
         const double h = bg ? bg->height() : 720, w = bg ? bg->width() : 660;
         engine::display::newImage(panel.get(), "assets/image/title/title97.png", 0, -h / 2);
-        auto web = std::make_shared<std::shared_ptr<engine::widget::WebView>>();
-        const std::string url =
-            other.is_object() && other.value("nUrl", json()).is_string() ? other["nUrl"] : "";
-        std::weak_ptr<engine::Group> weakLayer = layer;
-        std::weak_ptr<engine::Group> weakPanel = panel;
         ui::ButtonOptions o;
         o.default_ = "assets/image/button/btn7.png";
         o.over = "assets/image/button/btn7_over.png";
         o.parent = panel.get();
         o.x = w / 2 - 20;
         o.y = -h / 2 + 20;
-        o.onRelease = [web, weakLayer, weakPanel](const engine::Event&) {
+        o.onRelease = dialog->bind([web, weak](const engine::Event&) {
             if (*web) (*web)->removeSelf();
-            if (auto p = weakPanel.lock())
-                animations::popOut(p, {.onComplete = [weakLayer] {
-                                       if (auto l = weakLayer.lock()) l->removeSelf();
-                                   }});
-        };
+            if (auto d = weak.lock()) d->close();
+        });
         ui::newButton(o)->name = "btnClose";
-        animations::popIn(panel, {.onComplete = [web, url, weakPanel] {
-                              if (weakPanel.expired() || url.empty()) return;
-                              *web = engine::widget::newWebView({.x = kMidX,
-                                                                 .y = kMidY,
-                                                                 .width = 609,
-                                                                 .height = 601,
-                                                                 .transparent = true,
-                                                                 .refusedText = ui::kWebRefused,
-                                                                 .failedText = ui::kWebFailed});
-                              (*web)->name = "noticeWeb";
-                              (*web)->request(url);
-                          }});
-        timelib::onFrame(layer, [weakLayer](const engine::frame::FrameEvent&) {
-            if (auto l = weakLayer.lock()) l->toFront();
+        timelib::onFrame(dialog->owner(), [weak](const engine::frame::FrameEvent&) {
+            if (auto d = weak.lock()) d->toFront();
         });
     }
 
@@ -266,22 +255,21 @@ class routeView : public Screen {
 
     void createRouteView() {
         gMusic::playEffect("button");
-        auto layer = popupLayer(view().get(), 0.5, "routeList");
-        std::weak_ptr<engine::Group> weakLayer = layer;
-        std::shared_ptr<ui::Group> box;
-        box = gUI::createRedCommonBox({.width = 600,
-                                       .height = 850,
-                                       .btnClose =
-                                           [weakLayer] {
-                                               if (auto l = weakLayer.lock()) l->removeSelf();
-                                           },
-                                       .titlePath = "assets/image/title/title157.png",
-                                       .bgPath = "assets/image/image9/image9.png"});
-        layer->insert(box);
-        box->name = "box";
+        // Closed at once, by its button or by a choice.
+        auto dialog = gUI::openDialog(
+            {.parent = view().get(), .name = "routeList", .popOut = false, .closeSound = "", .owner = owner()});
+        std::weak_ptr<gUI::Dialog> weakLayer = dialog;
         auto close = [weakLayer] {
-            if (auto l = weakLayer.lock()) l->removeSelf();
+            if (auto d = weakLayer.lock()) d->close();
         };
+        auto box = gUI::createRedCommonBox({.width = 600,
+                                            .height = 850,
+                                            .btnClose = close,
+                                            .titlePath = "assets/image/title/title157.png",
+                                            .bgPath = "assets/image/image9/image9.png"});
+        dialog->panel->insert(box);
+        box->x = box->y = 0;
+        box->name = "box";
         // Last login.
         engine::display::newImage(box.get(), "assets/image/title/title159.png", 0, -340);
         const auto last = m_->getLastLogin();
@@ -391,7 +379,6 @@ class routeView : public Screen {
             pageList->insert(button);
         }
         if (count > 0) showPage(count);
-        animations::popIn(box);
     }
 
     // ---- Role creation ----
@@ -401,9 +388,18 @@ class routeView : public Screen {
 
 namespace {
 
-// The figure dialog's state, bound to its group.
+struct RoleNodes : ui::Nodes {
+    ui::Node<ui::Button> btnCreate{this, "btnCreate"};
+    ui::Node<engine::Group> gCreateBtn{this, "gCreateBtn"};
+    ui::Node<ui::Button> btnRandomName{this, "gCreateBtn/btnRandomName"};
+    ui::Node<engine::Group> gRole{this, "gRole"};
+    ui::Node<engine::Group> gHead{this, "gHead"};
+};
+
+// The figure dialog's state, kept by the dialog.
 struct RoleDialog {
     std::shared_ptr<ui::LayoutRoot> root;
+    RoleNodes nodes;
     std::shared_ptr<ui::InputField> input;
     std::shared_ptr<engine::Group> grid, shown;
     std::vector<std::shared_ptr<engine::Group>> tabs;
@@ -426,7 +422,7 @@ void pressCell(const std::shared_ptr<RoleDialog>& d, int cell) {
         auto c = std::dynamic_pointer_cast<engine::Group>(d->grid->child(i));
         if (auto frame = c ? c->findChild("imgChosen") : nullptr) frame->isVisible = (i == cell);
     }
-    auto holder = d->root->need<engine::Group>("gRole");
+    const auto& holder = d->nodes.gRole.get();
     auto body = userModel::createBody(d->figureID, 18, 0);
     if (!body) return;
     holder->insert(body);
@@ -447,7 +443,7 @@ void pressCell(const std::shared_ptr<RoleDialog>& d, int cell) {
 
 void buildGrid(const std::shared_ptr<RoleDialog>& d) {
     if (d->grid) d->grid->removeSelf();
-    auto head = d->root->need<engine::Group>("gHead");
+    const auto& head = d->nodes.gHead.get();
     d->grid = engine::display::newGroup(head.get());
     d->grid->name = "grid";
     d->chosenCell = 0;
@@ -488,14 +484,9 @@ void selectTab(const std::shared_ptr<RoleDialog>& d, int tab) {
 
 void routeView::createRole() {
     auto d = std::make_shared<RoleDialog>();
-    auto layer = popupLayer(view().get(), 0.5, "roleCreate");
-    d->root = ui::load(layer.get(), "assets/json/roleCreateView.json",
-                       {"btnCreate", "gCreateBtn", "gCreateBtn/btnRandomName", "gRole", "gHead"});
-    d->root->x = kMidX;
-    d->root->y = kMidY;
-    // The dialog's layer keeps its state alive for as long as it is shown; nothing inside the
-    // dialog holds the state strongly, so the two go together.
-    layer->addEventListener("roleDialog", [d](engine::Event&) { return false; });
+    auto dialog = gUI::openDialog({.parent = view().get(), .name = "roleCreate", .popIn = false, .owner = owner()});
+    dialog->keep(d);
+    d->root = ui::load(dialog->panel.get(), "assets/json/roleCreateView.json", d->nodes);
     for (int i = 1; i <= 2; ++i) {
         auto tab = engine::display::newGroup(d->root.get());
         tab->name = "tab" + std::to_string(i);
@@ -510,7 +501,7 @@ void routeView::createRole() {
         });
         d->tabs.push_back(tab);
     }
-    auto group = d->root->need<engine::Group>("gCreateBtn");
+    const auto& group = d->nodes.gCreateBtn.get();
     const double baseY = group->y;
     ui::InputFieldOptions io;
     io.width = 360;
@@ -534,13 +525,13 @@ void routeView::createRole() {
     group->insert(d->input);
     d->input->name = "inputName";
     std::weak_ptr<RoleDialog> weak = d;
-    d->root->need<ui::Button>("gCreateBtn/btnRandomName")->_onRelease = owned([weak](const engine::Event&) {
+    d->nodes.btnRandomName->_onRelease = owned([weak](const engine::Event&) {
         auto dd = weak.lock();
         if (!dd) return;
         engine::widget::setKeyboardFocus(nullptr);
         dd->input->setText(gFunc::getName());
     });
-    d->root->need<ui::Button>("btnCreate")->_onRelease = owned([this, weak](const engine::Event&) {
+    d->nodes.btnCreate->_onRelease = owned([this, weak](const engine::Event&) {
         auto dd = weak.lock();
         if (!dd) return;
         engine::widget::setKeyboardFocus(nullptr);
@@ -556,6 +547,6 @@ void routeView::createRole() {
     selectTab(d, 1);
 }
 
-REGISTER_SCREEN("default.routeView", routeView, routeViewModel);
+REGISTER_SCREEN("default.routeView", routeView, routeViewModel, .layout = kBackdropLayout);
 
 }  // namespace scene::default_

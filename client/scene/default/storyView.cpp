@@ -181,8 +181,7 @@ class storyView : public Screen {
         so.strokeColor = gColor::hex("4D2818");
         line_ = ui::newStrokeText(so);
         stage_->insert(line_);
-        line_->anchorX = 0;
-        line_->anchorY = 0;
+        line_->setAnchor(0, 0);  // its texts, from the top left: the group itself has no anchor
         line_->name = "txtLine";
         auto prompt = engine::display::newText(
             {.parent = stage_.get(), .text = "【点击继续】", .x = kW - 120, .y = kH - 90, .fontSize = 28});

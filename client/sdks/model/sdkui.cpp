@@ -8,13 +8,12 @@
 #include "engine/widget/TableView.h"
 #include "engine/widget/TextField.h"
 #include "gamelib/gMusic.h"
+#include "gamelib/gUI_dialog.h"
 #include "sdks/model/netMod.h"
 #include "sdks/sdk.h"
 #include "sdks/tools.h"
-#include "tools/animations.h"
 #include "ui/loader.h"
 #include "ui/module/button.h"
-#include "ui/module/maskLayer.h"
 
 using nlohmann::json;
 
@@ -24,12 +23,10 @@ int storageStatus = 0;
 
 namespace {
 
-constexpr double kMidX = engine::kContentWidth / 2;
-constexpr double kMidY = engine::kContentHeight / 2;
 constexpr const char* kHolder = "请输入6-15位字母或数字";
 
 std::unique_ptr<Box> gBox;
-std::shared_ptr<engine::Group> gConsent;
+std::shared_ptr<gUI::Dialog> gConsent;
 std::shared_ptr<ui::LayoutRoot> gConsentRoot;
 bool gConsentChecked = true;
 
@@ -110,15 +107,11 @@ void loginComplete(const json& reply) {
 std::shared_ptr<engine::Group> buildBox() {
     if (gBox && gBox->popup && !gBox->popup->isDead()) gBox->popup->removeSelf();
     gBox = std::make_unique<Box>();
-    auto popup = engine::display::newGroup();
-    popup->name = "accountPopup";
-    ui::newMaskLayer(popup.get(), 0.6);
+    auto popup = gUI::openDialog({.name = "accountPopup", .maskAlpha = 0.6});
     auto root =
-        ui::load(popup.get(), "assets/json/default/accountBox.json",
+        ui::load(popup->panel.get(), "assets/json/default/accountBox.json",
                  {"gReg/btn", "gLogin/btn", "gTopTitle/imgTitleReg", "gTopTitle/imgTitleLogin", "btnBottom",
                   "imgHistory", "imgHistoryBg", "gHistory", "imgClose", "imgAccountBg", "imgPasswordBg"});
-    root->x = kMidX;
-    root->y = kMidY;
     root->need("imgClose")->isVisible = false;
     root->need("imgHistoryBg")->isVisible = false;
     gBox->popup = popup;
@@ -145,7 +138,6 @@ std::shared_ptr<engine::Group> buildBox() {
     onRelease(root->need("gLogin/btn"), [] { selectTab(false); });
     onTap(root->need("imgHistory"), [] { toggleHistory(); });
     onRelease(root->need("btnBottom"), [] { submit(); });
-    animations::popIn(root);
     selectTab(storageStatus == 0);
     return popup;
 }
@@ -302,13 +294,9 @@ void submit() {
 
 std::shared_ptr<ui::LayoutRoot> openConsent() {
     if (gConsent && !gConsent->isDead()) gConsent->removeSelf();
-    gConsent = engine::display::newGroup();
-    gConsent->name = "consentPopup";
-    ui::newMaskLayer(gConsent.get(), 0.6);
-    gConsentRoot = ui::load(gConsent.get(), "assets/json/default/gameProtocol.json",
+    gConsent = gUI::openDialog({.name = "consentPopup", .maskAlpha = 0.6, .popIn = false});
+    gConsentRoot = ui::load(gConsent->panel.get(), "assets/json/default/gameProtocol.json",
                             {"imgClose", "btnBack", "btnOk", "gCheckBox/default", "gCheckBox/over"});
-    gConsentRoot->x = kMidX;
-    gConsentRoot->y = kMidY;
     gConsentChecked = true;
     gConsentRoot->need("gCheckBox/default")->isVisible = false;
     gConsentRoot->need("gCheckBox/over")->isVisible = true;
@@ -327,7 +315,7 @@ void tapConsentCheck() {
 }
 
 void consentBack() {
-    if (gConsent && !gConsent->isDead()) tools::cleanGroups(gConsent);
+    if (gConsent) gConsent->closeNow();
     gConsent.reset();
     gConsentRoot.reset();
 }

@@ -17,6 +17,8 @@
 #include "engine/display/Text.h"
 #include "engine/input/Input.h"
 #include "engine/net/Net.h"
+#include "engine/scene/Composer.h"
+#include "config/settings.h"
 #include "gamelib/Screen.h"
 #include "gamelib/gDebug.h"
 #include "gamelib/gGuide.h"
@@ -25,10 +27,13 @@
 #include "gamelib/gReq.h"
 #include "hotModel/hotMod.h"
 #include "hotModel/requireFix.h"
+#include "main/startup.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
 #include "sdks/nativeBridge.h"
+#include "sdks/model/sdkui.h"
 #include "sdks/nativeBridgeStub.h"
+#include "sdks/sdk.h"
 #include "support/TestEnv.h"
 #include "tools/netModule.h"
 #include "tools/timelib.h"
@@ -81,6 +86,7 @@ ClientHarness::ClientHarness() {
     engine::loop::resetForTests();
     // Failures are caught and logged as in the client: a test sees "error.txt", not a crash.
     gDebug::installGuard();
+    screens::showLoadFailures();
     const auto base = fs::temp_directory_path() /
                       ("harness-" + std::to_string(::getpid()) + "-" +
                        std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -127,10 +133,23 @@ ClientHarness::~ClientHarness() {
     for (int i = 0; i < 200 && engine::net::activeCount() > 0; ++i) engine::net::waitForActivity(5);
     engine::loop::resetForTests();
     engine::loop::setGuard({});
+    engine::composer::setFailureListener({});
     gNet::resetForTests();
     server_.reset();
     std::error_code ec;
     fs::remove_all(fs::path(docs_).parent_path(), ec);
+}
+
+void ClientHarness::onTheRoad() {
+    config::Settings s;
+    s.lineUrl = server().baseUrl() + "/Lines_KORVAST/lines";
+    s.canPrint = 1;  // plain bodies: the shared server has its own key
+    s.isOurSDK = 1;
+    s.platform = "Android";
+    config::setCurrent(s);
+    sdk::resetForTests();
+    sdkui::resetForTests();
+    startup::resetForTests();
 }
 
 void ClientHarness::advance(double ms) {

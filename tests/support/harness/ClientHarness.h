@@ -72,6 +72,10 @@ class ClientHarness {
     // unlock hints and the tutorial are initialised from it as the login mapping does.
     void loginAs(const nlohmann::json& player);
 
+    // The client as the login road sets it up: every server is the local one (plain bodies),
+    // the game's own channel on Android, the channel facade, its boxes and start-up reset.
+    void onTheRoad();
+
     // The documents folder of this run.
     const std::string& docs() const { return docs_; }
 

@@ -1,0 +1,51 @@
+// The tour's table: one stop for every registered screen, in the order a player meets them,
+// each opened the way a player reaches it, its enter command answered by the local server's
+// fixtures (devserver/fixtures/<cmd>.json).
+#include "data/runtimeData.h"
+#include "sdks/sdk.h"
+#include "support/harness/ClientHarness.h"
+#include "support/tour/Tour.h"
+
+namespace tour {
+
+namespace {
+
+// The road's client, with the channel start-up sets up before the login screen.
+void onTheRoad(harness::ClientHarness& app) {
+    app.onTheRoad();
+    sdk::init({.isOurSDK = 1});
+}
+
+// What the login screen fetched before the area screen opens: the route and its areas.
+void withRouteData(harness::ClientHarness& app) {
+    onTheRoad(app);
+    app.loginAs({});
+    bool fetched = false;
+    sdk::_requestRouteData([&fetched](const nlohmann::json& route) {
+        runtimeData::data.routeData = route;
+        fetched = true;
+    });
+    for (int i = 0; i < 100 && !fetched; ++i) app.advance(50);
+    // Its offer of a patch was answered on the way: the screen itself is pictured.
+    runtimeData::data.hadCheckHotUpdate = true;
+}
+
+}  // namespace
+
+const std::vector<Stop>& stops() {
+    static const std::vector<Stop> table = {
+        {.screen = "default.loginView", .prepare = onTheRoad, .settleMs = 3000},
+        {.screen = "default.routeView", .prepare = withRouteData, .settleMs = 1500},
+        {.screen = "default.storyView",
+         .prepare = [](harness::ClientHarness& app) { app.loginAs({{"figureID", 3}}); },
+         .settleMs = 2500},
+    };
+    return table;
+}
+
+const std::vector<LeftOut>& leftOut() {
+    static const std::vector<LeftOut> list = {};
+    return list;
+}
+
+}  // namespace tour
