@@ -13,6 +13,7 @@
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
 #include "support/TestEnv.h"
+#include "support/harness/ServerTables.h"
 
 using nlohmann::json;
 
@@ -23,14 +24,7 @@ json serverFixture(const std::string& cmd) {
     return json::parse(in);
 }
 
-void loadServerTables() {
-    serverData::data = json::object();
-    const json reply = serverFixture("020101");  // held: the loop must not outlive it
-    for (const auto& row : reply["info"]) {
-        const auto& entry = serverData::schema()[row[0].get<std::string>()];
-        serverData::data[entry["name"].get<std::string>()] = serverData::mapConfig(row);
-    }
-}
+void loadServerTables() { harness::loadServerTables(); }
 
 void Hub::enter(json player) {
     if (!player.contains("nickName")) player["nickName"] = "林大人";

@@ -79,18 +79,16 @@ void homeView::create(const engine::composer::Params& params) {
     auto m = model<homeViewModel>();
     m->mappingEnter(enterData(params));
     userModel::sceneData.inHome = true;
-    auto layout = ui::load(view().get(), "assets/json/homeView.json", {"gTop", "gBottom", "gBack", "btnClose"});
-    layout->name = "home";
-    refreshTopMsg = gUI::homeTop(layout->f<engine::Group>("gTop"));
-    gUI::homeBottom(view().get(), layout->f<engine::Group>("gBottom"));
-    buildCourtyard(layout->f<engine::Group>("gBack"));
-    if (auto close = layout->f<ui::Button>("btnClose"))
-        close->_onRelease = [](const engine::Event&) {
-            gGuide::checkRun({8}, [](bool) {
-                gMusic::playEffect("button");
-                gFunc::gotoScene("map.mapView");
-            });
-        };
+    layout()->name = "home";
+    refreshTopMsg = gUI::homeTop(nodes.gTop.get());
+    gUI::homeBottom(view().get(), nodes.gBottom.get());
+    buildCourtyard(nodes.gBack.get());
+    nodes.btnClose->_onRelease = [](const engine::Event&) {
+        gGuide::checkRun({8}, [](bool) {
+            gMusic::playEffect("button");
+            gFunc::gotoScene("map.mapView");
+        });
+    };
     gUI::createActiveButton(view().get());
     hubSeams::showUnLockServant(false);
     auto strip = gUI::mainMission(view().get(), owned([this] { refreshTopMsg(); }));
@@ -311,6 +309,6 @@ void homeView::buildClouds(const std::shared_ptr<engine::Group>& layer) {
     });
 }
 
-REGISTER_SCREEN("home.homeView", homeView, homeViewModel);
+REGISTER_SCREEN("home.homeView", homeView, homeViewModel, .layout = "assets/json/homeView.json", .enter = "030100");
 
 }  // namespace scene::home

@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 
+#include "engine/display/Text.h"
 #include "gamelib/Screen.h"
+#include "ui/module/button.h"
 
 namespace gUI {
 class ActiveColumn;
@@ -16,13 +18,28 @@ class CusScrollView;
 
 namespace scene::home {
 
+// The nodes of "assets/json/homeView.json" the hub and its bars need.
+struct homeNodes : ui::Nodes {
+    ui::Node<engine::Group> gTop{this, "gTop"};
+    ui::Node<engine::Text> txtNickName{this, "gTop/txtNickName"};
+    ui::Node<engine::Group> gHead{this, "gTop/gHead"};
+    ui::Node<engine::Group> gInfluence{this, "gTop/gInfluence"};
+    ui::Node<engine::Group> gOffice{this, "gTop/gOffice"};
+    ui::Node<ui::Button> btnRecharge{this, "gTop/btnRecharge"};
+    ui::Node<engine::Group> gResource{this, "gTop/gResource"};
+    ui::Node<engine::Group> gBottom{this, "gBottom"};
+    ui::Node<engine::Group> gButton{this, "gBottom/gButton"};
+    ui::Node<engine::Group> gBack{this, "gBack"};
+    ui::Node<ui::Button> btnClose{this, "btnClose"};
+};
+
 // The courtyard's offset range: 0 is its left end, -586 its right end (750 - 1336).
 inline constexpr double kCourtyardWidth = 1336;
 inline constexpr double kMinScrollX = 750 - kCourtyardWidth;
 // Below this offset the right arrow hides (before the very end).
 inline constexpr double kRightArrowHideAt = -447;
 
-class homeView : public Screen {
+class homeView : public LayoutScreen<homeNodes> {
   public:
     void create(const engine::composer::Params& params) override;
 

@@ -31,13 +31,7 @@ int64_t hubFlag(std::size_t slot) {
     return slot >= 1 && slot <= flags.size() ? flags[slot - 1] : 0;
 }
 
-void homeViewModel::reqEnter(EnterCallback done) {
-    gNet::call({.data = {{"cmd", "030100"}, {"guid", userModel::data.guid}},
-                .ackFunc = bind([this, done](const gNet::Reply* r) {
-                    mappingEnter(r);
-                    if (done) done(r);
-                })});
-}
+void homeViewModel::reqEnter(EnterCallback done) { sendEnter(std::move(done), {{"guid", userModel::data.guid}}); }
 
 void homeViewModel::mappingEnter(const gNet::Reply* reply) {
     if (!reply || !reply->is_object()) return;

@@ -2,7 +2,9 @@
 // each opened the way a player reaches it, its enter command answered by the local server's
 // fixtures (devserver/fixtures/<cmd>.json).
 #include "data/runtimeData.h"
+#include "model/userModel.h"
 #include "sdks/sdk.h"
+#include "support/harness/ServerTables.h"
 #include "support/harness/ClientHarness.h"
 #include "support/tour/Tour.h"
 
@@ -30,6 +32,19 @@ void withRouteData(harness::ClientHarness& app) {
     runtimeData::data.hadCheckHotUpdate = true;
 }
 
+// A player some way into the game, with every bar dot, a running boss event and a claimable
+// main mission (the local server's "030100"), the tables the configuration sync brings, and
+// the notice board and the unlock hints already seen.
+void inTheHub(harness::ClientHarness& app) {
+    app.loginAs({{"nickName", "林大人"}, {"officeLV", 3}, {"vipLV", 3}, {"RMB", 30}, {"money", 123456},
+                 {"food", 234567890}, {"soldier", 34567}, {"isHadAdultChild", 1}, {"tLockScene", {2, 3}}});
+    harness::loadServerTables();
+    userModel::data.childs[1] = std::make_shared<childModel::Child>();
+    userModel::data.needShowServantRed = {5};
+    userModel::data.isVip = 1;
+    runtimeData::data.hadHomeNotice = true;
+}
+
 }  // namespace
 
 const std::vector<Stop>& stops() {
@@ -39,6 +54,7 @@ const std::vector<Stop>& stops() {
         {.screen = "default.storyView",
          .prepare = [](harness::ClientHarness& app) { app.loginAs({{"figureID", 3}}); },
          .settleMs = 2500},
+        {.screen = "home.homeView", .prepare = inTheHub, .settleMs = 2000},
     };
     return table;
 }
