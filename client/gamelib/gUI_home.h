@@ -18,6 +18,8 @@ class DownloadProgress;
 
 namespace gUI {
 
+class Dialog;
+
 // Wires the top bar (txtNickName, gHead, gInfluence, gOffice, btnRecharge, gResource) and draws
 // it once. Answers its refresh, which the screen keeps and calls after the player's name,
 // influence or resources changed.
@@ -78,7 +80,8 @@ class MissionStrip : public ui::Group {
     // The servant unlock show the hub hands in; runs when a claim's rewards unlocked a servant.
     std::function<void()> onServantUnlock = [] {};
     std::weak_ptr<engine::Group> parentGroup;
-    std::shared_ptr<engine::Group> mask, popup, effects, blocker;
+    std::weak_ptr<Dialog> dialog;                        // the popup, while it is open
+    std::shared_ptr<engine::Group> popup, effects, blocker;
 };
 
 // Builds the strip into parent at (135, 1100). onClaim runs once a claim's reply is in.

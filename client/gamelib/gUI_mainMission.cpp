@@ -13,6 +13,7 @@
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_boxes.h"
 #include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_home.h"
 #include "gamelib/gUI_icons.h"
 #include "gamelib/homeContract.h"
@@ -175,49 +176,37 @@ void MissionStrip::refresh(int64_t st) {
         btn->name = "btnClaim";
         btn->y = btnY;
     }
-    // Close.
+    // Close: the popup leaves; after the last mission the strip goes with it.
     auto close = ui::newButton({.default_ = std::string("assets/image/button/sz_btn/btn118.png"),
                                 .over = std::string("assets/image/button/sz_btn/btn118_over.png"),
                                 .parent = popup.get(), .x = 320, .y = -boxH / 2 + 20});
     close->name = "btnClose";
-    close->_onRelease = [weak](const engine::Event&) {
-        auto s = weak.lock();
-        if (!s || !s->popup) return;
-        gMusic::playEffect("button");
-        animations::popOut(s->popup, {.onComplete = [weak] {
-                               auto ss = weak.lock();
-                               if (!ss) return;
-                               for (auto* g : {&ss->effects, &ss->popup, &ss->mask})
-                                   if (*g) {
-                                       (*g)->removeSelf();
-                                       g->reset();
-                                   }
-                               if (allDone(userModel::sceneData.mainMission)) ss->removeSelf();
-                           }});
-    };
+    if (auto d = dialog.lock()) d->closeOn(close);
 }
 
 void MissionStrip::open() {
     auto parent = parentGroup.lock();
     if (!parent || popup) return;
     gMusic::playEffect("button");
-    mask = engine::display::newGroup(parent.get());
-    mask->name = "missionMask";
-    auto black = engine::display::newRect(mask.get(), kW / 2, kH / 2, kW, kH);
-    black->setFillColor(0, 0, 0, 1);
-    black->alpha = 0.7;
-    black->addEventListener("tap", [](engine::Event&) { return true; });
-    black->addEventListener("touch", [](engine::Event&) { return true; });
-    popup = engine::display::newGroup(parent.get());
-    popup->name = "missionPopup";
-    popup->x = kW / 2;
-    popup->y = kH / 2;
-    effects = engine::display::newGroup(parent.get());
+    std::weak_ptr<MissionStrip> weak = std::static_pointer_cast<MissionStrip>(shared_from_this());
+    auto d = openDialog({.parent = parent.get(),
+                         .name = "missionPopup",
+                         .maskAlpha = 0.7,
+                         .owner = life::Owner(weak_from_this()),
+                         .onClose = [weak] {
+                             auto s = weak.lock();
+                             if (!s) return;
+                             s->popup.reset();
+                             s->effects.reset();
+                             if (allDone(userModel::sceneData.mainMission)) s->removeSelf();
+                         }});
+    dialog = d;
+    popup = d->panel;
+    effects = engine::display::newGroup(d.get());
     effects->name = "missionEffects";
     effects->x = kW / 2;
     effects->y = kH / 2 - 200;
     refresh(state);
-    animations::popIn(popup);
 }
 
 void MissionStrip::claim() {

@@ -126,6 +126,13 @@ class HubStories : public HubStartup {
         for (const auto& id : wives) userModel::data.wives[id.get<int>()].wifeID = id.get<int>();
         hub.open();
     }
+    // A tap beside the arrival popup closes it.
+    void closeArrival() {
+        app.advance(200);  // it has popped in
+        engine::input::tapAt(20, 20);
+        app.advance(300);
+        ASSERT_EQ(app.find("wifeArrivalPlaceholder"), nullptr);
+    }
     // Taps through one story: the number of pages shown before the arrival popup.
     int readStory() {
         int pages = 0;
@@ -149,8 +156,7 @@ TEST_F(HubStories, each_wife_has_her_pages_then_her_arrival) {
         // The last page stays on screen until the next tap.
         EXPECT_EQ(readStory(), expected[i]) << wife;
         ASSERT_TRUE(app.find("wifeArrivalPlaceholder"));
-        ASSERT_TRUE(app.tap("wifeArrivalPlaceholder/mask"));
-        app.advance(20);
+        closeArrival();
     }
     EXPECT_EQ(app.find("wifeStory"), nullptr);
     // The hub is usable again.
@@ -183,8 +189,7 @@ TEST_F(HubStories, pages_narration_speakers_and_the_fade) {
 TEST_F(HubStories, a_wife_without_a_story_goes_straight_to_her_arrival_and_none_listed_shows_nothing) {
     enterWithWives({5});
     ASSERT_TRUE(app.find("wifeArrivalPlaceholder"));
-    ASSERT_TRUE(app.tap("wifeArrivalPlaceholder/mask"));
-    app.advance(20);
+    closeArrival();
     EXPECT_EQ(app.find("wifeStory"), nullptr);
     EXPECT_EQ(userModel::data.wives[5].isLock, 0);
     enterWithWives(json::array());

@@ -13,6 +13,7 @@
 #include "gamelib/gGuide.h"
 #include "gamelib/gHint.h"
 #include "gamelib/gMusic.h"
+#include "gamelib/gUI_dialog.h"
 #include "model/userModel.h"
 #include "scene/home/homeView.h"
 #include "tools/animations.h"
@@ -112,24 +113,19 @@ void showNoticeOrTriggers(homeView& view) {
         runStartTriggers(view);
         return;
     }
-    auto layer = engine::display::newGroup(view.view().get());
-    layer->name = "noticeBoard";
-    auto mask = engine::display::newRect(layer.get(), engine::kContentWidth / 2, engine::kContentHeight / 2,
-                                         engine::kContentWidth, engine::kContentHeight);
-    mask->setFillColor(0, 0, 0, 1);
-    mask->alpha = 0.5;
-    mask->addEventListener("tap", [](engine::Event&) { return true; });
-    mask->addEventListener("touch", [](engine::Event&) { return true; });
-    auto panel = engine::display::newGroup(layer.get());
-    panel->name = "panel";
-    panel->x = engine::kContentWidth / 2;
-    panel->y = engine::kContentHeight / 2;
+    // The triggers wait for the board: they run when it has gone.
+    auto dialog = gUI::openDialog({.parent = view.view().get(),
+                                   .name = "noticeBoard",
+                                   .maskAlpha = 0.5,
+                                   .owner = view.owner(),
+                                   .onClose = view.owned([&view] { runStartTriggers(view); })});
+    auto panel = dialog->panel;
     auto bg = engine::display::newImage(panel.get(), "assets/image/bg/bg159.png");
     const double bgH = bg ? bg->height() : 720, bgW = bg ? bg->width() : 660;
     if (bg) bg->name = "imgBg";
     if (auto title = engine::display::newImage(panel.get(), "assets/image/title/title122.png", 0, -bgH / 2))
         title->name = "imgTitle";
-    auto board = std::make_shared<Board>();
+    auto board = dialog->keep(std::make_shared<Board>());
     board->notices = notices;
     board->list = engine::widget::newScrollView({.parent = panel.get(), .x = 0, .y = 20, .width = 580, .height = 590,
                                                  .horizontalScrollDisabled = true, .hideBackground = true});
@@ -138,23 +134,11 @@ void showNoticeOrTriggers(homeView& view) {
     board->rows->name = "gList";
     board->list->insert(board->rows);
     listNotices(board, 1);
-    // The board lives with its rows: the list's tap handlers hold it weakly, the layer holds it.
     auto close = ui::newButton({.default_ = std::string("assets/image/button/btn7.png"),
                                 .over = std::string("assets/image/button/btn7_over.png"), .parent = panel.get(),
                                 .x = bgW / 2 - 20, .y = -bgH / 2 + 20});
     close->name = "btnClose";
-    std::weak_ptr<engine::Group> weakLayer = layer, weakPanel = panel;
-    auto viewOwned = view.owned([&view] { runStartTriggers(view); });
-    close->_onRelease = [weakLayer, weakPanel, board, viewOwned](const engine::Event&) {
-        auto p = weakPanel.lock();
-        if (!p) return;
-        gMusic::playEffect("button");
-        animations::popOut(p, {.onComplete = [weakLayer, viewOwned] {
-                               if (auto l = weakLayer.lock()) l->removeSelf();
-                               viewOwned();
-                           }});
-    };
-    animations::popIn(panel);
+    dialog->closeOn(close);
     runtimeData::data.hadHomeNotice = true;
 }
 

@@ -4,32 +4,18 @@
 
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
-#include "gamelib/gDebug.h"
+#include "gamelib/gUI_dialog.h"
 
 namespace hubSeams {
 
 void showUnLockServant(bool) {}
 
 void marryAnimations(int wifeID, std::function<void()> onClose) {
-    auto layer = engine::display::newGroup();
-    layer->name = "wifeArrivalPlaceholder";
-    auto mask = engine::display::newRect(layer.get(), engine::kContentWidth / 2, engine::kContentHeight / 2,
-                                         engine::kContentWidth, engine::kContentHeight);
-    mask->setFillColor(0, 0, 0, 1);
-    mask->alpha = 0.7;
-    mask->name = "mask";
-    if (auto img = engine::display::newImage(layer.get(), "assets/image/wives/role/" + std::to_string(wifeID) + ".png",
-                                             engine::kContentWidth / 2, engine::kContentHeight / 2))
+    auto dialog = gUI::openDialog({.name = "wifeArrivalPlaceholder", .maskAlpha = 0.7, .maskCloses = true,
+                                   .onClose = std::move(onClose)});
+    if (auto img = engine::display::newImage(dialog->panel.get(),
+                                             "assets/image/wives/role/" + std::to_string(wifeID) + ".png"))
         img->name = "imgWife";
-    std::weak_ptr<engine::Group> weak = layer;
-    mask->addEventListener("touch", [](engine::Event&) { return true; });
-    mask->addEventListener("tap", [weak, onClose](engine::Event&) {
-        auto l = weak.lock();
-        if (!l || l->isDead()) return true;
-        l->removeSelf();
-        if (onClose) onClose();
-        return true;
-    });
 }
 
 void worldChatBar(engine::Group* parent) {

@@ -13,6 +13,7 @@
 #include "model/wifeModel.h"
 #include "scene/home/homeView.h"
 #include "scene/home/hubSeams.h"
+#include "tools/timelib.h"
 
 using nlohmann::json;
 
@@ -83,8 +84,9 @@ void showPage(const std::shared_ptr<Player>& pl) {
     auto group = pl->pageGroup.lock();
     if (!group || group->isDead()) return;
     if (pl->pages.empty()) {
-        // No pages for this wife: her arrival at once.
-        arrival(pl);
+        // No pages for this wife: her arrival at once, once the hub stands on the stage (the
+        // popup lies on the stage's top, so it must come after the scene is in place).
+        timelib::after(1, group, [pl] { arrival(pl); });
         return;
     }
     while (group->numChildren() > 0) group->child(1)->removeSelf();
