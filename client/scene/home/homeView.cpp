@@ -251,16 +251,25 @@ void homeView::buildFigures(const std::shared_ptr<engine::Group>& layer) {
             auto bubble = engine::display::newGroup(g.get());
             bubble->name = "gBubble";
             bubble->y = -h / 2 - 40;
+            auto body = engine::display::newGroup(bubble.get());  // the box and its text
             auto txt = fix::newText({.text = chat->text, .fontSize = 22});
             gColor::setColor(txt.get(), "black");
-            auto box = ui::newSprite9Image({.path = "assets/image/image9/image85.png", .width = txt->width() + 40,
-                                            .edge = ui::Edge{20, 20, 20, 20}, .parent = bubble.get()});
+            const double boxW = txt->width() + 40;
+            auto box = ui::newSprite9Image({.path = "assets/image/image9/image85.png", .width = boxW,
+                                            .edge = ui::Edge{20, 20, 20, 20}, .parent = body.get()});
             box->name = "imgBubble";
+            body->insert(txt);
+            txt->name = "txtChat";
+            // A figure on the courtyard's first screen keeps its words on that screen; the tail
+            // stays over the head.
+            if (f.x < engine::kContentWidth) {
+                const double right = f.x + boxW / 2 - (engine::kContentWidth - 5);
+                const double left = 5 - (f.x - boxW / 2);
+                body->x = right > 0 ? -right : (left > 0 ? left : 0);
+            }
             if (auto tail = engine::display::newImage(bubble.get(), "assets/image/chat/chat10.png", 0,
                                                       box->height() / 2 + 6))
                 tail->name = "imgTail";
-            bubble->insert(txt);
-            txt->name = "txtChat";
             animations::upDownAction(bubble, {.time = 1000});
         }
         gFunc::setTap(g, [key, scene] { runAction(key, scene); }, 1.0, 1.0);
