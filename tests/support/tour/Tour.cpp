@@ -43,7 +43,8 @@ std::string logged(const harness::ClientHarness& app, const std::string& before)
     return "error.txt: " + line;
 }
 
-// What a stop's preparation set up goes with it.
+}  // namespace
+
 void leaveTheRoad() {
     tools::hideLoading();
     sdkui::resetForTests();
@@ -52,8 +53,14 @@ void leaveTheRoad() {
     config::setCurrent({});
 }
 
+namespace {
+
 void run(harness::ClientHarness& app, double ms) {
     for (double t = 0; t < ms; t += kStepMs) app.advance(kStepMs);
+}
+
+bool isOverlay(const Stop& stop) {
+    return engine::composer::getSceneName("overlay") == "scene." + stop.screen;
 }
 
 }  // namespace
@@ -70,31 +77,27 @@ std::vector<std::string> uncovered(const std::vector<std::string>& registered, c
     return out;
 }
 
-std::string visit(harness::ClientHarness& app, const Stop& stop, const std::string& shotsDir) {
+std::string open(harness::ClientHarness& app, const Stop& stop, std::string& logBefore) {
     registerEnd();
     const std::string full = "scene." + stop.screen;
-    const std::string before = engine::fs::readFile(app.docs() + "/error.txt").value_or("");
+    const std::string& before = logBefore = engine::fs::readFile(app.docs() + "/error.txt").value_or("");
     if (stop.prepare) stop.prepare(app);
     if (auto e = logged(app, before); !e.empty()) return "while preparing: " + e;
 
     gFunc::gotoScene(stop.screen, {.params = {.values = stop.params}});
     run(app, stop.settleMs);
     if (auto e = logged(app, before); !e.empty()) return "opening: " + e;
-    const bool overlay = engine::composer::getSceneName("overlay") == full;
-    if (!overlay && engine::composer::getSceneName("current") != full) {
+    if (!isOverlay(stop) && engine::composer::getSceneName("current") != full) {
         const std::string at = engine::composer::getSceneName("current");
         return "not opened: the current scene is " + (at.empty() ? std::string("none") : at);
     }
     if (app.shows("数据异常!")) return "opening: the screen shows a data error";
+    return "";
+}
 
-    if (!shotsDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(shotsDir, ec);
-        const std::string path = shotsDir + "/" + stop.screen + ".png";
-        if (!engine::render::screenshot(path)) return "no picture written to " + path;
-    }
-
-    if (overlay) {
+std::string close(harness::ClientHarness& app, const Stop& stop, const std::string& logBefore) {
+    const std::string full = "scene." + stop.screen;
+    if (isOverlay(stop)) {
         engine::composer::hideOverlay();
     } else {
         engine::composer::gotoScene(kEnd);
@@ -102,11 +105,23 @@ std::string visit(harness::ClientHarness& app, const Stop& stop, const std::stri
     run(app, 200);
     engine::composer::removeHidden();
     run(app, 100);
-    if (auto e = logged(app, before); !e.empty()) return "closing: " + e;
+    if (auto e = logged(app, logBefore); !e.empty()) return "closing: " + e;
     if (engine::composer::getSceneName("overlay") == full || engine::composer::getSceneName("current") == full)
         return "not closed: still shown";
     if (engine::composer::getScene(full)) return "not closed: its scene is still alive";
     return "";
+}
+
+std::string visit(harness::ClientHarness& app, const Stop& stop, const std::string& shotsDir) {
+    std::string logBefore;
+    if (auto e = open(app, stop, logBefore); !e.empty()) return e;
+    if (!shotsDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(shotsDir, ec);
+        const std::string path = shotsDir + "/" + stop.screen + ".png";
+        if (!engine::render::screenshot(path)) return "no picture written to " + path;
+    }
+    return close(app, stop, logBefore);
 }
 
 std::vector<Outcome> walk(const std::string& shotsDir, std::ostream& out, const std::vector<std::string>& only) {

@@ -44,6 +44,16 @@ std::vector<std::string> uncovered(const std::vector<std::string>& registered, c
 // shotsDir is not empty) and closes it; what went wrong, or "" when nothing did.
 std::string visit(harness::ClientHarness& app, const Stop& stop, const std::string& shotsDir);
 
+// The two halves of a visit, for walks that do something else between them (the screen
+// benchmark): open() prepares and opens the stop's screen and lets it settle; close() leaves it
+// and checks it is gone, and that nothing was logged since open() read the log into logBefore.
+// Each answers what went wrong, or "".
+std::string open(harness::ClientHarness& app, const Stop& stop, std::string& logBefore);
+std::string close(harness::ClientHarness& app, const Stop& stop, const std::string& logBefore);
+
+// What a stop's preparation set up goes with it: call after each stop, once its client is gone.
+void leaveTheRoad();
+
 struct Outcome {
     std::string screen;
     std::string failure;  // "" when it passed
