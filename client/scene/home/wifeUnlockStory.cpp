@@ -110,10 +110,12 @@ void showPage(const std::shared_ptr<Player>& pl) {
             group->insert(figure);
             figure->name = "figure";
             figure->xScale = figure->yScale = scale;
-            figure->x = left ? 200 : kW - 200;
-            figure->y = pl->panelTop - 200;
+            // Busts standing on the text panel, as the opening story shows its speakers.
+            figure->x = left ? 230 : kW - 230;
+            figure->y = left ? kH - 380 : pl->panelTop - 130;
             figure->setMask("assets/image/other/mask.jpg");
             figure->maskRotation = -90;
+            if (left) figure->maskY = 60;
             if (page.is_object() && page.contains("roleScale") && page["roleScale"].is_number()) {
                 const double k = page["roleScale"].get<double>();
                 figure->xScale *= k;
