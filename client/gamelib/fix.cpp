@@ -110,6 +110,19 @@ std::shared_ptr<engine::Image> newImage(engine::Group* parent, const engine::She
     return placed(parent, engine::display::newImage(nullptr, sheet, frame), x, y);
 }
 
+std::shared_ptr<engine::Image> newImageRect(engine::Group* parent, const std::string& file, double w,
+                                            double h) {
+    std::shared_ptr<engine::Image> image;
+    if (const auto& cache = imageCacheHook()) image = cache(file);
+    if (image) {
+        image->setWidth(w);
+        image->setHeight(h);
+    } else {
+        image = engine::display::newImageRect(nullptr, file, w, h);
+    }
+    return placed(parent, image, 0, 0);
+}
+
 std::shared_ptr<engine::Text> newText(const engine::TextOptions& options) {
     auto text = engine::display::newText(options);
     if (text) gColor::setColor(text.get(), "lightWhite");

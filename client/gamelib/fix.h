@@ -43,6 +43,9 @@ inline std::shared_ptr<engine::Image> newImage(const std::string& file, double x
 }
 std::shared_ptr<engine::Image> newImage(engine::Group* parent, const engine::SheetPtr& sheet, int frame,
                                         double x = 0, double y = 0);
+// The same at a given size (the kept image is shown at that size too).
+std::shared_ptr<engine::Image> newImageRect(engine::Group* parent, const std::string& file, double w,
+                                            double h);
 
 // The patched text constructor: every new text starts in the named colour "lightWhite".
 std::shared_ptr<engine::Text> newText(const engine::TextOptions& options);

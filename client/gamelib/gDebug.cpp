@@ -382,6 +382,7 @@ void cleanError() {
 
 engine::GroupPtr createSystemInfo() {
     auto group = engine::display::newGroup();
+    group->name = "systemInfo";
     group->alpha = 0.7;
     double y = 10;
     std::shared_ptr<engine::Text> texts[3];

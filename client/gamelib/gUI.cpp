@@ -244,19 +244,13 @@ std::shared_ptr<UpdateDownloadDialog> updateDownload(const UpdateDownloadOptions
     handle->txtTip = line("发现更新包需要下载", -60);
     handle->txtTip2 = line("(建议在WIFI环境下更新)", -20);
 
-    ui::ButtonOptions confirm;
-    confirm.default_ = "assets/image/button/btn6.png";
-    confirm.over = "assets/image/button/btn6_over.png";
-    confirm.parent = box.get();
-    confirm.y = 140;
-    confirm.text = "确定";
-    confirm.size = 28;
-    confirm.defaultColor = gColor::hex("FFF9D7");
-    auto button = ui::newButton(confirm);
     std::weak_ptr<UpdateDownloadDialog> weakHandle = handle;
-    std::weak_ptr<engine::DisplayObject> weakButton = button, weakBox = box;
-    std::weak_ptr<engine::DisplayObject> weakText = textBox;
-    button->_onRelease = dialog->bind([weakHandle, weakButton, weakBox, weakText, options](const engine::Event&) {
+    std::weak_ptr<engine::DisplayObject> weakBox = box, weakText = textBox;
+    auto button = createCommonButton({.text = "确定", .parent = box.get()});
+    button->y = 140;
+    button->name = "btnOk";
+    std::weak_ptr<engine::DisplayObject> weakButton = button;
+    button->btn->_onRelease = dialog->bind([weakHandle, weakButton, weakBox, weakText, options](const engine::Event&) {
         if (auto b = weakButton.lock()) b->removeSelf();
         common::tryCall(options.listener);
         auto h = weakHandle.lock();
@@ -268,12 +262,16 @@ std::shared_ptr<UpdateDownloadDialog> updateDownload(const UpdateDownloadOptions
         h->txtTip2->setText("正在下载：");
         h->txtTip2->y += 20;
         auto track = fix::newImage(boxNow.get(), "assets/image/progress/progress2_bg1.png", 0, 90);
-        if (track) track->setWidth(500);
-        h->imgProgress = ui::newProgress({.path = "assets/image/progress/progress2.png",
-                                          .value = 0,
-                                          .width = 490,
-                                          .parent = boxNow.get()});
-        h->imgProgress->y = 90;
+        if (track) {
+            track->setWidth(500);
+            track->name = "imgTrack";
+        }
+        auto bar = fix::newImage(boxNow.get(), "assets/image/progress/progress2.png", 0, 90);
+        if (!bar) return;
+        bar->setWidth(490);
+        bar->name = "imgProgress";
+        h->imgProgress = pakProgress(bar);
+        h->imgProgress->setValue(0);
     });
     return handle;
 }

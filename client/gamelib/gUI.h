@@ -79,11 +79,12 @@ struct UpdateDownloadOptions {
 
 // The patch-update dialog. After the player confirms it becomes a progress view whose three
 // parts the caller updates while it downloads.
+class ProgressBar;
 struct UpdateDownloadDialog {
-    std::shared_ptr<ui::Group> group;           // the dialog's group (remove it to close)
-    std::shared_ptr<engine::Text> txtTip;       // first line
-    std::shared_ptr<engine::Text> txtTip2;      // second line
-    std::shared_ptr<ui::Progress> imgProgress;  // null until confirmed; value 0..100
+    std::shared_ptr<ui::Group> group;          // the dialog's group (remove it to close)
+    std::shared_ptr<engine::Text> txtTip;      // first line
+    std::shared_ptr<engine::Text> txtTip2;     // second line
+    std::shared_ptr<ProgressBar> imgProgress;  // null until confirmed; value 0..100
 };
 
 // Shown at once. The returned handle is shared with the dialog, so imgProgress appears in it

@@ -67,6 +67,15 @@ void addImage(engine::Group* g, const std::string& path, double y, const char* n
     }
 }
 
+// The icon's touch area: the button's own square, so the glow around it takes no touches.
+void tapArea(engine::Group* g, std::function<void()> handler) {
+    auto hit = engine::display::newRect(g, 0, 0, 100, 100);
+    hit->name = "hit";
+    hit->alpha = 0;
+    hit->isHitTestable = true;
+    gFunc::setTap(hit, std::move(handler), 1.0, 1.0);
+}
+
 void addRed(engine::Group* g, bool shown) {
     if (auto red = engine::display::newImage(g, "assets/image/other/red.png", 28, -35)) {
         red->name = "imgRed";
@@ -239,7 +248,7 @@ void ActiveColumn::refresh() {
         addGlow(g.get());
         addImage(g.get(), kTips + title, 33, "imgTitle");
         addRed(g.get(), red);
-        gFunc::setTap(g, [tap] {
+        tapArea(g.get(), [tap] {
             gMusic::playEffect("button");
             tap();
         });
@@ -280,6 +289,12 @@ void ActiveColumn::refresh() {
             iconG->name = "gIcon";
             auto titleG = engine::display::newGroup(g.get());
             titleG->name = "gTitle";
+            const int64_t eid = *id;
+            tapArea(g.get(), [weak, eid, name] {
+                gMusic::playEffect("button");
+                onBossTap(weak, eid, name);
+            });
+            // Over the touch area: while shown it takes the taps meant for the icon.
             auto blocker = engine::display::newRect(g.get(), 0, 0, 130, 130);
             blocker->name = "blocker";
             blocker->alpha = 0.01;
@@ -292,11 +307,6 @@ void ActiveColumn::refresh() {
                 blocker->isVisible = true;
                 blocker->isHitTestable = true;
             }
-            const int64_t eid = *id;
-            gFunc::setTap(g, [weak, eid, name] {
-                gMusic::playEffect("button");
-                onBossTap(weak, eid, name);
-            });
             place(g);
         }
     }

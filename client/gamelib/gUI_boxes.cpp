@@ -63,6 +63,12 @@ std::shared_ptr<CommonBox> createCommonBox(std::optional<double> width, std::opt
 }
 
 void CommonBox::setHeight(double h) {
+    // The title plate and the close button keep their place on the background's top edge.
+    if (auto bg = root->find("gBack/imgBg"); bg && bg->height() > 0) {
+        const double moved = (bg->height() - h) / 2;
+        for (const char* path : {"gBack/imgTitlebg", "btnClose"})
+            if (auto node = root->find(path)) node->y += moved;
+    }
     setSize(root->find("gBack/imgBlack"), std::nullopt, h + 15);
     setSize(root->find("gBack/imgBg"), std::nullopt, h);
     setSize(root->find("gBack/imgBgFlower"), std::nullopt, h - 15);
@@ -91,8 +97,7 @@ std::shared_ptr<ui::Group> createTailorFlower(const TailorFlowerOptions& o) {
                                .sheetContentWidth = 750,
                                .sheetContentHeight = 1334};
     if (o.width > 0 && o.height > 0)
-        if (auto s = engine::display::newImageSheet(o.path, sheet))
-            engine::display::newImage(group.get(), s, 1);
+        if (auto s = engine::display::newImageSheet(o.path, sheet)) fix::newImage(group.get(), s, 1);
     return group;
 }
 
@@ -249,8 +254,10 @@ std::shared_ptr<RowView> createRowView(const RowViewOptions& options) {
                                            .topPadding = options.topPadding,
                                            .bottomPadding = options.bottomPadding});
         list->insert(list->view);
-        list->view->x = options.left;
-        list->view->y = options.top;
+        // The kit's scroll view is placed by its centre; (left, top) is its top-left corner, as
+        // in table mode.
+        list->view->x = options.left + options.width / 2;
+        list->view->y = options.top + options.height / 2;
     }
     if (options.rowNum > 0) buildRows(list, o, 1);
     return list;

@@ -6,6 +6,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture.h"
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
@@ -98,7 +99,15 @@ std::shared_ptr<Switch> createSwitch(const SwitchOptions& options) {
     sw->on = fix::newImage(sw.get(), "assets/image/other/on.png");
     sw->off = fix::newImage(sw.get(), "assets/image/other/off.png");
     sw->flag = fix::newImage(sw.get(), "assets/image/other/flag.png");
-    if (sw->off) sw->off->setMask("assets/image/other/mask.jpg");
+    if (sw->off) {
+        // Mirrored, the mask shows the off look right of the flag only: on, the flag stands at
+        // the right end and the on look fills the track.
+        sw->off->setMask("assets/image/other/mask.jpg");
+        if (const auto& mask = sw->off->maskImage(); mask && mask->width > 0 && mask->height > 0) {
+            sw->off->maskScaleX = -2.5 * sw->off->width() / mask->width;
+            sw->off->maskScaleY = 1.5 * sw->off->height() / mask->height;
+        }
+    }
     sw->listener = options.listener;
     Switch* raw = sw.get();
     auto touch = [raw](engine::Event& e) {
@@ -109,12 +118,16 @@ std::shared_ptr<Switch> createSwitch(const SwitchOptions& options) {
             engine::input::setFocus(raw->shared_from_this(), e.id);
             raw->offset_ = raw->flag->x - local.x;
             raw->dragged_ = false;
+            raw->pressed_ = true;
+        } else if (!raw->pressed_) {
+            return false;  // a finger that went down elsewhere and slid onto the switch
         } else if (e.phase == "moved") {
             raw->flag->x = std::clamp(local.x + raw->offset_, -half, half);
             if (raw->off) raw->off->maskX = raw->flag->x;
             raw->dragged_ = true;
         } else {
             engine::input::setFocus(nullptr, e.id);
+            raw->pressed_ = false;
             double target = raw->flag->x >= 0 ? half : -half;
             if (!raw->dragged_) target = raw->isON ? -half : half;  // a tap always flips
             engine::transition::to(*raw->flag, {.props = {{"x", target}}, .time = 50});
@@ -202,7 +215,15 @@ void ProgressBar::setValue(double v) {
     auto img = image_.lock();
     if (!img || img->isDead() || img->width() <= 0) return;
     value_ = std::clamp(v, 0.0, 100.0);
-    img->maskX = img->width() * value_ / 100;
+    // The mask shows what lies left of its centre line. It sits on the image's centre, so the
+    // line goes to the bar's left end plus v percent; scaled so that its white half covers the
+    // whole bar, whatever the size of the mask image.
+    const double w = img->width(), h = img->height();
+    if (const auto& mask = img->maskImage(); mask && mask->width > 0 && mask->height > 0) {
+        img->maskScaleX = 2.5 * w / mask->width;
+        img->maskScaleY = 1.5 * std::max(1.0, h) / mask->height;
+    }
+    img->maskX = -w / 2 + w * value_ / 100;
 }
 
 std::shared_ptr<ProgressBar> pakProgress(const engine::ObjectPtr& image) {

@@ -56,6 +56,7 @@ class Switch : public ui::Group {
     void markDeadInternal() override;  // drops the listener
     double offset_ = 0;
     bool dragged_ = false;
+    bool pressed_ = false;  // a touch began on the switch and is still down
 };
 std::shared_ptr<Switch> createSwitch(const SwitchOptions& options = {});
 

@@ -51,7 +51,9 @@ std::shared_ptr<VipUpPopup> VIPUp(int64_t oldLV, int64_t newLV) {
                                          .maskCloses = true,
                                          .closeSound = "",
                                          .onClose = [channel] { gMusic::stopChannel(channel); }});
-    popup->container = popup->panel;
+    // The popup's contents are clipped to 750 x 900 around the centre.
+    popup->container = ui::newContainer(750, 900);
+    popup->panel->insert(popup->container);
     VipUpPopup* raw = popup.get();  // refresh is the popup's own member
 
     popup->refresh = [raw, newLV](int64_t old) {
@@ -107,16 +109,22 @@ std::shared_ptr<VipUpPopup> VIPUp(int64_t oldLV, int64_t newLV) {
 
 // ---- Rules ----
 
+namespace {
+constexpr const char* kRulesTitle = "assets/image/title/title23.png";
+}
+
 std::shared_ptr<ui::Group> systemRules(int id) {
     auto layer = openDialog();
     auto box = layer->panel;
     ui::newSprite9Image(
         {.path = "assets/image/image9/image77.png", .width = 640.0, .height = 500.0, .parent = box.get()});
     fix::newImage(box.get(), "assets/image/image9/image5.png", 0, -250);
+    if (auto title = fix::newImage(box.get(), kRulesTitle, 0, -250)) title->name = "imgTitle";
     auto area = ui::newCusScrollView({.width = 550, .height = 330, .horizontalScrollDisabled = true});
     box->insert(area);
-    area->x = -275;
-    area->y = -180;
+    // Placed by its centre: the area's top-left corner lies at (-275, -180) in the box.
+    area->x = 0;
+    area->y = -180 + 330 / 2;
     area->name = "svRules";
 
     const nlohmann::json* entry = nullptr;

@@ -10,6 +10,7 @@
 
 #include "engine/skeleton/Skeleton.h"
 #include "gamelib/gUI_dialog.h"
+#include "ui/module/container.h"
 #include "ui/module/group.h"
 
 namespace gUI {
@@ -19,7 +20,7 @@ class VipUpPopup : public Dialog {
   public:
     // Rebuilds the contents (run once at creation).
     std::function<void(int64_t oldLV)> refresh;
-    std::shared_ptr<ui::Group> container;  // the panel
+    std::shared_ptr<ui::Container> container;  // 750 x 900 in the panel, clipping
     double bgHeight = 0;
     int lineCount = 0;
 };

@@ -138,6 +138,8 @@ void createMainGroup() {
     gMain.loadingGroup = engine::display::newGroup(gMain.group.get());
     gMain.loadingGroup->name = "loadingGroup";
     gNet::setLayers(gMain.alertGroup, gMain.loadingGroup);
+    // Sheet images made without a parent go here, not onto the bare stage.
+    gUI::setMainGroup(gMain.group);
 }
 
 void showLaunch() {
@@ -145,7 +147,7 @@ void showLaunch() {
     auto group = engine::display::newGroup();
     group->name = "launch";
     gLaunch.group = group;
-    gLaunch.image = engine::display::newImageRect(group.get(), "launch.jpg", _W, _H);
+    gLaunch.image = fix::newImageRect(group.get(), "launch.jpg", _W, _H);
     if (gLaunch.image) {
         gLaunch.image->x = _MW;
         gLaunch.image->y = _MH;
@@ -161,12 +163,12 @@ void showLaunch() {
                                              .fontSize = 30});
     gLaunch.dots->name = "txtLoading";
     gLaunch.dots->setFillColor(1, 1, 1);
-    engine::display::newImage(gLaunch.loading.get(), "assets/image/other/loading_BG.png", _MW, textY + 40);
-    gLaunch.bar = engine::display::newImage(gLaunch.loading.get(), "assets/image/other/loading_progress.png",
-                                            _MW - 20, textY + 43);
+    fix::newImage(gLaunch.loading.get(), "assets/image/other/loading_BG.png", _MW, textY + 40);
+    gLaunch.bar =
+        fix::newImage(gLaunch.loading.get(), "assets/image/other/loading_progress.png", _MW - 20, textY + 43);
     const double barWidth = gLaunch.bar ? gLaunch.bar->width() : 0;
-    gLaunch.marker = engine::display::newImage(gLaunch.loading.get(), "assets/image/other/loading_circle.png",
-                                               _MW - barWidth / 2 + 20, textY + 43);
+    gLaunch.marker = fix::newImage(gLaunch.loading.get(), "assets/image/other/loading_circle.png",
+                                   _MW - barWidth / 2 + 20, textY + 43);
     if (gLaunch.marker)
         engine::transition::to(gLaunch.marker, {.props = {{"x", _MW + 150}}, .time = kMarkerMs});
     std::weak_ptr<engine::Text> dots = gLaunch.dots;

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/time/Transition.h"
 #include "engine/widget/TextField.h"
+#include "gamelib/fix.h"
 #include "tools/common.h"
 
 namespace tools {
@@ -33,7 +34,7 @@ std::shared_ptr<engine::Group> showLoading() {
     mask->addEventListener("tap", [](engine::Event&) { return true; });
     auto square = engine::display::newRoundedRect(group.get(), kMidX, kMidY, 100, 100, 20);
     square->setFillColor(0, 0, 0, 0.5);
-    if (auto wheel = engine::display::newImage(group.get(), "sdks/assets/loading.png", kMidX, kMidY)) {
+    if (auto wheel = fix::newImage(group.get(), "sdks/assets/loading.png", kMidX, kMidY)) {
         engine::transition::to(wheel, {.props = {{"rotation", 360}}, .time = 2000, .iterations = 0});
     }
     loadGrouop = group;

@@ -33,8 +33,8 @@ struct InputTextOptions {
     std::string text{};
     engine::Color textColor{0, 0, 0, 1};
     std::string holder{};
-    engine::Color holderColor{0.5, 0.5, 0.5, 0.5};
-    std::string font{};  // "" the system font
+    engine::Color holderColor{0.5, 0.5, 0.5, 1};  // grey at 0.5: readable on the dark input fields
+    std::string font{};                           // "" the system font
     double size = 22;
     bool hasBackground = false;
     bool isSecure = false;

@@ -79,7 +79,7 @@ void DisplayObject::toFront() {
     auto pin = weak_from_this().lock();
     if (!pin) return;
     Group* p = parent_;
-    p->insert(pin);  // re-inserting appends
+    p->Group::insert(pin);  // re-inserting appends, among the group's own children
 }
 
 void DisplayObject::toBack() {

@@ -183,8 +183,9 @@ class Group : public DisplayObject {
     ~Group() override;  // children that outlive the group lose their parent link
     const char* typeName() const override { return "group"; }
 
-    // Inserting an object into a group moves it out of its old parent.
-    void insert(const ObjectPtr& child);
+    // Inserting an object into a group moves it out of its old parent. Virtual, so that a
+    // scroll view handed as a parent puts the child into its scrolled content.
+    virtual void insert(const ObjectPtr& child);
     // Position counts from 1; positions past the end append.
     void insert(int position, const ObjectPtr& child);
     void remove(DisplayObject* child);  // detaches without marking dead

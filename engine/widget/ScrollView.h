@@ -61,7 +61,7 @@ class ScrollView : public Group {
 
     // Content goes into the scrolled group; its origin is the content's top-left corner
     // after the left and top paddings.
-    void insert(const ObjectPtr& object);
+    void insert(const ObjectPtr& object) override;
     Group* content() const { return content_.get(); }
     // The moving group (its position is the content position).
     Group* view() const { return view_.get(); }

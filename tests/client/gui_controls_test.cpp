@@ -16,6 +16,7 @@
 #include "gamelib/gUI_popups.h"
 #include "gui_support.h"
 #include "model/userModel.h"
+#include "support/drawn/DrawnFrame.h"
 #include "ui/module/maskLayer.h"
 #include "ui/module/sprite9Image.h"
 #include "ui/module/strokeText.h"
@@ -78,17 +79,32 @@ TEST_F(Controls, a_tap_flips_the_switch_and_set_is_on_stays_quiet) {
     }});
     sw->x = 375;
     sw->y = 667;
+    // What the track shows left of the flag: the on look ("开", green) or the off look (grey).
+    auto trackLeft = [&] {
+        const auto track = drawn::landing(sw->on);
+        return drawn::meanColour({track.xMin + 4, track.yMin + 4, track.xMin + 14, track.yMax - 4});
+    };
+    auto isGreen = [](const engine::Color& c) { return c.g > c.r + 0.2 && c.g > c.b + 0.2; };
     EXPECT_TRUE(sw->isON);
-    EXPECT_EQ(sw->flag->x, sw->half());
+    EXPECT_TRUE(isGreen(trackLeft()));
+    EXPECT_GT(drawn::landing(sw->flag).xMin, drawn::landing(sw->on).center().x);  // flag on the right
     press(sw->flag);
     advance(100);
     EXPECT_FALSE(sw->isON);
     EXPECT_FALSE(last);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(sw->flag->x, -sw->half());
+    EXPECT_FALSE(isGreen(trackLeft()));
+    EXPECT_LT(drawn::landing(sw->flag).xMax, drawn::landing(sw->on).center().x);
     sw->setIsON(true);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(sw->flag->x, sw->half());
+    EXPECT_TRUE(isGreen(trackLeft()));
+    // A finger that went down beside the switch and slides over it moves nothing.
+    const auto track = drawn::landing(sw->on);
+    engine::input::drag({track.xMax + 60, track.center().y}, {track.xMin + 5, track.center().y});
+    advance(100);
+    EXPECT_TRUE(sw->isON);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(drawn::frameIsHonest("switch"));
 }
 
 TEST_F(Controls, a_checked_tab_ignores_taps) {
@@ -117,20 +133,24 @@ TEST_F(Controls, a_checked_tab_ignores_taps) {
 }
 
 TEST_F(Controls, progress_values_are_clamped_and_a_gone_bar_is_left_alone) {
-    auto image = fix::newImage(nullptr, "assets/image/progress/progress2.png");
+    auto image = fix::newImage(nullptr, "assets/image/progress/progress2.png", 375, 667);
     ASSERT_TRUE(image);
     auto bar = gUI::pakProgress(image);
+    const auto whole = drawn::landing(image);
     struct Case {
         double in, out;
     };
-    for (const auto& c : std::vector<Case>{{150, 100}, {-5, 0}, {40, 40}}) {
+    for (const auto& c : std::vector<Case>{{150, 100}, {-5, 0}, {40, 40}, {75, 75}}) {
         bar->setValue(c.in);
         EXPECT_EQ(bar->value(), c.out);
-        EXPECT_DOUBLE_EQ(image->maskX, image->width() * c.out / 100);
+        // Drawn: that share of the bar, from its left end.
+        const auto shown = drawn::fill(image);
+        EXPECT_NEAR(shown.fraction, c.out / 100, 0.02) << c.in;
+        if (c.out > 0) EXPECT_NEAR(shown.xMin, whole.xMin, 1.5) << c.in;
     }
     image->removeSelf();
     bar->setValue(80);
-    EXPECT_EQ(bar->value(), 40);
+    EXPECT_EQ(bar->value(), 75);
 }
 
 class Boxes : public GuiTest {};
@@ -217,8 +237,40 @@ TEST_F(Boxes, the_common_box_resizes_only_what_it_is_given) {
     EXPECT_EQ(box->root->find("gBack/imgBg")->height(), 550);
     EXPECT_EQ(box->root->find("gBack/imgBlack")->height(), 565);
     EXPECT_EQ(box->root->find("gBack/imgBg")->width(), 620);
+    // Title plate and close button stay on the top edge of the shorter background.
+    const auto bg = drawn::landing(box->root->find("gBack/imgBg"));
+    EXPECT_NEAR(bg.yMin, 667 - 275, 1);
+    EXPECT_NEAR(drawn::landing(box->root->find("gBack/imgTitlebg")).center().y, bg.yMin, 1);
+    const auto close = drawn::landing(box->root->find("btnClose"));
+    EXPECT_NEAR(close.center().y, bg.yMin + 10, 1);
+    EXPECT_TRUE(drawn::frameIsHonest("common box"));
     box->setWidth(500);
     EXPECT_EQ(box->root->find("gBack/imgBgFlower")->width(), 485);
+    EXPECT_NEAR(drawn::landing(box->root->find("btnClose")).center().y, bg.yMin + 10, 1);
+}
+
+TEST_F(Boxes, row_lists_put_their_top_left_corner_at_left_and_top) {
+    for (const bool table : {false, true}) {
+        auto list = gUI::createRowView(
+            {.width = 500,
+             .height = 600,
+             .rowHeight = 100,
+             .rowNum = 8,
+             .createItemFunc =
+                 [](gUI::RowGroup& row) {
+                     auto t = fix::newText({.text = "第" + std::to_string(row.index) + "行", .fontSize = 30});
+                     row.insert(t);
+                 },
+             .isTableView = table,
+             .left = 125,
+             .top = 300});
+        advance(100);
+        engine::ObjectPtr view = list->view;
+        if (table) view = list->table;
+        EXPECT_TRUE(drawn::landsAt(view, {125, 300, 625, 900})) << (table ? "table" : "scroll");
+        EXPECT_TRUE(drawn::frameIsHonest(table ? "table row list" : "scroll row list"));
+        list->removeSelf();
+    }
 }
 
 class Popups : public GuiTest {
@@ -246,6 +298,8 @@ TEST_F(Popups, the_vip_popup_lists_every_miracle_and_stops_its_sound_when_closed
     EXPECT_EQ(popup->lineCount, 9);
     EXPECT_EQ(popup->bgHeight, 638);
     advance(300);
+    EXPECT_TRUE(drawn::frameIsHonest("VIP level-up"));
+    shot("vip_up");
     ASSERT_FALSE(sounds().empty());
     EXPECT_EQ(sounds().front().first, "up_bgm");
     engine::input::tapAt(20, 20);
@@ -256,6 +310,22 @@ TEST_F(Popups, the_vip_popup_lists_every_miracle_and_stops_its_sound_when_closed
         if (r.kind == engine::audio::Record::Kind::Play) channel = r.channel;
     EXPECT_FALSE(engine::audio::isChannelPlaying(channel));
     EXPECT_EQ(gUI::VIPUp(0, 1)->container->numChildren() > 0, true);
+}
+
+TEST_F(Popups, the_vip_popup_is_readable_and_clipped_to_its_container) {
+    nlohmann::json miracles = nlohmann::json::array();
+    for (int i = 1; i <= 12; ++i) miracles.push_back({{"name", "神迹" + std::to_string(i)}});
+    serverData::data["miracle"] = miracles;
+    nlohmann::json row = {{"childProperty", 5}, {"physical", 10}, {"energy", 8},
+                          {"vitality", 6},      {"freeLuck", 2},  {"miracle", 3}};
+    serverData::data["vip"] = nlohmann::json::array({row, row, row, row, row, row});
+    auto popup = gUI::VIPUp(3, 5);
+    advance(400);
+    // 17 lines run past the 900-high container: what lies beyond it is clipped, not drawn.
+    EXPECT_TRUE(drawn::landsAt(popup->container, {0, 667 - 450, 750, 667 + 450}));
+    EXPECT_GT(667 + popup->bgHeight / 2, 667 + 450);
+    EXPECT_LT(drawn::meanColour({0, 667 + 455, 750, 667 + 530}).r, 0.05);
+    EXPECT_GT(drawn::meanColour({0, 667 + 380, 750, 667 + 440}).r, 0.05);
 }
 
 TEST_F(Popups, hint_boxes_grow_with_their_lines) {
@@ -358,6 +428,7 @@ TEST_F(Dialogs, multi_line_gaps_and_a_centred_ok) {
     EXPECT_FALSE(named("gCancel").front()->isVisible);
     EXPECT_EQ(gOk->y, 45 + second->y + second->height() + 90);
     shot("multi_text_dialog");
+    EXPECT_TRUE(drawn::frameIsHonest("multi-line dialog"));
     press(engine::as<engine::Group>(gOk)->findChild("btn"));
     EXPECT_TRUE(dialog->isDead());
     EXPECT_TRUE(ok);
@@ -369,6 +440,7 @@ TEST_F(Dialogs, several_text_dialogs_stack_and_close_one_by_one) {
         gUI::showTextOption({.texts = {"网络连接失败", "请检查网络后重试"}, .okListener = [&] { ++closed; }});
     advance(300);
     shot("text_dialog");
+    EXPECT_TRUE(drawn::frameIsHonest("text dialog"));
     EXPECT_TRUE(guitest::drawnAt(375, 620));
     auto second = gUI::showTextOption({.texts = {"第二"}, .okListener = [&] { ++closed; }, .showType = 2});
     advance(300);
@@ -459,6 +531,13 @@ TEST_F(MorePopups, rules_rows_stack_and_a_blank_label_indents_its_paragraph) {
     // The paragraph starts after its label, spaces included.
     EXPECT_GT(second->child(2)->x, 0);
     EXPECT_EQ(second->child(2)->x, second->child(1)->width());
+    // Drawn: every row inside the box's scroll area, under the title image.
+    const auto area = drawn::landing(named("svRules").front());
+    EXPECT_TRUE(drawn::landsAt(named("svRules").front(), {375 - 275, 667 - 180, 375 + 275, 667 + 150}));
+    for (const auto& r : rows) EXPECT_TRUE(drawn::liesInside(r, area));
+    ASSERT_FALSE(named("imgTitle").empty());
+    EXPECT_TRUE(drawn::frameIsHonest("rules popup"));
+    shot("rules_popup");
     press(named("btnClose").front());
     advance(400);
     EXPECT_TRUE(popup->isDead());

@@ -10,6 +10,7 @@
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_dialog.h"
 #include "kit_support.h"
+#include "support/drawn/DrawnFrame.h"
 #include "tools/common.h"
 #include "ui/loader.h"
 #include "ui/module/button.h"
@@ -49,6 +50,8 @@ TEST_F(SharedDialogs, toasts_fade_in_and_go_on_their_own_timers) {
     const auto label = toasts[0]->children().back();
     EXPECT_EQ(std::dynamic_pointer_cast<ui::StrokeText>(label)->text(), "道具不足！");
     EXPECT_DOUBLE_EQ(toasts[0]->x, 375);
+    EXPECT_TRUE(drawn::liesInside(label, {0, 0, 750, 1334}));
+    EXPECT_TRUE(drawn::frameIsHonest("toasts"));
     // The first went up at 0 and is gone 1100 ms later; the others keep their own times.
     advance(1100 - 900 + 20);
     EXPECT_FALSE(common::isExist(toasts[0]));
@@ -132,20 +135,26 @@ TEST_F(SharedDialogs, update_dialog_turns_into_a_progress_view) {
     EXPECT_EQ(update->txtTip2->text(), "(建议在WIFI环境下更新)");
     EXPECT_EQ(update->imgProgress, nullptr);
     advance(200);
-    std::shared_ptr<ui::Button> confirm;
-    for (const auto& c : std::dynamic_pointer_cast<engine::Group>(update->group->child(2))->children())
-        if (auto b = std::dynamic_pointer_cast<ui::Button>(c)) confirm = b;
+    // The shared button, readable and reachable on the drawn dialog.
+    auto confirm = std::dynamic_pointer_cast<gUI::CommonButton>(update->group->findPath("btnOk"));
     ASSERT_TRUE(confirm);
-    EXPECT_EQ(confirm->getText(), "确定");
-    tap(confirm);
+    EXPECT_TRUE(drawn::frameIsHonest("update dialog"));
+    tap(confirm->btn);
     EXPECT_EQ(confirmed, 1);
     EXPECT_FALSE(common::isExist(confirm));
     EXPECT_EQ(update->txtTip->text(), "总文件数：1/1");
     EXPECT_EQ(update->txtTip2->text(), "正在下载：");
     ASSERT_TRUE(update->imgProgress);
-    EXPECT_DOUBLE_EQ(update->imgProgress->value(), 0.01);  // drawn at the bar's floor
-    update->imgProgress->setValue(50);
-    EXPECT_DOUBLE_EQ(update->imgProgress->img->xScale, 0.5);
+    EXPECT_DOUBLE_EQ(update->imgProgress->value(), 0);
+    // The bar starts empty and fills from its left end.
+    auto bar = update->imgProgress->image();
+    EXPECT_LT(drawn::fill(bar).fraction, 0.02);
+    update->imgProgress->setValue(40);
+    const auto shown = drawn::fill(bar);
+    EXPECT_NEAR(shown.fraction, 0.4, 0.02);
+    EXPECT_NEAR(shown.xMin, drawn::landing(bar).xMin, 2);
+    EXPECT_TRUE(drawn::frameIsHonest("update dialog, downloading"));
+    drawn::screenshot("update_dialog_downloading");
 }
 
 }  // namespace

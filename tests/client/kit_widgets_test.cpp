@@ -346,8 +346,8 @@ TEST_F(Widgets, circle_progress_turns_its_masks) {
     const Case cases[] = {{0, 0.036, 180}, {50, 180, 180}, {75, 180, 270}, {100, 180, 360}};
     auto ring =
         ui::newCircleProgress({.path = "assets/test/ring.png", .resourceWidth = 154, .resourceHeight = 154});
-    EXPECT_DOUBLE_EQ(ring->left->width(), 77);
-    EXPECT_LT(ring->left->maskScaleX, 0);  // mirrored
+    EXPECT_DOUBLE_EQ(ring->left->width(), 78);  // the half and the pixel it shares with the other
+    EXPECT_LT(ring->left->maskScaleX, 0);       // mirrored
     EXPECT_DOUBLE_EQ(ring->left->maskScaleY, -ring->left->maskScaleX);
     EXPECT_EQ(ring->left->maskPath(), ui::kMaskPath);
     for (const auto& c : cases) {

@@ -23,6 +23,7 @@
 #include "engine/widget/ScrollView.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
+#include "gamelib/gUI.h"
 #include "hotModel/hotMod.h"
 #include "hotModel/security.h"
 #include "main/startup.h"
@@ -32,7 +33,9 @@
 #include "sdks/nativeBridgeStub.h"
 #include "sdks/sdk.h"
 #include "sdks/tools.h"
+#include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
+#include "tools/common.h"
 #include "ui/module/inputField.h"
 #include "ui/module/strokeText.h"
 
@@ -57,11 +60,21 @@ class Road : public ::testing::Test {
         return done();
     }
     std::string output() const { return engine::fs::readFile(app.docs() + "/output.txt").value_or(""); }
+    // The drawn frame as a player sees it, kept for review.
+    ::testing::AssertionResult looks(const std::string& name) {
+        drawn::screenshot(name);
+        return drawn::frameIsHonest(name);
+    }
     harness::ClientHarness app;
 };
 
 TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes_back_by_itself) {
     startup::run();
+    // Sheet images made without a parent go into the app's main group.
+    if (auto head = gUI::newImage("user_figure", "head/1001")) {
+        EXPECT_EQ(head->parent(), startup::_MainGroup().group.get());
+        head->removeSelf();
+    }
     auto dots = std::dynamic_pointer_cast<engine::Text>(app.find("launch/loading/txtLoading"));
     ASSERT_TRUE(dots);
     EXPECT_EQ(dots->text(), "Loading");
@@ -83,6 +96,18 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     EXPECT_TRUE(box->registerTab);
     EXPECT_TRUE(app.find("gTopTitle/imgTitleReg")->isVisible);
     EXPECT_FALSE(app.find("imgHistory")->isVisible);
+    EXPECT_TRUE(looks("road_account_register"));
+    // The login tab's submit button reads its own label, drawn.
+    ASSERT_TRUE(app.tap("gLogin/btn"));
+    app.advance(100);
+    EXPECT_EQ(app.text("txtBottomTip"), "账号登录");
+    EXPECT_TRUE(app.shows("账号登录"));
+    EXPECT_FALSE(app.shows("快速注册"));
+    EXPECT_TRUE(looks("road_account_login"));
+    ASSERT_TRUE(app.tap("gReg/btn"));
+    app.advance(100);
+    EXPECT_TRUE(app.shows("快速注册"));
+    box = sdkui::openBox();
     const std::string name = "walker" + std::to_string(::getpid() % 100000);
     box->name->setText(name);
     box->password->setText("pass66");
@@ -101,6 +126,17 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
 
     // The area screen: the default area preselected (no last area yet).
     EXPECT_EQ(app.text("gRoute/gChangeArea/txtAreaName"), "天下一统");
+    app.advance(300);
+    EXPECT_TRUE(looks("road_area_screen"));
+    // Change of account and contact lie above the title, where a finger reaches them.
+    for (const char* corner : {"imgChangeAct", "imgContant"}) {
+        auto node = app.find(corner);
+        ASSERT_TRUE(node && node->isVisible) << corner;
+        const auto c = node->contentBounds().center();
+        const auto hits = engine::input::hitTest(c.x, c.y);
+        ASSERT_FALSE(hits.empty());
+        EXPECT_EQ(hits.front(), node) << corner << " is covered by " << drawn::pathOf(hits.front().get());
+    }
     ASSERT_TRUE(app.tap("gRoute/gChangeArea"));
     app.advance(300);
     auto pages = app.find("routeList/box/pages");
@@ -109,6 +145,18 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     auto page1 = app.find("routeList/box/pages/page1");
     ASSERT_TRUE(page1 && page2);
     EXPECT_LT(page2->y, page1->y);  // 11-15区 above 1-10区
+    app.advance(1000);              // the registration toast has gone
+    EXPECT_TRUE(looks("road_area_list"));
+    // Its close button pops the box out before the list goes.
+    ASSERT_TRUE(app.tap("routeList/box/btnClose"));
+    app.advance(50);
+    auto listDialog = std::dynamic_pointer_cast<gUI::Dialog>(app.find("routeList"));
+    ASSERT_TRUE(listDialog);
+    EXPECT_NE(listDialog->panel->xScale, 1);  // popping out
+    app.advance(500);
+    EXPECT_EQ(app.find("routeList"), nullptr);
+    ASSERT_TRUE(app.tap("gRoute/gChangeArea"));
+    app.advance(300);
     const auto labels = app.allTexts();
     EXPECT_NE(std::find(labels.begin(), labels.end(), "11-15区"), labels.end());
     EXPECT_NE(std::find(labels.begin(), labels.end(), "1-10区"), labels.end());
@@ -168,6 +216,8 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     EXPECT_EQ(app.server().requests().back().path, "/game/1015");
 
     // Role creation: both figure tabs, a random name, create.
+    app.advance(300);
+    EXPECT_TRUE(looks("road_role_create"));
     ASSERT_TRUE(app.tap("roleCreate/tab2"));
     app.advance(50);
     ASSERT_TRUE(app.tap("roleCreate/tab1"));
@@ -191,7 +241,14 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     EXPECT_EQ(userModel::data.nickName, chosen);
     EXPECT_EQ(userModel::data.figureID, created["figureID"].get<int>());
 
-    // The story: tap through every frame; the last tap hands over to the home hub.
+    // The story: its first line drawn whole on the screen and readable; then tap through every
+    // frame; the last tap hands over to the home hub.
+    app.advance(3000);
+    auto storyLine = std::dynamic_pointer_cast<ui::StrokeText>(app.find("frame/txtLine"));
+    ASSERT_TRUE(storyLine);
+    EXPECT_FALSE(storyLine->text().empty());
+    EXPECT_TRUE(drawn::liesInside(storyLine, {0, 0, 750, 1334}));
+    EXPECT_TRUE(looks("road_story"));
     for (int i = 0; i < 30 && current() != "scene.home.homeView"; ++i) {
         app.advance(700);
         app.tap("storyTouch");
@@ -293,6 +350,54 @@ TEST_F(Story, a_tap_while_typing_completes_the_line_and_the_next_tap_advances_wi
 TEST_F(Story, an_empty_story_and_the_skip_button_go_straight_to_the_home_hub) {
     play(json::array());
     EXPECT_TRUE(until([&] { return current() == "scene.home.homeView"; }));
+}
+
+// The notice and the hot-update question on one screen: the notice stays on top and closes,
+// then the question is answered, whether it came before the notice's page or after it.
+TEST_F(Road, a_notice_and_a_hot_update_can_both_be_answered) {
+    for (const bool updateLate : {false, true}) {
+        SCOPED_TRACE(updateLate ? "update after the notice's page" : "update with the screen");
+        const std::string base = app.server().baseUrl();
+        runtimeData::data.routeData = {
+            {"url", {{{"areaType", 12}, {"name", "测试区"}, {"ser_Url", base + "/game/12"}}}},
+            {"other",
+             {{"nStatus", 1},
+              {"nUrl", base + "/notice"},
+              {"hotUpdateUrl", base + "/hotupdate"},
+              {"hotVersion", updateLate ? json() : json("299912312359")}}}};
+        runtimeData::data.hadShowNotice = false;
+        runtimeData::data.hadCheckHotUpdate = false;
+        hotMod::resetForTests();
+        gFunc::gotoScene("default.routeView");
+        app.advance(800);  // the notice's pop-in and its page
+        ASSERT_TRUE(until([&] { return app.find("noticeWeb") != nullptr; }));
+        if (updateLate) hotMod::checkCodeVersion("299912312359");
+        app.advance(100);
+        ASSERT_TRUE(app.find("btnOk")) << "no update question";
+        EXPECT_TRUE(looks(updateLate ? "road_notice_then_update" : "road_notice_and_update"));
+        // The notice first: its close button is on top and reachable.
+        auto close = app.find("notice/btnClose");
+        ASSERT_TRUE(close);
+        const auto c = close->contentBounds().center();
+        ASSERT_FALSE(engine::input::hitTest(c.x, c.y).empty());
+        ASSERT_TRUE(app.tap("notice/btnClose"));
+        app.advance(500);
+        EXPECT_EQ(app.find("notice"), nullptr);
+        // Then the question, now on top.
+        EXPECT_TRUE(looks("road_update_after_notice"));
+        auto ok = std::dynamic_pointer_cast<gUI::CommonButton>(app.find("btnOk"));
+        ASSERT_TRUE(ok);
+        const auto before = app.server().requests().size();
+        ASSERT_TRUE(engine::input::tapObject(ok->btn));
+        app.advance(200);
+        EXPECT_FALSE(common::isExist(ok));
+        bool asked = false;
+        const auto requests = app.server().requests();
+        for (auto i = before; i < requests.size(); ++i) asked |= requests[i].path == "/hotupdate";
+        EXPECT_TRUE(asked);
+        hotMod::resetForTests();
+        tools::hideLoading();
+    }
 }
 
 TEST_F(Road, an_empty_area_list_shows_a_message_and_no_enter_button) {

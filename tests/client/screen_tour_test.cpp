@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "engine/display/Image.h"
 #include "engine/display/Text.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/Screen.h"
@@ -13,6 +14,7 @@
 #include "support/TestEnv.h"
 #include "support/harness/ClientHarness.h"
 #include "support/tour/Tour.h"
+#include "ui/module/button.h"
 #include "ui/nodes.h"
 
 namespace tourtest {
@@ -31,6 +33,30 @@ struct LackingNodes : ui::Nodes {
 };
 class lackingView : public LayoutScreen<LackingNodes> {};
 REGISTER_VIEW("tourtest.lackingView", lackingView, .layout = "assets/json/common/dialog.json");
+
+// A screen with a text beyond the screen's left edge.
+class offscreenView : public Screen {
+    void create(const engine::composer::Params&) override {
+        auto t = engine::display::newText({.parent = view().get(), .text = "看不见的字", .x = -200, .y = 600});
+        t->name = "txtAway";
+    }
+};
+REGISTER_VIEW("tourtest.offscreenView", offscreenView);
+
+// A screen whose button lies under an opaque picture.
+class coveredView : public Screen {
+    void create(const engine::composer::Params&) override {
+        auto b = ui::newButton({.default_ = "assets/image/button/btn6.png",
+                                .over = "assets/image/button/btn6_over.png",
+                                .parent = view().get(),
+                                .x = 375,
+                                .y = 700});
+        b->name = "btnHidden";
+        if (auto lid = engine::display::newImage(view().get(), "assets/image/image9/image4.png", 375, 700))
+            lid->name = "imgLid";
+    }
+};
+REGISTER_VIEW("tourtest.coveredView", coveredView);
 
 // A screen whose leaving fails.
 class stickyView : public Screen {
@@ -75,6 +101,8 @@ TEST(Tour, a_stop_opens_pictures_and_closes_its_screen_or_says_what_went_wrong) 
          "opening: error.txt: scene build scene.tourtest.lackingView: layout "
          "assets/json/common/dialog.json: missing node gMail"},
         {"tourtest.stickyView", "closing: error.txt: scene destroy scene.tourtest.stickyView: cannot let go"},
+        {"tourtest.offscreenView", "drawn: scene.tourtest.offscreenView/txtAway: text \"看不见的字\""},
+        {"tourtest.coveredView", "drawn: scene.tourtest.coveredView/btnHidden: button"},
     };
     std::filesystem::remove_all(shotsDir());
     for (const auto& c : cases) {

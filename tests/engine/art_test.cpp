@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -48,8 +49,9 @@ bool soundAt(const fs::path& path) {
     return len > 0;
 }
 
-// Runs artgen with an argument vector; its exit status.
-int runArtgen(const std::vector<std::string>& args) {
+// Runs artgen with an argument vector; its exit status. Its error output goes to `errors` when
+// given.
+int runArtgen(const std::vector<std::string>& args, const std::string& errors = "") {
     std::vector<std::string> all = {testsupport::buildDir() + "/bin/artgen"};
     all.insert(all.end(), args.begin(), args.end());
     all.push_back("--font");
@@ -58,7 +60,13 @@ int runArtgen(const std::vector<std::string>& args) {
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errors.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -165,6 +173,28 @@ TEST_F(ArtgenTest, RealArtReplacesThePlaceholderAndEditsRedrawOnlyTheirEntry) {
     EXPECT_EQ(pictureAt(out() / "assets/image/a.png").width, 20);  // the real file, copied
     EXPECT_EQ(fs::last_write_time(out() / "assets/image/b.png"), bTime);
     EXPECT_TRUE(soundAt(out() / "assets/music/x.mp3"));
+}
+
+// An image that two manifests define differently would be drawn wrongly wherever the other is
+// meant: the build fails and names both. Defined alike, it is drawn once.
+TEST_F(ArtgenTest, TwoManifestsDefiningAnImageDifferentlyFailTheBuildNamingBoth) {
+    const json dark = {{"path", "assets/image/bg.png"}, {"width", 8}, {"height", 8}, {"colour", "2A1E16"}};
+    json pale = dark;
+    pale["colour"] = "F3E3C3";
+    auto runBoth = [&](const json& second) {
+        std::ofstream(src() / "assets/art/a.json") << json{{"entries", {dark}}}.dump();
+        std::ofstream(src() / "assets/art/b.json") << json{{"entries", {second}}}.dump();
+        return runArtgen({"--manifest", (src() / "assets/art").string(), "--source", src().string(), "--out",
+                          out().string()},
+                         (root_ / "errors.txt").string());
+    };
+    EXPECT_EQ(runBoth(dark), 0);
+    EXPECT_NE(runBoth(pale), 0);
+    std::ifstream in(root_ / "errors.txt");
+    const std::string errors{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(errors.find("assets/image/bg.png"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("a.json"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("b.json"), std::string::npos) << errors;
 }
 
 TEST_F(ArtgenTest, BadEntriesFailTheBuildByName) {

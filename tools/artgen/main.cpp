@@ -212,7 +212,8 @@ int main(int argc, char** argv) {
         std::string file;
     };
     std::vector<Listed> entries;
-    std::map<std::string, json> seen;
+    std::map<std::string, Listed> seen;
+    bool clash = false;
     for (const auto& file : manifestFiles) {
         auto text = readFile(file);
         const json manifest = text ? json::parse(*text, nullptr, false) : json();
@@ -222,17 +223,21 @@ int main(int argc, char** argv) {
         }
         for (const auto& entry : manifest["entries"]) {
             const std::string path = entry.is_object() ? entry.value("path", "") : "";
-            auto [it, fresh] = seen.emplace(path, entry);
+            auto [it, fresh] = seen.emplace(path, Listed{entry, file.string()});
             if (!fresh) {
-                // Two areas may name one image; the first definition stands.
-                if (it->second != entry)
-                    std::cerr << "artgen: " << file.string() << ": \"" << path
-                              << "\" is defined differently in an earlier manifest; keeping the first\n";
+                // Two areas may name one image alike; named differently, one of them would be
+                // drawn wrongly wherever the other is meant.
+                if (it->second.entry != entry) {
+                    std::cerr << "artgen: \"" << path << "\" is defined differently in " << it->second.file
+                              << " and " << file.string() << "\n";
+                    clash = true;
+                }
                 continue;
             }
             entries.push_back({entry, file.string()});
         }
     }
+    if (clash) return 1;
 
     // Signatures of what was generated last time, so that only changed entries are drawn again.
     const fs::path statePath = out / ".artgen-state.json";

@@ -6,6 +6,7 @@
 #include "engine/time/Frame.h"
 #include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
+#include "gamelib/fix.h"
 #include "gamelib/gGuide.h"
 #include "gamelib/gHint.h"
 #include "sdks/tools.h"
@@ -24,8 +25,8 @@ void clearOverlays() {
 
 void dressBackdrop(ui::LayoutRoot& root, const BackdropNodes& nodes, double speed, bool bobTitle) {
     const auto& sky = nodes.gSky.get();
-    auto upper = engine::display::newImageRect(sky.get(), "assets/image/bg/bg192.jpg", kW, kH);
-    auto lower = engine::display::newImageRect(sky.get(), "assets/image/bg/bg192.jpg", kW, kH);
+    auto upper = fix::newImageRect(sky.get(), "assets/image/bg/bg192.jpg", kW, kH);
+    auto lower = fix::newImageRect(sky.get(), "assets/image/bg/bg192.jpg", kW, kH);
     if (upper && lower) {
         for (auto& img : {upper, lower}) {
             img->anchorX = 0;
@@ -42,8 +43,10 @@ void dressBackdrop(ui::LayoutRoot& root, const BackdropNodes& nodes, double spee
             b->y = a->y + kH - 1;
         });
     }
-    if (auto title = engine::display::newImage(&root, "assets/image/title/title1.png", kW / 2, kH / 2)) {
+    if (auto title = fix::newImage(&root, "assets/image/title/title1.png", kW / 2, kH / 2)) {
         title->name = "imgTitle";
+        // Right above the sky, beneath the buttons of the layout.
+        root.insert(root.positionOf(sky.get()) + 1, title);
         if (title->width() < 700) {
             title->x = 386;
             title->y = 185;

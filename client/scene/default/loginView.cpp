@@ -4,6 +4,7 @@
 #include "data/runtimeData.h"
 #include "engine/display/Image.h"
 #include "gamelib/Screen.h"
+#include "gamelib/fix.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gMusic.h"
 #include "model/userModel.h"
@@ -73,7 +74,7 @@ class loginView : public LayoutScreen<BackdropNodes> {
             o.onRelease = [](const engine::Event&) { sdk::login(false); };
             auto button = ui::newButton(o);
             button->name = "btnLogin";
-            engine::display::newImage(button.get(), "assets/image/title/title169.png");
+            fix::newImage(button.get(), "assets/image/title/title169.png");
         }
     }
 };

@@ -170,8 +170,8 @@ class routeView : public LayoutScreen<BackdropNodes> {
             sw->name = "btnRouteSwitch";
             sw->x = change->x;
             sw->y = change->y - 75;
-            engine::display::newImage(sw.get(), "assets/image/bg/bg4.png");
-            engine::display::newImage(sw.get(), "assets/image/btnName/11.png");
+            fix::newImage(sw.get(), "assets/image/bg/bg4.png");
+            fix::newImage(sw.get(), "assets/image/btnName/11.png");
             onTap(sw, [] {
                 gMusic::playEffect("button");
                 userModel::routeChange = userModel::routeChange == 1 ? 0 : 1;
@@ -232,9 +232,9 @@ class routeView : public LayoutScreen<BackdropNodes> {
             gUI::openDialog({.parent = view().get(), .name = "notice", .owner = owner(), .onShown = showPage});
         std::weak_ptr<gUI::Dialog> weak = dialog;
         auto panel = dialog->panel;
-        auto bg = engine::display::newImage(panel.get(), "assets/image/bg/bg159.png");
+        auto bg = fix::newImage(panel.get(), "assets/image/bg/bg159.png");
         const double h = bg ? bg->height() : 720, w = bg ? bg->width() : 660;
-        engine::display::newImage(panel.get(), "assets/image/title/title97.png", 0, -h / 2);
+        fix::newImage(panel.get(), "assets/image/title/title97.png", 0, -h / 2);
         ui::ButtonOptions o;
         o.default_ = "assets/image/button/btn7.png";
         o.over = "assets/image/button/btn7_over.png";
@@ -246,8 +246,13 @@ class routeView : public LayoutScreen<BackdropNodes> {
             if (auto d = weak.lock()) d->close();
         });
         ui::newButton(o)->name = "btnClose";
+        // Above everything the screen adds later, dialogs on the stage included (the hot-update
+        // question), so that the notice can be answered first and the rest after it; it goes
+        // with the screen (its owner).
+        engine::stage()->insert(dialog);
         timelib::onFrame(dialog->owner(), [weak](const engine::frame::FrameEvent&) {
-            if (auto d = weak.lock()) d->toFront();
+            auto d = weak.lock();
+            if (d && d->parent() && d->parent()->child(d->parent()->numChildren()) != d) d->toFront();
         });
     }
 
@@ -255,23 +260,26 @@ class routeView : public LayoutScreen<BackdropNodes> {
 
     void createRouteView() {
         gMusic::playEffect("button");
-        // Closed at once, by its button or by a choice.
-        auto dialog = gUI::openDialog(
-            {.parent = view().get(), .name = "routeList", .popOut = false, .closeSound = "", .owner = owner()});
+        // Its close button pops the box out; a choice closes it at once.
+        auto dialog =
+            gUI::openDialog({.parent = view().get(), .name = "routeList", .closeSound = "", .owner = owner()});
         std::weak_ptr<gUI::Dialog> weakLayer = dialog;
         auto close = [weakLayer] {
-            if (auto d = weakLayer.lock()) d->close();
+            if (auto d = weakLayer.lock()) d->closeNow();
         };
         auto box = gUI::createRedCommonBox({.width = 600,
                                             .height = 850,
-                                            .btnClose = close,
+                                            .btnClose =
+                                                [weakLayer] {
+                                                    if (auto d = weakLayer.lock()) d->close();
+                                                },
                                             .titlePath = "assets/image/title/title157.png",
                                             .bgPath = "assets/image/image9/image9.png"});
         dialog->panel->insert(box);
         box->x = box->y = 0;
         box->name = "box";
         // Last login.
-        engine::display::newImage(box.get(), "assets/image/title/title159.png", 0, -340);
+        fix::newImage(box.get(), "assets/image/title/title159.png", 0, -340);
         const auto last = m_->getLastLogin();
         auto lastRow = engine::display::newGroup(box.get());
         lastRow->name = "lastLogin";
@@ -299,7 +307,7 @@ class routeView : public LayoutScreen<BackdropNodes> {
                   close();
               }));
         // Pages.
-        engine::display::newImage(box.get(), "assets/image/title/title158.png", 0, -190);
+        fix::newImage(box.get(), "assets/image/title/title158.png", 0, -190);
         const auto pages = m_->getAreaListPages();
         // Both lists scroll: a full page of ten 70-point rows, or many page buttons, is taller
         // than the 560 points they have; rows and buttons hand a drag on to their list.
@@ -349,7 +357,8 @@ class routeView : public LayoutScreen<BackdropNodes> {
                     gColor::setColor(label, look.color);
                 }
                 if (areaState(area) == 2)
-                    engine::display::newImage(row.get(), "assets/image/other/new.png", 150, -20);
+                    fix::newImage(row.get(), "assets/image/other/new.png", 130,
+                                  -20);  // inside the 340-wide list
                 onTap(row, owned([this, area, close] {
                           gMusic::playEffect("button");
                           if (auto type = areaTypeOf(area)) runtimeData::setAreaType(*type);
@@ -452,14 +461,14 @@ void buildGrid(const std::shared_ptr<RoleDialog>& d) {
         c->name = "cell" + std::to_string(cell);
         c->x = ((cell - 1) % 5) * 150;
         c->y = ((cell - 1) / 5) * 150;
-        engine::display::newImage(c.get(), "assets/image/bg/bg166.png");
+        fix::newImage(c.get(), "assets/image/bg/bg166.png");
         auto clip = engine::display::newContainer(c.get(), 120, d->tab == 1 ? 140 : 130);
         if (auto body = userModel::createBody(figureOf(d->tab, cell), 18, 0)) {
             clip->insert(body);
             body->y = 120;
             if (d->tab == 2) body->xScale = body->yScale = 0.9;
         }
-        auto frame = engine::display::newImage(c.get(), "assets/image/image9/image84.png");
+        auto frame = fix::newImage(c.get(), "assets/image/image9/image84.png");
         frame->name = "imgChosen";
         frame->isVisible = false;
         std::weak_ptr<RoleDialog> weak = d;
@@ -492,8 +501,8 @@ void routeView::createRole() {
         tab->name = "tab" + std::to_string(i);
         tab->x = i == 1 ? -160 : 160;
         tab->y = -420;
-        engine::display::newImage(
-            tab.get(), i == 1 ? "assets/image/button/btn80_over.png" : "assets/image/button/btn81_over.png");
+        fix::newImage(tab.get(),
+                      i == 1 ? "assets/image/button/btn80_over.png" : "assets/image/button/btn81_over.png");
         std::weak_ptr<RoleDialog> weak = d;
         gFunc::setTap(tab, [weak, i] {
             auto dd = weak.lock();

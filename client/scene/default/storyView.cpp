@@ -10,6 +10,7 @@
 #include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
 #include "gamelib/Screen.h"
+#include "gamelib/fix.h"
 #include "gamelib/gColor.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gMusic.h"
@@ -129,7 +130,7 @@ class storyView : public Screen {
         if (stage_) stage_->removeSelf();
         stage_ = engine::display::newGroup(view().get());
         stage_->name = "frame";
-        if (auto bg = engine::display::newImageRect(
+        if (auto bg = fix::newImageRect(
                 stage_.get(), "assets/image/story/scene/" + textOf(frame, "scene") + ".jpg", kW, kH)) {
             bg->x = kW / 2;
             bg->y = kH / 2;
@@ -153,15 +154,14 @@ class storyView : public Screen {
             const std::string path = numOf(frame, "isServant") == 1
                                          ? "assets/image/servant/full/" + std::to_string(role) + ".png"
                                          : "assets/image/story/role/" + std::to_string(role) + ".png";
-            if (auto img = engine::display::newImage(stage_.get(), path, kW / 2 + 120, kH / 2)) {
+            if (auto img = fix::newImage(stage_.get(), path, kW / 2 + 120, kH / 2)) {
                 img->xScale = img->yScale = 1.4;
                 figure = img;
             }
         }
-        if (auto top = engine::display::newImage(stage_.get(), "assets/image/bg/bg58.png", kW / 2, 60))
-            top->yScale = -1;
-        engine::display::newImage(stage_.get(), "assets/image/bg/bg58.png", kW / 2, kH - 60);
-        engine::display::newImage(stage_.get(), "assets/image/image9/image42.png", kW / 2, kH - 200);
+        if (auto top = fix::newImage(stage_.get(), "assets/image/bg/bg58.png", kW / 2, 60)) top->yScale = -1;
+        fix::newImage(stage_.get(), "assets/image/bg/bg58.png", kW / 2, kH - 60);
+        fix::newImage(stage_.get(), "assets/image/image9/image42.png", kW / 2, kH - 200);
         double lineY = kH - 250;
         const std::string roleName = textOf(frame, "roleName");
         if (!roleName.empty()) {

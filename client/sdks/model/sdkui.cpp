@@ -14,6 +14,7 @@
 #include "sdks/tools.h"
 #include "ui/loader.h"
 #include "ui/module/button.h"
+#include "ui/module/strokeText.h"
 
 using nlohmann::json;
 
@@ -205,9 +206,14 @@ void selectTab(bool registerTab) {
     box->root->need("imgHistory")->isVisible = !registerTab;
     box->root->need("gTopTitle/imgTitleReg")->isVisible = registerTab;
     box->root->need("gTopTitle/imgTitleLogin")->isVisible = !registerTab;
-    auto label = std::dynamic_pointer_cast<engine::Text>(box->root->find("txtBottomTip"));
-    if (!label) label = std::dynamic_pointer_cast<engine::Text>(box->root->find("btnBottom/txtBottomTip"));
-    if (label) label->setText(registerTab ? "快速注册" : "账号登录");
+    // The layout's label is an outlined text (ui::StrokeText) or a plain one.
+    auto label = box->root->find("txtBottomTip");
+    if (!label) label = box->root->find("btnBottom/txtBottomTip");
+    const std::string bottom = registerTab ? "快速注册" : "账号登录";
+    if (auto stroke = std::dynamic_pointer_cast<ui::StrokeText>(label))
+        stroke->setText(bottom);
+    else if (auto plain = std::dynamic_pointer_cast<engine::Text>(label))
+        plain->setText(bottom);
     if (!registerTab) {
         if (auto current = currentAccount()) {
             box->name->setText(current->first);
@@ -255,7 +261,8 @@ void toggleHistory() {
     list->name = "historyList";
     for (std::size_t i = 0; i < entries.size(); ++i) {
         engine::widget::RowOptions row{.rowHeight = 60};
-        row.rowColorDefault = i % 2 == 0 ? engine::Color{0.16, 0.12, 0.1, 1} : engine::Color{0.22, 0.17, 0.14, 1};
+        row.rowColorDefault =
+            i % 2 == 0 ? engine::Color{0.16, 0.12, 0.1, 1} : engine::Color{0.22, 0.17, 0.14, 1};
         row.rowColorOver = {0.5, 0.5, 0.5, 0.5};  // half-transparent grey while pressed
         list->insertRow(row);
     }

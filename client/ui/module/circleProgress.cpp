@@ -18,21 +18,26 @@ void CircleProgress::setValue(double value) {
 
 std::shared_ptr<CircleProgress> newCircleProgress(const CircleProgressOptions& options) {
     const int half = options.resourceWidth / 2;
+    // Each half reaches one pixel into the other, so that the two meet without a seam at 12 and
+    // 6 o'clock at any scale; the overlap is drawn twice, with the same colour.
+    const int overlap = half > 1 ? 1 : 0;
+    const int cut = half + overlap;
     engine::SheetOptions sheet;
-    sheet.frames = {{0, 0, half, options.resourceHeight}, {half, 0, half, options.resourceHeight}};
+    sheet.frames = {{0, 0, cut, options.resourceHeight}, {half - overlap, 0, cut, options.resourceHeight}};
     auto frames = engine::display::newImageSheet(options.path, sheet);
     if (!frames) throw KitError("Failed to find image '" + options.path + "'");
     auto ring = std::make_shared<CircleProgress>();
     engine::stage()->insert(ring);
     ring->left = fix::newImage(ring.get(), frames, 1);
     ring->right = fix::newImage(ring.get(), frames, 2);
-    ring->left->anchorX = 1;
-    ring->right->anchorX = 0;
+    // The seam (the ring's centre line) stays on the group's origin.
+    ring->left->anchorX = double(half) / cut;
+    ring->right->anchorX = double(overlap) / cut;
     // The mask's centre sits on the ring's centre, 1 point past the seam, mirrored (mask
     // positions count from the centre of the half image). Its split
     // line is all that matters, so a mask too small to cover a turned half is scaled up.
     const double reach = 2 * std::hypot(half, options.resourceHeight / 2.0) + 4;
-    const double pastSeam = half / 2.0 + 1;
+    const double pastSeam = cut / 2.0 - overlap + 1;
     for (auto& [image, side] : {std::pair{ring->left, pastSeam}, std::pair{ring->right, -pastSeam}}) {
         image->setMask(kMaskPath);
         const auto& mask = image->maskImage();

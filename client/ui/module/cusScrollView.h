@@ -50,7 +50,7 @@ class CusScrollView : public engine::Group, public Widget, public ScrollHost {
     bool verticalScrollDisabled = false;
 
     // Into the content (origin at the content's top-left, after the paddings).
-    void insert(const engine::ObjectPtr& obj);
+    void insert(const engine::ObjectPtr& obj) override;
 
     engine::Point getContentPosition() const { return {_view->x, _view->y}; }
     const engine::GroupPtr& getView() const { return _view; }

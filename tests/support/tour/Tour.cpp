@@ -15,6 +15,7 @@
 #include "sdks/model/sdkui.h"
 #include "sdks/sdk.h"
 #include "sdks/tools.h"
+#include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
 #include "ui/module/scene.h"
 
@@ -121,7 +122,16 @@ std::string visit(harness::ClientHarness& app, const Stop& stop, const std::stri
         const std::string path = shotsDir + "/" + stop.screen + ".png";
         if (!engine::render::screenshot(path)) return "no picture written to " + path;
     }
-    return close(app, stop, logBefore);
+    // What the player sees: texts on the screen and readable, buttons reachable. Named after
+    // the screen is closed, so that a fault leaves nothing open.
+    std::string drawnFault;
+    if (const auto found = drawn::faults(); !found.empty()) {
+        drawnFault = "drawn:";
+        for (const auto& f : found) drawnFault += " " + f.node + ": " + f.what + ";";
+        drawnFault.pop_back();
+    }
+    if (auto e = close(app, stop, logBefore); !e.empty()) return e;
+    return drawnFault;
 }
 
 std::vector<Outcome> walk(const std::string& shotsDir, std::ostream& out, const std::vector<std::string>& only) {

@@ -34,10 +34,12 @@ void withRouteData(harness::ClientHarness& app) {
 
 // A player some way into the game, with every bar dot, a running boss event and a claimable
 // main mission (the local server's "030100"), the tables the configuration sync brings, and
-// the notice board and the unlock hints already seen.
+// the notice board and the unlock hints already seen. The courtyard stands where the player
+// left it, near the beauty, every figure there wholly in view.
 void inTheHub(harness::ClientHarness& app) {
     app.loginAs({{"nickName", "林大人"}, {"officeLV", 3}, {"vipLV", 3}, {"RMB", 30}, {"money", 123456},
-                 {"food", 234567890}, {"soldier", 34567}, {"isHadAdultChild", 1}, {"tLockScene", {2, 3}}});
+                 {"food", 234567890}, {"soldier", 34567}, {"tLockScene", {2, 3}}});
+    userModel::sceneData.homeScrollX = -285;
     harness::loadServerTables();
     userModel::data.childs[1] = std::make_shared<childModel::Child>();
     userModel::data.needShowServantRed = {5};
