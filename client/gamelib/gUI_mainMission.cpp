@@ -24,6 +24,7 @@
 #include "tools/timelib.h"
 #include "ui/module/cusScrollView.h"
 #include "ui/module/sprite9Image.h"
+#include "ui/module/strokeText.h"
 #include "util/numText.h"
 
 using nlohmann::json;
@@ -113,9 +114,14 @@ void MissionStrip::refresh(int64_t st) {
         progress = userModel::getOfficeName(num(m, 12));
         goal = userModel::getOfficeName(num(m, 6));
     }
-    auto l4 = label(popup.get(), "(" + progress + "/" + goal + ")", left + l3->width(), top + 80, 26);
+    // Outlined: the bright red and green read on the panel whatever its tone.
+    auto l4 = ui::newStrokeText({.text = "(" + progress + "/" + goal + ")", .size = 26,
+                                 .strokeColor = {0.25, 0.12, 0.03, 1}, .offset = 1.5,
+                                 .x = left + l3->width(), .y = top + 80, .parent = popup.get()});
+    l4->setAnchor(0, 0.5);
     l4->name = "txtProgress";
-    gColor::setColorHex(l4.get(), st == 1 ? "00ff00" : "ff0000");
+    const auto fill = gColor::hex(st == 1 ? "00ff00" : "ff0000");  // the text alone, not its outline
+    l4->setFillColor(fill.r, fill.g, fill.b);
     // Lower panel: the rewards, four to a row.
     const double lowerY = upperY + upperH / 2 + 10 + lowerH / 2;
     ui::newSprite9Image({.path = "assets/image/image9/sz_image/image164.png", .width = 630, .height = lowerH,

@@ -6,7 +6,9 @@
 #include "engine/display/Text.h"
 #include "gamelib/gUI_boxes.h"
 #include "home_hub_support.h"
+#include "support/drawn/DrawnFrame.h"
 #include "model/userModel.h"
+#include "ui/module/strokeText.h"
 
 using nlohmann::json;
 
@@ -30,7 +32,8 @@ class Mission : public ::testing::Test {
     std::string colourOf(const std::string& path) {
         auto t = app.find(path);
         if (!t) return "";
-        const auto& c = t->fillColor;
+        auto stroke = std::dynamic_pointer_cast<ui::StrokeText>(t);
+        const auto& c = stroke ? stroke->textObj->fillColor : t->fillColor;
         char buf[16];
         std::snprintf(buf, sizeof buf, "%02x%02x%02x", int(c.r * 255 + 0.5), int(c.g * 255 + 0.5), int(c.b * 255 + 0.5));
         return buf;
@@ -57,6 +60,7 @@ TEST_F(Mission, the_strip_shows_the_mission_and_its_state) {
     EXPECT_TRUE(app.find("missionPopup/btnClaim"));
     EXPECT_TRUE(app.find("svRewards/reward5"));
     EXPECT_TRUE(hubtest::Hub::shot("home_mission_popup"));
+    EXPECT_TRUE(drawn::frameIsHonest("home.homeView with the mission popup"));
     // The fifth reward starts the second row.
     EXPECT_NEAR(hubtest::Hub::centre(app.find("svRewards/reward5")).y - hubtest::Hub::centre(app.find("svRewards/reward1")).y,
                 130, 1);

@@ -8,6 +8,7 @@
 #include "gamelib/gGuide.h"
 #include "gamelib/gHint.h"
 #include "home_hub_support.h"
+#include "support/drawn/DrawnFrame.h"
 #include "model/userModel.h"
 #include "scene/home/homeView.h"
 #include "engine/widget/ScrollView.h"
@@ -47,6 +48,7 @@ TEST_F(HubStartup, the_board_shows_once_per_run_one_notice_open_at_a_time) {
     EXPECT_EQ(app.find("row2/txtBody"), nullptr);
     app.advance(300);
     EXPECT_TRUE(hubtest::Hub::shot("home_notice_board"));
+    EXPECT_TRUE(drawn::frameIsHonest("home.homeView with the notice board"));
     // The second header opens its notice and closes the first; its body box is 385 high.
     app.advance(300);
     ASSERT_TRUE(app.tap("row2/gHeader"));
@@ -179,11 +181,13 @@ TEST_F(HubStories, pages_narration_speakers_and_the_fade) {
     EXPECT_EQ(app.text("wifeStory/page/txtRoleName"), "我");
     EXPECT_TRUE(app.find("wifeStory/page/figure"));
     EXPECT_TRUE(hubtest::Hub::shot("home_wife_story_player"));
+    EXPECT_TRUE(drawn::frameIsHonest("home.homeView with the player's line"));
     EXPECT_NEAR(app.find("wifeStory/page/txtPage")->contentBounds().yMin - narrationY, 33, 1);
     ASSERT_TRUE(app.tap("wifeStory/storyTouch"));
     app.advance(350);
     EXPECT_EQ(app.text("wifeStory/page/txtRoleName"), "虞姬");
     EXPECT_TRUE(hubtest::Hub::shot("home_wife_story"));
+    EXPECT_TRUE(drawn::frameIsHonest("home.homeView with a wife's story"));
 }
 
 TEST_F(HubStories, a_wife_without_a_story_goes_straight_to_her_arrival_and_none_listed_shows_nothing) {

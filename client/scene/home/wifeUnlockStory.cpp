@@ -177,6 +177,9 @@ void playWifeStories(homeView& view, const std::vector<int>& wives) {
         bg->x = kW / 2;
         bg->y = kH / 2;
         bg->name = "imgScene";
+        // The picture covers the hub: nothing beneath it takes a touch.
+        bg->addEventListener("touch", [](engine::Event&) { return true; });
+        bg->addEventListener("tap", [](engine::Event&) { return true; });
     }
     if (auto top = engine::display::newImage(layer.get(), "assets/image/bg/bg58.png")) {
         top->rotation = 180;
