@@ -81,10 +81,8 @@ TEST_F(Mission, a_mission_in_progress_goes_to_its_screen_with_the_highlight) {
         EXPECT_EQ(colourOf("missionPopup/txtProgress"), "ff0000");
         ASSERT_TRUE(app.find("missionPopup/btnGo"));
         ASSERT_TRUE(app.tap("missionPopup/btnGo"));
-        app.advance(100);
-        // Key 3 is the servant screen, not built yet: the name is logged and the hub stays.
-        EXPECT_NE(hub.output().find("scene.home.servantView"), std::string::npos);
-        EXPECT_EQ(hub.current(), "scene.home.homeView");
+        // Key 3 is the servant screen.
+        EXPECT_TRUE(hub.until([&] { return hub.current() == "scene.home.servantView"; }));
     }
 }
 

@@ -93,6 +93,11 @@ std::string open(harness::ClientHarness& app, const Stop& stop, std::string& log
         return "not opened: the current scene is " + (at.empty() ? std::string("none") : at);
     }
     if (app.shows("数据异常!")) return "opening: the screen shows a data error";
+    if (stop.act) {
+        stop.act(app);
+        run(app, stop.settleMs);
+        if (auto e = logged(app, before); !e.empty()) return "acting: " + e;
+    }
     return "";
 }
 
@@ -119,7 +124,7 @@ std::string visit(harness::ClientHarness& app, const Stop& stop, const std::stri
     if (!shotsDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(shotsDir, ec);
-        const std::string path = shotsDir + "/" + stop.screen + ".png";
+        const std::string path = shotsDir + "/" + (stop.picture.empty() ? stop.screen : stop.picture) + ".png";
         if (!engine::render::screenshot(path)) return "no picture written to " + path;
     }
     // What the player sees: texts on the screen and readable, buttons reachable. Named after

@@ -25,6 +25,10 @@ struct Stop {
     std::function<void(harness::ClientHarness&)> prepare{};
     nlohmann::json params = nlohmann::json::object();  // navigation's params.values
     double settleMs = 1500;                            // how long it runs before its picture
+    // What the player does on the opened screen before its picture (a tap into a detail), and
+    // the picture's name when one screen is pictured twice; empty: the screen's name.
+    std::function<void(harness::ClientHarness&)> act{};
+    std::string picture{};
 };
 
 struct LeftOut {

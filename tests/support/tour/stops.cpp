@@ -1,8 +1,14 @@
 // The tour's table: one stop for every registered screen, in the order a player meets them,
 // each opened the way a player reaches it, its enter command answered by the local server's
 // fixtures (devserver/fixtures/<cmd>.json).
+#include <fstream>
+
 #include "data/runtimeData.h"
+#include "data/serverData.h"
+#include "gamelib/gGuide.h"
 #include "model/userModel.h"
+#include "scene/default/routeViewModel.h"
+#include "support/TestEnv.h"
 #include "sdks/sdk.h"
 #include "support/harness/ServerTables.h"
 #include "support/harness/ClientHarness.h"
@@ -47,6 +53,23 @@ void inTheHub(harness::ClientHarness& app) {
     runtimeData::data.hadHomeNotice = true;
 }
 
+// A logged-in role with its servants: the local server's configuration tables and its role
+// login reply, mapped as the road maps them; the tutorial over.
+void withServants(harness::ClientHarness& app) {
+    app.loginAs({});
+    const auto read = [](const std::string& name) {
+        std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/" + name);
+        return nlohmann::json::parse(in);
+    };
+    const nlohmann::json tables = read("020101.json");  // held: a range over a temporary's part dangles
+    for (const auto& row : tables["info"]) {
+        const auto& entry = serverData::schema()[row[0].get<std::string>()];
+        if (entry.contains("name")) serverData::data[entry["name"].get<std::string>()] = serverData::mapConfig(row);
+    }
+    scene::default_::routeViewModel().roleDataMapping(read("010102.json"));
+    gGuide::setHadDoneGuideID(gGuide::lastStepID());
+}
+
 }  // namespace
 
 const std::vector<Stop>& stops() {
@@ -57,6 +80,12 @@ const std::vector<Stop>& stops() {
          .prepare = [](harness::ClientHarness& app) { app.loginAs({{"figureID", 3}}); },
          .settleMs = 2500},
         {.screen = "home.homeView", .prepare = inTheHub, .settleMs = 2000},
+        {.screen = "home.servantView", .prepare = withServants, .settleMs = 1000},
+        {.screen = "home.servantView",
+         .prepare = withServants,
+         .settleMs = 1000,
+         .act = [](harness::ClientHarness& app) { app.tap("servantGrid/card1"); },
+         .picture = "home.servantView.detail"},
     };
     return table;
 }
