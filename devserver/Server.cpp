@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "devserver/Chat.h"
 #include "devserver/Payment.h"
 #include "devserver/Replies.h"
 #include "devserver/State.h"
@@ -115,6 +116,7 @@ struct Server::Impl {
     Replies replies;
     State state;
     Payment payment;
+    Chat chat;
     std::vector<Received> log;
     std::ofstream record;
 
@@ -136,6 +138,7 @@ struct Server::Impl {
     json finish(json reply, const Received& r, bool fromFixture, const std::string& area) {
         reply = state.apply(r.cmd, area, r.request, std::move(reply), fromFixture);
         if (fromFixture) reply = payment.apply(r.cmd, r.request, std::move(reply), gameTimeNow());
+        if (fromFixture) reply = chat.apply(r.cmd, r.request, std::move(reply), gameTimeNow());
         fillPlaceholders(reply, base(), gameTimeNow());
         return reply;
     }
@@ -285,6 +288,7 @@ bool Server::start(std::string* error) {
     };
     if (auto seeds = serverData("_accounts.json"); !seeds.is_null()) d.state.seedAccounts(seeds);
     if (auto pricing = serverData("_payment.json"); !pricing.is_null()) d.payment.load(pricing);
+    if (auto chatSeed = serverData("_chat.json"); !chatSeed.is_null()) d.chat.load(chatSeed);
 
     if (!d.options.recordFile.empty()) {
         d.record.open(d.options.recordFile, std::ios::trunc);

@@ -70,10 +70,19 @@ Reply failureReply(const char* message) {
     return {{"stat", -5}, {"msg", message}};
 }
 
-void reset() {
+void clearQueue() {
     gQueue.clear();
     gPos = 0;
     ++gGeneration;
+}
+
+// Entries a reset dropped unanswered; their onFail runs once the reply's dialog is up.
+std::vector<Entry> gDropped;
+
+void reset() {
+    if (gPos < gQueue.size())
+        gDropped.insert(gDropped.end(), gQueue.begin() + static_cast<std::ptrdiff_t>(gPos), gQueue.end());
+    clearQueue();
 }
 
 std::string cmdOf(const Request& request) {
@@ -91,6 +100,12 @@ bool runAck(const Entry& entry, const Reply* reply) {
 }
 
 void dataFailure(const std::string& cmd);
+
+void runOnFail(const Entry& entry) {
+    if (!entry->onFail) return;
+    auto onFail = entry->onFail;
+    engine::loop::guarded("request failure " + cmdOf(*entry), [&] { onFail(); });
+}
 
 void storeAlliance(const Reply& reply) {
     if (!reply.contains("uBase") || !reply["uBase"].is_array()) return;
@@ -136,7 +151,7 @@ void toast(const std::string& text) {
         gUI::toast(text);
 }
 
-void onQueuedReply(const Entry& entry, uint64_t generation, const netModule::Response& response) {
+void settleQueuedReply(const Entry& entry, uint64_t generation, const netModule::Response& response) {
     if (generation != gGeneration) return;
     const auto cmd = cmdOf(*entry);
     netModule::printTip(cmd, 2);
@@ -199,7 +214,11 @@ void onQueuedReply(const Entry& entry, uint64_t generation, const netModule::Res
         // The next entry leaves before this handler runs, with the envelope as it stands now.
         sendEntry();
         // A handler that throws met data it cannot read: the next entry is already on its way.
-        if (!runAck(entry, &reply)) return dataFailure(cmd);
+        if (!runAck(entry, &reply)) {
+            dataFailure(cmd);
+            runOnFail(entry);
+            return;
+        }
         hideLoading();
         return;
     }
@@ -211,6 +230,13 @@ void onQueuedReply(const Entry& entry, uint64_t generation, const netModule::Res
 void dataFailure(const std::string& cmd) {
     showError(kDataFail, cmd, nullptr, failureReply(kDataFail));
     hideLoading();
+}
+
+void onQueuedReply(const Entry& entry, uint64_t generation, const netModule::Response& response) {
+    settleQueuedReply(entry, generation, response);
+    auto dropped = std::move(gDropped);
+    gDropped.clear();
+    for (const auto& e : dropped) runOnFail(e);
 }
 
 void sendEntry() {
@@ -286,6 +312,7 @@ void call(Request request) {
     if (!entry->owner) entry->owner = life::shownScreen();
     if (entry->ackFunc) entry->ackFunc = life::bind(*entry->owner, std::move(entry->ackFunc));
     if (entry->errFunc) entry->errFunc = life::bind(*entry->owner, std::move(entry->errFunc));
+    if (entry->onFail) entry->onFail = life::bind(*entry->owner, std::move(entry->onFail));
     if (numText::toInt(entry->data.value("isAsyn", nlohmann::json())) == 1) {
         entry->data["hmVer"] = -999;
         sendAsync(entry);
@@ -448,7 +475,8 @@ Frontend& frontend() {
 }
 
 void resetForTests() {
-    reset();
+    clearQueue();
+    gDropped.clear();
     gAlertLayer.reset();
     gLoadingLayer.reset();
     gSpinner = false;

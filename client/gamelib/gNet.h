@@ -27,6 +27,10 @@ struct Request {
     nlohmann::json data = nlohmann::json::object();     // cmd and the command's fields
     std::function<void(const Reply* reply)> ackFunc{};  // nullptr reply when isSend is false
     std::function<void(const Reply& reply)> errFunc{};  // optional, from the error dialog's OK
+    // Optional: runs once, as soon as a queued request ends without its reply handler (refused,
+    // not delivered, unreadable, or dropped with the queue), the queue's dialog showing. Lets
+    // the caller undo what it held while waiting (a locked list, a paused poll).
+    std::function<void()> onFail{};
     bool isSend = true;                                 // false: nothing is sent, ackFunc runs after 10 ms
     bool isLoading = true;                              // false: no spinner for this queued request
     // Whom the reply serves; once it is gone the reply reaches neither handler (the queue still

@@ -41,9 +41,10 @@ inline constexpr int64_t kMaxChatPeriod = 30000;
 // ---- Chat ----
 
 void reqEnterChat(int chatType, InfoCallback done);
-void reqGetChat(int chatType, int msgType, bool isAsyn, InfoCallback done);
-// Sends take an optional onFail, called after a refused or failed send's dialog (OK pressed), so
-// that a panel can resume its poll either way.
+// Fetches and sends take an optional onFail: it runs as soon as a queued one fails (the queue's
+// dialog showing), so that a panel can unlock its list and resume its poll either way. A failed
+// send is not posted again by the dialog's OK.
+void reqGetChat(int chatType, int msgType, bool isAsyn, InfoCallback done, std::function<void()> onFail = {});
 void reqSendChat(const std::string& msgContext, int chatType, InfoCallback done,
                  std::function<void()> onFail = {});
 struct ReportArgs {
@@ -53,9 +54,9 @@ struct ReportArgs {
     std::string sendTime{};
 };
 void reqReport(const ReportArgs& args, std::function<void()> done);
-void reqAllianceGetChat(int msgType, bool isAsyn, InfoCallback done);
+void reqAllianceGetChat(int msgType, bool isAsyn, InfoCallback done, std::function<void()> onFail = {});
 void reqAllianceSendChat(const std::string& msgContext, InfoCallback done, std::function<void()> onFail = {});
-void reqKuafuGetChat(int msgType, bool isAsyn, InfoCallback done);
+void reqKuafuGetChat(int msgType, bool isAsyn, InfoCallback done, std::function<void()> onFail = {});
 void reqKuafuSendChat(const std::string& msgContext, InfoCallback done, std::function<void()> onFail = {});
 void reqKuafuHistoryChat(InfoCallback done);
 void reqKuafuRankChat(int msgType, bool isAsyn, int rankType, InfoCallback done);
@@ -68,7 +69,8 @@ void reqKuafuRankHistoryChat(int rankType, InfoCallback done);
 struct Call {
     nlohmann::json data{};
     std::function<void(const nlohmann::json& reply)> ackFunc{};
-    std::function<void()> onFail = {};  // after the queue's failure dialog
+    std::function<void()> onFail = {};  // as soon as it fails (gNet::Request::onFail)
+    bool isPost = false;                 // a send: the failure dialog's OK does not post it again
 };
 void allianceBaseCall(Call call);
 

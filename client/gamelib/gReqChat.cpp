@@ -78,6 +78,7 @@ struct Fetch {
     int configCount = 0;
     bool alliance = false;
     std::function<void()> onFail = {};
+    bool isPost = false;  // a send, not a fetch
 };
 
 void send(Fetch f, InfoCallback done) {
@@ -88,19 +89,18 @@ void send(Fetch f, InfoCallback done) {
         if (done) done(info);
     };
     if (f.alliance) {
-        allianceBaseCall({std::move(f.request), handle, f.onFail});
+        allianceBaseCall({std::move(f.request), handle, f.onFail, f.isPost});
         return;
     }
-    auto onFail = f.onFail;
-    gNet::call({.data = std::move(f.request),
-                .ackFunc =
-                    [handle](const gNet::Reply* r) {
-                        if (r) handle(*r);
-                    },
-                .errFunc =
-                    [onFail](const gNet::Reply&) {
-                        if (onFail) onFail();
-                    }});
+    gNet::Request r{.data = std::move(f.request),
+                    .ackFunc =
+                        [handle](const gNet::Reply* reply) {
+                            if (reply) handle(*reply);
+                        },
+                    .onFail = std::move(f.onFail)};
+    // A message is not posted again by the failure dialog's OK: the player sends it again.
+    if (f.isPost) r.errFunc = [](const gNet::Reply&) {};
+    gNet::call(std::move(r));
 }
 
 json asyn(bool isAsyn) {
@@ -127,14 +127,14 @@ void reqEnterChat(int chatType, InfoCallback done) {
                 }});
 }
 
-void reqGetChat(int chatType, int msgType, bool isAsyn, InfoCallback done) {
+void reqGetChat(int chatType, int msgType, bool isAsyn, InfoCallback done, std::function<void()> onFail) {
     const RowList list = chatType == 1 ? data.refreshCrossChatInfo : data.refreshChatInfo;
     json r = base("0002_CT");
     r["isAsyn"] = asyn(isAsyn);
     r["chatType"] = chatType;
     r["loadTime"] = loadTime(list, msgType, 5);
     r["msgType"] = msgType;
-    send({r, list, msgType, 5, 3}, std::move(done));
+    send({r, list, msgType, 5, 3, false, std::move(onFail)}, std::move(done));
 }
 
 void reqSendChat(const std::string& msgContext, int chatType, InfoCallback done,
@@ -148,7 +148,7 @@ void reqSendChat(const std::string& msgContext, int chatType, InfoCallback done,
               {"chatType", chatType},
               {"loadTime", loadTime(list, 0, 5)},
               {"officeLV", userModel::data.officeLV}});
-    send({r, list, 0, 5, 0, false, std::move(onFail)}, std::move(done));
+    send({r, list, 0, 5, 0, false, std::move(onFail), true}, std::move(done));
 }
 
 void reqReport(const ReportArgs& args, std::function<void()> done) {
@@ -174,14 +174,14 @@ void reqReport(const ReportArgs& args, std::function<void()> done) {
                 .owner = life::Owner::run()});
 }
 
-void reqAllianceGetChat(int msgType, bool isAsyn, InfoCallback done) {
+void reqAllianceGetChat(int msgType, bool isAsyn, InfoCallback done, std::function<void()> onFail) {
     const RowList list = data.refreshAllianceInfo;
     json r = base("0007_CT");
     r.update({{"isAsyn", asyn(isAsyn)},
               {"allianceID", userModel::data.alliance.allianceID},
               {"loadTime", loadTime(list, msgType, 6)},
               {"msgType", msgType}});
-    send({r, list, msgType, 6, 4, true}, std::move(done));
+    send({r, list, msgType, 6, 4, true, std::move(onFail)}, std::move(done));
 }
 
 void reqAllianceSendChat(const std::string& msgContext, InfoCallback done, std::function<void()> onFail) {
@@ -194,14 +194,14 @@ void reqAllianceSendChat(const std::string& msgContext, InfoCallback done, std::
               {"honorID", userModel::getHonor()},
               {"loadTime", loadTime(list, 0, 6)},
               {"job", userModel::data.alliance.position}});
-    send({r, list, 0, 6, 0, true, std::move(onFail)}, std::move(done));
+    send({r, list, 0, 6, 0, true, std::move(onFail), true}, std::move(done));
 }
 
-void reqKuafuGetChat(int msgType, bool isAsyn, InfoCallback done) {
+void reqKuafuGetChat(int msgType, bool isAsyn, InfoCallback done, std::function<void()> onFail) {
     const RowList list = data.refreshCrossChatInfo;
     json r = base("0010_CT");
     r.update({{"isAsyn", asyn(isAsyn)}, {"loadTime", loadTime(list, msgType, 5)}, {"msgType", msgType}});
-    send({r, list, msgType, 5, 4}, std::move(done));
+    send({r, list, msgType, 5, 4, false, std::move(onFail)}, std::move(done));
 }
 
 void reqKuafuSendChat(const std::string& msgContext, InfoCallback done, std::function<void()> onFail) {
@@ -213,7 +213,7 @@ void reqKuafuSendChat(const std::string& msgContext, InfoCallback done, std::fun
               {"vipLv", vipLevel()},
               {"honorID", userModel::getHonor()},
               {"loadTime", loadTime(list, 0, 5)}});
-    send({r, list, 0, 5, 0, false, std::move(onFail)}, [done](const json& info) {
+    send({r, list, 0, 5, 0, false, std::move(onFail), true}, [done](const json& info) {
         userModel::award(userModel::AwardList{{2, 129, 0, -1}});  // one cross-server horn
         if (done) done(info);
     });
@@ -250,7 +250,7 @@ void reqKuafuRankSendChat(const std::string& msgContext, int rankType, InfoCallb
               {"honorID", userModel::getHonor()},
               {"loadTime", loadTime(list, 0, 5)},
               {"rankType", rankType}});
-    send({r, list, 0, 5, 0, false, std::move(onFail)}, std::move(done));
+    send({r, list, 0, 5, 0, false, std::move(onFail), true}, std::move(done));
 }
 
 void reqKuafuRankHistoryChat(int rankType, InfoCallback done) {
@@ -270,8 +270,7 @@ void clearGroupChat(const std::string& sceneName) {
 
 void allianceBaseCall(Call call) {
     auto ack = std::move(call.ackFunc);
-    auto onFail = std::move(call.onFail);
-    gNet::call({.data = std::move(call.data),
+    gNet::Request r{.data = std::move(call.data),
                 .ackFunc =
                     [ack](const gNet::Reply* reply) {
                         if (!reply) return;
@@ -297,10 +296,9 @@ void allianceBaseCall(Call call) {
                                                  },
                                              .showType = 2});
                     },
-                .errFunc =
-                    [onFail](const gNet::Reply&) {
-                        if (onFail) onFail();
-                    }});
+                    .onFail = std::move(call.onFail)};
+    if (call.isPost) r.errFunc = [](const gNet::Reply&) {};
+    gNet::call(std::move(r));
 }
 
 // ---- The poll ----

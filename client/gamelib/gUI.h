@@ -99,6 +99,8 @@ hotMod::Frontend patchFrontend();
 
 // The other builder families of the shared interface.
 #include "gamelib/gUI_boxes.h"
+#include "gamelib/gUI_cards.h"
+#include "gamelib/gUI_chat.h"
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_icons.h"
 #include "gamelib/gUI_popups.h"

@@ -72,7 +72,7 @@ TEST_F(Chat, a_failed_poll_is_silent_and_the_next_one_still_comes) {
     EXPECT_FALSE(app.shows("聊天服务器维护"));
 }
 
-TEST_F(Chat, a_failed_send_resumes_the_poll) {
+TEST_F(Chat, a_failed_send_resumes_the_poll_while_its_dialog_shows) {
     app.server().reply("0002_CT", {{"stat", 1}, {"info", json::array()}});
     app.server().reply("0001_CT", {{"stat", 0}, {"msg", "发送失败"}});
     auto panel = engine::display::newRect(0, 0, 10, 10);
@@ -84,12 +84,16 @@ TEST_F(Chat, a_failed_send_resumes_the_poll) {
     poll->pause();
     gReq::reqSendChat(
         "你好", 0, [poll](const json&) { poll->resume(); }, [poll] { poll->resume(); });
-    app.advance(20000);
-    EXPECT_EQ(polls, 0);
+    app.advance(100);
     ASSERT_TRUE(app.shows("发送失败"));
-    ASSERT_TRUE(app.tap("gOk/btn"));
+    EXPECT_EQ(polls, 0);
     app.advance(5100);
     EXPECT_EQ(polls, 1);
+    EXPECT_TRUE(app.shows("发送失败"));
+    // The dialog's OK does not post the message again.
+    ASSERT_TRUE(app.tap("gOk/btn"));
+    app.advance(100);
+    EXPECT_EQ(app.server().received("0001_CT").size(), 1u);
 }
 
 TEST_F(Chat, history_goes_in_front_new_rows_at_the_end_and_replaced_lists_are_left_alone) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "data/runtimeData.h"
 #include "data/storageData.h"
 #include "engine/core/Paths.h"
@@ -76,6 +78,39 @@ TEST_F(Queue, refusal_drops_waiting_entries_and_shows_msg_lines) {
     servers.pressOk();
     EXPECT_EQ(errs, 1);
     EXPECT_TRUE(servers.scenes.empty());
+}
+
+TEST_F(Queue, on_fail_runs_once_for_the_refused_entry_and_each_one_dropped_behind_it) {
+    servers.reply("080100", {{"stat", 0}, {"msg", "禁言中"}});
+    std::vector<std::string> failed;
+    int acks = 0;
+    gNet::call({.data = {{"cmd", "080100"}},
+                .ackFunc = [&](const gNet::Reply*) { ++acks; },
+                .onFail = [&] { failed.push_back("refused"); }});
+    gNet::call({.data = {{"cmd", "080101"}},
+                .ackFunc = [&](const gNet::Reply*) { ++acks; },
+                .onFail = [&] { failed.push_back("dropped"); }});
+    pump();
+    // Both ran while the dialog shows, before its OK.
+    EXPECT_EQ(failed, (std::vector<std::string>{"refused", "dropped"}));
+    ASSERT_EQ(servers.dialogs.size(), 1u);
+    servers.pressOk();
+    pump();
+    EXPECT_EQ(failed.size(), 2u);
+    EXPECT_EQ(acks, 0);
+
+    // A handler that cannot read its reply fails its entry too; a success runs no onFail.
+    servers.reply("080100", {{"stat", 1}});
+    gNet::call({.data = {{"cmd", "080100"}},
+                .ackFunc = [](const gNet::Reply*) { throw std::runtime_error("unreadable"); },
+                .onFail = [&] { failed.push_back("unreadable"); }});
+    pump();
+    EXPECT_EQ(failed.back(), "unreadable");
+    gNet::call({.data = {{"cmd", "080100"}}, .ackFunc = [&](const gNet::Reply*) { ++acks; },
+                .onFail = [&] { failed.push_back("never"); }});
+    pump();
+    EXPECT_EQ(acks, 1);
+    EXPECT_EQ(failed.back(), "unreadable");
 }
 
 TEST_F(Queue, fifth_transport_failure_leads_to_area_screen_and_any_reply_resets_the_count) {

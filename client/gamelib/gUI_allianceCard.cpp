@@ -1,0 +1,177 @@
+// The alliance card: name and level, experience, wealth, influence, contact group, declaration
+// and the member table, drawn from the records the alliance screens hand over.
+#include "engine/display/Image.h"
+#include "engine/display/Rect.h"
+#include "engine/display/Text.h"
+#include "gamelib/fix.h"
+#include "gamelib/gColor.h"
+#include "gamelib/gUI_boxes.h"
+#include "gamelib/gUI_cards.h"
+#include "gamelib/gUI_detail.h"
+#include "gamelib/gUI_dialog.h"
+#include "model/modelTables.h"
+#include "model/userModel.h"
+#include "model/allianceModel.h"
+#include "tools/animations.h"
+#include "tools/common.h"
+#include "tools/layout.h"
+#include "ui/module/button.h"
+#include "ui/module/sprite9Image.h"
+#include "util/numlib.h"
+
+namespace gUI {
+
+namespace {
+
+constexpr double kBoxW = 650, kBoxH = 1100;
+constexpr double kInfoTop = -430, kMembersTop = 20;
+
+std::shared_ptr<engine::Text> line(engine::Group* parent, const std::string& t, double size, double width = 0) {
+    return fix::newText({.parent = parent, .text = t, .width = width, .fontSize = size});
+}
+
+// The level's row of the alliance table (one row per level); null past the top.
+const nlohmann::json* levelRow(int64_t lv) {
+    return modelTables::cfgRow("alliance", lv);
+}
+
+}  // namespace
+
+std::shared_ptr<ui::Group> allianceDetailInfo(const AllianceDetailOptions& o) {
+    common::tryCall(o.onShowFunc);
+    if (!o.allianceData) return nullptr;
+    const auto& a = *o.allianceData;
+    static const std::vector<allianceModel::AllianceMember> kNone;
+    const auto& members = o.memberData ? *o.memberData : kNone;
+
+    auto dialog = openDialog({.name = "gAllianceCard", .maskAlpha = 0.7});
+    auto box = createCommonBox(kBoxW, kBoxH);
+    dialog->panel->insert(box->root);
+    box->root->x = box->root->y = 0;
+    auto* c = box->root.get();
+    c->name = "gCard";
+    if (auto plate = box->root->find("gBack/imgTitlebg")) plate->y = -kBoxH / 2;
+    if (auto title = fix::newImage(c, "assets/image/scene/alliance/title/title7.png", 0, -kBoxH / 2))
+        title->name = "imgTitle";
+
+    // Name line.
+    auto tip = fix::newImage(c, "assets/image/tip/tip137.png");
+    auto name = line(c, a.name, 26);
+    name->name = "txtName";
+    auto level = line(c, "（等级：" + std::to_string(a.lv) + "）", 22);
+    level->name = "txtLevel";
+    // Dark on the light panel.
+    gColor::setColorHex(name.get(), "5a3214");
+    gColor::setColorHex(level.get(), "5a3214");
+    layout::Objects nameLine{tip, name, level};
+    std::erase(nameLine, nullptr);
+    layout::centerInX(0, 4, nameLine);
+    layout::setY(-kBoxH / 2 + 80, nameLine);
+
+    // Five rows of label and value; the levels run from 1 to the number of table rows.
+    auto info = ui::newSprite9Image({.path = "assets/image/box/box92.png",
+                                     .width = 587.0,
+                                     .height = 380.0,
+                                     .anchorY = 0,
+                                     .y = kInfoTop - 20,
+                                     .parent = c});
+    info->name = "imgInfo";
+    const int64_t top = static_cast<int64_t>(modelTables::cfgRows("alliance").size());
+    const auto* next = a.lv < top ? levelRow(a.lv + 1) : nullptr;
+    const std::string target =
+        a.lv >= top || !next ? std::string("MAX") : numlib::toText(modelTables::intField(next, "exp").value_or(0));
+    const std::pair<const char*, std::string> rows[] = {
+        {"联盟经验：", std::to_string(a.exp) + "/" + target},
+        {"联盟财富：", std::to_string(a.wealth)},
+        {"联盟势力：", numlib::Y(a.totalInfluence)},
+        {"联盟qq群：", a.qq},
+        {"对外宣言：", a.declaration},
+    };
+    layout::Objects labels, values;
+    for (const auto& [label, value] : rows) {
+        auto l = line(c, label, 26);
+        l->name = "txtLabel";
+        gColor::setColor(l, "orange");
+        auto v = line(c, value, 26, 360);
+        v->name = "txtValue";
+        labels.push_back(l);
+        values.push_back(v);
+    }
+    layout::bottomInY(kInfoTop, 10, labels);
+    layout::bottomInY(kInfoTop, 10, values);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        labels[i]->anchorX = 0;
+        labels[i]->x = -270;
+        values[i]->anchorX = 0;
+        values[i]->x = labels[i]->x + labels[i]->width();
+    }
+
+    // Members.
+    auto count = fix::newImage(c, "assets/image/tip/tip138.png");
+    const auto cap = modelTables::intField(levelRow(a.lv), "maxNum").value_or(0);
+    auto number = line(c, std::to_string(a.curMemberNum) + "/" + std::to_string(cap), 26);
+    number->name = "txtMembers";
+    gColor::setColorHex(number.get(), "5a3214");
+    layout::Objects countLine{count, number};
+    std::erase(countLine, nullptr);
+    layout::centerInX(0, 4, countLine);
+    layout::setY(-10, countLine);
+
+    auto table = ui::newSprite9Image({.path = "assets/image/box/box92.png",
+                                      .width = 587.0,
+                                      .height = 500.0,
+                                      .anchorY = 0,
+                                      .y = kMembersTop,
+                                      .parent = c});
+    table->name = "imgMembers";
+    auto header = engine::display::newRect(c, 0, kMembersTop + 30, 560, 40);
+    header->setFillColor(0, 0, 0);
+    for (auto [title, x] : {std::pair{"玩家昵称", -140.0}, std::pair{"职位", 140.0}}) {
+        auto t = line(c, title, 24);
+        t->x = x;
+        t->y = kMembersTop + 30;
+    }
+    fix::newImage(c, "assets/image/other/line.png", 0, kMembersTop + 52);
+
+    const int64_t own = userModel::data.userID;
+    auto list = createRowView(
+        {.width = 540,
+         .height = 400,
+         .rowHeight = 60,
+         .rowNum = static_cast<int>(members.size()),
+         .createItemFunc =
+             [members, own](RowGroup& row) {
+                 const auto* m = modelTables::itemAt(members, row.index);
+                 if (!m) return;
+                 auto nick = fix::newText({.parent = &row, .text = m->nickName, .x = -140, .y = 30, .fontSize = 24});
+                 nick->name = "txtNick";
+                 auto position = fix::newText(
+                     {.parent = &row,
+                      .text = modelTables::textField(modelTables::clientRow("alliancePosition", m->position), "position"),
+                      .x = 140,
+                      .y = 30,
+                      .fontSize = 24});
+                 position->name = "txtPosition";
+                 const char* colour = m->userID == own ? "deepYellow" : "blue5";
+                 gColor::setColor(nick, colour);
+                 gColor::setColor(position, colour);
+                 fix::newImage(&row, "assets/image/other/line.png", 0, 58);
+                 // The row spans its full width, so the list centres it.
+                 auto span = engine::display::newRect(&row, 0, 30, 540, 60);
+                 span->alpha = 0;
+                 span->isHitTestable = true;
+                 span->toBack();
+             },
+         .left = -270,
+         .top = kMembersTop + 60});
+    c->insert(list);
+    list->name = "gMemberList";
+
+    if (auto close = box->root->f<ui::Button>("btnClose")) {
+        close->y = -kBoxH / 2 + 30;
+        dialog->closeOn(close);
+    }
+    return dialog;
+}
+
+}  // namespace gUI

@@ -1,0 +1,683 @@
+#include "gamelib/gUI_chat.h"
+
+#include <map>
+
+#include "engine/display/Image.h"
+#include "engine/display/Rect.h"
+#include "engine/display/Text.h"
+#include "engine/scene/Composer.h"
+#include "engine/widget/TextField.h"
+#include "gamelib/fix.h"
+#include "gamelib/gColor.h"
+#include "gamelib/gFunc.h"
+#include "gamelib/gReq.h"
+#include "gamelib/gUI.h"
+#include "gamelib/gUI_chatList.h"
+#include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_detail.h"
+#include "gamelib/gUI_dialog.h"
+#include "model/userModel.h"
+#include "tools/animations.h"
+#include "tools/common.h"
+#include "tools/timelib.h"
+#include "ui/module/button.h"
+#include "ui/module/container.h"
+#include "ui/module/inputField.h"
+#include "ui/module/maskLayer.h"
+#include "ui/module/sprite9Image.h"
+
+namespace gUI {
+
+using nlohmann::json;
+using chat::kAlliance;
+using chat::kCross;
+using chat::kWorld;
+
+namespace {
+
+constexpr int kHorn = 129;
+constexpr int kMaxChars = 40;
+constexpr double kPanelRise = 530;
+constexpr const char* kWarning =
+    "近来发现大量不法人员在交流频道发布虚假充值信息，对此官方严正申明，官方不提供任何第三方充值途径，所有"
+    "非官方渠道的充值都会对大人的充值账号、游戏账号造成损失，请大人切勿相信。";
+
+// Panel geometry (origin: the panel's centre).
+constexpr double kPanelW = 700, kPanelH = 1180;
+constexpr double kListTop = -470, kInputY = 452, kHintY = 530;
+constexpr double kPageY = 45, kPageH = 1050;  // the page's background, down to below the hint
+
+std::map<int, std::function<void()>>& refreshers() {
+    static std::map<int, std::function<void()>> bars;
+    return bars;
+}
+
+gReq::RowList& channelList(int channel) {
+    switch (channel) {
+        case kAlliance:
+            return gReq::data.refreshAllianceInfo;
+        case kCross:
+            return gReq::data.refreshCrossChatInfo;
+        default:
+            return gReq::data.refreshChatInfo;
+    }
+}
+
+void emptyChannels() {
+    gReq::data.refreshChatInfo = std::make_shared<gReq::Rows>();
+    gReq::data.refreshAllianceInfo = std::make_shared<gReq::Rows>();
+    gReq::data.refreshCrossChatInfo = std::make_shared<gReq::Rows>();
+}
+
+std::vector<json> rowsOf(const json& info) {
+    std::vector<json> rows;
+    if (info.is_array())
+        for (const auto& row : info) rows.push_back(row);
+    return rows;
+}
+
+int64_t horns() {
+    auto it = userModel::data.props.find(kHorn);
+    return it == userModel::data.props.end() ? 0 : it->second.number;
+}
+
+void focusAway() {
+    engine::widget::setKeyboardFocus(nullptr);
+}
+
+std::shared_ptr<engine::Text> text(engine::Group* parent, const std::string& t, double size, const char* hex) {
+    auto label = fix::newText({.parent = parent, .text = t, .fontSize = size});
+    if (hex) gColor::setColorHex(label.get(), hex);
+    return label;
+}
+
+// A channel's fetch and send requests.
+void fetch(int channel, int msgType, bool isAsyn, gReq::InfoCallback done, std::function<void()> onFail = {}) {
+    switch (channel) {
+        case kAlliance:
+            return gReq::reqAllianceGetChat(msgType, isAsyn, std::move(done), std::move(onFail));
+        case kCross:
+            return gReq::reqKuafuGetChat(msgType, isAsyn, std::move(done), std::move(onFail));
+        default:
+            return gReq::reqGetChat(0, msgType, isAsyn, std::move(done), std::move(onFail));
+    }
+}
+
+void post(int channel, const std::string& message, gReq::InfoCallback done, std::function<void()> onFail) {
+    switch (channel) {
+        case kAlliance:
+            return gReq::reqAllianceSendChat(message, std::move(done), std::move(onFail));
+        case kCross:
+            return gReq::reqKuafuSendChat(message, std::move(done), std::move(onFail));
+        default:
+            return gReq::reqSendChat(message, 0, std::move(done), std::move(onFail));
+    }
+}
+
+// The refusal of a send, in the order the panel checks them; nothing when it may go.
+std::optional<std::string> sendRefusal(int channel, const std::string& message) {
+    const auto office = userModel::data.officeLV;
+    if (channel == kWorld && office < gReq::data.chatOffice)
+        return "发言条件：官品达到" + userModel::getOfficeName(gReq::data.chatOffice);
+    if (channel == kCross && office < gReq::data.areaChatOffice)
+        return "发言条件：官品达到" + userModel::getOfficeName(gReq::data.areaChatOffice);
+    if (common::ulen(message) > kMaxChars) return std::string("超出上限");
+    if (auto refusal = userModel::checkContent(message)) return refusal;
+    if (channel == kCross && horns() <= 0) return std::string("道具不足！");
+    return std::nullopt;
+}
+
+// The counter under the input: characters typed out of 40, red above 40.
+void showCount(engine::Text& counter, const std::string& typed) {
+    const int n = common::ulen(typed);
+    counter.setText(std::to_string(n) + "/" + std::to_string(kMaxChars));
+    gColor::setColorHex(&counter, n > kMaxChars ? "e71f19" : "e4e539");
+}
+
+}  // namespace
+
+// ---- The panel ----
+
+struct ChatPage {
+    int channel = kWorld;
+    std::weak_ptr<ui::Group> group;
+    std::shared_ptr<chat::ChatList> list;
+    std::shared_ptr<gReq::ChatPoll> poll;
+    int historyEnded = 0;
+    std::weak_ptr<ui::InputField> input;
+    std::weak_ptr<engine::Text> counter, horns;
+};
+
+class ChatPanel : public Dialog {
+  public:
+    std::weak_ptr<ChatGroup> chat;
+    std::shared_ptr<ui::Group> box, pageArea;
+    std::shared_ptr<engine::Text> hint;
+    std::vector<std::pair<int, std::shared_ptr<Tab>>> tabs;  // channel and tab, left to right
+    std::shared_ptr<gReq::ChatPoll> poll;                    // the poll of the page built last
+    std::shared_ptr<ChatPage> page;
+    std::map<int, std::shared_ptr<chat::HeightCache>> heights;
+
+    void select(std::size_t position);
+    void curDistrict();
+    void allianceDistrict();
+    void strideDistrict();
+    void buildPage(int channel);
+    void pullHistory(const std::shared_ptr<ChatPage>& page);
+    void send(const std::shared_ptr<ChatPage>& page);
+    void markDeadInternal() override {
+        Dialog::markDeadInternal();
+        if (poll) poll->stop();
+    }
+
+    std::shared_ptr<ChatPanel> self() { return std::static_pointer_cast<ChatPanel>(shared_from_this()); }
+};
+
+void ChatPanel::select(std::size_t position) {
+    if (position < 1 || position > tabs.size()) return;
+    common::cleanGroups(pageArea, 0);
+    refreshChatBars();
+    const int channel = tabs[position - 1].first;
+    for (std::size_t k = 1; k <= tabs.size(); ++k) tabs[k - 1].second->setChecked(k == position);
+    if (channel == kWorld) curDistrict();
+    if (channel == kAlliance) allianceDistrict();
+    if (channel == kCross) strideDistrict();
+}
+
+void ChatPanel::curDistrict() {
+    focusAway();
+    emptyChannels();
+    fetch(kWorld, 0, false, life::bind(self(), [this](const json&) { buildPage(kWorld); }));
+}
+
+void ChatPanel::allianceDistrict() {
+    focusAway();
+    buildPage(kAlliance);
+    emptyChannels();
+    fetch(kAlliance, 0, false, life::bind(self(), [this](const json&) { buildPage(kAlliance); }));
+}
+
+void ChatPanel::strideDistrict() {
+    focusAway();
+    buildPage(kCross);
+    emptyChannels();
+    fetch(kCross, 0, false, life::bind(self(), [this](const json&) { buildPage(kCross); }));
+}
+
+void ChatPanel::buildPage(int channel) {
+    common::cleanGroups(pageArea, 0);
+    if (poll) poll->stop();
+    hint->setText(officeHint(channel));
+
+    auto p = std::make_shared<ChatPage>();
+    page = p;
+    p->channel = channel;
+    auto group = ui::newGroup(pageArea.get());
+    group->name = "gPage";
+    p->group = group;
+    std::weak_ptr<ChatPage> weakPage = p;
+    // The page's background: the cross-server one is its own.
+    auto background = ui::newSprite9Image({.path = channel == kCross ? "assets/image/chat/pageCross.png"
+                                                                     : "assets/image/chat/page.png",
+                                           .width = kPanelW - 30,
+                                           .height = kPageH,
+                                           .y = kPageY,
+                                           .parent = group.get()});
+    background->name = "imgPage";
+
+    auto& cache = heights[channel];
+    if (!cache) cache = std::make_shared<chat::HeightCache>();
+    const auto& rows = *channelList(channel);
+    p->list = chat::createChatList({.builder = chat::rowBuilder(channel),
+                                    .initData = std::vector<json>(rows.begin(), rows.end()),
+                                    .downRefreshFunc = life::bind(group,
+                                                                  [this, weakPage] {
+                                                                      if (auto pg = weakPage.lock()) pullHistory(pg);
+                                                                  }),
+                                    .cType = channel,
+                                    .heights = cache});
+    group->insert(p->list);
+    p->list->x = -chat::kListWidth / 2;
+    p->list->y = kListTop;
+
+    p->poll = gReq::ChatPoll::start(group, [weakPage](std::function<void(std::size_t)> done) {
+        auto pg = weakPage.lock();
+        if (!pg || !pg->list || !common::isExist(pg->list)) return;
+        auto owner = pg->group.lock();
+        fetch(pg->channel, 0, true, life::bind(owner, [weakPage, done](const json& info) {
+                  auto current = weakPage.lock();
+                  if (current && current->list && common::isExist(current->list))
+                      current->list->addRow(rowsOf(info), 1);
+                  done(info.is_array() ? info.size() : 0);
+              }));
+    });
+    poll = p->poll;
+
+    // The input bar: the cross-server page counts the horns, the others show the chat icon.
+    auto bar = ui::newSprite9Image(
+        {.path = "assets/image/image9/image41.png", .width = 680.0, .height = 80.0, .y = kInputY, .parent = group.get()});
+    bar->name = "imgInputBar";
+    if (channel == kCross) {
+        auto label = text(group.get(), "拥有跨服喇叭数量：", 22, nullptr);
+        label->anchorX = 0;
+        label->x = -325;
+        label->y = kListTop + chat::kCrossListHeight + 20;
+        auto count = text(group.get(), std::to_string(horns()), 22, nullptr);
+        gColor::setColor(count, "green");
+        count->name = "txtHorns";
+        count->anchorX = 0;
+        count->x = label->x + label->width();
+        count->y = label->y;
+        p->horns = count;
+    } else if (auto icon = fix::newImage(group.get(), "assets/image/chat/icon.png", -305, kInputY)) {
+        icon->name = "imgChatIcon";
+    }
+
+    auto counter = text(group.get(), "0/40", 22, "e4e539");
+    counter->name = "txtCount";
+    counter->x = 175;
+    counter->y = kInputY;
+    p->counter = counter;
+    std::weak_ptr<ui::Group> weakBox = box;
+    std::weak_ptr<engine::Text> weakCounter = counter;
+    auto input = ui::newInputField(
+        {.width = 400,
+         .height = 50,
+         .x = -60,
+         .y = kInputY,
+         .textColor = *gColor::getColor("lightWhite"),
+         .holder = "点击这里输入信息",
+         .size = 20,
+         .inputListener = [weakBox, weakCounter](const engine::widget::UserInputEvent& e) {
+             auto panelBox = weakBox.lock();
+             if (e.phase == "editing") {
+                 if (auto c = weakCounter.lock()) showCount(*c, e.text);
+             } else if (e.phase == "began") {
+                 if (panelBox) panelBox->y = ui::_MH - kPanelRise;
+             } else if (e.phase == "ended" || e.phase == "submitted") {
+                 if (panelBox) panelBox->y = ui::_MH;
+             }
+         }});
+    input->name = "inputChat";
+    group->insert(input);
+    p->input = input;
+
+    auto sendButton = createCommonButton({.text = "发送",
+                                          .width = 140.0,
+                                          .height = 60.0,
+                                          .onRelease = life::bind(group,
+                                                                  [this, weakPage](const engine::Event&) {
+                                                                      if (auto pg = weakPage.lock()) send(pg);
+                                                                  }),
+                                          .parent = group.get()});
+    sendButton->name = "btnSend";
+    sendButton->x = 270;
+    sendButton->y = kInputY;
+}
+
+void ChatPanel::pullHistory(const std::shared_ptr<ChatPage>& p) {
+    if (!p->list) return;
+    p->list->setIsLocked(true, "vertical");
+    auto blocker = ui::newMaskLayer(this);
+    blocker->name = "imgPullBlock";
+    if (p->poll) p->poll->pause();
+    std::weak_ptr<ChatPage> weakPage = p;
+    std::weak_ptr<ui::MaskLayer> weakBlocker = blocker;
+    auto owner = p->group.lock();
+    auto resumeAndUnlock = [weakPage] {
+        auto pg = weakPage.lock();
+        if (!pg) return;
+        if (pg->poll) pg->poll->resume();
+        if (pg->list) pg->list->setIsLocked(false, "vertical");
+    };
+    timelib::after(500, owner, [this, weakPage, weakBlocker, resumeAndUnlock] {
+        common::cleanGroups(weakBlocker.lock());
+        auto pg = weakPage.lock();
+        if (!pg) return;
+        if (pg->historyEnded != 0) {
+            resumeAndUnlock();
+            toast("无历史消息！");
+            return;
+        }
+        auto owner = pg->group.lock();
+        auto onRows = [this, weakPage, resumeAndUnlock](const json& info) {
+            auto pg = weakPage.lock();
+            if (!pg || !pg->list) return;
+            if (!info.is_array() || info.empty()) {
+                resumeAndUnlock();
+                toast("无历史消息！");
+                ++pg->historyEnded;
+                return;
+            }
+            // The older rows are in front of the channel's list now: a new list shows the whole
+            // list, placed so that the rows the player saw stay where they were.
+            auto group = pg->group.lock();
+            const auto& rows = *channelList(pg->channel);
+            auto next = chat::createChatList({.builder = chat::rowBuilder(pg->channel),
+                                              .initData = std::vector<json>(rows.begin(), rows.end()),
+                                              .downRefreshFunc = life::bind(group,
+                                                                            [this, weakPage] {
+                                                                                if (auto p2 = weakPage.lock())
+                                                                                    pullHistory(p2);
+                                                                            }),
+                                              .cType = pg->channel,
+                                              .heights = heights[pg->channel]});
+            group->insert(next);
+            next->x = pg->list->x;
+            next->y = pg->list->y;
+            std::weak_ptr<chat::ChatList> weakNext = next;
+            next->whenPlaced([this, weakPage, weakNext] {
+                auto pg = weakPage.lock();
+                auto n = weakNext.lock();
+                if (!pg || !n || !pg->list) return;
+                const double y = pg->list->getHeight() - n->getHeight() + chat::kTopBand;
+                n->setViewY(y, [this, weakPage, weakNext] {
+                    auto pg = weakPage.lock();
+                    auto n = weakNext.lock();
+                    if (!pg || !n || !common::isExist(self())) return;
+                    common::cleanGroups(pg->list);
+                    pg->list = n;
+                    if (pg->poll) pg->poll->resume();
+                    toast("成功获取历史消息！");
+                });
+            });
+        };
+        fetch(pg->channel, 1, false, life::bind(owner, onRows), resumeAndUnlock);
+    });
+}
+
+void ChatPanel::send(const std::shared_ptr<ChatPage>& p) {
+    detail::playButton();
+    focusAway();
+    auto input = p->input.lock();
+    const std::string message = input ? input->text() : std::string();
+    if (auto refusal = sendRefusal(p->channel, message)) {
+        toast(*refusal);
+        return;
+    }
+    if (p->poll) p->poll->pause();
+    std::weak_ptr<ChatPage> weakPage = p;
+    auto resume = [weakPage] {
+        if (auto pg = weakPage.lock(); pg && pg->poll) pg->poll->resume();
+    };
+    post(p->channel, message,
+         life::bind(self(),
+                    [weakPage, resume](const json& info) {
+                        resume();
+                        auto pg = weakPage.lock();
+                        if (!pg) return;
+                        if (pg->list && common::isExist(pg->list)) pg->list->addRow(rowsOf(info), 2);
+                        if (auto in = pg->input.lock()) in->setText("");
+                        if (auto c = pg->counter.lock()) showCount(*c, "");
+                        if (auto h = pg->horns.lock()) {
+                            h->setText(std::to_string(horns()));
+                            animations::zoomObject(h);
+                        }
+                    }),
+         resume);
+}
+
+void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
+    if (!common::isExist(group) || common::isExist(group->panel.lock())) return;
+    auto* parent = group->parent() ? group->parent() : engine::stage().get();
+    auto root = openDialog<ChatPanel>({.parent = parent, .name = "gChatPanel", .maskAlpha = 0.7});
+    root->chat = group;
+    group->panel = root;
+    // The mask only takes the keyboard away, and a tap inside the frame does not reach it.
+    std::weak_ptr<ChatPanel> weakPanel = root;
+    root->mask->addEventListener("tap", [weakPanel](engine::Event& e) {
+        auto r = weakPanel.lock();
+        if (r && r->box && r->box->contentBounds().contains(e.x, e.y)) return true;
+        focusAway();
+        return true;
+    });
+
+    // The payment warning runs along the bottom edge, one point a frame, round and round.
+    auto strip = engine::display::newRect(root.get(), ui::_MW, ui::_H - 20, ui::_W, 40);
+    strip->setFillColor(0, 0, 0);
+    auto warning = text(root.get(), kWarning, 22, nullptr);
+    gColor::setColor(warning, "red");
+    warning->name = "txtWarning";
+    warning->anchorX = 0;
+    warning->x = ui::_W;
+    warning->y = ui::_H - 20;
+    engine::Text* rawWarning = warning.get();
+    timelib::onFrame(warning, [rawWarning](const engine::frame::FrameEvent&) {
+        rawWarning->x -= 1;
+        if (rawWarning->x + rawWarning->width() < 0) rawWarning->x = ui::_W;
+    });
+
+    root->box = root->panel;
+    root->box->toFront();  // above the warning strip
+    root->box->name = "gBox";
+    auto& box = *root->box;
+    ui::newSprite9Image(
+        {.path = "assets/image/image9/image77.png", .width = kPanelW, .height = kPanelH, .parent = &box});
+    fix::newImage(&box, "assets/image/image9/image5.png", 0, -kPanelH / 2);
+    if (auto title = fix::newImage(&box, "assets/image/chat/title.png", 0, -kPanelH / 2)) title->name = "imgTitle";
+    std::weak_ptr<ChatPanel> weakRoot = root;
+    auto close = ui::newButton({.default_ = "assets/image/button/btn7.png",
+                                .over = "assets/image/button/btn7_over.png",
+                                .parent = &box,
+                                .x = kPanelW / 2 - 30,
+                                .y = -kPanelH / 2 + 30});
+    close->name = "btnClose";
+    std::weak_ptr<ChatGroup> weakChat = group;
+    root->closeOn(close, [weakChat] {
+        if (auto c = weakChat.lock(); c && c->closeFunc) c->closeFunc();
+    });
+
+    root->pageArea = ui::newGroup(&box);
+    root->pageArea->name = "gPageArea";
+    root->hint = text(&box, "", 20, nullptr);
+    gColor::setColor(root->hint, "lightWhite");
+    root->hint->name = "txtHint";
+    root->hint->anchorX = 1;
+    root->hint->x = kPanelW / 2 - 20;
+    root->hint->y = kHintY;
+
+    // Tabs, left to right: world, alliance (in an alliance that may chat), cross-server.
+    std::vector<int> offered = {kWorld};
+    if (userModel::data.alliance.allianceID > 0 && userModel::data.isOpenAllianceChat != 0) offered.push_back(kAlliance);
+    if (userModel::data.isOpenCrossChat != 0) offered.push_back(kCross);
+    for (std::size_t k = 1; k <= offered.size(); ++k) {
+        const int channel = offered[k - 1];
+        const std::string stem = "assets/image/chat/tab" + std::to_string(channel);
+        auto node = ui::newGroup(&box);
+        node->name = "tab" + std::to_string(channel);
+        node->x = -230 + 230.0 * static_cast<double>(k - 1);
+        node->y = -kPanelH / 2 + 80;
+        auto btn = ui::newButton(
+            {.default_ = "assets/image/chat/tab.png", .over = "assets/image/chat/tab_over.png", .parent = node.get()});
+        btn->name = "btn";
+        node->childObjs["btn"] = btn;
+        // The labels are drawn as parts of the button, so they take its touches.
+        if (auto d = fix::newImage(btn.get(), stem + ".png")) {
+            d->name = "imgDefault";
+            node->childObjs["imgDefault"] = d;
+        }
+        if (auto o = fix::newImage(btn.get(), stem + "_over.png")) {
+            o->name = "imgOver";
+            node->childObjs["imgOver"] = o;
+        }
+        auto tab = pakTab(node, {.listener = [weakRoot, k] {
+                                     detail::playButton();
+                                     if (auto r = weakRoot.lock()) r->select(k);
+                                 }});
+        if (tab) root->tabs.emplace_back(channel, tab);
+    }
+
+    group->closeFunc = [weakRoot] {
+        refreshChatBars();
+        auto r = weakRoot.lock();
+        if (!common::isExist(r)) return;
+        if (r->poll) r->poll->stop();
+        r->closeNow();
+    };
+
+    // The tab at the channel's position; cross-server is second when there is no alliance tab.
+    std::size_t first = static_cast<std::size_t>(group->channel);
+    if (group->channel == kCross && (offered.size() < 2 || offered[1] != kAlliance)) first = 2;
+    root->select(first);
+}
+
+// ---- Bars and banner ----
+
+void ChatGroup::markDeadInternal() {
+    ui::Group::markDeadInternal();
+    closeFunc = nullptr;
+}
+
+void ChatGroup::refresh(const json& row) {
+    if (!common::isExist(this) || !line) return;
+    common::cleanGroups(line, 0);
+    if (!row.is_array() || row.empty()) return;
+    const auto r = chat::chatRowOf(channel, row);
+    auto name = text(line.get(), r.nickName + "：", 24, "ffb24f");
+    name->name = "txtName";
+    name->anchorX = 0;
+    auto message = text(line.get(), r.text, 24, nullptr);
+    message->name = "txtMessage";
+    message->anchorX = 0;
+    message->x = name->width();
+}
+
+void ChatGroup::refreshAll(const json& row) {
+    if (!common::isExist(this) || !line || !banner) return;
+    common::cleanGroups(line, 0);
+    const auto r = chat::chatRowOf(kCross, row);
+    const std::string area = r.area ? gFunc::getPlatString(*r.area) : std::string();
+    auto who = text(line.get(), r.nickName + "（" + area + "）", 24, "ffb24f");
+    who->name = "txtName";
+    who->y = -18;
+    auto message = text(line.get(), bannerText(r.text), 24, nullptr);
+    message->name = "txtMessage";
+    message->y = 18;
+    banner->isVisible = true;
+}
+
+void ChatGroup::isShowChat(const std::vector<json>& rows) {
+    if (banner) banner->isVisible = !rows.empty();
+}
+
+void ChatGroup::timerCall() {
+    if (auto p = panel.lock(); p && p->page && p->page->poll) p->page->poll->resume();
+}
+
+void refreshChatBars() {
+    auto bars = refreshers();
+    for (auto& [channel, fn] : bars) common::tryCall(fn);
+}
+
+std::string bannerText(const std::string& message) {
+    if (message.size() <= 56) return message;
+    std::string cut;
+    for (const auto& ch : common::ustring(message)) {
+        if (cut.size() + ch.size() > 78) break;
+        cut += ch;
+    }
+    return cut + "...";
+}
+
+std::string officeHint(int channel) {
+    const auto office = userModel::data.officeLV;
+    if (channel == kWorld && office < gReq::data.chatOffice)
+        return "*官品达到" + userModel::getOfficeName(gReq::data.chatOffice) + "即可发言";
+    if (channel == kCross) {
+        if (office < gReq::data.areaChatOffice)
+            return "*官品达到" + userModel::getOfficeName(gReq::data.areaChatOffice) + "即可发言";
+        return "*跨服聊天需消耗跨服喇叭x1";
+    }
+    return "";
+}
+
+std::shared_ptr<ChatGroup> chatSystem(engine::Group* parent, int channel) {
+    auto group = std::make_shared<ChatGroup>();
+    (parent ? parent : engine::stage().get())->insert(group);
+    group->name = "gChat";
+    group->channel = channel;
+    if ((channel == kWorld && userModel::data.isOpenChat == 0) ||
+        (channel == kCross && userModel::data.isOpenCrossChat == 0))
+        return group;
+
+    std::weak_ptr<ChatGroup> weak = group;
+    gReq::setGroupChat(engine::composer::getSceneName("current"), {group, [weak] {
+                                                                      auto g = weak.lock();
+                                                                      if (g && g->closeFunc) g->closeFunc();
+                                                                  }});
+    auto open = [weak] {
+        detail::playButton();
+        openChatPanel(weak.lock());
+    };
+
+    if (channel == kCross) {
+        auto bannerGroup = ui::newGroup(group.get());
+        group->banner = bannerGroup;
+        auto& banner = *bannerGroup;
+        banner.name = "gBanner";
+        banner.x = ui::_MW;
+        banner.y = 230;
+        banner.isVisible = false;
+        auto strip = ui::newSprite9Image(
+            {.path = "assets/image/chat/banner.png", .width = 700.0, .height = 90.0, .parent = &banner});
+        strip->name = "imgBanner";
+        fix::newImage(&banner, "assets/image/chat/horn.png", -310, 0);
+        if (auto pulse = fix::newImage(&banner, "assets/image/chat/horn.png", 310, 0)) {
+            pulse->xScale = -1;
+            animations::breathingScale(pulse);
+        }
+        group->line = ui::newGroup(&banner);
+        group->line->name = "gLine";
+        gFunc::setTap(strip, open, 1.0);
+        refreshers()[channel] = [weak] {
+            auto g = weak.lock();
+            const auto& list = *gReq::data.refreshCrossChatInfo;
+            if (common::isExist(g) && !list.empty()) g->refreshAll(list.back());
+        };
+        gReq::reqKuafuHistoryChat(life::bind(group, [weak](const json& info) {
+            auto g = weak.lock();
+            if (!g) return;
+            if (info.is_array() && !info.empty()) g->refreshAll(info);
+            g->isShowChat(info.is_array() && !info.empty() ? std::vector<json>{info} : std::vector<json>{});
+        }));
+        return group;
+    }
+
+    auto bar = ui::newGroup(group.get());
+    bar->name = "gBar";
+    bar->x = ui::_MW;
+    bar->y = ui::_H - 200;
+    group->barImage = ui::newSprite9Image(
+        {.path = "assets/image/chat/bar.png", .width = 720.0, .height = 56.0, .parent = bar.get()});
+    group->barImage->name = "imgBar";
+    if (auto icon = fix::newImage(bar.get(), "assets/image/chat/icon.png", -325, 0)) {
+        icon->name = "imgChatIcon";
+        animations::breathingScale(icon);
+    }
+    // One line, clipped to the bar.
+    auto clip = ui::newContainer(620, 50);
+    bar->insert(clip);
+    clip->x = 15;
+    group->line = ui::newGroup(clip.get());
+    group->line->name = "gLine";
+    group->line->x = -310;
+    gFunc::setTap(group->barImage, open, 1.0);
+    refreshers()[channel] = [weak] {
+        auto g = weak.lock();
+        const auto& list = *channelList(g ? g->channel : kWorld);
+        if (common::isExist(g) && !list.empty()) g->refresh(list.back());
+    };
+    if (channel == kAlliance) {
+        gReq::reqAllianceGetChat(0, true, life::bind(group, [weak](const json& info) {
+                                     if (auto g = weak.lock(); g && info.is_array() && !info.empty())
+                                         g->refresh(info.back());
+                                 }));
+    } else {
+        gReq::reqEnterChat(0, life::bind(group, [weak](const json& info) {
+                               if (auto g = weak.lock(); g && info.is_array() && !info.empty()) g->refresh(info);
+                           }));
+    }
+    return group;
+}
+
+}  // namespace gUI
