@@ -1,9 +1,10 @@
-// Stand-ins until the celebrations and the chat are built: the arrival popup takes every touch
-// and closes on a tap, the unlock show and the chat bar draw nothing.
+// The chat bar is the chat's own. Stand-ins until the celebrations are built: the arrival popup
+// takes every touch and closes on a tap, the unlock show draws nothing.
 #include "scene/home/hubSeams.h"
 
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
+#include "gamelib/gUI_chat.h"
 #include "gamelib/gUI_dialog.h"
 
 namespace hubSeams {
@@ -18,9 +19,6 @@ void marryAnimations(int wifeID, std::function<void()> onClose) {
         img->name = "imgWife";
 }
 
-void worldChatBar(engine::Group* parent) {
-    auto g = engine::display::newGroup(parent);
-    g->name = "chatBarPlaceholder";
-}
+void worldChatBar(engine::Group* parent) { gUI::chatSystem(parent, 1); }
 
 }  // namespace hubSeams

@@ -1,7 +1,7 @@
 #pragma once
 // What the hub shows of the celebrations and the chat: the servant unlock show, the wife
-// arrival popup and the world chat bar. Until those builders are in, the stand-ins below
-// (named "...Placeholder" on the stage) keep the hub's order and its touch rules.
+// arrival popup and the world chat bar (the chat's world channel). Until the celebrations are
+// in, their stand-ins (named "...Placeholder" on the stage) keep the hub's order and touch rules.
 #include <functional>
 
 #include "engine/display/DisplayObject.h"
