@@ -249,11 +249,14 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     EXPECT_FALSE(storyLine->text().empty());
     EXPECT_TRUE(drawn::liesInside(storyLine, {0, 0, 750, 1334}));
     EXPECT_TRUE(looks("road_story"));
-    for (int i = 0; i < 30 && output().find("scene.home.homeView") == std::string::npos; ++i) {
+    for (int i = 0; i < 30 && current() != "scene.home.homeView"; ++i) {
         app.advance(700);
         app.tap("storyTouch");
     }
-    EXPECT_NE(output().find("scene.home.homeView"), std::string::npos);
+    ASSERT_TRUE(until([&] { return current() == "scene.home.homeView"; }));
+    const auto hubEntries = app.server().received("030100").size();
+    EXPECT_GE(hubEntries, 1u);
+    EXPECT_EQ(app.server().received("030100").back()["guid"], userModel::data.guid);
 
     // A second run of the same data directory: the saved account logs in by itself, the last
     // area is preselected, and the role goes from "010102" to the home hub.
@@ -278,6 +281,9 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     EXPECT_EQ(relog["timeOut"], 0);
     EXPECT_EQ(relog["guid"], userModel::data.guid);
     EXPECT_EQ(userModel::data.session, "SESS-OLD");
+    // The returning player lands in the hub as well.
+    ASSERT_TRUE(until([&] { return current() == "scene.home.homeView"; }));
+    EXPECT_EQ(app.server().received("030100").size(), hubEntries + 1);
 }
 
 // Start-up in its real order: a fresh process has only the light bridge until start-up installs the
@@ -338,12 +344,12 @@ TEST_F(Story, a_tap_while_typing_completes_the_line_and_the_next_tap_advances_wi
     app.advance(200);
     EXPECT_EQ(line(), "次");
     app.tap("storyTouch");
-    EXPECT_NE(output().find("scene.home.homeView"), std::string::npos);
+    EXPECT_TRUE(until([&] { return current() == "scene.home.homeView"; }));
 }
 
 TEST_F(Story, an_empty_story_and_the_skip_button_go_straight_to_the_home_hub) {
     play(json::array());
-    EXPECT_NE(output().find("scene.home.homeView"), std::string::npos);
+    EXPECT_TRUE(until([&] { return current() == "scene.home.homeView"; }));
 }
 
 // The notice and the hot-update question on one screen: the notice stays on top and closes,

@@ -6,9 +6,11 @@
 #include "data/runtimeData.h"
 #include "data/serverData.h"
 #include "gamelib/gGuide.h"
+#include "model/userModel.h"
 #include "scene/default/routeViewModel.h"
 #include "sdks/sdk.h"
 #include "support/TestEnv.h"
+#include "support/harness/ServerTables.h"
 #include "support/harness/ClientHarness.h"
 #include "support/tour/Tour.h"
 
@@ -46,6 +48,21 @@ void householdPlayer(harness::ClientHarness& app) {
     for (int i = 0; i < 100 && !done; ++i) app.advance(20);
 }
 
+// A player some way into the game, with every bar dot, a running boss event and a claimable
+// main mission (the local server's "030100"), the tables the configuration sync brings, and
+// the notice board and the unlock hints already seen. The courtyard stands where the player
+// left it, near the beauty, every figure there wholly in view.
+void inTheHub(harness::ClientHarness& app) {
+    app.loginAs({{"nickName", "林大人"}, {"officeLV", 3}, {"vipLV", 3}, {"RMB", 30}, {"money", 123456},
+                 {"food", 234567890}, {"soldier", 34567}, {"tLockScene", {2, 3}}});
+    userModel::sceneData.homeScrollX = -285;
+    harness::loadServerTables();
+    userModel::data.childs[1] = std::make_shared<childModel::Child>();
+    userModel::data.needShowServantRed = {5};
+    userModel::data.isVip = 1;
+    runtimeData::data.hadHomeNotice = true;
+}
+
 // A logged-in role with its servants: the local server's configuration tables and its role
 // login reply, mapped as the road maps them; the tutorial over.
 void withServants(harness::ClientHarness& app) {
@@ -72,6 +89,7 @@ const std::vector<Stop>& stops() {
         {.screen = "default.storyView",
          .prepare = [](harness::ClientHarness& app) { app.loginAs({{"figureID", 3}}); },
          .settleMs = 2500},
+        {.screen = "home.homeView", .prepare = inTheHub, .settleMs = 2000},
         {.screen = "home.shopView", .prepare = householdPlayer},
         {.screen = "home.rechargeView", .prepare = householdPlayer},
         {.screen = "home.servantView", .prepare = withServants, .settleMs = 1000},

@@ -1,0 +1,90 @@
+#pragma once
+// The builders of the two main screens: the top and bottom bars, the return to the main screen
+// last stood on, the activity column and the main-mission strip.
+#include <functional>
+#include <map>
+#include <set>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/display/DisplayObject.h"
+#include "ui/module/group.h"
+
+namespace userModel {
+class DownloadProgress;
+}
+
+namespace gUI {
+
+class Dialog;
+
+// Wires the top bar (txtNickName, gHead, gInfluence, gOffice, btnRecharge, gResource) and draws
+// it once. Answers its refresh, which the screen keeps and calls after the player's name,
+// influence or resources changed.
+std::function<void()> homeTop(const std::shared_ptr<engine::Group>& top);
+
+// Wires the bottom bar's gButton/gBtn1..6 (tap targets imgBtn, dots imgRed). Called again on the
+// same bar it only redraws the dots.
+void homeBottom(engine::Group* view, const std::shared_ptr<engine::Group>& bottom);
+
+// Back to the home hub when the player last stood there, else to the city map.
+void homeORmap();
+
+// ---- Activity column ----
+
+class ActiveColumn : public ui::Group {
+  public:
+    // Empties the icons, asks every entry again and lays them out.
+    void refresh();
+
+    std::shared_ptr<engine::Group> icons;
+    std::shared_ptr<userModel::DownloadProgress> bar;
+    double barSum = 0;                 // finished downloads on the shared bar
+    std::map<int64_t, bool> loading;   // boss event id -> its art is being fetched or unpacked
+    std::set<int64_t> downloading;     // the events whose archives are transferring
+    struct BossIcon {
+        std::weak_ptr<engine::Group> icon, title;
+        std::weak_ptr<engine::DisplayObject> blocker;
+    };
+    std::map<int64_t, BossIcon> bossIcons;  // the icons of the current build
+
+  private:
+    friend std::shared_ptr<ActiveColumn> createActiveButton(engine::Group* parent);
+    void place(const engine::ObjectPtr& icon);
+    int placed_ = 0;
+};
+
+// Icon positions: the first at (678, 250), each next 120 to the left, six to a row.
+engine::Point activeIconPosition(int index);
+
+std::shared_ptr<ActiveColumn> createActiveButton(engine::Group* parent);
+
+// ---- Main-mission strip ----
+
+class MissionStrip : public ui::Group {
+  public:
+    // Draws the strip from the current record into its content group.
+    void refreshMian();
+    // Redraws the open popup from the record.
+    void refresh(int64_t state);
+
+    // Opens the popup (a tap on the strip) and claims the finished mission.
+    void open();
+    void claim();
+
+    std::shared_ptr<engine::Group> content;
+    int64_t state = 0;  // slot 3 as last drawn
+    std::function<void()> onClaim;
+    // The servant unlock show the hub hands in; runs when a claim's rewards unlocked a servant.
+    std::function<void()> onServantUnlock = [] {};
+    std::weak_ptr<engine::Group> parentGroup;
+    std::weak_ptr<Dialog> dialog;                        // the popup, while it is open
+    std::shared_ptr<engine::Group> popup, effects, blocker;
+};
+
+// Builds the strip into parent at (135, 1100). onClaim runs once a claim's reply is in.
+std::shared_ptr<MissionStrip> mainMission(engine::Group* parent, std::function<void()> onClaim = {});
+
+}  // namespace gUI
