@@ -133,14 +133,14 @@ class HubStories : public HubStartup {
         app.advance(200);  // it has popped in
         engine::input::tapAt(20, 20);
         app.advance(300);
-        ASSERT_EQ(app.find("wifeArrivalPlaceholder"), nullptr);
+        ASSERT_EQ(app.find("wifeArrival"), nullptr);
     }
     // Taps through one story: the number of pages shown before the arrival popup.
     int readStory() {
         int pages = 0;
         for (int guard = 0; guard < 40; ++guard) {
             app.advance(350);  // the page has faded in
-            if (app.find("wifeArrivalPlaceholder")) return pages;
+            if (app.find("wifeArrival")) return pages;
             ++pages;
             if (!app.tap("wifeStory/storyTouch")) return -1;
         }
@@ -157,7 +157,7 @@ TEST_F(HubStories, each_wife_has_her_pages_then_her_arrival) {
         EXPECT_EQ(userModel::data.wives[wife].isLock, 0);
         // The last page stays on screen until the next tap.
         EXPECT_EQ(readStory(), expected[i]) << wife;
-        ASSERT_TRUE(app.find("wifeArrivalPlaceholder"));
+        ASSERT_TRUE(app.find("wifeArrival"));
         closeArrival();
     }
     EXPECT_EQ(app.find("wifeStory"), nullptr);
@@ -192,7 +192,7 @@ TEST_F(HubStories, pages_narration_speakers_and_the_fade) {
 
 TEST_F(HubStories, a_wife_without_a_story_goes_straight_to_her_arrival_and_none_listed_shows_nothing) {
     enterWithWives({5});
-    ASSERT_TRUE(app.find("wifeArrivalPlaceholder"));
+    ASSERT_TRUE(app.find("wifeArrival"));
     closeArrival();
     EXPECT_EQ(app.find("wifeStory"), nullptr);
     EXPECT_EQ(userModel::data.wives[5].isLock, 0);

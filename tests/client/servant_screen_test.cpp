@@ -219,8 +219,9 @@ TEST_F(ServantScreen, a_miracle_level_up_shows_the_banner_and_repeats_the_sound)
     openDetail(39);
     app.tap("gCenter/btnGet");
     app.advance(200);
-    EXPECT_EQ(app.text("gCenter/miracleBanner/txtMiracle"), "贵人相助，门客升级翻倍！");
+    EXPECT_TRUE(app.find("servantDetail/miracleBanner"));
     app.advance(2000);
+    EXPECT_EQ(app.text("miracleBanner/txtMiracle"), "贵人相助，门客升级翻倍！");
     EXPECT_EQ(servant(39).lv, 8);
     // Two levels flash twice, and the miracle's factor 3 plays the sound twice more.
     EXPECT_EQ(played("up_success"), 4);

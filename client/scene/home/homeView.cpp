@@ -12,11 +12,12 @@
 #include "gamelib/gGuide.h"
 #include "gamelib/gHint.h"
 #include "gamelib/gMusic.h"
+#include "gamelib/gUI_celebrate.h"
+#include "gamelib/gUI_chat.h"
 #include "gamelib/gUI_home.h"
 #include "gamelib/gUI_sheet.h"
 #include "model/userModel.h"
 #include "scene/home/homeViewModel.h"
-#include "scene/home/hubSeams.h"
 #include "tools/animations.h"
 #include "tools/particleDesigner.h"
 #include "tools/timelib.h"
@@ -90,10 +91,10 @@ void homeView::create(const engine::composer::Params& params) {
         });
     };
     gUI::createActiveButton(view().get());
-    hubSeams::showUnLockServant(false);
+    gUI::showUnLockServant(false);
     auto strip = gUI::mainMission(view().get(), owned([this] { refreshTopMsg(); }));
-    strip->onServantUnlock = [] { hubSeams::showUnLockServant(true); };
-    hubSeams::worldChatBar(view().get());
+    strip->onServantUnlock = [] { gUI::showUnLockServant(true); };
+    gUI::chatSystem(view().get(), 1);
     showNoticeOrTriggers(*this);
     playWifeStories(*this, m->data.unLockWives);
 }

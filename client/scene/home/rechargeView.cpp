@@ -15,10 +15,10 @@
 #include "gamelib/gFunc.h"
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_home.h"
 #include "gamelib/gUI_popups.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
-#include "scene/home/householdExit.h"
 #include "scene/home/rechargeViewModel.h"
 #include "scene/home/vipLevels.h"
 #include "sdks/sdk.h"
@@ -92,7 +92,7 @@ class rechargeView : public LayoutScreen<rechargeNodes> {
 
         nodes.btnClose->_onRelease = owned([](const engine::Event&) {
             gMusic::playEffect("button");
-            leaveHousehold();
+            gUI::homeORmap();
         });
         topContent_ = nodes.gTopContent;
         txtGold_ = nodes.txtGold;

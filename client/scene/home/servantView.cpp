@@ -19,6 +19,7 @@
 #include "gamelib/gGuide.h"
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI.h"
+#include "gamelib/gUI_celebrate.h"
 #include "gamelib/gUI_icons.h"
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_popups.h"
@@ -27,7 +28,6 @@
 #include "model/propModel.h"
 #include "model/servantCard.h"
 #include "model/userModel.h"
-#include "scene/home/servantCelebrations.h"
 #include "tools/animations.h"
 #include "tools/particleDesigner.h"
 #include "tools/timelib.h"
@@ -366,10 +366,8 @@ void servantView::levelUp() {
         if (m()->data.miracle > 0) {
             const int64_t multiple =
                 modelTables::intField(modelTables::cfgRow("miracle", 3), "multiple").value_or(1);
-            if (auto banner = servantCelebrations::miracle(3)) {
-                detail_->gCenter.get()->insert(banner);
-                banner->x = 375, banner->y = 560;
-            }
+            // The banner is drawn in screen points, above the whole detail.
+            if (auto banner = gUI::miracle(3)) detailLayer_->insert(banner);
             for (int64_t k = 1; k < multiple; ++k)
                 timelib::after(350.0 * static_cast<double>(k), owner(), [] { gMusic::playEffect("up_success"); });
         }
@@ -734,7 +732,7 @@ void servantView::fillHalo() {
                     auto halo = std::find_if(now->halos.begin(), now->halos.end(),
                                              [haloID](const servantModel::Halo& h) { return h.haloID == haloID; });
                     if (kind > 0 && halo != now->halos.end())
-                        servantCelebrations::upgradeHalo(kind, halo->haloLV, now->servantID);
+                        gUI::upgradeHalo(kind, halo->haloLV, now->servantID);
                     haloFlash(haloID);
                     if (refreshServantTopDetail) refreshServantTopDetail();
                 }));

@@ -17,12 +17,12 @@
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_home.h"
 #include "gamelib/gUI_icons.h"
 #include "gamelib/gUI_popups.h"
 #include "gamelib/gUI_sheet.h"
 #include "model/propModel.h"
 #include "model/userModel.h"
-#include "scene/home/householdExit.h"
 #include "scene/home/shopViewModel.h"
 #include "tools/common.h"
 #include "tools/timelib.h"
@@ -82,7 +82,7 @@ class shopView : public LayoutScreen<shopNodes> {
         m->mappingEnter(enterData(params));
         nodes.btnClose->_onRelease = owned([](const engine::Event&) {
             gMusic::playEffect("button");
-            leaveHousehold();
+            gUI::homeORmap();
         });
         title_ = nodes.gTitle;
         txtTitle_ = nodes.txtTitle;

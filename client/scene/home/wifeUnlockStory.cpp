@@ -8,11 +8,11 @@
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
+#include "gamelib/gUI_celebrate.h"
 #include "hotModel/requireFix.h"
 #include "model/userModel.h"
 #include "model/wifeModel.h"
 #include "scene/home/homeView.h"
-#include "scene/home/hubSeams.h"
 #include "tools/timelib.h"
 
 using nlohmann::json;
@@ -62,7 +62,7 @@ void arrival(const std::shared_ptr<Player>& pl) {
     coverBlack(*pl);
     std::weak_ptr<Player> weak = pl;
     const int wife = pl->wives[pl->s - 1];
-    hubSeams::marryAnimations(wife, [weak, wife] {
+    gUI::marryAnimations(wife, [weak, wife] {
         auto p = weak.lock();
         if (!p) return;
         auto it = userModel::data.wives.find(wife);
