@@ -60,6 +60,16 @@ void dropPrepared(Prepared& p, Target target) {
     p = {};
 }
 
+void dropPreparedFor(const std::string& path) {
+    for (int t = 0; t < kTargetCount; ++t) {
+        auto& map = prepared(static_cast<Target>(t));
+        if (auto it = map.find(path); it != map.end()) {
+            dropPrepared(it->second, static_cast<Target>(t));
+            map.erase(it);
+        }
+    }
+}
+
 void releaseBytes(void* buffer, std::size_t size, std::size_t from, std::size_t to);
 
 // The size of a PNG from its header, without decoding it.
@@ -77,7 +87,8 @@ bool pngSize(const std::string& path, int& w, int& h) {
         return static_cast<std::uint32_t>(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3];
     };
     const std::uint32_t uw = be32(head + 16), uh = be32(head + 20);
-    if (uw == 0 || uh == 0 || uw > 16384 || uh > 16384) return false;
+    // Larger ones (or a damaged header) take the plain road.
+    if (uw == 0 || uh == 0 || uw > 8192 || uh > 8192 || std::uint64_t{uw} * uh > (32u << 20)) return false;
     w = static_cast<int>(uw), h = static_cast<int>(uh);
     return true;
 }
@@ -453,7 +464,10 @@ void preloadImage(const std::string& absolutePath) {
                                       auto it = pending().find(absolutePath);
                                       if (it == pending().end()) return;
                                       const ImagePtr& ready = it->second.get();
-                                      if (!ready) return;
+                                      if (!ready) {
+                                          dropPreparedFor(absolutePath);  // not an image after all
+                                          return;
+                                      }
                                       for (int t = 0; t < kTargetCount; ++t)
                                           if (gCurrent[t]) ready->texture(static_cast<Target>(t), gCurrent[t]);
                                   });

@@ -397,3 +397,20 @@ TEST_F(FastPaths, a_masked_group_larger_than_its_mask_shows_what_the_mask_lets_t
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FastPaths, a_preloaded_file_that_is_no_image_after_its_header_loads_as_nothing) {
+    writeNoise("sheet.png", 64, 48);
+    render::renderOffscreen();
+    const auto file = dir / "assets/sheet.png";
+    std::filesystem::resize_file(file, 40);  // the header alone
+    render::preloadImage(file.string());
+    loop::runFrame();
+    EXPECT_EQ(render::loadImage(file.string()), nullptr);
+    loop::runFrame();
+    EXPECT_EQ(render::imageStats().count, 0);
+    render::renderOffscreen();
+}
+
+}  // namespace
