@@ -459,6 +459,8 @@ void preloadImage(const std::string& absolutePath) {
     prepareTextures(absolutePath);
     pending()[absolutePath] = std::async(std::launch::async, [absolutePath] {
                                   ImagePtr asset = decodeFile(absolutePath);
+                                  // SDL keeps state (its error text) for threads it did not start.
+                                  SDL_TLSCleanup();
                                   loop::post([absolutePath] {
                                       // Upload in a frame of its own, before any draw needs it.
                                       auto it = pending().find(absolutePath);
