@@ -1,14 +1,16 @@
 // The road of a new player (scripts/demo.script) as a benchmark of its frames: the real client on
-// the headless engine against the local server in this process, every frame drawn by the
-// software renderer. It reports the longest frame of the enter tap (from the tap until role
-// creation has been drawn: the player figure sheet is needed there), the longest and the median
-// frame of the whole road, and the peak resident set beside the decoded images still held.
+// the headless engine against the local server, every frame drawn by the software renderer. It
+// reports the longest frame of the enter tap (from the tap until role creation has been drawn:
+// the player figure sheet is needed there), the longest and the median frame of the whole road,
+// and the peak resident set beside the decoded images still held. The server runs in a child
+// process, so that the resident set is the client's own.
 //
 // The road is cold once per process (sheets are loaded once per run), so it runs one iteration;
 // repeat the process to repeat it.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +55,69 @@ double peakResidentMb() {
     return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
+// The local server in a child process, forked before the client starts any thread: it serves
+// until the client closes its end of a pipe.
+class ServerProcess {
+  public:
+    bool start(const codec::Key& key, std::string& error) {
+        int ready[2], hold[2];
+        if (pipe(ready) != 0) return (error = "pipe"), false;
+        if (pipe(hold) != 0) {
+            close(ready[0]), close(ready[1]);
+            return (error = "pipe"), false;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]), close(hold[1]);
+            devserver::Server server({std::string(CLIENT_SOURCE_DIR) + "/devserver/fixtures", key, "", 0});
+            std::string why;
+            const std::string line = (server.start(&why) ? "+" + server.lineUrl() : "-" + why) + "\n";
+            if (write(ready[1], line.data(), line.size()) < 0) _exit(1);
+            char c;
+            while (read(hold[0], &c, 1) > 0) {
+            }
+            server.stop();
+            _exit(0);
+        }
+        close(ready[1]), close(hold[0]);
+        hold_ = hold[1];
+        if (pid_ < 0) {
+            close(ready[0]);
+            return (error = "fork"), false;
+        }
+        std::string line;
+        char c;
+        while (read(ready[0], &c, 1) == 1 && c != '\n') line += c;
+        close(ready[0]);
+        if (line.empty() || line[0] != '+') return (error = line.empty() ? "no server" : line.substr(1)), false;
+        lineUrl_ = line.substr(1);
+        return true;
+    }
+    const std::string& lineUrl() const { return lineUrl_; }
+    // The server's own peak resident set (VmHWM), while it runs.
+    double peakMb() const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        for (std::string key; status >> key;) {
+            if (key == "VmHWM:") {
+                double kb = 0;
+                status >> kb;
+                return kb / 1024;
+            }
+            status.ignore(1 << 12, '\n');
+        }
+        return 0;
+    }
+    ~ServerProcess() {
+        if (hold_ >= 0) close(hold_);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int hold_ = -1;
+    std::string lineUrl_;
+};
+
 struct Frames {
     std::vector<double> ms;  // update and draw of each frame
     double start = 0;
@@ -93,11 +158,12 @@ void BM_RoadFrames(benchmark::State& state) {
     }
     ran = true;
     const fs::path docs = fs::temp_directory_path() / ("road_bench_" + std::to_string(::getpid()));
-    engine::backend::initHeadless();
     const codec::Key key = codec::Key::random();
-    devserver::Server server({std::string(CLIENT_SOURCE_DIR) + "/devserver/fixtures", key, "", 0});
+    ServerProcess server;
     std::string error;
-    if (!server.start(&error) ||
+    const bool serving = server.start(key, error);
+    engine::backend::initHeadless();
+    if (!serving ||
         !engine::fs::initDirectories("gameclient", std::string(CLIENT_BUILD_DIR) + "/res", docs.string())) {
         state.SkipWithError(("cannot start: " + error).c_str());
         for (auto _ : state) {
@@ -157,6 +223,10 @@ void BM_RoadFrames(benchmark::State& state) {
     state.counters["heap_arena_mb"] = (mi.arena + mi.hblkhd) / 1048576.0;
     state.counters["image_pixels_mb"] = images.pixelBytes / 1048576.0;
     state.counters["rss_per_image_mb"] = images.bytes ? peakResidentMb() / (images.bytes / 1048576.0) : 0;
+    // The road's own growth (peak over what the client held before it) against the images held.
+    state.counters["road_rss_per_image"] =
+        images.bytes ? (peakResidentMb() - before) / (images.bytes / 1048576.0) : 0;
+    state.counters["server_peak_rss_mb"] = server.peakMb();
     engine::loop::resetForTests();
     std::error_code ec;
     fs::remove_all(docs, ec);

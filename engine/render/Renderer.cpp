@@ -15,15 +15,19 @@
 namespace engine::render {
 namespace {
 
-// Scratch targets for objects drawn through a CPU pass (masks, blur, greyscale), one pair per
-// nesting depth, as large as the target.
+// Scratch targets for objects drawn through a CPU pass (masks, blur, greyscale), one per nesting
+// depth, reaching the far corner of what it processes. The stream texture is only for results
+// that are not kept. Both go when no pass has needed them for a while: a kept result is drawn
+// without them.
 struct Layer {
     SDL_Renderer* renderer = nullptr;
     std::uint64_t rendererEpoch = 0;
     int w = 0, h = 0;
     SDL_Texture* target = nullptr;
     SDL_Texture* stream = nullptr;
+    std::uint64_t usedAt = 0;  // the draw of the stage that last used it
 };
+constexpr std::uint64_t kIdleDraws = 30;
 
 struct Offscreen {
     SDL_Surface* surface = nullptr;
@@ -35,9 +39,29 @@ std::vector<Layer>& layers(Target t) {
     return l[static_cast<int>(t)];
 }
 
-std::vector<std::uint32_t>& pixelBuffer() {
-    static std::vector<std::uint32_t> b;
-    return b;
+std::uint64_t& drawCount(Target t) {
+    static std::uint64_t n[kTargetCount] = {0, 0};
+    return n[static_cast<int>(t)];
+}
+
+void destroyLayer(Layer& l, std::uint64_t epoch) {
+    // Textures of a replaced renderer went with it; only ours may be destroyed.
+    if (l.rendererEpoch == epoch) {
+        if (l.target) SDL_DestroyTexture(l.target);
+        if (l.stream) SDL_DestroyTexture(l.stream);
+    }
+    l = {};
+}
+
+void dropIdleLayers(Target t) {
+    const std::uint64_t epoch = rendererGeneration(t);
+    bool freed = false;
+    for (auto& l : layers(t))
+        if (l.target && drawCount(t) - l.usedAt > kIdleDraws) {
+            freed = freed || static_cast<std::size_t>(l.w) * l.h * 4 >= kLargeBufferBytes;
+            destroyLayer(l, epoch);
+        }
+    if (freed) returnFreedMemory();
 }
 
 void drawObject(DrawContext& ctx, const DisplayObject& o, const Affine& parent, double parentAlpha);
@@ -70,30 +94,40 @@ void drawContent(DrawContext& ctx, const DisplayObject& o, const Affine& m, doub
     for (const auto& c : g->children()) drawObject(ctx, *c, m, alpha);
 }
 
-Layer* layerFor(DrawContext& ctx) {
+// A scratch target reaching at least to the far corner of `region` (same pixel positions as the
+// target, so nothing drawn into it moves; it need not reach beyond what is processed).
+Layer* layerFor(DrawContext& ctx, const SDL_Rect& region) {
     auto& list = layers(ctx.target);
     if (static_cast<int>(list.size()) <= ctx.depth) list.resize(ctx.depth + 1);
     Layer& l = list[ctx.depth];
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(ctx.renderer, &w, &h);
-    if (SDL_Texture* t = SDL_GetRenderTarget(ctx.renderer)) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    const int w = region.x + region.w, h = region.y + region.h;
     const std::uint64_t epoch = rendererGeneration(ctx.target);
-    if (l.rendererEpoch != epoch || l.w < w || l.h < h || !l.target || !l.stream) {
-        // Textures of a replaced renderer went with it; only ours may be destroyed.
-        if (l.rendererEpoch == epoch) {
-            if (l.target) SDL_DestroyTexture(l.target);
-            if (l.stream) SDL_DestroyTexture(l.stream);
-        }
-        l = {};
+    if (l.rendererEpoch != epoch || l.w < w || l.h < h || !l.target) {
+        const bool grow = l.rendererEpoch == epoch && l.target;
+        const int nw = grow ? std::max(l.w, w) : w, nh = grow ? std::max(l.h, h) : h;
+        destroyLayer(l, epoch);
         l.renderer = ctx.renderer;
         l.rendererEpoch = epoch;
-        l.w = w, l.h = h;
-        l.target = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        l.stream =
-            SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (!l.target || !l.stream) return nullptr;
+        l.w = nw, l.h = nh;
+        l.target = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, l.w, l.h);
+        if (!l.target) return nullptr;
     }
+    l.usedAt = drawCount(ctx.target);
     return &l;
+}
+
+// The layer's texture for a result drawn once, made on first need.
+SDL_Texture* streamFor(Layer& l) {
+    if (!l.stream)
+        l.stream = SDL_CreateTexture(l.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, l.w, l.h);
+    return l.stream;
+}
+
+// Frees a transient buffer; a large one goes back to the system at once.
+void releaseLarge(std::vector<std::uint32_t>& px) {
+    const bool large = px.capacity() * sizeof(std::uint32_t) >= kLargeBufferBytes;
+    std::vector<std::uint32_t>().swap(px);
+    if (large) returnFreedMemory();
 }
 
 // Channels of a premultiplied ARGB pixel.
@@ -138,9 +172,8 @@ void blur(std::vector<std::uint32_t>& px, int w, int h, int radius, double sigma
     pass(tmp, px, false);
 }
 
-void applyMask(std::vector<std::uint32_t>& px, const SDL_Rect& r, const DisplayObject& o, const Affine& m,
-               ImageAsset& mask) {
-    const auto& lum = mask.luminance();
+// Mask units (centred on the mask) to target pixels.
+Affine maskToTarget(const DisplayObject& o, const Affine& m) {
     const double rad = o.maskRotation * std::numbers::pi / 180.0;
     const double cs = std::cos(rad), sn = std::sin(rad);
     // The mask sits on the centre of the object's own area (a group's origin), moved by maskX/Y.
@@ -148,7 +181,25 @@ void applyMask(std::vector<std::uint32_t>& px, const SDL_Rect& r, const DisplayO
     const Point centre = !o.asGroup() && o.localBounds(area) ? area.center() : Point{};
     const Affine maskToLocal{cs * o.maskScaleX, sn * o.maskScaleX,  -sn * o.maskScaleY,
                              cs * o.maskScaleY, centre.x + o.maskX, centre.y + o.maskY};
-    const Affine toMask = (m * maskToLocal).inverse();  // target pixels -> mask units
+    return m * maskToLocal;
+}
+
+// The pixels the mask can leave visible (a pixel beyond it lies outside the mask), one pixel
+// wider on each side.
+SDL_Rect maskFootprint(const DisplayObject& o, const Affine& m, const ImageAsset& mask) {
+    const Affine toTarget = maskToTarget(o, m);
+    const double hw = mask.width / 2.0, hh = mask.height / 2.0;
+    Bounds b{1e300, 1e300, -1e300, -1e300};
+    for (const Point c : {toTarget.apply(-hw, -hh), toTarget.apply(hw, -hh), toTarget.apply(-hw, hh),
+                          toTarget.apply(hw, hh)})
+        b = {std::min(b.xMin, c.x), std::min(b.yMin, c.y), std::max(b.xMax, c.x), std::max(b.yMax, c.y)};
+    return pixelRect({b.xMin - 1, b.yMin - 1, b.xMax + 1, b.yMax + 1});
+}
+
+void applyMask(std::vector<std::uint32_t>& px, const SDL_Rect& r, const DisplayObject& o, const Affine& m,
+               ImageAsset& mask) {
+    const auto& lum = mask.luminance();
+    const Affine toMask = maskToTarget(o, m).inverse();  // target pixels -> mask units
     const double hw = mask.width / 2.0, hh = mask.height / 2.0;
     for (int j = 0; j < r.h; ++j)
         for (int i = 0; i < r.w; ++i) {
@@ -297,7 +348,14 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
     Bounds b;
     if (!o.boundsIn(m, b)) return;
     b = {b.xMin - radius, b.yMin - radius, b.xMax + radius, b.yMax + radius};
-    const SDL_Rect whole = pixelRect(b);
+    SDL_Rect whole = pixelRect(b);
+    // Without a blur, nothing beyond the mask shows: the pass covers the mask alone, and the
+    // transparent rest is not drawn (which changes nothing where transparency leaves the target
+    // as it is).
+    if (mask && !isBlur && mask->width > 0 && mask->height > 0 &&
+        (o.blendMode == BlendMode::Normal || o.blendMode == BlendMode::Add) &&
+        !intersect(whole, maskFootprint(o, m, *mask), whole))
+        return;
     SDL_Rect r;
     if (!intersect(whole, ctx.clip, r)) return;
 
@@ -318,7 +376,7 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
         }
     }
 
-    Layer* layer = layerFor(ctx);
+    Layer* layer = layerFor(ctx, r);
     if (!layer) {
         drawContent(ctx, o, m, alpha);
         return;
@@ -334,13 +392,15 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
     inner.clip = r;
     inner.surface = nullptr;  // a scratch texture, not the offscreen surface
     drawContent(inner, o, m, 1.0);
-    auto& px = pixelBuffer();
-    px.assign(static_cast<size_t>(r.w) * r.h, 0);
+    std::vector<std::uint32_t> px(static_cast<size_t>(r.w) * r.h, 0);
     const bool read =
         SDL_RenderReadPixels(ctx.renderer, &r, SDL_PIXELFORMAT_ARGB8888, px.data(), r.w * 4) == 0;
     SDL_SetRenderTarget(ctx.renderer, previous);
     SDL_RenderSetClipRect(ctx.renderer, &ctx.clip);
-    if (!read) return;
+    if (!read) {
+        releaseLarge(px);
+        return;
+    }
     // Blending into a cleared target leaves premultiplied colours: process them as such.
     if (o.effect == "filter.grayscale") grayscale(px);
     if (isBlur)
@@ -364,12 +424,16 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
             cache->key = key;
             cache->dx = r.x - m.tx;
             cache->dy = r.y - m.ty;
+            releaseLarge(px);
             drawWithAlpha(ctx, cache->texture, nullptr, r, o, alpha);
             return;
         }
     }
-    SDL_UpdateTexture(layer->stream, &r, px.data(), r.w * 4);
-    drawWithAlpha(ctx, layer->stream, &r, r, o, alpha);
+    if (SDL_Texture* stream = streamFor(*layer)) {
+        SDL_UpdateTexture(stream, &r, px.data(), r.w * 4);
+        drawWithAlpha(ctx, stream, &r, r, o, alpha);
+    }
+    releaseLarge(px);
 }
 
 void drawObject(DrawContext& ctx, const DisplayObject& o, const Affine& parent, double parentAlpha) {
@@ -416,8 +480,10 @@ void drawStage(SDL_Renderer* renderer, Target target, int w, int h, SDL_Surface*
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_RenderClear(renderer);
     SDL_RenderSetClipRect(renderer, &ctx.clip);
+    ++drawCount(target);
     drawObject(ctx, *stage(), fit.contentToPixels(), 1.0);
     SDL_RenderSetClipRect(renderer, nullptr);
+    dropIdleLayers(target);
 }
 
 SDL_Surface* renderOffscreen() {

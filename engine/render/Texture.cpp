@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <future>
 #include <unordered_map>
 
@@ -36,6 +38,120 @@ std::unordered_map<std::string, CacheEntry>& cache() {
 std::unordered_map<std::string, std::shared_future<ImagePtr>>& pending() {
     static std::unordered_map<std::string, std::shared_future<ImagePtr>> p;
     return p;
+}
+
+// A texture made on a software renderer when a decode starts, its memory handed back at once: the
+// decode's pixels are copied into it band by band, each band released as it goes, so the sheet
+// is never resident twice (making a texture after the decode would touch all of it first).
+struct Prepared {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t generation = 0;
+    int width = 0, height = 0;
+};
+
+// Main thread only; per target.
+std::unordered_map<std::string, Prepared>& prepared(Target target) {
+    static std::unordered_map<std::string, Prepared> p[kTargetCount];
+    return p[static_cast<int>(target)];
+}
+
+void dropPrepared(Prepared& p, Target target) {
+    if (p.texture && p.generation == gGeneration[static_cast<int>(target)]) SDL_DestroyTexture(p.texture);
+    p = {};
+}
+
+void dropPreparedFor(const std::string& path) {
+    for (int t = 0; t < kTargetCount; ++t) {
+        auto& map = prepared(static_cast<Target>(t));
+        if (auto it = map.find(path); it != map.end()) {
+            dropPrepared(it->second, static_cast<Target>(t));
+            map.erase(it);
+        }
+    }
+}
+
+void releaseBytes(void* buffer, std::size_t size, std::size_t from, std::size_t to);
+
+// The size of a PNG from its header, without decoding it.
+bool pngSize(const std::string& path, int& w, int& h) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return false;
+    unsigned char head[24] = {};
+    const bool read = SDL_RWread(rw, head, 1, sizeof head) == sizeof head;
+    SDL_RWclose(rw);
+    static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!read || !std::equal(std::begin(kSignature), std::end(kSignature), head) ||
+        !std::equal(head + 12, head + 16, "IHDR"))
+        return false;
+    auto be32 = [](const unsigned char* b) {
+        return static_cast<std::uint32_t>(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3];
+    };
+    const std::uint32_t uw = be32(head + 16), uh = be32(head + 20);
+    // Larger ones (or a damaged header) take the plain road.
+    if (uw == 0 || uh == 0 || uw > 8192 || uh > 8192 || std::uint64_t{uw} * uh > (32u << 20)) return false;
+    w = static_cast<int>(uw), h = static_cast<int>(uh);
+    return true;
+}
+
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+void prepareTextures(const std::string& path) {
+    int w = 0, h = 0;
+    bool sized = false;
+    for (int i = 0; i < kTargetCount; ++i) {
+        const auto target = static_cast<Target>(i);
+        if (!isSoftware(gCurrent[i])) continue;
+        if (!sized && !(sized = pngSize(path, w, h))) return;
+        SDL_Texture* t = SDL_CreateTexture(gCurrent[i], SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+            if (t) SDL_DestroyTexture(t);
+            continue;
+        }
+        // The software renderer's texture memory is zeroed; its pages read as zero once released.
+        const std::size_t size = static_cast<std::size_t>(pitch) * h;
+        releaseBytes(pixels, size, 0, size);
+        SDL_UnlockTexture(t);
+        auto& slot = prepared(target)[path];
+        dropPrepared(slot, target);
+        slot = {t, gGeneration[i], w, h};
+    }
+}
+
+// The texture prepared for the file on the target's renderer, filled from the surface band by
+// band, each band of the surface handed back as it goes; null when none fits.
+SDL_Texture* fillPrepared(Target target, const std::string& path, SDL_Surface* s, bool& damaged) {
+    damaged = false;
+    auto& map = prepared(target);
+    auto it = map.find(path);
+    if (it == map.end()) return nullptr;
+    Prepared p = it->second;
+    map.erase(it);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (p.generation != gGeneration[static_cast<int>(target)] || p.width != s->w || p.height != s->h ||
+        SDL_LockTexture(p.texture, nullptr, &pixels, &pitch) != 0) {
+        dropPrepared(p, target);
+        return nullptr;
+    }
+    constexpr int kBand = 64;
+    auto* from = static_cast<Uint8*>(s->pixels);
+    auto* to = static_cast<Uint8*>(pixels);
+    const std::size_t size = static_cast<std::size_t>(s->pitch) * s->h;
+    const std::size_t row = static_cast<std::size_t>(s->w) * 4;
+    for (int y = 0; y < s->h; y += kBand) {
+        const int end = std::min(y + kBand, s->h);
+        for (int j = y; j < end; ++j)
+            std::memcpy(to + static_cast<std::size_t>(j) * pitch, from + static_cast<std::size_t>(j) * s->pitch, row);
+        releaseBytes(from, size, static_cast<std::size_t>(y) * s->pitch, static_cast<std::size_t>(end) * s->pitch);
+        damaged = true;
+    }
+    SDL_UnlockTexture(p.texture);
+    return p.texture;
 }
 
 bool fileStat(const std::string& path, struct stat& st) {
@@ -129,6 +245,24 @@ SDL_Texture* uploadOnce(SDL_Renderer* renderer, SDL_Surface* s, bool& damaged) {
 
 }  // namespace
 
+void returnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+namespace {
+// Large blocks (textures, sheets, scratch buffers) are mapped on their own and unmapped when
+// freed. Left to itself the allocator raises that threshold to the largest block freed (a 27 MB
+// sheet), after which freed textures stay resident in its free lists.
+void tuneAllocator() {
+#ifdef __GLIBC__
+    static const bool tuned = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
+    (void)tuned;
+#endif
+}
+}  // namespace
+
 void rendererChanged(Target target) {
     ++gGeneration[static_cast<int>(target)];
     gCurrent[static_cast<int>(target)] = nullptr;
@@ -152,14 +286,17 @@ TextureSlots::~TextureSlots() {
 }
 
 void TextureSlots::reset() {
+    bool large = false;
     for (int i = 0; i < kTargetCount; ++i) {
         auto& s = slots_[i];
         if (s.texture && s.generation == gGeneration[i]) {
             SDL_DestroyTexture(s.texture);
             gBytes[i] -= std::min(gBytes[i], s.bytes);
+            large = large || s.bytes >= kLargeBufferBytes;
         }
         s = {};
     }
+    if (large) returnFreedMemory();
 }
 
 SDL_Texture* TextureSlots::find(Target target) const {
@@ -251,13 +388,15 @@ SDL_Texture* ImageAsset::texture(Target target, SDL_Renderer* renderer) {
     if (!fromFile_) return textures.get(target, renderer, s);
     // The texture holds the pixels from now on; they are read from the file again if needed.
     bool damaged = false;
-    SDL_Texture* t = uploadOnce(renderer, s, damaged);
+    SDL_Texture* t = fillPrepared(target, path, s, damaged);
+    if (!t) t = uploadOnce(renderer, s, damaged);
     if (!t) {
         if (damaged) releasePixels();
         s = pixels();
         t = s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr;
     }
     releasePixels();
+    if (static_cast<std::size_t>(width) * height * 4 >= kLargeBufferBytes) returnFreedMemory();
     return textures.put(target, t);
 }
 
@@ -288,6 +427,7 @@ ImagePtr adoptSurface(SDL_Surface* surface, std::string name) {
 }
 
 ImagePtr loadImage(const std::string& absolutePath) {
+    tuneAllocator();
     struct stat st {};
     if (!fileStat(absolutePath, st)) return nullptr;
     auto& entry = cache()[absolutePath];
@@ -309,20 +449,27 @@ ImagePtr loadImage(const std::string& absolutePath) {
 }
 
 void preloadImage(const std::string& absolutePath) {
+    tuneAllocator();
     struct stat st {};
     if (!fileStat(absolutePath, st) || pending().count(absolutePath)) return;
     if (auto it = cache().find(absolutePath); it != cache().end()) {
         const auto& e = it->second;
         if (!e.asset.expired() && e.mtime == st.st_mtime && e.size == st.st_size) return;
     }
+    prepareTextures(absolutePath);
     pending()[absolutePath] = std::async(std::launch::async, [absolutePath] {
                                   ImagePtr asset = decodeFile(absolutePath);
+                                  // SDL keeps state (its error text) for threads it did not start.
+                                  SDL_TLSCleanup();
                                   loop::post([absolutePath] {
                                       // Upload in a frame of its own, before any draw needs it.
                                       auto it = pending().find(absolutePath);
                                       if (it == pending().end()) return;
                                       const ImagePtr& ready = it->second.get();
-                                      if (!ready) return;
+                                      if (!ready) {
+                                          dropPreparedFor(absolutePath);  // not an image after all
+                                          return;
+                                      }
                                       for (int t = 0; t < kTargetCount; ++t)
                                           if (gCurrent[t]) ready->texture(static_cast<Target>(t), gCurrent[t]);
                                   });
@@ -333,6 +480,10 @@ void preloadImage(const std::string& absolutePath) {
 void clearImageCache() {
     for (auto& [path, decode] : pending()) decode.wait();
     pending().clear();
+    for (int t = 0; t < kTargetCount; ++t) {
+        for (auto& [path, p] : prepared(static_cast<Target>(t))) dropPrepared(p, static_cast<Target>(t));
+        prepared(static_cast<Target>(t)).clear();
+    }
     cache().clear();
 }
 

@@ -47,6 +47,11 @@ std::uint64_t rendererGeneration(Target target);
 // The renderer that last drew a target (null after it changed), for uploads made ahead of a draw.
 void setCurrentRenderer(Target target, SDL_Renderer* renderer);
 
+// After a large buffer is freed: hands the allocator's free pages back to the system, which it
+// would otherwise keep resident (large blocks freed earlier raise its thresholds).
+inline constexpr std::size_t kLargeBufferBytes = 1 << 20;
+void returnFreedMemory();
+
 // Bytes of the textures that live on the renderers now (images and text canvases), 4 a pixel.
 std::uint64_t textureBytes();
 

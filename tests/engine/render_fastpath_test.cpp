@@ -1,13 +1,16 @@
 // The drawing fast paths change no pixel: a scene through the tree (opaque copies without
 // blending, translucent rectangles blended straight into the offscreen surface) equals the same
 // scene drawn by plain blended SDL calls. Also: invisible sensors, turned images, texts that
-// share a layout or grow at their end, and images converted in place and held once.
+// share a layout or grow at their end, images converted in place and held once, sheets
+// preloaded straight into a software texture, and masked groups processed over their mask alone.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -327,6 +330,87 @@ TEST_F(FastPaths, a_preloaded_image_is_the_one_a_later_load_gets) {
     EXPECT_EQ(stats.bytes, 300u * 200 * 4);
     render::preloadImage((dir / "assets/missing.png").string());  // nothing to do
     EXPECT_EQ(render::loadImage((dir / "assets/missing.png").string()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FastPaths, a_sheet_preloaded_for_the_software_renderer_draws_the_pixels_of_a_plain_load) {
+    writeNoise("sheet.png", 320, 700, false);
+    std::filesystem::copy_file(dir / "assets/sheet.png", dir / "assets/plain.png");
+    render::renderOffscreen();  // the renderer the preload prepares a texture on
+    const std::string path = (dir / "assets/sheet.png").string();
+    render::preloadImage(path);
+    loop::runFrame();  // the upload, when the decode is done
+    auto preloaded = display::newImage(nullptr, "assets/sheet.png", 200, 400);
+    SDL_Surface* s = render::renderOffscreen();
+    const auto drawn = pixelsOf(s);
+    EXPECT_EQ(render::imageStats().pixelBytes, 0u);
+    preloaded->removeSelf();
+    auto plain = display::newImage(nullptr, "assets/plain.png", 200, 400);
+    s = render::renderOffscreen();
+    EXPECT_EQ(differing(drawn, pixelsOf(s)), 0);
+    plain->removeSelf();
+}
+
+TEST_F(FastPaths, a_masked_group_larger_than_its_mask_shows_what_the_mask_lets_through) {
+    writeNoise("under.png", 750, 1334);
+    writeStripes("over.png", 750, 1334, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u, 0xFF00FFFFu});
+    writeStripes("white.png", 100, 60, {0xFFFFFFFFu});
+    display::newImage(nullptr, "assets/under.png", 375, 667);
+    auto group = display::newGroup(nullptr);
+    group->x = 300, group->y = 500;
+    display::newImage(group.get(), "assets/over.png", 75, 167);  // covers the whole screen
+    group->setMask("assets/white.png");
+    group->maskScaleX = 1.5;
+    group->maskRotation = 30;
+    group->maskX = 20;
+    auto argb = [this](const char* name) {
+        SDL_Surface* loaded = IMG_Load((dir / "assets" / name).c_str());
+        SDL_Surface* converted = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        SDL_FreeSurface(loaded);
+        return converted;
+    };
+    SDL_Surface* under = argb("under.png");
+    SDL_Surface* over = argb("over.png");
+    ASSERT_TRUE(under && over);
+    SDL_Surface* s = render::renderOffscreen();
+    // Mask units of a pixel's centre (the mask sits on the group's origin, moved by maskX).
+    const double rad = 30 * 3.14159265358979323846 / 180, cs = std::cos(rad), sn = std::sin(rad);
+    long inside = 0, outside = 0, wrong = 0;
+    for (int y = 0; y < 1334; y += 3)
+        for (int x = 0; x < 750; x += 3) {
+            const double dx = x + 0.5 - 320, dy = y + 0.5 - 500;
+            const double u = (cs * dx + sn * dy) / 1.5, v = -sn * dx + cs * dy;
+            const double margin = std::min(50 - std::abs(u), 30 - std::abs(v));
+            if (std::abs(margin) < 2) continue;  // the edge's own sampling
+            const Uint32 want = margin > 0 ? at(over, x, y) : at(under, x, y);
+            (margin > 0 ? inside : outside)++;
+            wrong += at(s, x, y) != want;
+        }
+    EXPECT_GT(inside, 500);
+    EXPECT_GT(outside, 50000);
+    EXPECT_EQ(wrong, 0);
+    SDL_FreeSurface(under);
+    SDL_FreeSurface(over);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FastPaths, a_preloaded_file_that_is_no_image_after_its_header_loads_as_nothing) {
+    writeNoise("sheet.png", 64, 48);
+    render::renderOffscreen();
+    const auto file = dir / "assets/sheet.png";
+    std::filesystem::resize_file(file, 40);  // the header alone
+    render::preloadImage(file.string());
+    loop::runFrame();
+    EXPECT_EQ(render::loadImage(file.string()), nullptr);
+    loop::runFrame();
+    EXPECT_EQ(render::imageStats().count, 0);
+    render::renderOffscreen();
 }
 
 }  // namespace
