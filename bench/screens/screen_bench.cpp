@@ -67,7 +67,7 @@ double floorMs(int frames) {
 
 Row measure(const tour::Stop& stop, int frames) {
     Row row;
-    row.screen = stop.screen;
+    row.screen = stop.picture.empty() ? stop.screen : stop.picture;
     {
         harness::ClientHarness app;
         std::string logBefore;
