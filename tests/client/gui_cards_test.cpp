@@ -23,6 +23,7 @@
 #include "model/userModel.h"
 #include "scene/home/childViewModel.h"
 #include "model/allianceModel.h"
+#include "gui_support.h"
 #include "support/TestEnv.h"
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
@@ -32,13 +33,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string shot(const std::string& name) {
-    const auto dir = std::filesystem::path(testsupport::buildDir()) / "gui_shots";
-    std::filesystem::create_directories(dir);
-    const auto path = (dir / (name + ".png")).string();
-    engine::render::screenshot(path);
-    return path;
-}
+using guitest::shot;
 
 bool drawnIn(const engine::ObjectPtr& node, const std::string& colourName) {
     auto* t = dynamic_cast<engine::Text*>(node.get());

@@ -20,6 +20,7 @@
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_chatList.h"
 #include "model/userModel.h"
+#include "gui_support.h"
 #include "support/TestEnv.h"
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
@@ -29,13 +30,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string shot(const std::string& name) {
-    const auto dir = std::filesystem::path(testsupport::buildDir()) / "gui_shots";
-    std::filesystem::create_directories(dir);
-    const auto path = (dir / (name + ".png")).string();
-    engine::render::screenshot(path);
-    return path;
-}
+using guitest::shot;
 
 // Whether a text is drawn in the colour of a hex text.
 bool drawnIn(const engine::ObjectPtr& node, const std::string& hex) {

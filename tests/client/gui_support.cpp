@@ -95,7 +95,7 @@ void GuiTest::press(const engine::ObjectPtr& object, double holdMs) {
     advance(2 * engine::loop::kFrameMs);
 }
 
-std::string GuiTest::shot(const std::string& name) {
+std::string shot(const std::string& name) {
     const fs::path dir = fs::path(testsupport::buildDir()) / "gui_shots";
     fs::create_directories(dir);
     const std::string path = (dir / (name + ".png")).string();

@@ -18,6 +18,8 @@ struct Rgb {
 Rgb pixelAt(int x, int y);
 // Whether the stage draws anything but black at a content point.
 bool drawnAt(int x, int y);
+// A screenshot of the stage for review, under build/gui_shots/; answers its path.
+std::string shot(const std::string& name);
 
 class GuiTest : public ::testing::Test {
   protected:
@@ -34,8 +36,7 @@ class GuiTest : public ::testing::Test {
     static void tap(const engine::ObjectPtr& object);
     // Presses and releases at the object's centre (touch began, ended), then runs frames.
     static void press(const engine::ObjectPtr& object, double holdMs = 20);
-    // A screenshot of the stage for review, under build/gui_shots/.
-    static std::string shot(const std::string& name);
+    static std::string shot(const std::string& name) { return guitest::shot(name); }
 
   private:
     static double start_;
