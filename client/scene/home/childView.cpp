@@ -156,7 +156,7 @@ void childView::buildCard() {
     auto bubble = ui::newGroup(g);
     bubble->name = "gBubble";
     bubble->x = 210;
-    bubble->y = 275;
+    bubble->y = 292;
     fix::newImage(bubble.get(), art("bubble.png"));
     auto line = fix::newText({.parent = bubble.get(), .text = c->lv < 5 ? "呜哇，呜哇~~~" : childModel::spaeckText(c->childID),
                               .width = 300, .fontSize = 22, .align = engine::TextAlign::Center});
@@ -175,9 +175,10 @@ void childView::buildCard() {
         body->name = "imgBody";
         g->insert(body);
         body->x = 210;
-        body->y = 500;
+        body->y = 462;
+        // Between the speech bubble and the vitality row.
         const double h = body->height();
-        if (h > 300) body->xScale = body->yScale = 300 / h;
+        if (h > 220) body->xScale = body->yScale = 220 / h;
     }
 
     const bool unnamed = c->nickName.empty();
