@@ -11,6 +11,7 @@
 #include "gamelib/gFunc.h"
 #include "model/userModel.h"
 #include "scene/home/childViewModel.h"
+#include "tools/timelib.h"
 #include "support/TestEnv.h"
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
@@ -228,6 +229,29 @@ TEST_F(ChildrenScreen, entering_with_a_child_that_is_no_minor_selects_seat_one) 
     open({{"childID", 107}});
     EXPECT_TRUE(visible("seatList/seat4/imgS"));
     EXPECT_EQ(app.server().received("150100").size(), 1u);  // once per login
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChildrenScreen, one_key_restore_with_every_candidate_below_zero_asks_nothing) {
+    open();
+    for (int id : {104, 105, 107}) {
+        child(id).nickName = child(id).nickName.empty() ? "林小鹿" : child(id).nickName;
+        child(id).trainTimes = -1;
+        child(id).trainTime = timelib::getCurTime();
+    }
+    seat(1);
+    app.tap("btnClose");
+    app.advance(400);
+    open();
+    ASSERT_TRUE(app.find("gOneKey/btnOneRestore"));
+    app.tap("gOneKey/btnOneRestore");
+    app.advance(300);
+    EXPECT_TRUE(app.shows("无可培养子嗣"));
+    EXPECT_FALSE(app.shows("一键恢复活力"));
+    EXPECT_TRUE(app.server().received("150107").empty());
 }
 
 }  // namespace
