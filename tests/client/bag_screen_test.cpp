@@ -29,6 +29,12 @@ void textsUnder(const engine::ObjectPtr& node, std::vector<std::string>& out) {
         for (const auto& c : g->children()) textsUnder(c, out);
 }
 
+std::string faultList() {
+    std::string out;
+    for (const auto& f : drawn::faults()) out += f.node + ": " + f.what + "\n";
+    return out;
+}
+
 class Bag : public ::testing::Test {
   protected:
     // A player holding exactly these items, the bag opened through the bottom bar's navigation.
@@ -71,7 +77,7 @@ TEST_F(Bag, an_empty_bag_shows_twenty_five_locked_cells_and_no_button) {
     EXPECT_TRUE(list->verticalScrollDisabled);
     EXPECT_EQ(app.text("gDetailContent/txtTime"), "暂时无可使用道具");
     EXPECT_FALSE(visible("gDetailContent/btnUse"));
-    EXPECT_TRUE(drawn::faults().empty());
+    EXPECT_EQ(faultList(), "");
     hometest::Shot shot("bag_empty.png");
     EXPECT_TRUE(shot.ok());
 }
@@ -93,7 +99,7 @@ TEST_F(Bag, items_are_drawn_in_sort_order_with_their_counts_and_the_first_in_det
     const auto first = drawn::landing(app.find("grid/cell1/icon"));
     const auto sixth = drawn::landing(app.find("grid/cell6"));
     EXPECT_GT(sixth.yMin, first.yMax);
-    EXPECT_TRUE(drawn::faults().empty());
+    EXPECT_EQ(faultList(), "");
     hometest::Shot shot("bag_items.png");
     EXPECT_TRUE(shot.ok());
 
@@ -202,6 +208,8 @@ TEST_F(Bag, a_servant_item_opens_the_picker_and_is_used_on_the_chosen_servant) {
     app.advance(400);
     ASSERT_TRUE(app.find("servantPicker"));
     EXPECT_EQ(app.text("servantPicker/txtHeader"), "经验书x2");
+    hometest::Shot shot("bag_servant_picker.png");
+    EXPECT_TRUE(shot.ok());
     ASSERT_TRUE(app.tap("servantPicker/row1/btn"));
     app.advance(100);
     const auto sent = app.server().received("050100");

@@ -78,10 +78,42 @@ std::shared_ptr<ui::Button> labelButton(engine::Group* parent, const std::string
     return b;
 }
 
+// A small square button for the count steps.
+std::shared_ptr<ui::Button> stepButton(engine::Group* parent, const std::string& name, const std::string& label,
+                                       double x, double y) {
+    auto rest = engine::display::newRect(0, 0, 64, 64);
+    rest->setFillColor(0.69, 0.44, 0.13);
+    auto down = engine::display::newRect(0, 0, 64, 64);
+    down->setFillColor(0.5, 0.3, 0.1);
+    auto b = ui::newButton({.default_ = rest, .over = down, .parent = parent, .x = x, .y = y, .text = label});
+    b->name = name;
+    return b;
+}
+
+std::shared_ptr<ui::Button> closeButton(engine::Group* parent, double x, double y) {
+    auto b = ui::newButton({.default_ = std::string("assets/image/button/btn15.png"),
+                            .over = std::string("assets/image/button/btn15_over.png"),
+                            .parent = parent,
+                            .x = x,
+                            .y = y});
+    b->name = "btnClose";
+    return b;
+}
+
+// The framed box of a popup, centred on its panel.
+std::shared_ptr<ui::Group> frame(engine::Group* panel, double w, double h) {
+    auto box = gUI::createCommonFlowerBox(w, h);
+    box->name = "box";
+    panel->insert(box);
+    box->x = box->y = 0;
+    return box;
+}
+
 std::shared_ptr<engine::Text> text(engine::Group* parent, const std::string& name, const std::string& value,
-                                   double x, double y, double size = 24, std::string_view colour = "lightWhite") {
+                                   double x, double y, double size = 24, std::string_view colour = "deepCoffee") {
     auto t = fix::newText({.parent = parent, .text = value, .x = x, .y = y, .fontSize = size});
     t->name = name;
+    t->anchorX = 0;
     gColor::setColor(t, colour);
     return t;
 }
@@ -332,20 +364,23 @@ class propsView : public LayoutScreen<propsNodes> {
         const int64_t largest = item.number;
         auto d = gUI::openDialog({.parent = view().get(), .name = "countDialog", .maskAlpha = 0.7, .owner = owner()});
         auto* p = d->panel.get();
-        p->insert(gUI::createCommonFlowerBox(626, 520));
+        frame(p, 626, 520);
         auto icon = propModel::createIconWithNum(propID);
         p->insert(icon);
         icon->x = -200;
-        icon->y = -120;
-        text(p, "txtName", item.name, -120, -150, 28, "color1");
+        icon->y = -110;
+        text(p, "txtName", item.name, -120, -150, 28, "coffee");
         auto effect = fix::newText({.parent = p, .text = "效果：" + item.effect, .x = -120, .y = -100, .width = 330, .fontSize = 22});
         effect->name = "txtEffect";
-        text(p, "txtTip", "数量：", -110, 10, 26);
+        effect->anchorX = 0;
+        gColor::setColor(effect, "deepCoffee");
+        effect->anchorY = 0;
+        text(p, "txtTip", "数量：", -150, 10, 26);
         auto count = std::make_shared<int64_t>(1);
         d->keep(count);
-        auto txtCount = text(p, "txtCount", "1", -30, 10, 26, "green");
-        text(p, "txtMax", " / " + numlib::toText(largest), 40, 10, 26);
-        auto slider = gUI::newSliderNew({.width = 400, .value = gUI::sliderFraction(1, 1, static_cast<double>(largest))});
+        auto txtCount = text(p, "txtCount", "1", -70, 10, 26, "forestGreen");
+        text(p, "txtMax", " / " + numlib::toText(largest), -20, 10, 26);
+        auto slider = gUI::newSliderNew({.width = 360, .value = gUI::sliderFraction(1, 1, static_cast<double>(largest))});
         slider->name = "slider";
         p->insert(slider);
         slider->x = 0;
@@ -368,8 +403,8 @@ class propsView : public LayoutScreen<propsNodes> {
             show();
             if (auto s = weakSlider.lock()) s->setValue(static_cast<double>(*count) / static_cast<double>(largest));
         };
-        labelButton(p, "btnMinus", "-", -260, 80)->_onRelease = d->bind([step](const engine::Event&) { step(-1); });
-        labelButton(p, "btnPlus", "+", 260, 80)->_onRelease = d->bind([step](const engine::Event&) { step(1); });
+        stepButton(p, "btnMinus", "-", -250, 80)->_onRelease = d->bind([step](const engine::Event&) { step(-1); });
+        stepButton(p, "btnPlus", "+", 250, 80)->_onRelease = d->bind([step](const engine::Event&) { step(1); });
         std::weak_ptr<gUI::Dialog> weakD = d;
         labelButton(p, "btnUse", "使用", 0, 190)->_onRelease = d->bind([count, onUse, weakD](const engine::Event&) {
             gMusic::playEffect("button");
@@ -377,22 +412,22 @@ class propsView : public LayoutScreen<propsNodes> {
             if (auto dd = weakD.lock()) dd->closeNow();
             onUse(n);
         });
-        auto close = labelButton(p, "btnClose", "X", 290, -240);
+        auto close = closeButton(p, 280, -230);
         d->closeOn(close);
     }
 
     void openServantPicker(int propID) {
         auto d = gUI::openDialog({.parent = view().get(), .name = "servantPicker", .maskAlpha = 0.7, .owner = owner()});
         auto* p = d->panel.get();
-        p->insert(gUI::createCommonFlowerBox(660, 1000));
+        frame(p, 660, 1000);
         const auto& item = record(propID);
-        auto header = text(p, "txtHeader", item.name + "x" + numlib::toText(item.number), -300, -450, 28, "color1");
-        text(p, "txtEffect", item.effect, -300, -405, 22);
-        d->closeOn(labelButton(p, "btnClose", "X", 300, -470));
+        auto header = text(p, "txtHeader", item.name + "x" + numlib::toText(item.number), -300, -380, 28, "coffee");
+        text(p, "txtEffect", item.effect, -300, -340, 22);
+        d->closeOn(closeButton(p, 300, -470));
         auto rows = ui::newCusScrollView({.width = 620, .height = 820, .horizontalScrollDisabled = true});
         rows->name = "rows";
         p->insert(rows);
-        rows->y = 60;
+        rows->y = 90;
         auto value = [propID](const servantModel::Servant& s) -> std::pair<std::string, int64_t> {
             if (propID == 27) return {"技能经验：", s.skillExp};
             if (propID == 28) return {"书籍经验：", s.bookExp};
@@ -413,7 +448,7 @@ class propsView : public LayoutScreen<propsNodes> {
                 head->x = -230;
                 head->xScale = head->yScale = 0.5;
             }
-            text(row.get(), "txtName", s.name, -140, -35, 26, "color1");
+            text(row.get(), "txtName", s.name, -140, -35, 26, "coffee");
             text(row.get(), "txtLevel", "等级：" + numlib::toText(s.lv), -140, 0, 22);
             const auto [label, v] = value(s);
             auto line = text(row.get(), "txtValue", label + numlib::toText(v), -140, 35, 22);
@@ -448,10 +483,8 @@ class propsView : public LayoutScreen<propsNodes> {
             {.parent = view().get(), .name = "awardBox", .maskAlpha = 0.7, .maskCloses = true, .owner = owner()});
         const int size = static_cast<int>(awards.size());
         const double h = 320 + 150 * ((size - 1) / 4);
-        auto box = gUI::createCommonFlowerBox(600, h);
-        box->name = "box";
-        d->panel->insert(box);
         auto* p = d->panel.get();
+        frame(p, 600, h);
         text(p, "txtTitle", "共使用" + numlib::toText(count) + "个" + name, 0, -h / 2 + 60, 28, "yellow")->anchorX = 0.5;
         const int perRow = 4;
         for (int i = 0; i < size; ++i) {
