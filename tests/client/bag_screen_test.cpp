@@ -201,6 +201,36 @@ TEST_F(Bag, several_awards_show_the_award_box_and_new_items_join_the_end_of_the_
     EXPECT_EQ(app.text("gDetailContent/txtPropNum"), "(数量：0)");
 }
 
+TEST_F(Bag, a_regained_item_keeps_its_one_cell_and_a_use_that_gives_nothing_shows_nothing) {
+    open({{31, 1}, {38, 1}, {30, 1}});
+    // Item 30, shown first, gives nothing: no popup, no gain.
+    ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《锦盒》");
+    useShown();
+    app.advance(400);
+    EXPECT_EQ(app.server().received("050100").size(), 1u);
+    EXPECT_FALSE(app.find("awardBox"));
+    EXPECT_FALSE(app.find("figureBoard"));
+    EXPECT_FALSE(app.find("gGain"));
+    // Item 31 is used up and stays listed, greyed.
+    ASSERT_TRUE(app.tap("grid/cell2/btn"));
+    app.advance(50);
+    useShown();
+    app.advance(400);
+    ASSERT_TRUE(app.find("awardBox"));
+    app.find("awardBox")->removeSelf();
+    EXPECT_EQ(cellTexts(2), std::vector<std::string>{"0"});
+    // Item 38 gives item 31 back: still one cell for it.
+    ASSERT_TRUE(app.tap("grid/cell3/btn"));
+    app.advance(50);
+    ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《属性礼包》");
+    useShown();
+    EXPECT_EQ(cellTexts(2), std::vector<std::string>{"1"});
+    EXPECT_EQ(cellTexts(3), std::vector<std::string>{"0"});
+    // Cells 4 and 5 hold what item 31 gave; nothing after them.
+    EXPECT_EQ(cellTexts(5), std::vector<std::string>{"1"});
+    EXPECT_EQ(cellTexts(6), std::vector<std::string>{});
+}
+
 TEST_F(Bag, a_servant_item_opens_the_picker_and_is_used_on_the_chosen_servant) {
     open({{17, 2}});
     userModel::data.servants.at(1).isLock = 0;
