@@ -246,7 +246,9 @@ TEST_P(Hostile, every_fault_ends_as_the_rules_say_and_the_next_request_is_answer
                 EXPECT_FALSE(outcome.answered);
                 EXPECT_EQ(outcome.shown, fault == Fault::deepNesting ? expect.data : expect.transport);
             }
-            if (fault == Fault::redirectAway) EXPECT_EQ(server().requests().size(), before);  // never re-sent
+            if (fault == Fault::redirectAway) {
+                EXPECT_EQ(server().requests().size(), before);  // never re-sent
+            }
             EXPECT_FALSE(gNet::isLoadingShown());
             EXPECT_FALSE(tools::isLoadingShown());
             // The next request goes through.
