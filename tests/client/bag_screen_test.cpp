@@ -14,6 +14,7 @@
 #include "model/userModel.h"
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
+#include "tests/client/home_hub_support.h"
 #include "tests/client/home_support.h"
 #include "gamelib/gUI_fight.h"
 #include "ui/module/cusScrollView.h"
@@ -255,6 +256,21 @@ TEST_F(Bag, an_item_held_none_of_says_so_and_sends_nothing) {
     useShown();
     EXPECT_TRUE(app.shows("暂时未拥有此道具！"));
     EXPECT_TRUE(app.server().received("050100").empty());
+}
+
+TEST(BagFromHub, the_bottom_bar_opens_the_bag_and_its_close_goes_back_to_the_hub) {
+    harness::ClientHarness app;
+    hubtest::Hub hub{app};
+    hub.enter({{"officeLV", 1}});
+    userModel::initUserData();
+    userModel::data.props[1].number = 3;
+    ASSERT_TRUE(app.tap("gBtn2/imgBtn"));
+    ASSERT_TRUE(hub.until([&] { return hub.current() == "scene.home.propsView"; }));
+    app.advance(100);
+    EXPECT_EQ(app.server().received("050102").size(), 1u);
+    EXPECT_EQ(app.text("gDetailContent/txtPropNum"), "(数量：3)");
+    ASSERT_TRUE(app.tap("btnClose"));
+    EXPECT_TRUE(hub.until([&] { return hub.current() == "scene.home.homeView"; }));
 }
 
 }  // namespace
