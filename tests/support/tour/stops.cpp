@@ -48,6 +48,14 @@ void householdPlayer(harness::ClientHarness& app) {
     for (int i = 0; i < 100 && !done; ++i) app.advance(20);
 }
 
+// The household player holding a few items of each kind the bag lists.
+void withItems(harness::ClientHarness& app) {
+    householdPlayer(app);
+    userModel::initUserData();
+    for (const auto& [id, count] : {std::pair{1, 10}, {2, 4}, {5, 3}, {17, 2}, {20, 3}, {31, 2}})
+        userModel::data.props[id].number = count;
+}
+
 // A player some way into the game, with every bar dot, a running boss event and a claimable
 // main mission (the local server's "030100"), the tables the configuration sync brings, and
 // the notice board and the unlock hints already seen. The courtyard stands where the player
@@ -104,6 +112,7 @@ const std::vector<Stop>& stops() {
         {.screen = "home.homeView", .prepare = inTheHub, .settleMs = 2000},
         {.screen = "home.shopView", .prepare = householdPlayer},
         {.screen = "home.rechargeView", .prepare = householdPlayer},
+        {.screen = "home.propsView", .prepare = withItems},
         {.screen = "home.servantView", .prepare = withServants, .settleMs = 1000},
         {.screen = "home.servantView",
          .prepare = withServants,

@@ -1,0 +1,528 @@
+// The bag: every item the player holds in a grid, the detail of the chosen one, and its use with
+// the dialog its rule picks and the popup that shows what it gave.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/display/Text.h"
+#include "gamelib/Screen.h"
+#include "gamelib/fix.h"
+#include "gamelib/gColor.h"
+#include "gamelib/gFunc.h"
+#include "gamelib/gMusic.h"
+#include "gamelib/gReq.h"
+#include "gamelib/gUI.h"
+#include "gamelib/gUI_boxes.h"
+#include "gamelib/gUI_celebrate.h"
+#include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_dialog.h"
+#include "gamelib/gUI_fight.h"
+#include "gamelib/gUI_home.h"
+#include "gamelib/gUI_icons.h"
+#include "model/modelTables.h"
+#include "model/propIcon.h"
+#include "model/propModel.h"
+#include "model/servantCard.h"
+#include "model/servantModel.h"
+#include "model/userModel.h"
+#include "scene/home/propsViewModel.h"
+#include "tools/common.h"
+#include "tools/timelib.h"
+#include "ui/module/button.h"
+#include "ui/module/cusScrollView.h"
+#include "ui/module/strokeText.h"
+#include "util/numText.h"
+#include "util/numlib.h"
+
+using nlohmann::json;
+
+namespace scene::home {
+
+namespace {
+
+constexpr const char* kLayout = "assets/json/propsView.json";
+constexpr double kCell = 140, kListW = 700, kListH = 700;  // five rows of five cells
+constexpr int kRenameProp = 25, kFigureProp = 86;
+
+bool inTable(const char* table, int propID) {
+    const json* t = modelTables::clientTable(table);
+    return t && t->is_object() && t->contains(std::to_string(propID));
+}
+
+// A tap area over a cell or a row; a drag that starts on it goes to its list.
+std::shared_ptr<ui::Button> pressArea(engine::Group* parent, const std::string& name, double w, double h,
+                                      const ui::ScrollRef& view) {
+    auto rest = engine::display::newRect(0, 0, w, h);
+    rest->setFillColor(1, 1, 1, 0.01);
+    auto dark = engine::display::newRect(0, 0, w, h);
+    dark->setFillColor(0, 0, 0, 0.2);
+    auto b = ui::newButton({.default_ = rest, .over = dark, .parent = parent});
+    b->name = name;
+    b->view = view;
+    return b;
+}
+
+std::shared_ptr<ui::Button> labelButton(engine::Group* parent, const std::string& name, const std::string& label,
+                                        double x, double y) {
+    auto b = ui::newButton({.default_ = std::string("assets/image/button/btn6.png"),
+                            .over = std::string("assets/image/button/btn6_over.png"),
+                            .parent = parent,
+                            .x = x,
+                            .y = y,
+                            .text = label});
+    b->name = name;
+    return b;
+}
+
+// A small square button for the count steps.
+std::shared_ptr<ui::Button> stepButton(engine::Group* parent, const std::string& name, const std::string& label,
+                                       double x, double y) {
+    auto rest = engine::display::newRect(0, 0, 64, 64);
+    rest->setFillColor(0.69, 0.44, 0.13);
+    auto down = engine::display::newRect(0, 0, 64, 64);
+    down->setFillColor(0.5, 0.3, 0.1);
+    auto b = ui::newButton({.default_ = rest, .over = down, .parent = parent, .x = x, .y = y, .text = label});
+    b->name = name;
+    return b;
+}
+
+std::shared_ptr<ui::Button> closeButton(engine::Group* parent, double x, double y) {
+    auto b = ui::newButton({.default_ = std::string("assets/image/button/btn15.png"),
+                            .over = std::string("assets/image/button/btn15_over.png"),
+                            .parent = parent,
+                            .x = x,
+                            .y = y});
+    b->name = "btnClose";
+    return b;
+}
+
+// The framed box of a popup, centred on its panel.
+std::shared_ptr<ui::Group> frame(engine::Group* panel, double w, double h) {
+    auto box = gUI::createCommonFlowerBox(w, h);
+    box->name = "box";
+    panel->insert(box);
+    box->x = box->y = 0;
+    return box;
+}
+
+std::shared_ptr<engine::Text> text(engine::Group* parent, const std::string& name, const std::string& value,
+                                   double x, double y, double size = 24, std::string_view colour = "deepCoffee") {
+    auto t = fix::newText({.parent = parent, .text = value, .x = x, .y = y, .fontSize = size});
+    t->name = name;
+    t->anchorX = 0;
+    gColor::setColor(t, colour);
+    return t;
+}
+
+}  // namespace
+
+// The layout's nodes the screen needs.
+struct propsNodes : ui::Nodes {
+    ui::Node<ui::Button> btnClose{this, "btnClose"};
+    ui::Node<ui::Group> gProps{this, "gProps"};
+    ui::Node<ui::Group> gMaterial{this, "gMaterial"};
+    ui::Node<ui::Group> gCloth{this, "gCloth"};
+    ui::Node<engine::DisplayObject> imgTopBg{this, "gSceneBg/imgTopBg"};
+    ui::Node<engine::Group> gDetailContent{this, "gDetailContent"};
+    ui::Node<engine::Text> txtPropName{this, "gDetailContent/txtPropName"};
+    ui::Node<engine::Text> txtPropNum{this, "gDetailContent/txtPropNum"};
+    ui::Node<engine::Group> btnUse{this, "gDetailContent/btnUse"};
+    ui::Node<ui::Button> btn{this, "gDetailContent/btnUse/btn"};
+    ui::Node<ui::StrokeText> btnTip{this, "gDetailContent/btnUse/btnTip"};
+    ui::Node<engine::Text> txtPropTip1{this, "gDetailContent/txtPropTip1"};
+    ui::Node<engine::Text> txtEffect{this, "gDetailContent/txtEffect"};
+    ui::Node<engine::Text> txtTimeTip{this, "gDetailContent/txtTimeTip"};
+    ui::Node<engine::Text> txtTime{this, "gDetailContent/txtTime"};
+    ui::Node<engine::Group> gPropImg{this, "gDetailContent/gPropImg"};
+    ui::Node<engine::Group> gContent{this, "gContent"};
+};
+
+class propsView : public LayoutScreen<propsNodes> {
+  public:
+    void create(const engine::composer::Params& params) override {
+        model<propsViewModel>()->mappingEnter(enterData(params));
+        nodes.btnClose->_onRelease = owned([](const engine::Event&) {
+            gMusic::playEffect("button");
+            gUI::homeORmap();
+        });
+        timeTipText_ = nodes.txtTimeTip->text();
+        const std::shared_ptr<ui::Group> groups[] = {nodes.gProps, nodes.gMaterial, nodes.gCloth};
+        for (int i = 0; i < 3; ++i)
+            tabs_[i] = gUI::pakTab(groups[i], {.listener = owned([this, i] { refreshContent(i + 1); })});
+        tabs_[0]->setChecked(true);
+        refreshContent(1);
+    }
+
+    void refreshContent(int tab) {
+        gMusic::playEffect("button");
+        common::cleanGroups(nodes.gContent, 0);
+        for (int i = 0; i < 3; ++i)
+            if (i != tab - 1) tabs_[i]->setChecked(false);
+        nodes.gDetailContent->isVisible = true;
+        shown_.clear();
+        list_ = ui::newCusScrollView({.width = kListW, .height = kListH, .horizontalScrollDisabled = true});
+        list_->name = "list";
+        nodes.gContent->insert(list_);
+        list_->x = 375;
+        list_->y = kListH / 2;
+        if (tab == 1) {
+            for (auto* p : userModel::getExistProps()) shown_.push_back(p->propID);
+            std::stable_sort(shown_.begin(), shown_.end(),
+                             [](int a, int b) { return record(a).sort < record(b).sort; });
+        } else if (tab == 3) {
+            for (auto* p : userModel::getClothProps()) shown_.push_back(p->propID);
+        }
+        // The synthesis tab lists no items.
+        buildGrid();
+        showDetail(shown_.empty() ? 0 : shown_.front());
+    }
+
+    // Items gained by a use that the list did not hold yet go after its last item.
+    void refreshAndAddProps(const userModel::AwardList& fresh) {
+        for (const auto& e : fresh) {
+            const int id = static_cast<int>(e[1]);
+            if (!userModel::data.props.contains(id)) continue;
+            if (std::find(shown_.begin(), shown_.end(), id) == shown_.end()) shown_.push_back(id);
+        }
+        buildGrid();
+    }
+
+  private:
+    static propModel::Prop& record(int propID) { return userModel::data.props[propID]; }
+
+    void buildGrid() {
+        if (!grid_ || grid_->isDead()) {
+            grid_ = ui::newGroup();
+            grid_->name = "grid";
+            list_->insert(grid_);
+        }
+        common::cleanGroups(grid_, 0);
+        const int n = static_cast<int>(shown_.size());
+        const int cells = std::max(25, 5 * ((n + 4) / 5));
+        for (int i = 0; i < cells; ++i) {
+            auto cell = ui::newGroup(grid_.get());
+            cell->name = "cell" + std::to_string(i + 1);
+            cell->x = (i % 5) * kCell + kCell / 2;
+            cell->y = (i / 5) * kCell + kCell / 2;
+            if (i >= n) {
+                cell->insert(gUI::createIconWithNumNotTap(std::nullopt));
+                continue;
+            }
+            const auto& item = record(shown_[i]);
+            auto icon = gUI::createIconWithNumNotTap(userModel::AwardEntry{2, item.propID, 0, item.number});
+            icon->name = "icon";
+            cell->insert(icon);
+            if (item.number <= 0) gColor::setGray(icon.get());
+            const int id = item.propID;
+            auto press = pressArea(cell.get(), "btn", kCell - 10, kCell - 10, list_);
+            press->_onRelease = owned([this, id](const engine::Event&) {
+                gMusic::playEffect("button");
+                showDetail(id);
+            });
+        }
+        list_->setIsLocked(cells == 25, "vertical");
+    }
+
+    void showDetail(int propID) {
+        common::cleanGroups(nodes.gPropImg, 0);
+        shownID_ = propID;
+        auto& n = nodes;
+        n.btnUse->isVisible = true;
+        n.txtPropTip1->setText("效果：");
+        n.txtTimeTip->setText(timeTipText_);
+        for (const auto& o : {n.txtPropTip1.get(), n.txtEffect.get(), n.txtTimeTip.get(), n.txtTime.get()})
+            o->isVisible = true;
+        if (propID == 0) {
+            n.txtPropName->setText("");
+            n.txtPropNum->setText("");
+            n.txtPropTip1->setText("");
+            n.txtEffect->setText("");
+            n.txtTimeTip->setText("");
+            n.btnUse->isVisible = false;
+            n.txtTime->setText("暂时无可使用道具");
+            gColor::setColor(n.txtTime.get(), "lightWhite");
+            return;
+        }
+        const auto& item = record(propID);
+        auto icon = propModel::createIcon(propID);
+        icon->name = "icon";
+        n.gPropImg->insert(icon);
+        n.txtPropName->setText("《" + item.name + "》");
+        n.txtPropNum->setText("(数量：" + numlib::toText(item.number) + ")");
+        n.txtEffect->setText(item.effect);
+        if (item.isExpired == 1) {
+            startCountdown(icon, propID);
+        } else {
+            n.txtTimeTip->isVisible = false;
+            n.txtTime->isVisible = false;
+        }
+        setUpButton(item);
+    }
+
+    void startCountdown(const engine::ObjectPtr& icon, int propID) {
+        std::weak_ptr<engine::DisplayObject> weak = icon;
+        auto step = std::make_shared<std::function<void()>>();
+        // The step holds itself only weakly: the timer it schedules keeps it.
+        std::weak_ptr<std::function<void()>> weakStep = step;
+        *step = owned([this, weak, propID, weakStep] {
+            auto still = weak.lock();
+            if (!still || still->isDead() || shownID_ != propID) return;
+            const auto& item = record(propID);
+            if (item.number <= 0) {
+                nodes.txtTimeTip->isVisible = false;
+                nodes.txtTime->isVisible = false;
+            }
+            const int64_t left = propsViewModel::isPast(item, timelib::getCurTime());
+            if (left < 0) return void(nodes.txtTime->setText("已过期"));
+            nodes.txtTime->setText(timelib::format(static_cast<double>(left)));
+            auto self = weakStep.lock();
+            if (self) timelib::after(1000, still, [self] { (*self)(); });
+        });
+        (*step)();
+        countdown_ = step;
+    }
+
+    void setUpButton(const propModel::Prop& item) {
+        auto& n = nodes;
+        if (item.status == 0) return void(n.btnUse->isVisible = false);
+        n.btn->isVisible = true;
+        n.btnTip->isVisible = true;
+        if (item.status > 0) {
+            n.btnTip->setText("出售");
+            n.btn->_onRelease = [](const engine::Event&) {};
+        } else if (item.status == -1) {
+            n.btnTip->setText("使用");
+            const int id = item.propID;
+            n.btn->_onRelease = owned([this, id](const engine::Event&) { use(id); });
+        } else {
+            // Wearing costumes is not offered here yet.
+            n.btnUse->isVisible = false;
+        }
+        const json* unlocks = modelTables::clientTable("getServantProp");
+        if (unlocks && unlocks->is_object())
+            if (auto it = unlocks->find(std::to_string(item.propID)); it != unlocks->end())
+                if (auto sid = numText::toInt(*it)) {
+                    auto s = userModel::data.servants.find(static_cast<int>(*sid));
+                    if (s != userModel::data.servants.end() && s->second.isLock == 0) {
+                        n.btn->isVisible = false;
+                        n.btnTip->isVisible = false;
+                    }
+                }
+    }
+
+    void use(int propID) {
+        gMusic::playEffect("button");
+        const auto& item = record(propID);
+        if (item.number <= 0) return void(gUI::toast("暂时未拥有此道具！"));
+        // The rename and figure items need their own pickers, which the bag does not offer yet.
+        if (propID == kRenameProp || propID == kFigureProp) return;
+        if (inTable("needShowServantListProp", propID)) return openServantPicker(propID);
+        if (inTable("getServantProp", propID)) return useCall(propID, 1, "", [](const json&) {});
+        byCount(propID, owned([this, propID](int64_t count) {
+            useCall(propID, count, "", owned([this, propID, count](const json& awards) {
+                showAwards(record(propID).name, count, awards);
+            }));
+        }));
+    }
+
+    // One at a time, or the count dialog for five or more when the player's switch allows it.
+    void byCount(int propID, std::function<void(int64_t)> then) {
+        const auto& item = record(propID);
+        if (userModel::sceneData.oneKeySwitch.oneKeyUseProp == 0 || item.number < 5) return then(1);
+        openCountDialog(propID, std::move(then));
+    }
+
+    void useCall(int propID, int64_t count, const std::string& attach, std::function<void(const json&)> done) {
+        gReq::reqUseProp({.propID = propID, .num = std::max<int64_t>(1, count), .attach = attach},
+                         owned([this, propID, done](const json& awards, const userModel::AwardList& fresh) {
+                             if (done) done(awards);
+                             showDetail(propID);
+                             refreshAndAddProps(fresh);
+                             gUI::showUnLockServant(true);
+                         }));
+    }
+
+    void showAwards(const std::string& name, int64_t count, const json& awards) {
+        const auto kind = propsViewModel::getWindomType(awards);
+        if (!kind) return;
+        const auto list = userModel::toAwardList(awards);
+        if (*kind == 3) return openFigureBoard(name, count, list);
+        if (*kind == 2) return openAwardBox(name, count, list);
+        auto effect = gUI::createAwardFullEffectFast(list);
+        effect->name = "gGain";
+        view()->insert(effect);
+        effect->x = 375;
+        effect->y = 1100;
+    }
+
+    void openCountDialog(int propID, std::function<void(int64_t)> onUse) {
+        const auto& item = record(propID);
+        const int64_t largest = item.number;
+        auto d = gUI::openDialog({.parent = view().get(), .name = "countDialog", .maskAlpha = 0.7, .owner = owner()});
+        auto* p = d->panel.get();
+        frame(p, 626, 520);
+        auto icon = propModel::createIconWithNum(propID);
+        p->insert(icon);
+        icon->x = -200;
+        icon->y = -110;
+        text(p, "txtName", item.name, -120, -150, 28, "coffee");
+        auto effect = fix::newText({.parent = p, .text = "效果：" + item.effect, .x = -120, .y = -100, .width = 330, .fontSize = 22});
+        effect->name = "txtEffect";
+        effect->anchorX = 0;
+        gColor::setColor(effect, "deepCoffee");
+        effect->anchorY = 0;
+        text(p, "txtTip", "数量：", -150, 10, 26);
+        auto count = std::make_shared<int64_t>(1);
+        d->keep(count);
+        auto txtCount = text(p, "txtCount", "1", -70, 10, 26, "forestGreen");
+        text(p, "txtMax", " / " + numlib::toText(largest), -20, 10, 26);
+        auto slider = gUI::newSliderNew({.width = 360, .value = gUI::sliderFraction(1, 1, static_cast<double>(largest))});
+        slider->name = "slider";
+        p->insert(slider);
+        slider->x = 0;
+        slider->y = 80;
+        std::weak_ptr<engine::Text> weakCount = txtCount;
+        std::weak_ptr<gUI::Slider> weakSlider = slider;
+        auto show = [count, weakCount] {
+            if (auto t = weakCount.lock()) t->setText(numlib::toText(*count));
+        };
+        slider->listener = d->bind([count, largest, show](const gUI::SliderEvent& e) {
+            const double v = std::isfinite(e.value) ? e.value : 0;
+            *count = std::clamp<int64_t>(static_cast<int64_t>(std::ceil(v * static_cast<double>(largest))), 1, largest);
+            show();
+        });
+        auto step = [count, largest, show, weakSlider](int64_t by) {
+            gMusic::playEffect("button");
+            const int64_t next = *count + by;
+            if (next < 1 || next > largest) return;
+            *count = next;
+            show();
+            if (auto s = weakSlider.lock()) s->setValue(static_cast<double>(*count) / static_cast<double>(largest));
+        };
+        stepButton(p, "btnMinus", "-", -250, 80)->_onRelease = d->bind([step](const engine::Event&) { step(-1); });
+        stepButton(p, "btnPlus", "+", 250, 80)->_onRelease = d->bind([step](const engine::Event&) { step(1); });
+        std::weak_ptr<gUI::Dialog> weakD = d;
+        labelButton(p, "btnUse", "使用", 0, 190)->_onRelease = d->bind([count, onUse, weakD](const engine::Event&) {
+            gMusic::playEffect("button");
+            const int64_t n = *count;
+            if (auto dd = weakD.lock()) dd->closeNow();
+            onUse(n);
+        });
+        auto close = closeButton(p, 280, -230);
+        d->closeOn(close);
+    }
+
+    void openServantPicker(int propID) {
+        auto d = gUI::openDialog({.parent = view().get(), .name = "servantPicker", .maskAlpha = 0.7, .owner = owner()});
+        auto* p = d->panel.get();
+        frame(p, 660, 1000);
+        const auto& item = record(propID);
+        auto header = text(p, "txtHeader", item.name + "x" + numlib::toText(item.number), -300, -380, 28, "coffee");
+        text(p, "txtEffect", item.effect, -300, -340, 22);
+        d->closeOn(closeButton(p, 300, -470));
+        auto rows = ui::newCusScrollView({.width = 620, .height = 820, .horizontalScrollDisabled = true});
+        rows->name = "rows";
+        p->insert(rows);
+        rows->y = 90;
+        auto value = [propID](const servantModel::Servant& s) -> std::pair<std::string, int64_t> {
+            if (propID == 27) return {"技能经验：", s.skillExp};
+            if (propID == 28) return {"书籍经验：", s.bookExp};
+            return {"属性：", const_cast<servantModel::Servant&>(s).getTotalAttr()};
+        };
+        int n = 0;
+        std::weak_ptr<engine::Text> weakHeader = header;
+        for (int sid : propsViewModel::getUnLockServantsBySort()) {
+            const auto& s = userModel::data.servants.at(sid);
+            auto row = ui::newGroup();
+            row->name = "row" + std::to_string(++n);
+            rows->insert(row);
+            row->x = 310;
+            row->y = 70 + (n - 1) * 140;
+            auto head = s.createHead();
+            if (head) {
+                row->insert(head);
+                head->x = -230;
+                head->xScale = head->yScale = 0.5;
+            }
+            text(row.get(), "txtName", s.name, -140, -35, 26, "coffee");
+            text(row.get(), "txtLevel", "等级：" + numlib::toText(s.lv), -140, 0, 22);
+            const auto [label, v] = value(s);
+            auto line = text(row.get(), "txtValue", label + numlib::toText(v), -140, 35, 22);
+            auto btn = labelButton(row.get(), "btn", "使用", 200, 0);
+            btn->view = rows;
+            std::weak_ptr<engine::Text> weakLine = line;
+            std::weak_ptr<ui::Group> weakRow = row;
+            btn->_onRelease = d->bind([this, propID, sid, weakLine, weakRow, weakHeader, value](const engine::Event&) {
+                gMusic::playEffect("button");
+                byCount(propID, owned([this, propID, sid, weakLine, weakRow, weakHeader, value](int64_t count) {
+                    useCall(propID, count, std::to_string(sid),
+                            [this, propID, sid, weakLine, weakRow, weakHeader, value](const json& awards) {
+                                const auto& item = record(propID);
+                                if (auto h = weakHeader.lock()) h->setText(item.name + "x" + numlib::toText(item.number));
+                                auto r = weakRow.lock();
+                                if (!r) return;
+                                auto gain = gUI::createAwardFullEffectFast(userModel::toAwardList(awards));
+                                gain->name = "gGain";
+                                r->insert(gain);
+                                if (auto l = weakLine.lock()) {
+                                    const auto [label, v] = value(userModel::data.servants.at(sid));
+                                    l->setText(label + numlib::toText(v));
+                                }
+                            });
+                }));
+            });
+        }
+    }
+
+    void openAwardBox(const std::string& name, int64_t count, const userModel::AwardList& awards) {
+        auto d = gUI::openDialog(
+            {.parent = view().get(), .name = "awardBox", .maskAlpha = 0.7, .maskCloses = true, .owner = owner()});
+        const int size = static_cast<int>(awards.size());
+        const double h = 320 + 150 * ((size - 1) / 4);
+        auto* p = d->panel.get();
+        frame(p, 600, h);
+        text(p, "txtTitle", "共使用" + numlib::toText(count) + "个" + name, 0, -h / 2 + 60, 28, "yellow")->anchorX = 0.5;
+        const int perRow = 4;
+        for (int i = 0; i < size; ++i) {
+            const int inRow = std::min(perRow, size - (i / perRow) * perRow);
+            const double gap = 50, w = 100;
+            const double rowW = inRow * w + (inRow - 1) * gap;
+            auto icon = gUI::createIconWithNum(awards[i]);
+            icon->name = "icon" + std::to_string(i + 1);
+            p->insert(icon);
+            icon->x = -rowW / 2 + w / 2 + (i % perRow) * (w + gap);
+            icon->y = -h / 2 + 170 + (i / perRow) * 150;
+        }
+        gMusic::playEffect("up_bgm");
+    }
+
+    void openFigureBoard(const std::string& name, int64_t count, const userModel::AwardList& awards) {
+        auto d = gUI::openDialog(
+            {.parent = view().get(), .name = "figureBoard", .maskAlpha = 1, .maskCloses = true, .owner = owner()});
+        auto* p = d->panel.get();
+        text(p, "txtTitle", "共使用" + numlib::toText(count) + "个" + name, 0, -500, 28, "yellow")->anchorX = 0.5;
+        int line = 0;
+        for (const auto& e : awards) {
+            auto t = text(p, "txtLine" + std::to_string(++line),
+                          userModel::getFormatName(e) + "+" + numlib::toText(e[3]), 0, -420 + line * 40, 24, "color3");
+            t->anchorX = 0.5;
+        }
+        gMusic::playEffect("up_bgm");
+    }
+
+    std::shared_ptr<gUI::Tab> tabs_[3];
+    std::shared_ptr<ui::CusScrollView> list_;
+    std::shared_ptr<ui::Group> grid_;
+    std::vector<int> shown_;
+    int shownID_ = 0;
+    std::string timeTipText_;
+    std::shared_ptr<std::function<void()>> countdown_;
+};
+
+REGISTER_SCREEN("home.propsView", propsView, propsViewModel, .layout = kLayout, .enter = "050102");
+
+}  // namespace scene::home

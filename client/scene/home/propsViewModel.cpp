@@ -1,0 +1,196 @@
+#include "scene/home/propsViewModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gamelib/gNet.h"
+#include "gamelib/gUI.h"
+#include "model/modelTables.h"
+#include "model/servantModel.h"
+#include "model/userModel.h"
+#include "tools/common.h"
+#include "tools/timelib.h"
+#include "util/numText.h"
+
+using nlohmann::json;
+
+namespace scene::home {
+
+namespace {
+
+int64_t num(const json* v, int64_t fallback = 0) {
+    return v ? numText::toInt(*v).value_or(fallback) : fallback;
+}
+int64_t field(const json& row, const char* name, int64_t fallback = 0) {
+    return modelTables::intField(&row, name).value_or(fallback);
+}
+std::vector<json> sortedRows(const char* table) {
+    std::vector<json> rows;
+    for (const auto* row : modelTables::cfgRows(table))
+        if (row && row->is_object()) rows.push_back(*row);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const json& a, const json& b) { return field(a, "sort") > field(b, "sort"); });
+    return rows;
+}
+const json& materialsOf(const json& recipe) {
+    static const json none = json::array();
+    const json* m = modelTables::field(&recipe, "materialFormat");
+    return m && m->is_array() ? *m : none;
+}
+
+}  // namespace
+
+void propsViewModel::reqEnter(EnterCallback done) {
+    if (userModel::sceneData.propSceneEnterData) {
+        if (done) done(nullptr);
+        return;
+    }
+    gNet::call({.data = {{"cmd", "050102"}, {"guid", userModel::data.guid}},
+                .ackFunc = bind([this, done](const gNet::Reply* reply) {
+                    mappingEnter(reply);
+                    if (done) done(reply);
+                }),
+                .owner = owner()});
+}
+
+void propsViewModel::mappingEnter(const gNet::Reply* reply) {
+    auto& cache = userModel::sceneData.propSceneEnterData;
+    if (reply && reply->is_object() && !cache) {
+        userModel::PropSceneEnterData fresh;
+        if (auto it = reply->find("decl"); it != reply->end() && it->is_array())
+            for (const auto& pair : *it) {
+                const json* id = modelTables::atPosition(pair, 1);
+                const json* text = modelTables::atPosition(pair, 2);
+                auto propID = id ? numText::toInt(*id) : std::nullopt;
+                if (propID && text && text->is_string()) fresh.decl[static_cast<int>(*propID)] = text->get<std::string>();
+            }
+        fresh.mix = json::array();
+        if (auto it = reply->find("mix"); it != reply->end() && it->is_array())
+            for (const auto& pair : *it) {
+                const json* id = modelTables::atPosition(pair, 1);
+                const json* times = modelTables::atPosition(pair, 2);
+                auto mixID = id ? numText::toInt(*id) : std::nullopt;
+                if (mixID) fresh.mix.push_back({*mixID, num(times)});
+            }
+        cache = std::move(fresh);
+    }
+    data.mix = cache ? cache->mix : json::array();
+}
+
+int64_t propsViewModel::isPast(const propModel::Prop& item, int64_t now) {
+    if (item.number <= 0) return -1;
+    constexpr int64_t kDay = 86400;
+    // Stamps come from the server: keep the sum inside the number range.
+    const double at = static_cast<double>(item.getTime) + static_cast<double>(item.expiredSeconds);
+    const double end = (std::floor(at / kDay) + 1) * kDay;
+    const double left = end - static_cast<double>(now);
+    if (left > 9e15) return static_cast<int64_t>(9e15);
+    if (left < -9e15) return -1;
+    return static_cast<int64_t>(left);
+}
+
+std::optional<int> propsViewModel::getWindomType(const json& awards) {
+    const auto list = userModel::toAwardList(awards);
+    if (list.empty()) return std::nullopt;
+    if (list[0][0] == 3 || list[0][0] == 4) return 3;
+    return list.size() > 1 ? 2 : 1;
+}
+
+std::vector<int> propsViewModel::getUnLockServantsBySort() {
+    std::vector<std::pair<int, double>> found;
+    for (const auto& [id, s] : userModel::data.servants)
+        if (s.isLock == 0) found.emplace_back(id, s.getBookTotalAttr());
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::vector<int> out;
+    for (const auto& f : found) out.push_back(f.first);
+    return out;
+}
+
+bool propsViewModel::isOpenLimit(const json& recipe, int64_t now) {
+    return field(recipe, "aStart") <= now && now <= field(recipe, "aEnd");
+}
+
+std::vector<json> propsViewModel::getCompoundConfig(int64_t now) {
+    std::vector<json> out;
+    for (auto& r : sortedRows("propsMixArea")) {
+        // The list leaves out both ends of the window; the synthesis check keeps them.
+        if (field(r, "canTimeout") == 0 || (field(r, "aStart") < now && now < field(r, "aEnd"))) out.push_back(r);
+    }
+    for (auto& r : sortedRows("propsMix")) out.push_back(r);
+    return out;
+}
+
+bool propsViewModel::isMaterialEnough(const json& materials) {
+    const auto list = userModel::toAwardList(materials);
+    if (list.empty()) return false;
+    for (const auto& e : list)
+        if (userModel::getCurNumber(e) < e[3]) return false;
+    return true;
+}
+
+int64_t propsViewModel::getHadCompoundTimes(int64_t mixID) const {
+    if (!data.mix.is_array()) return 0;
+    for (const auto& pair : data.mix)
+        if (num(modelTables::atPosition(pair, 1), -1) == mixID) return num(modelTables::atPosition(pair, 2));
+    return 0;
+}
+
+bool propsViewModel::isCanCompound(const json& recipe) const {
+    const int64_t maxTimes = field(recipe, "maxTimes");
+    if (maxTimes > 0 && getHadCompoundTimes(field(recipe, "mixID")) == maxTimes) return false;
+    return isMaterialEnough(materialsOf(recipe));
+}
+
+bool propsViewModel::isHadCanCompound(int64_t now) const {
+    for (const auto& r : getCompoundConfig(now))
+        if (isCanCompound(r)) return true;
+    return false;
+}
+
+void propsViewModel::reqCompound(const json& recipe, std::function<void(const gNet::Reply*)> done) {
+    const int64_t now = timelib::getCurTime();
+    if (field(recipe, "canTimeout") == 1 && !isOpenLimit(recipe, now)) return void(gUI::toast("限时合成时间已过"));
+    if (!isMaterialEnough(materialsOf(recipe))) return void(gUI::toast("材料不足！"));
+    const int64_t mixID = field(recipe, "mixID");
+    gNet::call({.data = {{"cmd", "050101"},
+                         {"guid", userModel::data.guid},
+                         {"mixID", mixID},
+                         {"mixType", field(recipe, "configType")},
+                         {"mixTimes", 1}},
+                .ackFunc = bind([this, recipe, mixID, done](const gNet::Reply* reply) {
+                    if (reply && reply->is_object())
+                        if (auto it = reply->find("info"); it != reply->end())
+                            userModel::award(json::array({*it}));
+                    auto spent = userModel::toAwardList(materialsOf(recipe));
+                    for (auto& e : spent) e[3] = -e[3];
+                    userModel::award(spent);
+                    if (field(recipe, "maxTimes") > 0) {
+                        auto& mix = userModel::sceneData.propSceneEnterData
+                                        ? userModel::sceneData.propSceneEnterData->mix
+                                        : data.mix;
+                        bool counted = false;
+                        for (auto& pair : mix)
+                            if (num(modelTables::atPosition(pair, 1), -1) == mixID && pair.is_array() && pair.size() > 1) {
+                                pair[1] = num(modelTables::atPosition(pair, 2)) + 1;
+                                counted = true;
+                            }
+                        if (!counted) mix.push_back({mixID, 1});
+                        data.mix = mix;
+                    }
+                    if (done) done(reply);
+                }),
+                .owner = owner()});
+}
+
+void propsViewModel::reqEditDeclare(int propID, const std::string& text, std::function<void(const gNet::Reply*)> done) {
+    if (auto message = userModel::checkContent(text)) return void(gUI::toast("宣言" + *message));
+    if (common::ulen(text) > 40) return void(gUI::toast("宣言超过40个字符！"));
+    gNet::call({.data = {{"cmd", "050103"}, {"guid", userModel::data.guid}, {"attach", text}, {"propID", propID}},
+                .ackFunc = bind([propID, text, done](const gNet::Reply* reply) {
+                    if (auto& cache = userModel::sceneData.propSceneEnterData) cache->decl[propID] = text;
+                    if (done) done(reply);
+                }),
+                .owner = owner()});
+}
+
+}  // namespace scene::home
