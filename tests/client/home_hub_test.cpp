@@ -233,6 +233,12 @@ TEST_F(HomeHub, figures_show_by_the_household_and_open_their_screens) {
         hub.open();
         ASSERT_TRUE(app.tap(c.node)) << c.node;
         app.advance(100);
+        if (c.scene == std::string("home.childView")) {
+            // A built screen: the figure opens it.
+            app.advance(300);
+            EXPECT_EQ(hub.current(), "scene.home.childView");
+            continue;
+        }
         EXPECT_NE(hub.output().find(std::string("scene.") + c.scene), std::string::npos) << c.scene;
         EXPECT_EQ(hub.current(), "scene.home.homeView");
     }

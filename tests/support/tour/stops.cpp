@@ -88,6 +88,18 @@ void withServants(harness::ClientHarness& app) {
     gGuide::setHadDoneGuideID(gGuide::lastStepID());
 }
 
+// A role with wives, its grown children of the login and four minors born since, whom the local
+// server's "150100" fills at every stage: training, unnamed, at the level cap, out of vitality.
+void withChildren(harness::ClientHarness& app) {
+    withServants(app);
+    for (const auto& [id, mommy] : {std::pair{104, 1}, {105, 2}, {106, 1}, {107, 2}}) {
+        auto c = std::make_shared<childModel::Child>(childModel::create());
+        c->childID = id;
+        c->mommy = mommy;
+        userModel::data.childs[id] = c;
+    }
+}
+
 }  // namespace
 
 const std::vector<Stop>& stops() {
@@ -107,6 +119,7 @@ const std::vector<Stop>& stops() {
          .settleMs = 1000,
          .act = [](harness::ClientHarness& app) { app.tap("servantGrid/card1"); },
          .picture = "home.servantView.detail"},
+        {.screen = "home.childView", .prepare = withChildren, .settleMs = 1000},
     };
     return table;
 }
