@@ -43,9 +43,7 @@ class ChildrenScreen : public ::testing::Test {
         app.advance(100);
     }
     void shot(const std::string& name) {
-        const std::string dir = testsupport::buildDir() + "/screenshots";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(engine::render::screenshot(dir + "/" + name + ".png"));
+        EXPECT_FALSE(drawn::screenshot(name).empty());
         EXPECT_TRUE(drawn::frameIsHonest(name));
     }
     harness::ClientHarness app;

@@ -82,15 +82,22 @@ class ChatPanel : public ::testing::Test {
         return std::dynamic_pointer_cast<ui::InputField>(app.find("gChatPanel/inputChat"));
     }
 
-    // Taps the field and types into the keyboard's field, as the player does.
-    void type(const std::string& text) {
+    // Taps the field as the player does, which raises the keyboard; its field, or null.
+    std::shared_ptr<ui::InputField> raiseKeyboard() {
         auto field = input();
-        ASSERT_NE(field, nullptr);
+        if (!field) return field;
         const auto c = field->sensor->contentBounds().center();
         engine::input::injectTouch("began", c.x, c.y, 1);
         app.advance(20);
         engine::input::injectTouch("ended", c.x, c.y, 1);
         app.advance(40);
+        return field;
+    }
+
+    // Taps the field and types into the keyboard's field, as the player does.
+    void type(const std::string& text) {
+        auto field = raiseKeyboard();
+        ASSERT_NE(field, nullptr);
         ASSERT_NE(field->tempInput, nullptr);
         // While the keyboard is up the panel stands 530 points higher.
         EXPECT_DOUBLE_EQ(app.find("gChatPanel/gBox")->y, 667 - 530);
@@ -403,13 +410,8 @@ TEST_F(ChatPanel, a_tab_switch_builds_the_chosen_page_afresh) {
 TEST_F(ChatPanel, a_tap_on_the_mask_only_takes_the_keyboard_away) {
     login(300112);
     openPanel(1);
-    auto field = input();
+    auto field = raiseKeyboard();
     ASSERT_NE(field, nullptr);
-    const auto c = field->sensor->contentBounds().center();
-    engine::input::injectTouch("began", c.x, c.y, 1);
-    app.advance(20);
-    engine::input::injectTouch("ended", c.x, c.y, 1);
-    app.advance(40);
     ASSERT_NE(field->tempInput, nullptr);
     // Inside the frame, risen with the keyboard (an empty part of the page under the input
     // bar): the keyboard stays.

@@ -13,6 +13,7 @@
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
 #include "support/TestEnv.h"
+#include "support/drawn/DrawnFrame.h"
 #include "support/harness/ServerTables.h"
 
 using nlohmann::json;
@@ -73,9 +74,7 @@ bool Hub::drawn(const engine::ObjectPtr& node) {
 }
 
 bool Hub::shot(const std::string& name) {
-    const std::string dir = testsupport::buildDir() + "/screenshots";
-    std::filesystem::create_directories(dir);
-    return engine::render::screenshot(dir + "/" + name + ".png");
+    return !drawn::screenshot(name).empty();
 }
 
 }  // namespace hubtest

@@ -28,6 +28,7 @@
 #include "scene/home/homeViewModel.h"
 #include "scene/map/mapViewModel.h"
 #include "support/TestEnv.h"
+#include "support/drawn/DrawnFrame.h"
 #include "tools/timelib.h"
 #include "ui/module/cusScrollView.h"
 
@@ -44,9 +45,7 @@ class HomeHub : public ::testing::Test {
         return std::dynamic_pointer_cast<scene::home::homeView>(engine::composer::getScene("scene.home.homeView"));
     }
     void shot(const std::string& name) {
-        const std::string dir = testsupport::buildDir() + "/screenshots";
-        std::filesystem::create_directories(dir);
-        ASSERT_TRUE(engine::render::screenshot(dir + "/" + name + ".png"));
+        ASSERT_FALSE(drawn::screenshot(name).empty());
     }
     bool visible(const std::string& path) { return hubtest::Hub::drawn(app.find(path)); }
     // The hub's enter reply with one slot of the flags changed.

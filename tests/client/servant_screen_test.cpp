@@ -53,9 +53,7 @@ class ServantScreen : public ::testing::Test {
     }
     // A picture for review, and the frame checked as drawn: texts readable, buttons reachable.
     void shot(const std::string& name) {
-        const std::string dir = testsupport::buildDir() + "/screenshots";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(engine::render::screenshot(dir + "/" + name + ".png"));
+        EXPECT_FALSE(drawn::screenshot(name).empty());
         EXPECT_TRUE(drawn::frameIsHonest(name));
     }
 

@@ -487,8 +487,7 @@ std::string screenshot(const std::string& name) {
     const std::string dir = testsupport::buildDir() + "/screenshots";
     std::filesystem::create_directories(dir);
     const std::string path = dir + "/" + name + ".png";
-    engine::render::screenshot(path);
-    return path;
+    return engine::render::screenshot(path) ? path : "";
 }
 
 }  // namespace drawn

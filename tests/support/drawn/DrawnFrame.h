@@ -65,7 +65,8 @@ double contrast(const engine::Color& a, const engine::Color& b);
 // The node's path from the stage ("routeList/box/btnClose"); unnamed steps show their type.
 std::string pathOf(const engine::DisplayObject* node);
 
-// Writes the stage to <build>/screenshots/<name>.png and answers the file's path.
+// Writes the stage to <build>/screenshots/<name>.png and answers the file's path ("" when it
+// could not be written).
 std::string screenshot(const std::string& name);
 
 }  // namespace drawn
