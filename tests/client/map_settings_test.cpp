@@ -2,6 +2,8 @@
 // the sound switch, the user centre, the gift-code box with its cool time, and the log upload.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "config/settings.h"
 #include "data/runtimeData.h"
 #include "data/storageData.h"
@@ -277,9 +279,10 @@ TEST_F(MapSettings, the_logs_go_to_the_log_server_without_secrets_in_the_clear) 
         for (const char* secret : {"pw-SECRET", "TOKEN-SECRET", "SESSION-SECRET-123"})
             EXPECT_EQ(content.find(secret), std::string::npos) << r.request["info"] << " holds " << secret;
     }
-    EXPECT_EQ(infos, (std::vector<std::string>{"output;12;" + std::to_string(userModel::data.userID),
-                                                "data;12;" + std::to_string(userModel::data.userID),
-                                                "error;12;" + std::to_string(userModel::data.userID)}));
+    // The three go out together; the server may take them in any order.
+    std::sort(infos.begin(), infos.end());
+    const std::string id = std::to_string(userModel::data.userID);
+    EXPECT_EQ(infos, (std::vector<std::string>{"data;12;" + id, "error;12;" + id, "output;12;" + id}));
     app.advance(300);
     EXPECT_TRUE(app.shows("上传成功！"));
     // The error log is emptied once its own upload went through.

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
+#include "model/userModel.h"
 #include "scene/map/mapView.h"
 #include "support/harness/ServerTables.h"
 #include "ui/module/cusScrollView.h"
@@ -21,6 +22,7 @@ void Map::login(json player) {
     app.loginAs(player);
     harness::loadServerTables();
     serverData::data["map"] = serverData::mapConfig(fixationConfig::data()["9006"]);
+    userModel::initUserData();  // the role's records of every servant, item and wife
     runtimeData::data.canPrint = 1;
 }
 

@@ -217,6 +217,11 @@ void prisonerView::buildStrip() {
     row->x = 375;
     row->y = kStripY;
     const double first = 50;
+    // The content spans every slot, so the current head can stand third from the left.
+    auto span = engine::display::newRect(nullptr, 0, 0, static_cast<double>(slots) * kSlotGap, 150);
+    span->anchorX = span->anchorY = 0;
+    span->alpha = 0;
+    row->insert(span);
     auto line = engine::display::newRect(nullptr, first, 73, static_cast<double>(slots - 1) * kSlotGap, 4);
     line->anchorX = 0;
     line->setFillColor(0.55, 0.45, 0.3);
@@ -301,7 +306,7 @@ void prisonerView::buildFigure() {
     // The taunt, typed one character every 50 ms; it closes on the tick after the last one.
     const auto& lines = tauntLines();
     const std::string line = lines[static_cast<std::size_t>(fix::random(1, static_cast<int64_t>(lines.size())) - 1)];
-    auto bubble = speechBubble(fig.get(), "gTaunt", 0, -300, 420, 80);
+    auto bubble = speechBubble(fig.get(), "gTaunt", 0, -250, 420, 80);
     auto typed = text(bubble.get(), "", -190, 0, 22, 0, "black");
     typed->name = "txtTaunt";
     auto chars = std::make_shared<std::vector<std::string>>();
@@ -505,6 +510,7 @@ void prisonerView::openCard(int64_t position) {
     auto dialog = gUI::openDialog({.parent = root_.get(), .name = "gPrisonerCard", .owner = owner()});
     auto box = gUI::createCommonBox(730, 530);
     dialog->panel->insert(box->root);
+    box->root->x = box->root->y = 0;  // the panel is centred already
     if (auto close = box->root->findPath("btnClose")) dialog->closeOn(close);
     auto g = dialog->panel.get();
     named(engine::display::newImage(g, "assets/image/title/prisoner_card.png", 0, -225), "imgCardTitle");
@@ -519,21 +525,36 @@ void prisonerView::openCard(int64_t position) {
         text(g, piece, -60, y, 26)->name = "txtName";
         y += 40;
     }
-    double rowY = -120;
-    auto row = [&](const std::string& label, const std::string& value, const char* colour, const char* name) {
-        auto l = text(g, label, 20, rowY, 26, 0, "coffee");
-        auto v = fix::newText({.parent = g, .text = value, .width = 320 - l->width(), .fontSize = 26});
+    // The rows on a dark plate of their own, readable over the box's art.
+    ui::newSprite9Image({.path = "assets/image/image9/image4.png",
+                         .width = 340,
+                         .height = 280,
+                         .edge = ui::Edge{20, 20, 20, 20},
+                         .parent = g})
+        ->name = "imgRows";
+    for (const auto& c : g->children())
+        if (c->name == "imgRows") {
+            c->x = 185;
+            c->y = -30;
+        }
+    double rowY = -140;
+    auto row = [&](const std::string& label, const std::string& value, const char* colour, const char* name,
+                   bool ownLine) {
+        auto l = text(g, label, 30, rowY, 24, 0, "lightWhite");
+        const double x = ownLine ? 30 : 30 + l->width();
+        if (ownLine) rowY += 36;
+        auto v = fix::newText({.parent = g, .text = value, .width = 330 - x, .fontSize = 24});
         v->anchorX = 0;
         v->anchorY = 0;
-        v->x = 20 + l->width();
+        v->x = x;
         v->y = rowY - l->height() / 2;
         gColor::setColor(v.get(), colour);
         v->name = name;
-        rowY += std::max(60.0, v->height() + 20);
+        rowY += std::max(50.0, v->height() + 16);
     };
-    row("惩罚消耗：", num(p.needPrestige) + "名望", "coffee", "txtCost");
-    if (!m()->isFinalPosition(position)) row("惩罚上限：", num(p.maxTimes), "coffee", "txtMax");
-    row("有几率获得：", prisonerViewModel::getAwardToStr(p.rewardFormat), "yellow", "txtReward");
+    row("惩罚消耗：", num(p.needPrestige) + "名望", "lightWhite", "txtCost", false);
+    if (!m()->isFinalPosition(position)) row("惩罚上限：", num(p.maxTimes), "lightWhite", "txtMax", false);
+    row("有几率获得：", prisonerViewModel::getAwardToStr(p.rewardFormat), "yellow", "txtReward", true);
 }
 
 void prisonerView::openBroughtIn(int64_t position) {

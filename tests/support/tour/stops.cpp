@@ -108,6 +108,7 @@ void onTheMap(harness::ClientHarness& app) {
                  {"soldier", 34567}, {"map", {"0120101", 12, 1, 0}}, {"tLockScene", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}});
     harness::loadServerTables();
     serverData::data["map"] = serverData::mapConfig(fixationConfig::data()["9006"]);
+    userModel::initUserData();
     userModel::data.isOpenAlliance = 1;
     userModel::data.isOpenCDKey = 1;
     userModel::data.readState = 1;
