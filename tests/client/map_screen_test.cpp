@@ -303,9 +303,21 @@ TEST_F(CityMap, the_mail_dot_follows_unread_mail_and_other_little_buttons_name_t
     ASSERT_TRUE(app.tap("gLittleBtns/gSetting/imgBtn"));
     app.advance(300);
     EXPECT_TRUE(app.find("gSettingBox"));
+    app.tap("gSettingBox/imgClose");
+    app.advance(400);
+    // The mail read meanwhile: closing the overlay redraws the bar and the buttons in place.
     userModel::data.readState = 0;
-    map.open();
+    userModel::data.money = 4321;
+    map.view()->onMailClosed();
     EXPECT_FALSE(visible("gLittleBtns/gMail/imgRed"));
+    EXPECT_EQ(app.text("map/gTop/gResource/money/txtValue"), "4321");
+    EXPECT_EQ(map.current(), "scene.map.mapView");
+    // Redrawn buttons keep one handler: a tap opens one settings popup.
+    ASSERT_TRUE(app.tap("gLittleBtns/gSetting/imgBtn"));
+    app.advance(400);
+    int boxes = 0;
+    for (const auto& c : map.view()->view()->children()) boxes += c->name == "gSettingBox";
+    EXPECT_EQ(boxes, 1);
 }
 
 TEST_F(CityMap, clouds_drift_while_the_map_stands_and_their_frame_work_ends_with_it) {

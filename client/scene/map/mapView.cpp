@@ -262,10 +262,7 @@ void mapView::refreshLittleBtns() {
                 createSetting();
             } else if (name == "gMail") {
                 engine::composer::Params params;
-                params.callbacks["refresh"] = owned([this] {
-                    refreshTopMsg();
-                    refreshLittleBtns();
-                });
+                params.callbacks["refresh"] = owned([this] { onMailClosed(); });
                 gFunc::gotoScene("home.mailView", {.params = std::move(params)});
             } else {
                 gUI::toast(name);
@@ -273,6 +270,11 @@ void mapView::refreshLittleBtns() {
         }));
     });
     nodes.imgMailRed->isVisible = userModel::data.readState > 0;
+}
+
+void mapView::onMailClosed() {
+    refreshTopMsg();
+    refreshLittleBtns();
 }
 
 void mapView::buildClouds(const std::shared_ptr<engine::Group>& layer) {

@@ -48,6 +48,9 @@ class mapView : public LayoutScreen<mapNodes> {
     void createService();
     std::shared_ptr<engine::Group> createCDKeyBox();
 
+    // What the mail overlay's close runs: the top bar and the little buttons drawn again.
+    void onMailClosed();
+
     // Redraws the name, influence and resources of the top bar.
     std::function<void()> refreshTopMsg = [] {};
 
