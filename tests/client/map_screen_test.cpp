@@ -155,6 +155,31 @@ TEST_F(CityMap, every_building_opens_by_its_own_rule) {
     }
 }
 
+TEST_F(CityMap, buildings_without_a_rule_open_their_screens_at_once) {
+    struct Case {
+        int slot;
+        double x, y;
+        std::string scene;
+    };
+    // Not built yet: navigation writes the name and the player stays on the map.
+    const Case cases[] = {{2, 1145, 1005, "scene.map.fightView"},  {3, 400, 700, "scene.map.rankView"},
+                          {6, 1430, 1055, "scene.map.raidView"},   {7, 1025, 925, "scene.map.collegeView"},
+                          {10, 1310, 580, "scene.map.palaceView"}, {1, 820, 1050, "scene.home.homeView"}};
+    map.enter();
+    for (const auto& c : cases) {
+        SCOPED_TRACE("slot " + std::to_string(c.slot));
+        ASSERT_EQ(map.current(), "scene.map.mapView");
+        map.view()->city()->setViewPosition(375 - c.x, 0);
+        app.advance(20);
+        EXPECT_FALSE(labelIsGrey(c.slot));
+        map.tapCity(c.x, c.y);
+        map.until([&] { return map.output().find(c.scene) != std::string::npos || map.current() == c.scene; }, 2000);
+        EXPECT_TRUE(map.output().find(c.scene) != std::string::npos || map.current() == c.scene);
+    }
+    // The mansion is the home hub.
+    EXPECT_EQ(map.current(), "scene.home.homeView");
+}
+
 TEST_F(CityMap, server_switches_remove_their_buildings_and_a_missing_model_counts_as_open) {
     struct Case {
         int* field;
@@ -189,12 +214,14 @@ TEST_F(CityMap, the_invasion_look_shows_only_when_entered_strictly_inside_a_wind
                           {14 * 3600, false},      {20 * 3600 + 1, true}, {22 * 3600, false},
                           {3 * 3600, false}};
     for (const auto& c : cases) {
+        gFunc::gotoScene("home.homeView");
+        map.until([&] { return map.current() == "scene.home.homeView"; });
+        // The look is decided when the map is built: at this very second.
         const int64_t day = timelib::get24Sec() - 86400;
         timelib::setCurTime(day + c.secondsIntoDay);
         EXPECT_EQ(scene::map::mapViewModel::isOpenRaid(), c.look) << c.secondsIntoDay;
-        gFunc::gotoScene("home.homeView");
-        map.until([&] { return map.current() == "scene.home.homeView"; });
-        map.open();
+        gFunc::gotoScene("map.mapView");
+        ASSERT_EQ(map.current(), "scene.map.mapView");
         EXPECT_EQ(app.find("building6/imgRaid") != nullptr, c.look) << c.secondsIntoDay;
         EXPECT_EQ(app.find("building6/spineRaid") != nullptr, c.look) << c.secondsIntoDay;
     }
