@@ -15,6 +15,7 @@
 #include "map_support.h"
 #include "model/userModel.h"
 #include "scene/map/mapView.h"
+#include "scene/map/mapViewModel.h"
 #include "sdks/nativeBridge.h"
 #include "support/drawn/DrawnFrame.h"
 #include "ui/module/inputField.h"
@@ -287,6 +288,44 @@ TEST_F(MapSettings, the_logs_go_to_the_log_server_without_secrets_in_the_clear) 
     EXPECT_TRUE(app.shows("上传成功！"));
     // The error log is emptied once its own upload went through.
     EXPECT_EQ(engine::fs::readFile(app.docs() + "/error.txt").value_or(""), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MapGiftCodeHostile, replies_of_any_shape_give_no_award_and_start_the_cool_time) {
+    const json replies[] = {
+        {{"stat", 1}, {"codeStat", "0"}, {"info", {{2, 1, 0, 5}}}},
+        {{"stat", 1}, {"codeStat", {"abc"}}, {"info", {{2, 1, 0, 5}}}},
+        {{"stat", 1}, {"codeStat", {7}}, {"info", json::object()}},
+        {{"stat", 1}},
+    };
+    for (const auto& reply : replies) {
+        SCOPED_TRACE(reply.dump());
+        harness::ClientHarness app;
+        maptest::Map map{app};
+        app.server().reply("091000", reply);
+        map.login();
+        userModel::data.props[1].propID = 1;
+        scene::map::mapViewModel model;
+        bool done = false;
+        model.reqCDKey({{"code", "X"}}, [&done](const userModel::AwardList&) { done = true; });
+        app.advance(300);
+        EXPECT_FALSE(done);
+        EXPECT_EQ(userModel::data.props[1].number, 0);
+        EXPECT_GT(userModel::sceneData.CDKeyCoolTime, 0);
+        EXPECT_EQ(engine::fs::readFile(app.docs() + "/error.txt").value_or(""), "");
+    }
+    // A missing code goes out as 0; a success is not held back.
+    harness::ClientHarness app;
+    maptest::Map map{app};
+    map.login();
+    scene::map::mapViewModel model;
+    model.reqCDKey(json::object(), {});
+    app.advance(300);
+    ASSERT_EQ(app.server().received("091000").size(), 1u);
+    EXPECT_EQ(app.server().received("091000").at(0)["code"], 0);
 }
 
 }  // namespace

@@ -432,3 +432,41 @@ TEST_F(PrisonScreen, a_head_opens_its_card_with_cost_limit_and_rewards) {
 }
 
 }  // namespace
+
+namespace {
+
+// Replies of another shape than the protocol's: the screen shows what it can and never breaks.
+TEST(PrisonHostile, punish_replies_of_any_shape_leave_a_working_screen) {
+    json deep = json::array();
+    for (int i = 0; i < 300; ++i) deep = json::array({deep});
+    const json replies[] = {
+        {{"stat", 1}, {"info", {"x", json::object(), nullptr, "not a list"}}},
+        {{"stat", 1}, {"info", {210, 99999999999LL, -5, {{1, 2}, "a", {1, 2, 0, 1e300}}}}},
+        {{"stat", 1}, {"info", "text"}},
+        {{"stat", 1}, {"info", {210, 3, 2, deep}}},
+        {{"stat", 1}},
+    };
+    for (const auto& reply : replies) {
+        SCOPED_TRACE(reply.dump().substr(0, 80));
+        harness::ClientHarness app;
+        maptest::Map map{app};
+        app.server().reply("100200", {{"stat", 1}, {"info", {260, 3, 1}}});
+        app.server().reply("100201", reply);
+        map.login({{"map", json::array({"0070101", 7, 1, 0})}});
+        gFunc::gotoScene("map.prisonerView");
+        map.until([&] { return map.current() == "scene.map.prisonerView"; });
+        app.advance(300);
+        engine::input::injectTouch("began", 375, 760, 1);
+        app.advance(20);
+        engine::input::injectTouch("ended", 375, 760, 1);
+        app.advance(5000);
+        EXPECT_EQ(map.current(), "scene.map.prisonerView");
+        EXPECT_FALSE(app.find("punishMask"));
+        EXPECT_EQ(engine::fs::readFile(app.docs() + "/error.txt").value_or(""), "");
+        // Back to the map still works.
+        gFunc::gotoScene("map.mapView");
+        EXPECT_EQ(map.current(), "scene.map.mapView");
+    }
+}
+
+}  // namespace
