@@ -11,6 +11,9 @@
 #include "engine/fs/Fs.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/gDebug.h"
+#include "engine/input/Input.h"
+#include "gamelib/gFunc.h"
+#include "gamelib/gUI_celebrate.h"
 #include "gamelib/gMusic.h"
 #include "map_support.h"
 #include "model/userModel.h"
@@ -241,6 +244,42 @@ TEST_F(MapSettings, a_pack_with_a_wife_unlocks_her_and_shows_her_arrival) {
     ASSERT_FALSE(drawn::screenshot("map_cdkey_wife").empty());
     // Her kind-4 entry changed nothing before the unlock; the item came.
     EXPECT_EQ(userModel::data.props[1].number, 2);
+}
+
+TEST_F(MapSettings, a_wife_comes_at_once_and_a_servant_of_the_pack_at_the_next_visit_of_the_map) {
+    app.server().reply("091000", {{"stat", 1}, {"codeStat", {0}}, {"info", {{4, 3, 1, 10}, {3, 5, 17, 1}}}});
+    openCDKeyBox();
+    userModel::data.wives[3].isLock = 1;
+    userModel::data.servants[5].isLock = 1;
+    const int64_t favor = userModel::data.wives[3].favor;
+    redeem("PACK");
+    EXPECT_EQ(userModel::data.wives[3].isLock, 0);
+    EXPECT_EQ(userModel::data.wives[3].favor, favor);  // applied while she was still locked
+    EXPECT_TRUE(app.find("wifeArrival"));
+    EXPECT_EQ(userModel::data.servants[5].isLock, 0);
+    EXPECT_FALSE(gUI::isUnLockShowRunning());
+    const auto& queued = userModel::data.unLockServantList;
+    EXPECT_NE(std::find(queued.begin(), queued.end(), 5), queued.end());
+    // The next visit of the map presents him.
+    gFunc::gotoScene("default.storyView");
+    app.advance(600);
+    EXPECT_FALSE(gUI::isUnLockShowRunning());
+    map.open();
+    EXPECT_TRUE(gUI::isUnLockShowRunning());
+}
+
+TEST_F(MapSettings, a_pack_with_two_wives_unlocks_the_last_one_only) {
+    app.server().reply("091000", {{"stat", 1}, {"codeStat", {0}}, {"info", {{4, 3, 1, 10}, {4, 5, 1, 10}}}});
+    openCDKeyBox();
+    userModel::data.wives[3].isLock = 1;
+    userModel::data.wives[5].isLock = 1;
+    const int64_t favor3 = userModel::data.wives[3].favor, favor5 = userModel::data.wives[5].favor;
+    redeem("TWO");
+    EXPECT_EQ(userModel::data.wives[3].isLock, 1);
+    EXPECT_EQ(userModel::data.wives[5].isLock, 0);
+    // Both entries met locked wives: nothing of them was added.
+    EXPECT_EQ(userModel::data.wives[3].favor, favor3);
+    EXPECT_EQ(userModel::data.wives[5].favor, favor5);
 }
 
 TEST_F(MapSettings, a_wife_pack_naming_no_record_or_a_hostile_id_unlocks_nobody) {
