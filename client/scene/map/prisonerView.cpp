@@ -428,24 +428,21 @@ void prisonerView::onPunished(const userModel::AwardList& awards, bool tapHintSh
     fx->y = (figure_ ? figure_->y : kFigureY) - 100;
     const double delay = oneKey ? 500 : 0;
     std::weak_ptr<engine::Group> weakFx = fx;
-    timelib::after(delay, fx, owned([this, weakFx, oneKey] {
+    timelib::after(delay, fx, owned([this, weakFx] {
         auto g = weakFx.lock();
         if (!g) return;
         gMusic::playEffect("prisonerHit");
         auto plank = gUI::createEffectSprite({.name = "plank", .time = 300, .loop = 1, .noRemove = true});
         g->insert(plank);
         plank->name = "plank";
-        if (oneKey) plank->xScale = plank->yScale = 1.5;
         timelib::after(300, g, owned([this, plank] {
             setFigureLook(true);
             engine::transition::to(plank, {.props = {{"alpha", 0}}, .time = 100});
             timelib::after(100, plank, owned([this] { setFigureLook(false); }));
         }));
     }));
-    if (oneKey) {
-        fx->xScale = fx->yScale = 1;
+    if (oneKey)  // the plank's group grows while the hit waits
         engine::transition::to(fx, {.props = {{"xScale", 1.5}, {"yScale", 1.5}, {"y", fx->y - 40}}, .time = 500});
-    }
 
     buildPrestige(tapHintShown);
     const auto merged = gFunc::conbineFormat(awards);
