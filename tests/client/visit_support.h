@@ -27,6 +27,14 @@ inline void loginVisitor(harness::ClientHarness& app, const nlohmann::json& fiel
     app.loginAs(player);
     harness::loadServerTables();
     scene::default_::routeViewModel().roleDataMapping(serverFixture("010102.json"));
+    // The role login's base block is the local server's player; this one's own fields stand.
+    auto& d = userModel::data;
+    d.vipLV = player["vipLV"].get<int64_t>();
+    d.officeLV = player["officeLV"].get<int64_t>();
+    d.gold = player["gold"].get<int64_t>();
+    d.money = player["money"].get<int64_t>();
+    d.food = player["food"].get<int64_t>();
+    d.soldier = player["soldier"].get<int64_t>();
     gGuide::setHadDoneGuideID(gGuide::lastStepID());
     userModel::data.isFindGuide = 1;
     userModel::data.props[54].number = 2;

@@ -414,6 +414,7 @@ void findView::showPlaceIntro(int place) {
         int k = 0;
         for (const auto& r : *rows) {
             ++k;
+            if (!r.is_object()) continue;
             const int64_t wifeID = modelTables::intField(&r, "wifeID").value_or(0);
             if (wifeID == 0 || modelTables::cfgRow("wife", wifeID)) shown.emplace_back(k, &r);
         }
@@ -436,7 +437,8 @@ void findView::showPlaceIntro(int place) {
                                         }});
     list->name = "introList";
     dialog->panel->insert(list);
-    list->y = 20;
+    list->x = -350;
+    list->y = -380;
     auto close = gUI::createCommonButtonNew({.text = "关闭", .width = 160.0, .height = 60.0, .btnType = 117});
     close->name = "btnClose";
     dialog->panel->insert(close);
@@ -562,16 +564,15 @@ void findView::visit() {
                               .aMarry = build.aMarry,
                               .award = outcome.data};
         const int place = build.place;
-        scrollToBuild(place, [this, place, mask, options] {
-            showTouchEffect(place, owned([this, place, mask, options] {
+        scrollToBuild(place, [this, place, mask, options, won = outcome.won()] {
+            showTouchEffect(place, owned([this, place, mask, options, won] {
                 common::cleanGroups(mask);
                 showFindResult(place, options);
+                gMusic::playEffect(won ? "findBeauty" : "findHouse");
+                refreshPoints();
+                refreshTop();
             }));
         });
-        const findViewModel::Outcome shownOutcome{options.fType, options.award};
-        gMusic::playEffect(shownOutcome.won() ? "findBeauty" : "findHouse");
-        refreshPoints();
-        refreshTop();
     }));
 }
 
