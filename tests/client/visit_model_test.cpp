@@ -84,6 +84,20 @@ TEST_F(VisitModel, an_empty_or_unreadable_block_leaves_the_defaults) {
         EXPECT_EQ(fresh->data.autoType, 0) << info;
         EXPECT_EQ(fresh->data.autoLuck, 80) << info;
     }
+    // Hostile sizes are held far inside the int64 range: the counters tick and the prices
+    // saturate without overflowing.
+    constexpr int64_t kBig = std::numeric_limits<int64_t>::max(), kSmall = std::numeric_limits<int64_t>::min();
+    model->mappintBaseInfo({{kBig, kSmall}, {kBig, kBig}, {kBig, -5}, {0, 0}, {80, 2}});
+    EXPECT_EQ(model->data.luck, (gFunc::Point{int64_t{1} << 40, -(int64_t{1} << 40)}));
+    EXPECT_EQ(model->data.dTimes, int64_t{1} << 40);
+    EXPECT_EQ(model->data.lTimes, 0);
+    model->refreshCounters();
+    EXPECT_EQ(model->powerWait(), (int64_t{1} << 40) + 1800 - timelib::getCurTime());
+    EXPECT_EQ(model->getNeedValueOne(), kBig);
+    EXPECT_GT(model->getNeedValue(2).value_or(0), int64_t{1} << 40);
+    EXPECT_FALSE(model->checkCanLook());
+    model->mappintBaseInfo({{kSmall, 0}, {kBig, 0}});
+    EXPECT_EQ(model->getNeedValueOne(), kBig);
     // Numbers as text are numbers; a threshold beyond the range is held within it.
     model->mappintBaseInfo({{"12", "100"}, {1, 2}, {0, 0}, {1, 1}, {"500", "9"}});
     EXPECT_EQ(model->data.luck, (gFunc::Point{12, 100}));

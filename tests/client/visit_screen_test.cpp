@@ -521,6 +521,30 @@ TEST_F(VisitScreen, restoring_stamina_asks_unless_one_key_is_ticked) {
     EXPECT_EQ(app.server().received("160102").size(), 2u);
 }
 
+TEST_F(VisitScreen, unreadable_replies_leave_the_screen_usable) {
+    for (const json& bad : {json("x"), json({nullptr, {"a", "b"}, 7}), json({{1}, {2}, {3}, {4}, {5}})}) {
+        app.server().reply("160100", {{"stat", 1}, {"info", bad}, {"wives", {{"a", 1}, 3}}});
+        gFunc::gotoScene("map.findView");
+        app.advance(400);
+        ASSERT_EQ(engine::composer::getSceneName("current"), "scene.map.findView") << bad;
+        EXPECT_EQ(app.text("gBottom/txtPower"), "00:00:00") << bad;
+        EXPECT_EQ(litFlowers("gBottom/gFlowers"), 0) << bad;
+        EXPECT_TRUE(visible("btnRestore")) << bad;
+    }
+    // A one-key run with nothing readable plays an empty list and clears the street again.
+    userModel::sceneData.isOneFind = true;
+    open(visittest::baseInfo(80, now, 3, now, 0, 0, 500000, 5000000, 80, 2));
+    app.server().reply("160104", {{"stat", 1}, {"reward", {{"x"}, 5}}, {"info", "none"}});
+    app.tap("btnOneKey");
+    app.advance(50);
+    EXPECT_TRUE(visible("gStreetDim"));
+    EXPECT_FALSE(app.find("oneKeyBlock"));
+    app.advance(3500);
+    EXPECT_FALSE(app.find("gOneKeyResult"));
+    EXPECT_FALSE(visible("gStreetDim"));
+    EXPECT_EQ(app.text("gBottom/txtPower"), "3/6");
+}
+
 TEST_F(VisitScreen, the_guide_pages_show_once_and_the_back_button_leaves_the_clouds_behind) {
     userModel::data.isFindGuide = 0;
     open(info(70, 3));

@@ -118,7 +118,7 @@ bool oneKeyOffered() {
 
 void LuckFlowers::refresh() {
     const int64_t l = luck ? luck() : 0;
-    const int64_t on = l <= 0 ? 0 : std::min<int64_t>(10, (l + 9) / 10);
+    const int64_t on = l <= 0 ? 0 : l > 90 ? 10 : (l + 9) / 10;
     for (std::size_t i = 0; i < lit.size(); ++i)
         if (lit[i]) lit[i]->isVisible = static_cast<int64_t>(i) < on;
 }

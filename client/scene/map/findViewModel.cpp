@@ -70,11 +70,18 @@ void baseInfoToRecord(const json& info) {
     if (auto money = num(resources, 2)) userModel::data.money = std::max<int64_t>(0, *money);
 }
 
+// Counts and game times from a reply are held far inside the int64 range, so that no sum or
+// product of the counters can overflow whatever the server sends.
+constexpr int64_t kSane = int64_t{1} << 40;
+int64_t sane(int64_t v) {
+    return std::clamp(v, -kSane, kSane);
+}
+
 std::optional<gFunc::Point> toPoint(const json& pair) {
     auto count = num(pair, 1);
     auto time = num(pair, 2);
     if (!count || !time) return std::nullopt;
-    return gFunc::Point{*count, *time};
+    return gFunc::Point{sane(*count), sane(*time)};
 }
 
 const std::array<std::string, 5> kGreetings = {"客气地对你点了点头", "回头对你微微一笑", "对你产生了好感",
@@ -93,6 +100,7 @@ std::optional<findViewModel::Build> buildOf(const json* row) {
 // Sum of prices of n reliefs from `first` in steps of kReliefStep, saturated.
 int64_t reliefTotal(__int128 n, __int128 first) {
     if (n <= 0) return 0;
+    if (n > kSane) return kMaxInt64;
     const __int128 total = n * first + static_cast<__int128>(findViewModel::kReliefStep) * n * (n - 1) / 2;
     return total > kMaxInt64 ? kMaxInt64 : static_cast<int64_t>(total);
 }
@@ -160,8 +168,8 @@ void findViewModel::mappintBaseInfo(const json& info) {
     if (auto p = toPoint(at(info, 1))) data.luck = p;
     if (auto p = toPoint(at(info, 2))) data.power = p;
     const json& times = at(info, 3);
-    if (auto v = num(times, 1)) data.dTimes = std::max<int64_t>(0, *v);
-    if (auto v = num(times, 2)) data.lTimes = std::max<int64_t>(0, *v);
+    if (auto v = num(times, 1)) data.dTimes = std::clamp<int64_t>(*v, 0, kSane);
+    if (auto v = num(times, 2)) data.lTimes = std::clamp<int64_t>(*v, 0, kSane);
     const auto& kept = userModel::sceneData.findData;
     const json& autoBlock = at(info, 5);
     if (kept.autoLuck != -1)
@@ -186,8 +194,8 @@ void findViewModel::refreshCounters() {
 
 int64_t findViewModel::powerWait() const {
     if (!data.power) return 0;
-    const int64_t due = data.power->lastTime + data.physicsCoolTime - timelib::getCurTime();
-    return std::max<int64_t>(0, due);
+    const __int128 due = static_cast<__int128>(data.power->lastTime) + data.physicsCoolTime - timelib::getCurTime();
+    return static_cast<int64_t>(std::clamp<__int128>(due, 0, kMaxInt64));
 }
 
 bool findViewModel::checkCanLook() const {
@@ -195,14 +203,11 @@ bool findViewModel::checkCanLook() const {
         gUI::toast("运势小于2，无法寻访");
         return false;
     }
-    return coversRelief(data.autoType, kReliefStep * (1 + data.dTimes));
+    return coversRelief(data.autoType, reliefTotal(1, static_cast<__int128>(kReliefStep) * (1 + data.dTimes)));
 }
 
 std::optional<int64_t> findViewModel::getNeedValue(std::optional<int> kind) {
-    if (kind != kIngots) {
-        const __int128 price = static_cast<__int128>(kReliefStep) * (1 + static_cast<__int128>(data.dTimes));
-        return price > kMaxInt64 ? kMaxInt64 : static_cast<int64_t>(price);
-    }
+    if (kind != kIngots) return reliefTotal(1, static_cast<__int128>(kReliefStep) * (1 + data.dTimes));
     if (data.luck && data.luck->count < 0) data.luck->count = 0;
     const int64_t l = luck();
     for (const json* row : modelTables::cfgRows("findLuckGold")) {
@@ -293,7 +298,7 @@ void findViewModel::reqProp(std::function<void(const gNet::Reply&)> done) {
     auto finish = bind([this, done](const gNet::Reply& reply) {
         if (auto count = num(at(member(reply, "info"), 2), 1)) {
             const int64_t time = data.power ? data.power->lastTime : timelib::getCurTime();
-            data.power = gFunc::Point{*count, time};
+            data.power = gFunc::Point{sane(*count), time};
         }
         if (done) done(reply);
     });
@@ -316,12 +321,12 @@ void findViewModel::reqRelieve(int reliefType, std::function<void(int64_t gained
         const int64_t before = luck();
         // Only the counts move; the times of both pairs stay the client's.
         if (auto v = num(at(info, 1), 1))
-            data.luck = gFunc::Point{*v, data.luck ? data.luck->lastTime : timelib::getCurTime()};
+            data.luck = gFunc::Point{sane(*v), data.luck ? data.luck->lastTime : timelib::getCurTime()};
         if (auto v = num(at(info, 2), 1))
-            data.power = gFunc::Point{*v, data.power ? data.power->lastTime : timelib::getCurTime()};
+            data.power = gFunc::Point{sane(*v), data.power ? data.power->lastTime : timelib::getCurTime()};
         const json& times = at(info, 3);
-        if (auto v = num(times, 1)) data.dTimes = std::max<int64_t>(0, *v);
-        if (auto v = num(times, 2)) data.lTimes = std::max<int64_t>(0, *v);
+        if (auto v = num(times, 1)) data.dTimes = std::clamp<int64_t>(*v, 0, kSane);
+        if (auto v = num(times, 2)) data.lTimes = std::clamp<int64_t>(*v, 0, kSane);
         if (done) done(luck() - before);
     });
     gNet::call({.data = req,
@@ -341,8 +346,10 @@ void findViewModel::reqOneReward(
     std::function<void(const std::vector<Outcome>&, const std::vector<WifeEntry>&)> done) {
     refreshCounters();
     const int64_t total = getNeedValueOne();
-    if (data.autoType == kAutoNone && luck() - kVisitLuck * power() < 0) {
-        gUI::toast("运势小于" + std::to_string(kVisitLuck * power()) + "，无法一键寻访");
+    const __int128 need = static_cast<__int128>(kVisitLuck) * power();
+    if (data.autoType == kAutoNone && luck() < need) {
+        gUI::toast("运势小于" + std::to_string(static_cast<int64_t>(std::min<__int128>(need, kMaxInt64))) +
+                   "，无法一键寻访");
         return;
     }
     if (!coversRelief(data.autoType, total)) return;
