@@ -228,6 +228,23 @@ TEST_F(VisitModel, a_single_loss_is_applied_as_a_cost_before_the_server_figures_
     EXPECT_EQ(userModel::data.money, 0);
 }
 
+TEST_F(VisitModel, a_reply_that_comes_after_the_screen_has_gone_still_lands_in_the_record) {
+    enter(visittest::baseInfo(70, now, 3, now, 0, 0, 500000, 500000));
+    app.server().reply("160101", {{"stat", 1},
+                                  {"reward", {2, {{1, 1, 0, 700}}}},
+                                  {"info", visittest::baseInfo(68, now, 2, now, 0, 0, 400000, 450000)}});
+    userModel::data.soldier = 100;
+    bool called = false;
+    model->reqReward([&](const gNet::Reply&) { called = true; });
+    model.reset();
+    app.advance(50);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(userModel::data.soldier, 800);
+    EXPECT_EQ(userModel::data.money, 450000);
+    EXPECT_EQ(userModel::data.food, 400000);
+    EXPECT_EQ(userModel::sceneData.findData.autoType, -1);
+}
+
 TEST_F(VisitModel, a_relief_moves_only_the_counts_and_reads_silver_first) {
     enter(visittest::baseInfo(70, now - 100, 2, now - 200, 1, 0));
     app.server().reply("160103", {{"stat", 1},

@@ -144,6 +144,32 @@ TEST_F(VisitScreen, the_street_scrolls_to_a_place_within_its_ends_easing_out) {
     EXPECT_TRUE(app.find("gFindResult"));
 }
 
+TEST_F(VisitScreen, a_building_grows_while_pressed_and_a_drag_scrolls_the_street_instead) {
+    open(info(70, 3));
+    auto body = app.find("build2/imgBuild");
+    ASSERT_TRUE(body);
+    const double rest = body->xScale;
+    EXPECT_NEAR(rest, 3951.0 / 2048, 1e-9);
+    const auto c = body->contentBounds().center();
+    engine::input::injectTouch("began", c.x, c.y);
+    app.advance(20);
+    EXPECT_NEAR(body->xScale, rest + 0.3, 1e-9);
+    engine::input::injectTouch("ended", c.x, c.y);
+    app.advance(400);
+    EXPECT_NEAR(body->xScale, rest, 1e-9);
+    ASSERT_TRUE(app.find("placeIntro"));
+    app.tap("placeIntro/btnClose");
+    app.advance(500);
+    ASSERT_FALSE(app.find("placeIntro"));
+    // A drag of more than 10 points moves the street and opens nothing; the sky keeps 0.7 of the pace.
+    engine::input::drag({c.x, c.y}, {c.x - 300, c.y}, 10);
+    app.advance(200);
+    EXPECT_FALSE(app.find("placeIntro"));
+    const double moved = streetX() + 936;
+    EXPECT_LT(moved, -250);
+    EXPECT_NEAR(app.find("gSky")->x, -3951.0 / 2 - 0.3 * streetX(), 1e-6);
+}
+
 TEST_F(VisitScreen, a_building_opens_its_people_and_a_place_without_people_says_so) {
     open(info(70, 3));
     ASSERT_TRUE(app.tap("build2/imgBuild"));

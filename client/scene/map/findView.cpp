@@ -564,7 +564,7 @@ void findView::visit() {
                               .aMarry = build.aMarry,
                               .award = outcome.data};
         const int place = build.place;
-        scrollToBuild(place, [this, place, mask, options, won = outcome.won()] {
+        scrollToBuild(place, owned([this, place, mask, options, won = outcome.won()] {
             showTouchEffect(place, owned([this, place, mask, options, won] {
                 common::cleanGroups(mask);
                 showFindResult(place, options);
@@ -572,7 +572,7 @@ void findView::visit() {
                 refreshPoints();
                 refreshTop();
             }));
-        });
+        }));
     }));
 }
 
