@@ -509,6 +509,7 @@ TEST_F(VisitScreen, a_second_run_keeps_the_street_dimmed_until_it_ends) {
     app.server().reply("160104", reply);
     app.tap("btnOneKey");
     app.advance(1000);
+    EXPECT_FALSE(app.find("oneKeyBlock"));
     app.tap("btnOneKey");  // no wives: the bar stays usable
     app.advance(2500);
     ASSERT_EQ(app.server().received("160104").size(), 2u);

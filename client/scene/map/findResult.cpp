@@ -120,12 +120,11 @@ void buildCard(const std::shared_ptr<Card>& card, const std::shared_ptr<findView
             figure->y = 360;
         }
         if (name) {
-            auto plate = fix::newImage(figures.get(), "assets/image/find/namePlate.png", 240, -120);
+            fix::newImage(figures.get(), "assets/image/find/namePlate.png", 240, -120);
             name->name = "imgName";
             name->toFront();
             name->x = 240;
             name->y = -120;
-            (void)plate;
         }
         if (!shown) fadeIn(figures, 1000);
     }
@@ -180,8 +179,7 @@ void playEffect(const std::shared_ptr<Card>& card) {
         badge->x = 375;
         badge->y = 667 + 100;
         fix::newImage(badge.get(), "assets/image/tip/tip112.png", -30, 0);
-        auto num = gUI::createNumImg({.num = std::string("+1"), .imgType = 25, .parent = badge.get(), .x = 30});
-        (void)num;
+        gUI::createNumImg({.num = std::string("+1"), .imgType = 25, .parent = badge.get(), .x = 30});
         badge->alpha = 0;
         std::weak_ptr<ui::Group> weak = badge;
         engine::transition::to(badge, {.props = {{"alpha", 1}}, .time = 100});

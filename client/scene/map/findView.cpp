@@ -349,13 +349,12 @@ void findView::createStreet() {
     // Sky and clouds follow the street at 0.7 of its speed.
     street_->_listener = [weakStreet = std::weak_ptr<ui::CusScrollView>(street_),
                           weakSky = std::weak_ptr<engine::Group>(sky), weakClouds = std::weak_ptr<engine::Group>(clouds),
-                          w, h] {
+                          w] {
         auto s = weakStreet.lock();
         if (!s) return;
         const double x = s->getContentPosition().x;
         if (auto g = weakSky.lock()) g->x = -w / 2 - 0.3 * x;
         if (auto g = weakClouds.lock()) g->x = -w / 2 - 0.3 * x;
-        (void)h;
     };
     street_->setViewPosition(kStreetOpen, 0);
 
