@@ -39,17 +39,17 @@ void buildIntroRow(gUI::RowGroup& row, int place, int position, const json& pers
         figure->xScale = figure->yScale = scale;
         figure->y = 20;
     }
-    auto name = label(g, "txtName", modelTables::textField(&person, "name"), 340, 40, 30);
+    auto name = label(g, "txtName", modelTables::textField(&person, "name"), 335, 30, 30);
     gColor::setColorHex(name.get(), "ffe08a");
-    auto id = label(g, "txtID", modelTables::textField(&person, "ID"), 340, 80, 24);
+    auto id = label(g, "txtID", modelTables::textField(&person, "ID"), 335, 66, 24);
     gColor::setColorHex(id.get(), "f0d8b0");
-    auto intro = fix::newText({.parent = g, .text = modelTables::textField(&person, "intro"), .x = 340, .y = 105,
-                               .width = 350, .fontSize = 24});
+    auto intro = fix::newText({.parent = g, .text = modelTables::textField(&person, "intro"), .x = 335, .y = 88,
+                               .width = 355, .fontSize = 28});
     intro->name = "txtIntro";
     intro->anchorX = 0;
     intro->anchorY = 0;
-    auto event = fix::newText({.parent = g, .text = modelTables::textField(&person, "event"), .x = 340,
-                               .y = 110 + intro->height(), .width = 350, .fontSize = 24});
+    auto event = fix::newText({.parent = g, .text = modelTables::textField(&person, "event"), .x = 335,
+                               .y = 94 + intro->height(), .width = 355, .fontSize = 28});
     event->name = "txtEvent";
     event->anchorX = 0;
     event->anchorY = 0;

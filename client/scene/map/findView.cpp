@@ -425,6 +425,7 @@ void findView::showPlaceIntro(int place) {
     auto dialog = gUI::openDialog({.parent = view().get(), .name = "placeIntro", .maskAlpha = 0.7, .owner = owner()});
     auto box = gUI::createCommonFlowerBox(700, 1000);
     dialog->panel->insert(box);
+    box->x = box->y = 0;
     if (auto t = fix::newImage(dialog->panel.get(), "assets/image/find/title/" + std::to_string(place) + ".png", 0, -460))
         t->name = "imgTitle";
     auto list = gUI::createRowView({.width = 700, .height = 800, .rowHeight = 280,
