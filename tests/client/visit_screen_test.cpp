@@ -96,6 +96,31 @@ TEST_F(VisitScreen, opens_on_the_street_with_both_bars_and_the_counters) {
     EXPECT_TRUE(app.shows("运势低下时，可通过赈灾提高运势"));
 }
 
+TEST_F(VisitScreen, the_relief_button_breathes_and_the_top_bar_leads_to_recharge) {
+    open(info(70, 3));
+    auto relief = app.find("btnRelief");
+    ASSERT_TRUE(relief);
+    const double start = relief->xScale;
+    app.advance(400);
+    EXPECT_LT(relief->xScale, start);
+    app.advance(1200);
+    EXPECT_GT(relief->xScale, 0.8);
+    EXPECT_LT(relief->xScale, 1.0);
+    // A relief refreshes the top bar beneath, each amount as the number formatter writes it.
+    app.server().reply("160103", {{"stat", 1}, {"source", {123456789012, 500000, 3000}},
+                                  {"info", {{72, now}, {3, now}, {1, 0}, {0, 0}, {0, 0}}}});
+    app.tap("btnRelief");
+    app.advance(500);
+    app.tap("row2/btnRelief");
+    app.advance(1200);
+    app.tap("reliefView/btnClose");
+    app.advance(500);
+    EXPECT_EQ(app.text("gTop/gValues/res2/txtNum"), "1234.567亿");
+    ASSERT_TRUE(app.tap("btnRecharge"));
+    app.advance(800);
+    EXPECT_EQ(engine::composer::getSceneName("current"), "scene.home.rechargeView");
+}
+
 TEST_F(VisitScreen, flowers_light_by_tens_of_luck) {
     struct Case {
         int64_t luck;
