@@ -116,6 +116,17 @@ void onTheMap(harness::ClientHarness& app) {
     userModel::data.kefu = {"客服QQ：800012345", "客服电话：400-100-2000", "工作时间：每日 9:00 - 21:00"};
 }
 
+// A role at the office that opens city visits, reached from the city map, guide pages seen.
+void onTheStreet(harness::ClientHarness& app) {
+    withServants(app);
+    userModel::data.officeLV = 6;
+    userModel::data.vipLV = 3;
+    userModel::data.money = 500000;
+    userModel::data.food = 500000;
+    userModel::data.isFindGuide = 1;
+    userModel::sceneData.inHome = false;
+}
+
 }  // namespace
 
 const std::vector<Stop>& stops() {
@@ -143,6 +154,23 @@ const std::vector<Stop>& stops() {
          .act = [](harness::ClientHarness& app) { app.tap("gLittleBtns/gSetting/imgBtn"); },
          .picture = "map.mapView.setting"},
         {.screen = "map.prisonerView", .prepare = onTheMap, .settleMs = 2500},
+        {.screen = "map.findView", .prepare = onTheStreet, .settleMs = 1200},
+        {.screen = "map.findView",
+         .prepare = onTheStreet,
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("btnRelief");
+             app.advance(600);
+         },
+         .picture = "map.findView.relief"},
+        {.screen = "map.findView",
+         .prepare = onTheStreet,
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("btnVisit");
+             app.advance(3500);
+         },
+         .picture = "map.findView.result"},
     };
     return table;
 }
