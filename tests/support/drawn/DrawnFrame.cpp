@@ -125,9 +125,6 @@ Where placement(const DisplayObject& o, const Bounds& b, std::string& why) {
     auto within = [](double lo, double hi, double min, double max) {
         return lo >= min - kSlack && hi <= max + kSlack;
     };
-    // Along an axis that a clipping list scrolls, a node partly scrolled out is cut by the list
-    // itself: checked on the screen only across that axis, and left out once its centre is out.
-    bool partX = false, partY = false;
     for (const DisplayObject* p = o.parent(); p; p = p->parent()) {
         Bounds local;
         if (!p->clipRect(local)) continue;
@@ -136,12 +133,6 @@ Where placement(const DisplayObject& o, const Bounds& b, std::string& why) {
         if ((axes.x && outside(b.xMin, b.xMax, c.xMin, c.xMax)) ||
             (axes.y && outside(b.yMin, b.yMax, c.yMin, c.yMax)))
             return Where::ScrolledAway;
-        const auto mid = b.center();
-        if ((axes.x && !within(b.xMin, b.xMax, c.xMin, c.xMax) && (mid.x < c.xMin || mid.x > c.xMax)) ||
-            (axes.y && !within(b.yMin, b.yMax, c.yMin, c.yMax) && (mid.y < c.yMin || mid.y > c.yMax)))
-            return Where::ScrolledAway;
-        partX = partX || (axes.x && !within(b.xMin, b.xMax, c.xMin, c.xMax));
-        partY = partY || (axes.y && !within(b.yMin, b.yMax, c.yMin, c.yMax));
         if ((!axes.x && !within(b.xMin, b.xMax, c.xMin, c.xMax)) ||
             (!axes.y && !within(b.yMin, b.yMax, c.yMin, c.yMax))) {
             std::ostringstream s;
@@ -151,7 +142,7 @@ Where placement(const DisplayObject& o, const Bounds& b, std::string& why) {
             return Where::Fault;
         }
     }
-    if ((!partX && !within(b.xMin, b.xMax, 0, kW)) || (!partY && !within(b.yMin, b.yMax, 0, kH))) {
+    if (!within(b.xMin, b.xMax, 0, kW) || !within(b.yMin, b.yMax, 0, kH)) {
         why = "off the screen";
         return Where::Fault;
     }
