@@ -278,39 +278,13 @@ void mapView::onMailClosed() {
 }
 
 void mapView::buildClouds(const std::shared_ptr<engine::Group>& layer) {
-    auto clouds = engine::display::newGroup(layer.get());
-    clouds->name = "clouds";
-    struct Cloud {
-        std::shared_ptr<engine::Image> img;
-        double speed;
-    };
-    auto state = std::make_shared<std::vector<Cloud>>();
-    const struct {
-        const char* path;
-        double y;
-    } defs[] = {{"assets/image/city/bg/yun1.png", 300}, {"assets/image/city/bg/yun2.png", 520}};
-    for (const auto& d : defs) {
-        auto img = engine::display::newImage(clouds.get(), d.path);
-        if (!img) continue;
-        img->name = "imgCloud";
-        img->alpha = 0.9;
-        img->x = static_cast<double>(fix::random(0, static_cast<int64_t>(kCityWidth / 2)));
-        img->y = d.y;
-        state->push_back({img, static_cast<double>(fix::random(100, 600)) / 1000.0});
-    }
-    // Tied to the cloud group: the frame handler goes with it when the map is left.
-    std::weak_ptr<engine::Group> weakView = view();
-    cloudListener_ = timelib::onFrame(clouds, [state, weakView](const engine::frame::FrameEvent&) {
-        auto v = weakView.lock();
-        if (!v || v->isDead()) return;
-        for (auto& c : *state) {
-            c.img->x += c.speed;
-            if (c.img->x > kCityWidth - 200) {
-                c.img->x = -300 - c.img->width() / 2;
-                c.speed = static_cast<double>(fix::random(200, 1200)) / 1000.0;
-            }
-        }
-    });
+    auto startX = [] { return static_cast<double>(fix::random(0, static_cast<int64_t>(kCityWidth / 2))); };
+    // A cloud past 200 short of the right edge starts again with its right side 300 left of the picture.
+    cloudListener_ = gUI::driftClouds(layer.get(), {.clouds = {{"assets/image/city/bg/yun1.png", {startX(), 300}},
+                                                               {"assets/image/city/bg/yun2.png", {startX(), 520}}},
+                                                    .wrapBeyond = kCityWidth - 200,
+                                                    .restartX = [](double w) { return -300 - w / 2; }})
+                         .listener;
 }
 
 // Tutorial step 9: the steward sends the player to the campaign building, shown at the map's
