@@ -207,8 +207,8 @@ void prisonerView::buildStrip() {
     auto strip = freshGroup(strip_, root_.get(), "gStrip");
     const int64_t n = static_cast<int64_t>(d.hadPrisonerConfig.size());
     const int64_t cur = std::min(d.prisonerID, n);
-    text(strip.get(), "收押犯人：", 80, kStripY - 110, 26, 0)->name = "txtTitle";
-    text(strip.get(), num(cur) + "/" + num(n), 210, kStripY - 110, 26, 0, "deepYellow")->name = "txtCount";
+    text(strip.get(), "收押犯人：", 80, kStripY - 96, 26, 0)->name = "txtTitle";
+    text(strip.get(), num(cur) + "/" + num(n), 210, kStripY - 96, 26, 0, "deepYellow")->name = "txtCount";
 
     const int64_t slots = n + (n < 3 ? 5 : 3);
     auto row = ui::newCusScrollView({.width = 600, .height = 150, .verticalScrollDisabled = true});
