@@ -3,6 +3,7 @@
 // fixtures (devserver/fixtures/<cmd>.json).
 #include <fstream>
 
+#include "data/fixationConfig.h"
 #include "data/runtimeData.h"
 #include "data/serverData.h"
 #include "gamelib/gGuide.h"
@@ -100,6 +101,21 @@ void withChildren(harness::ClientHarness& app) {
     }
 }
 
+// A player some way along the campaign (chapter 12: five prisoners caught, the invasion's
+// windows closed), with every unlock hint seen, the tables the login brought and an unread mail.
+void onTheMap(harness::ClientHarness& app) {
+    app.loginAs({{"nickName", "林大人"}, {"officeLV", 6}, {"vipLV", 3}, {"money", 123456}, {"food", 234567},
+                 {"soldier", 34567}, {"map", {"0120101", 12, 1, 0}}, {"tLockScene", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}});
+    harness::loadServerTables();
+    serverData::data["map"] = serverData::mapConfig(fixationConfig::data()["9006"]);
+    userModel::initUserData();
+    userModel::data.isOpenAlliance = 1;
+    userModel::data.isOpenCDKey = 1;
+    userModel::data.readState = 1;
+    runtimeData::data.isTestAccount = 1;
+    userModel::data.kefu = {"客服QQ：800012345", "客服电话：400-100-2000", "工作时间：每日 9:00 - 21:00"};
+}
+
 // A role at the office that opens city visits, reached from the city map, guide pages seen.
 void onTheStreet(harness::ClientHarness& app) {
     withServants(app);
@@ -131,6 +147,13 @@ const std::vector<Stop>& stops() {
          .act = [](harness::ClientHarness& app) { app.tap("servantGrid/card1"); },
          .picture = "home.servantView.detail"},
         {.screen = "home.childView", .prepare = withChildren, .settleMs = 1000},
+        {.screen = "map.mapView", .prepare = onTheMap, .settleMs = 1000},
+        {.screen = "map.mapView",
+         .prepare = onTheMap,
+         .settleMs = 1000,
+         .act = [](harness::ClientHarness& app) { app.tap("gLittleBtns/gSetting/imgBtn"); },
+         .picture = "map.mapView.setting"},
+        {.screen = "map.prisonerView", .prepare = onTheMap, .settleMs = 2500},
         {.screen = "map.findView", .prepare = onTheStreet, .settleMs = 1200},
         {.screen = "map.findView",
          .prepare = onTheStreet,
