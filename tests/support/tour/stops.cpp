@@ -13,6 +13,7 @@
 #include "support/harness/ServerTables.h"
 #include "support/harness/ClientHarness.h"
 #include "support/tour/Tour.h"
+#include "client/marriage_support.h"
 
 namespace tour {
 
@@ -100,6 +101,13 @@ void withChildren(harness::ClientHarness& app) {
     }
 }
 
+// The children's player with grown children at every marriage status, whom the local server's
+// "150100" fills and whose "150200" announces one wedding.
+void withAdults(harness::ClientHarness& app) {
+    withChildren(app);
+    marriagetest::addAdults();
+}
+
 }  // namespace
 
 const std::vector<Stop>& stops() {
@@ -120,6 +128,16 @@ const std::vector<Stop>& stops() {
          .act = [](harness::ClientHarness& app) { app.tap("servantGrid/card1"); },
          .picture = "home.servantView.detail"},
         {.screen = "home.childView", .prepare = withChildren, .settleMs = 1000},
+        {.screen = "home.marriageView", .prepare = withAdults, .settleMs = 2500, .picture = "home.marriageView.wedding"},
+        {.screen = "home.marriageView",
+         .prepare = withAdults,
+         .settleMs = 2000,
+         .act =
+             [](harness::ClientHarness& app) {
+                 app.tap("wedding1/btnCloseWedding");
+                 app.advance(100);
+                 app.tap("tabUnmarried/btn");
+             }},
     };
     return table;
 }
