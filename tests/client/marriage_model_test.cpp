@@ -156,11 +156,8 @@ TEST_F(MarriageModel, a_proposal_sends_the_typed_number_as_text_or_zero_for_the_
                                 count()));
     app.advance(100);
     ASSERT_EQ(app.server().received("150201").size(), 1u);
-    const auto sent = app.server().received("150201")[0];
-    EXPECT_EQ(sent["goalUserID"], "2147483647");
-    EXPECT_EQ(sent["marryType"], 2);
-    EXPECT_EQ(sent["useType"], 2);
-    EXPECT_EQ(sent["childID"], 114);
+    marriagetest::expectFields(app.server().received("150201")[0],
+                               {{"goalUserID", "2147483647"}, {"marryType", 2}, {"useType", 2}, {"childID", 114}});
     EXPECT_EQ(userModel::data.gold, gold - 100);
     EXPECT_EQ(child(114).status, 2);
     EXPECT_EQ(child(114).requestName, "王大人");
@@ -172,8 +169,7 @@ TEST_F(MarriageModel, a_proposal_sends_the_typed_number_as_text_or_zero_for_the_
                                 count()));
     app.advance(100);
     ASSERT_EQ(app.server().received("150201").size(), 2u);
-    EXPECT_EQ(app.server().received("150201")[1]["goalUserID"], 0);
-    EXPECT_EQ(app.server().received("150201")[1]["marryType"], 1);
+    marriagetest::expectFields(app.server().received("150201")[1], {{"goalUserID", 0}, {"marryType", 1}, {"useType", 1}});
     EXPECT_EQ(userModel::data.props[55].number, items - 1);
     EXPECT_EQ(child(112).status, 1);
     EXPECT_EQ(replies, 2);
@@ -222,9 +218,7 @@ TEST_F(MarriageModel, a_consent_drops_its_candidate_whatever_the_code_and_charge
                                             .costFormat = {1, 4, 0, 100}},
                                            count()));
         app.advance(50);
-        const auto sent = app.server().received("150204").back();
-        EXPECT_EQ(sent["index"], c.index);
-        EXPECT_EQ(sent["requestID"], 5001);
+        marriagetest::expectFields(app.server().received("150204").back(), {{"index", c.index}, {"requestID", 5001}});
         EXPECT_EQ(model->data.tMarryResult.code, c.code);
         EXPECT_EQ(model->data.lookMarryChildInfo.sideInfo.size(), c.candidatesLeft) << c.code;
         if (c.toast) {

@@ -6,7 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "data/serverData.h"
+#include <cmath>
+
 #include "engine/scene/Composer.h"
+#include "engine/time/Clock.h"
 #include "engine/widget/TextField.h"
 #include "gamelib/gFunc.h"
 #include "model/userModel.h"
@@ -77,6 +80,12 @@ class MarriageScreen : public ::testing::Test {
         app.advance(400);
     }
     std::string action() { return app.text("top/btnAction/txtLabel"); }
+    // Taps a wedding show away once it accepts a tap.
+    void closeWedding(const std::string& show) {
+        app.advance(1700);
+        ASSERT_TRUE(app.tap(show + "/btnCloseWedding")) << show;
+        app.advance(100);
+    }
 
     harness::ClientHarness app;
 };
@@ -245,6 +254,348 @@ TEST_F(MarriageScreen, with_no_unmarried_adult_the_tab_leads_to_the_children) {
     ASSERT_TRUE(app.tap("gTab/btnMyChild"));
     app.advance(400);
     EXPECT_EQ(engine::composer::getSceneName("current"), "scene.home.childView");
+}
+
+class MarriageDialogs : public MarriageScreen {
+  protected:
+    void SetUp() override {
+        MarriageScreen::SetUp();
+        app.server().reply("150200", {{"stat", 1}, {"info", {3, 3}}});
+        gFunc::gotoScene("home.marriageView");
+        app.advance(400);
+        ASSERT_EQ(engine::composer::getSceneName("current"), "scene.home.marriageView");
+    }
+    void press(const std::string& path, double ms = 400) {
+        ASSERT_TRUE(app.tap(path)) << path;
+        app.advance(ms);
+    }
+    void proposeDialog(int childID) {
+        select(childID);
+        ASSERT_EQ(action(), "联姻");
+        press("top/btnAction");
+        ASSERT_TRUE(app.find("chooser"));
+        press("chooser/btnPropose");
+        ASSERT_TRUE(app.find("propose"));
+    }
+    std::shared_ptr<engine::widget::TextField> field() {
+        return std::dynamic_pointer_cast<engine::widget::TextField>(app.find("propose/txtNumber"));
+    }
+    void type(const std::string& text) {
+        auto f = field();
+        ASSERT_TRUE(f);
+        f->typeText(text);
+        app.advance(50);
+    }
+    std::string name55() { return userModel::getFormatName({2, 55, 0, 1}); }
+};
+
+TEST_F(MarriageDialogs, a_proposal_to_one_player_checks_the_typed_number_and_then_sends_it_as_typed) {
+    const int64_t gold = userModel::data.gold;
+    proposeDialog(114);
+    EXPECT_EQ(app.text("propose/txtName"), "林九郎");
+    EXPECT_EQ(app.text("propose/txtAttr"), "属性：120");
+    EXPECT_EQ(app.text("propose/txtFather"), "父亲：林大人");
+    ASSERT_TRUE(field());
+    EXPECT_EQ(field()->placeholder(), "输入编号");
+    EXPECT_TRUE(app.find("gModeOne/imgCheck"));
+    EXPECT_FALSE(app.find("gModeAll/imgCheck"));
+    EXPECT_EQ(app.text("propose/cost1/txtCost"), "消耗100" + userModel::getFormatName({1, 4, 0, 100}));
+    EXPECT_EQ(app.text("propose/cost2/txtCost"), "消耗" + name55());
+    EXPECT_EQ(app.text("propose/cost2/txtHave"), "现有数量：3");
+    shot("marriage_propose");
+    for (const char* bad : {"", "abc", "0", "-3", "2147483648"}) {
+        type(bad);
+        press("propose/cost1/btnChoose", 100);
+        EXPECT_TRUE(app.shows("请输入正确玩家编号")) << bad;
+        app.advance(1500);
+    }
+    type("70007");
+    press("propose/cost1/btnChoose", 100);
+    EXPECT_TRUE(app.shows("不能向自己提亲！"));
+    app.advance(1500);
+    EXPECT_TRUE(app.server().received("150201").empty());
+    ASSERT_TRUE(app.find("propose"));
+    EXPECT_EQ(field()->text(), "70007");  // the dialog stays with what was typed
+    type("80001");
+    press("propose/cost1/btnChoose", 100);
+    ASSERT_EQ(app.server().received("150201").size(), 1u);
+    marriagetest::expectFields(app.server().received("150201")[0],
+                               {{"goalUserID", "80001"}, {"marryType", 2}, {"useType", 2}, {"childID", 114}});
+    EXPECT_EQ(userModel::data.gold, gold - 100);
+    EXPECT_EQ(app.text("gProposed/txtWho"), "王大人");
+    EXPECT_EQ(app.text("gProposed/txtTail"), "提亲！");
+    EXPECT_FALSE(app.find("propose"));
+    EXPECT_FALSE(app.find("chooser"));
+    // The panel and the row are redrawn for the proposal.
+    EXPECT_EQ(action(), "终止联姻");
+    EXPECT_EQ(app.text("top/gBubble/txtWho"), "王大人");
+    EXPECT_TRUE(app.find("childList/row" + std::to_string(rowOf(114)) + "/imgIcon"));
+    app.advance(1300);
+    EXPECT_FALSE(app.find("gProposed"));
+}
+
+TEST_F(MarriageDialogs, a_proposal_to_the_whole_server_sends_zero_and_an_item_cost_is_checked) {
+    // Rank 3 with two item costs: three rows.
+    for (auto& row : serverData::data["childIdentity"])
+        if (row["identityID"] == 3) row["marryFormat"] = json::array({{2, 55, 0, 2}, {2, 1, 0, 3}});
+    userModel::data.props[1].number = 5;
+    proposeDialog(112);
+    EXPECT_EQ(app.text("propose/cost1/txtCost"), "消耗300" + userModel::getFormatName({1, 4, 0, 300}));
+    EXPECT_EQ(app.text("propose/cost2/txtCost"), "消耗" + name55());
+    EXPECT_EQ(app.text("propose/cost3/txtCost"), "消耗3" + userModel::getFormatName({2, 1, 0, 3}));
+    EXPECT_EQ(app.text("propose/cost3/txtHave"), "现有数量：5");
+    type("123");
+    press("gModeAll/btnMode", 100);
+    EXPECT_FALSE(field());
+    EXPECT_TRUE(app.find("gModeAll/imgCheck"));
+    press("gModeOne/btnMode", 100);
+    ASSERT_TRUE(field());
+    EXPECT_EQ(field()->text(), "");  // made anew
+    type("456");
+    press("gModeAll/btnMode", 100);
+    userModel::data.props[55].number = 1;
+    press("propose/cost2/btnChoose", 100);
+    EXPECT_TRUE(app.shows(name55() + "数量不足！"));
+    EXPECT_TRUE(app.server().received("150201").empty());
+    app.advance(1500);
+    press("propose/cost3/btnChoose", 100);
+    ASSERT_EQ(app.server().received("150201").size(), 1u);
+    marriagetest::expectFields(app.server().received("150201")[0],
+                               {{"goalUserID", 0}, {"marryType", 1}, {"useType", 1}, {"childID", 112}});
+    EXPECT_EQ(userModel::data.props[1].number, 2);
+    EXPECT_EQ(app.text("gProposed/txtWho"), "全服");
+    EXPECT_EQ(app.text("gProposed/txtTail"), "进行提亲！");
+    EXPECT_EQ(app.text("top/gBubble/txtWho"), "全服");
+}
+
+TEST_F(MarriageDialogs, withdrawing_tells_each_result_and_refunds_or_plays_the_wedding) {
+    const std::string refund200 = "终止成功，已返还 " + gFunc::getAwardToStr({{1, 4, 0, 200}});
+    struct Case {
+        int childID;
+        std::optional<json> reply;
+        std::vector<std::string> dialogs;
+    } cases[] = {
+        {110, std::nullopt, {"本次提亲被拒绝！", refund200}},
+        {111, std::nullopt, {"本次提亲已超时！", "终止成功，已返还 " + gFunc::getAwardToStr({{1, 4, 0, 100}, {2, 55, 0, 1}})}},
+        {108, json{{"stat", 1}, {"info", {0, json::array()}}}, {"请求不存在！"}},
+        {108, std::nullopt, {"终止成功，已返还 " + gFunc::getAwardToStr({{1, 4, 0, 100}})}},
+    };
+    for (const auto& c : cases) {
+        if (c.reply)
+            app.server().reply("150205", *c.reply);
+        else
+            app.server().clearReply("150205");
+        const int64_t gold = userModel::data.gold;
+        select(c.childID);
+        ASSERT_EQ(action(), "终止联姻") << c.childID;
+        press("top/btnAction");
+        EXPECT_TRUE(app.shows("是否终止联姻"));
+        okDialog();
+        for (const auto& text : c.dialogs) {
+            EXPECT_TRUE(app.shows(text)) << c.childID << " " << text;
+            okDialog();
+        }
+        EXPECT_EQ(app.server().received("150205").back()["childID"], c.childID);
+        EXPECT_EQ(app.server().received("150205").back()["requestID"], 6000 + c.childID - 107);
+        const bool refunded = !c.reply;
+        EXPECT_EQ(userModel::data.gold > gold, refunded) << c.childID;
+        // The panel is rebuilt from the record as the reply left it.
+        EXPECT_EQ(action(), refunded ? "联姻" : "终止联姻") << c.childID;
+    }
+}
+
+TEST_F(MarriageDialogs, a_withdrawal_the_other_side_has_accepted_plays_the_wedding_then_the_unmarried_tab) {
+    select(109);
+    press("top/btnAction");
+    okDialog();
+    EXPECT_TRUE(app.shows("亲家已同意，无法终止！"));
+    okDialog();
+    ASSERT_TRUE(app.find("wedding/gShow"));
+    EXPECT_EQ(app.text("wedding/gShow/txtSpouseName"), "冯公子");
+    closeWedding("wedding");
+    EXPECT_FALSE(app.find("wedding"));
+    EXPECT_TRUE(visible("tabUnmarried/imgOver"));
+    EXPECT_EQ(rowOf(109), 0);
+    EXPECT_EQ(child(109).status, 5);
+}
+
+TEST_F(MarriageDialogs, the_candidates_count_down_to_a_free_refresh_and_a_paid_one_costs_exactly_one_hundred) {
+    const json rows = {{1, "王大人", 0, "王小姐", 2, 1, 150, 1, 5001}, {2, "李大人", 0, "李小姐", 2, 1, 180, 2, 5002}};
+    select(114);
+    press("top/btnAction");
+    // From the start of a second, so that the list opens within the same second.
+    app.advance(1000 - std::fmod(engine::clock::msSinceStart(), 1000.0) + 1);
+    app.server().reply("150202", {{"stat", 1}, {"info", {timelib::getCurTime() - 600, rows}}});
+    press("chooser/btnLook", 100);
+    ASSERT_TRUE(app.find("candidates"));
+    EXPECT_TRUE(app.find("chooser"));  // beneath
+    EXPECT_EQ(app.server().received("150202")[0]["childID"], 114);
+    EXPECT_EQ(app.text("candidates/txtCountdown"), "刷新倒计时：00:50:00");
+    EXPECT_EQ(app.text("candidates/cand1/txtName"), "王小姐");
+    EXPECT_EQ(app.text("candidates/cand1/txtFather"), "父亲：王大人");
+    EXPECT_EQ(app.text("candidates/cand2/txtIdentity"), "身份：童生");
+    EXPECT_EQ(app.text("candidates/cand2/txtAttr"), "属性：180");
+    EXPECT_FALSE(app.find("candidates/cand3"));
+    EXPECT_EQ(app.text("candidates/txtName"), "林九郎");
+    shot("marriage_candidates");
+    app.advance(1000);
+    EXPECT_EQ(app.text("candidates/txtCountdown"), "刷新倒计时：00:49:59");
+    const int64_t now = timelib::getCurTime();
+    // 99 ingots: the recharge offer, nothing sent.
+    userModel::data.gold = 99;
+    press("candidates/btnRefresh");
+    EXPECT_TRUE(app.shows("是否消耗"));
+    EXPECT_TRUE(app.shows("进行刷新"));
+    press("gOk");
+    EXPECT_TRUE(app.shows("元宝不足,是否前往充值"));
+    EXPECT_TRUE(app.server().received("150203").empty());
+    press("gCancel/btn");
+    // 100: sent, exactly 100 spent, the count shown anew; the renewal is already due.
+    userModel::data.gold = 100;
+    app.server().reply("150203", {{"stat", 1}, {"info", {now - 4000, json::array({rows[1]})}}, {"gold", 5}});
+    press("candidates/btnRefresh");
+    press("gOk");
+    ASSERT_EQ(app.server().received("150203").size(), 1u);
+    EXPECT_EQ(userModel::data.gold, 0);
+    EXPECT_EQ(app.text("candidates/txtGold"), "0");
+    EXPECT_EQ(app.text("candidates/cand1/txtName"), "李小姐");
+    EXPECT_EQ(app.text("candidates/txtCountdown"), "刷新倒计时：00:00:00");
+    // Free now: asks nothing.
+    app.server().reply("150202", {{"stat", 1}, {"info", {now, json::array()}}});
+    press("candidates/btnRefresh");
+    EXPECT_EQ(app.server().received("150202").size(), 2u);
+    EXPECT_FALSE(app.shows("进行刷新"));
+    EXPECT_EQ(app.text("candidates/txtEmpty"), "暂无招亲对象");
+    press("candidates/box/btnClose");
+    EXPECT_FALSE(app.find("candidates"));
+    EXPECT_TRUE(app.find("chooser"));
+}
+
+TEST_F(MarriageDialogs, consenting_to_candidate_one_sends_index_one_and_ends_with_the_wedding) {
+    select(114);
+    press("top/btnAction");
+    press("chooser/btnLook");
+    press("candidates/cand1/btnMarry");
+    ASSERT_TRUE(app.find("consent"));
+    EXPECT_EQ(app.text("consent/txtTip"), "请选择合适的联姻消耗方式：");
+    EXPECT_EQ(app.text("consent/cost1/txtCost"), "消耗100" + userModel::getFormatName({1, 4, 0, 100}));
+    EXPECT_EQ(app.text("consent/cost2/txtCost"), "消耗" + name55());
+    shot("marriage_consent");
+    const int64_t items = userModel::data.props[55].number;
+    press("consent/cost2/btnChoose", 100);
+    ASSERT_EQ(app.server().received("150204").size(), 1u);
+    marriagetest::expectFields(app.server().received("150204")[0],
+                               {{"index", 1}, {"requestID", 5001}, {"childID", 114}, {"useType", 1}});
+    // Married: the reward (one item 55) and the cost (one item 55) both land.
+    EXPECT_EQ(userModel::data.props[55].number, items);
+    ASSERT_TRUE(app.find("wedding/gShow"));
+    EXPECT_EQ(app.text("wedding/gShow/txtSpouseName"), "王小姐");
+    closeWedding("wedding");
+    EXPECT_FALSE(app.find("wedding"));
+    EXPECT_FALSE(app.find("candidates"));
+    EXPECT_FALSE(app.find("chooser"));
+    EXPECT_TRUE(visible("tabUnmarried/imgOver"));
+    EXPECT_EQ(rowOf(114), 0);
+}
+
+TEST_F(MarriageDialogs, incoming_proposals_are_refused_one_by_one_or_all_and_the_badge_follows) {
+    press("gIncoming/btnIncoming");
+    ASSERT_EQ(app.server().received("150207").size(), 1u);
+    ASSERT_TRUE(app.find("incoming"));
+    EXPECT_EQ(app.text("incoming/row1/txtName"), "周小姐");
+    EXPECT_EQ(app.text("incoming/row1/txtFather"), "父亲：周大人");
+    EXPECT_EQ(app.text("incoming/row1/txtAttr"), "属性：620");
+    EXPECT_EQ(app.text("incoming/row1/txtCost"), "300/");
+    EXPECT_EQ(app.text("incoming/row3/txtCost"), "100/" + name55());
+    EXPECT_TRUE(app.find("incoming/row1/gFrame/imgBody"));
+    shot("marriage_incoming");
+    press("incoming/row2/btnRefuse");
+    EXPECT_EQ(app.server().received("150206")[0]["requestID"], 7002);
+    EXPECT_EQ(app.text("incoming/row2/txtName"), "郑小姐");
+    EXPECT_FALSE(app.find("incoming/row3"));
+    // The badge is redrawn as the list closes.
+    EXPECT_EQ(app.text("gIncoming/gBadge/txtNum"), "3");
+    press("incoming/box/btnClose");
+    EXPECT_FALSE(app.find("incoming"));
+    EXPECT_EQ(app.text("gIncoming/gBadge/txtNum"), "2");
+    app.server().reply("150207", {{"stat", 1}, {"info", {{1, "周大人", 0, "周小姐", 2, 3, 620, 0, 7001}}}});
+    press("gIncoming/btnIncoming");
+    press("incoming/btnRefuseAll");
+    EXPECT_EQ(app.server().received("150206").back()["requestID"], 0);
+    EXPECT_FALSE(app.find("incoming/incomingList"));
+    EXPECT_EQ(app.text("incoming/txtEmpty"), "暂无提亲请求");
+    EXPECT_FALSE(visible("incoming/btnRefuseAll"));
+    press("incoming/box/btnClose");
+    EXPECT_FALSE(app.find("gIncoming/gBadge"));
+    // Nothing to refuse: told, nothing sent.
+    app.server().reply("150207", {{"stat", 1}, {"info", json::array()}});
+    press("gIncoming/btnIncoming");
+    EXPECT_EQ(app.text("incoming/txtEmpty"), "暂无提亲请求");
+    const auto refusals = app.server().received("150206").size();
+    press("incoming/btnRefuseAll", 100);
+    EXPECT_TRUE(app.shows("暂无提亲请求!"));
+    EXPECT_EQ(app.server().received("150206").size(), refusals);
+}
+
+TEST_F(MarriageDialogs, the_picker_offers_free_boys_of_the_girls_rank_in_either_order_and_consents_with_index_zero) {
+    auto another = std::make_shared<childModel::Child>(child(112));
+    another->childID = 116;
+    another->nickName = "林小七";
+    another->force = 100;  // total 520
+    userModel::data.childs[116] = another;
+    press("gIncoming/btnIncoming");
+    press("incoming/row1/btnPick");
+    ASSERT_TRUE(app.find("picker"));
+    EXPECT_EQ(app.text("picker/btnSort/txtLabel"), "属性降序");
+    EXPECT_EQ(app.text("picker/card1/txtName"), "林七郎");
+    EXPECT_EQ(app.text("picker/card2/txtName"), "林小七");
+    EXPECT_FALSE(app.find("picker/card3"));
+    shot("marriage_picker");
+    press("picker/btnSort", 100);
+    EXPECT_EQ(app.text("picker/btnSort/txtLabel"), "属性升序");
+    EXPECT_EQ(app.text("picker/card1/txtName"), "林小七");
+    EXPECT_EQ(app.text("picker/card1/txtAttr"), "属性：520");
+    // Someone else was quicker: told, nothing charged, the main view again with the badge lowered.
+    const int64_t gold = userModel::data.gold;
+    press("picker/card1/btnMarry");
+    press("consent/cost1/btnChoose", 100);
+    marriagetest::expectFields(app.server().received("150204").back(),
+                               {{"index", 0}, {"requestID", 7001}, {"childID", 116}, {"useType", 2}});
+    EXPECT_TRUE(app.shows("对方已与别人联姻"));
+    EXPECT_EQ(userModel::data.gold, gold);
+    EXPECT_FALSE(app.find("picker"));
+    EXPECT_FALSE(app.find("incoming"));
+    EXPECT_EQ(app.text("gIncoming/gBadge/txtNum"), "2");
+    // A boy of rank 2 answers nothing of a girl of rank 3; no match says so.
+    app.server().reply("150207", {{"stat", 1}, {"info", {{1, "吴大人", 0, "吴小姐", 2, 6, 5000, 0, 7009}}}});
+    press("gIncoming/btnIncoming");
+    press("incoming/row1/btnPick");
+    EXPECT_EQ(app.text("picker/txtEmpty"), "无满足要求的子嗣");
+}
+
+TEST_F(MarriageDialogs, other_players_rows_with_hostile_values_draw_without_their_pictures) {
+    app.server().reply("150207", {{"stat", 1},
+                                  {"info", {{1, "<b>坏</b>", 0, "x", "2; rm -rf", "../../7", "9e999", 0, "abc"},
+                                            {1, {{"a", 1}}, 0, 1234567, 7, -1, -5, 0, 1},
+                                            "row",
+                                            json::array()}}});
+    press("gIncoming/btnIncoming");
+    ASSERT_TRUE(app.find("incoming/row1"));
+    EXPECT_EQ(app.text("incoming/row1/txtFather"), "父亲：<b>坏</b>");
+    EXPECT_FALSE(app.find("incoming/row1/gFrame/imgBody"));
+    EXPECT_FALSE(app.find("incoming/row1/imgHonor"));
+    EXPECT_EQ(app.text("incoming/row2/txtName"), "1234567");
+    EXPECT_FALSE(app.find("incoming/row2/gFrame/imgBody"));
+    EXPECT_TRUE(app.find("incoming/row4"));
+    app.server().reply("150202", {{"stat", 1}, {"info", {"soon", {{0, "甲", 0, "乙", 3, 99, "多", "../1", 5}}}}});
+    press("incoming/box/btnClose");
+    select(114);
+    press("top/btnAction");
+    press("chooser/btnLook");
+    EXPECT_EQ(app.text("candidates/cand1/txtIdentity"), "身份：");
+    EXPECT_FALSE(app.find("candidates/cand1/gFrame/imgBody"));
+    EXPECT_EQ(app.text("candidates/txtCountdown"), "刷新倒计时：00:00:00");
+    EXPECT_TRUE(drawn::frameIsHonest("marriage_hostile"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include <gtest/gtest.h>
+
 #include "children_support.h"
 
 namespace marriagetest {
@@ -19,6 +21,11 @@ inline void addAdults() {
         userModel::data.childs[id] = c;
     }
     userModel::data.isHadAdultChild = 1;
+}
+
+// Every field named holds the value given.
+inline void expectFields(const nlohmann::json& sent, const nlohmann::json& fields) {
+    for (const auto& [key, value] : fields.items()) EXPECT_EQ(sent.value(key, nlohmann::json()), value) << key;
 }
 
 inline void loginWithAdults(harness::ClientHarness& app) {

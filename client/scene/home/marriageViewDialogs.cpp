@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/display/Image.h"
+#include "engine/display/Rect.h"
 #include "engine/display/Text.h"
 #include "engine/widget/TextField.h"
 #include "gamelib/fix.h"
@@ -169,8 +170,13 @@ void marriageView::showProposeDialog(int childID, std::function<void()> onSent) 
         }
         if (state->marryType != 2) return;
         label(g.get(), "txtNumberLabel", "编号:", -230, 95, 24);
-        auto field = engine::widget::newTextField(
-            {.parent = g.get(), .x = 10, .y = 95, .width = 240, .height = 44, .placeholder = "输入编号", .fontSize = 20});
+        // A dark plate under the field, so that its grey placeholder reads.
+        auto plate = engine::display::newRect(g.get(), 10, 95, 250, 48);
+        plate->setFillColor(0.18, 0.1, 0.06);
+        plate->name = "imgField";
+        auto field = engine::widget::newTextField({.parent = g.get(), .x = 10, .y = 95, .width = 240, .height = 44,
+                                                   .placeholder = "输入编号", .fontSize = 20,
+                                                   .textColor = {1, 1, 1, 1}, .hasBackground = false});
         field->name = "txtNumber";
         state->field = field;
     });
@@ -261,6 +267,7 @@ void marriageView::showCandidates(int childID) {
 
     struct State {
         bool free = false;
+        engine::timer::TimerId countdown = 0;
     };
     auto state = dialog->keep(std::make_shared<State>());
     auto area = ui::newGroup(p);
@@ -298,6 +305,8 @@ void marriageView::showCandidates(int childID) {
                 });
         }
         // The free-refresh countdown, restarted from the list's renewal time.
+        timelib::cancel(state->countdown);
+        state->countdown = 0;
         state->free = false;
         const int64_t at = m()->freeRefreshAt();
         const auto show = [at](engine::Text& t) {
@@ -310,7 +319,7 @@ void marriageView::showCandidates(int childID) {
             state->free = true;
             return;
         }
-        timelib::every(1000, text, [weakLine, state, at, show](const engine::timer::TimerEvent& e) {
+        state->countdown = timelib::every(1000, text, [weakLine, state, at, show](const engine::timer::TimerEvent& e) {
             auto t = weakLine.lock();
             if (!t) return timelib::cancel(e.id);
             show(*t);
@@ -438,10 +447,10 @@ void marriageView::showChildPicker(int sex, int identityID, int64_t requestID, s
         int order = 0;
     };
     auto state = dialog->keep(std::make_shared<State>());
-    auto sort = button(p, "btnSort", "属性降序", 200, -460);
-    auto scroll = ui::newCusScrollView({.width = 640, .height = 820, .horizontalScrollDisabled = true});
+    auto sort = button(p, "btnSort", "属性降序", 150, -400);
+    auto scroll = ui::newCusScrollView({.width = 640, .height = 760, .horizontalScrollDisabled = true});
     scroll->name = "pickList";
-    scroll->y = 50;
+    scroll->y = 80;
     p->insert(scroll);
     std::weak_ptr<ui::CusScrollView> weakScroll = scroll;
     std::weak_ptr<gUI::CommonButton> weakSort = sort;
@@ -451,12 +460,15 @@ void marriageView::showChildPicker(int sex, int identityID, int64_t requestID, s
         if (!list) return;
         if (auto s = weakSort.lock())
             if (auto t = std::dynamic_pointer_cast<engine::Text>(s->txtLabel)) t->setText(state->order == 0 ? "属性降序" : "属性升序");
-        common::cleanGroups(list, 0);
+        if (auto old = list->findPath("gCards")) old->removeSelf();
+        auto cards = ui::newGroup(nullptr);
+        cards->name = "gCards";
+        list->insert(cards);
         const auto children = marriageViewModel::getNoMarry(state->order, sex, identityID);
-        if (children.empty()) label(list.get(), "txtEmpty", "无满足要求的子嗣", 320, 100, 28, false);
+        if (children.empty()) label(cards.get(), "txtEmpty", "无满足要求的子嗣", 320, 100, 28, false);
         for (std::size_t i = 0; i < children.size(); ++i) {
             const auto* c = children[i];
-            auto card = ui::newGroup(list.get());
+            auto card = ui::newGroup(cards.get());
             card->name = "card" + std::to_string(i + 1);
             card->x = 165 + 310 * static_cast<double>(i % 2);
             card->y = 190 + 380 * static_cast<double>(i / 2);
@@ -465,9 +477,9 @@ void marriageView::showChildPicker(int sex, int identityID, int64_t requestID, s
                 body->name = "imgBody";
             fix::newImage(card.get(), honorPath(c->identityID), -110, -150)->name = "imgHonor";
             label(card.get(), "txtName", c->nickName, 0, 70, 24, false);
-            label(card.get(), "txtAttr", "属性：" + n(c->getTotalAttr()), 0, 105, 22, false);
+            label(card.get(), "txtAttr", "属性：" + n(c->getTotalAttr()), 0, 100, 22, false);
             const int childID = c->childID;
-            button(card.get(), "btnMarry", "联姻", 0, 150, 150)->btn->_onRelease =
+            button(card.get(), "btnMarry", "联姻", 0, 152, 150)->btn->_onRelease =
                 owned([this, childID, requestID, completion](const engine::Event&) {
                     gMusic::playEffect("button");
                     showConsentCost(childID, requestID, 0, completion);
