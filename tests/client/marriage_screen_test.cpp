@@ -368,6 +368,25 @@ TEST_F(MarriageDialogs, a_proposal_to_the_whole_server_sends_zero_and_an_item_co
     EXPECT_EQ(app.text("top/gBubble/txtWho"), "全服");
 }
 
+TEST_F(MarriageDialogs, the_name_on_the_panel_renames_for_ingots_and_redraws_the_panel_and_its_row) {
+    select(112);
+    press("top/btnName");
+    auto field = std::dynamic_pointer_cast<engine::widget::TextField>(app.find("renameDialog/txtName"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "林七郎");
+    EXPECT_TRUE(app.shows("20"));
+    field->typeText("林长青");
+    app.advance(50);
+    press("renameDialog/btnOk", 300);
+    ASSERT_EQ(app.server().received("150101").size(), 1u);
+    marriagetest::expectFields(app.server().received("150101")[0], {{"childID", 112}, {"nickName", "林长青"}});
+    EXPECT_TRUE(app.shows("改名成功！"));
+    EXPECT_FALSE(app.find("renameDialog"));
+    EXPECT_EQ(app.text("top/txtName"), "林长青");
+    EXPECT_EQ(userModel::data.gold, 980);
+    EXPECT_EQ(app.text("childList/row" + std::to_string(rowOf(112)) + "/txtName"), "林长青");
+}
+
 TEST_F(MarriageDialogs, withdrawing_tells_each_result_and_refunds_or_plays_the_wedding) {
     const std::string refund200 = "终止成功，已返还 " + gFunc::getAwardToStr({{1, 4, 0, 200}});
     struct Case {
@@ -581,6 +600,10 @@ TEST_F(MarriageDialogs, other_players_rows_with_hostile_values_draw_without_thei
                                             json::array()}}});
     press("gIncoming/btnIncoming");
     ASSERT_TRUE(app.find("incoming/row1"));
+    // Without a number of its own the row refuses nothing (0 would refuse them all).
+    press("incoming/row1/btnRefuse", 100);
+    EXPECT_TRUE(app.shows("请求不存在！"));
+    EXPECT_TRUE(app.server().received("150206").empty());
     EXPECT_EQ(app.text("incoming/row1/txtFather"), "父亲：<b>坏</b>");
     EXPECT_FALSE(app.find("incoming/row1/gFrame/imgBody"));
     EXPECT_FALSE(app.find("incoming/row1/imgHonor"));

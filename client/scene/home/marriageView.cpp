@@ -49,6 +49,7 @@ engine::Group* marriageView::layer() {
 
 void marriageView::create(const engine::composer::Params& params) {
     m()->mappingEnter(enterData(params));
+    nodes.txtTitle->setText("姻缘祠");
     nodes.btnClose->_onRelease = owned([](const engine::Event&) {
         gMusic::playEffect("button");
         gFunc::gotoScene("home.homeView");
@@ -475,7 +476,10 @@ void marriageView::showWedding(int childID, std::optional<int> number, std::func
         auto close = pressArea(sh.get(), "btnCloseWedding", ui::_W, ui::_H);
         close->x = ui::_W / 2;
         close->y = ui::_H / 2;
-        close->_onRelease = owned([this, number, completion](const engine::Event&) {
+        std::weak_ptr<ui::Button> weakClose = close;
+        close->_onRelease = owned([this, number, completion, weakClose](const engine::Event&) {
+            // One tap ends the show; a show left beneath the next one takes no more.
+            if (auto c = weakClose.lock()) c->removeSelf();
             gMusic::playEffect("button");
             if (number && *number >= static_cast<int>(m()->data.tInformMarryChild.size())) createMainView(2);
             if (completion) completion();

@@ -22,6 +22,7 @@ struct marriageNodes : ui::Nodes {
     ui::Node<ui::Button> btnClose{this, "btnClose"};
     ui::Node<engine::Group> gRule{this, "gRule"};
     ui::Node<engine::Group> gLayer{this, "gLayer"};
+    ui::Node<engine::Text> txtTitle{this, "txtTitle"};
 };
 
 class marriageView : public LayoutScreen<marriageNodes> {

@@ -301,6 +301,7 @@ void marriageView::showCandidates(int childID) {
             button(row.get(), "btnMarry", "联姻", 200, 0, 150)->btn->_onRelease =
                 owned([this, childID, requestID, index](const engine::Event&) {
                     gMusic::playEffect("button");
+                    if (requestID <= 0) return void(gUI::toast("请求不存在！"));
                     showConsentCost(childID, requestID, index, owned([this] { createMainView(1); }));
                 });
         }
@@ -397,10 +398,11 @@ void marriageView::showIncomingProposals(std::function<void()> onClose) {
              label(&row, "txtCost", o.identityID ? marriageViewModel::getCostStr(static_cast<int>(*o.identityID)) : "",
                    190 + fee->width() + 38, 175, 22);
              const int64_t requestID = o.requestID.value_or(0);
-             auto view = row.view;
              button(&row, "btnRefuse", "拒绝", 540, 70, 150)->btn->_onRelease =
                  owned([this, requestID, onClose](const engine::Event&) {
                      gMusic::playEffect("button");
+                     // 0 would refuse every proposal: a row without its own number refuses none.
+                     if (requestID <= 0) return void(gUI::toast("请求不存在！"));
                      m()->reqTurnDownMarry(requestID, owned([this, onClose](const gNet::Reply&) {
                                                auto& count = m()->data.tMarryNum.count;
                                                count = std::max<int64_t>(0, count - 1);
@@ -411,6 +413,7 @@ void marriageView::showIncomingProposals(std::function<void()> onClose) {
              button(&row, "btnPick", "选择孩子", 540, 190, 150)->btn->_onRelease =
                  owned([this, sex, identityID, requestID](const engine::Event&) {
                      gMusic::playEffect("button");
+                     if (requestID <= 0) return void(gUI::toast("请求不存在！"));
                      showChildPicker(sex, identityID, requestID, owned([this] {
                                          auto& count = m()->data.tMarryNum.count;
                                          count = std::max<int64_t>(0, count - 1);
