@@ -80,6 +80,15 @@ class MarriageScreen : public ::testing::Test {
         app.advance(400);
     }
     std::string action() { return app.text("top/btnAction/txtLabel"); }
+    // The wedding of a consent or a withdrawal: the spouse shown, then the unmarried tab without the child.
+    void weddingEndsUnmarried(int childID, const std::string& spouse) {
+        ASSERT_TRUE(app.find("wedding/gShow"));
+        EXPECT_EQ(app.text("wedding/gShow/txtSpouseName"), spouse);
+        closeWedding("wedding");
+        EXPECT_FALSE(app.find("wedding"));
+        EXPECT_TRUE(visible("tabUnmarried/imgOver"));
+        EXPECT_EQ(rowOf(childID), 0);
+    }
     // Taps a wedding show away once it accepts a tap.
     void closeWedding(const std::string& show) {
         app.advance(1700);
@@ -182,6 +191,18 @@ TEST_F(MarriageScreen, the_unmarried_tab_lists_open_proposals_first_and_shows_th
     row(1);
     EXPECT_EQ(app.text("top/txtCountdown"), "(倒计时：72:00:00)");
     EXPECT_EQ(app.text("gIncoming/gBadge/txtNum"), "3");
+    // Where they are drawn: the badge on the button's top right, the panel above the list, the
+    // countdown beside the button and under it.
+    const auto button = drawn::landing(app.find("gIncoming/btnIncoming"));
+    const auto badge = drawn::landing(app.find("gIncoming/gBadge"));
+    EXPECT_GT(badge.xMin, (button.xMin + button.xMax) / 2);
+    EXPECT_LT(badge.yMin, button.yMin);
+    EXPECT_TRUE(drawn::liesInside(app.find("top"), {0, 180, 750, 790}));
+    EXPECT_TRUE(drawn::liesInside(app.find("childList/row1"), {0, 790, 750, 1190}));
+    const auto btn = drawn::landing(app.find("top/btnAction"));
+    const auto line = drawn::landing(app.find("top/txtCountdown"));
+    EXPECT_GT(line.yMin, btn.yMax);
+    EXPECT_LT(line.xMin, btn.xMax);
     shot("marriage_unmarried_tab");
     struct Case {
         int childID;
@@ -429,12 +450,7 @@ TEST_F(MarriageDialogs, a_withdrawal_the_other_side_has_accepted_plays_the_weddi
     okDialog();
     EXPECT_TRUE(app.shows("亲家已同意，无法终止！"));
     okDialog();
-    ASSERT_TRUE(app.find("wedding/gShow"));
-    EXPECT_EQ(app.text("wedding/gShow/txtSpouseName"), "冯公子");
-    closeWedding("wedding");
-    EXPECT_FALSE(app.find("wedding"));
-    EXPECT_TRUE(visible("tabUnmarried/imgOver"));
-    EXPECT_EQ(rowOf(109), 0);
+    weddingEndsUnmarried(109, "冯公子");
     EXPECT_EQ(child(109).status, 5);
 }
 
@@ -507,14 +523,9 @@ TEST_F(MarriageDialogs, consenting_to_candidate_one_sends_index_one_and_ends_wit
                                {{"index", 1}, {"requestID", 5001}, {"childID", 114}, {"useType", 1}});
     // Married: the reward (one item 55) and the cost (one item 55) both land.
     EXPECT_EQ(userModel::data.props[55].number, items);
-    ASSERT_TRUE(app.find("wedding/gShow"));
-    EXPECT_EQ(app.text("wedding/gShow/txtSpouseName"), "王小姐");
-    closeWedding("wedding");
-    EXPECT_FALSE(app.find("wedding"));
+    weddingEndsUnmarried(114, "王小姐");
     EXPECT_FALSE(app.find("candidates"));
     EXPECT_FALSE(app.find("chooser"));
-    EXPECT_TRUE(visible("tabUnmarried/imgOver"));
-    EXPECT_EQ(rowOf(114), 0);
 }
 
 TEST_F(MarriageDialogs, incoming_proposals_are_refused_one_by_one_or_all_and_the_badge_follows) {
@@ -585,6 +596,15 @@ TEST_F(MarriageDialogs, the_picker_offers_free_boys_of_the_girls_rank_in_either_
     EXPECT_FALSE(app.find("picker"));
     EXPECT_FALSE(app.find("incoming"));
     EXPECT_EQ(app.text("gIncoming/gBadge/txtNum"), "2");
+    // A marriage from the incoming list: the wedding, then the unmarried tab with the badge lower again.
+    press("gIncoming/btnIncoming");
+    press("incoming/row1/btnPick");
+    EXPECT_EQ(app.text("picker/card1/txtName"), "林七郎");
+    press("picker/card1/btnMarry");
+    press("consent/cost1/btnChoose", 100);
+    weddingEndsUnmarried(112, "周小姐");
+    EXPECT_EQ(userModel::data.gold, gold - 300);
+    EXPECT_EQ(app.text("gIncoming/gBadge/txtNum"), "2");  // three fetched anew, one answered
     // A boy of rank 2 answers nothing of a girl of rank 3; no match says so.
     app.server().reply("150207", {{"stat", 1}, {"info", {{1, "吴大人", 0, "吴小姐", 2, 6, 5000, 0, 7009}}}});
     press("gIncoming/btnIncoming");
