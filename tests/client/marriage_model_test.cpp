@@ -317,6 +317,18 @@ TEST_F(MarriageModel, hostile_rows_give_no_image_parts_and_no_overflow) {
     EXPECT_EQ(model->expiryOf(child(108)), std::numeric_limits<int64_t>::max());
     model->data.lookMarryChildInfo.downTime = std::numeric_limits<int64_t>::max() - 5;
     EXPECT_EQ(model->freeRefreshAt(), std::numeric_limits<int64_t>::max());
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min(), kMax = std::numeric_limits<int64_t>::max();
+    child(108).requestTime = kMin;
+    model->data.tMarryNum.days = -3;
+    EXPECT_EQ(model->expiryOf(child(108)), kMin);
+    EXPECT_EQ(marriageViewModel::secondsUntil(kMin), kMin);
+    EXPECT_EQ(marriageViewModel::secondsUntil(kMax), kMax - timelib::getCurTime());
+    // What a countdown shows: 0 to a whole lifetime.
+    struct Case {
+        int64_t left, days;
+        double shown;
+    } cases[] = {{kMax, 3, 3 * 86400}, {-5, 3, 0}, {100, -2, 0}, {3600, 3, 3600}, {kMin, kMax, 0}};
+    for (const auto& c : cases) EXPECT_EQ(marriageViewModel::clampLeft(c.left, c.days), c.shown) << c.left;
     // Notices and statuses of the wrong shape are passed over.
     const json odd = {{"notice", {"x", {115}, {"115", {9, "甲"}}}}, {"child", {{108}, "y", {"109", "3"}}}, {"info", "z"}};
     model->mappingEnter(&odd);

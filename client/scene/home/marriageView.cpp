@@ -312,13 +312,13 @@ void marriageView::buildTop(int childID) {
     const auto shown = [days = m()->data.tMarryNum.days](int64_t left) {
         return "(倒计时：" + timelib::format(marriageViewModel::clampLeft(left, days)) + ")";
     };
-    auto line = label(g, "txtCountdown", shown(expiry - timelib::getCurTime()), 560, 690, 24, false);
+    auto line = label(g, "txtCountdown", shown(marriageViewModel::secondsUntil(expiry)), 560, 690, 24, false);
     std::weak_ptr<engine::Text> weak = line;
     std::weak_ptr<engine::Group> weakTop = top_;
     timelib::every(1000, line, owned([childID, expiry, weak, weakTop, shown](const engine::timer::TimerEvent& e) {
         auto text = weak.lock();
         if (!text) return timelib::cancel(e.id);
-        const int64_t left = expiry - timelib::getCurTime();
+        const int64_t left = marriageViewModel::secondsUntil(expiry);
         if (left >= 0) return text->setText(shown(left));
         timelib::cancel(e.id);
         if (auto* child = marriageViewModel::child(childID)) child->status = 4;

@@ -73,7 +73,9 @@ void greenLine(engine::Group* parent, const std::string& lead, const std::string
 
 std::shared_ptr<gUI::Dialog> marriageView::openBox(const std::string& name, double w, double h,
                                                    const std::string& title) {
-    auto dialog = gUI::openDialog({.parent = layer(), .name = name, .maskAlpha = 0.7, .owner = owner()});
+    // The box's close button plays the sound itself.
+    auto dialog =
+        gUI::openDialog({.parent = layer(), .name = name, .maskAlpha = 0.7, .closeSound = "", .owner = owner()});
     std::weak_ptr<gUI::Dialog> weak = dialog;
     auto box = gUI::createRedCommonBoxNew({.width = w, .height = h, .btnClose = [weak] {
                                                if (auto d = weak.lock()) d->close();
@@ -312,11 +314,11 @@ void marriageView::showCandidates(int childID) {
         const int64_t at = m()->freeRefreshAt();
         const auto show = [at](engine::Text& t) {
             // A renewal ahead of our clock is the clocks disagreeing: never more than the wait.
-            const int64_t left = std::clamp<int64_t>(at - timelib::getCurTime(), 0, marriageViewModel::kFreeRefreshAfter);
+            const int64_t left = std::clamp<int64_t>(marriageViewModel::secondsUntil(at), 0, marriageViewModel::kFreeRefreshAfter);
             t.setText("刷新倒计时：" + timelib::format(static_cast<double>(left)));
         };
         show(*text);
-        if (at - timelib::getCurTime() <= 0) {
+        if (marriageViewModel::secondsUntil(at) <= 0) {
             state->free = true;
             return;
         }
@@ -324,7 +326,7 @@ void marriageView::showCandidates(int childID) {
             auto t = weakLine.lock();
             if (!t) return timelib::cancel(e.id);
             show(*t);
-            if (at - timelib::getCurTime() > 0) return;
+            if (marriageViewModel::secondsUntil(at) > 0) return;
             state->free = true;
             timelib::cancel(e.id);
         });
@@ -357,7 +359,8 @@ void marriageView::showCandidates(int childID) {
 
 void marriageView::showIncomingProposals(std::function<void()> onClose) {
     if (auto old = layer()->findPath("incoming")) old->removeSelf();
-    auto dialog = gUI::openDialog({.parent = layer(), .name = "incoming", .maskAlpha = 0.7, .owner = owner()});
+    auto dialog = gUI::openDialog(
+        {.parent = layer(), .name = "incoming", .maskAlpha = 0.7, .closeSound = "", .owner = owner()});
     std::weak_ptr<gUI::Dialog> weak = dialog;
     auto box = gUI::createRedCommonBoxNew({.width = 680, .height = 1100, .btnClose = [weak, onClose] {
                                                if (onClose) onClose();

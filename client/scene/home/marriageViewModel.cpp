@@ -13,6 +13,7 @@
 #include "model/modelTables.h"
 #include "model/userModel.h"
 #include "scene/home/childViewModel.h"
+#include "tools/timelib.h"
 #include "util/numText.h"
 
 namespace scene::home {
@@ -362,6 +363,13 @@ void marriageViewModel::setLight(int index, const std::vector<engine::ObjectPtr>
 
 int64_t marriageViewModel::expiryOf(const childModel::Child& c) const {
     return addSat(c.requestTime, mulSat(data.tMarryNum.days, 86400));
+}
+
+int64_t marriageViewModel::secondsUntil(int64_t at) {
+    int64_t out = 0;
+    if (__builtin_sub_overflow(at, timelib::getCurTime(), &out))
+        return at < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return out;
 }
 
 double marriageViewModel::clampLeft(int64_t left, int64_t days) {

@@ -93,6 +93,8 @@ class marriageViewModel : public SceneModel {
     // What a countdown shows of `left` seconds: never more than a whole lifetime, since a proposal
     // made ahead of our clock is the clocks disagreeing.
     static double clampLeft(int64_t left, int64_t days);
+    // Seconds from now until the game time at, saturated (hostile times never overflow).
+    static int64_t secondsUntil(int64_t at);
     // When the candidates may be renewed for free.
     int64_t freeRefreshAt() const;
     static const nlohmann::json* identityRow(int identityID);
