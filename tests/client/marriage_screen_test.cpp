@@ -7,7 +7,9 @@
 
 #include "data/serverData.h"
 #include <cmath>
+#include <filesystem>
 
+#include "engine/audio/Audio.h"
 #include "engine/scene/Composer.h"
 #include "engine/time/Clock.h"
 #include "engine/widget/TextField.h"
@@ -89,6 +91,13 @@ class MarriageScreen : public ::testing::Test {
         EXPECT_TRUE(visible("tabUnmarried/imgOver"));
         EXPECT_EQ(rowOf(childID), 0);
     }
+    // How often a sound played since the records were last cleared.
+    int plays(const std::string& sound) {
+        int n = 0;
+        for (const auto& r : engine::audio::records())
+            if (r.kind == engine::audio::Record::Kind::Play && std::filesystem::path(r.path).stem() == sound) ++n;
+        return n;
+    }
     // Taps a wedding show away once it accepts a tap.
     void closeWedding(const std::string& show) {
         app.advance(1700);
@@ -101,9 +110,11 @@ class MarriageScreen : public ::testing::Test {
 
 TEST_F(MarriageScreen, the_announced_marriage_plays_its_wedding_credits_its_reward_and_ends_on_the_married_tab) {
     const int64_t items = userModel::data.props[55].number;
+    engine::audio::clearRecords();
     open(false);
     ASSERT_EQ(app.server().received("150200").size(), 1u);
     ASSERT_TRUE(app.find("wedding1/gShow"));
+    EXPECT_EQ(plays("get1"), 1);
     // Rank 2's reward, credited as the show starts.
     EXPECT_EQ(userModel::data.props[55].number, items + 2);
     EXPECT_EQ(app.text("wedding1/gShow/txtName"), "林十娘");
@@ -639,6 +650,32 @@ TEST_F(MarriageDialogs, other_players_rows_with_hostile_values_draw_without_thei
     EXPECT_FALSE(app.find("candidates/cand1/gFrame/imgBody"));
     EXPECT_EQ(app.text("candidates/txtCountdown"), "刷新倒计时：00:00:00");
     EXPECT_TRUE(drawn::frameIsHonest("marriage_hostile"));
+}
+
+TEST_F(MarriageDialogs, buttons_play_their_sound_once_and_the_proposal_choice_none) {
+    struct Step {
+        const char* tap;
+        int buttons;
+    } steps[] = {
+        {"tabMarried/btn", 1}, {"tabUnmarried/btn", 1}, {"gIncoming/btnIncoming", 1}, {"incoming/box/btnClose", 1},
+    };
+    for (const auto& st : steps) {
+        engine::audio::clearRecords();
+        press(st.tap);
+        EXPECT_EQ(plays("button"), st.buttons) << st.tap;
+    }
+    proposeDialog(114);
+    engine::audio::clearRecords();
+    press("propose/cost1/btnChoose", 100);  // refused: no number
+    EXPECT_EQ(plays("button"), 0);
+    engine::audio::clearRecords();
+    press("propose/box/btnClose");
+    EXPECT_EQ(plays("button"), 1);
+    EXPECT_FALSE(app.find("propose"));
+    engine::audio::clearRecords();
+    press("chooser/btnClose");
+    EXPECT_EQ(plays("button"), 1);
+    EXPECT_FALSE(app.find("chooser"));
 }
 
 }  // namespace
