@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Composer.h"
 #include "engine/time/Clock.h"
 #include "engine/widget/TextField.h"
@@ -550,6 +551,14 @@ TEST_F(MarriageDialogs, incoming_proposals_are_refused_one_by_one_or_all_and_the
     EXPECT_EQ(app.text("incoming/row3/txtCost"), "100/" + name55());
     EXPECT_TRUE(app.find("incoming/row1/gFrame/imgBody"));
     shot("marriage_incoming");
+    // A drag that starts on a button scrolls the list and presses nothing.
+    const auto before = drawn::landing(app.find("incoming/row1/txtName"));
+    const auto at = drawn::landing(app.find("incoming/row2/btnRefuse"));
+    engine::input::drag({(at.xMin + at.xMax) / 2, (at.yMin + at.yMax) / 2},
+                        {(at.xMin + at.xMax) / 2, (at.yMin + at.yMax) / 2 - 150}, 10);
+    app.advance(600);
+    EXPECT_LT(drawn::landing(app.find("incoming/row1/txtName")).yMin, before.yMin - 50);
+    EXPECT_TRUE(app.server().received("150206").empty());
     press("incoming/row2/btnRefuse");
     EXPECT_EQ(app.server().received("150206")[0]["requestID"], 7002);
     EXPECT_EQ(app.text("incoming/row2/txtName"), "郑小姐");

@@ -401,7 +401,9 @@ void marriageView::showIncomingProposals(std::function<void()> onClose) {
              label(&row, "txtCost", o.identityID ? marriageViewModel::getCostStr(static_cast<int>(*o.identityID)) : "",
                    190 + fee->width() + 38, 175, 22);
              const int64_t requestID = o.requestID.value_or(0);
-             button(&row, "btnRefuse", "拒绝", 540, 70, 150)->btn->_onRelease =
+             auto refuse = button(&row, "btnRefuse", "拒绝", 540, 70, 150);
+             refuse->btn->view = row.view.lock();  // a drag on it scrolls the list
+             refuse->btn->_onRelease =
                  owned([this, requestID, onClose](const engine::Event&) {
                      gMusic::playEffect("button");
                      // 0 would refuse every proposal: a row without its own number refuses none.
@@ -413,7 +415,9 @@ void marriageView::showIncomingProposals(std::function<void()> onClose) {
                                            }));
                  });
              const int identityID = static_cast<int>(o.identityID.value_or(0));
-             button(&row, "btnPick", "选择孩子", 540, 190, 150)->btn->_onRelease =
+             auto pick = button(&row, "btnPick", "选择孩子", 540, 190, 150);
+             pick->btn->view = row.view.lock();
+             pick->btn->_onRelease =
                  owned([this, sex, identityID, requestID](const engine::Event&) {
                      gMusic::playEffect("button");
                      if (requestID <= 0) return void(gUI::toast("请求不存在！"));
@@ -485,13 +489,12 @@ void marriageView::showChildPicker(int sex, int identityID, int64_t requestID, s
             label(card.get(), "txtName", c->nickName, 0, 70, 24, false);
             label(card.get(), "txtAttr", "属性：" + n(c->getTotalAttr()), 0, 100, 22, false);
             const int childID = c->childID;
-            button(card.get(), "btnMarry", "联姻", 0, 152, 150)->btn->_onRelease =
-                owned([this, childID, requestID, completion](const engine::Event&) {
-                    gMusic::playEffect("button");
-                    showConsentCost(childID, requestID, 0, completion);
-                });
-            auto* b = card->findChild("btnMarry").get();
-            if (auto cb = dynamic_cast<gUI::CommonButton*>(b)) cb->btn->view = list;
+            auto marry = button(card.get(), "btnMarry", "联姻", 0, 152, 150);
+            marry->btn->view = list;
+            marry->btn->_onRelease = owned([this, childID, requestID, completion](const engine::Event&) {
+                gMusic::playEffect("button");
+                showConsentCost(childID, requestID, 0, completion);
+            });
         }
     }));
     dialog->keep(fill);
