@@ -266,6 +266,15 @@ TEST_F(MarriageScreen, a_proposal_counts_down_its_lifetime_and_times_out_on_the_
     EXPECT_EQ(child(108).status, 4);
     EXPECT_EQ(action(), "终止联姻");
     EXPECT_TRUE(app.find("top/gBubble"));  // as it was until a rebuild
+    // An enter reply without a lifetime counts nothing down and times nothing out.
+    app.server().reply("150200", {{"stat", 1}, {"info", {0}}});
+    gFunc::gotoScene("home.marriageView");
+    app.advance(400);
+    select(109);
+    EXPECT_TRUE(app.find("top/gBubble"));
+    EXPECT_FALSE(app.find("top/txtCountdown"));
+    app.advance(2000);
+    EXPECT_EQ(child(109).status, 2);
 }
 
 TEST_F(MarriageScreen, with_no_unmarried_adult_the_tab_leads_to_the_children) {

@@ -307,7 +307,9 @@ void marriageView::buildTop(int childID) {
         if (sound) gMusic::playEffect("button");
         popIn(bubble);
     });
-    // The proposal's countdown; at its end the child's proposal has timed out.
+    // The proposal's countdown; at its end the child's proposal has timed out. Without a
+    // lifetime from the server there is nothing to count: no proposal is timed out for it.
+    if (m()->data.tMarryNum.days <= 0) return;
     const int64_t expiry = m()->expiryOf(*c);
     const auto shown = [days = m()->data.tMarryNum.days](int64_t left) {
         return "(倒计时：" + timelib::format(marriageViewModel::clampLeft(left, days)) + ")";
