@@ -486,13 +486,12 @@ TEST_F(MarriageDialogs, the_candidates_count_down_to_a_free_refresh_and_a_paid_o
     ASSERT_TRUE(app.find("candidates"));
     EXPECT_TRUE(app.find("chooser"));  // beneath
     EXPECT_EQ(app.server().received("150202")[0]["childID"], 114);
-    EXPECT_EQ(app.text("candidates/txtCountdown"), "刷新倒计时：00:50:00");
-    EXPECT_EQ(app.text("candidates/cand1/txtName"), "王小姐");
-    EXPECT_EQ(app.text("candidates/cand1/txtFather"), "父亲：王大人");
-    EXPECT_EQ(app.text("candidates/cand2/txtIdentity"), "身份：童生");
-    EXPECT_EQ(app.text("candidates/cand2/txtAttr"), "属性：180");
+    const std::pair<const char*, const char*> shown[] = {
+        {"txtCountdown", "刷新倒计时：00:50:00"}, {"cand1/txtName", "王小姐"}, {"cand1/txtFather", "父亲：王大人"},
+        {"cand2/txtIdentity", "身份：童生"},     {"cand2/txtAttr", "属性：180"}, {"txtName", "林九郎"},
+        {"txtAttr", "属性：120"},               {"txtFather", "父亲：林大人"}};
+    for (const auto& [path, text] : shown) EXPECT_EQ(app.text(std::string("candidates/") + path), text) << path;
     EXPECT_FALSE(app.find("candidates/cand3"));
-    EXPECT_EQ(app.text("candidates/txtName"), "林九郎");
     shot("marriage_candidates");
     app.advance(1000);
     EXPECT_EQ(app.text("candidates/txtCountdown"), "刷新倒计时：00:49:59");
