@@ -277,6 +277,22 @@ TEST_F(MarriageScreen, a_proposal_counts_down_its_lifetime_and_times_out_on_the_
     EXPECT_EQ(child(109).status, 2);
 }
 
+TEST_F(MarriageScreen, back_leads_to_the_hub_and_the_rules_tell_the_marriage_rule) {
+    open();
+    EXPECT_EQ(app.text("txtTitle"), "姻缘祠");
+    ASSERT_TRUE(app.tap("btnClose"));
+    app.advance(600);
+    EXPECT_EQ(engine::composer::getSceneName("current"), "scene.home.homeView");
+    open();
+    ASSERT_TRUE(app.tap("btnRule"));
+    app.advance(400);
+    std::string all;  // the popup wraps the rule over several lines
+    for (const auto& t : app.allTexts()) all += t;
+    EXPECT_NE(all.find("联姻：成年子嗣可与其他玩家子嗣进行联姻，联姻后获得对方子嗣属性加成（联姻仅限同身份子嗣互相联姻）"),
+              std::string::npos);
+    shot("marriage_rules");
+}
+
 TEST_F(MarriageScreen, with_no_unmarried_adult_the_tab_leads_to_the_children) {
     for (auto& [id, c] : userModel::data.childs)
         if (c->isAdult == 1 && !c->getIsMarriage()) c->isAdult = 0;
