@@ -14,6 +14,7 @@
 #include "support/harness/ServerTables.h"
 #include "support/harness/ClientHarness.h"
 #include "support/tour/Tour.h"
+#include "client/marriage_support.h"
 
 namespace tour {
 
@@ -116,6 +117,13 @@ void onTheMap(harness::ClientHarness& app) {
     userModel::data.kefu = {"客服QQ：800012345", "客服电话：400-100-2000", "工作时间：每日 9:00 - 21:00"};
 }
 
+// The children's player with grown children at every marriage status, whom the local server's
+// "150100" fills and whose "150200" announces one wedding.
+void withAdults(harness::ClientHarness& app) {
+    withChildren(app);
+    marriagetest::addAdults();
+}
+
 // A role at the office that opens city visits, reached from the city map, guide pages seen.
 void onTheStreet(harness::ClientHarness& app) {
     withServants(app);
@@ -154,6 +162,16 @@ const std::vector<Stop>& stops() {
          .act = [](harness::ClientHarness& app) { app.tap("gLittleBtns/gSetting/imgBtn"); },
          .picture = "map.mapView.setting"},
         {.screen = "map.prisonerView", .prepare = onTheMap, .settleMs = 2500},
+        {.screen = "home.marriageView", .prepare = withAdults, .settleMs = 2500, .picture = "home.marriageView.wedding"},
+        {.screen = "home.marriageView",
+         .prepare = withAdults,
+         .settleMs = 2000,
+         .act =
+             [](harness::ClientHarness& app) {
+                 app.tap("wedding1/btnCloseWedding");
+                 app.advance(100);
+                 app.tap("tabUnmarried/btn");
+             }},
         {.screen = "map.findView", .prepare = onTheStreet, .settleMs = 1200},
         {.screen = "map.findView",
          .prepare = onTheStreet,
