@@ -13,6 +13,7 @@
 #include "support/harness/ServerTables.h"
 #include "support/harness/ClientHarness.h"
 #include "support/tour/Tour.h"
+#include "client/academy_support.h"
 
 namespace tour {
 
@@ -120,6 +121,16 @@ const std::vector<Stop>& stops() {
          .act = [](harness::ClientHarness& app) { app.tap("servantGrid/card1"); },
          .picture = "home.servantView.detail"},
         {.screen = "home.childView", .prepare = withChildren, .settleMs = 1000},
+        {.screen = "map.collegeView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app); },
+         .settleMs = 1000},
+        {.screen = "map.academyView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app); },
+         .settleMs = 1000},
+        {.screen = "map.academyView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-ACADEMY-IN"); },
+         .settleMs = 2500,
+         .picture = "map.academyView.room"},
     };
     return table;
 }
