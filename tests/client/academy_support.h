@@ -10,6 +10,7 @@
 
 #include "engine/display/Text.h"
 #include "gamelib/gGuide.h"
+#include "gamelib/gHint.h"
 #include "model/propModel.h"
 #include "model/userModel.h"
 #include "scene/default/routeViewModel.h"
@@ -36,6 +37,10 @@ inline void loginScholar(harness::ClientHarness& app, const std::string& guid = 
     std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/010102.json");
     scene::default_::routeViewModel().roleDataMapping(nlohmann::json::parse(in));
     gGuide::setHadDoneGuideID(gGuide::lastStepID());
+    // Every unlock hint seen already: the hub the tests pass through shows none.
+    userModel::data.tLockScene.clear();
+    for (int64_t id = 1; id <= 11; ++id) userModel::data.tLockScene.push_back(id);
+    gHint::init();
     userModel::data.guid = guid;
     userModel::data.officeLV = officeLV;
     userModel::data.exp = 12000;

@@ -17,39 +17,24 @@
 #include "tools/timelib.h"
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
-#include "academy_support.h"
+#include "academy_screen_support.h"
 
 using nlohmann::json;
 
 namespace {
 
-class CollegeScreen : public ::testing::Test {
+class CollegeScreen : public academytest::StudyScreenTest {
   protected:
     void SetUp() override {
-        academytest::loginScholar(app);
+        StudyScreenTest::SetUp();
         userModel::sceneData.oneKeySwitch.oneKeyCollege = 1;
     }
-    // A fresh second, so that "now" holds for the next few frames.
-    void startOfSecond() {
-        const double ms = engine::clock::msSinceStart();
-        app.advance(1000 - std::fmod(ms, 1000) + 20);
-    }
-    int64_t now() { return timelib::getCurTime(); }
     void seats(const json& tuples) { app.server().reply("040200", {{"stat", 1}, {"info", tuples}}); }
     void open() {
         gFunc::gotoScene("map.collegeView");
         app.advance(300);
         ASSERT_EQ(engine::composer::getSceneName("current"), "scene.map.collegeView");
     }
-    bool visible(const std::string& path) {
-        auto node = app.find(path);
-        return node && node->isVisible;
-    }
-    void shot(const std::string& name) {
-        EXPECT_FALSE(drawn::screenshot(name).empty());
-        EXPECT_TRUE(drawn::frameIsHonest(name));
-    }
-    harness::ClientHarness app;
 };
 
 TEST_F(CollegeScreen, seats_show_studying_finished_and_empty_tiles_two_a_row) {

@@ -91,6 +91,8 @@ void placePlate(engine::Group* desk, const engine::ObjectPtr& figure, double y) 
 
 void academyView::openRoom(const RoomOptions& o) {
     if (room_) room_->removeSelf();
+    // The list stays as it was built, out of sight while a room stands over it.
+    setListShown(false);
     auto room = ui::newGroup(main());
     room->name = "roomView";
     room_ = room;
@@ -111,9 +113,9 @@ void academyView::openRoom(const RoomOptions& o) {
     effLabel->anchorX = 0;
     auto eff = text(g, "txtEffect", "每分钟" + numlib::toText(rate) + "翰林经验", 40 + effLabel->width(), 175, 24, "orange");
     eff->anchorX = 0;
-    auto countLabel = text(g, "txtCountLabel", "    倒计时：", eff->x + eff->width(), 175);
+    auto countLabel = text(g, "txtRoomCountLabel", "    倒计时：", eff->x + eff->width(), 175);
     countLabel->anchorX = 0;
-    auto count = text(g, "txtCount", "", countLabel->x + countLabel->width(), 175, 24, "orange");
+    auto count = text(g, "txtRoomCount", "", countLabel->x + countLabel->width(), 175, 24, "orange");
     count->anchorX = 0;
     const int isHasMap = o.isHasMap;
     gFunc::displayCountdown({.txtObj = count,
@@ -158,8 +160,13 @@ void academyView::openRoom(const RoomOptions& o) {
         if (done) done();
         if (room_) room_->removeSelf();
         room_.reset();
+        setListShown(true);
     }));
     if (o.isCreate == 1) showCreated(g);
+}
+
+void academyView::setListShown(bool shown) {
+    if (auto list = main()->findPath("mainView")) list->isVisible = shown;
 }
 
 engine::ObjectPtr academyView::memberFigure(const Member& mem, bool isOwner) {
@@ -168,7 +175,7 @@ engine::ObjectPtr academyView::memberFigure(const Member& mem, bool isOwner) {
     const bool me = mem.userID == userModel::data.userID;
     const double scale = isOwner ? 0.45 : 0.33;
     const double w = isOwner ? 220 : 160, h = isOwner ? 200 : 150;
-    auto body = upperBody(gUI::createBody(mem.figureID, mem.officeLV, mem.honorID), w, h, scale);
+    auto body = upperBody(userModel::createBody(mem.figureID, mem.officeLV, mem.honorID), w, h, scale);
     body->name = "imgBody";
     g->insert(body);
     auto bubble = ui::newGroup(g.get());
@@ -388,7 +395,7 @@ void academyView::kickAnimation(int desk, std::function<void()> done) {
     copy->x = at.x;
     copy->y = at.y;
     // The member who sat there before the reply: the desks are rebuilt only after the kick.
-    copy->insert(upperBody(gUI::createBody(kickFigure_.first, kickFigure_.second, 0), 160, 150, 0.33));
+    copy->insert(upperBody(userModel::createBody(kickFigure_.first, kickFigure_.second, 0), 160, 150, 0.33));
     copy->xScale = copy->yScale = 0.5;
     std::weak_ptr<ui::Group> weak = copy;
     engine::transition::to(copy, {.props = {{"x", -200}, {"rotation", -360}, {"xScale", 0.6}, {"yScale", 0.6}},
@@ -410,12 +417,12 @@ void academyView::quarrel(const Member& mem, std::function<void()> done) {
     auto* g = show.get();
     text(g, "txtCaption", "官斗信息", 375, 150, 32, "deepYellow");
     const auto& me = userModel::data;
-    auto mine = upperBody(gUI::createBody(me.figureID, me.officeLV, me.honorID), 260, 300, 0.6);
+    auto mine = upperBody(userModel::createBody(me.figureID, me.officeLV, me.honorID), 260, 300, 0.6);
     mine->name = "imgMine";
     g->insert(mine);
     mine->x = 180;
     mine->y = 380;
-    auto theirs = upperBody(gUI::createBody(mem.figureID, mem.officeLV, 0), 260, 300, 0.6);
+    auto theirs = upperBody(userModel::createBody(mem.figureID, mem.officeLV, 0), 260, 300, 0.6);
     theirs->name = "imgTheirs";
     g->insert(theirs);
     theirs->x = 570;
@@ -494,6 +501,7 @@ void academyView::roomEnded(int isHasMap) {
     m()->reqEnter(owned([this, isHasMap](const gNet::Reply*) {
         if (room_) room_->removeSelf();
         room_.reset();
+        setListShown(true);
         if (isHasMap == 1) return showAccount(1);
         createMainView();
     }));

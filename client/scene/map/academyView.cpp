@@ -390,6 +390,7 @@ void academyView::openCreate() {
     auto box = gUI::createCommonBox(600, 520);
     box->root->name = "box";
     p->insert(box->root);
+    box->root->x = box->root->y = 0;
     if (auto close = box->root->findPath("btnClose")) close->isVisible = false;
     const auto line = [p](const std::string& name, const std::string& text, double y, const char* colour = nullptr) {
         auto t = fix::newText({.parent = p, .text = text, .x = -240, .y = y, .fontSize = 24});
@@ -399,6 +400,10 @@ void academyView::openCreate() {
         return t;
     };
     fix::newText({.parent = p, .text = "创建队伍", .y = -235, .fontSize = 30})->name = "txtTitle";
+    // A dark plate under the lines keeps their colours readable on the frame.
+    auto plate = fix::newImageRect(p, art("inner.png"), 530, 280);
+    plate->name = "imgInner";
+    plate->y = -60;
     line("txtHint", "创建人官品越高，学习收益越高", -150, "deepYellow");
     line("txtOffice", "我的官品：" + userModel::getOfficeName(userModel::data.officeLV), -90);
     line("txtGain", "学习收益：每分钟 " + numlib::toText(academyViewModel::getMinuteAward(userModel::data.officeLV)) + " 翰林经验", -30);
@@ -466,6 +471,7 @@ void academyView::openJoin() {
     auto box = gUI::createCommonBox(600, 620);
     box->root->name = "box";
     p->insert(box->root);
+    box->root->x = box->root->y = 0;
     if (auto close = box->root->findPath("btnClose")) dialog->closeOn(close);
     fix::newText({.parent = p, .text = "编号加入", .y = -285, .fontSize = 30})->name = "txtTitle";
     auto inputBg = fix::newImageRect(p, art("inputBg.png"), 420, 60);
@@ -474,6 +480,9 @@ void academyView::openJoin() {
     auto input = ui::newInputField({.width = 400, .height = 50, .y = -190, .holder = "请输入玩家编号", .align = "center", .size = 26});
     input->name = "inputID";
     p->insert(input);
+    auto plate = fix::newImageRect(p, art("inner.png"), 530, 270);
+    plate->name = "imgInner";
+    plate->y = 70;
     auto result = ui::newGroup(p);
     result->name = "gResult";
     auto query = gUI::createCommonButtonNew({.text = "查询", .width = 160.0, .height = 60.0, .btnType = 117, .parent = p});

@@ -60,6 +60,7 @@ class academyView : public LayoutScreen<academyNodes> {
     void afterRob(int desk, const academyViewModel::Member& member);
     void quarrel(const academyViewModel::Member& member, std::function<void()> done);
     void roomEnded(int isHasMap);
+    void setListShown(bool shown);
 
     std::shared_ptr<ui::CusScrollView> list_;
     std::shared_ptr<engine::Group> room_;
