@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -597,6 +598,74 @@ TEST_F(AcademyScreen, a_level_without_its_exp_toasts_and_the_last_level_offers_n
     app.advance(1300);
     EXPECT_FALSE(app.find("btnUp"));
     EXPECT_TRUE(visible("row20/imgRaised"));
+}
+
+TEST_F(AcademyScreen, more_than_six_notices_open_scrolled_to_the_newest_end) {
+    json notices = json::array();
+    for (int k = 1; k <= 9; ++k) notices.push_back({2, "来客" + std::to_string(k), "", ""});
+    app.server().reply("210101", {{"stat", 1}, {"info", {now() + 1800}}, {"teamInfo", {member(0, 20001, "张居正", 9), {}, {}, {}}},
+                                  {"teamNotice", notices}});
+    intoRoom();
+    // Newest first, numbered from 1: the server's last notice heads the list.
+    EXPECT_EQ(app.text("noticeList/notice1"), "1. 来客9 前来入席");
+    EXPECT_EQ(app.text("noticeList/notice9"), "9. 来客1 前来入席");
+    const auto area = app.find("noticeList")->contentBounds();
+    EXPECT_TRUE(drawn::liesInside(app.find("noticeList/notice9"), area));
+    EXPECT_FALSE(drawn::liesInside(app.find("noticeList/notice1"), area));
+}
+
+TEST_F(AcademyScreen, a_study_ending_in_the_players_own_room_rebuilds_the_academy) {
+    startOfSecond();
+    app.server().reply("210100", {{"stat", 1},
+                                  {"info", {501, 3, 650, 0, 3, now() + 2, {0, 0, 0, 0}}},
+                                  {"teamInfo", {member(0, 20001, "张居正", 9), member(1, 90017, "老玩家", 8), {}, {}}},
+                                  {"teamList", rooms(1)}});
+    open();
+    ASSERT_TRUE(app.find("roomView"));
+    app.advance(3100);
+    EXPECT_TRUE(app.shows("学习已结束"));
+    // The server has ended the study and forced nobody off: the list with its settlement.
+    enter(rooms(2), {2, 1250, 210, "严嵩"});
+    app.advance(300);
+    press("gOk/btn");
+    app.advance(600);
+    EXPECT_FALSE(app.find("roomView"));
+    EXPECT_TRUE(visible("room2/btnRoom"));
+    EXPECT_TRUE(app.shows("气焰嚣张一脚将大人踹飞离席"));
+}
+
+TEST_F(AcademyScreen, leaving_in_the_middle_of_a_quarrel_drops_the_rest_of_the_show) {
+    robReply(1, 0);
+    intoRoom();
+    app.tap("desk1/btnRob");
+    app.advance(1000);
+    ASSERT_TRUE(app.find("quarrel"));
+    gFunc::gotoScene("map.collegeView");
+    app.advance(8000);
+    EXPECT_EQ(engine::composer::getSceneName("current"), "scene.map.collegeView");
+    EXPECT_FALSE(app.find("quarrel"));
+    EXPECT_FALSE(app.find("throwShoe"));
+    EXPECT_FALSE(std::filesystem::exists(app.docs() + "/error.txt"));
+}
+
+TEST_F(AcademyScreen, hostile_enter_replies_still_open_a_usable_academy) {
+    const json replies[] = {
+        {{"stat", 1}, {"info", "x"}, {"teamList", {{"a", 1}}}, {"teamInfo", {1, 2, 3}}, {"teamNotice", "z"}},
+        {{"stat", 1},
+         {"info", {0, 9223372036854775807LL, "9e30", -9223372036854775807LL, 0, 0, {"x", -5, "y", {1}}}},
+         {"teamList", {{501, -9223372036854775807LL, {1}, 99, -9223372036854775807LL}, {502, 9223372036854775807LL, "", "7", "9999999999999"}}}},
+        {{"stat", 1}, {"info", {0}}, {"teamList", json::array({json::array({1}), json::array({"2", 3})})}}};
+    for (const auto& reply : replies) {
+        app.server().reply("210100", reply);
+        open();
+        EXPECT_TRUE(app.find("btnCreate")) << reply.dump();
+        app.tap("btnLevels");
+        app.advance(1300);
+        EXPECT_TRUE(app.find("levels")) << reply.dump();
+        gFunc::gotoScene("map.collegeView");
+        app.advance(300);
+    }
+    EXPECT_FALSE(std::filesystem::exists(app.docs() + "/error.txt"));
 }
 
 }  // namespace

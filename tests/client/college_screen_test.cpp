@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -274,6 +275,18 @@ TEST_F(CollegeScreen, back_returns_to_the_hub_it_came_from) {
     app.tap("btnBack");
     app.advance(800);
     EXPECT_EQ(engine::composer::getSceneName("current"), "scene.home.homeView");
+}
+
+TEST_F(CollegeScreen, hostile_seat_tuples_are_skipped_or_held_in_range) {
+    seats(json::array({{1, 99999, 9223372036854775807LL}, {-9223372036854775807LL, 1, 1}, {"2", "3", "-9223372036854775807"},
+                       "x", {9223372036854775807LL, 0, 0}, {3, {1}, {2}}}));
+    open();
+    EXPECT_EQ(app.text("txtSeat"), "当前席位：2/3");
+    EXPECT_TRUE(app.find("seat1/txtCount"));
+    EXPECT_EQ(app.text("seat2/txtDone"), "已完成");
+    EXPECT_TRUE(app.find("seat3/gBubble"));
+    app.advance(2000);
+    EXPECT_FALSE(std::filesystem::exists(app.docs() + "/error.txt"));
 }
 
 }  // namespace

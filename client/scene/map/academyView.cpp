@@ -255,7 +255,7 @@ void academyView::refreshBtn() {
 // ---- Academy levels ----
 
 void academyView::openLevels() {
-    auto dialog = gUI::openDialog({.parent = main(), .name = "levels", .maskAlpha = 0.7, .owner = owner(),
+    auto dialog = gUI::openDialog({.parent = main(), .name = "levels", .maskAlpha = 0.7, .popOut = false, .owner = owner(),
                                    .onClose = owned([this] { refreshBtn(); })});
     auto* p = dialog->panel.get();
     fix::newImage(p, art("panel.png"), 0, 0)->name = "imgPanel";

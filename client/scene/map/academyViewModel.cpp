@@ -16,6 +16,9 @@ namespace {
 using nlohmann::json;
 using namespace studyReply;
 
+// Levels (academy, office) far beyond any table, so that "the next one" is always a number.
+constexpr int64_t kMaxLevel = 1000000;
+
 // Four entries whatever the reply holds: the owner and the three desks; anything but a
 // non-empty list is an empty desk.
 academyViewModel::Members membersOf(const json& list) {
@@ -28,10 +31,10 @@ academyViewModel::Members membersOf(const json& list) {
         m.seat = num(r, 1).value_or(static_cast<int64_t>(i));
         m.userID = num(r, 2).value_or(0);
         m.nickName = text(r, 3);
-        m.figureID = num(r, 4).value_or(1);
-        m.officeLV = num(r, 5).value_or(1);
+        m.figureID = bounded(r, 4, 0, kMaxTime).value_or(1);
+        m.officeLV = bounded(r, 5, 0, kMaxLevel).value_or(1);
         m.exp = num(r, 6).value_or(0);
-        m.honorID = num(r, 7).value_or(0);
+        m.honorID = bounded(r, 7, 0, kMaxTime).value_or(0);
         m.hanlinExp = num(r, 8).value_or(0);
         out[i] = m;
     }
@@ -53,10 +56,10 @@ std::vector<academyViewModel::Room> roomsOf(const json& list) {
         auto id = num(r, 1);
         if (!r.is_array() || !id) continue;
         out.push_back({.teamID = *id,
-                       .officeLV = num(r, 2).value_or(1),
+                       .officeLV = bounded(r, 2, 0, kMaxLevel).value_or(1),
                        .nickName = text(r, 3),
-                       .people = std::clamp<int64_t>(num(r, 4).value_or(1), 1, academyViewModel::kDesks + 1),
-                       .endTime = num(r, 5).value_or(0)});
+                       .people = bounded(r, 4, 1, academyViewModel::kDesks + 1).value_or(1),
+                       .endTime = bounded(r, 5).value_or(0)});
     }
     return out;
 }
@@ -75,14 +78,14 @@ void academyViewModel::mappingEnter(const gNet::Reply* reply) {
     const json& info = member(*reply, "info");
     auto& d = data;
     if (auto v = num(info, 1)) d.myRoomID = *v;
-    if (auto v = num(info, 2)) d.academyLevel = *v;
+    if (auto v = bounded(info, 2, 0, kMaxLevel)) d.academyLevel = *v;
     if (auto v = num(info, 3)) d.academyExp = *v;
-    if (auto v = num(info, 4)) d.coolTime = *v;
+    if (auto v = bounded(info, 4)) d.coolTime = *v;
     if (auto v = num(info, 5)) d.timesLimit = *v;
-    if (auto v = num(info, 6)) d.roomTime = *v;
+    if (auto v = bounded(info, 6)) d.roomTime = *v;
     if (const auto* acc = modelTables::atPosition(info, 7); acc && acc->is_array()) {
         d.accountInfo = {.state = num(*acc, 1).value_or(0),
-                         .time = std::max<int64_t>(num(*acc, 2).value_or(0), 0),
+                         .time = bounded(*acc, 2).value_or(0),
                          .award = num(*acc, 3).value_or(0),
                          .enemyName = text(*acc, 4)};
     }
@@ -102,7 +105,7 @@ void academyViewModel::reqEnterRoom(int64_t teamID, Done done) {
     req["teamID"] = teamID;
     gNet::call({.data = req, .ackFunc = bind([this, done](const gNet::Reply* reply) {
                     if (!reply) return;
-                    if (auto v = num(member(*reply, "info"), 1)) data.roomTime = *v;
+                    if (auto v = bounded(member(*reply, "info"), 1)) data.roomTime = *v;
                     mapRoom(*reply);
                     if (done) done(*reply);
                 })});
@@ -134,7 +137,7 @@ void academyViewModel::reqRobSit(int64_t teamID, int deskIndex, int64_t userID, 
                     const json& info = member(*reply, "info");
                     data.sitSuccess = num(info, 1).value_or(kNoCode);
                     data.sitState = num(info, 3).value_or(kNoCode);
-                    if (auto v = num(info, 4)) data.robCoolTime = *v;
+                    if (auto v = bounded(info, 4)) data.robCoolTime = *v;
                     if (data.sitState == 0 && (data.sitSuccess == 1 || data.sitSuccess == 3)) {
                         data.isInRoom = 1;
                         data.myRoomID = teamID;
@@ -147,7 +150,7 @@ void academyViewModel::reqRobSit(int64_t teamID, int deskIndex, int64_t userID, 
 void academyViewModel::reqCreateRoom(Done done, int costPropID) {
     auto finish = bind([this, done](const gNet::Reply& reply) {
         const json& info = member(reply, "info");
-        if (auto v = num(info, 1)) data.roomTime = *v;
+        if (auto v = bounded(info, 1)) data.roomTime = *v;
         if (const auto* acc = modelTables::atPosition(info, 2); acc && acc->is_array()) {
             data.accountInfo.state = num(*acc, 1).value_or(0);
             data.accountInfo.award = num(*acc, 3).value_or(0);
@@ -181,7 +184,7 @@ void academyViewModel::reqReserch(Done done) {
                     [finish, before](const gNet::Reply* reply) {
                         if (!reply) return;
                         const json& info = member(*reply, "info");
-                        const int64_t level = num(info, 1).value_or(before);
+                        const int64_t level = bounded(info, 1, 0, kMaxLevel).value_or(before);
                         // The servants' book bonus follows the level for the whole login.
                         userModel::initHanlinAdd(level);
                         finish(*reply, level, num(info, 2));
@@ -200,10 +203,10 @@ void academyViewModel::reqInquire(const std::string& userID, Done done) {
                         data.inquireInfo = Inquiry{.state = num(info, 1).value_or(0),
                                                    .teamID = num(info, 2).value_or(0),
                                                    .nickName = text(info, 3),
-                                                   .officeLV = num(info, 4).value_or(1),
-                                                   .people = num(info, 5).value_or(1),
+                                                   .officeLV = bounded(info, 4, 0, kMaxLevel).value_or(1),
+                                                   .people = bounded(info, 5, 0, kDesks + 1).value_or(1),
                                                    .rate = num(info, 6).value_or(0),
-                                                   .endTime = num(info, 7).value_or(0)};
+                                                   .endTime = bounded(info, 7).value_or(0)};
                     }
                     if (done) done(*reply);
                 })});

@@ -19,6 +19,9 @@ namespace {
 using nlohmann::json;
 using namespace studyReply;
 
+// Seat numbers are positions in a short list; anything far beyond is no seat.
+constexpr int64_t kMaxSeats = 10000;
+
 // Whole hours, minutes or seconds rounded up, without overflow on huge values.
 int64_t ceilDiv(int64_t a, int64_t b) {
     return a / b + (a % b != 0 ? 1 : 0);
@@ -38,10 +41,10 @@ void collegeViewModel::mappingEnter(const gNet::Reply* reply) {
     for (const auto& t : info) {
         // A tuple without its seat number is no seat.
         auto id = num(t, 1);
-        if (!t.is_array() || !id) continue;
+        if (!t.is_array() || !id || *id < 1 || *id > kMaxSeats) continue;
         data.seatStatus.push_back({.seatID = *id,
-                                   .servantID = std::max<int64_t>(num(t, 2).value_or(0), 0),
-                                   .endTime = num(t, 3).value_or(0)});
+                                   .servantID = bounded(t, 2, 0, kMaxTime).value_or(0),
+                                   .endTime = bounded(t, 3).value_or(0)});
     }
 }
 
@@ -60,8 +63,8 @@ void collegeViewModel::reqSetServant(int64_t servantID, int64_t seatID, std::fun
                     if (auto* s = seat(seatID)) {
                         const auto* row = getSeatConfig(seatID);
                         s->servantID = servantID;
-                        s->endTime = timelib::getCurTime() +
-                                     std::max<int64_t>(modelTables::intField(row, "seconds").value_or(0), 0);
+                        const auto seconds = modelTables::intField(row, "seconds").value_or(0);
+                        s->endTime = timelib::getCurTime() + std::clamp<int64_t>(seconds, 0, kMaxTime);
                     }
                     if (done) done();
                 })});
@@ -121,7 +124,7 @@ void collegeViewModel::reqOneGetReward(std::function<void(const std::vector<Coll
                         const json& info = member(*reply, "info");
                         for (const auto& e : info.is_array() ? info : json::array()) {
                             auto id = num(e, 1);
-                            if (!e.is_array() || !id) continue;
+                            if (!e.is_array() || !id || *id < 1 || *id > kMaxSeats) continue;
                             const auto* mir = modelTables::atPosition(e, 3);
                             Collected c{.seatID = *id,
                                         .award = userModel::toAwardList(e.size() >= 2 ? e[1] : json()),

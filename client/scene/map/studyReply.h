@@ -22,6 +22,15 @@ inline std::optional<int64_t> num(const nlohmann::json& list, int64_t k) {
     return modelTables::asInt(modelTables::atPosition(list, k));
 }
 
+// Game times and counts from a reply, held where sums with the clock cannot overflow: 0 to
+// about 3000 years of seconds. Absent stays absent.
+inline constexpr int64_t kMaxTime = 100000000000;
+inline std::optional<int64_t> bounded(const nlohmann::json& list, int64_t k, int64_t low = 0, int64_t high = kMaxTime) {
+    auto v = num(list, k);
+    if (v) *v = *v < low ? low : (*v > high ? high : *v);
+    return v;
+}
+
 inline std::string text(const nlohmann::json& list, int64_t k) {
     return modelTables::asText(modelTables::atPosition(list, k));
 }
