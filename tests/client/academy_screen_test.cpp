@@ -122,8 +122,13 @@ TEST_F(AcademyScreen, no_rooms_shows_the_hint_figure_and_one_section) {
     EXPECT_TRUE(app.find("section1"));
     EXPECT_FALSE(app.find("strip1"));
     EXPECT_TRUE(app.find("stripEnd"));
-    EXPECT_TRUE(app.tap("gEmpty/gBubble"));
     shot("academy_empty");
+    // A tap on the bubble pops it in again.
+    EXPECT_TRUE(app.tap("gEmpty/gBubble"));
+    app.advance(20);
+    EXPECT_LT(app.find("gEmpty/gBubble")->xScale, 0.5);
+    app.advance(400);
+    EXPECT_NEAR(app.find("gEmpty/gBubble")->xScale, 1, 0.01);
 }
 
 TEST_F(AcademyScreen, an_ended_room_counts_nothing_and_refuses_a_tap_while_a_running_one_ends_on_screen) {

@@ -419,14 +419,14 @@ void academyView::openCreate() {
     ok->x = -130;
     ok->y = 150;
     std::weak_ptr<gUI::Dialog> weak = dialog;
-    ok->btn->_onRelease = dialog->bind([this, weak](const engine::Event&) {
+    ok->btn->_onRelease = dialog->bind(owned([this, weak](const engine::Event&) {
         gMusic::playEffect("button");
         if (academyViewModel::tokenCount() <= 0) return void(gUI::toast("道具不足！"));
         m()->reqCreateRoom(owned([this, weak](const gNet::Reply&) {
             if (auto d = weak.lock()) d->closeNow();
             openRoom({.teamID = 0, .isHasMap = 1, .isCreate = 1, .back = {}});
         }));
-    });
+    }));
     auto cancel = gUI::createCommonButtonNew({.text = "取消", .width = 180.0, .height = 66.0, .btnType = 117, .parent = p});
     cancel->name = "btnCancel";
     cancel->x = 130;
@@ -444,9 +444,10 @@ void academyView::showCreated(engine::Group* room) {
     panel->name = "panel";
     panel->x = 375;
     panel->y = 600;
+    fix::newImageRect(panel.get(), art("inner.png"), 620, 320)->name = "imgPanel";
     fix::newImage(panel.get(), art("createdTitle.png"), 0, -120)->name = "imgTitle";
     auto t = fix::newText({.parent = panel.get(), .text = "    大人，队伍已经创建成功，快快邀请官场同僚通过编号前来学习吧~",
-                           .width = 560, .fontSize = 26});
+                           .y = -10, .width = 560, .fontSize = 26});
     t->name = "txtCreated";
     gColor::setColor(t, "yellow");
     auto id = fix::newText({.parent = panel.get(), .text = "玩家编号：" + numlib::toText(userModel::data.userID), .y = 90, .fontSize = 28});
@@ -491,7 +492,7 @@ void academyView::openJoin() {
     std::weak_ptr<ui::InputField> weakInput = input;
     std::weak_ptr<ui::Group> weakResult = result;
     std::weak_ptr<gUI::Dialog> weakDialog = dialog;
-    query->btn->_onRelease = dialog->bind([this, weakInput, weakResult, weakDialog](const engine::Event&) {
+    query->btn->_onRelease = dialog->bind(owned([this, weakInput, weakResult, weakDialog](const engine::Event&) {
         gMusic::playEffect("button");
         auto in = weakInput.lock();
         auto res = weakResult.lock();
@@ -539,16 +540,16 @@ void academyView::openJoin() {
             go->name = "btnGo";
             go->y = 240;
             const int64_t teamID = info->teamID;
-            go->btn->_onRelease = d->bind([this, ended, teamID, weakDialog](const engine::Event&) {
+            go->btn->_onRelease = d->bind(owned([this, ended, teamID, weakDialog](const engine::Event&) {
                 gMusic::playEffect("button");
                 if (*ended) return void(gUI::toast("当前房间已结束！"));
                 if (auto dd = weakDialog.lock()) dd->closeNow();
                 m()->reqEnterRoom(teamID, owned([this, teamID](const gNet::Reply&) {
                     openRoom({.teamID = teamID, .isHasMap = 1, .back = {}});
                 }));
-            });
+            }));
         }));
-    });
+    }));
 }
 
 REGISTER_SCREEN("map.academyView", academyView, academyViewModel, .layout = kLayout, .enter = "210100");

@@ -265,7 +265,7 @@ void collegeView::openDispatch(int64_t seatID) {
         btn->x = 220;
         btn->btn->view = list;
         std::weak_ptr<gUI::Dialog> weak = dialog;
-        btn->btn->_onRelease = dialog->bind([this, weak, id, seatID](const engine::Event&) {
+        btn->btn->_onRelease = dialog->bind(owned([this, weak, id, seatID](const engine::Event&) {
             gMusic::playEffect("button");
             m()->reqSetServant(id, seatID, owned([this, weak, seatID] {
                 if (auto d = weak.lock()) d->closeNow();
@@ -273,7 +273,7 @@ void collegeView::openDispatch(int64_t seatID) {
                 refreshSeat();
                 refreshBtn();
             }));
-        });
+        }));
     }
 }
 
