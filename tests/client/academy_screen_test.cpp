@@ -93,6 +93,16 @@ TEST_F(AcademyScreen, the_rooms_list_fills_six_places_then_strips_of_two) {
     EXPECT_TRUE(app.find("strip2"));
     EXPECT_FALSE(app.find("strip3"));
     EXPECT_TRUE(app.find("stripEnd"));
+    // One closing strip, after the last room strip.
+    int closing = 0;
+    const auto count = [&closing](const engine::ObjectPtr& node, auto& self) -> void {
+        closing += node->name == "stripEnd";
+        if (auto* g = node->asGroup())
+            for (const auto& c : g->children()) self(c, self);
+    };
+    count(app.find("roomList"), count);
+    EXPECT_EQ(closing, 1);
+    EXPECT_GT(app.find("stripEnd")->y, app.find("strip2")->y);
     // One small figure for each member beyond the owner: room 1 holds 4, room 3 one.
     for (int k = 1; k <= 3; ++k) EXPECT_TRUE(app.find("room1/imgMember" + std::to_string(k))) << k;
     EXPECT_FALSE(app.find("room3/imgMember1"));

@@ -98,7 +98,7 @@ void academyView::buildRooms(engine::Group* parent) {
     const auto places = academyViewModel::getMapDeskPos();
     for (std::size_t i = 0; i < rooms.size() && i < places.size(); ++i)
         buildRoom(list_.get(), i, places[i].first, places[i].second);
-    // Strips 1 to 3 at once, later ones a moment after, and the closing strip last.
+    // Strips 1 to 3 at once, later ones a moment after; the last number is the closing strip.
     const int sections = static_cast<int>(academyViewModel::getMapNum(static_cast<int64_t>(rooms.size())));
     for (int strip = 1; strip <= sections; ++strip) {
         if (strip <= 3) {
@@ -143,7 +143,6 @@ void academyView::buildStrip(int strip, double y) {
         const std::size_t index = 6 + 2 * static_cast<std::size_t>(strip - 1) + side;
         if (index < rooms.size()) buildRoom(list_.get(), index, side == 0 ? 190 : 560, y + 130);
     }
-    if (strip + 1 == sections) buildStrip(sections, stripY(sections));
 }
 
 void academyView::buildRoom(engine::Group* parent, std::size_t index, double x, double y) {
