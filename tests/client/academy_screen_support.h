@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Loop.h"
 #include "engine/input/Input.h"
 #include "engine/time/Clock.h"
@@ -39,6 +40,12 @@ class StudyScreenTest : public ::testing::Test {
         app.advance(20);
         engine::input::injectTouch("ended", c.x, c.y, 1);
         app.advance(engine::loop::kFrameMs);
+    }
+    // Whether a sound of this name ("button", "college") has played since the test began.
+    static bool sounded(const std::string& name) {
+        for (const auto& r : engine::audio::records())
+            if (r.kind == engine::audio::Record::Kind::Play && r.path.find("/" + name + ".") != std::string::npos) return true;
+        return false;
     }
     void shot(const std::string& name) {
         EXPECT_FALSE(drawn::screenshot(name).empty());

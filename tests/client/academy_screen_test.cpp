@@ -15,6 +15,7 @@
 #include "engine/time/Clock.h"
 #include "gamelib/gColor.h"
 #include "gamelib/gFunc.h"
+#include "gamelib/gMusic.h"
 #include "model/userModel.h"
 #include "scene/map/academyViewModel.h"
 #include "tools/timelib.h"
@@ -78,6 +79,7 @@ TEST_F(AcademyScreen, the_rooms_list_fills_six_places_then_strips_of_two) {
     open();
     ASSERT_EQ(app.server().received("210100").size(), 1u);
     EXPECT_EQ(app.server().received("210100")[0]["guid"], "G-ACADEMY");
+    EXPECT_EQ(gMusic::currentBGM, "college");
     EXPECT_EQ(app.text("room1/txtName"), "张居正");
     EXPECT_EQ(app.text("room1/txtOffice"), "官品：" + userModel::getOfficeName(9));
     EXPECT_EQ(app.text("room1/txtCountLabel"), "倒计时：");
@@ -294,6 +296,7 @@ TEST_F(AcademyScreen, a_won_quarrel_plays_the_show_then_the_shoe_and_the_kick) {
     ASSERT_TRUE(app.find("quarrel/result"));
     EXPECT_EQ(app.text("result/txtResult"), "恭喜大人打压成功");
     EXPECT_EQ(app.text("result/txtRule"), "同官品政绩较高者获胜");
+    EXPECT_TRUE(sounded("up_bgm"));
     shot("academy_quarrel_won");
     app.tap("quarrel/result/mask");
     app.advance(50);
@@ -302,6 +305,7 @@ TEST_F(AcademyScreen, a_won_quarrel_plays_the_show_then_the_shoe_and_the_kick) {
     EXPECT_FALSE(app.find("throwShoe"));
     app.advance(320);
     EXPECT_TRUE(app.find("throwShoe"));
+    EXPECT_TRUE(sounded("drop"));
     EXPECT_EQ(app.text("desk1/gPlate/txtName"), "严嵩");
     app.advance(720);
     EXPECT_FALSE(app.find("throwShoe"));
@@ -329,6 +333,7 @@ TEST_F(AcademyScreen, quarrel_results_name_their_rule_and_a_lost_one_throws_no_s
         app.advance(5000);
         EXPECT_EQ(app.text("result/txtResult"), c.result) << c.memberOffice;
         EXPECT_EQ(app.text("result/txtRule"), c.rule) << c.memberOffice;
+        EXPECT_TRUE(sounded(c.success == 1 ? "up_bgm" : "fight_fail")) << c.memberOffice;
         app.tap("quarrel/result/mask");
         app.advance(320);
         // Only a won quarrel throws the shoe; a lost one rebuilds the room at once.

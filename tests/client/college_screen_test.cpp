@@ -13,6 +13,7 @@
 #include "data/serverData.h"
 #include "engine/time/Clock.h"
 #include "gamelib/gFunc.h"
+#include "gamelib/gMusic.h"
 #include "model/userModel.h"
 #include "scene/map/collegeViewModel.h"
 #include "tools/timelib.h"
@@ -46,6 +47,7 @@ TEST_F(CollegeScreen, seats_show_studying_finished_and_empty_tiles_two_a_row) {
     ASSERT_EQ(app.server().received("040200").size(), 1u);
     EXPECT_EQ(app.server().received("040200")[0]["guid"], "G-ACADEMY");
     EXPECT_EQ(app.text("txtSeat"), "当前席位：3/4");
+    EXPECT_EQ(gMusic::currentBGM, "college");
     EXPECT_EQ(app.text("seat1/txtCount"), "01:01:01");
     // A seat whose end is this very second is finished on its tile.
     EXPECT_EQ(app.text("seat2/txtDone"), "已完成");
