@@ -88,11 +88,12 @@ void collegeView::buildPanel() {
     panel_ = ui::newCusScrollView({.width = kPanelW, .height = kPanelH, .horizontalScrollDisabled = true});
     panel_->name = "seatPanel";
     nodes.gSeats->insert(panel_);
-    const auto rows = static_cast<double>((m()->data.seatStatus.size() + 1) / 2);
-    auto bg = fix::newImageRect(panel_.get(), art("panelBg.jpg"), kPanelW, std::max(kPanelH, rows * kTileH + 40));
-    bg->name = "imgPanelBg";
-    bg->anchorY = 0;
-    bg->x = kPanelW / 2;
+    // The background one unscaled piece a row, so that the panel costs plain copies to draw.
+    const auto rows = std::max<std::size_t>((m()->data.seatStatus.size() + 1) / 2, 3);
+    for (std::size_t r = 0; r < rows; ++r) {
+        auto bg = fix::newImage(panel_.get(), art("panelBg.jpg"), kPanelW / 2, kTileH * (static_cast<double>(r) + 0.5));
+        bg->name = "imgPanelBg" + std::to_string(r + 1);
+    }
     for (const auto& s : m()->data.seatStatus) buildTile(s.seatID);
     // One timer for every studying tile; it ends with the panel.
     timelib::every(1000, panel_, owned([this](const engine::timer::TimerEvent&) {
@@ -120,7 +121,7 @@ void collegeView::buildTile(int64_t seatID) {
     auto tile = ui::newGroup(panel_.get());
     tile->name = "seat" + std::to_string(seatID);
     tile->x = (static_cast<int64_t>(k) % 2 == 0) ? 190 : 560;
-    tile->y = 20 + kTileH * (std::floor(k / 2) + 0.5);
+    tile->y = kTileH * (std::floor(k / 2) + 0.5);
     tSeats[seatID] = tile;
     auto* g = tile.get();
     fix::newImage(g, art("desk.png"), 0, 120)->name = "imgDesk";
