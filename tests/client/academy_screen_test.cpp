@@ -583,11 +583,21 @@ TEST_F(AcademyScreen, the_levels_popup_raises_the_next_level_and_marks_it) {
     EXPECT_FALSE(app.find("row5/btnUp"));
     EXPECT_EQ(app.text("row2/txtEffect"), "升级效果：所有门客《鬼谷子》等级+1");
     shot("academy_levels");
+    // Two servants have level 4's book: a line rises for each, one after the other.
+    userModel::data.bookServants[31] = {{1, "张良"}, {3, "韩信"}};
     app.tap("row4/btnUp");
     app.advance(100);
     ASSERT_EQ(app.server().received("210105").size(), 1u);
     EXPECT_TRUE(app.find("levelBlock"));
-    app.advance(3000);
+    std::vector<std::string> risen;
+    for (int step = 0; step < 30; ++step) {
+        app.advance(50);
+        for (const auto& t : app.texts("row4/txtBookUp"))
+            if (std::find(risen.begin(), risen.end(), t) == risen.end()) risen.push_back(t);
+    }
+    EXPECT_EQ(risen, (std::vector<std::string>{"张良《诗经》+1", "韩信《诗经》+1"}));
+    EXPECT_TRUE(sounded("bookLvUp"));
+    app.advance(1500);
     EXPECT_FALSE(app.find("levelBlock"));
     EXPECT_TRUE(visible("row4/imgRaised"));
     EXPECT_TRUE(app.find("row5/btnUp"));

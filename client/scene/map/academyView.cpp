@@ -322,46 +322,8 @@ void academyView::refreshRow(engine::Group* p) {
                 gMusic::playEffect("button");
                 if (m()->data.academyExp < needExp) return void(gUI::toast("经验不足，无法升级"));
                 m()->reqReserch(owned([this, p, bookID, bookName, weakRow, weakList](const gNet::Reply&) {
-                    auto r = weakRow.lock();
-                    if (!r) return;
-                    auto block = ui::newMaskLayer(view().get());
-                    block->name = "levelBlock";
-                    if (auto btnUp = r->findPath("btnUp")) btnUp->isVisible = false;
                     if (auto l = weakList.lock()) levelsScrollY_ = l->getContentPosition().y;
-                    auto mark = r->findPath("imgRaised");
-                    std::weak_ptr<ui::MaskLayer> weakBlock = block;
-                    animations::sealEffect({.group = r.get(), .obj = mark, .onListener = owned([this, p, bookID, bookName, weakRow, weakBlock] {
-                        auto row = weakRow.lock();
-                        if (!row) {
-                            if (auto b = weakBlock.lock()) b->removeSelf();
-                            return;
-                        }
-                        if (auto mk = row->findPath("imgRaised")) mk->isVisible = true;
-                        gUI::toast("升级成功");
-                        std::vector<std::string> lines;
-                        auto it = userModel::data.bookServants.find(static_cast<int>(bookID));
-                        if (it != userModel::data.bookServants.end())
-                            for (const auto& [sid, sname] : it->second) lines.push_back(sname + "《" + bookName + "》+1");
-                        const auto finish = owned([this, p, weakRow, weakBlock] {
-                            if (auto b = weakBlock.lock()) b->removeSelf();
-                            timelib::after(600, owner(), owned([this, p, weakRow] {
-                                if (weakRow.lock()) refreshRow(p);
-                            }));
-                        });
-                        if (lines.empty()) return finish();
-                        for (std::size_t i = 0; i < lines.size(); ++i) {
-                            timelib::after(200.0 * static_cast<double>(i), row, [weakRow, line = lines[i], i, n = lines.size(), finish] {
-                                auto rr = weakRow.lock();
-                                if (!rr) return;
-                                gMusic::playEffect("bookLvUp");
-                                auto t = fix::newText({.parent = rr.get(), .text = line, .x = -60, .y = -10, .fontSize = 24});
-                                t->name = "txtBookUp";
-                                gColor::setColor(t, "green");
-                                animations::upToDisappera(t, {.y = 200, .time = 900});
-                                if (i + 1 == n) finish();
-                            });
-                        }
-                    })});
+                    playRaise(p, weakRow, bookID, bookName);
                 }));
             });
         } else {
@@ -379,6 +341,49 @@ void academyView::refreshRow(engine::Group* p) {
     const double y = -kRowH * static_cast<double>(row - 1);
     const double lowest = std::min(0.0, 620 - kRowH * static_cast<double>(books.size()));
     list->scrollToPosition({.y = std::max(y, lowest), .time = 1000});
+}
+
+// The raise of a row: the stamp on its mark, then one rising line for each servant with the
+// book, then the rows again from the new level. A blocker inside the popup keeps taps away
+// meanwhile; it goes with the popup whatever happens.
+void academyView::playRaise(engine::Group* popup, std::weak_ptr<engine::Group> weakRow, int64_t bookID,
+                            const std::string& bookName) {
+    auto row = weakRow.lock();
+    auto* layer = popup ? popup->parent() : nullptr;
+    if (!row || !layer) return;
+    auto block = ui::newMaskLayer(layer, 0.01);
+    block->name = "levelBlock";
+    if (auto btnUp = row->findPath("btnUp")) btnUp->isVisible = false;
+    std::weak_ptr<ui::MaskLayer> weakBlock = block;
+    const auto finish = owned([this, popup, weakRow, weakBlock] {
+        if (auto b = weakBlock.lock()) b->removeSelf();
+        timelib::after(600, owner(), owned([this, popup, weakRow] {
+            if (weakRow.lock()) refreshRow(popup);
+        }));
+    });
+    std::vector<std::string> lines;
+    auto it = userModel::data.bookServants.find(static_cast<int>(bookID));
+    if (it != userModel::data.bookServants.end())
+        for (const auto& [servantID, name] : it->second) lines.push_back(name + "《" + bookName + "》+1");
+    animations::sealEffect({.group = row.get(), .obj = row->findPath("imgRaised"), .onListener = [weakRow, lines, finish] {
+        auto r = weakRow.lock();
+        if (!r) return;
+        if (auto mark = r->findPath("imgRaised")) mark->isVisible = true;
+        gUI::toast("升级成功");
+        if (lines.empty()) return finish();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            timelib::after(200.0 * static_cast<double>(i), r, [weakRow, line = lines[i], last = i + 1 == lines.size(), finish] {
+                auto rr = weakRow.lock();
+                if (!rr) return;
+                gMusic::playEffect("bookLvUp");
+                auto t = fix::newText({.parent = rr.get(), .text = line, .x = -60, .y = -10, .fontSize = 24});
+                t->name = "txtBookUp";
+                gColor::setColor(t, "green");
+                animations::upToDisappera(t, {.y = 200, .time = 900});
+                if (last) finish();
+            });
+        }
+    }});
 }
 
 // ---- Create a room ----
@@ -507,46 +512,51 @@ void academyView::openJoin() {
         m()->reqInquire(typed, owned([this, weakResult, weakDialog](const gNet::Reply&) {
             auto r = weakResult.lock();
             auto d = weakDialog.lock();
-            if (!r || !d || !d->isOpen()) return;
-            const auto& info = m()->data.inquireInfo;
-            if (!info) return void(gUI::toast("该玩家当前无开设组队"));
-            std::vector<std::pair<std::string, std::string>> rows;
-            if (info->state == 0) {
-                rows = {{"创建人：", info->nickName},
-                        {"官品：", userModel::getOfficeName(info->officeLV)},
-                        {"当前人数：", numlib::toText(info->people) + "/4"},
-                        {"队伍收益：", numlib::toText(info->rate) + "翰林经验/分钟"},
-                        {"剩余时间：", ""}};
-            } else {
-                rows = {{"该玩家正在他人队伍学习中", ""}, {"当前人数：", numlib::toText(info->people) + "/4"}, {"剩余时间：", ""}};
-            }
-            auto ended = std::make_shared<bool>(info->endTime <= timelib::getCurTime());
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                const double y = -20 + 48 * static_cast<double>(i);
-                auto l = fix::newText({.parent = r.get(), .text = rows[i].first, .x = -220, .y = y, .fontSize = 24});
-                l->name = "txtLabel" + std::to_string(i + 1);
-                l->anchorX = 0;
-                auto v = fix::newText({.parent = r.get(), .text = rows[i].second, .x = -220 + l->width(), .y = y, .fontSize = 24});
-                v->name = "txtValue" + std::to_string(i + 1);
-                v->anchorX = 0;
-                gColor::setColor(v, i == 0 ? "deepYellow" : "green");
-                if (i + 1 == rows.size())
-                    gFunc::displayCountdown({.txtObj = v,
-                                             .iCountSeconds = info->endTime - timelib::getCurTime(),
-                                             .onComplete = [ended] { *ended = true; }});
-            }
-            auto go = gUI::createCommonButtonNew({.text = "前往", .width = 160.0, .height = 60.0, .btnType = 117, .parent = r.get()});
-            go->name = "btnGo";
-            go->y = 240;
-            const int64_t teamID = info->teamID;
-            go->btn->_onRelease = d->bind(owned([this, ended, teamID, weakDialog](const engine::Event&) {
-                gMusic::playEffect("button");
-                if (*ended) return void(gUI::toast("当前房间已结束！"));
-                if (auto dd = weakDialog.lock()) dd->closeNow();
-                m()->reqEnterRoom(teamID, owned([this, teamID](const gNet::Reply&) {
-                    openRoom({.teamID = teamID, .isHasMap = 1, .back = {}});
-                }));
-            }));
+            if (r && d && d->isOpen()) showInquiry(*r, d);
+        }));
+    }));
+}
+
+// The looked-up room: its rows, the time left counting down, and "前往" into it.
+void academyView::showInquiry(engine::Group& result, const std::shared_ptr<gUI::Dialog>& dialog) {
+    const auto& info = m()->data.inquireInfo;
+    if (!info) return void(gUI::toast("该玩家当前无开设组队"));
+    std::vector<std::pair<std::string, std::string>> rows;
+    if (info->state == 0) {
+        rows = {{"创建人：", info->nickName},
+                {"官品：", userModel::getOfficeName(info->officeLV)},
+                {"当前人数：", numlib::toText(info->people) + "/4"},
+                {"队伍收益：", numlib::toText(info->rate) + "翰林经验/分钟"},
+                {"剩余时间：", ""}};
+    } else {
+        rows = {{"该玩家正在他人队伍学习中", ""}, {"当前人数：", numlib::toText(info->people) + "/4"}, {"剩余时间：", ""}};
+    }
+    auto ended = std::make_shared<bool>(info->endTime <= timelib::getCurTime());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const double y = -20 + 48 * static_cast<double>(i);
+        auto l = fix::newText({.parent = &result, .text = rows[i].first, .x = -220, .y = y, .fontSize = 24});
+        l->name = "txtLabel" + std::to_string(i + 1);
+        l->anchorX = 0;
+        auto v = fix::newText({.parent = &result, .text = rows[i].second, .x = -220 + l->width(), .y = y, .fontSize = 24});
+        v->name = "txtValue" + std::to_string(i + 1);
+        v->anchorX = 0;
+        gColor::setColor(v, i == 0 ? "deepYellow" : "green");
+        if (i + 1 == rows.size())
+            gFunc::displayCountdown({.txtObj = v,
+                                     .iCountSeconds = info->endTime - timelib::getCurTime(),
+                                     .onComplete = [ended] { *ended = true; }});
+    }
+    auto go = gUI::createCommonButtonNew({.text = "前往", .width = 160.0, .height = 60.0, .btnType = 117, .parent = &result});
+    go->name = "btnGo";
+    go->y = 240;
+    const int64_t teamID = info->teamID;
+    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
+    go->btn->_onRelease = dialog->bind(owned([this, ended, teamID, weakDialog](const engine::Event&) {
+        gMusic::playEffect("button");
+        if (*ended) return void(gUI::toast("当前房间已结束！"));
+        if (auto d = weakDialog.lock()) d->closeNow();
+        m()->reqEnterRoom(teamID, owned([this, teamID](const gNet::Reply&) {
+            openRoom({.teamID = teamID, .isHasMap = 1, .back = {}});
         }));
     }));
 }

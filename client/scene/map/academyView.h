@@ -5,12 +5,17 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "gamelib/Screen.h"
 #include "scene/map/academyViewModel.h"
 #include "ui/module/cusScrollView.h"
 #include "ui/nodes.h"
+
+namespace gUI {
+class Dialog;
+}
 
 namespace scene::map {
 
@@ -49,8 +54,10 @@ class academyView : public LayoutScreen<academyNodes> {
     void refreshBtn();
     void openLevels();
     void refreshRow(engine::Group* popup);
+    void playRaise(engine::Group* popup, std::weak_ptr<engine::Group> row, int64_t bookID, const std::string& bookName);
     void openCreate();
     void openJoin();
+    void showInquiry(engine::Group& result, const std::shared_ptr<gUI::Dialog>& dialog);
     void showCreated(engine::Group* room);
     // The room.
     void buildDesk(int desk);
