@@ -101,8 +101,8 @@ void academyView::openRoom(const RoomOptions& o) {
     ui::newMaskLayer(room.get(), 0.01)->name = "roomBlock";
     fix::newImage(room.get(), art("roomBg.jpg"), 375, 667)->name = "imgRoomBg";
 
-    const auto [owner, desks] = academyViewModel::getTeamInfo(m()->data.tRoomInfo);
-    const Member head = owner.value_or(Member{});
+    const auto host = academyViewModel::getTeamInfo(m()->data.tRoomInfo).first;
+    const Member head = host.value_or(Member{});
     const int64_t rate = academyViewModel::getMinuteAward(head.officeLV);
     auto* g = room.get();
     auto ownerLine = text(g, "txtOwner", head.nickName + "：", 40, 130, 26);
@@ -132,7 +132,7 @@ void academyView::openRoom(const RoomOptions& o) {
     ownerDesk->name = "gOwner";
     ownerDesk->x = 375;
     ownerDesk->y = kOwnerY;
-    engine::ObjectPtr ownerFigure = owner ? memberFigure(*owner, true) : nullptr;
+    engine::ObjectPtr ownerFigure = host ? memberFigure(*host, true) : nullptr;
     if (ownerFigure) ownerDesk->insert(ownerFigure);
     fix::newImage(ownerDesk.get(), art("headDesk.png"), 0, 110)->name = "imgDesk";
     fix::newImage(ownerDesk.get(), art("openBook.png"), 0, 90)->name = "imgBook";
@@ -210,14 +210,14 @@ void academyView::buildDesk(int desk) {
     auto desks = room_ ? room_->findPath("gDesks") : nullptr;
     auto* parent = desks ? desks->asGroup() : nullptr;
     if (!parent) return;
-    const auto [owner, members] = academyViewModel::getTeamInfo(m()->data.tRoomInfo);
+    const auto [host, members] = academyViewModel::getTeamInfo(m()->data.tRoomInfo);
     const auto empty = academyViewModel::getDeskEmpty(members);
     auto g = ui::newGroup(parent);
     g->name = "desk" + std::to_string(desk);
     g->x = kDeskX[desk - 1];
     g->y = kDeskY;
     const auto& d = m()->data;
-    const bool ownerIsMe = owner && owner->userID == userModel::data.userID;
+    const bool ownerIsMe = host && host->userID == userModel::data.userID;
     if (empty[static_cast<std::size_t>(desk - 1)] == 1) {
         fix::newImage(g.get(), art("desk.png"), 0, 80)->name = "imgDesk";
         if (ownerIsMe || d.isInRoom != 0) return;
@@ -323,7 +323,7 @@ void academyView::sitDown(int desk) {
 void academyView::rob(int desk) {
     gMusic::playEffect("button");
     if (timelib::getCurTime() <= roomCoolTime_) return void(gUI::toast("冷却时间未到，先休息一下吧"));
-    const auto [owner, members] = academyViewModel::getTeamInfo(m()->data.tRoomInfo);
+    const auto members = academyViewModel::getTeamInfo(m()->data.tRoomInfo).second;
     const auto& slot = members[static_cast<std::size_t>(desk - 1)];
     if (!slot) return;
     const Member mem = *slot;
