@@ -108,6 +108,15 @@ TEST_F(AcademyScreen, the_rooms_list_fills_six_places_then_strips_of_two) {
     // One small figure for each member beyond the owner: room 1 holds 4, room 3 one.
     for (int k = 1; k <= 3; ++k) EXPECT_TRUE(app.find("room1/imgMember" + std::to_string(k))) << k;
     EXPECT_FALSE(app.find("room3/imgMember1"));
+    // None of them covers the room's texts.
+    for (const char* text : {"txtName", "txtOffice", "txtCountLabel", "txtCount"}) {
+        const auto t = drawn::landing(app.find(std::string("room1/") + text));
+        for (int k = 1; k <= 3; ++k) {
+            const auto f = box("room1/imgMember" + std::to_string(k));
+            const bool apart = f.xMax <= t.xMin || t.xMax <= f.xMin || f.yMax <= t.yMin || t.yMax <= f.yMin;
+            EXPECT_TRUE(apart) << text << " / member " << k;
+        }
+    }
     EXPECT_FALSE(app.find("gEmpty"));
     shot("academy_rooms");
 }

@@ -157,14 +157,15 @@ void academyView::buildRoom(engine::Group* parent, std::size_t index, double x, 
                                 .fontSize = 22});
     office->name = "txtOffice";
     gColor::setColor(office, "deepYellow");
+    // Two members at the table's ends, the third behind it: in front it would cover the countdown.
+    for (int64_t k = 1; k < r.people && k <= academyViewModel::kDesks; ++k) {
+        const double side = k == 1 ? -1 : 1;
+        auto fig = fix::newImage(g.get(), art("smallFigure.png"), side * (k == 3 ? 95 : 145), k == 3 ? -40 : 10);
+        fig->name = "imgMember" + std::to_string(k);
+    }
     fix::newImage(g.get(), art("table.png"))->name = "imgTable";
     auto scroll = fix::newImage(g.get(), art("scroll.png"), 0, -10);
     scroll->name = "btnRoom";
-    for (int64_t k = 1; k < r.people && k <= academyViewModel::kDesks; ++k) {
-        const double side = k == 1 ? -1 : 1;
-        auto fig = fix::newImage(g.get(), art("smallFigure.png"), side * (k == 3 ? 80 : 145), k == 3 ? 80 : 10);
-        fig->name = "imgMember" + std::to_string(k);
-    }
     auto label = fix::newText({.parent = g.get(), .text = "倒计时：", .x = -40, .y = 80, .fontSize = 22});
     label->name = "txtCountLabel";
     auto count = fix::newText({.parent = g.get(), .text = "", .x = 50, .y = 80, .fontSize = 22});
