@@ -23,7 +23,12 @@ std::shared_ptr<engine::Text> leftText(engine::Group* parent, const std::string&
     auto t = fix::newText({.parent = parent, .text = value, .x = x, .y = y, .fontSize = size});
     t->name = name;
     t->anchorX = 0;
-    gColor::setColor(t, colour);
+    if (gColor::getColor(colour)) {
+        gColor::setColor(t, colour);
+    } else {
+        const auto c = gColor::hex(colour);
+        t->setFillColor(c.r, c.g, c.b, c.a);
+    }
     return t;
 }
 
@@ -57,10 +62,10 @@ std::shared_ptr<Dialog> useCountDialog(const UseCountOptions& options) {
     icon->name = "icon";
     p->insert(icon);
     icon->x = -230;
-    icon->y = -110;
-    leftText(p, "txtName", item.name, -140, -160, 28, "coffee");
+    icon->y = -80;
+    leftText(p, "txtName", item.name, -140, -125, 28, "coffee");
     auto effect = fix::newText(
-        {.parent = p, .text = "效果：" + item.effect, .x = -140, .y = -125, .width = 430, .fontSize = 22});
+        {.parent = p, .text = "效果：" + item.effect, .x = -140, .y = -95, .width = 430, .fontSize = 22});
     effect->name = "txtEffect";
     effect->anchorX = 0;
     effect->anchorY = 0;

@@ -20,7 +20,7 @@ namespace gUI {
 
 class Dialog;
 
-// A left-aligned plain text in a named colour.
+// A left-aligned plain text in a named colour or six hex digits ("fee959").
 std::shared_ptr<engine::Text> leftText(engine::Group* parent, const std::string& name, const std::string& value,
                                        double x, double y, double size, std::string_view colour);
 // A small square button of the count steps ("-" and "+").

@@ -33,11 +33,11 @@ namespace {
 constexpr const char* kLayout = "assets/json/affairsView.json";
 constexpr int kAnswerNodes = 2;
 
+// A text centred on x.
 std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& name, const std::string& value,
                                     double x, double y, double size, std::string_view colour) {
-    auto t = fix::newText({.parent = parent, .text = value, .x = x, .y = y, .fontSize = size});
-    t->name = name;
-    gColor::setColor(t, colour);
+    auto t = gUI::leftText(parent, name, value, x, y, size, colour);
+    t->anchorX = 0.5;
     return t;
 }
 
@@ -130,12 +130,9 @@ class affairsView : public LayoutScreen<affairsNodes> {
             if (!has) continue;
             const auto& choice = question->answer[i - 1];
             text->setText(std::to_string(i) + "." + choice.answerTxt);
-            auto got = label(others, "txtGet", " 获得", 0, 0, 24, "fff6e4");
-            got->anchorX = 0;
-            auto preview = label(others, "txtReward",
-                                 "（" + gFunc::getAwardToStr(m().getAnswerAward(choice)) + "）", got->width(), 0,
-                                 24, "fee959");
-            preview->anchorX = 0;
+            auto got = gUI::leftText(others, "txtGet", " 获得", 0, 0, 24, "fff6e4");
+            gUI::leftText(others, "txtReward", "（" + gFunc::getAwardToStr(m().getAnswerAward(choice)) + "）",
+                          got->width(), 0, 24, "fee959");
             const int64_t answerID = choice.answerID;
             std::weak_ptr<engine::DisplayObject> weakNode = node;
             btn->_onRelease = owned([this, answerID, weakNode](const engine::Event&) { answer(answerID, weakNode); });
@@ -199,13 +196,10 @@ class affairsView : public LayoutScreen<affairsNodes> {
         panel->insert(icon);
         icon->x = -240;
         icon->y = 40;
-        auto name = label(panel.get(), "txtName", item.name, -160, -10, 28, "yellow");
-        name->anchorX = 0;
-        auto count = label(panel.get(), "txtNum", "（数量：" + numlib::toText(item.number) + "）",
-                           -160 + name->width(), -10, 26, "lightWhite");
-        count->anchorX = 0;
-        auto effect = label(panel.get(), "txtEffect", item.effect, -160, 40, 24, "lightWhite");
-        effect->anchorX = 0;
+        auto name = gUI::leftText(panel.get(), "txtName", item.name, -160, -10, 28, "yellow");
+        gUI::leftText(panel.get(), "txtNum", "（数量：" + numlib::toText(item.number) + "）", -160 + name->width(), -10,
+                      26, "lightWhite");
+        gUI::leftText(panel.get(), "txtEffect", item.effect, -160, 40, 24, "lightWhite");
         auto use = gUI::createCommonButton({.text = "使用", .parent = panel.get()});
         use->name = "btnUse";
         use->y = 150;

@@ -310,6 +310,7 @@ class userView : public LayoutScreen<userNodes> {
     }
 
     void afterAnimation() {
+        if (auto u = up_.lock()) u->isVisible = true;
         if (!upNodes_) return;
         if (userModel::getNextOfficeCfg()) {
             upNodes_->btnUp->setEnabled(true);
@@ -321,12 +322,16 @@ class userView : public LayoutScreen<userNodes> {
     // ---- Promotion animation ----
 
     void playUpAnimation(int64_t lv) {
+        // The animation covers the whole screen; the view beneath waits hidden.
+        if (auto u = up_.lock()) u->isVisible = false;
         auto layer = ui::newGroup(view().get());
         layer->name = "gUpEffect";
+        ui::newMaskLayer(layer.get(), 0.9)->name = "effectShade";
         auto mask = ui::newMaskLayer(layer.get(), 0.01);
         mask->name = "effectMask";
         auto e = std::make_shared<userUpEffectNodes>();
         if (!ui::load(layer.get(), kEffectLayout, *e)) return afterAnimation();
+        e->imgMask->isVisible = false;  // marks where the gains are uncovered; nothing to draw
         const auto channel = gMusic::playEffect("up_bgm");
         namespace tr = engine::transition;
         tr::to(e->imgRoleBg.get(), {.props = {{"rotation", 360}}, .time = 25000, .iterations = 0, .delta = true});
@@ -370,7 +375,7 @@ class userView : public LayoutScreen<userNodes> {
             line->y = k * 40.0;
             line->x = -200;
             auto a = gUI::leftText(line.get(), "txtText", std::to_string(k) + label, 0, 0, 26, "000000");
-            auto v = gUI::leftText(line.get(), "txtValue", value, a->width(), 0, 26, "ff0000");
+            auto v = gUI::leftText(line.get(), "txtValue", value, a->width(), 0, 26, "b00000");
             if (label == "、每日官品俸禄") gUI::leftText(line.get(), "txtUnit", "元宝", a->width() + v->width(), 0, 26, "000000");
         }
         e->gContent->x -= 300;
