@@ -35,6 +35,14 @@ class Affairs : public ::testing::Test {
         ht::open(app, "home.affairsView");
         ASSERT_EQ(ht::current(), "scene.home.affairsView");
     }
+    // The share of the merit bar drawn, measured with its label out of the way.
+    double barFill() {
+        auto label = app.find("gTop/txtProgress");
+        label->isVisible = false;
+        const double f = drawn::fill(app.find("gTop/imgProgress")).fraction;
+        label->isVisible = true;
+        return f;
+    }
     std::string answer(int i) { return app.text("gAnswer/answer" + std::to_string(i) + "/txtAnswer"); }
     std::string preview(int i) {
         const std::string at = "gAnswer/answer" + std::to_string(i) + "/gAnswerOthers/";
@@ -86,7 +94,7 @@ TEST_F(Affairs, opens_on_the_question_with_each_answer_and_its_preview) {
     EXPECT_EQ(app.text("gResource/money/txtValue"), numlib::Y(1000));
     EXPECT_EQ(app.text("gResource/gold/txtValue"), "20");
     EXPECT_EQ(app.text("txtProgress"), "50/100");
-    EXPECT_NEAR(drawn::fill(app.find("gTop/imgProgress")).fraction, 0.5, 0.03);
+    EXPECT_NEAR(barFill(), 0.5, 0.03);
     ht::shot("household_affairs");
 }
 
@@ -94,13 +102,13 @@ TEST_F(Affairs, the_merit_bar_is_full_at_the_highest_office_and_empty_without_a_
     userModel::data.officeLV = 18;
     enter({1, ht::kNow, 1, 1});
     EXPECT_EQ(app.text("txtProgress"), "50/MAX");
-    EXPECT_NEAR(drawn::fill(app.find("gTop/imgProgress")).fraction, 1.0, 0.03);
+    EXPECT_NEAR(barFill(), 1.0, 0.03);
     // An office whose next row asks no merit draws nothing rather than dividing by zero.
     serverData::data["office"][1]["exp"] = 0;
     userModel::data.officeLV = 1;
     enter({1, ht::kNow, 1, 1});
     EXPECT_EQ(app.text("txtProgress"), "50/0");
-    EXPECT_NEAR(drawn::fill(app.find("gTop/imgProgress")).fraction, 0.0, 0.03);
+    EXPECT_NEAR(barFill(), 0.0, 0.03);
 }
 
 TEST_F(Affairs, answering_sends_the_choice_applies_the_reward_and_shows_the_next_affair) {
@@ -227,6 +235,10 @@ TEST_F(Affairs, a_hostile_record_opens_with_what_it_can_read) {
     EXPECT_FALSE(app.find("gNoAffairs"));
     EXPECT_EQ(app.text("txtAffairs"), "政务事件：1/3");
     EXPECT_EQ(app.text("txtInstro"), "");
+    // A count far below zero, due since long ago, regains once and shows its affair.
+    enter({-1000000000, 0, 1, 2});
+    EXPECT_EQ(app.text("txtAffairs"), "政务事件：1/3");
+    EXPECT_EQ(app.text("txtInstro"), "商贾请求减免赋税，大人意下如何？");
     enter({"2", 1e300, "1", "1"});  // numbers as text; a time beyond any clock
     EXPECT_EQ(app.text("txtAffairs"), "政务事件：2/3");
     EXPECT_EQ(app.text("txtInstro"), "城中商铺争利，屡起纷争，大人如何处置？");

@@ -3,6 +3,7 @@
 // one-key collection.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,47 @@ TEST(ProducingCool, the_rule_is_the_last_whose_min_lies_strictly_below_the_brain
     serverData::data["warehouseRuleList"] = json::array({{{"min", 0}, {"seconds", 0}}});
     ht::setAttributes(0, 10, 0, 0);
     EXPECT_EQ(producingViewModel::coolTime(), 1);
+}
+
+TEST(ProducingRegain, every_due_unit_comes_at_once_up_to_the_cap_in_whole_cool_downs) {
+    harness::ClientHarness app;
+    ht::login(app);  // office 1: three of each
+    ht::setAttributes(0, 300, 0, 0);
+    const int64_t now = timelib::getCurTime(), max = std::numeric_limits<int64_t>::max();
+    const struct {
+        int64_t count, lastTime, gained, lastAfter;
+    } cases[] = {
+        {0, now - kCool * 5 / 2, 2, now - kCool / 2},  // two due, the third half way
+        {0, now - kCool, 1, now},                       // due this very second
+        {1, now - kCool * 10, 2, now - kCool * 8},      // stops at the cap
+        {3, now - kCool * 10, 0, now - kCool * 10},     // at the cap nothing moves
+        {0, now + 100, 0, now + 100},                   // a time ahead of the clock waits
+        {0, std::numeric_limits<int64_t>::min(), 3, std::numeric_limits<int64_t>::min() + 3 * kCool},
+        {0, max, 0, max},                               // no overflow on either side
+    };
+    for (const auto& c : cases) {
+        producingViewModel m;
+        m.data.producing[0] = {.count = c.count, .lastTime = c.lastTime, .miracle = 0};
+        EXPECT_EQ(m.regain(1), c.gained) << c.lastTime;
+        EXPECT_EQ(m.data.producing[0].count, c.count + c.gained) << c.lastTime;
+        EXPECT_EQ(m.data.producing[0].lastTime, c.lastAfter) << c.lastTime;
+    }
+    // Restoring never lifts a count above the cap.
+    producingViewModel m;
+    m.data.producing[1].count = 2;
+    m.restored(2, 5);
+    EXPECT_EQ(m.data.producing[1].count, 3);
+}
+
+TEST_F(Producing, a_refused_collection_changes_nothing) {
+    enter({{3, ht::kNow, 0}, {3, ht::kNow, 0}, {3, ht::kNow, 0}});
+    app.server().reply("030201", {{"stat", 0}, {"msg", "经营失败"}});
+    collect(2);
+    app.advance(300);
+    EXPECT_TRUE(app.shows("经营失败"));
+    EXPECT_EQ(userModel::data.food, 5000);
+    EXPECT_EQ(label(2), "经营农产：3/3");
+    EXPECT_EQ(flies(2), 0);
 }
 
 TEST_F(Producing, opens_with_a_capped_row_a_regaining_row_and_a_spent_row_counting_down) {

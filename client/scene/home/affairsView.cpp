@@ -24,6 +24,7 @@
 #include "tools/common.h"
 #include "tools/timelib.h"
 #include "ui/module/button.h"
+#include "ui/module/strokeText.h"
 #include "util/numlib.h"
 
 namespace scene::home {
@@ -64,7 +65,7 @@ struct affairsNodes : ui::Nodes {
     ui::Node<engine::Group> gOffice{this, "gTop/gOffice"};
     ui::Node<ui::Button> btnRecharge{this, "gTop/btnRecharge"};
     ui::Node<engine::DisplayObject> imgProgress{this, "gTop/imgProgress"};
-    ui::Node<engine::Text> txtProgress{this, "gTop/txtProgress"};
+    ui::Node<ui::StrokeText> txtProgress{this, "gTop/txtProgress"};
     ui::Node<engine::Text> txtAffairs{this, "gTop/txtAffairs"};
     ui::Node<engine::Group> gContent{this, "gContent"};
     ui::Node<engine::Text> txtInstro{this, "gContent/txtInstro"};

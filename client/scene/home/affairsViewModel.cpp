@@ -114,7 +114,8 @@ int64_t affairsViewModel::getAffairsCoolTime() const {
 }
 
 void affairsViewModel::addAffairsTimes() {
-    data.affairs.lastTimes = satAdd(data.affairs.lastTimes, 1);
+    // A count below 0 from the server starts again from 0: one regain always shows an affair.
+    data.affairs.lastTimes = satAdd(std::max<int64_t>(data.affairs.lastTimes, 0), 1);
     data.affairs.coolTime = satAdd(data.affairs.coolTime, cool());
 }
 

@@ -53,6 +53,7 @@ class affairsViewModel : public SceneModel {
     // What an answer is shown to bring (the server decides what it really gives).
     userModel::AwardList getAnswerAward(const AffairsAnswer& answer) const;
     int64_t getAffairsCoolTime() const;
+    // One affair regained: the count (from at least 0) and the cool time by one cool-down.
     void addAffairsTimes();
     static int64_t cap();
     static int64_t cool();
