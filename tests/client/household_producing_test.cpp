@@ -11,6 +11,7 @@
 
 #include "data/serverData.h"
 #include "engine/fs/Fs.h"
+#include "gamelib/gGuide.h"
 #include "gamelib/gUI_fight.h"
 #include "model/userModel.h"
 #include "scene/home/producingViewModel.h"
@@ -384,6 +385,33 @@ TEST_F(Producing, a_hostile_enter_reply_opens_the_screen_without_failing) {
     EXPECT_EQ(label(3), "招募士兵：3/3");
     app.advance(2000);
     EXPECT_EQ(engine::fs::readFile(app.docs() + "/error.txt").value_or(""), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProducingGuide, the_three_rows_lead_the_tutorial_one_collection_at_a_time) {
+    harness::ClientHarness app;
+    ht::login(app, {{"lastGuideID", 0}, {"food", 5000}});
+    ht::setAttributes(10, 300, 200, 150);
+    ASSERT_TRUE(gGuide::checkRun({1}));  // the steward was tapped in the hub
+    ASSERT_EQ(gGuide::guideID(), 2);
+    app.server().reply("030200", {{"stat", 1}, {"info", {{3, ht::kNow, 0}, {3, ht::kNow, 0}, {3, ht::kNow, 0}}}});
+    app.server().reply("030201", {{"stat", 1}, {"info", {2, ht::kNow, 0}}});
+    ht::open(app, "home.producingView");
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(gGuide::guideID(), row + 1);
+        EXPECT_FALSE(gGuide::group()->children().empty()) << "step " << row + 1 << " is shown";
+        ASSERT_TRUE(app.tap("row" + std::to_string(row) + "/btnCollect")) << row;
+        app.advance(200);
+        EXPECT_EQ(app.server().received("010103").size(), static_cast<size_t>(row));
+        if (row < 3) EXPECT_TRUE(app.find("guideBlock"));  // the next step waits a moment
+        app.advance(1500);
+        EXPECT_FALSE(app.find("guideBlock"));
+    }
+    EXPECT_EQ(app.server().received("030201").size(), 3u);
+    EXPECT_EQ(gGuide::guideID(), 5);  // the servant step, shown in the hub
 }
 
 }  // namespace

@@ -211,8 +211,10 @@ class affairsView : public LayoutScreen<affairsNodes> {
         auto step = std::make_shared<std::function<void()>>();
         std::weak_ptr<std::function<void()>> weakStep = step;
         *step = owned([this, weakPanel, weakCountdown, weakStep] {
+            // Held for the call: rendering again replaces the countdown that is running.
+            const auto self = weakStep.lock();
             auto p = weakPanel.lock();
-            if (!p || p->isDead()) return;
+            if (!self || !p || p->isDead()) return;
             const int64_t left = m().getAffairsCoolTime();
             if (left <= 0) {
                 p->removeSelf();
@@ -222,7 +224,7 @@ class affairsView : public LayoutScreen<affairsNodes> {
             if (auto t = weakCountdown.lock())
                 t->setText(std::string("（距离下次政务:") + " " + timelib::format(static_cast<double>(left)) + "）");
             // The timer holds the step; the step holds itself only weakly.
-            if (auto self = weakStep.lock()) timelib::after(1000, p, [self] { (*self)(); });
+            timelib::after(1000, p, [self] { (*self)(); });
         });
         countdown_ = step;
         (*step)();

@@ -105,7 +105,9 @@ class producingView : public LayoutScreen<producingNodes> {
         }
         // One ticker for every row, alive as long as the content.
         timelib::every(1000, nodes.gContent.get(), owned([this](const engine::timer::TimerEvent&) {
-                           for (auto& tick : ticks_)
+                           // Copies: a tick that rebuilds its row replaces its own slot.
+                           const auto ticks = ticks_;
+                           for (const auto& tick : ticks)
                                if (tick) tick();
                        }));
         refresh();
@@ -180,12 +182,13 @@ class producingView : public LayoutScreen<producingNodes> {
                 l->setText(name + numlib::toText(rec.count) + "/" + numlib::toText(cap));
         };
         if (r.count >= cap) return showCount();
-        ticks_[row - 1] = [this, row, showCount] {
+        const std::function<void()> tick = [this, row, showCount] {
             if (m().data.producing[row - 1].count >= producingViewModel::cap(row)) return;
             if (m().regain(row) > 0) return buildRow(row);
             showCount();
         };
-        ticks_[row - 1]();
+        ticks_[row - 1] = tick;
+        tick();
     }
 
     void buildOneKey() {
