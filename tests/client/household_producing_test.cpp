@@ -3,6 +3,7 @@
 // one-key collection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -191,6 +192,11 @@ TEST_F(Producing, collecting_silver_sends_the_type_adds_the_yield_and_flies_the_
     EXPECT_FALSE(app.find("gMiracle"));
     app.advance(1100);
     EXPECT_EQ(gains(), std::vector<std::string>{"+300"});
+    // The gain starts at the silver's place in the top bar and rises from y 177.
+    auto gain = app.find("gFly/gGain1");
+    ASSERT_TRUE(gain);
+    EXPECT_NEAR(drawn::landing(gain).xMin, 70, 2);
+    EXPECT_LT(drawn::landing(gain).yMax, 177 + 40);
     ht::shot("household_producing_collect");
     app.advance(1500);
     // The count-up has reached the record.
@@ -341,6 +347,30 @@ TEST_F(Producing, one_key_with_a_gain_but_no_count_spent_flies_once_with_all_of_
     app.advance(1100);
     EXPECT_EQ(gains(), std::vector<std::string>{"+700"});
     EXPECT_EQ(userModel::data.money, 1700);
+}
+
+TEST_F(Producing, one_key_bounds_what_a_reply_claims) {
+    userModel::data.officeLV = 10;
+    enter({{2, ht::kNow, 0}, {1, ht::kNow, 0}, {1, ht::kNow, 0}});
+    // Two hundred miracles, an amount beyond any store, a count that rose, a type of no row.
+    app.server().reply("030202", {{"stat", 1},
+                                  {"info", {{2, json(std::vector<int>(200, 1)), 9000000000000000000, 0, ht::kNow},
+                                            {3, "flags", "12", 5, "soon"},
+                                            {7, json::array(), 5, 0, 0},
+                                            "entry"}}});
+    ASSERT_TRUE(app.tap("btnOneKey"));
+    app.advance(100);
+    EXPECT_EQ(userModel::data.money, 9000000000000001000);
+    EXPECT_EQ(userModel::data.food, 5012);
+    EXPECT_EQ(label(2), "经营农产：5/8");  // the count the reply gave, a rise without a fly of its own
+    int most = 0;
+    for (int i = 0; i < 60; ++i) {
+        app.advance(1000);
+        most = std::max(most, flies(1));
+    }
+    EXPECT_GT(most, 0);
+    EXPECT_LE(most, 50);
+    EXPECT_EQ(engine::fs::readFile(app.docs() + "/error.txt").value_or(""), "");
 }
 
 TEST_F(Producing, one_key_refuses_before_sending_when_nothing_can_be_collected) {

@@ -365,8 +365,10 @@ class producingView : public LayoutScreen<producingNodes> {
         auto gainLine = gUI::createAwardEffect({1, type, 0, amount}, row == 1 ? 30 : 35);
         gainLine->name = "gGain" + std::to_string(row);
         flies_->insert(gainLine);
-        gainLine->x = 70 + (row - 1) * 200;
         gainLine->y = 177;
+        // Its left edge beside the resource, whatever the symbol's width.
+        gainLine->x = 0;
+        gainLine->x = 70 + (row - 1) * 200 - gainLine->contentBounds().xMin;
         namespace tr = engine::transition;
         tr::to(gainLine, {.props = {{"y", 77}}, .time = 1000});
         std::weak_ptr<ui::Group> weak = gainLine;
