@@ -55,9 +55,7 @@ std::shared_ptr<Dialog> useCountDialog(const UseCountOptions& options) {
     box->name = "box";
     p->insert(box);
     box->x = box->y = 0;
-    const auto it = userModel::data.props.find(options.propID);
-    propModel::Prop item = it != userModel::data.props.end() ? it->second : propModel::create();
-    if (it == userModel::data.props.end()) item.setPropID(options.propID);
+    const auto item = propModel::heldRecord(options.propID);
     auto icon = propModel::createIconWithNum(options.propID, item.number);
     icon->name = "icon";
     p->insert(icon);

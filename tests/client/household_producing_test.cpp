@@ -261,7 +261,8 @@ TEST_F(Producing, restoring_chooses_within_the_cap_and_the_orders_held) {
     EXPECT_TRUE(app.shows("您没有征收令"));
     EXPECT_FALSE(app.find("restoreCount"));
 
-    ht::giveItem(producingViewModel::kRestoreProp, 5);
+    // Held as the login leaves it: a count without the item's configured name.
+    userModel::data.props[producingViewModel::kRestoreProp].number = 5;
     app.advance(1500);
     ASSERT_TRUE(app.tap("row3/btnRestore"));
     app.advance(100);

@@ -232,8 +232,8 @@ class affairsView : public LayoutScreen<affairsNodes> {
 
     void useOrder() {
         gMusic::playEffect("button");
-        const int64_t owned_ = affairsViewModel::getAddTimesPropModel().number;
-        if (owned_ < 1) return void(gUI::toast("您没有政务令"));
+        const int64_t held = affairsViewModel::getAddTimesPropModel().number;
+        if (held < 1) return void(gUI::toast("您没有政务令"));
         auto send = owned([this](int64_t n) {
             m().reqUseProp(owned([this] {
                                if (auto p = view()->findPath("gNoAffairs")) p->removeSelf();
@@ -246,7 +246,7 @@ class affairsView : public LayoutScreen<affairsNodes> {
                              .owner = owner(),
                              .name = "affairsCount",
                              .propID = affairsViewModel::addTimesPropID,
-                             .max = std::min(affairsViewModel::cap(), owned_),
+                             .max = std::min(affairsViewModel::cap(), held),
                              .onUse = send});
     }
 

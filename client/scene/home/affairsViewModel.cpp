@@ -54,12 +54,7 @@ void affairsViewModel::fieldMapping(AffairsRecord& record, const json& array) {
 }
 
 propModel::Prop affairsViewModel::getAddTimesPropModel() {
-    const auto it = userModel::data.props.find(addTimesPropID);
-    if (it != userModel::data.props.end() && !it->second.name.empty()) return it->second;
-    auto prop = propModel::create();
-    prop.setPropID(addTimesPropID);
-    if (it != userModel::data.props.end()) prop.number = it->second.number;
-    return prop;
+    return propModel::heldRecord(addTimesPropID);
 }
 
 std::optional<AffairsQuestion> affairsViewModel::getQuestionConfig() const {

@@ -21,6 +21,7 @@
 #include "gamelib/gUI_home.h"
 #include "gamelib/gUI_icons.h"
 #include "gamelib/gUI_useCount.h"
+#include "model/propModel.h"
 #include "model/userModel.h"
 #include "scene/home/producingViewModel.h"
 #include "tools/animations.h"
@@ -172,7 +173,7 @@ class producingView : public LayoutScreen<producingNodes> {
         const int64_t cap = producingViewModel::cap(row);
         std::weak_ptr<engine::Text> weakLabel = label;
         const std::string name = t.label;
-        auto showCount = [this, row, cap, name, weakLabel] {
+        auto showCount = owned([this, row, cap, name, weakLabel] {
             auto l = weakLabel.lock();
             if (!l) return;
             const auto& rec = m().data.producing[row - 1];
@@ -180,13 +181,13 @@ class producingView : public LayoutScreen<producingNodes> {
                 l->setText(name + timelib::format(static_cast<double>(std::max<int64_t>(0, m().getProducingCool(row)))));
             else
                 l->setText(name + numlib::toText(rec.count) + "/" + numlib::toText(cap));
-        };
+        });
         if (r.count >= cap) return showCount();
-        const std::function<void()> tick = [this, row, showCount] {
+        const std::function<void()> tick = owned([this, row, showCount] {
             if (m().data.producing[row - 1].count >= producingViewModel::cap(row)) return;
             if (m().regain(row) > 0) return buildRow(row);
             showCount();
-        };
+        });
         ticks_[row - 1] = tick;
         tick();
     }
@@ -227,14 +228,13 @@ class producingView : public LayoutScreen<producingNodes> {
             coinFly(row, each);
             if (!miracle) return;
             for (int64_t k = 1; k < multiple && k < kMaxBursts; ++k)
-                afterWhileRow(500.0 * static_cast<double>(k), row, [this, row, each] { coinFly(row, each); });
+                afterWhileRow(500.0 * static_cast<double>(k), row, owned([this, row, each] { coinFly(row, each); }));
         }));
     }
 
     void restore(int row) {
-        const auto it = userModel::data.props.find(producingViewModel::kRestoreProp);
-        const int64_t owned_ = it == userModel::data.props.end() ? 0 : it->second.number;
-        if (owned_ < 1) return void(gUI::toast("您没有征收令"));
+        const auto order = propModel::heldRecord(producingViewModel::kRestoreProp);
+        if (order.number < 1) return void(gUI::toast("您没有征收令"));
         auto use = owned([this, row](int64_t n) {
             gReq::reqUseProp({.propID = producingViewModel::kRestoreProp,
                               .num = n,
@@ -246,7 +246,7 @@ class producingView : public LayoutScreen<producingNodes> {
                              }));
         });
         if (userModel::sceneData.oneKeySwitch.oneKeyRestorePruducing == 0) {
-            gUI::createItemFrameNew({.prop = it->second,
+            gUI::createItemFrameNew({.prop = order,
                                      .num = int64_t{1},
                                      .text1 = "是否使用",
                                      .text2 = "恢复次数？",
@@ -257,7 +257,7 @@ class producingView : public LayoutScreen<producingNodes> {
                              .owner = owner(),
                              .name = "restoreCount",
                              .propID = producingViewModel::kRestoreProp,
-                             .max = std::min(producingViewModel::cap(row), owned_),
+                             .max = std::min(producingViewModel::cap(row), order.number),
                              .popIn = false,
                              .onUse = use});
     }

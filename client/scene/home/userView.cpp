@@ -199,13 +199,7 @@ class userView : public LayoutScreen<userNodes> {
 
     void expand(int attach) {
         gMusic::playEffect("button");
-        auto item = userModel::data.props[kExpansionProp];
-        if (item.name.empty()) {
-            const int64_t held = item.number;
-            item = propModel::create();
-            item.setPropID(kExpansionProp);
-            item.number = held;
-        }
+        const auto item = propModel::heldRecord(kExpansionProp);
         gUI::createItemFrameNew({.prop = item,
                                  .num = int64_t{1},
                                  .text1 = "是否使用",
