@@ -196,9 +196,17 @@ TEST_F(Profile, the_first_promotion_brings_the_first_wife_and_the_offices_servan
     EXPECT_EQ(app.text("gUpEffect/line2/txtText"), "2、每日官品俸禄");
     EXPECT_EQ(app.text("gUpEffect/line2/txtValue"), "2000");
     EXPECT_EQ(app.text("gUpEffect/line6/txtText"), "6、处理政务累积上限提升至");
+    // The new robes lie between the old robes and the head, all but transparent, then fade in.
+    auto robes = app.find("gUpEffect/bodyOld/newRobes");
+    ASSERT_TRUE(robes);
+    EXPECT_LT(robes->alpha, 0.05);
+    auto head = app.find("gUpEffect/bodyOld/head");
+    ASSERT_TRUE(head && head->parent());
+    EXPECT_EQ(head->parent()->children().back(), head);
     app.advance(2500);
     EXPECT_TRUE(ht::visible(app, "gUpEffect/imgNewName"));
     EXPECT_FALSE(ht::visible(app, "gUpEffect/imgOldName"));
+    EXPECT_NEAR(robes->alpha, 1.0, 0.01);
     ht::shot("household_profile_promotion");
     closeAnimation();
     EXPECT_FALSE(app.find("gUpEffect"));

@@ -339,7 +339,6 @@ class userView : public LayoutScreen<userNodes> {
             oldBody->xScale = oldBody->yScale = 1.2;
             // The new robes lie between the old robes and the head, almost transparent at first.
             if (auto robes = newBody->findPath("body")) {
-                robes->removeSelf();
                 robes->name = "newRobes";
                 robes->alpha = 0.01;
                 oldBody->insert(robes);
