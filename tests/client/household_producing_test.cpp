@@ -15,6 +15,7 @@
 #include "gamelib/gGuide.h"
 #include "gamelib/gUI_fight.h"
 #include "model/userModel.h"
+#include "scene/home/affairsViewModel.h"
 #include "scene/home/producingViewModel.h"
 #include "tools/timelib.h"
 #include "util/numlib.h"
@@ -443,6 +444,37 @@ TEST(ProducingGuide, the_three_rows_lead_the_tutorial_one_collection_at_a_time) 
     }
     EXPECT_EQ(app.server().received("030201").size(), 3u);
     EXPECT_EQ(gGuide::guideID(), 5);  // the servant step, shown in the hub
+}
+
+}  // namespace
+
+namespace {
+
+// A reply that comes after its screen's model is gone still lands in the player's record, and
+// calls nothing of the model.
+TEST(HouseholdLateReplies, what_the_server_did_lands_in_the_record_without_the_model) {
+    harness::ClientHarness app;
+    ht::login(app, {{"money", 1000}, {"food", 100}, {"exp", 7}});
+    ht::setAttributes(0, 300, 0, 0);
+    app.server().reply("030201", {{"stat", 1}, {"info", {2, ht::kNow, 0}}});
+    app.server().reply("030301", {{"stat", 1}, {"affairs", {1, ht::kNow, 1, 1}}, {"reward", {{1, 3, 0, 50}, {1, 5, 0, 2}}}});
+    bool called = false;
+    {
+        auto producing = gFunc::getModel<producingViewModel>("home.producingView");
+        ASSERT_TRUE(producing);
+        producing->data.producing[0].count = 3;
+        producing->reqProgress(1, [&called](int64_t, int64_t) { called = true; });
+        auto affairs = gFunc::getModel<scene::home::affairsViewModel>("home.affairsView");
+        ASSERT_TRUE(affairs);
+        affairs->reqProgressAffairs(1, [&called](const userModel::AwardList&) { called = true; });
+    }  // both models are gone before the replies come
+    app.advance(500);
+    EXPECT_EQ(app.server().received("030201").size(), 1u);
+    EXPECT_EQ(app.server().received("030301").size(), 1u);
+    EXPECT_EQ(userModel::data.money, 1300);
+    EXPECT_EQ(userModel::data.food, 150);
+    EXPECT_EQ(userModel::data.exp, 9);
+    EXPECT_FALSE(called);
 }
 
 }  // namespace
