@@ -200,12 +200,15 @@ TEST_F(Profile, the_first_promotion_brings_the_first_wife_and_the_offices_servan
     auto robes = app.find("gUpEffect/bodyOld/newRobes");
     ASSERT_TRUE(robes);
     EXPECT_LT(robes->alpha, 0.05);
+    app.advance(1000);  // half way through the gains' reveal
+    EXPECT_FALSE(drawn::screenshot("household_profile_promotion_reveal").empty());
     auto head = app.find("gUpEffect/bodyOld/head");
     ASSERT_TRUE(head && head->parent());
     EXPECT_EQ(head->parent()->children().back(), head);
     app.advance(2500);
     EXPECT_TRUE(ht::visible(app, "gUpEffect/imgNewName"));
     EXPECT_FALSE(ht::visible(app, "gUpEffect/imgOldName"));
+    app.advance(500);
     EXPECT_NEAR(robes->alpha, 1.0, 0.01);
     ht::shot("household_profile_promotion");
     closeAnimation();

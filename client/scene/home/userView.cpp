@@ -43,6 +43,8 @@ constexpr const char* kLayout = "assets/json/user/userView.json";
 constexpr const char* kUpLayout = "assets/json/user/userUpView.json";
 constexpr const char* kEffectLayout = "assets/json/user/userUpEffect.json";
 constexpr int kExpansionProp = 20;
+// The promotion gains slide this far in from the left, out from behind an edge left of them.
+constexpr double kSlide = 300, kRevealEdge = -220;
 
 using modelTables::intField;
 using modelTables::textField;
@@ -371,17 +373,30 @@ class userView : public LayoutScreen<userNodes> {
             auto v = gUI::leftText(line.get(), "txtValue", value, a->width(), 0, 26, "b00000");
             if (label == "、每日官品俸禄") gUI::leftText(line.get(), "txtUnit", "元宝", a->width() + v->width(), 0, 26, "000000");
         }
-        e->gContent->x -= 300;
-        e->gContent->alpha = 0;
+        // The gains wait left of a fixed edge, behind the turned mask, and slide out from it.
+        const double contentX = e->gContent->x;
+        e->gContent->x = contentX - kSlide;
+        e->gContent->setMask("assets/image/other/mask.jpg");
+        e->gContent->maskRotation = 180;
+        e->gContent->maskScaleX = e->gContent->maskScaleY = 4;
+        e->gContent->maskY = 90;
+        e->gContent->maskX = kRevealEdge + kSlide;
         e->gContentR->x -= 300;
         animations::seal(e->imgTitle.get());
         layer->alpha = 0;
         tr::to(layer, {.props = {{"alpha", 1}}, .time = 300});
         std::weak_ptr<engine::Group> weakLayer = layer;
         std::weak_ptr<engine::DisplayObject> weakRobes = newRobes, weakOld = oldName, weakNew = newName;
-        auto slide = [e, weakLayer, weakRobes, weakOld, weakNew] {
+        auto slide = [e, weakLayer, weakRobes, weakOld, weakNew, contentX] {
             if (!weakLayer.lock()) return;
-            tr::to(e->gContent.get(), {.props = {{"x", e->gContent->x + 300}, {"alpha", 1}}, .time = 1000});
+            std::weak_ptr<engine::Group> content = e->gContent.get();
+            animations::changeValue(e->gContent.get(), {.fromValue = 0, .toValue = 1, .time = 1000,
+                                                        .onChange = [content, contentX](const animations::ValueEvent& v) {
+                                                            auto c = content.lock();
+                                                            if (!c) return;
+                                                            c->x = contentX - kSlide * (1 - v.value);
+                                                            c->maskX = kRevealEdge + kSlide * (1 - v.value);
+                                                        }});
             tr::to(e->gContentR.get(), {.props = {{"x", e->gContentR->x + 300}},
                                         .time = 1000,
                                         .onComplete = [e, weakRobes, weakOld, weakNew] {
