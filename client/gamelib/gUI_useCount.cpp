@@ -18,8 +18,9 @@
 
 namespace gUI {
 
-std::shared_ptr<engine::Text> leftText(engine::Group* parent, const std::string& name, const std::string& value,
-                                       double x, double y, double size, std::string_view colour) {
+std::shared_ptr<engine::Text> leftText(engine::Group* parent, const std::string& name,
+                                       const std::string& value, double x, double y, double size,
+                                       std::string_view colour) {
     auto t = fix::newText({.parent = parent, .text = value, .x = x, .y = y, .fontSize = size});
     t->name = name;
     t->anchorX = 0;
@@ -32,8 +33,8 @@ std::shared_ptr<engine::Text> leftText(engine::Group* parent, const std::string&
     return t;
 }
 
-std::shared_ptr<ui::Button> stepButton(engine::Group* parent, const std::string& name, const std::string& label,
-                                       double x, double y) {
+std::shared_ptr<ui::Button> stepButton(engine::Group* parent, const std::string& name,
+                                       const std::string& label, double x, double y) {
     auto rest = engine::display::newRect(0, 0, 64, 64);
     rest->setFillColor(0.69, 0.44, 0.13);
     auto down = engine::display::newRect(0, 0, 64, 64);
@@ -73,7 +74,8 @@ std::shared_ptr<Dialog> useCountDialog(const UseCountOptions& options) {
     auto txtCount = leftText(p, "txtCount", "", -150, 10, 26, "deepCoffee");
     std::weak_ptr<engine::Text> weakCount = txtCount;
     auto show = [count, max, weakCount] {
-        if (auto t = weakCount.lock()) t->setText("数量：" + numlib::toText(*count) + " / " + numlib::toText(max));
+        if (auto t = weakCount.lock())
+            t->setText("数量：" + numlib::toText(*count) + " / " + numlib::toText(max));
     };
     show();
     auto slider = newSliderNew({.width = 400, .value = 1.0 / static_cast<double>(max)});
@@ -95,7 +97,8 @@ std::shared_ptr<Dialog> useCountDialog(const UseCountOptions& options) {
         show();
         if (auto s = weakSlider.lock()) s->setValue(static_cast<double>(next) / static_cast<double>(max));
     };
-    stepButton(p, "btnMinus", "-", -270, 80)->_onRelease = d->bind([step](const engine::Event&) { step(-1); });
+    stepButton(p, "btnMinus", "-", -270, 80)->_onRelease =
+        d->bind([step](const engine::Event&) { step(-1); });
     stepButton(p, "btnPlus", "+", 270, 80)->_onRelease = d->bind([step](const engine::Event&) { step(1); });
     std::weak_ptr<Dialog> weakD = d;
     auto onUse = options.onUse;

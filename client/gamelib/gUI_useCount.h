@@ -21,19 +21,20 @@ namespace gUI {
 class Dialog;
 
 // A left-aligned plain text in a named colour or six hex digits ("fee959").
-std::shared_ptr<engine::Text> leftText(engine::Group* parent, const std::string& name, const std::string& value,
-                                       double x, double y, double size, std::string_view colour);
+std::shared_ptr<engine::Text> leftText(engine::Group* parent, const std::string& name,
+                                       const std::string& value, double x, double y, double size,
+                                       std::string_view colour);
 // A small square button of the count steps ("-" and "+").
-std::shared_ptr<ui::Button> stepButton(engine::Group* parent, const std::string& name, const std::string& label,
-                                       double x, double y);
+std::shared_ptr<ui::Button> stepButton(engine::Group* parent, const std::string& name,
+                                       const std::string& label, double x, double y);
 
 struct UseCountOptions {
     engine::Group* parent = nullptr;
     std::optional<life::Owner> owner{};
     std::string name = "useCount";
     int propID = 0;
-    int64_t max = 1;    // held within 1 and up
-    bool popIn = true;  // some screens show it at once
+    int64_t max = 1;                             // held within 1 and up
+    bool popIn = true;                           // some screens show it at once
     std::function<void(int64_t count)> onUse{};  // after the dialog has gone
 };
 // The chosen count starts at 1 and the knob at 1 / max; a drag gives ceil(fraction x max)

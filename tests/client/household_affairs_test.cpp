@@ -10,11 +10,11 @@
 #include "data/serverData.h"
 #include "engine/fs/Fs.h"
 #include "gamelib/gUI_controls.h"
+#include "household_support.h"
 #include "model/userModel.h"
 #include "scene/home/affairsViewModel.h"
 #include "tools/timelib.h"
 #include "util/numlib.h"
-#include "household_support.h"
 
 using nlohmann::json;
 using scene::home::affairsViewModel;
@@ -54,17 +54,18 @@ class Affairs : public ::testing::Test {
 TEST(AffairsPreview, the_base_follows_the_kind_the_office_and_the_attribute) {
     harness::ClientHarness app;
     ht::login(app);
-    const userModel::AwardList reward = {{1, 1, 0, 9}, {1, 2, 0, 9}, {1, 3, 0, 9}, {1, 5, 0, 9}, {2, 21, 0, 9}};
+    const userModel::AwardList reward = {
+        {1, 1, 0, 9}, {1, 2, 0, 9}, {1, 3, 0, 9}, {1, 5, 0, 9}, {2, 21, 0, 9}};
     const struct {
         int64_t kind, office, brains, political, charm, base;
     } cases[] = {
-        {1, 5, 1, 0, 0, 5000},        // half of one, rounded down
-        {1, 5, 3, 0, 0, 5001},        // 5000 + 1.5
-        {1, 5, 1000, 0, 0, 5500},     // half the brains total
-        {2, 10, 0, 1234, 0, 6234},    // the political total
-        {3, 3, 0, 0, 100, 5030},      // the charm total
-        {4, 18, 9999, 9999, 9999, 0}, // kind 4 gives no base
-        {9, 7, 9999, 9999, 9999, 0},  // nor does an unknown kind
+        {1, 5, 1, 0, 0, 5000},         // half of one, rounded down
+        {1, 5, 3, 0, 0, 5001},         // 5000 + 1.5
+        {1, 5, 1000, 0, 0, 5500},      // half the brains total
+        {2, 10, 0, 1234, 0, 6234},     // the political total
+        {3, 3, 0, 0, 100, 5030},       // the charm total
+        {4, 18, 9999, 9999, 9999, 0},  // kind 4 gives no base
+        {9, 7, 9999, 9999, 9999, 0},   // nor does an unknown kind
     };
     for (const auto& c : cases) {
         userModel::data.officeLV = c.office;
@@ -113,9 +114,9 @@ TEST_F(Affairs, the_merit_bar_is_full_at_the_highest_office_and_empty_without_a_
 
 TEST_F(Affairs, answering_sends_the_choice_applies_the_reward_and_shows_the_next_affair) {
     enter({3, ht::kNow, 1, 1});
-    app.server().reply("030301", {{"stat", 1},
-                                  {"affairs", {2, ht::kNow, 2, 2}},
-                                  {"reward", {{1, 3, 0, 5030}, {1, 5, 0, 1}}}});
+    app.server().reply(
+        "030301",
+        {{"stat", 1}, {"affairs", {2, ht::kNow, 2, 2}}, {"reward", {{1, 3, 0, 5030}, {1, 5, 0, 1}}}});
     ASSERT_TRUE(app.tap("gAnswer/answer2/btn"));
     app.advance(100);
     const auto sent = app.server().received("030301");

@@ -14,12 +14,12 @@
 #include "engine/fs/Fs.h"
 #include "gamelib/gGuide.h"
 #include "gamelib/gUI_fight.h"
+#include "household_support.h"
 #include "model/userModel.h"
 #include "scene/home/affairsViewModel.h"
 #include "scene/home/producingViewModel.h"
 #include "tools/timelib.h"
 #include "util/numlib.h"
-#include "household_support.h"
 
 using nlohmann::json;
 using scene::home::producingViewModel;
@@ -70,8 +70,8 @@ class Producing : public ::testing::Test {
 TEST(ProducingCool, the_rule_is_the_last_whose_min_lies_strictly_below_the_brains) {
     harness::ClientHarness app;
     ht::login(app);
-    serverData::data["warehouseRuleList"] = json::array({{{"min", 100}, {"seconds", 1200}},
-                                                         {{"min", 500}, {"seconds", 900}}});
+    serverData::data["warehouseRuleList"] =
+        json::array({{{"min", 100}, {"seconds", 1200}}, {{"min", 500}, {"seconds", 900}}});
     const struct {
         int64_t brains, cool;
     } cases[] = {{0, 1800}, {100, 1800}, {101, 1200}, {500, 1200}, {501, 900}, {99999, 900}};
@@ -94,12 +94,12 @@ TEST(ProducingRegain, every_due_unit_comes_at_once_up_to_the_cap_in_whole_cool_d
         int64_t count, lastTime, gained, lastAfter;
     } cases[] = {
         {0, now - kCool * 5 / 2, 2, now - kCool / 2},  // two due, the third half way
-        {0, now - kCool, 1, now},                       // due this very second
-        {1, now - kCool * 10, 2, now - kCool * 8},      // stops at the cap
-        {3, now - kCool * 10, 0, now - kCool * 10},     // at the cap nothing moves
-        {0, now + 100, 0, now + 100},                   // a time ahead of the clock waits
+        {0, now - kCool, 1, now},                      // due this very second
+        {1, now - kCool * 10, 2, now - kCool * 8},     // stops at the cap
+        {3, now - kCool * 10, 0, now - kCool * 10},    // at the cap nothing moves
+        {0, now + 100, 0, now + 100},                  // a time ahead of the clock waits
         {0, std::numeric_limits<int64_t>::min(), 3, std::numeric_limits<int64_t>::min() + 3 * kCool},
-        {0, max, 0, max},                               // no overflow on either side
+        {0, max, 0, max},  // no overflow on either side
     };
     for (const auto& c : cases) {
         producingViewModel m;
@@ -135,8 +135,9 @@ TEST_F(Producing, opens_with_a_capped_row_a_regaining_row_and_a_spent_row_counti
     EXPECT_EQ(label(2), "经营农产：1/3");
     EXPECT_EQ(label(3), "招募士兵：" + timelib::format(kCool - 300));
     const std::vector<std::pair<std::string, std::string>> lines = {
-        {"row1/txtLine1", "当前智力：300"}, {"row1/txtLine2", "预计收益：300"}, {"row2/txtLine1", "当前政治：200"},
-        {"row2/txtLine2", "预计收益：200"}, {"row3/txtLine1", "当前魅力：150"}, {"row3/txtLine2", "预计招募：150"},
+        {"row1/txtLine1", "当前智力：300"}, {"row1/txtLine2", "预计收益：300"},
+        {"row2/txtLine1", "当前政治：200"}, {"row2/txtLine2", "预计收益：200"},
+        {"row3/txtLine1", "当前魅力：150"}, {"row3/txtLine2", "预计招募：150"},
         {"row3/txtLine3", "消耗粮草：150"}};
     for (const auto& [path, text] : lines) EXPECT_EQ(app.text(path), text) << path;
     EXPECT_FALSE(app.find("row1/txtLine3"));
@@ -319,8 +320,10 @@ TEST_F(Producing, one_key_at_office_ten_collects_every_row_with_its_bursts) {
     EXPECT_FALSE(app.find("txtOneKeyLock"));
     // Two silver collections, the first multiplied by two: 2 x 300 + 300.
     app.server().reply("030202", {{"stat", 1},
-                                  {"info", {{2, {1, 0}, 900, 0, ht::kNow}, {3, json::array(), 200, 0, ht::kNow},
-                                            {1, json::array(), 150, 0, ht::kNow}}}});
+                                  {"info",
+                                   {{2, {1, 0}, 900, 0, ht::kNow},
+                                    {3, json::array(), 200, 0, ht::kNow},
+                                    {1, json::array(), 150, 0, ht::kNow}}}});
     ASSERT_TRUE(app.tap("btnOneKey"));
     app.advance(100);
     ASSERT_EQ(app.server().received("030202").size(), 1u);
@@ -356,10 +359,11 @@ TEST_F(Producing, one_key_bounds_what_a_reply_claims) {
     enter({{2, ht::kNow, 0}, {1, ht::kNow, 0}, {1, ht::kNow, 0}});
     // Two hundred miracles, an amount beyond any store, a count that rose, a type of no row.
     app.server().reply("030202", {{"stat", 1},
-                                  {"info", {{2, json(std::vector<int>(200, 1)), 9000000000000000000, 0, ht::kNow},
-                                            {3, "flags", "12", 5, "soon"},
-                                            {7, json::array(), 5, 0, 0},
-                                            "entry"}}});
+                                  {"info",
+                                   {{2, json(std::vector<int>(200, 1)), 9000000000000000000, 0, ht::kNow},
+                                    {3, "flags", "12", 5, "soon"},
+                                    {7, json::array(), 5, 0, 0},
+                                    "entry"}}});
     ASSERT_TRUE(app.tap("btnOneKey"));
     app.advance(100);
     EXPECT_EQ(userModel::data.money, 9000000000000001000);
@@ -429,7 +433,8 @@ TEST(ProducingGuide, the_three_rows_lead_the_tutorial_one_collection_at_a_time) 
     ht::setAttributes(10, 300, 200, 150);
     ASSERT_TRUE(gGuide::checkRun({1}));  // the steward was tapped in the hub
     ASSERT_EQ(gGuide::guideID(), 2);
-    app.server().reply("030200", {{"stat", 1}, {"info", {{3, ht::kNow, 0}, {3, ht::kNow, 0}, {3, ht::kNow, 0}}}});
+    app.server().reply("030200",
+                       {{"stat", 1}, {"info", {{3, ht::kNow, 0}, {3, ht::kNow, 0}, {3, ht::kNow, 0}}}});
     app.server().reply("030201", {{"stat", 1}, {"info", {2, ht::kNow, 0}}});
     ht::open(app, "home.producingView");
     for (int row = 1; row <= 3; ++row) {
@@ -438,7 +443,7 @@ TEST(ProducingGuide, the_three_rows_lead_the_tutorial_one_collection_at_a_time) 
         ASSERT_TRUE(app.tap("row" + std::to_string(row) + "/btnCollect")) << row;
         app.advance(200);
         EXPECT_EQ(app.server().received("010103").size(), static_cast<size_t>(row));
-        if (row < 3) EXPECT_TRUE(app.find("guideBlock"));  // the next step waits a moment
+        EXPECT_TRUE(app.find("guideBlock"));  // the next step waits a moment
         app.advance(1500);
         EXPECT_FALSE(app.find("guideBlock"));
     }
@@ -457,7 +462,8 @@ TEST(HouseholdLateReplies, what_the_server_did_lands_in_the_record_without_the_m
     ht::login(app, {{"money", 1000}, {"food", 100}, {"exp", 7}});
     ht::setAttributes(0, 300, 0, 0);
     app.server().reply("030201", {{"stat", 1}, {"info", {2, ht::kNow, 0}}});
-    app.server().reply("030301", {{"stat", 1}, {"affairs", {1, ht::kNow, 1, 1}}, {"reward", {{1, 3, 0, 50}, {1, 5, 0, 2}}}});
+    app.server().reply(
+        "030301", {{"stat", 1}, {"affairs", {1, ht::kNow, 1, 1}}, {"reward", {{1, 3, 0, 50}, {1, 5, 0, 2}}}});
     bool called = false;
     {
         auto producing = gFunc::getModel<producingViewModel>("home.producingView");

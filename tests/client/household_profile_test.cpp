@@ -9,13 +9,13 @@
 
 #include "data/runtimeData.h"
 #include "data/serverData.h"
+#include "household_support.h"
 #include "model/servantModel.h"
 #include "model/userModel.h"
 #include "model/wifeModel.h"
 #include "sdks/nativeBridge.h"
 #include "sdks/sdk.h"
 #include "ui/module/button.h"
-#include "household_support.h"
 
 using nlohmann::json;
 namespace ht = householdtest;
@@ -25,13 +25,20 @@ namespace {
 class Profile : public ::testing::Test {
   protected:
     void SetUp() override {
-        ht::login(app, {{"nickName", "林大人"}, {"userID", 90017}, {"vipLV", 2}, {"money", 1000}, {"food", 2000},
-                        {"soldier", 300}, {"exp", 50}});
+        ht::login(app, {{"nickName", "林大人"},
+                        {"userID", 90017},
+                        {"vipLV", 2},
+                        {"money", 1000},
+                        {"food", 2000},
+                        {"soldier", 300},
+                        {"exp", 50}});
         ht::setAttributes(10, 300, 200, 150);
         // The channel reports of this test, as the own-account channel hands them to the bridge.
         runtimeData::data.isInGame = true;
         saved_ = nativeBridge::current().submitExtraData;
-        nativeBridge::current().submitExtraData = [this](const json& values) { reports.push_back(values[9]); };
+        nativeBridge::current().submitExtraData = [this](const json& values) {
+            reports.push_back(values[9]);
+        };
     }
     void TearDown() override { nativeBridge::current().submitExtraData = saved_; }
 
@@ -84,9 +91,10 @@ TEST_F(Profile, shows_the_player_the_attributes_and_the_resources) {
     EXPECT_TRUE(app.find("gTop/gRole/imgVip"));
     EXPECT_EQ(app.text("gCenter/txtTitle"), "我的势力：660");
     const std::vector<std::pair<std::string, std::string>> lines = {
-        {"gCenter/txtField1", "武力：10"},     {"gCenter/txtField2", "智力：300"},   {"gCenter/txtField3", "政治：200"},
-        {"gCenter/txtField4", "魅力：150"},    {"gBottom/txtField1", "银两：1000"}, {"gBottom/txtField2", "粮草：2000"},
-        {"gBottom/txtField3", "士兵：300"},    {"gBottom/txtField4", "政绩：50/100"}};
+        {"gCenter/txtField1", "武力：10"},   {"gCenter/txtField2", "智力：300"},
+        {"gCenter/txtField3", "政治：200"},  {"gCenter/txtField4", "魅力：150"},
+        {"gBottom/txtField1", "银两：1000"}, {"gBottom/txtField2", "粮草：2000"},
+        {"gBottom/txtField3", "士兵：300"},  {"gBottom/txtField4", "政绩：50/100"}};
     for (const auto& [path, text] : lines) EXPECT_EQ(app.text(path), text) << path;
     // Merit short of the next office: the button is there without its glow.
     EXPECT_TRUE(ht::visible(app, "gTop/btn"));
@@ -122,7 +130,8 @@ TEST_F(Profile, expansion_spends_item_20_for_the_line_tapped) {
         const char* node;
         const char* attach;
         int64_t userModel::Data::*level;
-    } cases[] = {{"gBottom/imgAddMoney", "1", &userModel::Data::moneyLV}, {"gBottom/imgAddFood", "2", &userModel::Data::foodLV}};
+    } cases[] = {{"gBottom/imgAddMoney", "1", &userModel::Data::moneyLV},
+                 {"gBottom/imgAddFood", "2", &userModel::Data::foodLV}};
     for (const auto& c : cases) {
         const int64_t before = userModel::data.*c.level;
         ASSERT_TRUE(app.tap(c.node));

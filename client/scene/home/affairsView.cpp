@@ -136,26 +136,27 @@ class affairsView : public LayoutScreen<affairsNodes> {
                           got->width(), 0, 24, "fee959");
             const int64_t answerID = choice.answerID;
             std::weak_ptr<engine::DisplayObject> weakNode = node;
-            btn->_onRelease = owned([this, answerID, weakNode](const engine::Event&) { answer(answerID, weakNode); });
+            btn->_onRelease =
+                owned([this, answerID, weakNode](const engine::Event&) { answer(answerID, weakNode); });
         }
     }
 
     void answer(int64_t answerID, std::weak_ptr<engine::DisplayObject> from) {
         gMusic::playEffect("button");
         m().reqProgressAffairs(answerID, owned([this, from](const userModel::AwardList& reward) {
-            auto first = inputMask(view().get(), "answerBlock");
-            std::weak_ptr<engine::DisplayObject> weakFirst = first;
-            auto next = owned([this, weakFirst] { nextAffair(weakFirst); });
-            if (reward.empty()) return next();
-            auto effect = gUI::createAwardFullEffect(reward, next);
-            effect->name = "gGain";
-            view()->insert(effect);
-            if (auto node = from.lock()) {
-                const auto at = node->localToContent(0, 0);
-                effect->x = at.x;
-                effect->y = at.y;
-            }
-        }));
+                                   auto first = inputMask(view().get(), "answerBlock");
+                                   std::weak_ptr<engine::DisplayObject> weakFirst = first;
+                                   auto next = owned([this, weakFirst] { nextAffair(weakFirst); });
+                                   if (reward.empty()) return next();
+                                   auto effect = gUI::createAwardFullEffect(reward, next);
+                                   effect->name = "gGain";
+                                   view()->insert(effect);
+                                   if (auto node = from.lock()) {
+                                       const auto at = node->localToContent(0, 0);
+                                       effect->x = at.x;
+                                       effect->y = at.y;
+                                   }
+                               }));
     }
 
     void nextAffair(std::weak_ptr<engine::DisplayObject> firstMask) {
@@ -163,16 +164,18 @@ class affairsView : public LayoutScreen<affairsNodes> {
         std::weak_ptr<engine::DisplayObject> weakSecond = second;
         if (refreshTop_) refreshTop_();
         namespace tr = engine::transition;
-        tr::to(nodes.gContent.get(), {.props = {{"alpha", 0}}, .time = 200, .onComplete = owned([this, firstMask, weakSecond] {
-                                          if (auto f = firstMask.lock()) f->removeSelf();
-                                          createMainView();
-                                          tr::to(nodes.gContent.get(), {.props = {{"alpha", 1}},
-                                                                        .time = 400,
-                                                                        .onComplete = [weakSecond] {
-                                                                            if (auto s = weakSecond.lock())
-                                                                                s->removeSelf();
-                                                                        }});
-                                      })});
+        tr::to(nodes.gContent.get(),
+               {.props = {{"alpha", 0}}, .time = 200, .onComplete = owned([this, firstMask, weakSecond] {
+                                                          if (auto f = firstMask.lock()) f->removeSelf();
+                                                          createMainView();
+                                                          tr::to(nodes.gContent.get(),
+                                                                 {.props = {{"alpha", 1}},
+                                                                  .time = 400,
+                                                                  .onComplete = [weakSecond] {
+                                                                      if (auto s = weakSecond.lock())
+                                                                          s->removeSelf();
+                                                                  }});
+                                                      })});
     }
 
     void showNoAffairs() {
@@ -198,8 +201,8 @@ class affairsView : public LayoutScreen<affairsNodes> {
         icon->x = -240;
         icon->y = 40;
         auto name = gUI::leftText(panel.get(), "txtName", item.name, -160, -10, 28, "yellow");
-        gUI::leftText(panel.get(), "txtNum", "（数量：" + numlib::toText(item.number) + "）", -160 + name->width(), -10,
-                      26, "lightWhite");
+        gUI::leftText(panel.get(), "txtNum", "（数量：" + numlib::toText(item.number) + "）",
+                      -160 + name->width(), -10, 26, "lightWhite");
         gUI::leftText(panel.get(), "txtEffect", item.effect, -160, 40, 24, "lightWhite");
         auto use = gUI::createCommonButton({.text = "使用", .parent = panel.get()});
         use->name = "btnUse";
@@ -222,7 +225,8 @@ class affairsView : public LayoutScreen<affairsNodes> {
                 return createMainView();
             }
             if (auto t = weakCountdown.lock())
-                t->setText(std::string("（距离下次政务:") + " " + timelib::format(static_cast<double>(left)) + "）");
+                t->setText(std::string("（距离下次政务:") + " " + timelib::format(static_cast<double>(left)) +
+                           "）");
             // The timer holds the step; the step holds itself only weakly.
             timelib::after(1000, p, [self] { (*self)(); });
         });

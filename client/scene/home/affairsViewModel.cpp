@@ -61,12 +61,15 @@ std::optional<AffairsQuestion> affairsViewModel::getQuestionConfig() const {
     const json* row = modelTables::cfgRow("affairs", data.affairs.affairsID);
     for (const auto& q : listOrEmpty(modelTables::field(row, "question"))) {
         if (modelTables::intField(&q, "questionID") != data.affairs.questionID) continue;
-        AffairsQuestion out{.questionID = data.affairs.questionID, .questionTxt = modelTables::textField(&q, "questionTxt"), .answer = {}};
+        AffairsQuestion out{.questionID = data.affairs.questionID,
+                            .questionTxt = modelTables::textField(&q, "questionTxt"),
+                            .answer = {}};
         for (const auto& a : listOrEmpty(modelTables::field(&q, "answer"))) {
             const json* reward = modelTables::field(&a, "rewardFormat");
-            out.answer.push_back({.answerID = modelTables::intField(&a, "answerID").value_or(0),
-                                  .answerTxt = modelTables::textField(&a, "answerTxt"),
-                                  .rewardFormat = reward ? userModel::toAwardList(*reward) : userModel::AwardList{}});
+            out.answer.push_back(
+                {.answerID = modelTables::intField(&a, "answerID").value_or(0),
+                 .answerTxt = modelTables::textField(&a, "answerTxt"),
+                 .rewardFormat = reward ? userModel::toAwardList(*reward) : userModel::AwardList{}});
         }
         return out;
     }
@@ -114,7 +117,8 @@ void affairsViewModel::addAffairsTimes() {
     data.affairs.coolTime = satAdd(data.affairs.coolTime, cool());
 }
 
-void affairsViewModel::reqProgressAffairs(int64_t answerID, std::function<void(const userModel::AwardList&)> done) {
+void affairsViewModel::reqProgressAffairs(int64_t answerID,
+                                          std::function<void(const userModel::AwardList&)> done) {
     auto finish = bind([this, done](const json& affairs, const userModel::AwardList& reward) {
         fieldMapping(data.affairs, affairs);
         if (done) done(reward);

@@ -145,7 +145,8 @@ class producingView : public LayoutScreen<producingNodes> {
         common::cleanGroups(holder, 0);
         ticks_[row - 1] = nullptr;
         auto* g = holder.get();
-        if (auto box = fix::newImageRect(g, "assets/image/image9/image77.png", kRowW, kRowH)) box->name = "imgBox";
+        if (auto box = fix::newImageRect(g, "assets/image/image9/image77.png", kRowW, kRowH))
+            box->name = "imgBox";
         auto pic = fix::newImage(g, "assets/image/bg/producing" + std::to_string(row) + ".png", -225, 0);
         if (pic) pic->name = "imgPic";
         const auto& t = kRowText[row - 1];
@@ -178,7 +179,8 @@ class producingView : public LayoutScreen<producingNodes> {
             if (!l) return;
             const auto& rec = m().data.producing[row - 1];
             if (rec.count <= 0)
-                l->setText(name + timelib::format(static_cast<double>(std::max<int64_t>(0, m().getProducingCool(row)))));
+                l->setText(name + timelib::format(
+                                      static_cast<double>(std::max<int64_t>(0, m().getProducingCool(row)))));
             else
                 l->setText(name + numlib::toText(rec.count) + "/" + numlib::toText(cap));
         });
@@ -207,8 +209,11 @@ class producingView : public LayoutScreen<producingNodes> {
             });
             return;
         }
-        auto t = fix::newText(
-            {.parent = nodes.gContent.get().get(), .text = "*正五品解锁一键征收", .x = 730, .y = 1300, .fontSize = 24});
+        auto t = fix::newText({.parent = nodes.gContent.get().get(),
+                               .text = "*正五品解锁一键征收",
+                               .x = 730,
+                               .y = 1300,
+                               .fontSize = 24});
         t->name = "txtOneKeyLock";
         t->anchorX = 1;
         gColor::setColor(t, "lightWhite");
@@ -216,20 +221,21 @@ class producingView : public LayoutScreen<producingNodes> {
 
     void collect(int row) {
         m().reqProgress(row, owned([this, row](int64_t gain, int64_t multiple) {
-            const bool advanced = gGuide::checkRun({2, 3, 4});
-            if (advanced) blockFor(1500, [] { gGuide::checkTrigger({3, 4}); });
-            const bool miracle = row == 1 && m().data.producing[0].miracle > 0;
-            int64_t each = gain;
-            if (miracle) {
-                each = gain / std::max<int64_t>(1, multiple);
-                showMiracle();
-            }
-            buildRow(row);
-            coinFly(row, each);
-            if (!miracle) return;
-            for (int64_t k = 1; k < multiple && k < kMaxBursts; ++k)
-                afterWhileRow(500.0 * static_cast<double>(k), row, owned([this, row, each] { coinFly(row, each); }));
-        }));
+                            const bool advanced = gGuide::checkRun({2, 3, 4});
+                            if (advanced) blockFor(1500, [] { gGuide::checkTrigger({3, 4}); });
+                            const bool miracle = row == 1 && m().data.producing[0].miracle > 0;
+                            int64_t each = gain;
+                            if (miracle) {
+                                each = gain / std::max<int64_t>(1, multiple);
+                                showMiracle();
+                            }
+                            buildRow(row);
+                            coinFly(row, each);
+                            if (!miracle) return;
+                            for (int64_t k = 1; k < multiple && k < kMaxBursts; ++k)
+                                afterWhileRow(500.0 * static_cast<double>(k), row,
+                                              owned([this, row, each] { coinFly(row, each); }));
+                        }));
     }
 
     void restore(int row) {
@@ -272,7 +278,8 @@ class producingView : public LayoutScreen<producingNodes> {
                     const int64_t m = std::min<int64_t>(r.miracles, kMaxBursts);
                     const double gap = 1000.0 * static_cast<double>(m - 1);
                     for (int64_t k = 1; k <= m; ++k)
-                        timelib::after(gap * static_cast<double>(k), content, owned([this] { showMiracle(); }));
+                        timelib::after(gap * static_cast<double>(k), content,
+                                       owned([this] { showMiracle(); }));
                 }
                 // A gain with no count spent still ends in one fly carrying all of it.
                 const int64_t bursts = std::clamp<int64_t>(r.bursts, 1, kMaxBursts);
@@ -324,7 +331,8 @@ class producingView : public LayoutScreen<producingNodes> {
         flies_->toFront();
         auto layer = ui::newGroup(flies_.get());
         layer->name = "fly" + std::to_string(row);
-        const std::string path = "assets/image/res/" + std::to_string(producingViewModel::getResourseIndex(row)) + ".png";
+        const std::string path =
+            "assets/image/res/" + std::to_string(producingViewModel::getResourseIndex(row)) + ".png";
         auto first = std::make_shared<bool>(true);
         int64_t longest = 0;
         namespace tr = engine::transition;
@@ -336,7 +344,9 @@ class producingView : public LayoutScreen<producingNodes> {
             const int64_t wait = fix::random(1, 500);
             longest = std::max(longest, wait);
             tr::to(coin, {.props = {{"alpha", 1}}, .time = 500, .delay = static_cast<double>(wait)});
-            tr::to(coin, {.props = {{"x", kBarX[row - 1]}}, .time = 500, .delay = static_cast<double>(wait) + 500,
+            tr::to(coin, {.props = {{"x", kBarX[row - 1]}},
+                          .time = 500,
+                          .delay = static_cast<double>(wait) + 500,
                           .easing = engine::easing::outCubic});
             std::weak_ptr<engine::DisplayObject> weak = coin;
             tr::to(coin, {.props = {{"y", 162}},
@@ -385,19 +395,20 @@ class producingView : public LayoutScreen<producingNodes> {
             const double from = static_cast<double>(shownValue_[row - 1]);
             const double to = static_cast<double>(fieldValue(row));
             std::weak_ptr<engine::Text> weak = text;
-            animations::changeValue(text, {.fromValue = from,
-                                           .toValue = to,
-                                           .time = 500,
-                                           .onChange = owned([this, row, weak](const animations::ValueEvent& e) {
-                                               auto t = weak.lock();
-                                               if (!t) return;
-                                               shownValue_[row - 1] = static_cast<int64_t>(e.value);
-                                               t->setText(numlib::Y(shownValue_[row - 1]));
-                                           }),
-                                           .onComplete = owned([this, row, weak, to](const animations::ValueEvent&) {
-                                               shownValue_[row - 1] = static_cast<int64_t>(to);
-                                               if (auto t = weak.lock()) t->setText(numlib::Y(fieldValue(row)));
-                                           })});
+            animations::changeValue(
+                text, {.fromValue = from,
+                       .toValue = to,
+                       .time = 500,
+                       .onChange = owned([this, row, weak](const animations::ValueEvent& e) {
+                           auto t = weak.lock();
+                           if (!t) return;
+                           shownValue_[row - 1] = static_cast<int64_t>(e.value);
+                           t->setText(numlib::Y(shownValue_[row - 1]));
+                       }),
+                       .onComplete = owned([this, row, weak, to](const animations::ValueEvent&) {
+                           shownValue_[row - 1] = static_cast<int64_t>(to);
+                           if (auto t = weak.lock()) t->setText(numlib::Y(fieldValue(row)));
+                       })});
         }
     }
 
@@ -413,6 +424,7 @@ class producingView : public LayoutScreen<producingNodes> {
     std::shared_ptr<ui::Group> flies_;
 };
 
-REGISTER_SCREEN("home.producingView", producingView, producingViewModel, .layout = kLayout, .enter = "030200");
+REGISTER_SCREEN("home.producingView", producingView, producingViewModel, .layout = kLayout,
+                .enter = "030200");
 
 }  // namespace scene::home

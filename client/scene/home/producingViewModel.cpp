@@ -151,7 +151,8 @@ void producingViewModel::reqProgress(int row, std::function<void(int64_t, int64_
                         const json& info = member(*reply, "info");
                         // The resource is the player's whatever screen shows when the reply comes.
                         int64_t amount = yield;
-                        if (type == 2 && num(info, 3).value_or(0) > 0) amount = satMul(yield, miracleFactor());
+                        if (type == 2 && num(info, 3).value_or(0) > 0)
+                            amount = satMul(yield, miracleFactor());
                         gainResource(type, amount);
                         finish(info);
                     },
@@ -192,7 +193,8 @@ void producingViewModel::reqOneKey(std::function<void(const OneKeyResult&)> done
                 .owner = life::Owner::run()});
 }
 
-void producingViewModel::applyOneKey(const json& entries, const std::function<void(const OneKeyResult&)>& done) {
+void producingViewModel::applyOneKey(const json& entries,
+                                     const std::function<void(const OneKeyResult&)>& done) {
     OneKeyResult result{};
     for (const auto& e : entries.is_array() ? entries : json::array()) {
         const auto type = num(e, 1);
@@ -212,7 +214,8 @@ void producingViewModel::applyOneKey(const json& entries, const std::function<vo
                 ++out.miracles;
             }
         }
-        out.bursts = std::max<int64_t>(0, out.bursts + std::clamp<int64_t>(old - fresh, 0, 1LL << 40) - out.miracles);
+        out.bursts =
+            std::max<int64_t>(0, out.bursts + std::clamp<int64_t>(old - fresh, 0, 1LL << 40) - out.miracles);
         out.gain = num(e, 3).value_or(0);
         r.count = fresh;
         if (auto t = num(e, 5)) r.lastTime = *t;

@@ -496,7 +496,8 @@ class propsView : public LayoutScreen<propsNodes> {
         text(p, "txtTitle", "共使用" + numlib::toText(count) + "个" + name, 0, -500, 28, "yellow")->anchorX = 0.5;
         int line = 0;
         for (const auto& e : awards) {
-            auto t = text(p, "txtLine" + std::to_string(++line),
+            ++line;  // counted before the call: its arguments are read in no fixed order
+            auto t = text(p, "txtLine" + std::to_string(line),
                           userModel::getFormatName(e) + "+" + numlib::toText(e[3]), 0, -420 + line * 40, 24, "color3");
             t->anchorX = 0.5;
         }

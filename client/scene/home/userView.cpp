@@ -64,14 +64,16 @@ int64_t salary(const nlohmann::json* row) {
 std::vector<std::pair<std::string, std::string>> gains(const nlohmann::json* row, bool forAnimation) {
     std::vector<std::pair<std::string, std::string>> out;
     if (!row) return out;
-    if (auto s = intField(row, "unLockServantID"); s && *s > 0) out.push_back({"、解锁门客-", servantName(*s)});
+    if (auto s = intField(row, "unLockServantID"); s && *s > 0)
+        out.push_back({"、解锁门客-", servantName(*s)});
     auto cap = [row](const char* f) { return numlib::toText(intField(row, f).value_or(0)); };
     const std::string pay = numlib::toText(salary(row));
     if (forAnimation) out.push_back({"、每日官品俸禄", pay});
     out.push_back({"、经营商产累积上限提升至", cap("moneyMaxTimes")});
     out.push_back({"、经营农产累积上限提升至", cap("foodMaxTimes")});
     out.push_back({"、招募士兵累积上限提升至", cap("soldierMaxTimes")});
-    out.push_back({forAnimation ? "、处理政务累积上限提升至" : "、处理政务累计上限提升至", cap("affairsMaxTimes")});
+    out.push_back(
+        {forAnimation ? "、处理政务累积上限提升至" : "、处理政务累计上限提升至", cap("affairsMaxTimes")});
     if (!forAnimation) out.push_back({"、每日官品俸禄", pay + "元宝"});
     return out;
 }
@@ -160,7 +162,11 @@ class userView : public LayoutScreen<userNodes> {
             body->xScale = body->yScale = 1.2;
             body->setMask("assets/image/other/mask1.png");
         }
-        if (auto vip = fix::newImage(n.gRole.get().get(), "assets/image/vip/vip" + std::to_string(std::clamp<int64_t>(userModel::data.vipLV, 0, 15)) + ".png", -150, -230))
+        if (auto vip =
+                fix::newImage(n.gRole.get().get(),
+                              "assets/image/vip/vip" +
+                                  std::to_string(std::clamp<int64_t>(userModel::data.vipLV, 0, 15)) + ".png",
+                              -150, -230))
             vip->name = "imgVip";
         n.txtName->setText(userModel::data.nickName);
         n.txtOfficeName->setText(userModel::getOfficeName());
@@ -196,23 +202,25 @@ class userView : public LayoutScreen<userNodes> {
         const std::string lines[] = {"银两：" + numlib::toText(d.money), "粮草：" + numlib::toText(d.food),
                                      "士兵：" + numlib::toText(d.soldier),
                                      "政绩：" + meritBar::of(d.exp, d.officeLV).text};
-        for (int i = 1; i <= 4; ++i) setText(nodes.gBottom->findPath("txtField" + std::to_string(i)), lines[i - 1]);
+        for (int i = 1; i <= 4; ++i)
+            setText(nodes.gBottom->findPath("txtField" + std::to_string(i)), lines[i - 1]);
     }
 
     void expand(int attach) {
         gMusic::playEffect("button");
         const auto item = propModel::heldRecord(kExpansionProp);
-        gUI::createItemFrameNew({.prop = item,
-                                 .num = int64_t{1},
-                                 .text1 = "是否使用",
-                                 .text2 = "进行扩建？",
-                                 .okListener = owned([this, attach] {
-                                     gReq::reqUseProp({.propID = kExpansionProp, .num = 1, .attach = std::to_string(attach)},
-                                                      owned([this](const nlohmann::json&, const userModel::AwardList&) {
-                                                          gUI::toast("扩建成功！");
-                                                          refreshResources();
-                                                      }));
-                                 })});
+        gUI::createItemFrameNew(
+            {.prop = item,
+             .num = int64_t{1},
+             .text1 = "是否使用",
+             .text2 = "进行扩建？",
+             .okListener = owned([this, attach] {
+                 gReq::reqUseProp({.propID = kExpansionProp, .num = 1, .attach = std::to_string(attach)},
+                                  owned([this](const nlohmann::json&, const userModel::AwardList&) {
+                                      gUI::toast("扩建成功！");
+                                      refreshResources();
+                                  }));
+             })});
     }
 
     // ---- Promotion view ----
@@ -250,8 +258,8 @@ class userView : public LayoutScreen<userNodes> {
         int k = 0;
         for (const auto& [label, value] : gains(row, false)) {
             ++k;
-            gUI::leftText(detail, "txtLine" + std::to_string(k), std::to_string(k) + label + value, 0, (k - 1) * 36.0, 20,
-                 "lightWhite");
+            gUI::leftText(detail, "txtLine" + std::to_string(k), std::to_string(k) + label + value, 0,
+                          (k - 1) * 36.0, 20, "lightWhite");
         }
     }
 
@@ -279,29 +287,34 @@ class userView : public LayoutScreen<userNodes> {
         }
         const auto need = intField(next, "exp");
         upBar_->setValue(meritBar::percent(userModel::data.exp, need));
-        u.txtProgress->setText("政绩：" + numlib::toText(userModel::data.exp) + "/" + numlib::toText(need.value_or(0)));
+        u.txtProgress->setText("政绩：" + numlib::toText(userModel::data.exp) + "/" +
+                               numlib::toText(need.value_or(0)));
     }
 
     void promote() {
         gMusic::playEffect("button");
         const auto need = intField(userModel::getNextOfficeCfg(), "exp");
-        if (!need || userModel::data.exp < *need) return void(gUI::showTextOption({.texts = {"政绩不足，无法升官！"}, .showType = 2}));
+        if (!need || userModel::data.exp < *need)
+            return void(gUI::showTextOption({.texts = {"政绩不足，无法升官！"}, .showType = 2}));
         m().reqOfficeUp(owned([this] {
             if (!upNodes_) return;
             upNodes_->btnUp->setEnabled(false);
             sdk::submitExtraData(1);
             const int64_t lv = userModel::data.officeLV;
             if (lv == 5 || lv == 10) sdk::submitExtraData(10);
-            const double target = meritBar::percent(userModel::data.exp, intField(userModel::getOfficeCfg(), "exp"));
+            const double target =
+                meritBar::percent(userModel::data.exp, intField(userModel::getOfficeCfg(), "exp"));
             const double from = upBar_->value();
             auto bar = upBar_;
-            animations::changeValue(upNodes_->imgProgress.get(), {.fromValue = from,
-                                                                   .toValue = target,
-                                                                   .time = 500,
-                                                                   .onChange = [bar](const animations::ValueEvent& e) { bar->setValue(e.value); },
-                                                                   .onComplete = owned([this, lv](const animations::ValueEvent&) {
-                                                                       if (up_.lock()) playUpAnimation(lv);
-                                                                   })});
+            animations::changeValue(
+                upNodes_->imgProgress.get(),
+                {.fromValue = from,
+                 .toValue = target,
+                 .time = 500,
+                 .onChange = [bar](const animations::ValueEvent& e) { bar->setValue(e.value); },
+                 .onComplete = owned([this, lv](const animations::ValueEvent&) {
+                     if (up_.lock()) playUpAnimation(lv);
+                 })});
         }));
     }
 
@@ -330,7 +343,8 @@ class userView : public LayoutScreen<userNodes> {
         e->imgMask->isVisible = false;  // marks where the gains are uncovered; nothing to draw
         const auto channel = gMusic::playEffect("up_bgm");
         namespace tr = engine::transition;
-        tr::to(e->imgRoleBg.get(), {.props = {{"rotation", 360}}, .time = 25000, .iterations = 0, .delta = true});
+        tr::to(e->imgRoleBg.get(),
+               {.props = {{"rotation", 360}}, .time = 25000, .iterations = 0, .delta = true});
         const auto fig = static_cast<int64_t>(userModel::data.figureID);
         auto oldBody = userModel::createBody(fig, lv - 1, 0);
         auto newBody = userModel::createBody(fig, lv, 0);
@@ -351,8 +365,9 @@ class userView : public LayoutScreen<userNodes> {
         const auto nameAt = e->imgOfficeNameBg->localToContent(0, 0);
         auto* back = e->gBack.get().get();
         const auto backAt = back->localToContent(0, 0);
-        auto oldName = fix::newImage(back, "assets/image/office/name1/" + std::to_string(std::max<int64_t>(lv - 1, 0)) + ".png",
-                                     nameAt.x - backAt.x, nameAt.y - backAt.y);
+        auto oldName = fix::newImage(
+            back, "assets/image/office/name1/" + std::to_string(std::max<int64_t>(lv - 1, 0)) + ".png",
+            nameAt.x - backAt.x, nameAt.y - backAt.y);
         auto newName = fix::newImage(back, "assets/image/office/name1/" + std::to_string(lv) + ".png",
                                      nameAt.x - backAt.x, nameAt.y - backAt.y);
         if (oldName) oldName->name = "imgOldName";
@@ -360,7 +375,8 @@ class userView : public LayoutScreen<userNodes> {
             newName->name = "imgNewName";
             newName->isVisible = false;
         }
-        if (auto title = fix::newImage(e->gContent.get().get(), "assets/image/office/up_title/" + std::to_string(lv) + ".png", 0, -60))
+        if (auto title = fix::newImage(e->gContent.get().get(),
+                                       "assets/image/office/up_title/" + std::to_string(lv) + ".png", 0, -60))
             title->name = "imgUpTitle";
         int k = 0;
         for (const auto& [label, value] : gains(userModel::getOfficeCfg(lv), true)) {
@@ -371,7 +387,8 @@ class userView : public LayoutScreen<userNodes> {
             line->x = -200;
             auto a = gUI::leftText(line.get(), "txtText", std::to_string(k) + label, 0, 0, 26, "000000");
             auto v = gUI::leftText(line.get(), "txtValue", value, a->width(), 0, 26, "b00000");
-            if (label == "、每日官品俸禄") gUI::leftText(line.get(), "txtUnit", "元宝", a->width() + v->width(), 0, 26, "000000");
+            if (label == "、每日官品俸禄")
+                gUI::leftText(line.get(), "txtUnit", "元宝", a->width() + v->width(), 0, 26, "000000");
         }
         // The gains wait left of a fixed edge, behind the turned mask, and slide out from it.
         const double contentX = e->gContent->x;
@@ -390,17 +407,21 @@ class userView : public LayoutScreen<userNodes> {
         auto slide = [e, weakLayer, weakRobes, weakOld, weakNew, contentX] {
             if (!weakLayer.lock()) return;
             std::weak_ptr<engine::Group> content = e->gContent.get();
-            animations::changeValue(e->gContent.get(), {.fromValue = 0, .toValue = 1, .time = 1000,
-                                                        .onChange = [content, contentX](const animations::ValueEvent& v) {
-                                                            auto c = content.lock();
-                                                            if (!c) return;
-                                                            c->x = contentX - kSlide * (1 - v.value);
-                                                            c->maskX = kRevealEdge + kSlide * (1 - v.value);
-                                                        }});
+            animations::changeValue(e->gContent.get(),
+                                    {.fromValue = 0,
+                                     .toValue = 1,
+                                     .time = 1000,
+                                     .onChange = [content, contentX](const animations::ValueEvent& v) {
+                                         auto c = content.lock();
+                                         if (!c) return;
+                                         c->x = contentX - kSlide * (1 - v.value);
+                                         c->maskX = kRevealEdge + kSlide * (1 - v.value);
+                                     }});
             tr::to(e->gContentR.get(), {.props = {{"x", e->gContentR->x + 300}},
                                         .time = 1000,
                                         .onComplete = [e, weakRobes, weakOld, weakNew] {
-                                            if (auto r = weakRobes.lock()) tr::to(r, {.props = {{"alpha", 1}}, .time = 1000});
+                                            if (auto r = weakRobes.lock())
+                                                tr::to(r, {.props = {{"alpha", 1}}, .time = 1000});
                                             if (auto o = weakOld.lock()) o->isVisible = false;
                                             if (auto n = weakNew.lock()) {
                                                 n->isVisible = true;

@@ -17,7 +17,8 @@ Merit of(int64_t merit, int64_t officeLV) {
     const auto* next = userModel::getNextOfficeCfg(officeLV);
     if (!next) return {.percent = 100, .text = numlib::toText(merit) + "/MAX", .atTop = true};
     const auto need = modelTables::intField(next, "exp");
-    return {.percent = percent(merit, need), .text = numlib::toText(merit) + "/" + numlib::toText(need.value_or(0))};
+    return {.percent = percent(merit, need),
+            .text = numlib::toText(merit) + "/" + numlib::toText(need.value_or(0))};
 }
 
 }  // namespace scene::home::meritBar

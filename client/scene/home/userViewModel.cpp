@@ -13,7 +13,8 @@ void userViewModel::reqOfficeUp(std::function<void()> done) {
                 .ackFunc =
                     [done](const gNet::Reply* reply) {
                         if (!reply) return;
-                        const nlohmann::json* info = reply->is_object() && reply->contains("info") ? &(*reply)["info"] : nullptr;
+                        const nlohmann::json* info =
+                            reply->is_object() && reply->contains("info") ? &(*reply)["info"] : nullptr;
                         const auto office = modelTables::asInt(modelTables::atPosition(info, 1));
                         const auto merit = modelTables::asInt(modelTables::atPosition(info, 2));
                         auto& d = userModel::data;
@@ -21,8 +22,10 @@ void userViewModel::reqOfficeUp(std::function<void()> done) {
                             if (auto wife = d.wives.find(1); wife != d.wives.end()) wife->second.setUnLock();
                         if (office && *office >= 1) d.officeLV = *office;
                         if (merit) d.exp = *merit;
-                        const auto servant = modelTables::intField(userModel::getOfficeCfg(), "unLockServantID");
-                        if (servant && *servant > 0 && *servant <= 1000000) userModel::unLockServant(static_cast<int>(*servant));
+                        const auto servant =
+                            modelTables::intField(userModel::getOfficeCfg(), "unLockServantID");
+                        if (servant && *servant > 0 && *servant <= 1000000)
+                            userModel::unLockServant(static_cast<int>(*servant));
                         if (done) done();
                     },
                 // The promotion is the player's whatever screen shows when the reply comes.
