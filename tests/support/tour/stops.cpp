@@ -7,6 +7,7 @@
 #include "data/runtimeData.h"
 #include "data/serverData.h"
 #include "gamelib/gGuide.h"
+#include "model/propModel.h"
 #include "model/userModel.h"
 #include "scene/default/routeViewModel.h"
 #include "sdks/sdk.h"
@@ -103,6 +104,32 @@ void withChildren(harness::ClientHarness& app) {
     }
 }
 
+// A role with its servants at office 10 (one-key producing), resources, and levy and affairs
+// orders and expansion items with their records. A grown child adds politics and charm, which
+// the servants of the login lack, so that every producing row yields something.
+void household(harness::ClientHarness& app) {
+    withServants(app);
+    auto& d = userModel::data;
+    auto grown = std::make_shared<childModel::Child>(childModel::create());
+    grown->childID = 1;
+    grown->isAdult = 1;
+    grown->political = 260;
+    grown->charm = 180;
+    d.childs[1] = grown;
+    d.officeLV = 10;
+    d.exp = 300000;
+    d.money = 1234567;
+    d.food = 2345678;
+    d.soldier = 34567;
+    d.gold = 5000;
+    for (const auto& [id, count] : {std::pair{72, 3}, {21, 2}, {20, 2}}) {
+        auto item = propModel::create();
+        item.setPropID(id);
+        item.number = count;
+        d.props[id] = item;
+    }
+}
+
 // A player some way along the campaign (chapter 12: five prisoners caught, the invasion's
 // windows closed), with every unlock hint seen, the tables the login brought and an unread mail.
 void onTheMap(harness::ClientHarness& app) {
@@ -156,6 +183,14 @@ const std::vector<Stop>& stops() {
          .act = [](harness::ClientHarness& app) { app.tap("servantGrid/card1"); },
          .picture = "home.servantView.detail"},
         {.screen = "home.childView", .prepare = withChildren, .settleMs = 1000},
+        {.screen = "home.producingView", .prepare = household, .settleMs = 1500},
+        {.screen = "home.affairsView", .prepare = household, .settleMs = 1500},
+        {.screen = "home.userView", .prepare = household, .settleMs = 1000},
+        {.screen = "home.userView",
+         .prepare = household,
+         .settleMs = 1000,
+         .act = [](harness::ClientHarness& app) { app.tap("gTop/btn"); },
+         .picture = "home.userView.up"},
         {.screen = "map.mapView", .prepare = onTheMap, .settleMs = 1000},
         {.screen = "map.mapView",
          .prepare = onTheMap,
