@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "data/runtimeData.h"
+#include "data/fixationConfig.h"
 #include "data/serverData.h"
 #include "gamelib/gGuide.h"
 #include "model/userModel.h"
@@ -100,6 +101,16 @@ void withChildren(harness::ClientHarness& app) {
     }
 }
 
+// A player on the campaign's first chapter: the local server's tables with the built-in chapters,
+// the role's servants and soldiers; the campaign's local-server state is its own per guid.
+void onTheCampaign(harness::ClientHarness& app) {
+    withServants(app);
+    serverData::data["map"] = serverData::mapConfig(fixationConfig::data()["9006"]);
+    userModel::data.guid = "G-TOUR-CAMPAIGN";
+    userModel::data.map = userModel::MapPosition{"0010101", 1, 1, 1};
+    userModel::data.soldier = 600000;
+}
+
 }  // namespace
 
 const std::vector<Stop>& stops() {
@@ -120,6 +131,20 @@ const std::vector<Stop>& stops() {
          .act = [](harness::ClientHarness& app) { app.tap("servantGrid/card1"); },
          .picture = "home.servantView.detail"},
         {.screen = "home.childView", .prepare = withChildren, .settleMs = 1000},
+        {.screen = "map.fightView", .prepare = onTheCampaign, .settleMs = 1000},
+        {.screen = "map.fightView",
+         .prepare = onTheCampaign,
+         .settleMs = 1000,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("gMap/pin1");
+             app.advance(300);
+             for (int i = 0; i < 8 && app.find("passStory"); ++i) {
+                 app.tap("passStory/storyMask");
+                 app.advance(100);
+             }
+             app.advance(400);
+         },
+         .picture = "map.fightView.stronghold"},
     };
     return table;
 }
