@@ -108,6 +108,7 @@ FigurePtr SoldierBattle::makeFigure(const std::string& sheet, const std::string&
     f->sprite = dynamic_cast<RoleSprite*>(f->display.get());
     f->display->x = x;
     f->display->y = y;
+    f->display->xScale = f->display->yScale = options_.figureScale;
     f->speed = static_cast<int>(draw(14, 19));
     f->identity = identity;
     f->index = index;

@@ -74,6 +74,8 @@ struct Options {
     bool allowSkip = false;
     // The generator's seed; absent: one drawn from the general generator.
     std::optional<std::uint32_t> seed{};
+    // The role sheets are drawn at twice the size the formation's spacing is made for.
+    double figureScale = 0.5;
     // Where the input blocker goes while the melee runs (the screen's view); null: the stage.
     std::weak_ptr<engine::Group> blockerParent{};
 };

@@ -56,6 +56,7 @@ std::shared_ptr<ui::Button> button(engine::Group* parent, const std::string& nam
                             .text = text,
                             .size = 26});
     b->name = name;
+    if (b->textObj) b->textObj->name = "txtLabel";
     return b;
 }
 
@@ -105,15 +106,15 @@ std::shared_ptr<ui::Group> fightView::createBossView(int servantID) {
             body->name = "imgBoss";
             body->xScale = body->yScale = 0.8;
         }
-    fix::newImage(boss_.get(), art("namePlate.png"), 375, 230);
-    label(boss_.get(), "txtBossName", textField(chapter, "bossName"), 375, 230, 28);
+    fix::newImage(boss_.get(), art("namePlate.png"), 375, 150);
+    label(boss_.get(), "txtBossName", textField(chapter, "bossName"), 375, 150, 28);
 
     bossFull_ = fightViewModel::getBossBlood();
     const int64_t left = m()->data.npc ? m()->data.npc->soldier : 0;
-    fix::newImage(boss_.get(), art("hpFrame.png"), 375, 300);
-    auto frameBar = fix::newImage(boss_.get(), art("hpFrameBar.png"), 375, 300);
+    fix::newImage(boss_.get(), art("hpFrame.png"), 375, 215);
+    auto frameBar = fix::newImage(boss_.get(), art("hpFrameBar.png"), 375, 215);
     frameBar->name = "imgHpFrame";
-    auto bar = fix::newImage(boss_.get(), art("hpBar.png"), 375, 300);
+    auto bar = fix::newImage(boss_.get(), art("hpBar.png"), 375, 215);
     bar->name = "imgHp";
     hpFrameBar_ = gUI::pakProgress(frameBar);
     hpBar_ = gUI::pakProgress(bar);
@@ -121,11 +122,11 @@ std::shared_ptr<ui::Group> fightView::createBossView(int servantID) {
                                        : 0;
     hpFrameBar_->setValue(share);
     hpBar_->setValue(share);
-    label(boss_.get(), "txtHpLabel", "血量：", 330, 340, 24);
+    label(boss_.get(), "txtHpLabel", "血量：", 330, 258, 24);
     // At the opening a sliver of HP still reads as something left.
     int64_t h = hundredths(left, bossFull_);
     if (left > 0 && bossFull_ > 0 && h <= 1) h = 1;
-    label(boss_.get(), "txtHp", percentText(h), 420, 340, 24);
+    label(boss_.get(), "txtHp", percentText(h), 420, 258, 24);
 
     auto back = button(boss_.get(), "btnBack", "btnBack", "", 680, 60);
     back->_onRelease = owned([this](const engine::Event&) {
@@ -145,7 +146,7 @@ void fightView::showBossChat() {
     auto bubble = ui::newGroup(boss_.get());
     bubble->name = "gBossChat";
     bubble->x = 560;
-    bubble->y = 400;
+    bubble->y = 420;
     fix::newImage(bubble.get(), art("bubble.png"));
     auto text = fix::newText({.parent = bubble.get(),
                               .text = lines[static_cast<std::size_t>(fix::random(static_cast<int64_t>(lines.size())) - 1)],
@@ -171,7 +172,7 @@ void fightView::refreshServant(int servantID) {
     auto slot = ui::newGroup(boss_.get());
     slot->name = "gSlot";
     slot->x = 375;
-    slot->y = 1010;
+    slot->y = 1030;
     auto open = owned([this] { createServantSelect(owned([this](int id) { refreshServant(id); })); });
     if (servantID == 0 || !userModel::data.servants.count(servantID)) {
         slotServant_ = 0;
@@ -185,15 +186,16 @@ void fightView::refreshServant(int servantID) {
     figure->name = "imgServant";
     slot->insert(figure);
     figure->xScale = figure->yScale = 0.8;
-    figure->y = -120;
+    figure->y = -130;
     gFunc::setTap(figure, open);
     auto plate = ui::newGroup(slot.get());
     plate->name = "gPlate";
-    plate->y = 120;
+    plate->y = 110;
     fix::newImage(plate.get(), art("slotPlate.png"));
     label(plate.get(), "txtFight", "战斗力：" + std::to_string(servantModel::getFightValue(servantID)), 0, 0, 24);
-    label(plate.get(), "txtChoose", "点击选择门客", 0, 50, 22);
-    auto attack = button(slot.get(), "btnAttack", "btnAttack", "", 0, 230);
+    label(plate.get(), "txtChoose", "点击选择门客", 0, 45, 22);
+    gFunc::setTap(plate, open);
+    auto attack = button(slot.get(), "btnAttack", "btnAttack", "", 0, 225);
     attack->_onRelease = owned([this](const engine::Event&) { attackBoss(); });
 }
 
@@ -283,7 +285,7 @@ void fightView::createServantSelect(std::function<void(int)> listener) {
         auto model = m();
         const auto order = model->getServantOrder(model->data.upDown);
         auto orderButton = button(d->panel.get(), "btnOrder", "btnOrder", model->data.upDown == 0 ? "战力降序" : "战力升序",
-                                  230, -440);
+                                  200, 480);
         orderButton->_onRelease = d->bind([this, weakDraw](const engine::Event&) {
             m()->setUpDown(1 - m()->data.upDown);
             if (auto redraw = weakDraw.lock()) (*redraw)();
@@ -306,6 +308,7 @@ void fightView::createServantSelect(std::function<void(int)> listener) {
                 row.insert(head);
                 head->x = 80;
                 head->y = 90;
+                head->xScale = head->yScale = 0.7;
             }
             auto text = [&row](const std::string& name, const std::string& t, double x, double y) {
                 auto l = fix::newText({.parent = &row, .text = t, .x = x, .y = y, .fontSize = 22});
@@ -352,7 +355,7 @@ void fightView::createServantSelect(std::function<void(int)> listener) {
             });
         });
         auto list = gUI::createRowView({.width = 640,
-                                        .height = 860,
+                                        .height = 800,
                                         .rowHeight = 180,
                                         .rowNum = static_cast<int>(rows->size()),
                                         .createItemFunc = [weakRow](gUI::RowGroup& row) {
@@ -360,7 +363,7 @@ void fightView::createServantSelect(std::function<void(int)> listener) {
                                         },
                                         .isTableView = true,
                                         .left = -320,
-                                        .top = -390});
+                                        .top = -370});
         list->name = "servantList";
         d->panel->insert(list);
     });

@@ -172,8 +172,9 @@ void fightView::refreshBattle() {
     if (userModel::sceneData.oneKeySwitch.oneKeyMap == 1) {
         auto skip = ui::newGroup(n.gRole.get().get());
         skip->name = "gSkip";
-        skip->x = 180;
-        skip->y = 250;
+        // Beside the start button.
+        skip->x = 150;
+        skip->y = 475;
         auto text = fix::newText({.parent = skip.get(), .text = "跳过动画", .x = 40, .fontSize = 22});
         text->name = "txtSkip";
         text->anchorX = 0;

@@ -399,6 +399,13 @@ void fightView::createFightResult(FightResultOptions o) {
                                    .onClose = o.onComplete});
     auto* panel = dialog->panel.get();
     named(fix::newImage(panel, bg), "imgBg");
+    // Behind the title, clear of the awards.
+    if (o.isWin)
+        if (auto emitter = particleDesigner::newEmitter(chapter ? "assets/particle/3.json" : "assets/particle/4.json")) {
+            panel->insert(emitter);
+            emitter->name = "gParticle";
+            emitter->y = -220;
+        }
     named(fix::newImage(panel, title, 0, -220), "imgTitle");
     gMusic::playEffect(o.isWin ? "fight_success" : "fight_fail");
     if (o.isWin) {
@@ -419,8 +426,6 @@ void fightView::createFightResult(FightResultOptions o) {
             x += w + gap;
         }
         row->y = -30;
-        const std::string particle = chapter ? "assets/particle/3.json" : "assets/particle/4.json";
-        if (auto emitter = particleDesigner::newEmitter(particle)) panel->insert(emitter);
     } else if (o.isBoss == 0) {
         label(panel, "txtFail", "战斗失败", 0, -40, 34);
         label(panel, "txtFailTip", "请官老爷再接再厉哦！", 0, 20, 26);
@@ -558,7 +563,7 @@ REGISTER_GUIDE_STEPS({
     {.id = 10, .actions = {{.guidFunc = "doAction", .plain = {"点击关卡，开始征战！"},
                             .canTouchArea = std::array<double, 4>{130, 1025, 130, 130}}}},
     {.id = 11, .actions = {{.guidFunc = "doAction", .plain = {"点击开战，率兵攻打山寨"},
-                            .canTouchArea = std::array<double, 4>{375, 917, 220, 80}}}},
+                            .canTouchArea = std::array<double, 4>{375, 1142, 220, 80}}}},
     {.id = 12,
      .actions = {{.guidFunc = "dialogue",
                   .roleName = "管家",
