@@ -101,6 +101,17 @@ void withChildren(harness::ClientHarness& app) {
     }
 }
 
+// A role at the office that opens city visits, reached from the city map, guide pages seen.
+void onTheStreet(harness::ClientHarness& app) {
+    withServants(app);
+    userModel::data.officeLV = 6;
+    userModel::data.vipLV = 3;
+    userModel::data.money = 500000;
+    userModel::data.food = 500000;
+    userModel::data.isFindGuide = 1;
+    userModel::sceneData.inHome = false;
+}
+
 // A player on the campaign's first chapter: the local server's tables with the built-in chapters,
 // the role's servants and soldiers; the campaign's local-server state is its own per guid.
 void onTheCampaign(harness::ClientHarness& app) {
@@ -131,6 +142,23 @@ const std::vector<Stop>& stops() {
          .act = [](harness::ClientHarness& app) { app.tap("servantGrid/card1"); },
          .picture = "home.servantView.detail"},
         {.screen = "home.childView", .prepare = withChildren, .settleMs = 1000},
+        {.screen = "map.findView", .prepare = onTheStreet, .settleMs = 1200},
+        {.screen = "map.findView",
+         .prepare = onTheStreet,
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("btnRelief");
+             app.advance(600);
+         },
+         .picture = "map.findView.relief"},
+        {.screen = "map.findView",
+         .prepare = onTheStreet,
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("btnVisit");
+             app.advance(3500);
+         },
+         .picture = "map.findView.result"},
         {.screen = "map.fightView", .prepare = onTheCampaign, .settleMs = 1000},
         {.screen = "map.fightView",
          .prepare = onTheCampaign,
