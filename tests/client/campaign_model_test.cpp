@@ -265,4 +265,25 @@ TEST_F(CampaignModel, a_refused_request_changes_nothing) {
     EXPECT_TRUE(app.shows("兵力不足"));
 }
 
+TEST(CampaignTexts, the_taunts_and_pin_layouts_are_complete) {
+    const auto& taunts = fightViewModel::getFightDialogue();
+    EXPECT_EQ(taunts.size(), 89u);
+    EXPECT_EQ(std::set<std::string>(taunts.begin(), taunts.end()).size(), 89u);
+    const auto& boss = fightViewModel::getBossChat();
+    EXPECT_EQ(boss.size(), 46u);
+    EXPECT_EQ(std::set<std::string>(boss.begin(), boss.end()).size(), 40u);
+    EXPECT_EQ(fightViewModel::getWarmHintText().front(), "1.升级门客提升武力可减少士兵消耗");
+    for (int64_t image = 1; image <= 11; ++image)
+        for (int64_t s = 1; s <= 6; ++s) {
+            const auto p = fightViewModel::getGCenterPoint(image, s);
+            ASSERT_TRUE(p);
+            // Inside the 750 x 900 map image with room for the pin.
+            EXPECT_LE(std::abs(p->x), 375 - 60);
+            EXPECT_LE(std::abs(p->y), 450 - 60);
+        }
+    EXPECT_FALSE(fightViewModel::getGCenterPoint(12, 1));
+    EXPECT_FALSE(fightViewModel::getGCenterPoint(1, 7));
+    EXPECT_FALSE(fightViewModel::getGCenterPoint(0, 0));
+}
+
 }  // namespace

@@ -14,6 +14,8 @@
 #include "scene/map/fightViewModel.h"
 #include "model/modelTables.h"
 #include "data/serverData.h"
+#include "data/storageData.h"
+#include "model/servantModel.h"
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
 #include "campaign_support.h"
@@ -413,6 +415,95 @@ TEST_F(CampaignScreen, leaving_the_screen_mid_melee_stops_it_and_leaves_nothing_
     EXPECT_FALSE(app.find("fightResult"));
     app.advance(10000);
     EXPECT_EQ(battle->ticks(), ticks);
+}
+
+TEST_F(CampaignScreen, the_current_pins_knives_swing_and_the_cleared_ones_stand_crossed) {
+    open({.guid = "G-CAMPAIGN-KNIVES", .map = {"0010301", 1, 3, 1}});
+    auto still = app.find("gMap/pin1/gKnives/imgKnifeLeft");
+    ASSERT_TRUE(still);
+    EXPECT_DOUBLE_EQ(still->rotation, 45);
+    EXPECT_DOUBLE_EQ(app.find("gMap/pin1/gKnives")->xScale, 0.9);
+    auto swinging = app.find("gMap/pin3/gKnives/imgKnifeLeft");
+    ASSERT_TRUE(swinging);
+    double widest = 0;
+    for (int i = 0; i < 12; ++i) {
+        app.advance(50);
+        widest = std::max(widest, swinging->rotation);
+    }
+    EXPECT_GT(widest, 40);
+    EXPECT_LE(widest, 50);
+    EXPECT_FALSE(visible("gMap/pin4"));  // the boss, later: not shown
+}
+
+TEST_F(CampaignScreen, the_order_switch_redraws_the_list_and_is_remembered) {
+    open({.guid = "G-CAMPAIGN-ORDER", .map = {"0010401", 1, 4, 1}});
+    openPin(4);
+    ASSERT_TRUE(app.tap("fightBoss/gSlot/gPlate"));
+    app.advance(300);
+    EXPECT_EQ(app.text("servantSelect/btnOrder/txtLabel"), "战力降序");
+    const std::string strongest = app.text("servantSelect/servant1/txtName");
+    ASSERT_TRUE(app.tap("servantSelect/btnOrder"));
+    app.advance(300);
+    EXPECT_EQ(app.text("servantSelect/btnOrder/txtLabel"), "战力升序");
+    EXPECT_NE(app.text("servantSelect/servant1/txtName"), strongest);
+    EXPECT_EQ(storageData::data["UserData"]["fightViewUpDown"], 1);
+    // The next opening of the campaign starts in that order.
+    EXPECT_EQ(gFunc::getModel<scene::map::fightViewModel>("map.fightView")->data.upDown, 1);
+    // 出战 puts the servant in the slot.
+    ASSERT_TRUE(app.tap("servantSelect/servant1/btnAction"));
+    app.advance(200);
+    EXPECT_FALSE(app.find("servantSelect"));
+    EXPECT_TRUE(app.find("fightBoss/gSlot/btnAttack"));
+    // The back button puts the main view back.
+    ASSERT_TRUE(app.tap("fightBoss/btnBack"));
+    app.advance(200);
+    EXPECT_FALSE(app.find("fightBoss"));
+    EXPECT_TRUE(app.find("gCenter")->parent()->isVisible);
+    EXPECT_TRUE(visible("gMap/pin4/imgLight"));
+}
+
+TEST_F(CampaignScreen, a_refused_story_keeps_the_stronghold_closed_until_a_later_tap) {
+    app.server().reply("100103", {{"stat", 0}, {"msg", "请稍后再试"}});
+    open({.guid = "G-CAMPAIGN-STORY"});
+    ASSERT_TRUE(app.tap("gMap/pin1"));
+    app.advance(200);
+    EXPECT_TRUE(app.shows("请稍后再试"));
+    EXPECT_FALSE(app.find("passStory"));
+    EXPECT_FALSE(app.find("fightStronghold"));
+    app.server().clearReply("100103");
+    // The queue's dialog closes with its OK; the pin tries again.
+    app.advance(300);
+    ASSERT_TRUE(app.tap("gOk/btn"));
+    app.advance(300);
+    ASSERT_TRUE(app.tap("gMap/pin1"));
+    app.advance(200);
+    EXPECT_TRUE(app.find("passStory"));
+    EXPECT_EQ(app.server().received("100103").size(), 2u);
+}
+
+TEST_F(CampaignScreen, a_servants_line_carries_the_servant_tables_name_and_the_panel_closes) {
+    open({.guid = "G-CAMPAIGN-ROLES", .map = {"0010301", 1, 3, 1}});
+    const json& story = *modelTables::clientTable("passStory");
+    ASSERT_TRUE(app.tap("gMap/pin3"));
+    app.advance(100);
+    int servantLines = 0;
+    for (const auto& line : story["passText"][0][2]) {
+        const json& role = story["roleIndex"][line["roleIndex"].get<std::size_t>() - 1];
+        if (role["roleType"] == 2) {
+            ++servantLines;
+            EXPECT_EQ(app.text("passStory/txtName"), servantModel::getName(role["roleID"].get<int>()));
+            EXPECT_TRUE(app.find("passStory/gRole/imgRole"));
+        }
+        ASSERT_TRUE(app.tap("passStory/storyMask"));
+        app.advance(50);
+    }
+    EXPECT_GT(servantLines, 0);
+    app.advance(300);
+    ASSERT_TRUE(app.find("fightStronghold"));
+    ASSERT_TRUE(app.tap("fightStronghold/imgClose"));
+    app.advance(300);
+    EXPECT_FALSE(app.find("fightStronghold"));
+    EXPECT_TRUE(visible("gMap/pin3/imgLight"));
 }
 
 }  // namespace
