@@ -286,4 +286,29 @@ TEST(CampaignTexts, the_taunts_and_pin_layouts_are_complete) {
     EXPECT_FALSE(fightViewModel::getGCenterPoint(0, 0));
 }
 
+TEST_F(CampaignModel, hostile_battle_replies_keep_the_position_and_never_go_below_nothing) {
+    const json cases[] = {
+        {{"stat", 1}, {"info", "lots"}, {"map", {{"0010301"}}}, {"npc", "x"}, {"randReward", "no"}},
+        {{"stat", 1}, {"info", {-5}}, {"map", {"0010301", "a", nullptr, 1}}, {"npc", {nullptr, -7, 3.5}}},
+        {{"stat", 1}, {"info", {INT64_MAX}}, {"map", 42}, {"npc", {json::object(), INT64_MAX}},
+         {"sourceReward", {{1, 1}, "x", {2, 71, 0, 1}}}},
+    };
+    int k = 0;
+    for (const auto& reply : cases) {
+        userModel::data.map = campaigntest::position({"0010203", 1, 2, 3});
+        app.server().reply("100101", reply);
+        auto m = fresh();
+        int kind = 0;
+        m->reqFight([&](int got, const userModel::AwardList&) { kind = got; });
+        app.advance(100);
+        EXPECT_EQ(kind, 1) << k;
+        EXPECT_EQ(userModel::data.map->mapDetailID, "0010203") << k;
+        EXPECT_GE(userModel::data.soldier, 0) << k;
+        if (m->data.npc) EXPECT_GE(m->data.npc->soldier, 0) << k;
+        ++k;
+    }
+    // The well-formed entry of the last list was still given.
+    EXPECT_GE(userModel::data.props[71].number, 1);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
@@ -286,11 +287,15 @@ TEST_F(CampaignScreen, a_chapter_whose_boss_goes_to_prison_shows_the_reveal_then
     app.advance(1400);
     EXPECT_TRUE(app.find("prisonerCaught/gCaption/imgPrisonerName"));
     shot("campaign_prisoner");
+    engine::audio::clearRecords();
     ASSERT_TRUE(app.tap("prisonerCaught/prisonerMask"));
     app.advance(200);
     EXPECT_TRUE(app.find("prisonerCaught"));  // `time` ms after the touch ends
     app.advance(400);
     EXPECT_FALSE(app.find("prisonerCaught"));
+    bool seal = false;
+    for (const auto& r : engine::audio::records()) seal |= r.path.find("seal") != std::string::npos;
+    EXPECT_TRUE(seal);
     ASSERT_TRUE(app.find("chapterIntro"));
     app.advance(1100);
     app.tap("chapterIntro/introMask");

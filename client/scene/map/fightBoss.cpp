@@ -125,7 +125,7 @@ std::shared_ptr<ui::Group> fightView::createBossView(int servantID) {
     label(boss_.get(), "txtHpLabel", "血量：", 330, 258, 24);
     // At the opening a sliver of HP still reads as something left.
     int64_t h = hundredths(left, bossFull_);
-    if (left > 0 && bossFull_ > 0 && h <= 1) h = 1;
+    if (bossFull_ > 0 && h <= 1) h = 1;
     label(boss_.get(), "txtHp", percentText(h), 420, 258, 24);
 
     auto back = button(boss_.get(), "btnBack", "btnBack", "", 680, 60);
@@ -262,7 +262,9 @@ void fightView::attackBoss() {
 }
 
 void fightView::createServantSelect(std::function<void(int)> listener) {
-    auto dialog = gUI::openDialog({.parent = view().get(), .name = "servantSelect", .maskAlpha = 0.6, .owner = owner()});
+    // The box's close button plays the sound itself.
+    auto dialog = gUI::openDialog(
+        {.parent = view().get(), .name = "servantSelect", .maskAlpha = 0.6, .closeSound = "", .owner = owner()});
     std::weak_ptr<gUI::Dialog> weakDialog = dialog;
     auto draw = std::make_shared<std::function<void()>>();
     // The drawing holds itself only weakly through the dialog, which keeps it.

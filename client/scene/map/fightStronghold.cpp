@@ -38,6 +38,11 @@ double share(double value, double full) {
     return std::clamp(value / full * 100, 0.0, 100.0);
 }
 
+// A count shown during the melee: whole, without the 亿 form; held within what a count can be.
+std::string whole(double v) {
+    return std::to_string(static_cast<int64_t>(std::floor(std::clamp(v, 0.0, 9e18))));
+}
+
 }  // namespace
 
 struct fightView::StrongholdNodes : ui::Nodes {
@@ -299,8 +304,8 @@ void fightView::onStrike(const std::string& side) {
     move(b.myBar, mine);
     move(b.enemyBar, theirs);
     auto& n = *strongholdNodes_;
-    n.user.txtProgress->setText("士兵：" + std::to_string(static_cast<int64_t>(std::floor(mine))));
-    n.enemy.txtProgress->setText("士兵：" + std::to_string(static_cast<int64_t>(std::floor(theirs))));
+    n.user.txtProgress->setText("士兵：" + whole(mine));
+    n.enemy.txtProgress->setText("士兵：" + whole(theirs));
 }
 
 void fightView::afterBattle(int kind, const userModel::AwardList& awards, int64_t strongholdID) {

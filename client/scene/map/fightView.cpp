@@ -349,7 +349,6 @@ void fightView::showStoryLine(const std::shared_ptr<ui::Group>& dialog, const js
                 body->setMask("assets/image/other/mask.jpg");
                 figure = body;
             }
-            name = userModel::data.nickName.empty() ? name : userModel::data.nickName;
             break;
         case 2:
             if (roleID) {
@@ -411,19 +410,21 @@ void fightView::createFightResult(FightResultOptions o) {
     if (o.isWin) {
         auto row = ui::newGroup(panel);
         row->name = "gAward";
-        double x = 0;
-        std::vector<engine::ObjectPtr> icons;
+        // One row, centred, 30 points between icons.
+        constexpr double kGap = 30;
+        std::vector<std::pair<engine::ObjectPtr, engine::Bounds>> icons;
+        double total = 0;
         for (const auto& a : o.award) {
             auto icon = gUI::createIconWithNumNotTap(a);
+            const auto b = icon->contentBounds();
             row->insert(icon);
-            icons.push_back(icon);
+            icons.emplace_back(icon, b);
+            total += b.width() + (icons.size() > 1 ? kGap : 0);
         }
-        const double w = 100, gap = 30;
-        const double total = static_cast<double>(icons.size()) * w + gap * static_cast<double>(std::max<std::size_t>(icons.size(), 1) - 1);
-        x = -total / 2 + w / 2;
-        for (auto& icon : icons) {
-            icon->x = x;
-            x += w + gap;
+        double x = -total / 2;
+        for (auto& [icon, b] : icons) {
+            icon->x = x - b.xMin;
+            x += b.width() + kGap;
         }
         row->y = -30;
     } else if (o.isBoss == 0) {

@@ -74,9 +74,17 @@ std::optional<userModel::MapPosition> fightViewModel::toPosition(const json& map
     }
     const auto detail = gFunc::splitMapDetailID(pos.mapDetailID);
     if (!detail) return std::nullopt;
-    pos.mapID = asInt(atPosition(map, 2)).value_or(detail->mapID);
-    pos.strongholdID = asInt(atPosition(map, 3)).value_or(detail->strongholdID);
-    pos.progress = asInt(atPosition(map, 4)).value_or(detail->progress);
+    // Slots 2 to 4 default to the identifier's; one present but not a number spoils the whole.
+    const auto slot = [&map](int64_t k, int64_t fallback) -> std::optional<int64_t> {
+        const json* v = atPosition(map, k);
+        return v ? asInt(v) : std::optional<int64_t>(fallback);
+    };
+    const auto mapID = slot(2, detail->mapID), strongholdID = slot(3, detail->strongholdID),
+               progress = slot(4, detail->progress);
+    if (!mapID || !strongholdID || !progress) return std::nullopt;
+    pos.mapID = *mapID;
+    pos.strongholdID = *strongholdID;
+    pos.progress = *progress;
     if (pos.mapID < 1 || pos.strongholdID < 1 || pos.progress < 1) return std::nullopt;
     return pos;
 }
