@@ -66,8 +66,8 @@ struct Figure {
 using FigurePtr = std::shared_ptr<Figure>;
 
 struct Options {
-    std::vector<int> lFigure;  // the player's tiers, sheet "soldier<tier>"
-    std::vector<int> rFigure;  // the enemy's sprite numbers, sheet "enemy<n>"
+    std::vector<int> lFigure{};  // the player's tiers, sheet "soldier<tier>"
+    std::vector<int> rFigure{};  // the enemy's sprite numbers, sheet "enemy<n>"
     std::function<void(const std::string& side)> onRoleDeadFunc{};  // every strike
     double timeLimitMs = 10000;
     // true: a tap on the melee's blocker ends it at once (figures stand, the end callback runs).

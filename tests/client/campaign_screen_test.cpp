@@ -237,7 +237,23 @@ TEST_F(CampaignScreen, the_boss_falls_to_servants_one_at_a_time_with_a_restore_b
         ASSERT_TRUE(app.tap("fightBoss/gSlot/btnAttack")) << attack;
         app.advance(100);
         untilResult(4000);
-        if (attack == 0) closeResult();
+        if (attack > 0) break;
+        closeResult();
+        // Twice now: its row has no button for the rest of this boss.
+        ASSERT_TRUE(app.tap("fightBoss/gSlot/gPlate"));
+        app.advance(300);
+        const std::string name = servantModel::getName(attacker);
+        bool found = false;
+        for (int k = 1; k <= 12; ++k) {
+            const std::string row = "servantSelect/servant" + std::to_string(k);
+            if (app.text(row + "/txtName") != name) continue;
+            found = true;
+            EXPECT_FALSE(app.find(row + "/btnAction"));
+        }
+        EXPECT_TRUE(found);
+        ASSERT_TRUE(app.tap("selectBox/btnClose"));
+        app.advance(300);
+        EXPECT_FALSE(app.find("servantSelect"));
     }
     EXPECT_EQ(app.server().received("100102")[1]["servantID"], attacker);
     // The third blow felled it: the chapter is cleared, the next chapter's prestige shown.
@@ -509,6 +525,16 @@ TEST_F(CampaignScreen, a_servants_line_carries_the_servant_tables_name_and_the_p
     app.advance(300);
     EXPECT_FALSE(app.find("fightStronghold"));
     EXPECT_TRUE(visible("gMap/pin3/imgLight"));
+}
+
+TEST_F(CampaignScreen, a_chapter_beyond_the_stories_opens_its_strongholds_without_a_request) {
+    open({.guid = "G-CAMPAIGN-LATE", .map = {"0110101", 11, 1, 1}});
+    EXPECT_EQ(app.text("gBottom/txtTitle").substr(0, 3), "11.");
+    ASSERT_TRUE(app.tap("gMap/pin1"));
+    app.advance(400);
+    EXPECT_TRUE(app.server().received("100103").empty());
+    EXPECT_FALSE(app.find("passStory"));
+    EXPECT_TRUE(app.find("fightStronghold"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/display/Container.h"
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
 #include "gamelib/gDebug.h"
@@ -30,6 +31,8 @@ using modelTables::intField;
 using modelTables::textField;
 
 constexpr const char* kLayout = "assets/json/mapStronghold.json";
+// The battle field image, 660 x 440, lies 12 points below the melee's origin (see the layout).
+constexpr double kFieldW = 660, kFieldH = 440, kFieldDy = 12;
 
 // value ÷ full as a bar's share; without a full count (missing or zero in the tables) the bar
 // is full while anything is left and empty otherwise.
@@ -237,7 +240,11 @@ void fightView::refreshBattle() {
                                    .rFigure = figures.right,
                                    .onRoleDeadFunc = owned([this](const std::string& side) { onStrike(side); })});
     b.melee->name = "soldierBattle";
-    field->insert(b.melee);
+    // The formation's far columns stand beyond the field: they show only once they walk onto it.
+    auto clip = engine::display::newContainer(field, kFieldW, kFieldH, 0, kFieldDy);
+    clip->name = "fieldClip";
+    clip->insert(b.melee);
+    b.melee->y = -kFieldDy;
     battle_ = std::move(b);
 
     n.btnStart->isVisible = true;

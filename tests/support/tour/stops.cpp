@@ -173,6 +173,23 @@ const std::vector<Stop>& stops() {
              app.advance(400);
          },
          .picture = "map.fightView.stronghold"},
+        {.screen = "map.fightView",
+         .prepare =
+             [](harness::ClientHarness& app) {
+                 onTheCampaign(app);
+                 // At chapter 1's boss with its story seen, two servants already at it.
+                 userModel::data.map = userModel::MapPosition{"0010401", 1, 4, 1};
+                 app.server().reply("100100", {{"stat", 1},
+                                               {"info", {4, 6500, "00104"}},
+                                               {"servant", {{1, 1, 1}, {2, 2, 1}}}});
+             },
+         .settleMs = 1000,
+         .act =
+             [](harness::ClientHarness& app) {
+                 app.tap("gMap/pin4");
+                 app.advance(700);
+             },
+         .picture = "map.fightView.boss"},
     };
     return table;
 }
