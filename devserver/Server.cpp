@@ -16,6 +16,7 @@
 #include "devserver/Chat.h"
 #include "devserver/Payment.h"
 #include "devserver/Shop.h"
+#include "devserver/Campaign.h"
 #include "devserver/Replies.h"
 #include "devserver/State.h"
 #include "engine/codec/Json.h"
@@ -138,6 +139,7 @@ struct Server::Impl {
     State state;
     Payment payment;
     Shop shop;
+    Campaign campaign;
     Chat chat;
     std::vector<Received> log;
     std::ofstream record;
@@ -161,6 +163,7 @@ struct Server::Impl {
         reply = state.apply(r.cmd, area, r.request, std::move(reply), fromFixture);
         if (fromFixture) reply = payment.apply(r.cmd, r.request, std::move(reply), gameTimeNow());
         if (fromFixture) reply = shop.apply(r.cmd, r.request, std::move(reply), gameTimeNow());
+        if (fromFixture) reply = campaign.apply(r.cmd, r.request, std::move(reply));
         if (fromFixture) reply = chat.apply(r.cmd, r.request, std::move(reply), gameTimeNow());
         fillPlaceholders(reply, base(), gameTimeNow());
         return reply;
@@ -312,6 +315,7 @@ bool Server::start(std::string* error) {
     if (auto seeds = serverData("_accounts.json"); !seeds.is_null()) d.state.seedAccounts(seeds);
     if (auto pricing = serverData("_payment.json"); !pricing.is_null()) d.payment.load(pricing);
     d.shop.load(serverData("020101.json"), serverData("_shop.json"));
+    d.campaign.load(serverData("020101.json"), serverData("_campaign.json"));
     if (auto chatSeed = serverData("_chat.json"); !chatSeed.is_null()) d.chat.load(chatSeed);
 
     if (!d.options.recordFile.empty()) {

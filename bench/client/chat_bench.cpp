@@ -2,37 +2,19 @@
 // frame) and a frame of scrolling through them (rows drawn only near the visible band).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "data/clientData.h"
-#include "engine/backend/Backend.h"
-#include "engine/core/Loop.h"
-#include "engine/core/Paths.h"
 #include "engine/widget/TableView.h"
+#include "engine/core/Loop.h"
+#include "headlessClient.h"
 #include "gamelib/gUI_chatList.h"
-#include "model/modelTables.h"
 #include "model/userModel.h"
 #include "tools/common.h"
 
 namespace {
-
-void setUp() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    engine::backend::initHeadless();
-    engine::loop::resetForTests();
-    // The build's resource folder beside bin/.
-    const auto exe = std::filesystem::canonical("/proc/self/exe");
-    engine::paths::setResourceRoot((exe.parent_path().parent_path() / "res").string());
-    clientData::init();
-    modelTables::clientTables = &clientData::data;
-    userModel::init();
-}
 
 std::vector<nlohmann::json> rows(int n) {
     std::vector<nlohmann::json> out;
@@ -49,7 +31,7 @@ std::vector<nlohmann::json> rows(int n) {
 
 // Every row given, placed over as many frames as the per-frame batch needs.
 void BM_ChatListPlaceRows(benchmark::State& state) {
-    setUp();
+    bench::headlessClient();
     const auto data = rows(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto list = gUI::chat::createChatList({.builder = gUI::chat::rowBuilder(1), .initData = data});
@@ -61,7 +43,7 @@ BENCHMARK(BM_ChatListPlaceRows)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecon
 
 // One frame of scrolling a list of n rows: the content moves, rows near the band are drawn.
 void BM_ChatListScrollFrame(benchmark::State& state) {
-    setUp();
+    bench::headlessClient();
     auto list = gUI::chat::createChatList({.builder = gUI::chat::rowBuilder(1), .initData = rows(static_cast<int>(state.range(0)))});
     while (list->waiting() > 0) engine::loop::advance(engine::loop::kFrameMs);
     const double lowest = list->view->height() - list->getHeight();

@@ -5,6 +5,7 @@
 
 #include "data/fixationConfig.h"
 #include "data/runtimeData.h"
+#include "data/fixationConfig.h"
 #include "data/serverData.h"
 #include "gamelib/gGuide.h"
 #include "model/propModel.h"
@@ -163,6 +164,16 @@ void onTheStreet(harness::ClientHarness& app) {
     userModel::sceneData.inHome = false;
 }
 
+// A player on the campaign's first chapter: the local server's tables with the built-in chapters,
+// the role's servants and soldiers; the campaign's local-server state is its own per guid.
+void onTheCampaign(harness::ClientHarness& app) {
+    withServants(app);
+    serverData::data["map"] = serverData::mapConfig(fixationConfig::data()["9006"]);
+    userModel::data.guid = "G-TOUR-CAMPAIGN";
+    userModel::data.map = userModel::MapPosition{"0010101", 1, 1, 1};
+    userModel::data.soldier = 600000;
+}
+
 }  // namespace
 
 const std::vector<Stop>& stops() {
@@ -235,6 +246,37 @@ const std::vector<Stop>& stops() {
              app.advance(3500);
          },
          .picture = "map.findView.result"},
+        {.screen = "map.fightView", .prepare = onTheCampaign, .settleMs = 1000},
+        {.screen = "map.fightView",
+         .prepare = onTheCampaign,
+         .settleMs = 1000,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("gMap/pin1");
+             app.advance(300);
+             for (int i = 0; i < 8 && app.find("passStory"); ++i) {
+                 app.tap("passStory/storyMask");
+                 app.advance(100);
+             }
+             app.advance(400);
+         },
+         .picture = "map.fightView.stronghold"},
+        {.screen = "map.fightView",
+         .prepare =
+             [](harness::ClientHarness& app) {
+                 onTheCampaign(app);
+                 // At chapter 1's boss with its story seen, two servants already at it.
+                 userModel::data.map = userModel::MapPosition{"0010401", 1, 4, 1};
+                 app.server().reply("100100", {{"stat", 1},
+                                               {"info", {4, 6500, "00104"}},
+                                               {"servant", {{1, 1, 1}, {2, 2, 1}}}});
+             },
+         .settleMs = 1000,
+         .act =
+             [](harness::ClientHarness& app) {
+                 app.tap("gMap/pin4");
+                 app.advance(700);
+             },
+         .picture = "map.fightView.boss"},
     };
     return table;
 }

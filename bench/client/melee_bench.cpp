@@ -1,0 +1,47 @@
+// Cost of the soldier melee on the engine's clock, a frame at a time, with its figures' sprites
+// and steps: 48 losers against 12 winners, which runs to the 10-second limit, and 48 against
+// 48; the cost per melee tick and per frame, beside the 16.7 ms frame budget.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "engine/display/DisplayObject.h"
+#include "engine/core/Loop.h"
+#include "headlessClient.h"
+#include "gamelib/gUI_melee.h"
+#include "model/userModel.h"
+
+namespace {
+
+void BM_MeleeFullRun(benchmark::State& state) {
+    bench::headlessClient();
+    const int left = static_cast<int>(state.range(0)), right = static_cast<int>(state.range(1));
+    double ticks = 0, frames = 0, seconds = 0;
+    for (auto _ : state) {
+        auto battle = gUI::melee::createSoldierBattle({.lFigure = std::vector<int>(left, 2),
+                                                        .rFigure = std::vector<int>(right, 3),
+                                                        .seed = 11});
+        battle->x = 375;
+        battle->y = 600;
+        bool ended = false;
+        const auto start = std::chrono::steady_clock::now();
+        battle->showAnimations(false, [&ended] { ended = true; });
+        int n = 0;
+        while (!ended && n < 60 * 40) {
+            engine::loop::advance(engine::loop::kFrameMs);
+            ++n;
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ticks += battle->ticks();
+        frames += n;
+        battle->removeSelf();
+        engine::loop::advance(engine::loop::kFrameMs);
+    }
+    state.counters["ticks"] = ticks / static_cast<double>(state.iterations());
+    state.counters["us_per_tick"] = seconds * 1e6 / ticks;
+    state.counters["us_per_frame"] = seconds * 1e6 / frames;
+    state.counters["frame_budget_share"] = seconds * 1e6 / frames / (1e6 / 60);
+}
+BENCHMARK(BM_MeleeFullRun)->Args({48, 12})->Args({48, 48})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,375 @@
+// The boss panel: the chapter's boss with its HP, the servant chosen to attack and the attack;
+// the servant selection with its order switch and the restore of spent servants.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/time/Transition.h"
+#include "gamelib/fix.h"
+#include "gamelib/gColor.h"
+#include "gamelib/gFunc.h"
+#include "gamelib/gMusic.h"
+#include "gamelib/gUI.h"
+#include "gamelib/gUI_boxes.h"
+#include "gamelib/gUI_dialog.h"
+#include "gamelib/gUI_fight.h"
+#include "gamelib/gUI_icons.h"
+#include "model/modelTables.h"
+#include "model/propModel.h"
+#include "model/servantCard.h"
+#include "model/servantModel.h"
+#include "scene/map/fightView.h"
+#include "tools/animations.h"
+#include "tools/common.h"
+#include "tools/timelib.h"
+#include "ui/module/maskLayer.h"
+#include "util/numlib.h"
+
+namespace scene::map {
+
+namespace {
+
+using nlohmann::json;
+using modelTables::intField;
+using modelTables::textField;
+
+constexpr const char* kArt = "assets/image/map/boss/";
+constexpr int kRestoreProp = 71;
+
+std::string art(const std::string& name) {
+    return std::string(kArt) + name;
+}
+
+std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& name, const std::string& text,
+                                    double x, double y, double size = 24) {
+    auto t = fix::newText({.parent = parent, .text = text, .x = x, .y = y, .fontSize = size});
+    t->name = name;
+    return t;
+}
+
+std::shared_ptr<ui::Button> button(engine::Group* parent, const std::string& name, const std::string& image,
+                                   const std::string& text, double x, double y) {
+    auto b = ui::newButton({.default_ = art(image + ".png"),
+                            .over = art(image + "_over.png"),
+                            .parent = parent,
+                            .x = x,
+                            .y = y,
+                            .text = text,
+                            .size = 26});
+    b->name = name;
+    if (b->textObj) b->textObj->name = "txtLabel";
+    return b;
+}
+
+// HP left as a share of the full HP, in hundredths of a percent, cut (not rounded); a full HP
+// of 0 (a missing row) reads as nothing left.
+int64_t hundredths(int64_t left, int64_t full) {
+    if (full <= 0 || left <= 0) return 0;
+    const long double v = static_cast<long double>(left) * 10000.0L / static_cast<long double>(full);
+    return static_cast<int64_t>(std::floor(std::min(v, 1e12L)));
+}
+
+std::string percentText(int64_t h) {
+    std::string text = std::to_string(h / 100);
+    if (const int64_t rest = h % 100) {
+        text += "." + std::string(rest < 10 ? "0" : "") + std::to_string(rest);
+        while (text.back() == '0') text.pop_back();
+    }
+    return text + "%";
+}
+
+propModel::Prop restoreItem() {
+    auto it = userModel::data.props.find(kRestoreProp);
+    if (it != userModel::data.props.end()) return it->second;
+    auto p = propModel::create();
+    p.setPropID(kRestoreProp);
+    return p;
+}
+
+std::string aptitude(double v) {
+    const double whole = std::floor(v);
+    return whole == v ? std::to_string(static_cast<int64_t>(whole)) : numlib::toText(numlib::numPointTwo(v));
+}
+
+}  // namespace
+
+std::shared_ptr<ui::Group> fightView::createBossView(int servantID) {
+    if (boss_) boss_->removeSelf();
+    boss_ = ui::newGroup(view().get());
+    boss_->name = "fightBoss";
+    ui::newMaskLayer(boss_.get())->name = "bossBlocker";
+    fix::newImage(boss_.get(), "assets/image/map/boss_map/12.jpg", 375, 667);
+    const json* chapter = userModel::getCurMapConfig();
+    const auto bossID = intField(chapter, "bossID");
+    if (bossID && *bossID >= 0 && *bossID <= 999999999)
+        if (auto body = fix::newImage(boss_.get(), "assets/image/map/npc_body/" + std::to_string(*bossID) + ".png", 375,
+                                      520)) {
+            body->name = "imgBoss";
+            body->xScale = body->yScale = 0.8;
+        }
+    fix::newImage(boss_.get(), art("namePlate.png"), 375, 150);
+    label(boss_.get(), "txtBossName", textField(chapter, "bossName"), 375, 150, 28);
+
+    bossFull_ = fightViewModel::getBossBlood();
+    const int64_t left = m()->data.npc ? m()->data.npc->soldier : 0;
+    fix::newImage(boss_.get(), art("hpFrame.png"), 375, 215);
+    auto frameBar = fix::newImage(boss_.get(), art("hpFrameBar.png"), 375, 215);
+    frameBar->name = "imgHpFrame";
+    auto bar = fix::newImage(boss_.get(), art("hpBar.png"), 375, 215);
+    bar->name = "imgHp";
+    hpFrameBar_ = gUI::pakProgress(frameBar);
+    hpBar_ = gUI::pakProgress(bar);
+    const double share = bossFull_ > 0 ? std::clamp(static_cast<double>(left) / static_cast<double>(bossFull_) * 100, 0.0, 100.0)
+                                       : 0;
+    hpFrameBar_->setValue(share);
+    hpBar_->setValue(share);
+    label(boss_.get(), "txtHpLabel", "血量：", 330, 258, 24);
+    // At the opening a sliver of HP still reads as something left.
+    int64_t h = hundredths(left, bossFull_);
+    if (bossFull_ > 0 && h <= 1) h = 1;
+    label(boss_.get(), "txtHp", percentText(h), 420, 258, 24);
+
+    auto back = button(boss_.get(), "btnBack", "btnBack", "", 680, 60);
+    back->_onRelease = owned([this](const engine::Event&) {
+        gMusic::playEffect("button");
+        if (boss_) boss_->removeSelf();
+        boss_.reset();
+        createMainView();
+    });
+    refreshServant(servantID);
+    showBossChat();
+    return boss_;
+}
+
+void fightView::showBossChat() {
+    if (!boss_) return;
+    const auto& lines = fightViewModel::getBossChat();
+    auto bubble = ui::newGroup(boss_.get());
+    bubble->name = "gBossChat";
+    bubble->x = 560;
+    bubble->y = 420;
+    fix::newImage(bubble.get(), art("bubble.png"));
+    auto text = fix::newText({.parent = bubble.get(),
+                              .text = lines[static_cast<std::size_t>(fix::random(static_cast<int64_t>(lines.size())) - 1)],
+                              .width = 310,
+                              .fontSize = 20,
+                              .align = engine::TextAlign::Center});
+    text->name = "txtBossChat";
+    gColor::setColorHex(text.get(), "4a2a10");
+    animations::popIn(bubble, {.noMask = true});
+    std::weak_ptr<ui::Group> weak = bubble;
+    timelib::after(2000, bubble, [weak] {
+        if (auto b = weak.lock())
+            engine::transition::to(b, {.props = {{"alpha", 0}}, .time = 1500, .onComplete = [weak] {
+                                           if (auto bb = weak.lock()) bb->removeSelf();
+                                       }});
+    });
+}
+
+void fightView::refreshServant(int servantID) {
+    if (!boss_) return;
+    slotServant_ = servantID;
+    if (auto old = boss_->findChild("gSlot")) old->removeSelf();
+    auto slot = ui::newGroup(boss_.get());
+    slot->name = "gSlot";
+    slot->x = 375;
+    slot->y = 1030;
+    auto open = owned([this] { createServantSelect(owned([this](int id) { refreshServant(id); })); });
+    if (servantID == 0 || !userModel::data.servants.count(servantID)) {
+        slotServant_ = 0;
+        auto empty = ui::newButton({.default_ = art("btnEmpty.png"), .parent = slot.get()});
+        empty->name = "btnEmpty";
+        label(slot.get(), "txtChoose", "点击选择门客", 0, 0, 26);
+        empty->_onRelease = [open](const engine::Event&) { open(); };
+        return;
+    }
+    auto figure = servantModel::createFullBody(servantID);
+    figure->name = "imgServant";
+    slot->insert(figure);
+    figure->xScale = figure->yScale = 0.8;
+    figure->y = -130;
+    gFunc::setTap(figure, open);
+    auto plate = ui::newGroup(slot.get());
+    plate->name = "gPlate";
+    plate->y = 110;
+    fix::newImage(plate.get(), art("slotPlate.png"));
+    label(plate.get(), "txtFight", "战斗力：" + std::to_string(servantModel::getFightValue(servantID)), 0, 0, 24);
+    label(plate.get(), "txtChoose", "点击选择门客", 0, 45, 22);
+    gFunc::setTap(plate, open);
+    auto attack = button(slot.get(), "btnAttack", "btnAttack", "", 0, 225);
+    attack->_onRelease = owned([this](const engine::Event&) { attackBoss(); });
+}
+
+void fightView::drawBossHp(double percent, bool animate) {
+    if (hpFrameBar_) hpFrameBar_->setValue(percent);
+    if (!hpBar_ || !hpBar_->image()) return;
+    if (!animate) {
+        hpBar_->setValue(percent);
+        return;
+    }
+    auto bar = hpBar_;
+    animations::changeValue(bar->image(), {.fromValue = bar->value(),
+                                           .toValue = percent,
+                                           .time = 1000,
+                                           .onChange = [bar](const animations::ValueEvent& e) { bar->setValue(e.value); }});
+}
+
+void fightView::attackBoss() {
+    const int servantID = slotServant_;
+    if (!boss_ || servantID == 0) return;
+    gMusic::playEffect("start");
+    m()->reqBoss(servantID, owned([this](const fightViewModel::BossResult& r) {
+        if (!boss_) return;
+        auto slot = std::dynamic_pointer_cast<engine::Group>(boss_->findChild("gSlot"));
+        if (!slot) return;
+        if (auto attack = slot->findChild("btnAttack")) attack->removeSelf();
+        if (auto plate = slot->findChild("gPlate")) plate->isVisible = false;
+        const int64_t h = hundredths(r.hpLeft, bossFull_);
+        const double share = std::clamp(static_cast<double>(h) / 100, 0.0, 100.0);
+        gUI::createFightAnimation(
+            {.myObj = slot->findChild("imgServant"),
+             .enemyObj = boss_->findChild("imgBoss"),
+             .hurtValue = static_cast<double>(r.damage),
+             .listener = owned([this, r, h, share](const gUI::FightAnimationEvent& e) {
+                 if (e.phase == "hurt") {
+                     if (auto t = boss_ ? std::dynamic_pointer_cast<engine::Text>(boss_->findChild("txtHp")) : nullptr)
+                         t->setText(percentText(h));
+                     drawBossHp(share, true);
+                     return;
+                 }
+                 if (e.phase != "ended") return;
+                 createFightResult({.isWin = r.kind != kUnchanged,
+                                    .award = r.awards,
+                                    .isAllGo = r.kind == kNewChapter,
+                                    .isBoss = 1,
+                                    .isHurt = r.damage,
+                                    .onComplete = owned([this, kind = r.kind] {
+                                        if (kind == kNewChapter && boss_) {
+                                            ui::newMaskLayer(boss_.get(), 0.1)->name = "bossDone";
+                                            showPrisonerCaught(
+                                                {.mapID = userModel::data.map ? userModel::data.map->mapID : 0,
+                                                 .onComplete = owned([this] {
+                                                     showChapterIntro(owned([this] {
+                                                         if (boss_) boss_->removeSelf();
+                                                         boss_.reset();
+                                                         createMainView();
+                                                     }));
+                                                 })});
+                                        }
+                                        refreshServant(m()->getNotCombat().front());
+                                    })});
+             })});
+    }));
+}
+
+void fightView::createServantSelect(std::function<void(int)> listener) {
+    // The box's close button plays the sound itself.
+    auto dialog = gUI::openDialog(
+        {.parent = view().get(), .name = "servantSelect", .maskAlpha = 0.6, .closeSound = "", .owner = owner()});
+    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
+    auto draw = std::make_shared<std::function<void()>>();
+    // The drawing holds itself only weakly through the dialog, which keeps it.
+    dialog->keep(draw);
+    std::weak_ptr<std::function<void()>> weakDraw = draw;
+    *draw = owned([this, weakDialog, weakDraw, listener] {
+        auto d = weakDialog.lock();
+        if (!d) return;
+        gMusic::playEffect("button");
+        common::cleanGroups(d->panel, 0);
+        auto box = gUI::createRedCommonBoxNew({.width = 706,
+                                               .height = 1080,
+                                               .btnClose = [weakDialog] {
+                                                   if (auto dd = weakDialog.lock()) dd->close();
+                                               },
+                                               .titlePath = art("selectTitle.png")});
+        box->name = "selectBox";
+        d->panel->insert(box);
+        box->x = box->y = 0;
+        auto model = m();
+        const auto order = model->getServantOrder(model->data.upDown);
+        auto orderButton = button(d->panel.get(), "btnOrder", "btnOrder", model->data.upDown == 0 ? "战力降序" : "战力升序",
+                                  200, 480);
+        orderButton->_onRelease = d->bind([this, weakDraw](const engine::Event&) {
+            m()->setUpDown(1 - m()->data.upDown);
+            if (auto redraw = weakDraw.lock()) (*redraw)();
+        });
+        auto rows = std::make_shared<std::vector<int>>(order);
+        d->keep(rows);
+        auto rowFn = std::make_shared<std::function<void(gUI::RowGroup&)>>();
+        d->keep(rowFn);
+        std::weak_ptr<std::function<void(gUI::RowGroup&)>> weakRow = rowFn;
+        *rowFn = owned([this, rows, weakDialog, weakRow, listener](gUI::RowGroup& row) {
+            const int id = (*rows)[static_cast<std::size_t>(row.index - 1)];
+            common::cleanGroups(row.shared_from_this(), 0);
+            row.name = "servant" + std::to_string(row.index);
+            fix::newImage(&row, art("rowBg.png"), 320, 90);
+            auto it = userModel::data.servants.find(id);
+            if (it == userModel::data.servants.end()) return;
+            auto& s = it->second;
+            if (auto head = s.createHead()) {
+                head->name = "imgHead";
+                row.insert(head);
+                head->x = 80;
+                head->y = 90;
+                head->xScale = head->yScale = 0.7;
+            }
+            auto text = [&row](const std::string& name, const std::string& t, double x, double y) {
+                auto l = fix::newText({.parent = &row, .text = t, .x = x, .y = y, .fontSize = 22});
+                l->name = name;
+                l->anchorX = 0;
+            };
+            text("txtName", s.name, 170, 40);
+            text("txtLv", "等级：" + std::to_string(s.lv), 170, 75);
+            text("txtAptitude", "武力资质：" + aptitude(s.getBookAttr(1)), 170, 110);
+            text("txtFight", "战斗力：" + numlib::Y(servantModel::getFightValue(id)), 170, 145);
+            const int state = m()->getServantStatus(id);
+            if (state == 2) return;
+            auto b = button(&row, "btnAction", "btnRow", state == 0 ? "出战" : "恢复", 540, 90);
+            b->view = row.table.lock();
+            if (state == 0) {
+                b->_onRelease = [weakDialog, listener, id](const engine::Event&) {
+                    gMusic::playEffect("button");
+                    if (auto d = weakDialog.lock()) d->closeNow();
+                    if (listener) listener(id);
+                };
+                return;
+            }
+            std::weak_ptr<gUI::RowGroup> weakRowGroup =
+                std::static_pointer_cast<gUI::RowGroup>(row.shared_from_this());
+            b->_onRelease = owned([this, id, weakRowGroup, weakRow](const engine::Event&) {
+                gMusic::playEffect("button");
+                gUI::createItemFrame({.prop = restoreItem(),
+                                      .num = std::int64_t{1},
+                                      .text1 = "是否消耗",
+                                      .text2 = "恢复门客",
+                                      .okListener = owned([this, id, weakRowGroup, weakRow] {
+                                          if (restoreItem().number <= 0) {
+                                              gUI::toast("道具不足！！");
+                                              return;
+                                          }
+                                          m()->reqRestore(id, owned([weakRowGroup, weakRow] {
+                                              gUI::toast("恢复成功！");
+                                              auto r = weakRowGroup.lock();
+                                              auto fn = weakRow.lock();
+                                              // The row keeps its place until the list is drawn anew.
+                                              if (r && fn && !r->isDead()) (*fn)(*r);
+                                          }));
+                                      })});
+            });
+        });
+        auto list = gUI::createRowView({.width = 640,
+                                        .height = 800,
+                                        .rowHeight = 180,
+                                        .rowNum = static_cast<int>(rows->size()),
+                                        .createItemFunc = [weakRow](gUI::RowGroup& row) {
+                                            if (auto fn = weakRow.lock()) (*fn)(row);
+                                        },
+                                        .isTableView = true,
+                                        .left = -320,
+                                        .top = -370});
+        list->name = "servantList";
+        d->panel->insert(list);
+    });
+    (*draw)();
+}
+
+}  // namespace scene::map
