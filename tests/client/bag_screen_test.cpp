@@ -30,11 +30,7 @@ void textsUnder(const engine::ObjectPtr& node, std::vector<std::string>& out) {
         for (const auto& c : g->children()) textsUnder(c, out);
 }
 
-std::string faultList() {
-    std::string out;
-    for (const auto& f : drawn::faults()) out += f.node + ": " + f.what + "\n";
-    return out;
-}
+using hometest::faultList;
 
 class Bag : public ::testing::Test {
   protected:

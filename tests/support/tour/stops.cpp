@@ -120,6 +120,8 @@ const std::vector<Stop>& stops() {
          .act = [](harness::ClientHarness& app) { app.tap("servantGrid/card1"); },
          .picture = "home.servantView.detail"},
         {.screen = "home.childView", .prepare = withChildren, .settleMs = 1000},
+        {.screen = "home.missionView", .prepare = withItems, .settleMs = 1000},
+        {.screen = "home.mailView", .prepare = householdPlayer, .settleMs = 1000},
     };
     return table;
 }
