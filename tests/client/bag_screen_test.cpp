@@ -12,12 +12,14 @@
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
 #include "model/userModel.h"
+#include "tools/timelib.h"
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
 #include "tests/client/home_hub_support.h"
 #include "tests/client/home_support.h"
 #include "gamelib/gUI_fight.h"
 #include "ui/module/cusScrollView.h"
+#include "ui/module/inputField.h"
 
 using nlohmann::json;
 
@@ -40,7 +42,10 @@ class Bag : public ::testing::Test {
         app.loginAs({{"guid", "G-bag-" + std::to_string(++next)}, {"gold", 100}});
         hometest::loadServerTables(app);
         userModel::initUserData();  // the records as the tables make them
-        for (const auto& [id, n] : held) userModel::data.props[id].number = n;
+        for (const auto& [id, n] : held) {
+            userModel::data.props[id].number = n;
+            userModel::data.props[id].getTime = timelib::getCurTime();  // gained today
+        }
         gFunc::gotoScene("home.propsView");
         app.advance(100);
     }
@@ -252,6 +257,169 @@ TEST_F(Bag, an_item_held_none_of_says_so_and_sends_nothing) {
     useShown();
     EXPECT_TRUE(app.shows("暂时未拥有此道具！"));
     EXPECT_TRUE(app.server().received("050100").empty());
+}
+
+TEST_F(Bag, the_synthesis_tab_lists_open_recipes_with_their_glow_and_a_synthesis_updates_dialog_and_dot) {
+    open({{31, 2}, {1, 9}});
+    EXPECT_TRUE(visible("gMaterial/imgRed"));
+    ASSERT_TRUE(app.tap("gMaterial/btn"));
+    app.advance(100);
+    EXPECT_FALSE(visible("gDetailContent"));
+    // The limited recipe inside its window, the plain area recipe, then the ordinary ones; the
+    // recipe whose window has not begun is left out.
+    EXPECT_EQ(app.text("recipe1/txtName"), "元宝礼包");
+    EXPECT_TRUE(app.find("recipe1/imgLimit"));
+    EXPECT_EQ(app.text("recipe2/txtName"), "大额银票");
+    EXPECT_FALSE(app.find("recipe2/imgLimit"));
+    EXPECT_EQ(app.text("recipe3/txtName"), "大额银票");
+    EXPECT_FALSE(app.find("recipe9"));
+    EXPECT_TRUE(visible("recipe1/imgLight"));   // two held, two needed
+    EXPECT_FALSE(visible("recipe3/imgLight"));  // nine of ten
+    EXPECT_EQ(faultList(), "");
+    EXPECT_NE(drawn::screenshot("bag_synthesis"), "");
+
+    ASSERT_TRUE(app.tap("recipe1/gMix/btnMix"));
+    app.advance(400);
+    ASSERT_TRUE(app.find("mixDialog"));
+    EXPECT_EQ(app.text("mixDialog/gMaterials/txtCount1"), "(2/2)");
+    EXPECT_EQ(app.text("mixDialog/gMaterials/txtLimit"), "2/2");
+    EXPECT_FALSE(app.text("mixDialog/txtLeft").empty());
+    EXPECT_NE(drawn::screenshot("bag_synthesis_dialog"), "");
+    ASSERT_TRUE(app.tap("mixDialog/btnMix"));
+    app.advance(100);
+    const auto sent = app.server().received("050101");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["mixID"], 101);
+    EXPECT_EQ(sent[0]["mixType"], 2);
+    EXPECT_EQ(sent[0]["mixTimes"], 1);
+    EXPECT_EQ(userModel::data.props[31].number, 0);
+    EXPECT_EQ(app.text("mixDialog/gMaterials/txtCount1"), "(0/2)");
+    EXPECT_EQ(app.text("mixDialog/gMaterials/txtLimit"), "1/2");
+    EXPECT_TRUE(app.find("mixDialog/gGain"));
+    EXPECT_FALSE(visible("recipe1/imgLight"));
+    EXPECT_FALSE(visible("gMaterial/imgRed"));
+    // Short of materials now: the model's toast, nothing sent.
+    ASSERT_TRUE(app.tap("mixDialog/btnMix"));
+    app.advance(50);
+    EXPECT_TRUE(app.shows("材料不足！"));
+    EXPECT_EQ(app.server().received("050101").size(), 1u);
+}
+
+TEST_F(Bag, a_used_up_limit_shows_in_red_and_refuses_without_sending) {
+    open({{31, 4}});
+    userModel::sceneData.propSceneEnterData->mix = json::array({json::array({101, 2})});
+    ASSERT_TRUE(app.tap("gMaterial/btn"));
+    app.advance(100);
+    EXPECT_FALSE(visible("recipe1/imgLight"));
+    ASSERT_TRUE(app.tap("recipe1/gMix/btnMix"));
+    app.advance(400);
+    EXPECT_EQ(app.text("mixDialog/gMaterials/txtLimit"), "0/2");
+    ASSERT_TRUE(app.tap("mixDialog/btnMix"));
+    app.advance(50);
+    EXPECT_TRUE(app.shows("已达合成上限！"));
+    EXPECT_TRUE(app.server().received("050101").empty());
+}
+
+TEST_F(Bag, costumes_are_listed_held_or_not_and_worn_with_the_show_or_the_stewards_toast) {
+    open({{62, 1}, {99, 1}});
+    ASSERT_TRUE(app.tap("gCloth/btn"));
+    app.advance(100);
+    // Every costume, held or not; cell 1 is the first by sort.
+    EXPECT_GE(cells(), 25);
+    EXPECT_EQ(app.text("gDetailContent/txtPropName"), "《一品诰命》");
+    EXPECT_EQ(app.text("gDetailContent/btnUse/btnTip"), "穿戴");
+    EXPECT_EQ(app.text("gDetailContent/txtPropNum"), "");
+    EXPECT_TRUE(visible("gDetailContent/gEditorButton"));
+    EXPECT_EQ(faultList(), "");
+    EXPECT_NE(drawn::screenshot("bag_costumes"), "");
+    useShown();
+    ASSERT_EQ(app.server().received("050100").size(), 1u);
+    EXPECT_EQ(app.server().received("050100")[0]["propID"], 62);
+    EXPECT_EQ(userModel::data.honorID, 62);
+    ASSERT_TRUE(app.find("costumeShow"));
+    EXPECT_EQ(app.text("costumeShow/gScroll/txtName"), "成功换装【一品诰命】");
+    app.advance(1500);
+    EXPECT_TRUE(app.find("costumeShow/imgTitle"));
+    EXPECT_NE(drawn::screenshot("bag_costume_show"), "");
+    ASSERT_TRUE(app.tap("costumeShow/showMask"));
+    app.advance(50);
+    EXPECT_FALSE(app.find("costumeShow"));
+    // Now worn: the button removes.
+    EXPECT_EQ(app.text("gDetailContent/btnUse/btnTip"), "卸下");
+}
+
+TEST_F(Bag, the_steward_costume_is_worn_and_removed_with_its_toasts) {
+    open({{99, 1}});
+    ASSERT_TRUE(app.tap("gCloth/btn"));
+    app.advance(100);
+    int cell = 0;
+    for (int i = 1; i <= cells() && !cell; ++i) {
+        ASSERT_TRUE(app.tap("grid/cell" + std::to_string(i) + "/btn"));
+        app.advance(20);
+        if (app.text("gDetailContent/txtPropName") == "《华安时装》") cell = i;
+    }
+    ASSERT_NE(cell, 0);
+    useShown();
+    EXPECT_TRUE(app.shows("华安换装成功！"));
+    EXPECT_EQ(userModel::data.huaAnFigureID, 99);
+    EXPECT_FALSE(app.find("costumeShow"));
+    EXPECT_EQ(app.text("gDetailContent/btnUse/btnTip"), "卸下");
+    app.advance(1500);
+    useShown();
+    EXPECT_TRUE(app.shows("时装已卸下！"));
+    EXPECT_EQ(userModel::data.huaAnFigureID, 0);
+    EXPECT_EQ(app.text("gDetailContent/btnUse/btnTip"), "穿戴");
+}
+
+TEST_F(Bag, the_declaration_goes_out_as_typed_up_to_forty_characters) {
+    open({{62, 1}});
+    ASSERT_TRUE(app.tap("gCloth/btn"));
+    app.advance(100);
+    struct Case {
+        std::string text;
+        std::string toast;  // "" when sent
+    };
+    const std::string forty = [] {
+        std::string t;
+        for (int i = 0; i < 40; ++i) t += "宣";
+        return t;
+    }();
+    const std::vector<Case> cases = {
+        {forty + "言", "宣言超过40个字符！"},
+        {"  　", "宣言不能为空！"},
+        {"say \"hi\"", "宣言不允许包含\"！"},
+        {forty, ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(app.tap("gDetailContent/gEditorButton/btn"));
+        app.advance(400);
+        auto field = std::dynamic_pointer_cast<ui::InputField>(app.find("declareEditor/txtInput"));
+        ASSERT_TRUE(field);
+        field->setText(c.text);
+        ASSERT_TRUE(app.tap("declareEditor/gOk/btnOk"));
+        app.advance(100);
+        if (c.toast.empty()) {
+            const auto sent = app.server().received("050103");
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0]["attach"], c.text);
+            EXPECT_EQ(sent[0]["propID"], 62);
+            EXPECT_TRUE(app.shows("宣言编辑成功！"));
+            EXPECT_FALSE(app.find("declareEditor"));
+        } else {
+            EXPECT_TRUE(app.shows(c.toast)) << c.text;
+            EXPECT_TRUE(app.server().received("050103").empty()) << c.text;
+            ASSERT_TRUE(app.find("declareEditor"));
+            app.find("declareEditor")->removeSelf();
+            app.advance(1100);
+        }
+    }
+    // Opened again, the editor holds the saved text.
+    app.advance(1100);
+    ASSERT_TRUE(app.tap("gDetailContent/gEditorButton/btn"));
+    app.advance(400);
+    auto field = std::dynamic_pointer_cast<ui::InputField>(app.find("declareEditor/txtInput"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), forty);
 }
 
 TEST(BagFromHub, the_bottom_bar_opens_the_bag_and_its_close_goes_back_to_the_hub) {

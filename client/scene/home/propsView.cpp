@@ -9,6 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/display/Text.h"
+#include "engine/time/Timer.h"
+#include "engine/time/Transition.h"
+#include "engine/widget/TextField.h"
 #include "gamelib/Screen.h"
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
@@ -30,10 +33,12 @@
 #include "model/servantModel.h"
 #include "model/userModel.h"
 #include "scene/home/propsViewModel.h"
+#include "tools/animations.h"
 #include "tools/common.h"
 #include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/cusScrollView.h"
+#include "ui/module/inputField.h"
 #include "ui/module/strokeText.h"
 #include "util/numText.h"
 #include "util/numlib.h"
@@ -46,7 +51,13 @@ namespace {
 
 constexpr const char* kLayout = "assets/json/propsView.json";
 constexpr double kCell = 140, kListW = 700, kListH = 700;  // five rows of five cells
-constexpr int kRenameProp = 25, kFigureProp = 86;
+constexpr int kRenameProp = 25, kFigureProp = 86, kStewardCostume = 99;
+constexpr double kRecipeW = 233, kRecipeH = 230;
+
+std::string withoutWord(std::string text, const std::string& word) {
+    for (auto at = text.find(word); at != std::string::npos; at = text.find(word)) text.erase(at, word.size());
+    return text;
+}
 
 bool inTable(const char* table, int propID) {
     const json* t = modelTables::clientTable(table);
@@ -153,6 +164,12 @@ class propsView : public LayoutScreen<propsNodes> {
         const std::shared_ptr<ui::Group> groups[] = {nodes.gProps, nodes.gMaterial, nodes.gCloth};
         for (int i = 0; i < 3; ++i)
             tabs_[i] = gUI::pakTab(groups[i], {.listener = owned([this, i] { refreshContent(i + 1); })});
+        red_ = fix::newImage(nodes.gMaterial.get().get(), "assets/image/other/red.png", 85, -28);
+        if (red_) {
+            red_->name = "imgRed";
+            red_->isVisible = model<propsViewModel>()->isHadCanCompound(timelib::getCurTime());
+        }
+        topBgHeight_ = nodes.imgTopBg->height();
         tabs_[0]->setChecked(true);
         refreshContent(1);
     }
@@ -162,8 +179,12 @@ class propsView : public LayoutScreen<propsNodes> {
         common::cleanGroups(nodes.gContent, 0);
         for (int i = 0; i < 3; ++i)
             if (i != tab - 1) tabs_[i]->setChecked(false);
-        nodes.gDetailContent->isVisible = true;
+        nodes.gDetailContent->isVisible = tab != 2;
+        nodes.imgTopBg->setHeight(topBgHeight_);
         shown_.clear();
+        cells_.clear();
+        clothTab_ = tab == 3;
+        if (tab == 2) return buildSynthesis();
         list_ = ui::newCusScrollView({.width = kListW, .height = kListH, .horizontalScrollDisabled = true});
         list_->name = "list";
         nodes.gContent->insert(list_);
@@ -173,10 +194,11 @@ class propsView : public LayoutScreen<propsNodes> {
             for (auto* p : userModel::getExistProps()) shown_.push_back(p->propID);
             std::stable_sort(shown_.begin(), shown_.end(),
                              [](int a, int b) { return record(a).sort < record(b).sort; });
-        } else if (tab == 3) {
+        } else {
             for (auto* p : userModel::getClothProps()) shown_.push_back(p->propID);
+            std::stable_sort(shown_.begin(), shown_.end(),
+                             [](int a, int b) { return record(a).sort < record(b).sort; });
         }
-        // The synthesis tab lists no items.
         buildGrid();
         showDetail(shown_.empty() ? 0 : shown_.front());
     }
@@ -213,10 +235,13 @@ class propsView : public LayoutScreen<propsNodes> {
                 continue;
             }
             const auto& item = record(shown_[i]);
-            auto icon = gUI::createIconWithNumNotTap(userModel::AwardEntry{2, item.propID, 0, item.number});
+            const userModel::AwardEntry entry{2, item.propID, 0, item.number};
+            // Costumes show no count; an expired one is greyed like a used-up one.
+            engine::ObjectPtr icon = clothTab_ ? gUI::createIcon(entry) : gUI::createIconWithNumNotTap(entry);
             icon->name = "icon";
             cell->insert(icon);
-            if (item.number <= 0) gColor::setGray(icon.get());
+            const bool past = clothTab_ && propsViewModel::isPast(item, timelib::getCurTime()) < 0;
+            if (item.number <= 0 || past) gColor::setGray(icon.get());
             const int id = item.propID;
             auto press = pressArea(cell.get(), "btn", kCell - 10, kCell - 10, list_);
             press->_onRelease = owned([this, id](const engine::Event&) {
@@ -229,6 +254,9 @@ class propsView : public LayoutScreen<propsNodes> {
 
     void showDetail(int propID) {
         common::cleanGroups(nodes.gPropImg, 0);
+        if (editor_) editor_->removeSelf();
+        editor_.reset();
+        nodes.btnUse->x = 375;
         shownID_ = propID;
         auto& n = nodes;
         n.btnUse->isVisible = true;
@@ -298,8 +326,9 @@ class propsView : public LayoutScreen<propsNodes> {
             n.btnTip->setText("使用");
             const int id = item.propID;
             n.btn->_onRelease = owned([this, id](const engine::Event&) { use(id); });
+        } else if (item.status == -2) {
+            setUpCostume(item);
         } else {
-            // Wearing costumes is not offered here yet.
             n.btnUse->isVisible = false;
         }
         const json* unlocks = modelTables::clientTable("getServantProp");
@@ -514,6 +543,324 @@ class propsView : public LayoutScreen<propsNodes> {
         gMusic::playEffect("up_bgm");
     }
 
+    // ---- Synthesis ----
+
+    struct RecipeCell {
+        json recipe;
+        std::weak_ptr<engine::DisplayObject> glow;
+    };
+
+    void buildSynthesis() {
+        nodes.imgTopBg->setHeight(topBgHeight_ + 200);
+        auto list = ui::newCusScrollView({.width = kListW, .height = kListH, .horizontalScrollDisabled = true});
+        list->name = "list";
+        nodes.gContent->insert(list);
+        list->x = 375;
+        list->y = kListH / 2;
+        const auto recipes = propsViewModel::getCompoundConfig(timelib::getCurTime());
+        for (std::size_t i = 0; i < recipes.size(); ++i) {
+            const auto& recipe = recipes[i];
+            const json* pf = modelTables::field(&recipe, "productFormat");
+            const auto product = pf ? userModel::toAwardEntry(*pf) : std::nullopt;
+            if (!product) continue;
+            auto cell = ui::newGroup(list.get());
+            cell->name = "recipe" + std::to_string(i + 1);
+            cell->x = (i % 3) * kRecipeW + kRecipeW / 2;
+            cell->y = (i / 3) * kRecipeH + kRecipeH / 2;
+            fix::newImage(cell.get(), "assets/image/props/mixCell.png")->name = "imgBg";
+            text(cell.get(), "txtName", userModel::getFormatName(*product), 0, -92, 24, "lightYellow")->anchorX = 0.5;
+            if (propsViewModel::isOpenLimit(recipe, timelib::getCurTime()))
+                if (auto tag = fix::newImage(cell.get(), "assets/image/props/limitTag.png", -80, -92)) tag->name = "imgLimit";
+            auto icon = gUI::createIconWithNum(*product, true);
+            icon->name = "icon";
+            cell->insert(icon);
+            icon->y = -22;
+            if (icon->txtNum) icon->txtNum->isVisible = false;
+            auto glow = fix::newImage(cell.get(), "assets/image/props/mixLight.png", 0, 72);
+            if (glow) {
+                glow->name = "imgLight";
+                animations::breathingAlpha(glow, {.showAlpha = 0.8, .hideAlpha = 0.1, .time = 800});
+            }
+            auto btn = gUI::createCommonButtonNew({.text = "合成", .width = 160.0, .height = 60.0, .btnType = 117,
+                                                   .parent = cell.get()});
+            btn->name = "gMix";
+            btn->btn->name = "btnMix";
+            btn->y = 72;
+            btn->btn->view = list;
+            btn->btn->_onRelease = owned([this, recipe](const engine::Event&) {
+                gMusic::playEffect("button");
+                openSynthesis(recipe);
+            });
+            cells_.push_back({recipe, glow});
+        }
+        refreshLights();
+    }
+
+    void refreshLights() {
+        auto m = model<propsViewModel>();
+        for (const auto& c : cells_)
+            if (auto g = c.glow.lock()) g->isVisible = m->isCanCompound(c.recipe);
+        if (red_) red_->isVisible = m->isHadCanCompound(timelib::getCurTime());
+    }
+
+    void openSynthesis(const json& recipe) {
+        const json* pf = modelTables::field(&recipe, "productFormat");
+        const auto product = pf ? userModel::toAwardEntry(*pf) : std::nullopt;
+        if (!product) return;
+        auto d = gUI::openDialog({.parent = view().get(), .name = "mixDialog", .maskAlpha = 0.7, .owner = owner()});
+        auto* p = d->panel.get();
+        frame(p, 626, 640);
+        auto icon = gUI::createIconWithNum(*product, true);
+        icon->name = "icon";
+        p->insert(icon);
+        icon->x = -200;
+        icon->y = -170;
+        text(p, "txtName", userModel::getFormatName(*product), -120, -205, 28, "coffee");
+        const int64_t end = modelTables::intField(&recipe, "aEnd").value_or(0);
+        if (propsViewModel::isOpenLimit(recipe, timelib::getCurTime())) {
+            auto left = text(p, "txtLeft", "", -120, -168, 24, "red");
+            std::weak_ptr<engine::Text> weakLeft = left;
+            auto id = std::make_shared<engine::timer::TimerId>();
+            auto tick = [weakLeft, end, id] {
+                const int64_t remain = std::max<int64_t>(0, end - timelib::getCurTime());
+                if (auto t = weakLeft.lock()) t->setText(timelib::format(static_cast<double>(remain)));
+                if (remain == 0 && *id) engine::timer::cancel(*id);
+            };
+            tick();
+            *id = timelib::every(1000, d->owner(), [tick](const engine::timer::TimerEvent&) { tick(); });
+        }
+        const auto lines = common::uWidth(propsViewModel::itemExplain(*product), 380, 24);
+        text(p, "txtEffect", "效果：" + (lines.empty() ? std::string() : lines[0]) + (lines.size() > 1 ? "..." : ""),
+             -120, -130, 24);
+        text(p, "txtMaterialTip", "合成材料：", -270, -80, 24, "coffee");
+        auto materials = ui::newGroup(p);
+        materials->name = "gMaterials";
+        auto exhausted = d->keep(std::make_shared<bool>(false));
+        const auto need = userModel::toAwardList(modelTables::field(&recipe, "materialFormat")
+                                                     ? *modelTables::field(&recipe, "materialFormat")
+                                                     : json::array());
+        const int64_t maxTimes = modelTables::intField(&recipe, "maxTimes").value_or(0);
+        const int64_t mixID = modelTables::intField(&recipe, "mixID").value_or(0);
+        std::weak_ptr<ui::Group> weakMaterials = materials;
+        auto refresh = [this, weakMaterials, need, maxTimes, mixID, exhausted] {
+            auto g = weakMaterials.lock();
+            if (!g) return;
+            common::cleanGroups(g, 0);
+            for (std::size_t j = 0; j < need.size(); ++j) {
+                const auto& e = need[j];
+                auto ic = gUI::createIconWithNum(e, true);
+                ic->name = "icon" + std::to_string(j + 1);
+                g->insert(ic);
+                ic->x = -180 + static_cast<double>(j % 3) * 180;
+                ic->y = -20 + static_cast<double>(j / 3) * 150;
+                if (ic->txtNum) ic->txtNum->isVisible = false;
+                const int64_t owned = userModel::getCurNumber(e);
+                auto count = text(g.get(), "txtCount" + std::to_string(j + 1),
+                                  "(" + numlib::Y(owned) + "/" + numlib::toText(e[3]) + ")", ic->x, ic->y + 65, 22,
+                                  e[3] <= owned ? "forestGreen" : "red");
+                count->anchorX = 0.5;
+            }
+            if (maxTimes <= 0) return;
+            const int64_t done = model<propsViewModel>()->getHadCompoundTimes(mixID);
+            *exhausted = done >= maxTimes;
+            const double y = -20 + static_cast<double>((need.size() + 2) / 3) * 150;
+            text(g.get(), "txtLimitTip", "合成上限：", -270, y, 24, "black");
+            text(g.get(), "txtLimit", numlib::toText(std::max<int64_t>(0, maxTimes - done)) + "/" + numlib::toText(maxTimes),
+                 -150, y, 24, *exhausted ? "red" : "black");
+        };
+        refresh();
+        auto btn = labelButton(p, "btnMix", "合成", 0, 250);
+        std::weak_ptr<ui::Button> weakBtn = btn;
+        const userModel::AwardEntry got = *product;
+        btn->_onRelease = d->bind(owned([this, recipe, exhausted, refresh, weakBtn, got,
+                                         weakD = std::weak_ptr<gUI::Dialog>(d)](const engine::Event&) {
+            gMusic::playEffect("button");
+            if (*exhausted) return void(gUI::toast("已达合成上限！"));
+            auto dd = weakD.lock();
+            if (!dd) return;
+            model<propsViewModel>()->reqCompound(
+                recipe, dd->bind(owned([this, refresh, weakBtn, got, weakD](const gNet::Reply*) {
+                    refresh();
+                    auto open = weakD.lock();
+                    auto b = weakBtn.lock();
+                    if (open && b) {
+                        auto gain = gUI::createAwardFullEffect({got});
+                        gain->name = "gGain";
+                        open->panel->insert(gain);
+                        gain->x = b->x;
+                        gain->y = b->y - 60;
+                    }
+                    refreshLights();
+                })));
+        }));
+        d->closeOn(closeButton(p, 280, -290));
+    }
+
+    // ---- Costumes ----
+
+    void setUpCostume(const propModel::Prop& item) {
+        auto& n = nodes;
+        n.btn->isVisible = true;
+        n.btnTip->isVisible = true;
+        n.btnTip->setText("穿戴");
+        n.txtPropNum->setText("");
+        const bool past = propsViewModel::isPast(item, timelib::getCurTime()) < 0;
+        if (item.number <= 0 || past) n.btnUse->isVisible = false;
+        const int id = item.propID;
+        const bool worn = id == userModel::data.huaAnFigureID || id == userModel::data.honorID;
+        if (worn) n.btnTip->setText("卸下");
+        n.btn->_onRelease = owned([this, id, worn](const engine::Event&) { wear(id, worn); });
+        if (!userModel::isHonorSay(id) || item.number <= 0) return;
+        auto editor = gUI::createCommonButtonNew({.text = "编辑宣言", .width = 200.0, .height = 64.0, .btnType = 117,
+                                                  .parent = n.gDetailContent.get().get()});
+        editor->name = "gEditorButton";
+        editor->btn->name = "btn";
+        n.btnUse->x = 375 - 115;
+        editor->x = 375 + 115;
+        editor->y = n.btnUse->y;
+        editor->isVisible = !past;
+        editor->btn->_onRelease = owned([this, id](const engine::Event&) {
+            gMusic::playEffect("button");
+            openDeclare(id);
+        });
+        editor_ = editor;
+    }
+
+    void wear(int id, bool worn) {
+        gMusic::playEffect("button");
+        const int64_t before = userModel::data.honorID;
+        useCall(id, 1, "", owned([this, id, worn, before](const json&) {
+            if (worn && id == kStewardCostume) {
+                gUI::toast("华安换装成功！");
+                userModel::data.huaAnFigureID = 0;
+                gUI::toast("时装已卸下！");
+            } else if (worn) {
+                gUI::toast("时装已卸下！");
+            } else if (id == kStewardCostume) {
+                gUI::toast("华安换装成功！");
+                userModel::data.huaAnFigureID = kStewardCostume;
+            } else {
+                costumeShow(id, before);
+            }
+        }));
+    }
+
+    void costumeShow(int id, int64_t before) {
+        auto show = ui::newGroup(view().get());
+        show->name = "costumeShow";
+        auto mask = pressArea(show.get(), "showMask", 750, 1334, {});
+        mask->x = 375;
+        mask->y = 667;
+        std::weak_ptr<ui::Group> weakShow = show;
+        mask->_onRelease = [weakShow](const engine::Event&) {
+            gMusic::playEffect("button");
+            if (auto s = weakShow.lock()) s->removeSelf();
+        };
+        fix::newImage(show.get(), "assets/image/user/palace/showBg.png", 375, 667);
+        if (auto halo = fix::newImage(show.get(), "assets/image/user/palace/halo.png", 375, 560))
+            animations::circle(halo, {.time = 50000});
+        if (auto banner = fix::newImage(show.get(), "assets/image/user/palace/banner.png", 375, 180)) animations::seal(banner);
+        const auto& u = userModel::data;
+        auto mark = ui::newGroup(show.get());
+        mark->name = "gPrevious";
+        mark->x = 375;
+        mark->y = 330;
+        if (before == 0) {
+            fix::newImage(mark.get(), "assets/image/office/sealBg.png");
+            fix::newImage(mark.get(), "assets/image/office/name1/" + std::to_string(u.officeLV) + ".png");
+        } else {
+            fix::newImage(mark.get(), "assets/image/user/palace/title/" + std::to_string(before) + ".png");
+        }
+        engine::transition::to(mark, {.props = {{"alpha", 0}}, .time = 1000});
+        auto oldLook = userModel::createBody(u.figureID, u.officeLV, before);
+        auto newLook = userModel::createBody(u.figureID, u.officeLV, id);
+        for (const auto& look : {oldLook, newLook}) {
+            if (!look) continue;
+            show->insert(look);
+            look->x = 375;
+            look->y = 600;
+            look->xScale = look->yScale = 0.8;
+        }
+        if (newLook) {
+            newLook->name = "gNewLook";
+            newLook->alpha = 0;
+            engine::transition::to(newLook, {.props = {{"alpha", 1}}, .time = 1000, .delay = 1000});
+        }
+        if (oldLook) engine::transition::to(oldLook, {.props = {{"alpha", 0}}, .time = 1000, .delay = 1000});
+        auto scroll = ui::newGroup(show.get());
+        scroll->name = "gScroll";
+        scroll->y = 1040;
+        fix::newImage(scroll.get(), "assets/image/user/palace/scroll.png", 375, 40);
+        text(scroll.get(), "txtName", "成功换装【" + withoutWord(record(id).name, "委任状") + "】", 375, 10, 28, "deepCoffee")
+            ->anchorX = 0.5;
+        auto left = text(scroll.get(), "txtLeft", "", 375, 60, 24, "deepCoffee");
+        left->anchorX = 0.5;
+        std::weak_ptr<engine::Text> weakLeft = left;
+        auto tick = [weakLeft, id] {
+            const int64_t remain = propsViewModel::isPast(record(id), timelib::getCurTime());
+            if (auto t = weakLeft.lock()) t->setText("有效期：" + timelib::format(static_cast<double>(std::max<int64_t>(0, remain))));
+        };
+        tick();
+        timelib::every(1000, show, [tick](const engine::timer::TimerEvent&) { tick(); });
+        timelib::after(1000, show, [weakShow, id] {
+            auto s = weakShow.lock();
+            if (!s) return;
+            if (auto title = fix::newImage(s.get(), "assets/image/user/palace/title/" + std::to_string(id) + ".png", 375, 330)) {
+                title->name = "imgTitle";
+                animations::seal(title);
+            }
+        });
+    }
+
+    void openDeclare(int propID) {
+        auto d = gUI::openDialog({.parent = view().get(), .name = "declareEditor", .maskAlpha = 0.7, .owner = owner()});
+        auto box = gUI::createCommonBox(620, 460);
+        d->panel->insert(box->root);
+        box->root->x = box->root->y = 0;
+        box->root->name = "box";
+        auto* p = d->panel.get();
+        text(p, "txtTip", "请输入王爷宣言", 0, -150, 28, "deepCoffee")->anchorX = 0.5;
+        std::string held;
+        if (const auto& cache = userModel::sceneData.propSceneEnterData)
+            if (auto it = cache->decl.find(propID); it != cache->decl.end()) held = it->second;
+        auto bg = engine::display::newRect(0, 0, 520, 170);
+        bg->setFillColor(0.25, 0.16, 0.1);
+        p->insert(bg);
+        bg->y = -10;
+        auto field = ui::newInputField({.width = 500,
+                                        .height = 160,
+                                        .text = held,
+                                        .textColor = {1, 1, 1, 1},
+                                        .holder = "点击编辑本文，40字以内",
+                                        .holderColor = {0.85, 0.8, 0.7, 1},
+                                        .align = "center",
+                                        .size = 26,
+                                        .isMultiText = true});
+        field->name = "txtInput";
+        p->insert(field);
+        field->y = -10;
+        std::weak_ptr<ui::InputField> weakField = field;
+        auto ok = gUI::createCommonButton({.text = "确定", .btnType = 36, .parent = p});
+        ok->name = "gOk";
+        ok->btn->name = "btnOk";
+        ok->y = 150;
+        ok->btn->_onRelease = d->bind(owned([this, propID, weakField, weakD = std::weak_ptr<gUI::Dialog>(d)](
+                                                const engine::Event&) {
+            gMusic::playEffect("button");
+            engine::widget::setKeyboardFocus(nullptr);
+            auto f = weakField.lock();
+            auto dd = weakD.lock();
+            if (!f || !dd) return;
+            model<propsViewModel>()->reqEditDeclare(propID, f->text(), dd->bind([weakD](const gNet::Reply*) {
+                gMusic::playEffect("button");
+                if (auto open = weakD.lock()) open->closeNow();
+                gUI::toast("宣言编辑成功！");
+            }));
+        }));
+        if (auto close = box->root->find("btnClose"))
+            d->closeOn(close);
+    }
+
     std::shared_ptr<gUI::Tab> tabs_[3];
     std::shared_ptr<ui::CusScrollView> list_;
     std::shared_ptr<ui::Group> grid_;
@@ -521,6 +868,11 @@ class propsView : public LayoutScreen<propsNodes> {
     int shownID_ = 0;
     std::string timeTipText_;
     std::shared_ptr<std::function<void()>> countdown_;
+    std::vector<RecipeCell> cells_;
+    std::shared_ptr<engine::Image> red_;
+    std::shared_ptr<gUI::CommonButton> editor_;
+    double topBgHeight_ = 0;
+    bool clothTab_ = false;
 };
 
 REGISTER_SCREEN("home.propsView", propsView, propsViewModel, .layout = kLayout, .enter = "050102");
