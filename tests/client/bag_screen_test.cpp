@@ -422,6 +422,82 @@ TEST_F(Bag, the_declaration_goes_out_as_typed_up_to_forty_characters) {
     EXPECT_EQ(field->text(), forty);
 }
 
+TEST_F(Bag, the_rename_item_checks_the_name_and_sends_it_as_typed) {
+    open({{25, 2}});
+    userModel::data.nickName = "林大人";
+    ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《改名卡》");
+    struct Case {
+        std::string name;
+        bool sent;
+    };
+    for (const auto& c : std::vector<Case>{{"", false}, {"有 空格", false}, {"太长的名字超过八个字", false},
+                                           {"林大人", false}, {"新\"名", false}, {"新名字", true}}) {
+        useShown();
+        app.advance(300);
+        auto field = std::dynamic_pointer_cast<ui::InputField>(app.find("renameBox/txtName"));
+        ASSERT_TRUE(field) << c.name;
+        EXPECT_EQ(field->text(), "林大人");
+        field->setText(c.name);
+        ASSERT_TRUE(app.tap("renameBox/btnOk"));
+        app.advance(100);
+        if (auto refusal = userModel::checkNickName(c.name)) {
+            EXPECT_TRUE(app.shows(*refusal)) << c.name;
+            EXPECT_TRUE(app.find("renameBox")) << c.name;  // the dialog stays
+            app.advance(400);
+            ASSERT_TRUE(app.tap("gOk/btn"));
+            app.advance(500);
+            EXPECT_FALSE(app.shows(*refusal));
+            ASSERT_TRUE(app.tap("renameBox/btnCancel"));
+            app.advance(500);
+            EXPECT_FALSE(app.find("renameBox")) << c.name;
+        } else {
+            EXPECT_FALSE(app.find("renameBox")) << c.name;
+        }
+        EXPECT_EQ(app.server().received("050100").size(), c.sent ? 1u : 0u) << c.name;
+    }
+    EXPECT_EQ(app.server().received("050100")[0]["attach"], "新名字");
+    EXPECT_EQ(userModel::data.nickName, "新名字");
+    EXPECT_TRUE(app.shows("改名成功！"));
+}
+
+TEST_F(Bag, the_figure_picker_offers_both_tabs_and_refuses_the_current_figure) {
+    open({{86, 1}});
+    userModel::data.figureID = 1;
+    useShown();
+    app.advance(300);
+    ASSERT_TRUE(app.find("figurePicker"));
+    auto chosen = [this] {
+        int n = 0;
+        for (int i = 1; i <= 10; ++i)
+            if (visible("figurePicker/grid/cell" + std::to_string(i) + "/imgChosen")) n = n ? -1 : i;
+        return n;
+    };
+    EXPECT_GE(chosen(), 1);  // a cell chosen at random on opening
+    EXPECT_TRUE(app.find("figurePicker/gRole/figure"));
+    EXPECT_NE(drawn::screenshot("bag_figure_picker"), "");
+    // The current figure is refused and the picker stays.
+    ASSERT_TRUE(app.tap("figurePicker/grid/cell1"));
+    app.advance(300);
+    EXPECT_EQ(chosen(), 1);
+    ASSERT_TRUE(app.tap("figurePicker/btnConfirm"));
+    app.advance(100);
+    EXPECT_TRUE(app.shows("请大人选择其他形象！"));
+    EXPECT_TRUE(app.server().received("050100").empty());
+    // The second tab holds the female figures.
+    ASSERT_TRUE(app.tap("figurePicker/tab2"));
+    app.advance(300);
+    ASSERT_TRUE(app.tap("figurePicker/grid/cell3"));
+    app.advance(300);
+    EXPECT_EQ(chosen(), 3);
+    ASSERT_TRUE(app.tap("figurePicker/btnConfirm"));
+    app.advance(100);
+    ASSERT_EQ(app.server().received("050100").size(), 1u);
+    EXPECT_EQ(app.server().received("050100")[0]["attach"], "1003");
+    EXPECT_EQ(userModel::data.figureID, 1003);
+    EXPECT_TRUE(app.shows("形象切换成功！"));
+    EXPECT_FALSE(app.find("figurePicker"));
+}
+
 TEST(BagFromHub, the_bottom_bar_opens_the_bag_and_its_close_goes_back_to_the_hub) {
     harness::ClientHarness app;
     hubtest::Hub hub{app};

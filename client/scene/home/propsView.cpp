@@ -39,6 +39,8 @@
 #include "ui/module/button.h"
 #include "ui/module/cusScrollView.h"
 #include "ui/module/inputField.h"
+#include "ui/nodes.h"
+#include "ui/loader.h"
 #include "ui/module/strokeText.h"
 #include "util/numText.h"
 #include "util/numlib.h"
@@ -130,6 +132,93 @@ std::shared_ptr<engine::Text> text(engine::Group* parent, const std::string& nam
 }
 
 }  // namespace
+
+struct RenameNodes : ui::Nodes {
+    ui::Node<ui::Button> btnCancel{this, "btnCancel"};
+    ui::Node<ui::Button> btnOk{this, "btnOk"};
+    ui::Node<engine::DisplayObject> imgInputBg{this, "imgInputBg"};
+};
+
+struct FigureNodes : ui::Nodes {
+    ui::Node<ui::Button> btnCreate{this, "btnCreate"};
+    ui::Node<engine::Group> gCreateBtn{this, "gCreateBtn"};
+    ui::Node<ui::Button> btnRandomName{this, "gCreateBtn/btnRandomName"};
+    ui::Node<engine::DisplayObject> imgInputBg{this, "gCreateBtn/imgInputBg"};
+    ui::Node<engine::Group> gRole{this, "gRole"};
+    ui::Node<engine::Group> gHead{this, "gHead"};
+    ui::OptionalNode<engine::DisplayObject> imgTitle{this, "imgTitle"};
+};
+
+// The figure picker's state, kept by its dialog.
+struct FigurePicker {
+    FigureNodes nodes;
+    std::shared_ptr<ui::LayoutRoot> root;
+    std::shared_ptr<engine::Group> grid;
+    std::shared_ptr<engine::Group> shown;
+    int tab = 1;
+    int chosen = 0;  // cell in the open tab, 0 before the first choice
+    int figureID = 0;
+};
+
+int figureOf(int tab, int cell) {
+    return tab == 1 ? cell : 1000 + cell;
+}
+
+void chooseFigure(const std::shared_ptr<FigurePicker>& p, int cell) {
+    if (cell == p->chosen) return;
+    gMusic::playEffect("button");
+    const int previous = p->chosen;
+    p->chosen = cell;
+    p->figureID = figureOf(p->tab, cell);
+    if (p->grid)
+        for (const auto& c : p->grid->children())
+            if (auto* g = c->asGroup())
+                if (auto frame = g->findChild("imgChosen")) frame->isVisible = c->name == "cell" + std::to_string(cell);
+    auto body = userModel::createBody(p->figureID, 18, 0);
+    if (!body) return;
+    p->nodes.gRole->insert(body);
+    body->name = "figure";
+    body->xScale = body->yScale = 1.6;
+    auto old = p->shown;
+    p->shown = body;
+    if (!old || old->isDead()) return;
+    if (previous == 0) return old->removeSelf();
+    // The newer cell further on slides the figures leftwards.
+    const double dir = cell > previous ? -1 : 1;
+    engine::transition::to(old, {.props = {{"x", dir * 400}}, .time = 100, .onComplete = [old] { old->removeSelf(); }});
+    body->x = -dir * 400;
+    engine::transition::to(body, {.props = {{"x", 0}}, .time = 100, .delay = 100});
+}
+
+void openFigureTab(const std::shared_ptr<FigurePicker>& p, int tab) {
+    p->tab = tab;
+    p->chosen = 0;
+    if (p->grid) p->grid->removeSelf();
+    p->grid = engine::display::newGroup(p->nodes.gHead.get().get());
+    p->grid->name = "grid";
+    std::weak_ptr<FigurePicker> weak = p;
+    for (int cell = 1; cell <= 10; ++cell) {
+        auto c = engine::display::newGroup(p->grid.get());
+        c->name = "cell" + std::to_string(cell);
+        c->xScale = c->yScale = 0.85;
+        c->x = ((cell - 1) % 5) * 130;
+        c->y = ((cell - 1) / 5) * 140;
+        fix::newImage(c.get(), "assets/image/bg/bg166.png");
+        auto clip = engine::display::newContainer(c.get(), 120, 130);
+        if (auto body = userModel::createBody(figureOf(tab, cell), 18, 0)) {
+            clip->insert(body);
+            body->y = 120;
+        }
+        if (auto frame = fix::newImage(c.get(), "assets/image/image9/image84.png")) {
+            frame->name = "imgChosen";
+            frame->isVisible = false;
+        }
+        gFunc::setTap(c, [weak, cell] {
+            if (auto pp = weak.lock()) chooseFigure(pp, cell);
+        });
+    }
+    chooseFigure(p, static_cast<int>(fix::random(10)));
+}
 
 // The layout's nodes the screen needs.
 struct propsNodes : ui::Nodes {
@@ -347,8 +436,8 @@ class propsView : public LayoutScreen<propsNodes> {
         gMusic::playEffect("button");
         const auto& item = record(propID);
         if (item.number <= 0) return void(gUI::toast("暂时未拥有此道具！"));
-        // The rename and figure items need their own pickers, which the bag does not offer yet.
-        if (propID == kRenameProp || propID == kFigureProp) return;
+        if (propID == kRenameProp) return openRename(propID);
+        if (propID == kFigureProp) return openFigurePicker(propID);
         if (inTable("needShowServantListProp", propID)) return openServantPicker(propID);
         if (inTable("getServantProp", propID)) return useCall(propID, 1, "", [](const json&) {});
         byCount(propID, owned([this, propID](int64_t count) {
@@ -541,6 +630,96 @@ class propsView : public LayoutScreen<propsNodes> {
             t->anchorX = 0.5;
         }
         gMusic::playEffect("up_bgm");
+    }
+
+    // ---- Rename and figure ----
+
+    void openRename(int propID) {
+        auto d = gUI::openDialog({.parent = view().get(), .name = "renameBox", .maskAlpha = 0.8, .owner = owner()});
+        auto n = d->keep(std::make_shared<RenameNodes>());
+        ui::load(d->panel.get(), "assets/json/default/renameBox.json", *n);
+        auto field = ui::newInputField({.width = 400,
+                                        .height = 55,
+                                        .text = userModel::data.nickName,
+                                        .textColor = *gColor::getColor("lightWhite"),
+                                        .holder = "请输入昵称",
+                                        .align = "center",
+                                        .size = 30});
+        field->name = "txtName";
+        d->panel->insert(field);
+        field->y = n->imgInputBg->y;
+        std::weak_ptr<ui::InputField> weakField = field;
+        std::weak_ptr<gUI::Dialog> weakD = d;
+        n->btnCancel->_onRelease = d->bind([weakD](const engine::Event&) {
+            engine::widget::setKeyboardFocus(nullptr);
+            if (auto dd = weakD.lock()) dd->close();
+        });
+        n->btnOk->_onRelease = d->bind(owned([this, propID, weakField, weakD](const engine::Event&) {
+            gMusic::playEffect("button");
+            engine::widget::setKeyboardFocus(nullptr);
+            auto f = weakField.lock();
+            auto dd = weakD.lock();
+            if (!f || !dd) return;
+            const std::string name = f->text();
+            if (auto refusal = userModel::checkNickName(name))
+                return void(gUI::showTextOption({.texts = {*refusal}, .showType = 2}));
+            dd->closeNow();
+            if (name == userModel::data.nickName) return;
+            useCall(propID, 1, name, [name](const json&) {
+                userModel::data.nickName = name;
+                gUI::toast("改名成功！");
+            });
+        }));
+    }
+
+    // The figure picker over the bag: ten male and ten female figures; onPick hears the chosen one.
+    std::shared_ptr<gUI::Dialog> createRole(std::function<void(int)> onPick) {
+        auto d = gUI::openDialog({.parent = view().get(), .name = "figurePicker", .maskAlpha = 0.5, .popIn = false,
+                                  .owner = owner()});
+        auto p = d->keep(std::make_shared<FigurePicker>());
+        p->root = ui::load(d->panel.get(), "assets/json/roleCreateView.json", p->nodes);
+        p->nodes.btnCreate->isVisible = false;
+        p->nodes.btnRandomName->isVisible = false;
+        p->nodes.imgInputBg->isVisible = false;
+        if (p->nodes.imgTitle) {
+            const auto& old = p->nodes.imgTitle.get();
+            old->isVisible = false;
+            if (auto title = fix::newImage(p->root.get(), "assets/image/title/title181.png", old->x, old->y))
+                title->name = "imgPickerTitle";
+        }
+        std::weak_ptr<FigurePicker> weak = p;
+        for (int i = 1; i <= 2; ++i) {
+            auto tab = engine::display::newGroup(p->root.get());
+            tab->name = "tab" + std::to_string(i);
+            tab->x = -300;
+            tab->y = -420 + (i - 1) * 130;
+            fix::newImage(tab.get(), i == 1 ? "assets/image/button/btn80_over.png" : "assets/image/button/btn81_over.png");
+            gFunc::setTap(tab, [weak, i] {
+                gMusic::playEffect("button");
+                if (auto pp = weak.lock()) openFigureTab(pp, i);
+            });
+        }
+        const auto& at = p->nodes.btnCreate.get();
+        auto confirm = labelButton(p->root.get(), "btnConfirm", "确定", at->x, at->y);
+        confirm->_onRelease = d->bind([weak, onPick](const engine::Event&) {
+            gMusic::playEffect("button");
+            if (auto pp = weak.lock(); pp && onPick) onPick(pp->figureID);
+        });
+        d->closeOn(closeButton(p->root.get(), 320, -600));
+        openFigureTab(p, 1);
+        return d;
+    }
+
+    void openFigurePicker(int propID) {
+        auto picker = std::make_shared<std::weak_ptr<gUI::Dialog>>();
+        *picker = createRole(owned([this, propID, picker](int figure) {
+            if (figure == userModel::data.figureID) return void(gUI::toast("请大人选择其他形象！"));
+            useCall(propID, 1, std::to_string(figure), [figure, picker](const json&) {
+                userModel::data.figureID = figure;
+                gUI::toast("形象切换成功！");
+                if (auto d = picker->lock()) d->closeNow();
+            });
+        }));
     }
 
     // ---- Synthesis ----
