@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/Audio.h"
 #include "engine/display/Text.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
@@ -496,6 +497,65 @@ TEST_F(Bag, the_figure_picker_offers_both_tabs_and_refuses_the_current_figure) {
     EXPECT_EQ(userModel::data.figureID, 1003);
     EXPECT_TRUE(app.shows("形象切换成功！"));
     EXPECT_FALSE(app.find("figurePicker"));
+}
+
+int playingChannels() {
+    int n = 0;
+    for (int ch = 2; ch <= 31; ++ch) n += engine::audio::isChannelPlaying(ch) ? 1 : 0;
+    return n;
+}
+
+TEST_F(Bag, the_award_box_sparkles_at_its_title_and_its_sound_stops_with_it) {
+    open({{31, 2}});
+    ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《小礼包》");
+    useShown();
+    app.advance(300);
+    ASSERT_TRUE(app.find("awardBox"));
+    EXPECT_TRUE(app.find("awardBox/gParticle"));
+    EXPECT_EQ(playingChannels(), 1);
+    ASSERT_TRUE(app.tap("awardBox/mask"));
+    app.advance(300);
+    EXPECT_FALSE(app.find("awardBox"));
+    EXPECT_EQ(playingChannels(), 0);
+}
+
+TEST_F(Bag, the_figure_board_gives_one_card_per_servant_or_wife_with_its_lines) {
+    open({{131, 1}});
+    ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《门客招募令》");
+    useShown();
+    app.advance(300);
+    ASSERT_TRUE(app.find("figureBoard"));
+    EXPECT_EQ(app.text("figureBoard/txtTitle"), "共使用1个门客招募令");
+    // Servant 2's two entries share one card; wife 5 has her own.
+    EXPECT_TRUE(app.find("figureBoard/cards/card1/figure"));
+    EXPECT_TRUE(app.find("figureBoard/cards/card1/txtName2"));
+    EXPECT_EQ(app.text("figureBoard/cards/card1/txtAmount1"), "+1");
+    EXPECT_TRUE(app.find("figureBoard/cards/card2/figure"));
+    EXPECT_FALSE(app.find("figureBoard/cards/card3"));
+    EXPECT_LT(app.find("figureBoard/cards/card1")->x, app.find("figureBoard/cards/card2")->x);
+    EXPECT_NE(drawn::screenshot("bag_figure_board"), "");
+    EXPECT_EQ(playingChannels(), 1);
+    ASSERT_TRUE(app.tap("figureBoard/btnDismiss"));
+    app.advance(100);
+    EXPECT_FALSE(app.find("figureBoard"));
+    EXPECT_EQ(playingChannels(), 0);
+}
+
+TEST_F(Bag, the_servant_pickers_value_line_counts_up_to_the_new_value) {
+    open({{27, 2}});
+    auto& servant = userModel::data.servants.at(1);
+    servant.isLock = 0;
+    servant.skillExp = 50;
+    useShown();
+    app.advance(400);
+    ASSERT_EQ(app.text("servantPicker/row1/txtValue"), "技能经验：50");
+    ASSERT_TRUE(app.tap("servantPicker/row1/btn"));
+    app.advance(250);
+    const std::string halfway = app.text("servantPicker/row1/txtValue");
+    EXPECT_NE(halfway, "技能经验：50");
+    EXPECT_NE(halfway, "技能经验：150");
+    app.advance(400);
+    EXPECT_EQ(app.text("servantPicker/row1/txtValue"), "技能经验：150");
 }
 
 TEST(BagFromHub, the_bottom_bar_opens_the_bag_and_its_close_goes_back_to_the_hub) {

@@ -32,13 +32,16 @@
 #include "model/servantCard.h"
 #include "model/servantModel.h"
 #include "model/userModel.h"
+#include "model/wifeModel.h"
 #include "scene/home/propsViewModel.h"
 #include "tools/animations.h"
+#include "tools/particleDesigner.h"
 #include "tools/common.h"
 #include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/cusScrollView.h"
 #include "ui/module/inputField.h"
+#include "ui/module/maskLayer.h"
 #include "ui/nodes.h"
 #include "ui/loader.h"
 #include "ui/module/strokeText.h"
@@ -570,15 +573,17 @@ class propsView : public LayoutScreen<propsNodes> {
             text(row.get(), "txtLevel", "等级：" + numlib::toText(s.lv), -140, 0, 22);
             const auto [label, v] = value(s);
             auto line = text(row.get(), "txtValue", label + numlib::toText(v), -140, 35, 22);
+            auto shownValue = d->keep(std::make_shared<int64_t>(v));
             auto btn = labelButton(row.get(), "btn", "使用", 200, 0);
             btn->view = rows;
             std::weak_ptr<engine::Text> weakLine = line;
             std::weak_ptr<ui::Group> weakRow = row;
-            btn->_onRelease = d->bind([this, propID, sid, weakLine, weakRow, weakHeader, value](const engine::Event&) {
+            btn->_onRelease = d->bind([this, propID, sid, weakLine, weakRow, weakHeader, value,
+                                       shownValue](const engine::Event&) {
                 gMusic::playEffect("button");
-                byCount(propID, owned([this, propID, sid, weakLine, weakRow, weakHeader, value](int64_t count) {
+                byCount(propID, owned([this, propID, sid, weakLine, weakRow, weakHeader, value, shownValue](int64_t count) {
                     useCall(propID, count, std::to_string(sid),
-                            [this, propID, sid, weakLine, weakRow, weakHeader, value](const json& awards) {
+                            [this, propID, sid, weakLine, weakRow, weakHeader, value, shownValue](const json& awards) {
                                 const auto& item = record(propID);
                                 if (auto h = weakHeader.lock()) h->setText(item.name + "x" + numlib::toText(item.number));
                                 auto r = weakRow.lock();
@@ -588,7 +593,16 @@ class propsView : public LayoutScreen<propsNodes> {
                                 r->insert(gain);
                                 if (auto l = weakLine.lock()) {
                                     const auto [label, v] = value(userModel::data.servants.at(sid));
-                                    l->setText(label + numlib::toText(v));
+                                    const double from = *shownValue;
+                                    *shownValue = v;
+                                    // The value counts up from what the row showed, in whole numbers.
+                                    animations::changeValue(l, {.fromValue = from,
+                                                                .toValue = static_cast<double>(v),
+                                                                .time = 500,
+                                                                .onChange = [weakLine, label](const animations::ValueEvent& e) {
+                                                                    if (auto t = weakLine.lock())
+                                                                        t->setText(label + numlib::toText(static_cast<int64_t>(std::llround(e.value))));
+                                                                }});
                                 }
                             });
                 }));
@@ -596,14 +610,29 @@ class propsView : public LayoutScreen<propsNodes> {
         }
     }
 
+    // A result popup with its sound: it remembers the channel and stops it when it goes.
+    std::shared_ptr<gUI::Dialog> openWithSound(gUI::DialogOptions options) {
+        const auto channel = gMusic::playEffect("up_bgm");
+        options.parent = view().get();
+        options.closeSound = "";
+        options.owner = owner();
+        options.onClose = [channel] { gMusic::stopChannel(channel); };
+        return gUI::openDialog(options);
+    }
+
     void openAwardBox(const std::string& name, int64_t count, const userModel::AwardList& awards) {
-        auto d = gUI::openDialog(
-            {.parent = view().get(), .name = "awardBox", .maskAlpha = 0.7, .maskCloses = true, .owner = owner()});
+        auto d = openWithSound({.name = "awardBox", .maskAlpha = 0.7, .maskCloses = true});
         const int size = static_cast<int>(awards.size());
         const double h = 320 + 150 * ((size - 1) / 4);
         auto* p = d->panel.get();
         frame(p, 600, h);
-        text(p, "txtTitle", "共使用" + numlib::toText(count) + "个" + name, 0, -h / 2 + 60, 28, "yellow")->anchorX = 0.5;
+        auto title = text(p, "txtTitle", "共使用" + numlib::toText(count) + "个" + name, 0, -h / 2 + 60, 28, "yellow");
+        title->anchorX = 0.5;
+        if (auto burst = particleDesigner::newEmitter("assets/particle/3.json")) {
+            burst->name = "gParticle";
+            p->insert(burst);
+            burst->y = title->y;
+        }
         const int perRow = 4;
         for (int i = 0; i < size; ++i) {
             const int inRow = std::min(perRow, size - (i / perRow) * perRow);
@@ -615,21 +644,66 @@ class propsView : public LayoutScreen<propsNodes> {
             icon->x = -rowW / 2 + w / 2 + (i % perRow) * (w + gap);
             icon->y = -h / 2 + 170 + (i / perRow) * 150;
         }
-        gMusic::playEffect("up_bgm");
     }
 
     void openFigureBoard(const std::string& name, int64_t count, const userModel::AwardList& awards) {
-        auto d = gUI::openDialog(
-            {.parent = view().get(), .name = "figureBoard", .maskAlpha = 1, .maskCloses = true, .owner = owner()});
+        auto d = openWithSound({.name = "figureBoard", .maskAlpha = 1, .popIn = false});
         auto* p = d->panel.get();
-        text(p, "txtTitle", "共使用" + numlib::toText(count) + "个" + name, 0, -500, 28, "yellow")->anchorX = 0.5;
-        int line = 0;
+        fix::newImage(p, "assets/image/title/title182.png", 0, -560);
+        text(p, "txtTitle", "共使用" + numlib::toText(count) + "个" + name, 0, -490, 28, "yellow")->anchorX = 0.5;
+        // One card per servant or wife, in the order they first appear.
+        std::vector<std::vector<userModel::AwardEntry>> groups;
         for (const auto& e : awards) {
-            auto t = text(p, "txtLine" + std::to_string(++line),
-                          userModel::getFormatName(e) + "+" + numlib::toText(e[3]), 0, -420 + line * 40, 24, "color3");
-            t->anchorX = 0.5;
+            auto it = std::find_if(groups.begin(), groups.end(), [&e](const auto& g) { return g.front()[1] == e[1]; });
+            if (it == groups.end())
+                groups.push_back({e});
+            else
+                it->push_back(e);
         }
-        gMusic::playEffect("up_bgm");
+        auto list = ui::newCusScrollView({.width = 700, .height = 960, .horizontalScrollDisabled = true});
+        list->name = "cards";
+        p->insert(list);
+        list->y = 40;
+        constexpr double kCardW = 330, kCardH = 520;
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            const auto& g = groups[i];
+            auto card = ui::newGroup(list.get());
+            card->name = "card" + std::to_string(i + 1);
+            card->x = (i % 2) * (kCardW + 20) + kCardW / 2 + 10;
+            card->y = (i / 2) * (kCardH + 20) + kCardH / 2;
+            const int64_t kind = g.front()[0];
+            const int id = static_cast<int>(g.front()[1]);
+            fix::newImage(card.get(), kind == 3 ? "assets/image/props/servantCard.png" : "assets/image/props/wifeCard.png")
+                ->name = "imgBg";
+            engine::ObjectPtr figure;
+            if (kind == 3) figure = servantModel::createFullBody(id);
+            if (kind == 4) figure = wifeModel::createFullBody(id);
+            if (figure) {
+                figure->name = "figure";
+                card->insert(figure);
+                figure->y = -60;
+                figure->xScale = figure->yScale = 0.5;
+            }
+            for (std::size_t j = 0; j < g.size(); ++j) {
+                const double y = kCardH / 2 - 40 - static_cast<double>(g.size() - 1 - j) * 34;
+                auto label = text(card.get(), "txtName" + std::to_string(j + 1), userModel::getFormatName(g[j]), -10, y, 24,
+                                  "color3");
+                label->anchorX = 1;
+                text(card.get(), "txtAmount" + std::to_string(j + 1), "+" + numlib::toText(g[j][3]), -10, y, 24, "green");
+            }
+        }
+        // The first tap lands only after the board has stood for a moment.
+        // A tap anywhere dismisses the board once it has stood for 50 ms; a drag still scrolls the cards.
+        std::weak_ptr<gUI::Dialog> weakD = d;
+        std::weak_ptr<ui::CusScrollView> weakList = list;
+        timelib::after(50, d->owner(), [weakD, weakList] {
+            auto dd = weakD.lock();
+            if (!dd) return;
+            auto area = pressArea(dd->panel.get(), "btnDismiss", 750, 1334, weakList.lock());
+            area->_onRelease = dd->bind([weakD](const engine::Event&) {
+                if (auto open = weakD.lock()) open->closeNow();
+            });
+        });
     }
 
     // ---- Rename and figure ----
