@@ -339,8 +339,11 @@ TEST_F(Bag, costumes_are_listed_held_or_not_and_worn_with_the_show_or_the_stewar
     EXPECT_EQ(userModel::data.honorID, 62);
     ASSERT_TRUE(app.find("costumeShow"));
     EXPECT_EQ(app.text("costumeShow/gScroll/txtName"), "成功换装【一品诰命】");
+    // The scroll is still rolled up at first; after a second it lies open with the title stamped.
+    EXPECT_TRUE(drawn::liesInside(app.find("costumeShow/gScroll/imgCover"), {0, 0, 750, 1334}));
     app.advance(1500);
     EXPECT_TRUE(app.find("costumeShow/imgTitle"));
+    EXPECT_GE(drawn::landing(app.find("costumeShow/gScroll/imgCover")).xMin, 680);
     EXPECT_NE(drawn::screenshot("bag_costume_show"), "");
     ASSERT_TRUE(app.tap("costumeShow/showMask"));
     app.advance(50);

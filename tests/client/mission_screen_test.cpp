@@ -211,6 +211,58 @@ TEST(MissionBar, fills_by_the_boxes_reached_with_equal_goals_and_ends_safe) {
     EXPECT_EQ(missionViewModel::barFill(50, {20, 40}, xs, 0), 0);  // a bar without width
 }
 
+TEST(MissionModel, a_hostile_enter_reply_maps_what_it_can_and_nothing_crashes) {
+    harness::ClientHarness app;
+    app.loginAs({{"guid", "G-mission-hostile"}});
+    hometest::loadServerTables(app);
+    userModel::initUserData();
+    struct Case {
+        json reply;
+        int64_t progress1;
+        bool claimed1;
+        int64_t points;
+    };
+    const std::vector<Case> cases = {
+        {{{"mission", "none"}, {"active", 7}}, 0, false, 0},
+        {{{"mission", {{"1", "4", 1}, {1e300, 5, 0}, json::object(), {99, 5, 0}}}, {"active", {"30", {"20", json::object(), 40}}}},
+         4, true, 30},
+        {{{"mission", {{1, "x", "1"}}}, {"active", {nullptr}}}, 0, true, 0},  // a digit text counts as its number
+    };
+    for (const auto& c : cases) {
+        missionViewModel m;
+        m.mappingEnter(&c.reply);
+        ASSERT_EQ(m.data.mission.size(), 8u) << c.reply.dump();
+        EXPECT_EQ(m.data.mission[1].progress, c.progress1) << c.reply.dump();
+        EXPECT_EQ(m.data.mission[1].claimed, c.claimed1) << c.reply.dump();
+        EXPECT_EQ(m.data.curActive, c.points) << c.reply.dump();
+        // Running it again changes nothing more.
+        m.mappingEnter(&c.reply);
+        EXPECT_EQ(m.data.curActive, c.points);
+    }
+    missionViewModel m;
+    const json reply = {{"active", {30, {20, 40}}}};
+    m.mappingEnter(&reply);
+    EXPECT_TRUE(m.data.active.contains(20));
+    EXPECT_TRUE(m.data.active.contains(40));
+    EXPECT_FALSE(m.data.active.contains(60));
+}
+
+TEST(MissionModel, reward_texts_name_base_values_and_items_and_skip_other_kinds) {
+    harness::ClientHarness app;
+    app.loginAs({{"guid", "G-mission-text"}});
+    hometest::loadServerTables(app);
+    userModel::initUserData();
+    struct Case {
+        userModel::AwardList list;
+        std::string text;
+    };
+    for (const auto& c : std::vector<Case>{{{}, ""},
+                                           {{{1, 2, 0, 100}}, "银两+100"},
+                                           {{{2, 1, 0, 3}, {1, 4, 0, 20}}, "银票+3、元宝+20"},
+                                           {{{1, 2, 0, 5}, {3, 1, 0, 1}, {1, 3, 0, 6}}, "银两+5、、粮食+6"}})
+        EXPECT_EQ(missionViewModel::getAwardToStr(c.list), c.text);
+}
+
 TEST(MissionsFromHub, the_bottom_bar_opens_the_missions_and_close_goes_back) {
     harness::ClientHarness app;
     hubtest::Hub hub{app};

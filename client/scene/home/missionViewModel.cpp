@@ -1,6 +1,7 @@
 #include "scene/home/missionViewModel.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "gamelib/Screen.h"
 #include "gamelib/gNet.h"
@@ -21,6 +22,13 @@ const json* member(const gNet::Reply* reply, const char* name) {
     if (!reply || !reply->is_object()) return nullptr;
     auto it = reply->find(name);
     return it == reply->end() ? nullptr : &*it;
+}
+
+// Points from the server are added without overflowing, whatever they hold.
+int64_t plus(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return sum;
 }
 
 int64_t intAt(const json& list, int64_t k, int64_t fallback = 0) {
@@ -165,7 +173,7 @@ void missionViewModel::reqGetMissionAward(int missionID, std::function<void()> d
                     const int64_t points = info && info->is_array() ? intAt(*info, 1) : 0;
                     if (info && info->is_array())
                         if (const json* list = modelTables::atPosition(*info, 2)) userModel::award(*list);
-                    data.curActive += points;
+                    data.curActive = plus(data.curActive, points);
                     if (auto it = data.mission.find(missionID); it != data.mission.end()) it->second.claimed = true;
                     checkRed();
                     if (done) done();

@@ -1048,6 +1048,18 @@ class propsView : public LayoutScreen<propsNodes> {
             ->anchorX = 0.5;
         auto left = text(scroll.get(), "txtLeft", "", 375, 60, 24, "deepCoffee");
         left->anchorX = 0.5;
+        // The scroll unrolls: a cover slides off it towards the far side, its rod at the cover's edge.
+        auto cover = engine::display::newRect(0, 0, 620, 150);
+        cover->setFillColor(0.165, 0.102, 0.063);
+        cover->name = "imgCover";
+        scroll->insert(cover);
+        cover->x = 375;
+        cover->y = 40;
+        engine::transition::to(cover, {.props = {{"x", 375 + 620}}, .time = 1000});
+        if (auto rod = fix::newImage(scroll.get(), "assets/image/user/palace/rod.png", 375 - 310, 40)) {
+            rod->name = "imgRod";
+            engine::transition::to(rod, {.props = {{"x", 375 + 310}}, .time = 1000});
+        }
         std::weak_ptr<engine::Text> weakLeft = left;
         auto tick = [weakLeft, id] {
             const int64_t remain = propsViewModel::isPast(record(id), timelib::getCurTime());
