@@ -100,6 +100,17 @@ void withChildren(harness::ClientHarness& app) {
     }
 }
 
+// A role at the office that opens city visits, reached from the city map, guide pages seen.
+void onTheStreet(harness::ClientHarness& app) {
+    withServants(app);
+    userModel::data.officeLV = 6;
+    userModel::data.vipLV = 3;
+    userModel::data.money = 500000;
+    userModel::data.food = 500000;
+    userModel::data.isFindGuide = 1;
+    userModel::sceneData.inHome = false;
+}
+
 }  // namespace
 
 const std::vector<Stop>& stops() {
@@ -122,6 +133,23 @@ const std::vector<Stop>& stops() {
         {.screen = "home.childView", .prepare = withChildren, .settleMs = 1000},
         {.screen = "home.missionView", .prepare = withItems, .settleMs = 1000},
         {.screen = "home.mailView", .prepare = householdPlayer, .settleMs = 1000},
+        {.screen = "map.findView", .prepare = onTheStreet, .settleMs = 1200},
+        {.screen = "map.findView",
+         .prepare = onTheStreet,
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("btnRelief");
+             app.advance(600);
+         },
+         .picture = "map.findView.relief"},
+        {.screen = "map.findView",
+         .prepare = onTheStreet,
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("btnVisit");
+             app.advance(3500);
+         },
+         .picture = "map.findView.result"},
     };
     return table;
 }
