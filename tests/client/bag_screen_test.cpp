@@ -561,6 +561,25 @@ TEST_F(Bag, the_servant_pickers_value_line_counts_up_to_the_new_value) {
     EXPECT_EQ(app.text("servantPicker/row1/txtValue"), "技能经验：150");
 }
 
+TEST_F(Bag, a_costume_held_none_of_or_expired_offers_neither_button) {
+    struct Case {
+        int64_t count;
+        int64_t gainedDaysAgo;
+        bool button;
+    };
+    for (const auto& c : std::vector<Case>{{1, 0, true}, {0, 0, false}, {1, 40, false}}) {
+        open({{62, c.count}});
+        userModel::data.props[62].getTime = timelib::getCurTime() - c.gainedDaysAgo * 86400;
+        ASSERT_TRUE(app.tap("gCloth/btn"));
+        app.advance(100);
+        ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《一品诰命》");
+        EXPECT_EQ(visible("gDetailContent/btnUse"), c.button) << c.count << " " << c.gainedDaysAgo;
+        // The declaration button comes with a held costume and hides once it expired.
+        EXPECT_EQ(visible("gDetailContent/gEditorButton"), c.button) << c.count << " " << c.gainedDaysAgo;
+        if (c.gainedDaysAgo > 0) EXPECT_EQ(app.text("gDetailContent/txtTime"), "已过期");
+    }
+}
+
 TEST(BagFromHub, the_bottom_bar_opens_the_bag_and_its_close_goes_back_to_the_hub) {
     harness::ClientHarness app;
     hubtest::Hub hub{app};

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "data/runtimeData.h"
+#include "engine/display/Text.h"
+#include "sdks/nativeBridge.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
 #include "model/userModel.h"
@@ -138,6 +140,32 @@ TEST_F(MailBox, closing_hides_the_overlay_and_calls_the_openers_refresh) {
     app.advance(500);
     EXPECT_EQ(refreshed, 1);
     EXPECT_NE(engine::composer::getSceneName("overlay"), "scene.home.mailView");
+}
+
+std::string drawnText(const engine::ObjectPtr& node) {
+    if (!node || !node->isVisible) return "";
+    if (auto* t = dynamic_cast<engine::Text*>(node.get())) return t->text();
+    std::string out;
+    if (auto* g = node->asGroup())
+        for (const auto& c : g->children()) out += drawnText(c);
+    return out;
+}
+
+TEST_F(MailBox, with_the_channel_filter_on_the_braced_part_of_the_content_is_not_shown) {
+    open();
+    const auto& bridge = nativeBridge::current();
+    ASSERT_TRUE(bridge.getChannelID);
+    runtimeData::data.routeData["other"]["exceptChannel"] = json::array({std::to_string(bridge.getChannelID())});
+    ASSERT_EQ(runtimeData::getChannelOpen(), 0);
+    ASSERT_TRUE(app.tap("mailBox/list/slot3/btn"));
+    app.advance(400);
+    EXPECT_EQ(drawnText(app.find("mailDetail/txtContent")), "大人初入仕途，望勤勉为政。如有疑问请联系客服。");
+    closeDetail();
+    runtimeData::data.routeData["other"].erase("exceptChannel");
+    ASSERT_TRUE(app.tap("mailBox/list/slot3/btn"));
+    app.advance(400);
+    EXPECT_EQ(drawnText(app.find("mailDetail/txtContent")),
+              "大人初入仕途，望勤勉为政。{客服QQ:10000}如有疑问请联系客服。");
 }
 
 TEST(MailText, titles_cut_by_width_and_the_brace_filter_drops_one_span) {

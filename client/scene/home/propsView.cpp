@@ -1123,7 +1123,12 @@ class propsView : public LayoutScreen<propsNodes> {
             }));
         }));
         if (auto close = box->root->find("btnClose"))
-            d->closeOn(close);
+            d->closeOn(close, [] { engine::widget::setKeyboardFocus(nullptr); });
+        // A tap beside the box only takes the keyboard away.
+        d->mask->addEventListener("tap", [](engine::Event&) {
+            engine::widget::setKeyboardFocus(nullptr);
+            return true;
+        });
     }
 
     std::shared_ptr<gUI::Tab> tabs_[3];
