@@ -306,6 +306,20 @@ TEST_F(Bag, the_synthesis_tab_lists_open_recipes_with_their_glow_and_a_synthesis
     EXPECT_EQ(app.server().received("050101").size(), 1u);
 }
 
+TEST_F(Bag, a_limited_recipe_whose_window_closed_while_shown_stays_listed_but_is_refused) {
+    open({{31, 2}});
+    ASSERT_TRUE(app.tap("gMaterial/btn"));
+    app.advance(100);
+    ASSERT_EQ(app.text("recipe1/txtName"), "元宝礼包");
+    timelib::setCurTime(2000000001);
+    ASSERT_TRUE(app.tap("recipe1/gMix/btnMix"));
+    app.advance(400);
+    ASSERT_TRUE(app.tap("mixDialog/btnMix"));
+    app.advance(50);
+    EXPECT_TRUE(app.shows("限时合成时间已过"));
+    EXPECT_TRUE(app.server().received("050101").empty());
+}
+
 TEST_F(Bag, a_used_up_limit_shows_in_red_and_refuses_without_sending) {
     open({{31, 4}});
     userModel::sceneData.propSceneEnterData->mix = json::array({json::array({101, 2})});

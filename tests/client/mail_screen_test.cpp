@@ -134,6 +134,14 @@ TEST_F(MailBox, no_mail_shows_five_empty_frames_and_zero_of_zero) {
     EXPECT_FALSE(app.find("mailBox/list/slot6"));
 }
 
+TEST_F(MailBox, a_refused_enter_shows_the_servers_message_and_no_overlay) {
+    app.server().reply("080100", {{"stat", 0}, {"msg", "邮件系统维护中"}});
+    open();
+    EXPECT_TRUE(app.shows("邮件系统维护中"));
+    EXPECT_NE(engine::composer::getSceneName("overlay"), "scene.home.mailView");
+    EXPECT_FALSE(app.find("mailBox"));
+}
+
 TEST_F(MailBox, closing_hides_the_overlay_and_calls_the_openers_refresh) {
     open(true);
     ASSERT_TRUE(app.tap("mailBox/box/gClose/btnClose"));

@@ -272,6 +272,14 @@ TEST(MissionsFromHub, the_bottom_bar_opens_the_missions_and_close_goes_back) {
     app.advance(200);
     ASSERT_TRUE(app.tap("btnClose"));
     EXPECT_TRUE(hub.until([&] { return hub.current() == "scene.home.homeView"; }));
+    // Opened with the city map as the player's base, it closes towards the map.
+    userModel::sceneData.inHome = false;
+    gFunc::gotoScene("home.missionView");
+    ASSERT_TRUE(hub.until([&] { return hub.current() == "scene.home.missionView"; }));
+    app.advance(200);
+    ASSERT_TRUE(app.tap("btnClose"));
+    app.advance(100);
+    EXPECT_NE(hub.output().find("scene.map.mapView"), std::string::npos);
 }
 
 }  // namespace
