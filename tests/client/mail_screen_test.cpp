@@ -92,7 +92,7 @@ TEST_F(MailBox, claiming_stamps_the_mail_raises_the_gains_and_greys_its_slot_in_
     app.advance(400);
     ASSERT_TRUE(app.find("mailDetail"));
     EXPECT_TRUE(app.server().received("080101").empty());  // a mail with awards is not read by opening
-    EXPECT_TRUE(app.find("mailDetail/box/awardStrip/icon2/light"));
+    EXPECT_TRUE(app.find("mailDetail/box/awardStrip/light2"));
     EXPECT_FALSE(visible("mailDetail/box/imgStamp"));
     EXPECT_NE(drawn::screenshot("mail_detail"), "");
     ASSERT_TRUE(app.tap("mailDetail/box/btnGet/btn"));
@@ -105,7 +105,7 @@ TEST_F(MailBox, claiming_stamps_the_mail_raises_the_gains_and_greys_its_slot_in_
     EXPECT_TRUE(visible("mailDetail/box/imgStamp"));
     app.advance(500);
     EXPECT_TRUE(app.find("mailDetail/gGain"));
-    EXPECT_FALSE(app.find("mailDetail/box/awardStrip/icon2/light"));
+    EXPECT_FALSE(app.find("mailDetail/box/awardStrip/light2"));
     closeDetail();
     EXPECT_EQ(app.text("mailBox/box/txtCount"), "当前邮件：2/6");
     // The slot keeps its place, now read.

@@ -148,17 +148,21 @@ class mailView : public Screen {
             strip->y = contentTop + contentH + 20 + stripH / 2;
             if (n < 5) strip->setIsLocked(true, "vertical");
             for (int i = 0; i < n; ++i) {
+                const double x = 64 + (i % 5) * 128, y = 70 + (i / 5) * 140;
+                // The light lies behind its icon, not in it, so that the icon's tap area stays its own.
+                if (mail.read == 0)
+                    if (auto glow = gUI::createEffectSprite({.name = "box_light", .time = 600, .loop = 0})) {
+                        glow->name = "light" + std::to_string(i + 1);
+                        strip->insert(glow);
+                        glow->x = x;
+                        glow->y = y;
+                        lights.push_back(glow);
+                    }
                 auto icon = gUI::createIconWithNum(mail.awards[static_cast<std::size_t>(i)], true);
                 icon->name = "icon" + std::to_string(i + 1);
                 strip->insert(icon);
-                icon->x = 64 + (i % 5) * 128;
-                icon->y = 70 + (i / 5) * 140;
-                if (mail.read == 0)
-                    if (auto glow = gUI::createEffectSprite({.name = "box_light", .time = 600, .loop = 0})) {
-                        glow->name = "light";
-                        icon->insert(1, glow);
-                        lights.push_back(glow);
-                    }
+                icon->x = x;
+                icon->y = y;
             }
             const double btnY = kDetailH / 2 - 75;
             auto stamp = fix::newImage(b, "assets/image/tip/tip22.png", 220, btnY - 20);

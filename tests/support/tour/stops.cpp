@@ -133,6 +133,14 @@ const std::vector<Stop>& stops() {
         {.screen = "home.childView", .prepare = withChildren, .settleMs = 1000},
         {.screen = "home.missionView", .prepare = withItems, .settleMs = 1000},
         {.screen = "home.mailView", .prepare = householdPlayer, .settleMs = 1000},
+        {.screen = "home.mailView",
+         .prepare = withItems,
+         .settleMs = 1000,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("mailBox/list/slot1/btn");
+             app.advance(600);
+         },
+         .picture = "home.mailView.detail"},
         {.screen = "map.findView", .prepare = onTheStreet, .settleMs = 1200},
         {.screen = "map.findView",
          .prepare = onTheStreet,
