@@ -140,6 +140,14 @@ const std::vector<Stop>& stops() {
          .picture = "home.servantView.detail"},
         {.screen = "home.childView", .prepare = withChildren, .settleMs = 1000},
         {.screen = "home.missionView", .prepare = withItems, .settleMs = 1000},
+        {.screen = "home.missionView",
+         .prepare = withItems,
+         .settleMs = 1000,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("gPoints/gBox3/imgBox");
+             app.advance(400);
+         },
+         .picture = "home.missionView.box"},
         {.screen = "home.mailView", .prepare = householdPlayer, .settleMs = 1000},
         {.screen = "home.mailView",
          .prepare = withItems,
