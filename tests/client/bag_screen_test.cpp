@@ -507,6 +507,16 @@ TEST_F(Bag, the_figure_picker_offers_both_tabs_and_refuses_the_current_figure) {
     ASSERT_TRUE(app.tap("figurePicker/grid/cell3"));
     app.advance(300);
     EXPECT_EQ(chosen(), 3);
+    // A later cell brings its figure in from the right, an earlier one from the left.
+    for (const auto& [cell, from] : std::vector<std::pair<int, double>>{{7, 400}, {2, -400}, {3, 400}}) {
+        ASSERT_TRUE(app.tap("figurePicker/grid/cell" + std::to_string(cell)));
+        app.advance(20);
+        auto role = app.find("figurePicker/gRole");
+        ASSERT_TRUE(role && role->asGroup());
+        EXPECT_EQ(role->asGroup()->children().back()->x, from) << cell;
+        app.advance(300);
+        EXPECT_EQ(role->asGroup()->children().back()->x, 0) << cell;
+    }
     ASSERT_TRUE(app.tap("figurePicker/btnConfirm"));
     app.advance(100);
     ASSERT_EQ(app.server().received("050100").size(), 1u);

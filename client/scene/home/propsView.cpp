@@ -184,9 +184,8 @@ void chooseFigure(const std::shared_ptr<FigurePicker>& p, int cell) {
     body->xScale = body->yScale = 1.6;
     auto old = p->shown;
     p->shown = body;
+    // Only the very first figure is placed at once; later ones slide, leftwards towards a later cell.
     if (!old || old->isDead()) return;
-    if (previous == 0) return old->removeSelf();
-    // The newer cell further on slides the figures leftwards.
     const double dir = cell > previous ? -1 : 1;
     engine::transition::to(old, {.props = {{"x", dir * 400}}, .time = 100, .onComplete = [old] { old->removeSelf(); }});
     body->x = -dir * 400;
