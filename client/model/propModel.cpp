@@ -27,6 +27,13 @@ Prop create() {
     return Prop{};
 }
 
+Prop heldRecord(int propID) {
+    auto item = create();
+    item.setPropID(propID);
+    if (auto it = userModel::data.props.find(propID); it != userModel::data.props.end()) item.number = it->second.number;
+    return item;
+}
+
 void Prop::setPropID(int id) {
     setPropRow(id, cfgRow("props", id));
 }

@@ -36,6 +36,10 @@ struct Prop {
 void reset(Prop& t);
 Prop create();
 
+// The item's configured record with the count the player holds (0 when none); the player's
+// record is left as it is.
+Prop heldRecord(int propID);
+
 std::string getPropName(int propID);
 std::string getPropEffect(int propID);
 // One piece of the item as an award entry.

@@ -26,6 +26,7 @@
 #include "gamelib/gUI_fight.h"
 #include "gamelib/gUI_home.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_useCount.h"
 #include "model/modelTables.h"
 #include "model/propIcon.h"
 #include "model/propModel.h"
@@ -90,18 +91,6 @@ std::shared_ptr<ui::Button> labelButton(engine::Group* parent, const std::string
                             .x = x,
                             .y = y,
                             .text = label});
-    b->name = name;
-    return b;
-}
-
-// A small square button for the count steps.
-std::shared_ptr<ui::Button> stepButton(engine::Group* parent, const std::string& name, const std::string& label,
-                                       double x, double y) {
-    auto rest = engine::display::newRect(0, 0, 64, 64);
-    rest->setFillColor(0.69, 0.44, 0.13);
-    auto down = engine::display::newRect(0, 0, 64, 64);
-    down->setFillColor(0.5, 0.3, 0.1);
-    auto b = ui::newButton({.default_ = rest, .over = down, .parent = parent, .x = x, .y = y, .text = label});
     b->name = name;
     return b;
 }
@@ -523,8 +512,8 @@ class propsView : public LayoutScreen<propsNodes> {
             show();
             if (auto s = weakSlider.lock()) s->setValue(static_cast<double>(*count) / static_cast<double>(largest));
         };
-        stepButton(p, "btnMinus", "-", -250, 80)->_onRelease = d->bind([step](const engine::Event&) { step(-1); });
-        stepButton(p, "btnPlus", "+", 250, 80)->_onRelease = d->bind([step](const engine::Event&) { step(1); });
+        gUI::stepButton(p, "btnMinus", "-", -250, 80)->_onRelease = d->bind([step](const engine::Event&) { step(-1); });
+        gUI::stepButton(p, "btnPlus", "+", 250, 80)->_onRelease = d->bind([step](const engine::Event&) { step(1); });
         std::weak_ptr<gUI::Dialog> weakD = d;
         labelButton(p, "btnUse", "使用", 0, 190)->_onRelease = d->bind([count, onUse, weakD](const engine::Event&) {
             gMusic::playEffect("button");

@@ -6,6 +6,7 @@
 #include "data/runtimeData.h"
 #include "data/serverData.h"
 #include "gamelib/gGuide.h"
+#include "model/propModel.h"
 #include "model/userModel.h"
 #include "scene/default/routeViewModel.h"
 #include "sdks/sdk.h"
@@ -100,6 +101,25 @@ void withChildren(harness::ClientHarness& app) {
     }
 }
 
+// A role with its servants at office 10 (one-key producing), resources, and levy and affairs
+// orders and expansion items with their records.
+void household(harness::ClientHarness& app) {
+    withServants(app);
+    auto& d = userModel::data;
+    d.officeLV = 10;
+    d.exp = 300000;
+    d.money = 1234567;
+    d.food = 2345678;
+    d.soldier = 34567;
+    d.gold = 5000;
+    for (const auto& [id, count] : {std::pair{72, 3}, {21, 2}, {20, 2}}) {
+        auto item = propModel::create();
+        item.setPropID(id);
+        item.number = count;
+        d.props[id] = item;
+    }
+}
+
 // A role at the office that opens city visits, reached from the city map, guide pages seen.
 void onTheStreet(harness::ClientHarness& app) {
     withServants(app);
@@ -157,6 +177,14 @@ const std::vector<Stop>& stops() {
              app.advance(600);
          },
          .picture = "home.mailView.detail"},
+        {.screen = "home.producingView", .prepare = household, .settleMs = 1500},
+        {.screen = "home.affairsView", .prepare = household, .settleMs = 1500},
+        {.screen = "home.userView", .prepare = household, .settleMs = 1000},
+        {.screen = "home.userView",
+         .prepare = household,
+         .settleMs = 1000,
+         .act = [](harness::ClientHarness& app) { app.tap("gTop/btn"); },
+         .picture = "home.userView.up"},
         {.screen = "map.findView", .prepare = onTheStreet, .settleMs = 1200},
         {.screen = "map.findView",
          .prepare = onTheStreet,
