@@ -252,6 +252,29 @@ TEST_F(Bag, a_servant_item_opens_the_picker_and_is_used_on_the_chosen_servant) {
     EXPECT_EQ(app.text("servantPicker/txtHeader"), "经验书x1");
 }
 
+TEST_F(Bag, a_servant_token_is_used_once_without_a_popup_greets_its_servant_and_then_offers_no_button) {
+    open({{100, 1}, {101, 1}});
+    userModel::data.servants.at(3).isLock = 1;
+    userModel::data.servants.at(4).isLock = 0;  // its token has nothing left to unlock
+    ASSERT_TRUE(app.tap("grid/cell2"));
+    EXPECT_FALSE(visible("gDetailContent/btnUse/btn"));
+    EXPECT_FALSE(visible("gDetailContent/btnUse/btnTip"));
+    ASSERT_TRUE(app.tap("grid/cell1"));
+    ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《韩信的兵符》");
+    useShown();
+    const auto sent = app.server().received("050100");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["propID"], 100);
+    EXPECT_EQ(sent[0]["num"], 1);
+    EXPECT_EQ(sent[0]["attach"], "");
+    app.advance(600);
+    EXPECT_FALSE(app.find("figureBoard"));
+    EXPECT_FALSE(app.find("awardBox"));
+    EXPECT_EQ(userModel::data.servants.at(3).isLock, 0);
+    EXPECT_EQ(app.text("txtSpeaker"), "韩信");  // the unlock show greets the servant
+    EXPECT_FALSE(visible("gDetailContent/btnUse/btn"));
+}
+
 TEST_F(Bag, an_item_held_none_of_says_so_and_sends_nothing) {
     open({{1, 1}});
     userModel::data.props[1].number = 0;
@@ -601,6 +624,33 @@ TEST_F(Bag, a_costume_held_none_of_or_expired_offers_neither_button) {
         // The declaration button comes with a held costume and hides once it expired.
         EXPECT_EQ(visible("gDetailContent/gEditorButton"), c.button) << c.count << " " << c.gainedDaysAgo;
         if (c.gainedDaysAgo > 0) EXPECT_EQ(app.text("gDetailContent/txtTime"), "已过期");
+    }
+}
+
+TEST_F(Bag, a_costumes_time_runs_to_the_end_of_the_game_day_its_validity_falls_in) {
+    constexpr int64_t kDay = 86400, kValid = 2592000;  // item 62 is valid for 30 days
+    const int64_t midnight = kDay * 20000;
+    struct Case {
+        int64_t validUntil;  // stamp + validity
+        int64_t count;
+        std::string shown;  // "" when the time is hidden
+        std::string second;
+    };
+    for (const auto& c : std::vector<Case>{{midnight - 3600, 1, "01:00:00", "00:59:59"},  // ends at midnight
+                                           {midnight, 1, "25:00:00", "24:59:59"},  // a midnight opens the next day
+                                           {midnight - 3600, 0, "", ""}}) {
+        open({{62, c.count}});
+        timelib::setCurTime(midnight - 3600);  // 23:00 of the game day
+        userModel::data.props[62].getTime = c.validUntil - kValid;
+        ASSERT_TRUE(app.tap("gCloth/btn"));
+        app.advance(100);
+        ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《一品诰命》");
+        EXPECT_EQ(visible("gDetailContent/txtTime"), !c.shown.empty()) << c.validUntil << " " << c.count;
+        if (c.shown.empty()) continue;
+        EXPECT_EQ(app.text("gDetailContent/txtTime"), c.shown);
+        EXPECT_TRUE(drawn::liesInside(app.find("gDetailContent/txtTime"), {0, 0, 750, 1334}));
+        app.advance(1000);
+        EXPECT_EQ(app.text("gDetailContent/txtTime"), c.second);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "support/harness/ServerTables.h"
 #include "support/harness/ClientHarness.h"
 #include "support/tour/Tour.h"
+#include "tools/timelib.h"
 
 namespace tour {
 
@@ -49,12 +50,15 @@ void householdPlayer(harness::ClientHarness& app) {
     for (int i = 0; i < 100 && !done; ++i) app.advance(20);
 }
 
-// The household player holding a few items of each kind the bag lists.
+// The household player holding a few items of each kind the bag lists, and two costumes
+// gained today.
 void withItems(harness::ClientHarness& app) {
     householdPlayer(app);
     userModel::initUserData();
-    for (const auto& [id, count] : {std::pair{1, 10}, {2, 4}, {5, 3}, {17, 2}, {20, 3}, {31, 2}})
+    for (const auto& [id, count] : {std::pair{1, 10}, {2, 4}, {5, 3}, {17, 2}, {20, 3}, {31, 2}, {62, 1}, {99, 1}}) {
         userModel::data.props[id].number = count;
+        userModel::data.props[id].getTime = timelib::getCurTime();
+    }
 }
 
 // A player some way into the game, with every bar dot, a running boss event and a claimable
