@@ -224,6 +224,27 @@ TEST_F(Producing, a_miracle_of_three_shows_the_banner_and_three_flies_each_of_th
     ht::shot("household_producing_miracle", {"systemInfo", "gResource"});
 }
 
+TEST_F(Producing, a_miracle_factor_of_zero_below_zero_or_none_counts_as_one) {
+    const json factors[] = {0, -2, nullptr};
+    int64_t money = userModel::data.money;
+    for (const auto& f : factors) {
+        if (f.is_null())
+            serverData::data["miracle"][0].erase("multiple");
+        else
+            serverData::data["miracle"][0]["multiple"] = f;
+        enter({{3, ht::kNow, 0}, {3, ht::kNow, 0}, {3, ht::kNow, 0}});
+        app.server().reply("030201", {{"stat", 1}, {"info", {2, ht::kNow, 1}}});
+        collect(1);
+        money += 300;
+        EXPECT_EQ(userModel::data.money, money) << f;
+        app.advance(1000);
+        EXPECT_EQ(flies(1), 1) << f;
+        app.advance(600);
+        EXPECT_EQ(gains(), std::vector<std::string>{"+300"}) << f;
+        app.advance(2500);
+    }
+}
+
 TEST_F(Producing, soldiers_take_no_more_than_the_grain_and_a_press_without_grain_is_refused) {
     userModel::data.food = 90;  // less than the charm total of 150
     enter({{3, ht::kNow, 0}, {3, ht::kNow, 0}, {3, ht::kNow, 0}});

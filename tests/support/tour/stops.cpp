@@ -106,10 +106,17 @@ void withChildren(harness::ClientHarness& app) {
 }
 
 // A role with its servants at office 10 (one-key producing), resources, and levy and affairs
-// orders and expansion items with their records.
+// orders and expansion items with their records. A grown child adds politics and charm, which
+// the servants of the login lack, so that every producing row yields something.
 void household(harness::ClientHarness& app) {
     withServants(app);
     auto& d = userModel::data;
+    auto grown = std::make_shared<childModel::Child>(childModel::create());
+    grown->childID = 1;
+    grown->isAdult = 1;
+    grown->political = 260;
+    grown->charm = 180;
+    d.childs[1] = grown;
     d.officeLV = 10;
     d.exp = 300000;
     d.money = 1234567;
