@@ -623,7 +623,9 @@ TEST_F(Bag, a_costume_held_none_of_or_expired_offers_neither_button) {
         EXPECT_EQ(visible("gDetailContent/btnUse"), c.button) << c.count << " " << c.gainedDaysAgo;
         // The declaration button comes with a held costume and hides once it expired.
         EXPECT_EQ(visible("gDetailContent/gEditorButton"), c.button) << c.count << " " << c.gainedDaysAgo;
-        if (c.gainedDaysAgo > 0) EXPECT_EQ(app.text("gDetailContent/txtTime"), "已过期");
+        if (c.gainedDaysAgo > 0) {
+            EXPECT_EQ(app.text("gDetailContent/txtTime"), "已过期");
+        }
     }
 }
 
@@ -636,9 +638,10 @@ TEST_F(Bag, a_costumes_time_runs_to_the_end_of_the_game_day_its_validity_falls_i
         std::string shown;  // "" when the time is hidden
         std::string second;
     };
-    for (const auto& c : std::vector<Case>{{midnight - 3600, 1, "01:00:00", "00:59:59"},  // ends at midnight
-                                           {midnight, 1, "25:00:00", "24:59:59"},  // a midnight opens the next day
-                                           {midnight - 3600, 0, "", ""}}) {
+    for (const auto& c :
+         std::vector<Case>{{midnight - 3600, 1, "01:00:00", "00:59:59"},  // ends at midnight
+                           {midnight, 1, "25:00:00", "24:59:59"},         // a midnight opens the next day
+                           {midnight - 3600, 0, "", ""}}) {
         open({{62, c.count}});
         timelib::setCurTime(midnight - 3600);  // 23:00 of the game day
         userModel::data.props[62].getTime = c.validUntil - kValid;

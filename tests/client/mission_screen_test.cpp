@@ -177,7 +177,9 @@ TEST_F(Missions, the_box_preview_grows_by_rows_of_four_and_lists_the_rewards) {
         EXPECT_NEAR(app.find("boxPreview/box/gBack/imgBg")->height(), c.height, 1) << c.box;
         EXPECT_TRUE(app.find("boxPreview/icon" + std::to_string(c.cells)));
         EXPECT_FALSE(app.find("boxPreview/icon" + std::to_string(c.cells + 1)));
-        if (c.box == 3) EXPECT_NE(drawn::screenshot("mission_box_preview"), "");
+        if (c.box == 3) {
+            EXPECT_NE(drawn::screenshot("mission_box_preview"), "");
+        }
         ASSERT_TRUE(app.tap("boxPreview/box/btnClose"));
         app.advance(400);
         EXPECT_FALSE(app.find("boxPreview"));
