@@ -8,16 +8,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/Audio.h"
 #include "engine/display/Text.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
 #include "model/userModel.h"
+#include "tools/timelib.h"
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
 #include "tests/client/home_hub_support.h"
 #include "tests/client/home_support.h"
 #include "gamelib/gUI_fight.h"
 #include "ui/module/cusScrollView.h"
+#include "ui/module/inputField.h"
 
 using nlohmann::json;
 
@@ -30,11 +33,7 @@ void textsUnder(const engine::ObjectPtr& node, std::vector<std::string>& out) {
         for (const auto& c : g->children()) textsUnder(c, out);
 }
 
-std::string faultList() {
-    std::string out;
-    for (const auto& f : drawn::faults()) out += f.node + ": " + f.what + "\n";
-    return out;
-}
+using hometest::faultList;
 
 class Bag : public ::testing::Test {
   protected:
@@ -44,7 +43,10 @@ class Bag : public ::testing::Test {
         app.loginAs({{"guid", "G-bag-" + std::to_string(++next)}, {"gold", 100}});
         hometest::loadServerTables(app);
         userModel::initUserData();  // the records as the tables make them
-        for (const auto& [id, n] : held) userModel::data.props[id].number = n;
+        for (const auto& [id, n] : held) {
+            userModel::data.props[id].number = n;
+            userModel::data.props[id].getTime = timelib::getCurTime();  // gained today
+        }
         gFunc::gotoScene("home.propsView");
         app.advance(100);
     }
@@ -250,12 +252,409 @@ TEST_F(Bag, a_servant_item_opens_the_picker_and_is_used_on_the_chosen_servant) {
     EXPECT_EQ(app.text("servantPicker/txtHeader"), "经验书x1");
 }
 
+TEST_F(Bag, a_servant_token_is_used_once_without_a_popup_greets_its_servant_and_then_offers_no_button) {
+    open({{100, 1}, {101, 1}});
+    userModel::data.servants.at(3).isLock = 1;
+    userModel::data.servants.at(4).isLock = 0;  // its token has nothing left to unlock
+    ASSERT_TRUE(app.tap("grid/cell2"));
+    EXPECT_FALSE(visible("gDetailContent/btnUse/btn"));
+    EXPECT_FALSE(visible("gDetailContent/btnUse/btnTip"));
+    ASSERT_TRUE(app.tap("grid/cell1"));
+    ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《韩信的兵符》");
+    useShown();
+    const auto sent = app.server().received("050100");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["propID"], 100);
+    EXPECT_EQ(sent[0]["num"], 1);
+    EXPECT_EQ(sent[0]["attach"], "");
+    app.advance(600);
+    EXPECT_FALSE(app.find("figureBoard"));
+    EXPECT_FALSE(app.find("awardBox"));
+    EXPECT_EQ(userModel::data.servants.at(3).isLock, 0);
+    EXPECT_EQ(app.text("txtSpeaker"), "韩信");  // the unlock show greets the servant
+    EXPECT_FALSE(visible("gDetailContent/btnUse/btn"));
+}
+
 TEST_F(Bag, an_item_held_none_of_says_so_and_sends_nothing) {
     open({{1, 1}});
     userModel::data.props[1].number = 0;
     useShown();
     EXPECT_TRUE(app.shows("暂时未拥有此道具！"));
     EXPECT_TRUE(app.server().received("050100").empty());
+}
+
+TEST_F(Bag, the_synthesis_tab_lists_open_recipes_with_their_glow_and_a_synthesis_updates_dialog_and_dot) {
+    open({{31, 2}, {1, 9}});
+    EXPECT_TRUE(visible("gMaterial/imgRed"));
+    ASSERT_TRUE(app.tap("gMaterial/btn"));
+    app.advance(100);
+    EXPECT_FALSE(visible("gDetailContent"));
+    // The limited recipe inside its window, the plain area recipe, then the ordinary ones; the
+    // recipe whose window has not begun is left out.
+    EXPECT_EQ(app.text("recipe1/txtName"), "元宝礼包");
+    EXPECT_TRUE(app.find("recipe1/imgLimit"));
+    EXPECT_EQ(app.text("recipe2/txtName"), "大额银票");
+    EXPECT_FALSE(app.find("recipe2/imgLimit"));
+    EXPECT_EQ(app.text("recipe3/txtName"), "大额银票");
+    EXPECT_FALSE(app.find("recipe9"));
+    EXPECT_TRUE(visible("recipe1/imgLight"));   // two held, two needed
+    EXPECT_FALSE(visible("recipe3/imgLight"));  // nine of ten
+    EXPECT_EQ(faultList(), "");
+    EXPECT_NE(drawn::screenshot("bag_synthesis"), "");
+
+    ASSERT_TRUE(app.tap("recipe1/gMix/btnMix"));
+    app.advance(400);
+    ASSERT_TRUE(app.find("mixDialog"));
+    EXPECT_EQ(app.text("mixDialog/gMaterials/txtCount1"), "(2/2)");
+    EXPECT_EQ(app.text("mixDialog/gMaterials/txtLimit"), "2/2");
+    EXPECT_FALSE(app.text("mixDialog/txtLeft").empty());
+    EXPECT_NE(drawn::screenshot("bag_synthesis_dialog"), "");
+    ASSERT_TRUE(app.tap("mixDialog/btnMix"));
+    app.advance(100);
+    const auto sent = app.server().received("050101");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["mixID"], 101);
+    EXPECT_EQ(sent[0]["mixType"], 2);
+    EXPECT_EQ(sent[0]["mixTimes"], 1);
+    EXPECT_EQ(userModel::data.props[31].number, 0);
+    EXPECT_EQ(app.text("mixDialog/gMaterials/txtCount1"), "(0/2)");
+    EXPECT_EQ(app.text("mixDialog/gMaterials/txtLimit"), "1/2");
+    EXPECT_TRUE(app.find("mixDialog/gGain"));
+    EXPECT_FALSE(visible("recipe1/imgLight"));
+    EXPECT_FALSE(visible("gMaterial/imgRed"));
+    // Short of materials now: the model's toast, nothing sent.
+    ASSERT_TRUE(app.tap("mixDialog/btnMix"));
+    app.advance(50);
+    EXPECT_TRUE(app.shows("材料不足！"));
+    EXPECT_EQ(app.server().received("050101").size(), 1u);
+}
+
+TEST_F(Bag, a_limited_recipe_whose_window_closed_while_shown_stays_listed_but_is_refused) {
+    open({{31, 2}});
+    ASSERT_TRUE(app.tap("gMaterial/btn"));
+    app.advance(100);
+    ASSERT_EQ(app.text("recipe1/txtName"), "元宝礼包");
+    timelib::setCurTime(2000000001);
+    ASSERT_TRUE(app.tap("recipe1/gMix/btnMix"));
+    app.advance(400);
+    ASSERT_TRUE(app.tap("mixDialog/btnMix"));
+    app.advance(50);
+    EXPECT_TRUE(app.shows("限时合成时间已过"));
+    EXPECT_TRUE(app.server().received("050101").empty());
+}
+
+TEST_F(Bag, a_used_up_limit_shows_in_red_and_refuses_without_sending) {
+    open({{31, 4}});
+    userModel::sceneData.propSceneEnterData->mix = json::array({json::array({101, 2})});
+    ASSERT_TRUE(app.tap("gMaterial/btn"));
+    app.advance(100);
+    EXPECT_FALSE(visible("recipe1/imgLight"));
+    ASSERT_TRUE(app.tap("recipe1/gMix/btnMix"));
+    app.advance(400);
+    EXPECT_EQ(app.text("mixDialog/gMaterials/txtLimit"), "0/2");
+    ASSERT_TRUE(app.tap("mixDialog/btnMix"));
+    app.advance(50);
+    EXPECT_TRUE(app.shows("已达合成上限！"));
+    EXPECT_TRUE(app.server().received("050101").empty());
+}
+
+TEST_F(Bag, costumes_are_listed_held_or_not_and_worn_with_the_show_or_the_stewards_toast) {
+    open({{62, 1}, {99, 1}});
+    ASSERT_TRUE(app.tap("gCloth/btn"));
+    app.advance(100);
+    // Every costume, held or not; cell 1 is the first by sort.
+    EXPECT_GE(cells(), 25);
+    EXPECT_EQ(app.text("gDetailContent/txtPropName"), "《一品诰命》");
+    EXPECT_EQ(app.text("gDetailContent/btnUse/btnTip"), "穿戴");
+    EXPECT_EQ(app.text("gDetailContent/txtPropNum"), "");
+    EXPECT_TRUE(visible("gDetailContent/gEditorButton"));
+    EXPECT_EQ(faultList(), "");
+    EXPECT_NE(drawn::screenshot("bag_costumes"), "");
+    useShown();
+    ASSERT_EQ(app.server().received("050100").size(), 1u);
+    EXPECT_EQ(app.server().received("050100")[0]["propID"], 62);
+    EXPECT_EQ(userModel::data.honorID, 62);
+    ASSERT_TRUE(app.find("costumeShow"));
+    EXPECT_EQ(app.text("costumeShow/gScroll/txtName"), "成功换装【一品诰命】");
+    // The scroll is still rolled up at first; after a second it lies open with the title stamped.
+    EXPECT_TRUE(drawn::liesInside(app.find("costumeShow/gScroll/imgCover"), {0, 0, 750, 1334}));
+    app.advance(1500);
+    EXPECT_TRUE(app.find("costumeShow/imgTitle"));
+    EXPECT_GE(drawn::landing(app.find("costumeShow/gScroll/imgCover")).xMin, 680);
+    EXPECT_NE(drawn::screenshot("bag_costume_show"), "");
+    ASSERT_TRUE(app.tap("costumeShow/showMask"));
+    app.advance(50);
+    EXPECT_FALSE(app.find("costumeShow"));
+    // Now worn: the button removes.
+    EXPECT_EQ(app.text("gDetailContent/btnUse/btnTip"), "卸下");
+}
+
+TEST_F(Bag, the_steward_costume_is_worn_and_removed_with_its_toasts) {
+    open({{99, 1}});
+    ASSERT_TRUE(app.tap("gCloth/btn"));
+    app.advance(100);
+    int cell = 0;
+    for (int i = 1; i <= cells() && !cell; ++i) {
+        ASSERT_TRUE(app.tap("grid/cell" + std::to_string(i) + "/btn"));
+        app.advance(20);
+        if (app.text("gDetailContent/txtPropName") == "《华安时装》") cell = i;
+    }
+    ASSERT_NE(cell, 0);
+    useShown();
+    EXPECT_TRUE(app.shows("华安换装成功！"));
+    EXPECT_EQ(userModel::data.huaAnFigureID, 99);
+    EXPECT_FALSE(app.find("costumeShow"));
+    EXPECT_EQ(app.text("gDetailContent/btnUse/btnTip"), "卸下");
+    app.advance(1500);
+    useShown();
+    EXPECT_TRUE(app.shows("时装已卸下！"));
+    EXPECT_EQ(userModel::data.huaAnFigureID, 0);
+    EXPECT_EQ(app.text("gDetailContent/btnUse/btnTip"), "穿戴");
+}
+
+TEST_F(Bag, the_declaration_goes_out_as_typed_up_to_forty_characters) {
+    open({{62, 1}});
+    ASSERT_TRUE(app.tap("gCloth/btn"));
+    app.advance(100);
+    struct Case {
+        std::string text;
+        std::string toast;  // "" when sent
+    };
+    const std::string forty = [] {
+        std::string t;
+        for (int i = 0; i < 40; ++i) t += "宣";
+        return t;
+    }();
+    const std::vector<Case> cases = {
+        {forty + "言", "宣言超过40个字符！"},
+        {"  　", "宣言不能为空！"},
+        {"say \"hi\"", "宣言不允许包含\"！"},
+        {forty, ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(app.tap("gDetailContent/gEditorButton/btn"));
+        app.advance(400);
+        auto field = std::dynamic_pointer_cast<ui::InputField>(app.find("declareEditor/txtInput"));
+        ASSERT_TRUE(field);
+        field->setText(c.text);
+        ASSERT_TRUE(app.tap("declareEditor/gOk/btnOk"));
+        app.advance(100);
+        if (c.toast.empty()) {
+            const auto sent = app.server().received("050103");
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0]["attach"], c.text);
+            EXPECT_EQ(sent[0]["propID"], 62);
+            EXPECT_TRUE(app.shows("宣言编辑成功！"));
+            EXPECT_FALSE(app.find("declareEditor"));
+        } else {
+            EXPECT_TRUE(app.shows(c.toast)) << c.text;
+            EXPECT_TRUE(app.server().received("050103").empty()) << c.text;
+            ASSERT_TRUE(app.find("declareEditor"));
+            app.find("declareEditor")->removeSelf();
+            app.advance(1100);
+        }
+    }
+    // Opened again, the editor holds the saved text.
+    app.advance(1100);
+    ASSERT_TRUE(app.tap("gDetailContent/gEditorButton/btn"));
+    app.advance(400);
+    auto field = std::dynamic_pointer_cast<ui::InputField>(app.find("declareEditor/txtInput"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), forty);
+}
+
+TEST_F(Bag, the_rename_item_checks_the_name_and_sends_it_as_typed) {
+    open({{25, 2}});
+    userModel::data.nickName = "林大人";
+    ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《改名卡》");
+    struct Case {
+        std::string name;
+        bool sent;
+    };
+    for (const auto& c : std::vector<Case>{{"", false}, {"有 空格", false}, {"太长的名字超过八个字", false},
+                                           {"林大人", false}, {"新\"名", false}, {"新名字", true}}) {
+        useShown();
+        app.advance(300);
+        auto field = std::dynamic_pointer_cast<ui::InputField>(app.find("renameBox/txtName"));
+        ASSERT_TRUE(field) << c.name;
+        EXPECT_EQ(field->text(), "林大人");
+        field->setText(c.name);
+        ASSERT_TRUE(app.tap("renameBox/btnOk"));
+        app.advance(100);
+        if (auto refusal = userModel::checkNickName(c.name)) {
+            EXPECT_TRUE(app.shows(*refusal)) << c.name;
+            EXPECT_TRUE(app.find("renameBox")) << c.name;  // the dialog stays
+            app.advance(400);
+            ASSERT_TRUE(app.tap("gOk/btn"));
+            app.advance(500);
+            EXPECT_FALSE(app.shows(*refusal));
+            ASSERT_TRUE(app.tap("renameBox/btnCancel"));
+            app.advance(500);
+            EXPECT_FALSE(app.find("renameBox")) << c.name;
+        } else {
+            EXPECT_FALSE(app.find("renameBox")) << c.name;
+        }
+        EXPECT_EQ(app.server().received("050100").size(), c.sent ? 1u : 0u) << c.name;
+    }
+    EXPECT_EQ(app.server().received("050100")[0]["attach"], "新名字");
+    EXPECT_EQ(userModel::data.nickName, "新名字");
+    EXPECT_TRUE(app.shows("改名成功！"));
+}
+
+TEST_F(Bag, the_figure_picker_offers_both_tabs_and_refuses_the_current_figure) {
+    open({{86, 1}});
+    userModel::data.figureID = 1;
+    useShown();
+    app.advance(300);
+    ASSERT_TRUE(app.find("figurePicker"));
+    auto chosen = [this] {
+        int n = 0;
+        for (int i = 1; i <= 10; ++i)
+            if (visible("figurePicker/grid/cell" + std::to_string(i) + "/imgChosen")) n = n ? -1 : i;
+        return n;
+    };
+    EXPECT_GE(chosen(), 1);  // a cell chosen at random on opening
+    EXPECT_TRUE(app.find("figurePicker/gRole/figure"));
+    EXPECT_NE(drawn::screenshot("bag_figure_picker"), "");
+    // The current figure is refused and the picker stays.
+    ASSERT_TRUE(app.tap("figurePicker/grid/cell1"));
+    app.advance(300);
+    EXPECT_EQ(chosen(), 1);
+    ASSERT_TRUE(app.tap("figurePicker/btnConfirm"));
+    app.advance(100);
+    EXPECT_TRUE(app.shows("请大人选择其他形象！"));
+    EXPECT_TRUE(app.server().received("050100").empty());
+    // The second tab holds the female figures.
+    ASSERT_TRUE(app.tap("figurePicker/tab2"));
+    app.advance(300);
+    ASSERT_TRUE(app.tap("figurePicker/grid/cell3"));
+    app.advance(300);
+    EXPECT_EQ(chosen(), 3);
+    // A later cell brings its figure in from the right, an earlier one from the left.
+    for (const auto& [cell, from] : std::vector<std::pair<int, double>>{{7, 400}, {2, -400}, {3, 400}}) {
+        ASSERT_TRUE(app.tap("figurePicker/grid/cell" + std::to_string(cell)));
+        app.advance(20);
+        auto role = app.find("figurePicker/gRole");
+        ASSERT_TRUE(role && role->asGroup());
+        EXPECT_EQ(role->asGroup()->children().back()->x, from) << cell;
+        app.advance(300);
+        EXPECT_EQ(role->asGroup()->children().back()->x, 0) << cell;
+    }
+    ASSERT_TRUE(app.tap("figurePicker/btnConfirm"));
+    app.advance(100);
+    ASSERT_EQ(app.server().received("050100").size(), 1u);
+    EXPECT_EQ(app.server().received("050100")[0]["attach"], "1003");
+    EXPECT_EQ(userModel::data.figureID, 1003);
+    EXPECT_TRUE(app.shows("形象切换成功！"));
+    EXPECT_FALSE(app.find("figurePicker"));
+}
+
+int playingChannels() {
+    int n = 0;
+    for (int ch = 2; ch <= 31; ++ch) n += engine::audio::isChannelPlaying(ch) ? 1 : 0;
+    return n;
+}
+
+TEST_F(Bag, the_award_box_sparkles_at_its_title_and_its_sound_stops_with_it) {
+    open({{31, 2}});
+    ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《小礼包》");
+    useShown();
+    app.advance(300);
+    ASSERT_TRUE(app.find("awardBox"));
+    EXPECT_TRUE(app.find("awardBox/gParticle"));
+    EXPECT_EQ(playingChannels(), 1);
+    ASSERT_TRUE(app.tap("awardBox/mask"));
+    app.advance(300);
+    EXPECT_FALSE(app.find("awardBox"));
+    EXPECT_EQ(playingChannels(), 0);
+}
+
+TEST_F(Bag, the_figure_board_gives_one_card_per_servant_or_wife_with_its_lines) {
+    open({{131, 1}});
+    ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《门客招募令》");
+    useShown();
+    app.advance(300);
+    ASSERT_TRUE(app.find("figureBoard"));
+    EXPECT_EQ(app.text("figureBoard/txtTitle"), "共使用1个门客招募令");
+    // Servant 2's two entries share one card; wife 5 has her own.
+    EXPECT_TRUE(app.find("figureBoard/cards/card1/figure"));
+    EXPECT_TRUE(app.find("figureBoard/cards/card1/txtName2"));
+    EXPECT_EQ(app.text("figureBoard/cards/card1/txtAmount1"), "+1");
+    EXPECT_TRUE(app.find("figureBoard/cards/card2/figure"));
+    EXPECT_FALSE(app.find("figureBoard/cards/card3"));
+    EXPECT_LT(app.find("figureBoard/cards/card1")->x, app.find("figureBoard/cards/card2")->x);
+    EXPECT_NE(drawn::screenshot("bag_figure_board"), "");
+    EXPECT_EQ(playingChannels(), 1);
+    ASSERT_TRUE(app.tap("figureBoard/btnDismiss"));
+    app.advance(100);
+    EXPECT_FALSE(app.find("figureBoard"));
+    EXPECT_EQ(playingChannels(), 0);
+}
+
+TEST_F(Bag, the_servant_pickers_value_line_counts_up_to_the_new_value) {
+    open({{27, 2}});
+    auto& servant = userModel::data.servants.at(1);
+    servant.isLock = 0;
+    servant.skillExp = 50;
+    useShown();
+    app.advance(400);
+    ASSERT_EQ(app.text("servantPicker/row1/txtValue"), "技能经验：50");
+    ASSERT_TRUE(app.tap("servantPicker/row1/btn"));
+    app.advance(250);
+    const std::string halfway = app.text("servantPicker/row1/txtValue");
+    EXPECT_NE(halfway, "技能经验：50");
+    EXPECT_NE(halfway, "技能经验：150");
+    app.advance(400);
+    EXPECT_EQ(app.text("servantPicker/row1/txtValue"), "技能经验：150");
+}
+
+TEST_F(Bag, a_costume_held_none_of_or_expired_offers_neither_button) {
+    struct Case {
+        int64_t count;
+        int64_t gainedDaysAgo;
+        bool button;
+    };
+    for (const auto& c : std::vector<Case>{{1, 0, true}, {0, 0, false}, {1, 40, false}}) {
+        open({{62, c.count}});
+        userModel::data.props[62].getTime = timelib::getCurTime() - c.gainedDaysAgo * 86400;
+        ASSERT_TRUE(app.tap("gCloth/btn"));
+        app.advance(100);
+        ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《一品诰命》");
+        EXPECT_EQ(visible("gDetailContent/btnUse"), c.button) << c.count << " " << c.gainedDaysAgo;
+        // The declaration button comes with a held costume and hides once it expired.
+        EXPECT_EQ(visible("gDetailContent/gEditorButton"), c.button) << c.count << " " << c.gainedDaysAgo;
+        if (c.gainedDaysAgo > 0) {
+            EXPECT_EQ(app.text("gDetailContent/txtTime"), "已过期");
+        }
+    }
+}
+
+TEST_F(Bag, a_costumes_time_runs_to_the_end_of_the_game_day_its_validity_falls_in) {
+    constexpr int64_t kDay = 86400, kValid = 2592000;  // item 62 is valid for 30 days
+    const int64_t midnight = kDay * 20000;
+    struct Case {
+        int64_t validUntil;  // stamp + validity
+        int64_t count;
+        std::string shown;  // "" when the time is hidden
+        std::string second;
+    };
+    for (const auto& c :
+         std::vector<Case>{{midnight - 3600, 1, "01:00:00", "00:59:59"},  // ends at midnight
+                           {midnight, 1, "25:00:00", "24:59:59"},         // a midnight opens the next day
+                           {midnight - 3600, 0, "", ""}}) {
+        open({{62, c.count}});
+        timelib::setCurTime(midnight - 3600);  // 23:00 of the game day
+        userModel::data.props[62].getTime = c.validUntil - kValid;
+        ASSERT_TRUE(app.tap("gCloth/btn"));
+        app.advance(100);
+        ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《一品诰命》");
+        EXPECT_EQ(visible("gDetailContent/txtTime"), !c.shown.empty()) << c.validUntil << " " << c.count;
+        if (c.shown.empty()) continue;
+        EXPECT_EQ(app.text("gDetailContent/txtTime"), c.shown);
+        EXPECT_TRUE(drawn::liesInside(app.find("gDetailContent/txtTime"), {0, 0, 750, 1334}));
+        app.advance(1000);
+        EXPECT_EQ(app.text("gDetailContent/txtTime"), c.second);
+    }
 }
 
 TEST(BagFromHub, the_bottom_bar_opens_the_bag_and_its_close_goes_back_to_the_hub) {

@@ -169,10 +169,10 @@ TEST_F(HomeHub, bottom_dots_follow_the_flags_exactly_at_one) {
     EXPECT_TRUE(visible("gBtn6/imgRed"));
 
     // A button opens its scene once per tap; a scene not built yet leaves the player here.
-    ASSERT_TRUE(app.tap("gBtn3/imgBtn"));
+    ASSERT_TRUE(app.tap("gBtn4/imgBtn"));
     app.advance(50);
     EXPECT_EQ(hub.current(), "scene.home.homeView");
-    EXPECT_NE(hub.output().find("scene.home.missionView"), std::string::npos);
+    EXPECT_NE(hub.output().find("scene.map.archiveView"), std::string::npos);
 }
 
 TEST_F(HomeHub, the_courtyard_scrolls_within_its_limits_and_remembers_where_it_stood) {

@@ -145,8 +145,7 @@ TEST_F(Mission, a_refused_claim_leaves_the_record_and_the_hub_usable) {
     app.advance(500);
     EXPECT_EQ(app.find("missionPopup"), nullptr);
     ASSERT_TRUE(app.tap("gBtn3/imgBtn"));
-    app.advance(50);
-    EXPECT_NE(hub.output().find("scene.home.missionView"), std::string::npos);
+    EXPECT_TRUE(hub.until([&] { return hub.current() == "scene.home.missionView"; }));
 }
 
 TEST_F(Mission, all_missions_done_draws_nothing) {

@@ -65,6 +65,7 @@ TEST_F(HubStartup, the_board_shows_once_per_run_one_notice_open_at_a_time) {
     ASSERT_TRUE(app.tap("gBtn3/imgBtn"));
     app.advance(50);
     EXPECT_EQ(hub.output().find("scene.home.missionView"), std::string::npos);
+    EXPECT_TRUE(app.server().received("070100").empty());
     ASSERT_TRUE(app.tap("noticeBoard/btnClose"));
     app.advance(500);
     EXPECT_EQ(app.find("noticeBoard"), nullptr);
@@ -163,8 +164,7 @@ TEST_F(HubStories, each_wife_has_her_pages_then_her_arrival) {
     EXPECT_EQ(app.find("wifeStory"), nullptr);
     // The hub is usable again.
     ASSERT_TRUE(app.tap("gBtn3/imgBtn"));
-    app.advance(50);
-    EXPECT_NE(hub.output().find("scene.home.missionView"), std::string::npos);
+    EXPECT_TRUE(hub.until([&] { return hub.current() == "scene.home.missionView"; }));
 }
 
 TEST_F(HubStories, pages_narration_speakers_and_the_fade) {

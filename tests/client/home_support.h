@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "sdks/sdk.h"
 #include "support/TestEnv.h"
+#include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
 
 namespace hometest {
@@ -36,6 +37,22 @@ inline void useOwnChannel(const nlohmann::json& routeData) {
     sdk::state._routeData = routeData;  // cached: the channel needs no route request
     sdk::init({.isOurSDK = 1});
     sdk::shareChannel();
+}
+
+// Every fault of the drawn frame, one a line ("" when it is honest).
+inline std::string faultList() {
+    std::string out;
+    for (const auto& f : drawn::faults()) out += f.node + ": " + f.what + "\n";
+    return out;
+}
+
+// The node exists and it and every parent are visible.
+inline bool shown(const harness::ClientHarness& app, const std::string& path) {
+    auto n = app.find(path);
+    if (!n) return false;
+    for (auto* o = n.get(); o; o = o->parent())
+        if (!o->isVisible) return false;
+    return true;
 }
 
 // A screenshot of the stage, kept under build/screenshots for review; pixels read back from it.

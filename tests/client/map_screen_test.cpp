@@ -323,11 +323,14 @@ TEST_F(CityMap, the_mail_dot_follows_unread_mail_and_other_little_buttons_name_t
     userModel::data.readState = 2;
     map.open();
     EXPECT_TRUE(visible("gLittleBtns/gMail/imgRed"));
-    // The mail overlay is opened by navigation (not built here: the player stays on the map).
+    // The mail overlay opens over the map, and closing it leaves the player on the map.
     ASSERT_TRUE(app.tap("gLittleBtns/gMail/imgBtn"));
-    app.advance(100);
+    ASSERT_TRUE(map.until([&] { return app.find("mailBox/box/gClose/btnClose") != nullptr; }));
+    app.advance(500);
     EXPECT_EQ(map.current(), "scene.map.mapView");
-    EXPECT_NE(map.output().find("home.mailView"), std::string::npos);
+    ASSERT_TRUE(app.tap("mailBox/box/gClose/btnClose"));
+    app.advance(500);
+    EXPECT_FALSE(visible("mailBox"));
     // The settings button opens the settings.
     ASSERT_TRUE(app.tap("gLittleBtns/gSetting/imgBtn"));
     app.advance(300);

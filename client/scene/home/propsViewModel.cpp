@@ -128,9 +128,21 @@ bool propsViewModel::isMaterialEnough(const json& materials) {
     return true;
 }
 
+std::string propsViewModel::itemExplain(const userModel::AwardEntry& entry) {
+    if (entry[0] == 2) {
+        auto it = userModel::data.props.find(static_cast<int>(entry[1]));
+        if (it != userModel::data.props.end()) return it->second.effect;
+        return modelTables::textField(modelTables::cfgRow("props", entry[1]), "effect");
+    }
+    return modelTables::textField(modelTables::clientRow("baseAttr", entry[1]), "centent");
+}
+
 int64_t propsViewModel::getHadCompoundTimes(int64_t mixID) const {
-    if (!data.mix.is_array()) return 0;
-    for (const auto& pair : data.mix)
+    // The login's cache holds the counts every model of the bag shares.
+    const auto& cache = userModel::sceneData.propSceneEnterData;
+    const json& mix = cache ? cache->mix : data.mix;
+    if (!mix.is_array()) return 0;
+    for (const auto& pair : mix)
         if (num(modelTables::atPosition(pair, 1), -1) == mixID) return num(modelTables::atPosition(pair, 2));
     return 0;
 }

@@ -39,6 +39,8 @@ class propsViewModel : public SceneModel {
     static std::vector<nlohmann::json> getCompoundConfig(int64_t now);
     static bool isOpenLimit(const nlohmann::json& recipe, int64_t now);
     static bool isMaterialEnough(const nlohmann::json& materials);
+    // The description of an award entry: an item's effect, a base value's explanation.
+    static std::string itemExplain(const userModel::AwardEntry& entry);
     int64_t getHadCompoundTimes(int64_t mixID) const;
     bool isCanCompound(const nlohmann::json& recipe) const;
     bool isHadCanCompound(int64_t now) const;

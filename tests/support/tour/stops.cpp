@@ -18,6 +18,7 @@
 #include "support/tour/Tour.h"
 #include "client/marriage_support.h"
 #include "client/academy_support.h"
+#include "tools/timelib.h"
 
 namespace tour {
 
@@ -53,12 +54,15 @@ void householdPlayer(harness::ClientHarness& app) {
     for (int i = 0; i < 100 && !done; ++i) app.advance(20);
 }
 
-// The household player holding a few items of each kind the bag lists.
+// The household player holding a few items of each kind the bag lists, and two costumes
+// gained today.
 void withItems(harness::ClientHarness& app) {
     householdPlayer(app);
     userModel::initUserData();
-    for (const auto& [id, count] : {std::pair{1, 10}, {2, 4}, {5, 3}, {17, 2}, {20, 3}, {31, 2}})
+    for (const auto& [id, count] : {std::pair{1, 10}, {2, 4}, {5, 3}, {17, 2}, {20, 3}, {31, 2}, {62, 1}, {99, 1}}) {
         userModel::data.props[id].number = count;
+        userModel::data.props[id].getTime = timelib::getCurTime();
+    }
 }
 
 // A player some way into the game, with every bar dot, a running boss event and a claimable
@@ -187,6 +191,14 @@ const std::vector<Stop>& stops() {
         {.screen = "home.shopView", .prepare = householdPlayer},
         {.screen = "home.rechargeView", .prepare = householdPlayer},
         {.screen = "home.propsView", .prepare = withItems},
+        {.screen = "home.propsView",
+         .prepare = withItems,
+         .act = [](harness::ClientHarness& app) { app.tap("gMaterial/btn"); },
+         .picture = "home.propsView.synthesis"},
+        {.screen = "home.propsView",
+         .prepare = withItems,
+         .act = [](harness::ClientHarness& app) { app.tap("gCloth/btn"); },
+         .picture = "home.propsView.costumes"},
         {.screen = "home.servantView", .prepare = withServants, .settleMs = 1000},
         {.screen = "home.servantView",
          .prepare = withServants,
@@ -194,6 +206,24 @@ const std::vector<Stop>& stops() {
          .act = [](harness::ClientHarness& app) { app.tap("servantGrid/card1"); },
          .picture = "home.servantView.detail"},
         {.screen = "home.childView", .prepare = withChildren, .settleMs = 1000},
+        {.screen = "home.missionView", .prepare = withItems, .settleMs = 1000},
+        {.screen = "home.missionView",
+         .prepare = withItems,
+         .settleMs = 1000,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("gPoints/gBox3/imgBox");
+             app.advance(400);
+         },
+         .picture = "home.missionView.box"},
+        {.screen = "home.mailView", .prepare = householdPlayer, .settleMs = 1000},
+        {.screen = "home.mailView",
+         .prepare = withItems,
+         .settleMs = 1000,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("mailBox/list/slot1/btn");
+             app.advance(600);
+         },
+         .picture = "home.mailView.detail"},
         {.screen = "home.producingView", .prepare = household, .settleMs = 1500},
         {.screen = "home.affairsView", .prepare = household, .settleMs = 1500},
         {.screen = "home.userView", .prepare = household, .settleMs = 1000},
