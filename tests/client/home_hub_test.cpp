@@ -232,10 +232,10 @@ TEST_F(HomeHub, figures_show_by_the_household_and_open_their_screens) {
         hub.open();
         ASSERT_TRUE(app.tap(c.node)) << c.node;
         app.advance(100);
-        if (c.scene == std::string("home.childView")) {
+        if (c.scene == std::string("home.childView") || c.scene == std::string("home.wifeView")) {
             // A built screen: the figure opens it.
             app.advance(300);
-            EXPECT_EQ(hub.current(), "scene.home.childView");
+            EXPECT_EQ(hub.current(), std::string("scene.") + c.scene);
             continue;
         }
         EXPECT_NE(hub.output().find(std::string("scene.") + c.scene), std::string::npos) << c.scene;

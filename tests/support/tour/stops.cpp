@@ -100,6 +100,14 @@ void withChildren(harness::ClientHarness& app) {
     }
 }
 
+// A role with wives, some of them won, with gift items and energy pills; the local server's
+// "060100" unlocks five of them and leaves the energy empty.
+void withWives(harness::ClientHarness& app) {
+    withServants(app);
+    for (const auto& [id, count] : {std::pair{22, 3}, {29, 1}, {53, 2}}) userModel::data.props[id].number = count;
+    userModel::data.gold = 5000;
+}
+
 }  // namespace
 
 const std::vector<Stop>& stops() {
@@ -120,6 +128,12 @@ const std::vector<Stop>& stops() {
          .act = [](harness::ClientHarness& app) { app.tap("servantGrid/card1"); },
          .picture = "home.servantView.detail"},
         {.screen = "home.childView", .prepare = withChildren, .settleMs = 1000},
+        {.screen = "home.wifeView", .prepare = withWives, .settleMs = 1000},
+        {.screen = "home.wifeView",
+         .prepare = withWives,
+         .settleMs = 1000,
+         .act = [](harness::ClientHarness& app) { app.tap("wifeList/row1"); },
+         .picture = "home.wifeView.detail"},
     };
     return table;
 }
