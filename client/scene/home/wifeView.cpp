@@ -373,7 +373,11 @@ void wifeView::createGiftPopup(int wifeID, std::function<void()> afterGift) {
                                            }});
     dialog->panel->insert(box);
     box->name = "box";
+    box->x = box->y = 0;  // the panel stands at the centre already
     const double top = -height / 2;
+    auto title = fix::newText({.parent = box.get(), .text = "赏赐红颜", .y = top + 50, .fontSize = 34});
+    title->name = "txtTitle";
+    gColor::setColorHex(title.get(), "ffe958");
     auto favor = iconValue(box.get(), "gFavor", kHeart, "", -200, top + 140);
     auto charm = iconValue(box.get(), "gCharm", kFlower, "", 80, top + 140);
     std::weak_ptr<engine::Text> favorText = favor, charmText = charm;
@@ -450,6 +454,7 @@ void wifeView::createSkillPopup(int wifeID, std::function<void()> afterLevel) {
                                            }});
     dialog->panel->insert(box);
     box->name = "box";
+    box->x = box->y = 0;  // the panel stands at the centre already
     auto title = fix::newText({.parent = box.get(), .text = "红颜技能", .y = -height / 2 + 50, .fontSize = 34});
     title->name = "txtTitle";
     gColor::setColorHex(title.get(), "ffe958");
