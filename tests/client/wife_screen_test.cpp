@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "data/serverData.h"
+#include "engine/audio/Audio.h"
 #include "engine/scene/Composer.h"
+#include "gamelib/gMusic.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gGuide.h"
 #include "gamelib/gUI_boxes.h"
@@ -392,6 +394,34 @@ TEST_F(WivesScreen, the_registered_steps_13_and_14_point_at_the_beauty_and_end_w
     EXPECT_EQ(s13->actions.at(0).guidFunc, "doAction");
     EXPECT_TRUE(s14->sp);
     EXPECT_EQ(s14->actions.back().guidFunc, "dialogue");
+}
+
+// Channels on which the named effect was played, and whether each was stopped since.
+std::vector<std::pair<int, bool>> plays(const std::string& effect) {
+    const auto& path = gMusic::effectData.at(effect);
+    std::vector<std::pair<int, bool>> out;
+    for (const auto& r : engine::audio::records()) {
+        if (r.kind == engine::audio::Record::Kind::Play && r.path.find(path) != std::string::npos)
+            out.push_back({r.channel, false});
+        if (r.kind == engine::audio::Record::Kind::Stop)
+            for (auto& p : out)
+                if (p.first == r.channel || r.channel == 0) p.second = true;
+    }
+    return out;
+}
+
+TEST_F(WivesScreen, the_screens_music_stops_for_the_detail_and_her_voice_stops_when_she_is_closed) {
+    engine::audio::clearRecords();
+    open();
+    ASSERT_EQ(plays("wife").size(), 1u);
+    EXPECT_FALSE(plays("wife")[0].second);
+    openDetail();
+    EXPECT_TRUE(plays("wife")[0].second);
+    ASSERT_EQ(plays("wife1").size(), 1u);
+    EXPECT_FALSE(plays("wife1")[0].second);
+    app.tap("detail/btnClose");
+    app.advance(100);
+    EXPECT_TRUE(plays("wife1")[0].second);
 }
 
 TEST_F(WivesScreen, back_goes_to_the_home_hub) {

@@ -100,7 +100,7 @@ void wifeView::create(const engine::composer::Params& params) {
     m()->mappingEnter(enterData(params));
     if (params.has("isLight")) {
         const auto& v = params.values["isLight"];
-        isLight_ = v.is_number_integer() && v.get<int64_t>() == 1 ? 1 : 0;
+        isLight_ = v.is_number() && v.get<double>() == 1 ? 1 : 0;
     }
     createMainView();
     gGuide::checkRun({13}, owned([](bool) { gGuide::checkTrigger({14}); }));
@@ -301,10 +301,7 @@ void wifeView::createBeautyDetail(int wifeID, std::function<void()> onClose) {
 
     nodes->btn1->_onRelease = owned([this, wifeID, voice, guardedRefresh](const engine::Event&) {
         gMusic::playEffect("button");
-        intimacy(wifeID, [voice, guardedRefresh] {
-            gMusic::stopChannel(*voice);
-            guardedRefresh();
-        });
+        intimacy(wifeID, [voice] { gMusic::stopChannel(*voice); }, guardedRefresh);
     });
     nodes->btn2->_onRelease = owned([this, wifeID, guardedRefresh](const engine::Event&) {
         gMusic::playEffect("button");
@@ -324,7 +321,7 @@ void wifeView::createBeautyDetail(int wifeID, std::function<void()> onClose) {
     });
 }
 
-void wifeView::intimacy(int wifeID, std::function<void()> afterShow) {
+void wifeView::intimacy(int wifeID, std::function<void()> onReply, std::function<void()> afterShow) {
     auto it = userModel::data.wives.find(wifeID);
     if (it == userModel::data.wives.end()) return;
     const int64_t cost = intimacyCost(it->second.favor);
@@ -333,13 +330,14 @@ void wifeView::intimacy(int wifeID, std::function<void()> afterShow) {
          .num = cost,
          .text1 = "是否消耗",
          .text2 = "进行宠幸",
-         .okListener = owned([this, wifeID, cost, afterShow] {
+         .okListener = owned([this, wifeID, cost, onReply, afterShow] {
              if (cost > userModel::data.gold) {
                  gUI::gotoRecharge();
                  return;
              }
              const int imageID = static_cast<int>(fix::random(1, 5));
-             m()->reqSexualBeauty(wifeID, imageID, owned([this, afterShow](const wifeViewModel::Gain& gain) {
+             m()->reqSexualBeauty(wifeID, imageID, owned([this, onReply, afterShow](const wifeViewModel::Gain& gain) {
+                 if (onReply) onReply();
                  if (m()->data.miracle > 0) showMiracle();
                  createWifeShow({.wifeID = gain.wifeID,
                                  .exp = gain.exp,

@@ -57,7 +57,7 @@ class wifeView : public LayoutScreen<wifeNodes> {
 
     // Detail and its popups.
     void createBeautyDetail(int wifeID, std::function<void()> onClose);
-    void intimacy(int wifeID, std::function<void()> afterShow);
+    void intimacy(int wifeID, std::function<void()> onReply, std::function<void()> afterShow);
     void createGiftPopup(int wifeID, std::function<void()> afterGift);
     void createSkillPopup(int wifeID, std::function<void()> afterLevel);
 

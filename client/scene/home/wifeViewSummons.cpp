@@ -193,11 +193,16 @@ void wifeView::playLift(const wifeViewModel::Gain& gain) {
         lifted->y = 667 - kRowH / 2;
         animations::breathingScale(lifted, {.showScale = 1, .hideScale = 0.9, .time = 500});
     }
+    // Taps on the dark layer land on a catcher above the lifted row, so the row takes none.
+    auto catcher = engine::display::newRect(layers.get(), 375, 667, 750, 1334);
+    catcher->name = "summonsCatch";
+    catcher->alpha = 0.01;
+    catcher->addEventListener("touch", [](engine::Event&) { return true; });
     timelib::after(1000, engine::ObjectPtr(dark), [open] { open(std::nullopt); });
-    timelib::after(200, engine::ObjectPtr(dark), [weak = std::weak_ptr<engine::Rect>(dark), open] {
-        auto d = weak.lock();
-        if (!d) return;
-        d->addEventListener("tap", [open](engine::Event&) {
+    timelib::after(200, engine::ObjectPtr(catcher), [weak = std::weak_ptr<engine::Rect>(catcher), open] {
+        auto c = weak.lock();
+        if (!c) return;
+        c->addEventListener("tap", [open](engine::Event&) {
             open(200.0);
             return true;
         });
