@@ -34,7 +34,7 @@ class ChildrenModel : public ::testing::Test {
 };
 
 TEST_F(ChildrenModel, the_queries_count_only_named_minors_below_their_cap) {
-    // Minors 104 (4 points), 105 (unnamed, 6), 106 (at its cap), 107 (0).
+    // Minors 104 (4 points), 105 (unnamed, 5), 106 (at its cap), 107 (0).
     EXPECT_EQ(childViewModel::getMinorList().size(), 4u);
     EXPECT_EQ(childViewModel::getchildIdIndex(107), 4);
     EXPECT_FALSE(childViewModel::getchildIdIndex(101));  // an adult

@@ -459,8 +459,10 @@ void buildGrid(const std::shared_ptr<RoleDialog>& d) {
     for (int cell = 1; cell <= 10; ++cell) {
         auto c = engine::display::newGroup(d->grid.get());
         c->name = "cell" + std::to_string(cell);
-        c->x = ((cell - 1) % 5) * 150;
-        c->y = ((cell - 1) / 5) * 150;
+        // Five a row inside the 700-point panel, the two rows apart.
+        c->xScale = c->yScale = 0.85;
+        c->x = ((cell - 1) % 5) * 130;
+        c->y = ((cell - 1) / 5) * 140;
         fix::newImage(c.get(), "assets/image/bg/bg166.png");
         auto clip = engine::display::newContainer(c.get(), 120, d->tab == 1 ? 140 : 130);
         if (auto body = userModel::createBody(figureOf(d->tab, cell), 18, 0)) {

@@ -278,6 +278,26 @@ Bounds targetArea(const engine::ObjectPtr& o) {
     return o->contentBounds();
 }
 
+// The part of a target that a list scrolling along an axis shows: a building half scrolled
+// out of a sideways street is reached by what is left of it in view.
+Bounds visibleInScrolls(const DisplayObject& o, Bounds b) {
+    for (const DisplayObject* p = o.parent(); p; p = p->parent()) {
+        Bounds local;
+        if (!p->clipRect(local)) continue;
+        const Bounds c = mapped(*p, local);
+        const Axes axes = scrollAxes(p);
+        if (axes.x && b.xMax > c.xMin && b.xMin < c.xMax) {
+            b.xMin = std::max(b.xMin, c.xMin);
+            b.xMax = std::min(b.xMax, c.xMax);
+        }
+        if (axes.y && b.yMax > c.yMin && b.yMin < c.yMax) {
+            b.yMin = std::max(b.yMin, c.yMin);
+            b.yMax = std::min(b.yMax, c.yMax);
+        }
+    }
+    return b;
+}
+
 }  // namespace
 
 std::string pathOf(const engine::DisplayObject* node) {
@@ -437,7 +457,7 @@ std::vector<Fault> faults(const CheckOptions& options) {
     // Buttons and tap targets: their centre must reach them.
     walk(root, [&](const engine::ObjectPtr& o) {
         if (!isTarget(o) || !shown(o.get(), false) || skipped(o.get(), options.skip)) return;
-        const Bounds area = targetArea(o);
+        const Bounds area = visibleInScrolls(*o, targetArea(o));
         if (area.width() <= 0 || area.height() <= 0) return;
         std::string why;
         const auto where = placement(*o, area, why);

@@ -108,6 +108,17 @@ void withWives(harness::ClientHarness& app) {
     userModel::data.gold = 5000;
 }
 
+// A role at the office that opens city visits, reached from the city map, guide pages seen.
+void onTheStreet(harness::ClientHarness& app) {
+    withServants(app);
+    userModel::data.officeLV = 6;
+    userModel::data.vipLV = 3;
+    userModel::data.money = 500000;
+    userModel::data.food = 500000;
+    userModel::data.isFindGuide = 1;
+    userModel::sceneData.inHome = false;
+}
+
 }  // namespace
 
 const std::vector<Stop>& stops() {
@@ -134,6 +145,23 @@ const std::vector<Stop>& stops() {
          .settleMs = 1000,
          .act = [](harness::ClientHarness& app) { app.tap("wifeList/row1"); },
          .picture = "home.wifeView.detail"},
+        {.screen = "map.findView", .prepare = onTheStreet, .settleMs = 1200},
+        {.screen = "map.findView",
+         .prepare = onTheStreet,
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("btnRelief");
+             app.advance(600);
+         },
+         .picture = "map.findView.relief"},
+        {.screen = "map.findView",
+         .prepare = onTheStreet,
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("btnVisit");
+             app.advance(3500);
+         },
+         .picture = "map.findView.result"},
     };
     return table;
 }

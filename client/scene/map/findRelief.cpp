@@ -1,0 +1,329 @@
+// The relief popup: holdings, luck, the auto-relief settings and the three manual reliefs.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/display/Image.h"
+#include "engine/time/Transition.h"
+#include "gamelib/fix.h"
+#include "gamelib/gColor.h"
+#include "gamelib/gFunc.h"
+#include "gamelib/gMusic.h"
+#include "gamelib/gUI.h"
+#include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_dialog.h"
+#include "gamelib/gUI_fight.h"
+#include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_popups.h"
+#include "model/modelTables.h"
+#include "model/userModel.h"
+#include "scene/map/findParts.h"
+#include "scene/map/findView.h"
+#include "tools/common.h"
+#include "tools/timelib.h"
+#include "ui/module/button.h"
+#include "ui/module/checkBox.h"
+#include "ui/module/maskLayer.h"
+#include "ui/module/strokeText.h"
+#include "util/numlib.h"
+
+namespace scene::map {
+
+using namespace findParts;
+
+namespace {
+
+struct ReliefRow {
+    int kind;
+    const char* title;  // empty: the resource's name + "赈灾"
+    const char* effectLabel;
+    const char* effect;
+    const char* button;
+};
+constexpr ReliefRow kRows[] = {{findViewModel::kSilver, "", "赈灾效果：", "运势+2", "赈灾"},
+                               {findViewModel::kGrain, "", "赈灾效果：", "运势+2", "赈灾"},
+                               {findViewModel::kIngots, "逆天转运", "转运效果：", "运势+10", "转运"}};
+
+userModel::AwardEntry formatOf(int kind) {
+    return {1, kind, 0, 1};
+}
+
+class ReliefDialog : public gUI::Dialog {
+  public:
+    std::weak_ptr<findViewModel> model;
+    std::function<void()> listener;
+    std::function<std::shared_ptr<LuckFlowers>(int)> flowers;
+    std::shared_ptr<ui::Group> content;
+    std::shared_ptr<engine::Text> txtLuck, txtAutoLuck;
+    std::shared_ptr<gUI::Slider> slider;
+    std::shared_ptr<ui::CheckBox> boxSilver, boxGrain;
+    std::shared_ptr<LuckFlowers> row;
+
+    void refresh(const std::string& gain = "");
+    void refreshAutoLuck();
+    void refreshAutoStatus();
+    void relieve(int kind);
+    void showGain(const std::string& gain);
+};
+
+void ReliefDialog::refreshAutoLuck() {
+    auto m = model.lock();
+    if (!m) return;
+    if (common::isExist(txtAutoLuck)) txtAutoLuck->setText(numlib::toText(m->data.autoLuck));
+    if (common::isExist(slider)) slider->setValue(static_cast<double>(m->data.autoLuck) / findViewModel::kLuckCap);
+}
+
+void ReliefDialog::refreshAutoStatus() {
+    auto m = model.lock();
+    if (!m) return;
+    const int t = m->data.autoType;
+    const bool silver = t == findViewModel::kAutoSilver || t == findViewModel::kAutoBoth;
+    const bool grain = t == findViewModel::kAutoGrain || t == findViewModel::kAutoBoth;
+    if (common::isExist(boxSilver)) boxSilver->setStatus(silver ? "over" : "default");
+    if (common::isExist(boxGrain)) boxGrain->setStatus(grain ? "over" : "default");
+}
+
+void ReliefDialog::refresh(const std::string& gain) {
+    auto m = model.lock();
+    if (!m) return;
+    m->refreshCounters();
+    if (content) common::cleanGroups(content);
+    content = ui::newGroup(panel.get());
+    content->name = "gRelief";
+    auto* g = content.get();
+    fix::newImage(g, "assets/image/find/reliefPanel.png", 0, 0);
+    auto title = label(g, "txtTitle", "赈灾", 0, -480, 36, false);
+    gColor::setColorHex(title.get(), "ffe08a");
+
+    // Holdings.
+    const int kinds[] = {findViewModel::kSilver, findViewModel::kGrain, findViewModel::kIngots};
+    for (int i = 0; i < 3; ++i) {
+        const double x = -230 + i * 200;
+        if (auto icon = fix::newImage(g, "assets/image/res/" + std::to_string(kinds[i]) + ".png", x, -420))
+            icon->xScale = icon->yScale = 0.7;
+        auto t = label(g, "txtHold" + std::to_string(kinds[i]), numlib::Y(userModel::getCurNumber(formatOf(kinds[i]))),
+                       x + 28, -420, 26);
+        gColor::setColorHex(t.get(), "fff3c8");
+    }
+
+    // Luck.
+    label(g, "txtLuckLabel", "当前运势：", -290, -360, 28);
+    txtLuck = label(g, "txtLuck", numlib::toText(m->luck()), -150, -360, 30);
+    gColor::setColorHex(txtLuck.get(), "ffd27a");
+    row = flowers ? flowers(2) : nullptr;
+    if (row) {
+        g->insert(row);
+        row->x = -190;
+        row->y = -300;
+    }
+    if (!gain.empty()) showGain(gain);
+
+    // Auto relief.
+    auto head = label(g, "txtAutoHead", "自动赈灾：", -290, -235, 28);
+    gColor::setColorHex(head.get(), "ffe08a");
+    label(g, "txtAutoLabel", "运势设置：", -290, -180, 26);
+    txtAutoLuck = label(g, "txtAutoLuck", "", -150, -180, 26);
+    gColor::setColorHex(txtAutoLuck.get(), "ffd27a");
+    slider = gUI::newSliderNew({.width = 440,
+                                .value = static_cast<double>(m->data.autoLuck) / findViewModel::kLuckCap,
+                                .listener = bind([this](const gUI::SliderEvent& e) {
+                                    auto mm = model.lock();
+                                    if (!mm) return;
+                                    const double v = std::clamp(e.value, 0.0, 1.0);
+                                    mm->setAutoLuck(static_cast<int>(std::ceil(v * findViewModel::kLuckCap)));
+                                    refreshAutoLuck();
+                                })});
+    slider->name = "sliderLuck";
+    g->insert(slider);
+    slider->x = 0;
+    slider->y = -120;
+    auto step = [this, g](const std::string& name, const char* path, double x, int delta) {
+        auto b = ui::newButton({.default_ = path, .over = path, .parent = g, .x = x, .y = -120});
+        b->name = name;
+        b->_onRelease = bind([this, delta](const engine::Event&) {
+            gMusic::playEffect("button");
+            auto mm = model.lock();
+            if (!mm) return;
+            const int next = mm->data.autoLuck + delta;
+            if (next < 1 || next > findViewModel::kLuckCap) return;
+            mm->setAutoLuck(next);
+            refreshAutoLuck();
+        });
+    };
+    step("btnSub", "assets/image/find/btnSub.png", -270, -1);
+    step("btnAdd", "assets/image/find/btnAdd.png", 270, 1);
+    auto tick = [this, g](const std::string& name, const std::string& text, double y) {
+        label(g, name + "Label", text, -290, y, 26);
+        auto box = ui::newCheckBox({.default_ = "assets/image/other/check_default.png",
+                                    .over = "assets/image/other/check_over.png",
+                                    .check = "assets/image/other/check_over.png",
+                                    .parent = g,
+                                    .x = -70,
+                                    .y = y});
+        box->name = name;
+        box->_onRelease = bind([this](const engine::Event&) {
+            gMusic::playEffect("button");
+            auto mm = model.lock();
+            if (!mm || !boxSilver || !boxGrain) return;
+            mm->setAutoType(boxSilver->status == "over", boxGrain->status == "over");
+            refreshAutoStatus();
+        });
+        return box;
+    };
+    boxSilver = tick("chkSilver", "自动银两赈灾：", -50);
+    boxGrain = tick("chkGrain", "自动粮食赈灾：", 0);
+    refreshAutoLuck();
+    refreshAutoStatus();
+
+    // Manual relief.
+    auto manual = label(g, "txtManualHead", "手动赈灾：", -290, 60, 28);
+    gColor::setColorHex(manual.get(), "ffe08a");
+    const bool free = m->isFreeLuck();
+    for (int i = 0; i < 3; ++i) {
+        const auto& r = kRows[i];
+        auto rg = ui::newGroup(g);
+        rg->name = "row" + std::to_string(r.kind);
+        rg->y = 140 + i * 120;
+        fix::newImage(rg.get(), "assets/image/find/rowBg.png", 0, 0);
+        auto icon = gUI::createIconWithNum(formatOf(r.kind));
+        if (icon) {
+            if (icon->txtNum) icon->txtNum->isVisible = false;
+            icon->name = "icon";
+            rg->insert(icon);
+            icon->x = -240;
+            icon->xScale = icon->yScale = 0.8;
+        }
+        const std::string resName = userModel::getFormatName(formatOf(r.kind));
+        label(rg.get(), "txtName", *r.title ? std::string(r.title) : resName + "赈灾", -170, -32, 26);
+        std::string cost;
+        if (r.kind == findViewModel::kIngots && free) {
+            cost = "免费";
+        } else if (auto price = m->getNeedValue(r.kind)) {
+            cost = numlib::Y(*price);
+        } else {
+            cost = "--";
+        }
+        label(rg.get(), "txtCost", "消耗" + resName + "：" + cost, -170, 2, 22);
+        label(rg.get(), "txtEffect", std::string(r.effectLabel) + r.effect, -170, 34, 22);
+        auto btn = gUI::createCommonButtonNew({.text = std::string(r.button), .width = 150.0, .height = 60.0,
+                                               .btnType = 117, .parent = rg.get()});
+        btn->name = "btnRelief";
+        btn->x = 200;
+        btn->btn->_onRelease = bind([this, kind = r.kind](const engine::Event&) { relieve(kind); });
+    }
+
+    // VIP line and the luck tick.
+    const auto* vip = userModel::getVipConfig();
+    auto line = label(g, "txtVip",
+                      "VIP" + numlib::toText(userModel::data.vipLV) + "每日" +
+                          numlib::toText(modelTables::intField(vip, "freeLuck").value_or(0)) + "次免费转运机会",
+                      0, 480, 24, false);
+    gColor::setColorHex(line.get(), "ffd27a");
+    timelib::every(1000, line, bind([this](const engine::timer::TimerEvent&) {
+                       auto mm = model.lock();
+                       if (!mm) return;
+                       mm->refreshCounters();
+                       if (common::isExist(txtLuck)) txtLuck->setText(numlib::toText(mm->luck()));
+                       if (row) row->refresh();
+                   }));
+
+    auto close = ui::newButton({.default_ = "assets/image/button/sz_btn/btn118.png",
+                                .over = "assets/image/button/sz_btn/btn118_over.png",
+                                .parent = g, .x = 295, .y = -485});
+    close->name = "btnClose";
+    closeOn(close);
+}
+
+void ReliefDialog::showGain(const std::string& gain) {
+    auto block = ui::newMaskLayer(content.get(), ui::kBlockerAlpha);
+    block->name = "gainBlock";
+    std::weak_ptr<ui::MaskLayer> weakBlock = block;
+    std::weak_ptr<engine::Text> weakLuck = txtLuck;
+    engine::transition::to(txtLuck, {.props = {{"xScale", 2}, {"yScale", 2}}, .onComplete = [weakLuck, weakBlock] {
+                                         if (auto b = weakBlock.lock()) common::cleanGroups(b);
+                                         if (auto t = weakLuck.lock())
+                                             engine::transition::to(t, {.props = {{"xScale", 1}, {"yScale", 1}}});
+                                     }});
+    auto text = ui::newStrokeText({.text = gain, .size = 40, .color = {0.42, 1, 0, 1}, .strokeColor = {0, 0, 0, 1},
+                                   .offset = 2});
+    text->name = "txtGain";
+    content->insert(text);
+    text->y = -240;
+    std::weak_ptr<engine::DisplayObject> weakText = text;
+    engine::transition::to(text, {.props = {{"y", text->y - 100}}, .time = 1500, .onComplete = [weakText] {
+                                      if (auto t = weakText.lock()) common::cleanGroups(t);
+                                  }});
+    engine::transition::to(text, {.props = {{"alpha", 0}}, .time = 500, .delay = 1000});
+}
+
+void ReliefDialog::relieve(int kind) {
+    gMusic::playEffect("button");
+    auto m = model.lock();
+    if (!m) return;
+    m->refreshCounters();
+    const int64_t luck = m->luck();
+    if (luck >= findViewModel::kLuckCeiling) {
+        gUI::toast("运势已达上限！");
+        return;
+    }
+    if (kind != findViewModel::kIngots && luck >= findViewModel::kLuckCap) {
+        gUI::toast("运势大于90，无法赈灾");
+        return;
+    }
+    const bool free = kind == findViewModel::kIngots && m->isFreeLuck();
+    const auto price = free ? std::optional<int64_t>(0) : m->getNeedValue(kind);
+    if (!price) {
+        // No price is known for this luck: nothing is sold at a guess.
+        gUI::toast("当前运势暂不可转运");
+        return;
+    }
+    if (userModel::getCurNumber(formatOf(kind)) < *price) {
+        if (kind == findViewModel::kIngots)
+            gUI::gotoRecharge();
+        else
+            gUI::toast("资源不足！");
+        return;
+    }
+    auto send = bind([this, kind] {
+        auto mm = model.lock();
+        if (!mm) return;
+        mm->reqRelieve(kind, bind([this](int64_t gained) {
+                           gMusic::playEffect("get");
+                           if (listener) listener();
+                           refresh("运势+" + numlib::toText(gained));
+                       }));
+    });
+    if (kind == findViewModel::kIngots && !free) {
+        gUI::createItemFrameNew({.format = userModel::AwardEntry{1, 4, 0, userModel::data.gold},
+                                 .num = *price,
+                                 .text1 = "是否使用",
+                                 .text2 = "逆天转运？",
+                                 .okListener = [send] {
+                                     gMusic::playEffect("get");
+                                     send();
+                                 }});
+        return;
+    }
+    send();
+}
+
+}  // namespace
+
+void findView::showReliefView(std::function<void()> listener) {
+    auto d = gUI::openDialog<ReliefDialog>({.parent = view().get(), .name = "reliefView", .maskAlpha = 0.8,
+                                            .owner = owner()});
+    d->model = m();
+    d->listener = std::move(listener);
+    d->flowers = owned([this](int style) { return createLuckFlowers(style); });
+    auto corner = ui::newGroup(d->panel.get());
+    corner->name = "gCorner";
+    corner->x = -220;
+    corner->y = -570;
+    fix::newImage(corner.get(), "assets/image/find/corner.png", 0, 0);
+    auto note = fix::newText({.parent = corner.get(), .text = "*运势越高寻访到美女几率越高", .width = 200, .fontSize = 20,
+                              .align = engine::TextAlign::Center});
+    note->name = "txtNote";
+    gColor::setColorHex(note.get(), "ffe08a");
+    d->refresh();
+}
+
+}  // namespace scene::map
