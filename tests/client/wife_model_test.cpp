@@ -321,4 +321,31 @@ TEST_F(WivesModel, the_attribute_texts_and_the_dialogue_line_come_from_the_table
     }
 }
 
+TEST_F(WivesModel, replies_of_the_wrong_shape_change_nothing_they_cannot_read_and_crash_nothing) {
+    enter();
+    const auto held = wife(1);
+    const json shapes[] = {
+        {{"stat", 1}},
+        {{"stat", 1}, {"info", "50"}, {"energy", {{"a", 1}}}, {"child", 7}, {"exp", "rows"}},
+        {{"stat", 1}, {"info", {nullptr, true, json::object(), "x"}}, {"energy", {"x", {1}, "y", nullptr}},
+         {"child", {{"303"}, {nullptr}, json::object()}}, {"exp", {{"x", 1}, {1}, {1, "9", 5}}}},
+        {{"stat", 1}, {"info", {1e300, -1e300, 99999999999999999.0, -5}}, {"energy", {{1e300, 1}, 1e300, 1, 1}}},
+    };
+    for (const auto& reply : shapes) {
+        for (const char* cmd : {"060101", "060102", "060103", "060104", "060105", "060106"}) app.server().reply(cmd, reply);
+        model->reqSexualBeauty(1, 1, {});
+        model->reqGrantRewardBeauty(1, 22, {});
+        model->reqRandomSubpoena(1, {});
+        model->reqRecoverEnergy(53, {});
+        model->reqOnekeySubpoena({});
+        app.advance(400);
+    }
+    // Only readable values landed; the odd ones were skipped, nothing crashed.
+    EXPECT_TRUE(userModel::data.wives.count(1));
+    EXPECT_EQ(wife(1).childs.size(), held.childs.size());
+    EXPECT_FALSE(userModel::data.childs.count(303));
+    EXPECT_GE(userModel::data.gold, 0);
+    for (const auto& row : model->data.expInfo) EXPECT_TRUE(userModel::data.wives.count(row.wifeID));
+}
+
 }  // namespace

@@ -41,7 +41,7 @@ class WivesScreen : public ::testing::Test {
     void openDetail(int row = 1) {
         ASSERT_TRUE(app.tap("wifeList/row" + std::to_string(row)));
         app.advance(100);
-        ASSERT_TRUE(app.find("wifeDetail/detail"));
+        ASSERT_TRUE(app.find("detail/gBase"));
     }
     wifeModel::Wife& wife(int id) { return userModel::data.wives.at(id); }
     harness::ClientHarness app;

@@ -253,13 +253,20 @@ void wifeView::createBeautyDetail(int wifeID, std::function<void()> onClose) {
     auto it = userModel::data.wives.find(wifeID);
     if (it == userModel::data.wives.end()) return;
     auto voice = std::make_shared<std::optional<int>>(gMusic::playEffect("wife" + std::to_string(wifeID)));
-    auto layer = ui::newGroup(view().get());
-    layer->name = "wifeDetail";
-    auto block = ui::newMaskLayer(layer.get(), 0.01);
-    block->name = "detailBlock";
-    auto nodes = std::make_shared<DetailNodes>();
-    auto root = ui::load(layer.get(), kDetailLayout, *nodes);
+    // A layer that only blocks; the detail holds its nodes for as long as it is open.
+    auto dialog = gUI::openDialog({.parent = view().get(),
+                                   .name = "wifeDetail",
+                                   .maskAlpha = 0.01,
+                                   .popIn = false,
+                                   .popOut = false,
+                                   .closeSound = "",
+                                   .owner = owner()});
+    auto nodes = dialog->keep(std::make_shared<DetailNodes>());
+    auto root = ui::load(dialog->panel.get(), kDetailLayout, *nodes);
     root->name = "detail";
+    // The layout is laid out on the whole screen; the panel stands at its centre.
+    root->x = -375;
+    root->y = -667;
     // The detail covers the screen: nothing beneath it takes a touch.
     nodes->imgBg->addEventListener("touch", [](engine::Event&) { return true; });
     nodes->imgBg->addEventListener("tap", [](engine::Event&) { return true; });
@@ -311,13 +318,12 @@ void wifeView::createBeautyDetail(int wifeID, std::function<void()> onClose) {
         gMusic::playEffect("button");
         createSkillPopup(wifeID, guardedRefresh);
     });
-    std::weak_ptr<ui::Group> weakLayer = layer;
-    // The close button holds the nodes: they live as long as the detail's tree.
-    nodes->btnClose->_onRelease = owned([weakLayer, voice, onClose, nodes](const engine::Event&) {
+    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
+    nodes->btnClose->_onRelease = owned([weakDialog, voice, onClose](const engine::Event&) {
         gMusic::stopChannel(*voice);
         gMusic::playEffect("button");
         if (onClose) onClose();
-        if (auto l = weakLayer.lock()) l->removeSelf();
+        if (auto d = weakDialog.lock()) d->closeNow();
     });
 }
 
@@ -466,7 +472,7 @@ void wifeView::createSkillPopup(int wifeID, std::function<void()> afterLevel) {
 
     auto build = std::make_shared<std::function<void()>>();
     std::weak_ptr<std::function<void()>> weakBuild = build;
-    *build = dialog->bind([this, wifeID, weakExp, weakHolder, weakBuild, afterLevel, height, weakDialog] {
+    *build = dialog->bind(owned([this, wifeID, weakExp, weakHolder, weakBuild, afterLevel, height, weakDialog] {
         auto w = userModel::data.wives.find(wifeID);
         auto holderNow = weakHolder.lock();
         if (w == userModel::data.wives.end() || !holderNow) return;
@@ -545,7 +551,7 @@ void wifeView::createSkillPopup(int wifeID, std::function<void()> afterLevel) {
             sep->setFillColor(0.55, 0.33, 0.14);
             y = lineY + 20;
         }
-    });
+    }));
     dialog->keep(build);
     (*build)();
 }

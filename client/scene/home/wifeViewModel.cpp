@@ -55,7 +55,9 @@ std::vector<json> childRows(const json& list) {
     std::vector<json> rows;
     if (!list.is_array()) return rows;
     for (const auto& row : list)
-        if (const auto id = num(row, 1); row.is_array() && id && *id > 0 && *id <= INT32_MAX) rows.push_back(row);
+        // A row too short to tell the child's sex and talent is no child row.
+        if (const auto id = num(row, 1); row.is_array() && row.size() >= 6 && id && *id > 0 && *id <= INT32_MAX)
+            rows.push_back(row);
     return rows;
 }
 
