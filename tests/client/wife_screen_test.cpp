@@ -248,7 +248,18 @@ TEST_F(WivesScreen, a_miracle_shows_its_banner_and_splits_the_exp_into_equal_ris
     app.advance(300);
     app.tap("gOk");
     app.advance(100);
-    EXPECT_TRUE(app.find("miracleBanner"));
+    // The banner lies over the show.
+    auto banner = app.find("miracleBanner");
+    auto show = app.find("wifeShow");
+    ASSERT_TRUE(banner && show);
+    ASSERT_EQ(banner->parent(), show->parent());
+    const auto* parent = banner->parent();
+    int bannerAt = 0, showAt = 0;
+    for (int i = 1; i <= parent->numChildren(); ++i) {
+        if (parent->child(i) == banner) bannerAt = i;
+        if (parent->child(i) == show) showAt = i;
+    }
+    EXPECT_GT(bannerAt, showAt);
     // Pop-in ends about 1170 ms in; a share every 200 ms after it.
     app.advance(1200);
     std::vector<std::string> shares;
@@ -422,6 +433,37 @@ TEST_F(WivesScreen, the_screens_music_stops_for_the_detail_and_her_voice_stops_w
     app.tap("detail/btnClose");
     app.advance(100);
     EXPECT_TRUE(plays("wife1")[0].second);
+}
+
+TEST_F(WivesScreen, with_the_strip_switch_on_her_second_figure_cross_fades_over_the_first) {
+    for (int strip : {1, 0}) {
+        userModel::data.isOpenStrip = strip;
+        open();
+        openDetail();
+        app.tap("detail/gButton/gButton1/btn");
+        app.advance(300);
+        app.tap("gOk");
+        app.advance(50);
+        ASSERT_TRUE(app.find("wifeShow/show/gFigure/imgRole")) << strip;
+        auto second = app.find("wifeShow/show/gFigure/imgRoleStrip");
+        EXPECT_EQ(static_cast<bool>(second), strip == 1);
+        if (second) {
+            app.advance(900);
+            EXPECT_LT(second->alpha, 0.05);
+            app.advance(1600);
+            EXPECT_GT(second->alpha, 0.95);
+            EXPECT_LT(app.find("wifeShow/show/gFigure/imgRole")->alpha, 0.05);
+        }
+    }
+}
+
+TEST_F(WivesScreen, the_rules_button_opens_the_wives_rules) {
+    open();
+    ASSERT_TRUE(app.tap("gRule/btnRule"));
+    app.advance(400);
+    for (const char* line : {"亲 密 度： ", "魅　　力：", "宠　　幸：", "随机传唤：", "红颜技能："})
+        EXPECT_TRUE(app.shows(line)) << line;
+    EXPECT_TRUE(app.shows("升级技能获得门客增益加成"));
 }
 
 TEST_F(WivesScreen, back_goes_to_the_home_hub) {

@@ -181,6 +181,12 @@ TEST_F(WivesSummons, a_random_summons_lifts_her_row_then_shows_her_and_the_birth
     EXPECT_TRUE(app.find("wifeList/row2"));
     EXPECT_EQ(energy(), "4/6");
     EXPECT_EQ(engine::composer::getSceneName("current"), "scene.home.wifeView");
+    // The summons' banner is still running; a tap on a wife row takes it away with the detail.
+    ASSERT_TRUE(app.find("miracleBanner"));
+    ASSERT_TRUE(app.tap("wifeList/row1"));
+    app.advance(100);
+    EXPECT_FALSE(app.find("miracleBanner"));
+    EXPECT_TRUE(app.find("detail/gBase"));
 }
 
 TEST_F(WivesSummons, a_tap_on_the_dark_layer_cuts_the_lift_short_from_200_ms) {

@@ -344,7 +344,6 @@ void wifeView::intimacy(int wifeID, std::function<void()> onReply, std::function
              const int imageID = static_cast<int>(fix::random(1, 5));
              m()->reqSexualBeauty(wifeID, imageID, owned([this, onReply, afterShow](const wifeViewModel::Gain& gain) {
                  if (onReply) onReply();
-                 if (m()->data.miracle > 0) showMiracle();
                  createWifeShow({.wifeID = gain.wifeID,
                                  .exp = gain.exp,
                                  .favor = gain.favor,
@@ -352,6 +351,8 @@ void wifeView::intimacy(int wifeID, std::function<void()> onReply, std::function
                                  .childID = gain.childID,
                                  .sex = gain.sex,
                                  .onComplete = afterShow});
+                 // Over the show.
+                 if (m()->data.miracle > 0) showMiracle();
              }));
          })});
 }

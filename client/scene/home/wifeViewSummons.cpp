@@ -169,7 +169,6 @@ void wifeView::playLift(const wifeViewModel::Gain& gain) {
         if (auto l = weakLayers.lock())
             if (auto lifted = l->findPath("liftedRow")) lifted->removeSelf();
         const int64_t miracle = m()->data.miracle;
-        if (miracle > 0) showMiracle();
         createWifeShow({.wifeID = gain.wifeID,
                         .exp = gain.exp,
                         .miracle = miracle,
@@ -180,6 +179,7 @@ void wifeView::playLift(const wifeViewModel::Gain& gain) {
                             if (auto l = weakLayers.lock()) l->removeSelf();
                             createWife();
                         })});
+        if (miracle > 0) showMiracle();  // over the show
     });
     if (row) {
         // The row leaves the list for the middle of the screen and breathes there.
