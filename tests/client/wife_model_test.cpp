@@ -346,6 +346,20 @@ TEST_F(WivesModel, replies_of_the_wrong_shape_change_nothing_they_cannot_read_an
     EXPECT_FALSE(userModel::data.childs.count(303));
     EXPECT_GE(userModel::data.gold, 0);
     for (const auto& row : model->data.expInfo) EXPECT_TRUE(userModel::data.wives.count(row.wifeID));
+
+    // Gains at the ends of the range are held there; far-off energy times are refused.
+    wife(1).exp = -5;
+    app.server().reply("060101", {{"stat", 1}, {"info", {50, 10, INT64_MAX, 0}}, {"child", json::array()}});
+    std::optional<wifeViewModel::Gain> got;
+    model->reqSexualBeauty(1, 1, [&](const wifeViewModel::Gain& g) { got = g; });
+    app.advance(100);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->exp, INT64_MAX);
+    const json far = {{"energy", {3, INT64_MAX}}};
+    const auto before = model->data.randomSubpoena.energy;
+    model->mappingEnter(&far);
+    EXPECT_EQ(model->data.randomSubpoena.energy, before);
+    EXPECT_EQ(wifeViewModel::expGain({.wifeID = 1, .exp = INT64_MIN}), INT64_MIN);
 }
 
 }  // namespace

@@ -39,12 +39,23 @@ wifeModel::Wife* wifeOf(int64_t wifeID) {
     return it != userModel::data.wives.end() ? &it->second : nullptr;
 }
 
-// [count, time of the last gain]; absent unless both are numbers.
+// Game times run from 2016; anything outside a few centuries is no time of ours.
+constexpr int64_t kLatestTime = int64_t{1} << 36;
+constexpr int64_t kCountLimit = 1000000000;
+
+// [count, time of the last gain]; absent unless both are numbers in range.
 std::optional<wifeViewModel::Energy> energyPair(const json* pair) {
     auto count = num(pair, 1);
     auto last = num(pair, 2);
-    if (!count || !last) return std::nullopt;
-    return wifeViewModel::Energy{*count, *last};
+    if (!count || !last || *last < 0 || *last > kLatestTime) return std::nullopt;
+    return wifeViewModel::Energy{std::clamp(*count, -kCountLimit, kCountLimit), *last};
+}
+
+// a - b, held at the ends of the range instead of overflowing.
+int64_t minus(int64_t a, int64_t b) {
+    int64_t out = 0;
+    if (!__builtin_sub_overflow(a, b, &out)) return out;
+    return b < 0 ? INT64_MAX : INT64_MIN;
 }
 
 json request(const char* cmd) {
@@ -145,12 +156,12 @@ void wifeViewModel::reqSexualBeauty(int wifeID, int imageID, std::function<void(
                         const json& info = member(*reply, "info");
                         Gain gain{.wifeID = wifeID};
                         if (auto favor = num(info, 1)) {
-                            gain.favor = *favor - wife->favor;
+                            gain.favor = minus(*favor, wife->favor);
                             wife->setFavor(*favor);
                         }
                         if (auto gold = num(info, 2)) userModel::data.gold = *gold;
                         if (auto exp = num(info, 3)) {
-                            gain.exp = *exp - wife->exp;
+                            gain.exp = minus(*exp, wife->exp);
                             wife->exp = *exp;
                         }
                         const auto rows = childRows(member(*reply, "child"));
@@ -181,7 +192,7 @@ void wifeViewModel::reqGrantRewardBeauty(int wifeID, int propID,
                         const json& info = member(*reply, "info");
                         int64_t favorGain = 0, charmGain = 0;
                         if (auto favor = num(info, 1)) {
-                            favorGain = *favor - wife->favor;
+                            favorGain = minus(*favor, wife->favor);
                             wife->setFavor(*favor);
                         }
                         if (auto count = num(info, 2)) {
@@ -189,7 +200,7 @@ void wifeViewModel::reqGrantRewardBeauty(int wifeID, int propID,
                             if (it != userModel::data.props.end()) it->second.number = std::max<int64_t>(*count, 0);
                         }
                         if (auto charm = num(info, 3)) {
-                            charmGain = *charm - wife->charm;
+                            charmGain = minus(*charm, wife->charm);
                             wife->charm = *charm;
                         }
                         userModel::initWifeAdd();
@@ -220,7 +231,7 @@ void wifeViewModel::reqRandomSubpoena(int imageID, std::function<void(const Gain
                         if (auto* wife = wifeOf(num(energy, 2).value_or(0))) {
                             gain.wifeID = wife->wifeID;
                             if (auto exp = num(energy, 3)) {
-                                gain.exp = *exp - wife->exp;
+                                gain.exp = minus(*exp, wife->exp);
                                 wife->exp = *exp;
                             }
                             rows = childRows(member(*reply, "child"));
@@ -269,7 +280,7 @@ void wifeViewModel::reqUpSkill(const UpSkill& args, std::function<void()> callba
                         auto* w = wifeOf(wifeID);
                         auto* s = w ? modelTables::itemAt(w->skill, index) : nullptr;
                         if (!s) return;
-                        w->exp -= needExp;
+                        w->exp = minus(w->exp, needExp);
                         ++s->lv;
                         userModel::initWifeAdd();
                         finish();
@@ -350,6 +361,11 @@ const std::vector<std::string>& wifeViewModel::getAddArrt() {
 void wifeViewModel::addWifeExp() {
     for (const auto& row : data.expInfo)
         if (auto* wife = wifeOf(row.wifeID)) wife->exp = row.exp;
+}
+
+int64_t wifeViewModel::expGain(const ExpRow& row) {
+    const auto* wife = wifeOf(row.wifeID);
+    return minus(row.exp, wife ? wife->exp : 0);
 }
 
 int64_t wifeViewModel::miracleMultiple() {

@@ -79,6 +79,8 @@ class wifeViewModel : public SceneModel {
     static std::string getWifeText(int wifeID);
     static const std::vector<std::string>& getAddArrt();
     void addWifeExp();
+    // A one-key row's gain: its exp minus the exp in her record, held within the range.
+    static int64_t expGain(const ExpRow& row);
 
     // Exp a skill of this type needs to reach the level; absent when the table has no entry.
     static std::optional<int64_t> skillNeedExp(int skillType, int level);

@@ -277,11 +277,9 @@ void wifeView::createOnekeyResult() {
             body->name = "imgRole";
         }
         frameRect(cell.get(), "imgFrame", 0, -50, 204, 204, {0.85, 0.65, 0.3}, 4);
-        const auto w = userModel::data.wives.find(r.wifeID);
-        const int64_t before = w != userModel::data.wives.end() ? w->second.exp : 0;
         auto label = fix::newText({.parent = cell.get(), .text = "红颜经验", .x = -10, .y = 90, .fontSize = 24});
         label->anchorX = 1;
-        auto gain = fix::newText({.parent = cell.get(), .text = " +" + numlib::toText(r.exp - before), .x = -10, .y = 90,
+        auto gain = fix::newText({.parent = cell.get(), .text = " +" + numlib::toText(wifeViewModel::expGain(r)), .x = -10, .y = 90,
                                   .fontSize = 24});
         gain->anchorX = 0;
         gain->name = "txtGain";
