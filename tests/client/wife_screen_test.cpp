@@ -3,14 +3,19 @@
 // and the tutorial steps it completes and shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
+#include "data/runtimeData.h"
 #include "data/serverData.h"
 #include "engine/audio/Audio.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/gMusic.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gGuide.h"
+#include "gamelib/gHint.h"
 #include "gamelib/gUI_boxes.h"
 #include "model/userModel.h"
 #include "scene/home/wifeViewModel.h"
@@ -390,6 +395,53 @@ TEST_F(WivesScreen, opening_completes_tutorial_step_13_and_shows_step_14) {
     EXPECT_EQ(app.server().received("010103")[0]["guideID"], 14);
     EXPECT_EQ(gGuide::guideID(), -1);
     gGuide::resetForTests();
+}
+
+TEST_F(WivesScreen, from_the_hub_step_13_points_at_the_beauty_and_her_welcome_is_saved_on_the_wives_screen) {
+    std::vector<int> ids;
+    for (const auto& step : gGuide::data()) ids.push_back(step.id);
+    const auto at13 = std::find(ids.begin(), ids.end(), 13);
+    ASSERT_NE(at13, ids.end());
+    ASSERT_NE(at13, ids.begin());
+    wifetest::loginWithWives(app, {{"officeLV", 2}, {"tLockScene", {2, 3}}, {"lastGuideID", *(at13 - 1)}});
+    gGuide::setHadDoneGuideID(*(at13 - 1));
+    ASSERT_EQ(gGuide::guideID(), 13);
+    // The hub's other greetings were seen before.
+    runtimeData::data.hadHomeNotice = true;
+    userModel::data.tLockScene = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    gHint::init();
+    userModel::data.unLockServantList.clear();
+    gFunc::gotoScene("home.homeView");
+    for (int i = 0; i < 60 && engine::composer::getSceneName("current") != "scene.home.homeView"; ++i) app.advance(50);
+    app.advance(500);
+    ASSERT_TRUE(app.find("guideLayer"));
+    // The beauty stands in the hole the step leaves open.
+    const auto& area = *std::find_if(gGuide::data().begin(), gGuide::data().end(), [](const auto& s) {
+                            return s.id == 13;
+                        })->actions.at(0).canTouchArea;
+    auto beauty = app.find("figure4/btnRole");
+    ASSERT_TRUE(beauty);
+    const auto b = beauty->contentBounds();
+    const double cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
+    EXPECT_LT(std::abs(cx - area[0]), area[2] / 2) << cx;
+    EXPECT_LT(std::abs(cy - area[1]), area[3] / 2) << cy;
+    // Its line stands centred under the hole, on the screen.
+    const auto line = drawn::landing(app.find("guideLayer/txtGuideLine"));
+    EXPECT_NEAR((line.xMin + line.xMax) / 2, 375, 4);
+    EXPECT_GT(line.yMin, area[1] + area[3] / 2);
+    EXPECT_TRUE(drawn::liesInside(app.find("guideLayer/txtGuideLine"), {0, 0, 750, 1334}));
+    EXPECT_TRUE(drawn::screenshot("wives_step13").size());
+    ASSERT_TRUE(app.tap("figure4/btnRole"));
+    for (int i = 0; i < 60 && engine::composer::getSceneName("current") != "scene.home.wifeView"; ++i) app.advance(50);
+    ASSERT_EQ(engine::composer::getSceneName("current"), "scene.home.wifeView");
+    EXPECT_EQ(gGuide::guideID(), 14);
+    app.advance(400);
+    EXPECT_FALSE(app.text("guideLayer/txtGuide").empty());
+    EXPECT_TRUE(drawn::screenshot("wives_step14").size());
+    app.tap("guideLayer/guideMask");
+    app.advance(100);
+    ASSERT_EQ(app.server().received("010103").size(), 1u);
+    EXPECT_EQ(app.server().received("010103")[0]["guideID"], 14);
 }
 
 TEST_F(WivesScreen, the_registered_steps_13_and_14_point_at_the_beauty_and_end_with_a_saved_welcome) {

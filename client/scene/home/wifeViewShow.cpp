@@ -246,7 +246,7 @@ REGISTER_GUIDE_STEPS({
     {.id = 13,
      .officeLV = 2,
      .actions = {{.guidFunc = "doAction",
-                  .plain = {"红颜知己：宠幸红颜可提升亲密度，还有机会诞下子嗣"},
+                  .plain = {"宠幸红颜可提升亲密度，还有机会诞下子嗣"},
                   .canTouchArea = std::array<double, 4>{435, 789, 190, 350}}}},
     {.id = 14,
      .sp = 14,
