@@ -7,6 +7,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
+#include "gamelib/fix.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI_controls.h"
@@ -14,6 +15,7 @@
 #include "model/userModel.h"
 #include "ui/module/button.h"
 #include "tools/common.h"
+#include "tools/timelib.h"
 #include "util/numlib.h"
 
 namespace gUI {
@@ -142,6 +144,38 @@ void homeBottom(engine::Group*, const std::shared_ptr<engine::Group>& bottom) {
             });
         }
     }
+}
+
+Clouds driftClouds(engine::Group* parent, const CloudsOptions& options) {
+    auto group = engine::display::newGroup(parent);
+    group->name = "clouds";
+    struct Cloud {
+        std::shared_ptr<engine::Image> img;
+        double speed;
+    };
+    auto state = std::make_shared<std::vector<Cloud>>();
+    for (const auto& [path, at] : options.clouds) {
+        auto img = engine::display::newImage(group.get(), path);
+        if (!img) continue;
+        img->name = "imgCloud";
+        img->alpha = 0.9;
+        if (options.topLeft) img->anchorX = img->anchorY = 0;
+        img->x = at.x;
+        img->y = at.y;
+        state->push_back({img, static_cast<double>(fix::random(100, 600)) / 1000.0});
+    }
+    const double wrap = options.wrapBeyond;
+    auto restart = options.restartX;
+    const auto listener = timelib::onFrame(group, [state, wrap, restart](const engine::frame::FrameEvent&) {
+        for (auto& c : *state) {
+            c.img->x += c.speed;
+            if (c.img->x > wrap) {
+                c.img->x = restart ? restart(c.img->width()) : 0;
+                c.speed = fix::random() + 0.2;
+            }
+        }
+    });
+    return {group, listener};
 }
 
 void homeORmap() { gFunc::gotoScene(userModel::sceneData.inHome ? "home.homeView" : "map.mapView"); }

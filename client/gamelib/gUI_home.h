@@ -6,10 +6,13 @@
 #include <set>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/display/DisplayObject.h"
+#include "engine/time/Frame.h"
 #include "ui/module/group.h"
 
 namespace userModel {
@@ -31,6 +34,24 @@ void homeBottom(engine::Group* view, const std::shared_ptr<engine::Group>& botto
 
 // Back to the home hub when the player last stood there, else to the city map.
 void homeORmap();
+
+// ---- Clouds over the two main screens ----
+
+struct CloudsOptions {
+    // Each cloud's image and where it starts.
+    std::vector<std::pair<std::string, engine::Point>> clouds{};
+    bool topLeft = false;   // placed by the top-left corner rather than the centre
+    double wrapBeyond = 0;  // a cloud whose x passes this starts again
+    std::function<double(double width)> restartX{};  // where it starts again, given its width
+};
+struct Clouds {
+    std::shared_ptr<engine::Group> group;
+    engine::frame::FrameListenerId listener = 0;
+};
+// Clouds (named imgCloud, opacity 0.9) in a group "clouds" of parent, each drifting right by its
+// own speed every frame: 0.1 to 0.6 points at first, 0.2 to 1.2 after every restart. The frame
+// handler goes with the group.
+Clouds driftClouds(engine::Group* parent, const CloudsOptions& options);
 
 // ---- Activity column ----
 

@@ -98,6 +98,30 @@ TEST_F(DrawnFrame, rows_scrolled_out_of_a_list_are_not_shown_and_not_checked) {
     EXPECT_TRUE(names(drawn::faults(), "txtWide", "cut by its clipping parent"));
 }
 
+TEST_F(DrawnFrame, a_full_screen_sideways_list_cuts_its_buttons_at_the_screen_edge) {
+    // A map wider than the screen: its buttons stand where the list has scrolled them.
+    auto map = ui::newCusScrollView({.width = 750, .height = 1334, .verticalScrollDisabled = true});
+    map->x = 375;
+    map->y = 667;
+    struct Case {
+        const char* name;
+        double x, y;  // on the content, which starts at the screen's left edge
+    };
+    const Case cases[] = {
+        {"btnMostlyIn", 720, 300}, {"btnMostlyOut", 790, 500}, {"btnBeyond", 1200, 700}, {"btnIn", 375, 900}};
+    for (const auto& c : cases) {
+        auto b = button(c.name, c.x, c.y);
+        map->insert(b);
+    }
+    map->insert(engine::display::newRect(nullptr, 900, 667, 1800, 10));  // the content's width
+    const auto faults = drawn::faults();
+    EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front().node + ": " + faults.front().what);
+    // Across the list's axis it still holds it.
+    auto low = button("btnLow", 375, 1320);
+    map->insert(low);
+    EXPECT_TRUE(names(drawn::faults(), "btnLow", "cut by its clipping parent"));
+}
+
 TEST_F(DrawnFrame, a_text_that_melts_into_what_lies_beneath_is_named_with_its_contrast) {
     auto pale = engine::display::newRect(375, 400, 600, 120);
     pale->setFillColor(0.95, 0.9, 0.8);

@@ -30,13 +30,21 @@ REGISTER_GUIDE_STEPS(
 class Guide : public ::testing::Test {
   protected:
     harness::ClientHarness app;
+    // The first seven steps and the test's own, without the steps later screens register.
+    static void onlyFirstAndTestSteps() {
+        std::vector<gGuide::Step> steps;
+        for (const auto& step : gGuide::data())
+            if (step.id <= 7 || step.id >= 101) steps.push_back(step);
+        gGuide::replaceForTests(steps);
+    }
 };
 
 TEST_F(Guide, resumes_by_the_last_saved_step) {
     struct Case {
         int64_t last;
         int want;
-    } cases[] = {{0, 1}, {2, 1}, {4, 5}, {1, 1}, {6, 5}, {7, gGuide::data().at(7).id}, {101, 101}, {102, -1}, {99, -1}};
+    } cases[] = {{0, 1}, {2, 1}, {4, 5}, {1, 1}, {6, 5}, {7, 101}, {101, 101}, {102, -1}, {99, -1}};
+    onlyFirstAndTestSteps();
     for (const auto& c : cases) {
         gGuide::setHadDoneGuideID(c.last);
         EXPECT_EQ(gGuide::guideID(), c.want) << "last saved " << c.last;
@@ -153,12 +161,12 @@ TEST_F(Guide, a_step_that_ends_with_a_dialogue_completes_by_itself) {
 TEST_F(Guide, a_later_modules_steps_join_the_table_and_run_after_the_saved_step_7) {
     std::vector<int> ids;
     for (const auto& step : gGuide::data()) ids.push_back(step.id);
-    // Other screens' steps stand between, in id order.
     ASSERT_GE(ids.size(), 9u);
     EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + 7), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(std::vector<int>(ids.end() - 2, ids.end()), (std::vector<int>{101, 102}));
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
-    app.loginAs({{"lastGuideID", ids[ids.size() - 3]}});
+    onlyFirstAndTestSteps();
+    app.loginAs({{"lastGuideID", 7}});
     ASSERT_EQ(gGuide::guideID(), 101);
     gGuide::checkTrigger({101});
     app.advance(250);

@@ -232,7 +232,8 @@ TEST_F(HomeHub, figures_show_by_the_household_and_open_their_screens) {
         hub.open();
         ASSERT_TRUE(app.tap(c.node)) << c.node;
         app.advance(100);
-        if (c.scene == std::string("home.childView") || c.scene == std::string("home.wifeView")) {
+        if (c.scene == std::string("home.childView") || c.scene == std::string("home.marriageView") ||
+            c.scene == std::string("home.wifeView")) {
             // A built screen: the figure opens it.
             app.advance(300);
             EXPECT_EQ(hub.current(), std::string("scene.") + c.scene);
@@ -307,16 +308,19 @@ TEST_F(HomeHub, clouds_drift_the_particle_is_renewed_and_both_stop_once_the_hub_
     EXPECT_EQ(app.find("particles/emitter"), nullptr);
 }
 
-TEST_F(HomeHub, the_close_button_leads_to_the_city_map_while_it_is_not_built_it_logs_and_stays) {
+TEST_F(HomeHub, the_close_button_leads_to_the_city_map_and_the_way_back_follows_inHome) {
     hub.enter();
     ASSERT_TRUE(app.tap("home/btnClose"));
-    app.advance(100);
-    EXPECT_NE(hub.output().find("scene.map.mapView"), std::string::npos);
-    EXPECT_EQ(hub.current(), "scene.home.homeView");
-    // The way back to the main screen follows inHome.
-    userModel::sceneData.inHome = false;
+    hub.until([&] { return hub.current() == "scene.map.mapView"; });
+    EXPECT_EQ(hub.current(), "scene.map.mapView");
+    EXPECT_FALSE(userModel::sceneData.inHome);
+    // The way back to the main screen follows inHome: from the map it is the map.
     gUI::homeORmap();
     app.advance(100);
+    EXPECT_EQ(hub.current(), "scene.map.mapView");
+    userModel::sceneData.inHome = true;
+    gUI::homeORmap();
+    hub.until([&] { return hub.current() == "scene.home.homeView"; });
     EXPECT_EQ(hub.current(), "scene.home.homeView");
 }
 

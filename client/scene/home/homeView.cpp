@@ -283,40 +283,12 @@ void homeView::buildFigures(const std::shared_ptr<engine::Group>& layer) {
 }
 
 void homeView::buildClouds(const std::shared_ptr<engine::Group>& layer) {
-    auto clouds = engine::display::newGroup(layer.get());
-    clouds->name = "clouds";
-    struct Cloud {
-        std::shared_ptr<engine::Image> img;
-        double speed;
-    };
-    auto state = std::make_shared<std::vector<Cloud>>();
-    const struct {
-        const char* path;
-        double y;
-        int64_t lo, hi;
-    } defs[] = {{"assets/image/city/bg/yun1.png", -750, -400, -200}, {"assets/image/city/bg/yun2.png", -650, -300, 0}};
-    for (const auto& d : defs) {
-        auto img = engine::display::newImage(clouds.get(), d.path);
-        if (!img) continue;
-        img->name = "imgCloud";
-        img->alpha = 0.9;
-        img->anchorX = img->anchorY = 0;
-        img->x = static_cast<double>(fix::random(d.lo, d.hi));
-        img->y = d.y;
-        state->push_back({img, static_cast<double>(fix::random(100, 600)) / 1000.0});
-    }
-    std::weak_ptr<engine::Group> weakView = view();
-    timelib::onFrame(clouds, [state, weakView](const engine::frame::FrameEvent&) {
-        auto v = weakView.lock();
-        if (!v || v->isDead()) return;
-        for (auto& c : *state) {
-            c.img->x += c.speed;
-            if (c.img->x > kCourtyardWidth / 2 - 200) {
-                c.img->x = -(c.img->width() / 2) - 668 - 300;
-                c.speed = fix::random() + 0.2;
-            }
-        }
-    });
+    gUI::driftClouds(layer.get(),
+                     {.clouds = {{"assets/image/city/bg/yun1.png", {static_cast<double>(fix::random(-400, -200)), -750}},
+                                 {"assets/image/city/bg/yun2.png", {static_cast<double>(fix::random(-300, 0)), -650}}},
+                      .topLeft = true,
+                      .wrapBeyond = kCourtyardWidth / 2 - 200,
+                      .restartX = [](double w) { return -(w / 2) - 668 - 300; }});
 }
 
 REGISTER_SCREEN("home.homeView", homeView, homeViewModel, .layout = "assets/json/homeView.json", .enter = "030100");

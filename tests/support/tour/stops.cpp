@@ -3,6 +3,7 @@
 // fixtures (devserver/fixtures/<cmd>.json).
 #include <fstream>
 
+#include "data/fixationConfig.h"
 #include "data/runtimeData.h"
 #include "data/serverData.h"
 #include "gamelib/gGuide.h"
@@ -13,6 +14,7 @@
 #include "support/harness/ServerTables.h"
 #include "support/harness/ClientHarness.h"
 #include "support/tour/Tour.h"
+#include "client/marriage_support.h"
 
 namespace tour {
 
@@ -108,6 +110,28 @@ void withWives(harness::ClientHarness& app) {
     userModel::data.gold = 5000;
 }
 
+// A player some way along the campaign (chapter 12: five prisoners caught, the invasion's
+// windows closed), with every unlock hint seen, the tables the login brought and an unread mail.
+void onTheMap(harness::ClientHarness& app) {
+    app.loginAs({{"nickName", "林大人"}, {"officeLV", 6}, {"vipLV", 3}, {"money", 123456}, {"food", 234567},
+                 {"soldier", 34567}, {"map", {"0120101", 12, 1, 0}}, {"tLockScene", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}});
+    harness::loadServerTables();
+    serverData::data["map"] = serverData::mapConfig(fixationConfig::data()["9006"]);
+    userModel::initUserData();
+    userModel::data.isOpenAlliance = 1;
+    userModel::data.isOpenCDKey = 1;
+    userModel::data.readState = 1;
+    runtimeData::data.isTestAccount = 1;
+    userModel::data.kefu = {"客服QQ：800012345", "客服电话：400-100-2000", "工作时间：每日 9:00 - 21:00"};
+}
+
+// The children's player with grown children at every marriage status, whom the local server's
+// "150100" fills and whose "150200" announces one wedding.
+void withAdults(harness::ClientHarness& app) {
+    withChildren(app);
+    marriagetest::addAdults();
+}
+
 // A role at the office that opens city visits, reached from the city map, guide pages seen.
 void onTheStreet(harness::ClientHarness& app) {
     withServants(app);
@@ -145,6 +169,23 @@ const std::vector<Stop>& stops() {
          .settleMs = 1000,
          .act = [](harness::ClientHarness& app) { app.tap("wifeList/row1"); },
          .picture = "home.wifeView.detail"},
+        {.screen = "map.mapView", .prepare = onTheMap, .settleMs = 1000},
+        {.screen = "map.mapView",
+         .prepare = onTheMap,
+         .settleMs = 1000,
+         .act = [](harness::ClientHarness& app) { app.tap("gLittleBtns/gSetting/imgBtn"); },
+         .picture = "map.mapView.setting"},
+        {.screen = "map.prisonerView", .prepare = onTheMap, .settleMs = 2500},
+        {.screen = "home.marriageView", .prepare = withAdults, .settleMs = 2500, .picture = "home.marriageView.wedding"},
+        {.screen = "home.marriageView",
+         .prepare = withAdults,
+         .settleMs = 2000,
+         .act =
+             [](harness::ClientHarness& app) {
+                 app.tap("wedding1/btnCloseWedding");
+                 app.advance(100);
+                 app.tap("tabUnmarried/btn");
+             }},
         {.screen = "map.findView", .prepare = onTheStreet, .settleMs = 1200},
         {.screen = "map.findView",
          .prepare = onTheStreet,

@@ -1,0 +1,68 @@
+#pragma once
+// The marriage shrine: the adult children on two tabs (unmarried, married) with the selected
+// child's panel, the incoming-proposals button, the announcements and the wedding show; the
+// proposing and withdrawing dialogs; the candidate list, the incoming proposals, the child
+// picker and the consent cost choice. Every shrine dialog lies in the screen layer, so a
+// rebuild of the main view closes them all.
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "gamelib/Screen.h"
+#include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_dialog.h"
+#include "scene/home/marriageViewModel.h"
+#include "ui/module/button.h"
+#include "ui/module/cusScrollView.h"
+#include "ui/nodes.h"
+
+namespace scene::home {
+
+struct marriageNodes : ui::Nodes {
+    ui::Node<ui::Button> btnClose{this, "btnClose"};
+    ui::Node<engine::Group> gRule{this, "gRule"};
+    ui::Node<engine::Group> gLayer{this, "gLayer"};
+    ui::Node<engine::Text> txtTitle{this, "txtTitle"};
+};
+
+class marriageView : public LayoutScreen<marriageNodes> {
+  public:
+    void create(const engine::composer::Params& params) override;
+    void createMainView(int tab = 1);
+    // number: the announcement's position in tInformMarryChild, none for other callers.
+    void showWedding(int childID, std::optional<int> number, std::function<void()> completion);
+
+    void showMarryChooser(int childID, std::function<void()> completion);
+    void showProposeDialog(int childID, std::function<void()> onSent);
+    void stopMarry(int childID);
+    void showCandidates(int childID);
+    void showIncomingProposals(std::function<void()> onClose);
+    void showChildPicker(int sex, int identityID, int64_t requestID, std::function<void()> completion);
+    void showConsentCost(int childID, int64_t requestID, int index, std::function<void()> completion);
+
+  private:
+    std::shared_ptr<marriageViewModel> m();
+    engine::Group* layer();
+    void announce(std::size_t i);
+    void showTab(int tab);
+    void buildUnmarried();
+    void buildMarried();
+    void buildTop(int childID);
+    void buildMarriedTop(int childID);
+    void drawRow(int position);
+    void makeList();
+    void selectRow(int position);
+    void drawBadge();
+    void afterOwnFlow(int childID);
+    void stopResult(int childID, int64_t result, const userModel::AwardList& back);
+    std::shared_ptr<gUI::Dialog> openBox(const std::string& name, double w, double h, const std::string& title);
+
+    int tab_ = 1;
+    int selected_ = 1;  // the selected row of the tab shown
+    std::vector<int> list_;  // the shown tab's children, as taken at the build
+    std::shared_ptr<engine::Group> main_, tabArea_, top_;
+    std::shared_ptr<ui::CusScrollView> rows_;
+    std::shared_ptr<gUI::Tab> tabs_[2];
+};
+
+}  // namespace scene::home

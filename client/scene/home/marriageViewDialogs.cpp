@@ -1,0 +1,530 @@
+// The shrine's dialogs: the chooser, proposing, withdrawing, the candidates, the incoming
+// proposals, the child picker and the consent cost choice. All lie in the screen layer.
+#include <algorithm>
+#include <string>
+
+#include "engine/display/Image.h"
+#include "engine/display/Rect.h"
+#include "engine/display/Text.h"
+#include "engine/widget/TextField.h"
+#include "gamelib/fix.h"
+#include "gamelib/gColor.h"
+#include "gamelib/gFunc.h"
+#include "gamelib/gMusic.h"
+#include "gamelib/gUI.h"
+#include "gamelib/gUI_boxes.h"
+#include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_popups.h"
+#include "model/userModel.h"
+#include "scene/home/marriageView.h"
+#include "scene/home/marriageViewParts.h"
+#include "tools/common.h"
+#include "tools/layout.h"
+#include "tools/timelib.h"
+#include "ui/module/group.h"
+
+namespace scene::home {
+
+using namespace marriageParts;
+
+namespace {
+
+std::string identityName(std::optional<int64_t> id) {
+    if (!id || *id < 1 || *id > 7) return "";
+    return childModel::getIdentityName(static_cast<int>(*id)).value_or("");
+}
+
+std::string honorPath(int64_t identityID) {
+    return "assets/image/wives/child/honor/" + std::to_string(identityID) + ".png";
+}
+
+// Another player's adult figure: only checked integers reach the path.
+engine::ObjectPtr otherFigure(const OtherChild& o, int sex) {
+    if (!o.identityID || (sex != 1 && sex != 2)) return nullptr;
+    childModel::BodyOptions b;
+    b.isAdult = 1;
+    b.sex = sex;
+    b.identityID = static_cast<int>(*o.identityID);
+    if (o.imageID) b.imageID = static_cast<int>(*o.imageID);
+    b.nickName = o.nickName;
+    return childModel::createChildBody(b);
+}
+
+std::shared_ptr<gUI::CommonButton> button(engine::Group* parent, const std::string& name, const std::string& text,
+                                          double x, double y, double w = 180) {
+    auto b = gUI::createCommonButtonNew({.text = text, .width = w, .height = 62.0, .btnType = 117, .parent = parent});
+    b->name = name;
+    b->x = x;
+    b->y = y;
+    return b;
+}
+
+// "成功向" + the addressee in green + the tail, centred on a line.
+void greenLine(engine::Group* parent, const std::string& lead, const std::string& who, const std::string& tail,
+               double y, double size) {
+    auto a = label(parent, "txtLead", lead, 0, y, size);
+    auto b = label(parent, "txtWho", who, 0, y, size);
+    gColor::setColorHex(b.get(), kGreen);
+    auto c = label(parent, "txtTail", tail, 0, y, size);
+    layout::centerInX(0, {a, b, c});
+}
+
+}  // namespace
+
+std::shared_ptr<gUI::Dialog> marriageView::openBox(const std::string& name, double w, double h,
+                                                   const std::string& title) {
+    // The box's close button plays the sound itself.
+    auto dialog =
+        gUI::openDialog({.parent = layer(), .name = name, .maskAlpha = 0.7, .closeSound = "", .owner = owner()});
+    std::weak_ptr<gUI::Dialog> weak = dialog;
+    auto box = gUI::createRedCommonBoxNew({.width = w, .height = h, .btnClose = [weak] {
+                                               if (auto d = weak.lock()) d->close();
+                                           },
+                                           .titlePath = title});
+    box->name = "box";
+    box->x = box->y = 0;
+    dialog->panel->insert(box);
+    return dialog;
+}
+
+// ---- Proposing and withdrawing ----
+
+void marriageView::showMarryChooser(int childID, std::function<void()> completion) {
+    auto dialog = gUI::openDialog({.parent = layer(), .name = "chooser", .maskAlpha = 0.7, .owner = owner()});
+    auto* p = dialog->panel.get();
+    fix::newImage(p, "assets/image/image9/sz_image/image211.png")->name = "imgBg";
+    auto close = ui::newButton({.default_ = ui::ImageSource("assets/image/button/sz_btn/btn118.png"),
+                                .over = ui::ImageSource("assets/image/button/sz_btn/btn118_over.png"),
+                                .parent = p});
+    close->name = "btnClose";
+    close->x = 255;
+    close->y = -135;
+    dialog->closeOn(close);
+    std::weak_ptr<gUI::Dialog> weak = dialog;
+    button(p, "btnLook", "招亲", 0, -55, 260)->btn->_onRelease = dialog->bind(owned([this, childID](const engine::Event&) {
+        gMusic::playEffect("button");
+        m()->reqLookMarryObject(childID, owned([this, childID](const gNet::Reply&) { showCandidates(childID); }));
+    }));
+    button(p, "btnPropose", "提亲", 0, 65, 260)->btn->_onRelease =
+        dialog->bind(owned([this, childID, weak, completion](const engine::Event&) {
+            gMusic::playEffect("button");
+            showProposeDialog(childID, owned([weak, completion] {
+                if (auto d = weak.lock()) d->closeNow();
+                if (completion) completion();
+            }));
+        }));
+}
+
+void marriageView::showProposeDialog(int childID, std::function<void()> onSent) {
+    const auto* c = marriageViewModel::child(childID);
+    if (!c) return;
+    auto dialog = openBox("propose", 655, 1000, "assets/image/title/title93.png");
+    auto* p = dialog->panel.get();
+    // The own side and the silhouette of the other.
+    if (auto body = framedFigure(p, childModel::createChildBody({}, c), -160, -260, 200, 260)) body->name = "imgBody";
+    fix::newImage(p, honorPath(c->identityID), -250, -350)->name = "imgHonor";
+    label(p, "txtName", c->nickName, -160, -100, 26, false);
+    label(p, "txtAttr", "属性：" + n(c->getTotalAttr()), -160, -65, 22, false);
+    label(p, "txtFather", "父亲：" + userModel::data.nickName, -160, -30, 22, false);
+    fix::newImage(p, std::string("assets/image/wives/childshadow/") + (c->sex == 1 ? "2" : "1") + ".png", 160, -260)
+        ->name = "imgShadow";
+    fix::newImage(p, honorPath(c->identityID), 70, -350)->name = "imgHonorOther";
+
+    // The two modes; one player at opening.
+    struct State {
+        int marryType = 2;
+        std::weak_ptr<engine::widget::TextField> field;
+    };
+    auto state = dialog->keep(std::make_shared<State>());
+    auto modes = ui::newGroup(p);
+    modes->name = "gModes";
+    std::weak_ptr<ui::Group> weakModes = modes;
+    auto drawModes = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> redraw = drawModes;
+    *drawModes = dialog->bind([state, weakModes, redraw] {
+        auto g = weakModes.lock();
+        if (!g) return;
+        common::cleanGroups(g, 0);
+        const struct {
+            const char* name;
+            const char* text;
+            int type;
+            double x;
+        } lines[] = {{"gModeOne", "指定提亲", 2, -250}, {"gModeAll", "全服提亲", 1, 60}};
+        for (const auto& l : lines) {
+            auto line = ui::newGroup(g.get());
+            line->name = l.name;
+            line->x = l.x;
+            line->y = 40;
+            fix::newImage(line.get(), "assets/image/button/btn54.png", 20, 0)->name = "imgBox";
+            if (state->marryType == l.type)
+                fix::newImage(line.get(), "assets/image/button/btn54_over.png", 20, 0)->name = "imgCheck";
+            label(line.get(), "txtMode", l.text, 50, 0, 26);
+            auto tap = pressArea(line.get(), "btnMode", 200, 50);
+            tap->x = 100;
+            const int type = l.type;
+            tap->_onRelease = [state, type, redraw](const engine::Event&) {
+                gMusic::playEffect("button");
+                if (state->marryType == type) return;
+                state->marryType = type;
+                if (auto f = redraw.lock()) (*f)();
+            };
+        }
+        if (state->marryType != 2) return;
+        label(g.get(), "txtNumberLabel", "编号:", -230, 95, 24);
+        // A dark plate under the field, so that its grey placeholder reads.
+        auto plate = engine::display::newRect(g.get(), 10, 95, 250, 48);
+        plate->setFillColor(0.18, 0.1, 0.06);
+        plate->name = "imgField";
+        auto field = engine::widget::newTextField({.parent = g.get(), .x = 10, .y = 95, .width = 240, .height = 44,
+                                                   .placeholder = "输入编号", .fontSize = 20,
+                                                   .textColor = {1, 1, 1, 1}, .hasBackground = false});
+        field->name = "txtNumber";
+        state->field = field;
+    });
+    dialog->keep(drawModes);
+    (*drawModes)();
+
+    label(p, "txtCostTitle", "请选择联姻道具", 0, 170, 26, false);
+    std::weak_ptr<gUI::Dialog> weak = dialog;
+    costRows({.parent = p,
+              .costs = marriageViewModel::getChildMarryCost(childID),
+              .top = 240,
+              .gap = 100,
+              .sound = false,
+              .onChoose = dialog->bind(owned([this, childID, state, weak, onSent](int useType, const userModel::AwardEntry& cost) {
+                  engine::widget::setKeyboardFocus(nullptr);
+                  marriageViewModel::MarryArgs args{.childID = childID, .useType = useType, .marryType = state->marryType, .goalUserID = "",
+                                                    .costFormat = cost};
+                  if (state->marryType == 2) {
+                      auto field = state->field.lock();
+                      args.goalUserID = field ? field->text() : "";
+                  }
+                  const int marryType = state->marryType;
+                  m()->reqMarry(args, owned([this, childID, marryType, weak, onSent](const gNet::Reply&) {
+                                    const auto* child = marriageViewModel::child(childID);
+                                    auto banner = ui::newGroup(view().get());
+                                    banner->name = "gProposed";
+                                    banner->x = 375;
+                                    banner->y = 560;
+                                    fix::newImage(banner.get(), "assets/image/box/box89.png");
+                                    if (marryType == 1)
+                                        greenLine(banner.get(), "成功向", "全服", "进行提亲！", 0, 28);
+                                    else
+                                        greenLine(banner.get(), "成功向", child ? child->requestName : "", "提亲！", 0, 28);
+                                    std::weak_ptr<ui::Group> weakBanner = banner;
+                                    timelib::after(1200, banner, [weakBanner] {
+                                        if (auto b = weakBanner.lock()) b->removeSelf();
+                                    });
+                                    if (auto d = weak.lock()) d->closeNow();
+                                    if (onSent) onSent();
+                                }));
+              }))});
+}
+
+void marriageView::stopMarry(int childID) {
+    gUI::showTextOption({.texts = {"是否终止联姻"}, .okListener = owned([this, childID] {
+                             const auto* c = marriageViewModel::child(childID);
+                             if (!c) return;
+                             m()->reqStopMarry(childID, c->requestID,
+                                               owned([this, childID](int64_t r, const userModel::AwardList& back) {
+                                                   stopResult(childID, r, back);
+                                               }));
+                         })});
+}
+
+void marriageView::stopResult(int childID, int64_t r, const userModel::AwardList& back) {
+    auto refund = owned([this, childID, back] {
+        gUI::showTextOption({.texts = {"终止成功，已返还 " + gFunc::getAwardToStr(back)},
+                             .okListener = owned([this, childID] { afterOwnFlow(childID); }),
+                             .showType = 2});
+    });
+    std::string text = "请求不存在！";
+    std::function<void()> then = owned([this, childID] { afterOwnFlow(childID); });
+    if (r == 1) return refund();
+    if (r == 2) {
+        text = "亲家已同意，无法终止！";
+        then = owned([this, childID] { showWedding(childID, std::nullopt, owned([this] { createMainView(1); })); });
+    } else if (r == 3 || r == 4) {
+        text = r == 3 ? "本次提亲被拒绝！" : "本次提亲已超时！";
+        then = refund;
+    }
+    gUI::showTextOption({.texts = {text}, .okListener = then, .showType = 2});
+}
+
+// ---- Answering proposals ----
+
+void marriageView::showCandidates(int childID) {
+    const auto* c = marriageViewModel::child(childID);
+    if (!c) return;
+    auto dialog = openBox("candidates", 680, 1180, "assets/image/title/title87.png");
+    auto* p = dialog->panel.get();
+    goldLine(p, -290, -500);
+    if (auto body = framedFigure(p, childModel::createChildBody({}, c), -240, -390, 140, 170)) body->name = "imgBody";
+    label(p, "txtName", c->nickName, -140, -450, 26);
+    label(p, "txtFather", "父亲：" + userModel::data.nickName, -140, -415, 22);
+    label(p, "txtIdentity", "身份：" + c->getIdentityName().value_or(""), -140, -380, 22);
+    label(p, "txtAttr", "属性：" + n(c->getTotalAttr()), -140, -345, 22);
+    label(p, "txtHeading", "招亲对象：", -300, -280, 26);
+
+    struct State {
+        bool free = false;
+        engine::timer::TimerId countdown = 0;
+    };
+    auto state = dialog->keep(std::make_shared<State>());
+    auto area = ui::newGroup(p);
+    area->name = "gRows";
+    auto line = label(p, "txtCountdown", "", -300, 480, 24);
+    std::weak_ptr<ui::Group> weakArea = area;
+    std::weak_ptr<engine::Text> weakLine = line;
+    auto rebuild = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> weakRebuild = rebuild;
+    *rebuild = dialog->bind(owned([this, childID, state, weakArea, weakLine] {
+        auto g = weakArea.lock();
+        auto text = weakLine.lock();
+        if (!g || !text) return;
+        common::cleanGroups(g, 0);
+        const auto& side = m()->data.lookMarryChildInfo.sideInfo;
+        if (side.empty()) label(g.get(), "txtEmpty", "暂无招亲对象", 0, 70, 28, false);
+        for (std::size_t i = 0; i < side.size() && i < 3; ++i) {
+            const auto& o = side[i];
+            const int index = static_cast<int>(i + 1);
+            auto row = ui::newGroup(g.get());
+            row->name = "cand" + std::to_string(index);
+            row->y = -160 + 230 * static_cast<double>(i);
+            fix::newImageRect(row.get(), std::string(kArt) + "candRow.png", 620, 220)->name = "imgRow";
+            const int sex = static_cast<int>(o.sex.value_or(0));
+            if (auto body = framedFigure(row.get(), otherFigure(o, sex), -220, 0, 150, 200)) body->name = "imgBody";
+            label(row.get(), "txtName", o.nickName, -120, -66, 26);
+            label(row.get(), "txtFather", "父亲：" + o.father, -120, -24, 22);
+            label(row.get(), "txtIdentity", "身份：" + identityName(o.identityID), -120, 18, 22);
+            label(row.get(), "txtAttr", "属性：" + n(o.total), -120, 60, 22);
+            const int64_t requestID = o.requestID.value_or(0);
+            button(row.get(), "btnMarry", "联姻", 200, 0, 150)->btn->_onRelease =
+                owned([this, childID, requestID, index](const engine::Event&) {
+                    gMusic::playEffect("button");
+                    if (requestID <= 0) return void(gUI::toast("请求不存在！"));
+                    showConsentCost(childID, requestID, index, owned([this] { createMainView(1); }));
+                });
+        }
+        // The free-refresh countdown, restarted from the list's renewal time.
+        timelib::cancel(state->countdown);
+        state->countdown = 0;
+        state->free = false;
+        const int64_t at = m()->freeRefreshAt();
+        const auto show = [at](engine::Text& t) {
+            // A renewal ahead of our clock is the clocks disagreeing: never more than the wait.
+            const int64_t left = std::clamp<int64_t>(marriageViewModel::secondsUntil(at), 0, marriageViewModel::kFreeRefreshAfter);
+            t.setText("刷新倒计时：" + timelib::format(static_cast<double>(left)));
+        };
+        show(*text);
+        if (marriageViewModel::secondsUntil(at) <= 0) {
+            state->free = true;
+            return;
+        }
+        state->countdown = timelib::every(1000, text, [weakLine, state, at, show](const engine::timer::TimerEvent& e) {
+            auto t = weakLine.lock();
+            if (!t) return timelib::cancel(e.id);
+            show(*t);
+            if (marriageViewModel::secondsUntil(at) > 0) return;
+            state->free = true;
+            timelib::cancel(e.id);
+        });
+    }));
+    dialog->keep(rebuild);
+    (*rebuild)();
+    std::weak_ptr<gUI::Dialog> weak = dialog;
+    button(p, "btnRefresh", "立刻刷新", 190, 480)->btn->_onRelease =
+        dialog->bind(owned([this, childID, state, weak, weakRebuild](const engine::Event&) {
+            gMusic::playEffect("button");
+            auto renewed = owned([weak, weakRebuild](const gNet::Reply&) {
+                auto d = weak.lock();
+                if (!d || !d->isOpen()) return;
+                if (auto gold = std::dynamic_pointer_cast<engine::Text>(d->panel->findPath("txtGold")))
+                    gold->setText(n(userModel::data.gold));
+                if (auto f = weakRebuild.lock()) (*f)();
+            });
+            if (state->free) return m()->reqLookMarryObject(childID, renewed);
+            gUI::createItemFrameNew({.format = userModel::AwardEntry{1, 4, 0, userModel::data.gold},
+                                     .num = marriageViewModel::kRefreshCost,
+                                     .text1 = "是否消耗",
+                                     .text2 = "进行刷新",
+                                     .okListener = owned([this, childID, renewed] {
+                                         if (userModel::data.gold < marriageViewModel::kRefreshCost)
+                                             return void(gUI::gotoRecharge());
+                                         m()->reqRefreshMarryObject(childID, renewed);
+                                     })});
+        }));
+}
+
+void marriageView::showIncomingProposals(std::function<void()> onClose) {
+    if (auto old = layer()->findPath("incoming")) old->removeSelf();
+    auto dialog = gUI::openDialog(
+        {.parent = layer(), .name = "incoming", .maskAlpha = 0.7, .closeSound = "", .owner = owner()});
+    std::weak_ptr<gUI::Dialog> weak = dialog;
+    auto box = gUI::createRedCommonBoxNew({.width = 680, .height = 1100, .btnClose = [weak, onClose] {
+                                               if (onClose) onClose();
+                                               if (auto d = weak.lock()) d->close();
+                                           },
+                                           .titlePath = "assets/image/title/title90.png"});
+    box->name = "box";
+    box->x = box->y = 0;
+    auto* p = dialog->panel.get();
+    p->insert(box);
+    goldLine(p, -290, -460);
+    const auto& rows = m()->data.tMarryInfo;
+    auto emptyLine = [](engine::Group* g) { label(g, "txtEmpty", "暂无提亲请求", 0, 0, 28, false); };
+    if (rows.empty()) emptyLine(p);
+    auto list = gUI::createRowView(
+        {.width = 640, .height = 760, .rowHeight = 280, .rowNum = static_cast<int>(rows.size()),
+         .createItemFunc = owned([this, onClose](gUI::RowGroup& row) {
+             const auto& all = m()->data.tMarryInfo;
+             if (row.index < 1 || row.index > static_cast<int>(all.size())) return;
+             const auto o = all[static_cast<std::size_t>(row.index - 1)];
+             row.name = "row" + std::to_string(row.index);
+             fix::newImageRect(&row, std::string(kArt) + "candRow.png", 630, 270)->name = "imgRow";
+             auto* bg = row.findChild("imgRow").get();
+             bg->x = 320;
+             bg->y = 135;
+             // Incoming rows: 2 a girl, any other value a boy.
+             const int sex = o.sex == 2 ? 2 : 1;
+             if (auto body = framedFigure(&row, otherFigure(o, sex), 95, 135, 170, 250)) body->name = "imgBody";
+             if (o.identityID) fix::newImage(&row, honorPath(*o.identityID), 40, 40)->name = "imgHonor";
+             label(&row, "txtName", o.nickName, 190, 40, 26);
+             label(&row, "txtAttr", "属性：" + n(o.total), 190, 85, 22);
+             label(&row, "txtFather", "父亲：" + o.father, 190, 130, 22);
+             auto fee = label(&row, "txtFee", "费用：", 190, 175, 22);
+             auto icon = gUI::createAwardIcon(userModel::AwardEntry{1, 4, 0, 0}, 32);
+             row.insert(icon);
+             icon->x = 190 + fee->width() + 18;
+             icon->y = 175;
+             label(&row, "txtCost", o.identityID ? marriageViewModel::getCostStr(static_cast<int>(*o.identityID)) : "",
+                   190 + fee->width() + 38, 175, 22);
+             const int64_t requestID = o.requestID.value_or(0);
+             auto refuse = button(&row, "btnRefuse", "拒绝", 540, 70, 150);
+             refuse->btn->view = row.view.lock();  // a drag on it scrolls the list
+             refuse->btn->_onRelease =
+                 owned([this, requestID, onClose](const engine::Event&) {
+                     gMusic::playEffect("button");
+                     // 0 would refuse every proposal: a row without its own number refuses none.
+                     if (requestID <= 0) return void(gUI::toast("请求不存在！"));
+                     m()->reqTurnDownMarry(requestID, owned([this, onClose](const gNet::Reply&) {
+                                               auto& count = m()->data.tMarryNum.count;
+                                               count = std::max<int64_t>(0, count - 1);
+                                               showIncomingProposals(onClose);
+                                           }));
+                 });
+             const int identityID = static_cast<int>(o.identityID.value_or(0));
+             auto pick = button(&row, "btnPick", "选择孩子", 540, 190, 150);
+             pick->btn->view = row.view.lock();
+             pick->btn->_onRelease =
+                 owned([this, sex, identityID, requestID](const engine::Event&) {
+                     gMusic::playEffect("button");
+                     if (requestID <= 0) return void(gUI::toast("请求不存在！"));
+                     showChildPicker(sex, identityID, requestID, owned([this] {
+                                         auto& count = m()->data.tMarryNum.count;
+                                         count = std::max<int64_t>(0, count - 1);
+                                         createMainView(1);
+                                     }));
+                 });
+         }),
+         .left = -320,
+         .top = -420});
+    list->name = "incomingList";
+    p->insert(list);
+    auto all = button(p, "btnRefuseAll", "一键拒绝", 0, 440);
+    std::weak_ptr<ui::Group> weakList = list;
+    std::weak_ptr<gUI::CommonButton> weakAll = all;
+    all->btn->_onRelease = dialog->bind(owned([this, weak, weakList, weakAll, emptyLine](const engine::Event&) {
+        gMusic::playEffect("button");
+        if (m()->data.tMarryInfo.empty()) return void(gUI::toast("暂无提亲请求!"));
+        m()->reqTurnDownMarry(0, owned([this, weak, weakList, weakAll, emptyLine](const gNet::Reply&) {
+                                  m()->data.tMarryNum.count = 0;
+                                  auto d = weak.lock();
+                                  if (!d || !d->isOpen()) return;
+                                  if (auto l = weakList.lock()) l->removeSelf();
+                                  if (auto a = weakAll.lock()) a->isVisible = false;
+                                  emptyLine(d->panel.get());
+                              }));
+    }));
+}
+
+void marriageView::showChildPicker(int sex, int identityID, int64_t requestID, std::function<void()> completion) {
+    auto dialog = openBox("picker", 680, 1100, "assets/image/title/title89.png");
+    auto* p = dialog->panel.get();
+    goldLine(p, -290, -460);
+    struct State {
+        int order = 0;
+    };
+    auto state = dialog->keep(std::make_shared<State>());
+    auto sort = button(p, "btnSort", "属性降序", 150, -400);
+    auto scroll = ui::newCusScrollView({.width = 640, .height = 760, .horizontalScrollDisabled = true});
+    scroll->name = "pickList";
+    scroll->y = 80;
+    p->insert(scroll);
+    std::weak_ptr<ui::CusScrollView> weakScroll = scroll;
+    std::weak_ptr<gUI::CommonButton> weakSort = sort;
+    auto fill = std::make_shared<std::function<void()>>();
+    *fill = dialog->bind(owned([this, state, sex, identityID, requestID, completion, weakScroll, weakSort] {
+        auto list = weakScroll.lock();
+        if (!list) return;
+        if (auto s = weakSort.lock())
+            if (auto t = std::dynamic_pointer_cast<engine::Text>(s->txtLabel)) t->setText(state->order == 0 ? "属性降序" : "属性升序");
+        if (auto old = list->findPath("gCards")) old->removeSelf();
+        auto cards = ui::newGroup(nullptr);
+        cards->name = "gCards";
+        list->insert(cards);
+        const auto children = marriageViewModel::getNoMarry(state->order, sex, identityID);
+        if (children.empty()) label(cards.get(), "txtEmpty", "无满足要求的子嗣", 320, 100, 28, false);
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            const auto* c = children[i];
+            auto card = ui::newGroup(cards.get());
+            card->name = "card" + std::to_string(i + 1);
+            card->x = 165 + 310 * static_cast<double>(i % 2);
+            card->y = 190 + 380 * static_cast<double>(i / 2);
+            fix::newImageRect(card.get(), std::string(kArt) + "card.png", 300, 370)->name = "imgCard";
+            if (auto body = framedFigure(card.get(), childModel::createChildBody({}, c), 0, -60, 220, 220))
+                body->name = "imgBody";
+            fix::newImage(card.get(), honorPath(c->identityID), -110, -150)->name = "imgHonor";
+            label(card.get(), "txtName", c->nickName, 0, 70, 24, false);
+            label(card.get(), "txtAttr", "属性：" + n(c->getTotalAttr()), 0, 100, 22, false);
+            const int childID = c->childID;
+            auto marry = button(card.get(), "btnMarry", "联姻", 0, 152, 150);
+            marry->btn->view = list;
+            marry->btn->_onRelease = owned([this, childID, requestID, completion](const engine::Event&) {
+                gMusic::playEffect("button");
+                showConsentCost(childID, requestID, 0, completion);
+            });
+        }
+    }));
+    dialog->keep(fill);
+    std::weak_ptr<std::function<void()>> weakFill = fill;
+    sort->btn->_onRelease = dialog->bind([state, weakFill](const engine::Event&) {
+        gMusic::playEffect("button");
+        state->order = state->order == 0 ? 1 : 0;
+        if (auto f = weakFill.lock()) (*f)();
+    });
+    (*fill)();
+}
+
+void marriageView::showConsentCost(int childID, int64_t requestID, int index, std::function<void()> completion) {
+    auto dialog = openBox("consent", 655, 640, "assets/image/title/title86.png");
+    auto* p = dialog->panel.get();
+    label(p, "txtTip", "请选择合适的联姻消耗方式：", 0, -200, 26, false);
+    costRows({.parent = p,
+              .costs = marriageViewModel::getChildMarryCost(childID),
+              .top = -100,
+              .gap = 110,
+              .onChoose = dialog->bind(owned([this, childID, requestID, index, completion](int useType,
+                                                                                    const userModel::AwardEntry& cost) {
+                  m()->reqConsentMarry({.childID = childID, .requestID = requestID, .useType = useType, .index = index,
+                                        .costFormat = cost},
+                                       owned([this, childID, completion](const gNet::Reply&) {
+                                           if (m()->data.tMarryResult.code == 4)
+                                               return showWedding(childID, std::nullopt, completion);
+                                           if (completion) completion();
+                                       }));
+              }))});
+}
+
+}  // namespace scene::home
