@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "devserver/Chat.h"
@@ -45,12 +47,30 @@ std::int64_t gameTimeNow() {
     return static_cast<std::int64_t>(std::difftime(std::time(nullptr), std::mktime(&start)));
 }
 
+// N of "${gameTime+N}" or -N of "${gameTime-N}" (at most nine digits), else absent.
+std::optional<std::int64_t> gameTimeOffset(const std::string& s) {
+    static const std::string kHead = "${gameTime";
+    if (s.size() < kHead.size() + 3 || s.compare(0, kHead.size(), kHead) != 0 || s.back() != '}') return std::nullopt;
+    const char sign = s[kHead.size()];
+    const std::string digits = s.substr(kHead.size() + 1, s.size() - kHead.size() - 2);
+    if ((sign != '+' && sign != '-') || digits.empty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const std::int64_t n = std::stoll(digits);
+    return sign == '+' ? n : -n;
+}
+
 // Fills the fixture placeholders: "${base}" inside texts, and "${gameTime}" as a whole text.
 void fillPlaceholders(json& j, const std::string& base, std::int64_t now) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
         if (s == "${gameTime}") {
             j = now;
+            return;
+        }
+        // "${gameTime+N}" and "${gameTime-N}": a time that far from now, for running countdowns.
+        if (auto offset = gameTimeOffset(s)) {
+            j = now + *offset;
             return;
         }
         static const std::string kBase = "${base}";

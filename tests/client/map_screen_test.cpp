@@ -161,7 +161,7 @@ TEST_F(CityMap, buildings_without_a_rule_open_their_screens_at_once) {
         double x, y;
         std::string scene;
     };
-    // Not built yet: navigation writes the name and the player stays on the map.
+    // Screens not built yet: navigation writes the name and the player stays on the map.
     const Case cases[] = {{2, 1145, 1005, "scene.map.fightView"},  {3, 400, 700, "scene.map.rankView"},
                           {6, 1430, 1055, "scene.map.raidView"},   {7, 1025, 925, "scene.map.collegeView"},
                           {10, 1310, 580, "scene.map.palaceView"}, {1, 820, 1050, "scene.home.homeView"}};
@@ -175,6 +175,8 @@ TEST_F(CityMap, buildings_without_a_rule_open_their_screens_at_once) {
         map.tapCity(c.x, c.y);
         map.until([&] { return map.output().find(c.scene) != std::string::npos || map.current() == c.scene; }, 2000);
         EXPECT_TRUE(map.output().find(c.scene) != std::string::npos || map.current() == c.scene);
+        // A screen already built is opened; come back for the next building.
+        if (map.current() == c.scene && c.scene != "scene.home.homeView") map.enter();
     }
     // The mansion is the home hub.
     EXPECT_EQ(map.current(), "scene.home.homeView");

@@ -15,6 +15,7 @@
 #include "support/harness/ClientHarness.h"
 #include "support/tour/Tour.h"
 #include "client/marriage_support.h"
+#include "client/academy_support.h"
 
 namespace tour {
 
@@ -186,6 +187,16 @@ const std::vector<Stop>& stops() {
                  app.advance(100);
                  app.tap("tabUnmarried/btn");
              }},
+        {.screen = "map.collegeView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app); },
+         .settleMs = 1000},
+        {.screen = "map.academyView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app); },
+         .settleMs = 1000},
+        {.screen = "map.academyView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-ACADEMY-IN"); },
+         .settleMs = 2500,
+         .picture = "map.academyView.room"},
         {.screen = "map.findView", .prepare = onTheStreet, .settleMs = 1200},
         {.screen = "map.findView",
          .prepare = onTheStreet,

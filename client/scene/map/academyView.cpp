@@ -1,0 +1,567 @@
+#include "scene/map/academyView.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/display/Image.h"
+#include "engine/display/Rect.h"
+#include "engine/display/Text.h"
+#include "engine/time/Transition.h"
+#include "gamelib/fix.h"
+#include "gamelib/gColor.h"
+#include "gamelib/gFunc.h"
+#include "gamelib/gMusic.h"
+#include "gamelib/gUI.h"
+#include "gamelib/gUI_boxes.h"
+#include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_dialog.h"
+#include "gamelib/gUI_home.h"
+#include "gamelib/gUI_sheet.h"
+#include "engine/widget/TextField.h"
+#include "model/modelTables.h"
+#include "model/userModel.h"
+#include "scene/map/academyArt.h"
+#include "tools/animations.h"
+#include "tools/common.h"
+#include "tools/timelib.h"
+#include "ui/module/group.h"
+#include "ui/module/inputField.h"
+#include "ui/module/maskLayer.h"
+#include "util/numlib.h"
+
+namespace scene::map {
+
+using namespace academyArt;
+
+namespace {
+
+constexpr const char* kLayout = "assets/json/academy/academyView.json";
+// The list lies between the top buttons and the bottom bar; its first section fills it.
+constexpr double kListTop = 100, kListH = 1085, kStripH = 260, kEndH = 200;
+
+double stripY(int strip) {
+    return kListH + kStripH * (strip - 1);
+}
+
+}  // namespace
+
+std::shared_ptr<academyViewModel> academyView::m() {
+    return model<academyViewModel>();
+}
+
+engine::Group* academyView::main() {
+    return nodes.gMain.get().get();
+}
+
+void academyView::create(const engine::composer::Params& params) {
+    gMusic::rePlayBGM("college");
+    // The rooms show players' figures: their sheet decodes while the list is built.
+    gUI::preloadSheet("user_figure");
+    m()->mappingEnter(enterData(params));
+    createMainView();
+}
+
+void academyView::createMainView() {
+    common::cleanGroups(nodes.gMain.get(), 0);
+    list_.reset();
+    room_.reset();
+    if (m()->data.isInRoom == 1) {
+        openRoom({.teamID = m()->data.myRoomID, .isHasMap = 0, .back = [] { gUI::homeORmap(); }});
+        return;
+    }
+    auto g = ui::newGroup(main());
+    g->name = "mainView";
+    buildRooms(g.get());
+    buildBottom(g.get());
+    refreshBtn();
+    auto back = fix::newImage(g.get(), art("btnBack.png"), 680, 50);
+    back->name = "btnBack";
+    gFunc::setTap(back, owned([] {
+        gMusic::playEffect("button");
+        gUI::homeORmap();
+    }));
+    const auto state = m()->data.accountInfo.state;
+    if (state == 1 || state == 2) showAccount(1);
+}
+
+void academyView::buildRooms(engine::Group* parent) {
+    list_ = ui::newCusScrollView({.width = 750, .height = kListH, .horizontalScrollDisabled = true});
+    list_->name = "roomList";
+    parent->insert(list_);
+    list_->x = 375;
+    list_->y = kListTop + kListH / 2;
+    auto first = fix::newImageRect(list_.get(), art("listBg.jpg"), 750, kListH);
+    first->name = "section1";
+    first->anchorY = 0;
+    first->x = 375;
+    const auto& rooms = m()->data.roomList;
+    const auto places = academyViewModel::getMapDeskPos();
+    for (std::size_t i = 0; i < rooms.size() && i < places.size(); ++i)
+        buildRoom(list_.get(), i, places[i].first, places[i].second);
+    // Strips 1 to 3 at once, later ones a moment after; the last number is the closing strip.
+    const int sections = static_cast<int>(academyViewModel::getMapNum(static_cast<int64_t>(rooms.size())));
+    for (int strip = 1; strip <= sections; ++strip) {
+        if (strip <= 3) {
+            buildStrip(strip, stripY(strip));
+            continue;
+        }
+        timelib::after(10.0 * strip, list_, owned([this, strip] { buildStrip(strip, stripY(strip)); }));
+    }
+    if (rooms.empty()) {
+        auto empty = ui::newGroup(parent);
+        empty->name = "gEmpty";
+        fix::newImage(empty.get(), art("emptyFigure.png"), 260, 700)->name = "imgFigure";
+        auto bubble = ui::newGroup(empty.get());
+        bubble->name = "gBubble";
+        bubble->x = 470;
+        bubble->y = 520;
+        fix::newImage(bubble.get(), art("bubble.png"))->name = "imgBubble";
+        auto t = fix::newText({.parent = bubble.get(), .text = "暂无学习队伍，大人\n可自行创建队伍学习", .width = 340,
+                               .fontSize = 24, .align = engine::TextAlign::Center});
+        t->name = "txtBubble";
+        gColor::setColor(t, "coffee3");
+        animations::popIn(bubble, {.noMask = true});
+        gFunc::setTap(bubble, [weak = std::weak_ptr<ui::Group>(bubble)] {
+            if (auto b = weak.lock()) animations::popIn(b, {.noMask = true});
+        });
+    }
+}
+
+void academyView::buildStrip(int strip, double y) {
+    if (!list_ || list_->isDead()) return;
+    const auto& rooms = m()->data.roomList;
+    const int sections = static_cast<int>(academyViewModel::getMapNum(static_cast<int64_t>(rooms.size())));
+    // Strip numbers past the rooms' are the closing strip.
+    const bool closing = strip >= sections;
+    auto bg = fix::newImageRect(list_.get(), art(closing ? "endBg.jpg" : "stripBg.jpg"), 750, closing ? kEndH : kStripH);
+    bg->name = closing ? "stripEnd" : "strip" + std::to_string(strip);
+    bg->anchorY = 0;
+    bg->x = 375;
+    bg->y = y;
+    if (closing) return;
+    for (std::size_t side = 0; side < 2; ++side) {
+        const std::size_t index = 6 + 2 * static_cast<std::size_t>(strip - 1) + side;
+        if (index < rooms.size()) buildRoom(list_.get(), index, side == 0 ? 190 : 560, y + 130);
+    }
+}
+
+void academyView::buildRoom(engine::Group* parent, std::size_t index, double x, double y) {
+    const auto r = m()->data.roomList[index];
+    auto g = ui::newGroup(parent);
+    g->name = "room" + std::to_string(index + 1);
+    g->x = x;
+    g->y = y;
+    auto name = fix::newText({.parent = g.get(), .text = r.nickName, .y = -110, .fontSize = 26});
+    name->name = "txtName";
+    auto office = fix::newText({.parent = g.get(), .text = "官品：" + userModel::getOfficeName(r.officeLV), .y = -76,
+                                .fontSize = 22});
+    office->name = "txtOffice";
+    gColor::setColor(office, "deepYellow");
+    // Two members at the table's ends, the third behind it: in front it would cover the countdown.
+    for (int64_t k = 1; k < r.people && k <= academyViewModel::kDesks; ++k) {
+        const double side = k == 1 ? -1 : 1;
+        auto fig = fix::newImage(g.get(), art("smallFigure.png"), side * (k == 3 ? 95 : 145), k == 3 ? -40 : 10);
+        fig->name = "imgMember" + std::to_string(k);
+    }
+    fix::newImage(g.get(), art("table.png"))->name = "imgTable";
+    auto scroll = fix::newImage(g.get(), art("scroll.png"), 0, -10);
+    scroll->name = "btnRoom";
+    auto label = fix::newText({.parent = g.get(), .text = "倒计时：", .x = -40, .y = 80, .fontSize = 22});
+    label->name = "txtCountLabel";
+    auto count = fix::newText({.parent = g.get(), .text = "", .x = 50, .y = 80, .fontSize = 22});
+    count->name = "txtCount";
+    gColor::setColor(count, "orange");
+    std::weak_ptr<engine::Text> weakLabel = label, weakCount = count;
+    gFunc::displayCountdown({.txtObj = count,
+                             .iCountSeconds = r.endTime - timelib::getCurTime(),
+                             .onComplete = [weakLabel, weakCount] {
+                                 auto l = weakLabel.lock();
+                                 auto c = weakCount.lock();
+                                 if (!l || !c) return;
+                                 l->isVisible = false;
+                                 c->x = 0;
+                                 c->setText("已结束");
+                                 gColor::setColor(c, "red");
+                             }});
+    const int64_t teamID = r.teamID, end = r.endTime;
+    gFunc::setTap(scroll, owned([this, teamID, end] {
+        gMusic::playEffect("button");
+        if (timelib::getCurTime() > end) return void(gUI::toast("该房间学习已结束"));
+        m()->reqEnterRoom(teamID, owned([this, teamID](const gNet::Reply&) {
+            openRoom({.teamID = teamID, .isHasMap = 1, .back = {}});
+        }));
+    }));
+    gFunc::tapFields(scroll).view = list_;
+}
+
+void academyView::buildBottom(engine::Group* parent) {
+    auto bar = ui::newGroup(parent);
+    bar->name = "gBottom";
+    bar->y = 1260;
+    fix::newImage(bar.get(), art("bottomBar.png"), 375, 0)->name = "imgBar";
+    if (m()->data.coolTime > 0) {
+        auto label = fix::newText({.parent = bar.get(), .text = "冷却时间：", .x = 90, .y = -40, .fontSize = 22});
+        label->name = "txtCoolLabel";
+        auto count = fix::newText({.parent = bar.get(), .text = "", .x = 200, .y = -40, .fontSize = 22});
+        count->name = "txtCool";
+        gColor::setColor(count, "orange");
+        std::weak_ptr<engine::Text> weakLabel = label, weakCount = count;
+        gFunc::displayCountdown({.txtObj = count,
+                                 .iCountSeconds = m()->data.coolTime - timelib::getCurTime(),
+                                 .onComplete = [weakLabel, weakCount] {
+                                     if (auto l = weakLabel.lock()) l->removeSelf();
+                                     if (auto c = weakCount.lock()) c->removeSelf();
+                                 }});
+    }
+    auto create = gUI::createCommonButtonNew({.text = "创建队伍", .width = 200.0, .height = 66.0, .btnType = 117, .parent = bar.get()});
+    create->name = "btnCreate";
+    create->x = 430;
+    create->y = 15;
+    create->btn->_onRelease = owned([this](const engine::Event&) {
+        gMusic::playEffect("button");
+        openCreate();
+    });
+    auto join = gUI::createCommonButtonNew({.text = "编号加入", .width = 200.0, .height = 66.0, .btnType = 117, .parent = bar.get()});
+    join->name = "btnJoin";
+    join->x = 640;
+    join->y = 15;
+    join->btn->_onRelease = owned([this](const engine::Event&) {
+        gMusic::playEffect("button");
+        openJoin();
+    });
+}
+
+void academyView::refreshBtn() {
+    auto mainView = main()->findPath("mainView");
+    auto* g = mainView ? mainView->asGroup() : nullptr;
+    if (!g) return;
+    if (auto old = g->findPath("btnLevels")) old->removeSelf();
+    auto btn = ui::newGroup(g);
+    btn->name = "btnLevels";
+    btn->x = 120;
+    btn->y = 50;
+    if (m()->getIsBookUpgrade()) {
+        auto light = fix::newImage(btn.get(), art("btnLevelsLight.png"));
+        light->name = "imgLight";
+        animations::breathingAlpha(light, {.showAlpha = 0.8, .hideAlpha = 0.2, .time = 800});
+    }
+    fix::newImage(btn.get(), art("btnLevels.png"))->name = "imgButton";
+    gFunc::setTap(btn, owned([this] {
+        gMusic::playEffect("button");
+        openLevels();
+    }));
+}
+
+// ---- Academy levels ----
+
+void academyView::openLevels() {
+    auto dialog = gUI::openDialog({.parent = main(), .name = "levels", .maskAlpha = 0.7, .popOut = false, .owner = owner(),
+                                   .onClose = owned([this] { refreshBtn(); })});
+    auto* p = dialog->panel.get();
+    fix::newImage(p, art("panel.png"), 0, 0)->name = "imgPanel";
+    fix::newImage(p, art("title.png"), 0, -350)->name = "imgTitle";
+    fix::newText({.parent = p, .text = "翰林等级", .y = -350, .fontSize = 30})->name = "txtTitle";
+    auto close = fix::newImage(p, art("btnClose.png"), 290, -350);
+    close->name = "btnClose";
+    dialog->closeOn(close);
+    refreshRow(p);
+}
+
+void academyView::refreshRow(engine::Group* p) {
+    for (const char* old : {"txtExp", "rowList"})
+        if (auto o = p->findPath(old)) o->removeSelf();
+    const auto& d = m()->data;
+    auto exp = fix::newText({.parent = p, .text = "翰林经验：" + numlib::toText(d.academyExp), .y = -290, .fontSize = 24});
+    exp->name = "txtExp";
+    gColor::setColor(exp, "deepYellow");
+    auto list = ui::newCusScrollView({.width = 620, .height = 620, .horizontalScrollDisabled = true});
+    list->name = "rowList";
+    p->insert(list);
+    list->y = 60;
+    const auto books = m()->getBookInfo();
+    const int64_t next = d.academyLevel + 1;
+    constexpr double kRowH = 160;
+    std::shared_ptr<engine::Group> target;
+    std::weak_ptr<ui::CusScrollView> weakList = list;
+    for (std::size_t i = 0; i < books.size(); ++i) {
+        const auto b = books[i];
+        auto row = ui::newGroup(list.get());
+        row->name = "row" + std::to_string(b.academyLv);
+        row->x = 310;
+        row->y = kRowH * (static_cast<double>(i) + 0.5);
+        const int64_t spec = std::clamp<int64_t>(b.specialtyID, 1, 4);
+        fix::newImage(row.get(), art("rowBg" + std::to_string(spec) + ".png"))->name = "imgRowBg";
+        auto lv = gUI::createNumImg({.num = b.academyLv, .imgType = static_cast<int>(44 + spec), .parent = row.get(), .x = -270, .y = -40});
+        lv->name = "imgLevel";
+        auto effect = fix::newText({.parent = row.get(), .text = "升级效果：所有门客《" + b.name + "》等级+1", .x = -200, .y = -35,
+                                    .fontSize = 22});
+        effect->name = "txtEffect";
+        effect->anchorX = 0;
+        if (b.academyLv < next) {
+            gColor::setColor(effect, "deepYellow");
+            fix::newImage(row.get(), art("raised.png"), 230, 20)->name = "imgRaised";
+        } else if (b.academyLv == next) {
+            auto need = fix::newText({.parent = row.get(), .text = "升级所需：" + numlib::toText(b.academyExp) + "翰林经验",
+                                      .x = -200, .y = 20, .fontSize = 22});
+            need->name = "txtNeed";
+            need->anchorX = 0;
+            gColor::setColor(need, b.academyExp <= d.academyExp ? "green" : "red");
+            auto mark = fix::newImage(row.get(), art("raised.png"), 230, 20);
+            mark->name = "imgRaised";
+            mark->isVisible = false;
+            auto up = gUI::createCommonButtonNew({.text = "升级", .width = 120.0, .height = 56.0, .btnType = 117, .parent = row.get()});
+            up->name = "btnUp";
+            up->x = 230;
+            up->y = 20;
+            up->btn->view = list;
+            target = row;
+            const int64_t needExp = b.academyExp;
+            const int64_t bookID = b.bookID;
+            const std::string bookName = b.name;
+            std::weak_ptr<engine::Group> weakRow = row;
+            up->btn->_onRelease = owned([this, p, needExp, bookID, bookName, weakRow, weakList](const engine::Event&) {
+                gMusic::playEffect("button");
+                if (m()->data.academyExp < needExp) return void(gUI::toast("经验不足，无法升级"));
+                m()->reqReserch(owned([this, p, bookID, bookName, weakRow, weakList](const gNet::Reply&) {
+                    if (auto l = weakList.lock()) levelsScrollY_ = l->getContentPosition().y;
+                    playRaise(p, weakRow, bookID, bookName);
+                }));
+            });
+        } else {
+            auto cover = engine::display::newRect(0, 0, 600, 150);
+            cover->setFillColor(0, 0, 0, 0.6);
+            cover->name = "imgLocked";
+            row->insert(cover);
+            auto locked = fix::newText({.parent = row.get(), .text = "未解锁", .y = 20, .fontSize = 26});
+            locked->name = "txtLocked";
+        }
+    }
+    // Back to where the last raise left the list, then on to the next level's row.
+    list->setViewPosition(0, levelsScrollY_);
+    const int64_t row = std::max<int64_t>(1, next - 2);
+    const double y = -kRowH * static_cast<double>(row - 1);
+    const double lowest = std::min(0.0, 620 - kRowH * static_cast<double>(books.size()));
+    list->scrollToPosition({.y = std::max(y, lowest), .time = 1000});
+}
+
+// The raise of a row: the stamp on its mark, then one rising line for each servant with the
+// book, then the rows again from the new level. A blocker inside the popup keeps taps away
+// meanwhile; it goes with the popup whatever happens.
+void academyView::playRaise(engine::Group* popup, std::weak_ptr<engine::Group> weakRow, int64_t bookID,
+                            const std::string& bookName) {
+    auto row = weakRow.lock();
+    auto* layer = popup ? popup->parent() : nullptr;
+    if (!row || !layer) return;
+    auto block = ui::newMaskLayer(layer, 0.01);
+    block->name = "levelBlock";
+    if (auto btnUp = row->findPath("btnUp")) btnUp->isVisible = false;
+    std::weak_ptr<ui::MaskLayer> weakBlock = block;
+    const auto finish = owned([this, popup, weakRow, weakBlock] {
+        if (auto b = weakBlock.lock()) b->removeSelf();
+        timelib::after(600, owner(), owned([this, popup, weakRow] {
+            if (weakRow.lock()) refreshRow(popup);
+        }));
+    });
+    std::vector<std::string> lines;
+    auto it = userModel::data.bookServants.find(static_cast<int>(bookID));
+    if (it != userModel::data.bookServants.end())
+        for (const auto& [servantID, name] : it->second) lines.push_back(name + "《" + bookName + "》+1");
+    animations::sealEffect({.group = row.get(), .obj = row->findPath("imgRaised"), .onListener = [weakRow, lines, finish] {
+        auto r = weakRow.lock();
+        if (!r) return;
+        if (auto mark = r->findPath("imgRaised")) mark->isVisible = true;
+        gUI::toast("升级成功");
+        if (lines.empty()) return finish();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            timelib::after(200.0 * static_cast<double>(i), r, [weakRow, line = lines[i], last = i + 1 == lines.size(), finish] {
+                auto rr = weakRow.lock();
+                if (!rr) return;
+                gMusic::playEffect("bookLvUp");
+                auto t = fix::newText({.parent = rr.get(), .text = line, .x = -60, .y = -10, .fontSize = 24});
+                t->name = "txtBookUp";
+                gColor::setColor(t, "green");
+                animations::upToDisappera(t, {.y = 200, .time = 900});
+                if (last) finish();
+            });
+        }
+    }});
+}
+
+// ---- Create a room ----
+
+void academyView::openCreate() {
+    auto dialog = gUI::openDialog({.parent = main(), .name = "createRoom", .maskAlpha = 0.7, .owner = owner()});
+    auto* p = dialog->panel.get();
+    auto box = gUI::createCommonBox(600, 520);
+    box->root->name = "box";
+    p->insert(box->root);
+    box->root->x = box->root->y = 0;
+    if (auto close = box->root->findPath("btnClose")) close->isVisible = false;
+    const auto line = [p](const std::string& name, const std::string& text, double y, const char* colour = nullptr) {
+        auto t = fix::newText({.parent = p, .text = text, .x = -240, .y = y, .fontSize = 24});
+        t->name = name;
+        t->anchorX = 0;
+        if (colour) gColor::setColor(t, colour);
+        return t;
+    };
+    fix::newText({.parent = p, .text = "创建队伍", .y = -235, .fontSize = 30})->name = "txtTitle";
+    // A dark plate under the lines keeps their colours readable on the frame.
+    auto plate = fix::newImageRect(p, art("inner.png"), 530, 280);
+    plate->name = "imgInner";
+    plate->y = -60;
+    line("txtHint", "创建人官品越高，学习收益越高", -150, "deepYellow");
+    line("txtOffice", "我的官品：" + userModel::getOfficeName(userModel::data.officeLV), -90);
+    line("txtGain", "学习收益：每分钟 " + numlib::toText(academyViewModel::getMinuteAward(userModel::data.officeLV)) + " 翰林经验", -30);
+    const int64_t count = academyViewModel::tokenCount();
+    line("txtCostLabel", "创建消耗：", 30);
+    const std::string prop = modelTables::textField(modelTables::cfgRow("props", academyViewModel::kTokenProp), "name");
+    auto cost = fix::newText({.parent = p, .text = prop + " (" + numlib::Y(count) + "/1)", .x = -120, .y = 30, .fontSize = 24});
+    cost->name = "txtCost";
+    cost->anchorX = 0;
+    gColor::setColor(cost, count > 0 ? "green" : "red");
+    auto ok = gUI::createCommonButtonNew({.text = "创建", .width = 180.0, .height = 66.0, .btnType = 117, .parent = p});
+    ok->name = "btnOk";
+    ok->x = -130;
+    ok->y = 150;
+    std::weak_ptr<gUI::Dialog> weak = dialog;
+    ok->btn->_onRelease = dialog->bind(owned([this, weak](const engine::Event&) {
+        gMusic::playEffect("button");
+        if (academyViewModel::tokenCount() <= 0) return void(gUI::toast("道具不足！"));
+        m()->reqCreateRoom(owned([this, weak](const gNet::Reply&) {
+            if (auto d = weak.lock()) d->closeNow();
+            openRoom({.teamID = 0, .isHasMap = 1, .isCreate = 1, .back = {}});
+        }));
+    }));
+    auto cancel = gUI::createCommonButtonNew({.text = "取消", .width = 180.0, .height = 66.0, .btnType = 117, .parent = p});
+    cancel->name = "btnCancel";
+    cancel->x = 130;
+    cancel->y = 150;
+    dialog->closeOn(cancel->btn);
+}
+
+void academyView::showCreated(engine::Group* room) {
+    gMusic::playEffect("miracle");
+    auto layer = ui::newGroup(room);
+    layer->name = "created";
+    auto mask = ui::newMaskLayer(layer.get(), 0.5);
+    mask->name = "mask";
+    auto panel = ui::newGroup(layer.get());
+    panel->name = "panel";
+    panel->x = 375;
+    panel->y = 600;
+    fix::newImageRect(panel.get(), art("inner.png"), 620, 320)->name = "imgPanel";
+    fix::newImage(panel.get(), art("createdTitle.png"), 0, -120)->name = "imgTitle";
+    auto t = fix::newText({.parent = panel.get(), .text = "    大人，队伍已经创建成功，快快邀请官场同僚通过编号前来学习吧~",
+                           .y = -10, .width = 560, .fontSize = 26});
+    t->name = "txtCreated";
+    gColor::setColor(t, "yellow");
+    auto id = fix::newText({.parent = panel.get(), .text = "玩家编号：" + numlib::toText(userModel::data.userID), .y = 90, .fontSize = 28});
+    id->name = "txtUserID";
+    gColor::setColor(id, "green");
+    animations::popIn(panel);
+    std::weak_ptr<ui::Group> weak = layer, weakPanel = panel;
+    gFunc::touchRelease(mask, [weak, weakPanel] {
+        auto p = weakPanel.lock();
+        if (!p) return;
+        animations::popOut(p, {.onComplete = [weak] {
+                               if (auto l = weak.lock()) l->removeSelf();
+                           }});
+    });
+}
+
+// ---- Join by number ----
+
+void academyView::openJoin() {
+    auto dialog = gUI::openDialog({.parent = main(), .name = "join", .maskAlpha = 0.7, .owner = owner()});
+    auto* p = dialog->panel.get();
+    auto box = gUI::createCommonBox(600, 620);
+    box->root->name = "box";
+    p->insert(box->root);
+    box->root->x = box->root->y = 0;
+    if (auto close = box->root->findPath("btnClose")) dialog->closeOn(close);
+    fix::newText({.parent = p, .text = "编号加入", .y = -285, .fontSize = 30})->name = "txtTitle";
+    auto inputBg = fix::newImageRect(p, art("inputBg.png"), 420, 60);
+    inputBg->name = "imgInputBg";
+    inputBg->y = -190;
+    auto input = ui::newInputField({.width = 400, .height = 50, .y = -190, .holder = "请输入玩家编号", .align = "center", .size = 26});
+    input->name = "inputID";
+    p->insert(input);
+    auto plate = fix::newImageRect(p, art("inner.png"), 530, 270);
+    plate->name = "imgInner";
+    plate->y = 70;
+    auto result = ui::newGroup(p);
+    result->name = "gResult";
+    auto query = gUI::createCommonButtonNew({.text = "查询", .width = 160.0, .height = 60.0, .btnType = 117, .parent = p});
+    query->name = "btnQuery";
+    query->y = -110;
+    std::weak_ptr<ui::InputField> weakInput = input;
+    std::weak_ptr<ui::Group> weakResult = result;
+    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
+    query->btn->_onRelease = dialog->bind(owned([this, weakInput, weakResult, weakDialog](const engine::Event&) {
+        gMusic::playEffect("button");
+        auto in = weakInput.lock();
+        auto res = weakResult.lock();
+        if (!in || !res) return;
+        engine::widget::setKeyboardFocus(nullptr);
+        common::cleanGroups(res, 0);
+        const std::string typed = in->text();
+        // The typed text first, then its number, so "0123" cannot look up oneself either.
+        if (typed == std::to_string(userModel::data.userID)) return void(gUI::toast("不能查询自己！"));
+        const auto number = gFunc::checkedNumber(typed);
+        if (!number) return void(gUI::toast("玩家编号错误！"));
+        if (*number == userModel::data.userID) return void(gUI::toast("不能查询自己！"));
+        m()->reqInquire(typed, owned([this, weakResult, weakDialog](const gNet::Reply&) {
+            auto r = weakResult.lock();
+            auto d = weakDialog.lock();
+            if (r && d && d->isOpen()) showInquiry(*r, d);
+        }));
+    }));
+}
+
+// The looked-up room: its rows, the time left counting down, and "前往" into it.
+void academyView::showInquiry(engine::Group& result, const std::shared_ptr<gUI::Dialog>& dialog) {
+    const auto& info = m()->data.inquireInfo;
+    if (!info) return void(gUI::toast("该玩家当前无开设组队"));
+    std::vector<std::pair<std::string, std::string>> rows;
+    if (info->state == 0) {
+        rows = {{"创建人：", info->nickName},
+                {"官品：", userModel::getOfficeName(info->officeLV)},
+                {"当前人数：", numlib::toText(info->people) + "/4"},
+                {"队伍收益：", numlib::toText(info->rate) + "翰林经验/分钟"},
+                {"剩余时间：", ""}};
+    } else {
+        rows = {{"该玩家正在他人队伍学习中", ""}, {"当前人数：", numlib::toText(info->people) + "/4"}, {"剩余时间：", ""}};
+    }
+    auto ended = std::make_shared<bool>(info->endTime <= timelib::getCurTime());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const double y = -20 + 48 * static_cast<double>(i);
+        auto l = fix::newText({.parent = &result, .text = rows[i].first, .x = -220, .y = y, .fontSize = 24});
+        l->name = "txtLabel" + std::to_string(i + 1);
+        l->anchorX = 0;
+        auto v = fix::newText({.parent = &result, .text = rows[i].second, .x = -220 + l->width(), .y = y, .fontSize = 24});
+        v->name = "txtValue" + std::to_string(i + 1);
+        v->anchorX = 0;
+        gColor::setColor(v, i == 0 ? "deepYellow" : "green");
+        if (i + 1 == rows.size())
+            gFunc::displayCountdown({.txtObj = v,
+                                     .iCountSeconds = info->endTime - timelib::getCurTime(),
+                                     .onComplete = [ended] { *ended = true; }});
+    }
+    auto go = gUI::createCommonButtonNew({.text = "前往", .width = 160.0, .height = 60.0, .btnType = 117, .parent = &result});
+    go->name = "btnGo";
+    go->y = 240;
+    const int64_t teamID = info->teamID;
+    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
+    go->btn->_onRelease = dialog->bind(owned([this, ended, teamID, weakDialog](const engine::Event&) {
+        gMusic::playEffect("button");
+        if (*ended) return void(gUI::toast("当前房间已结束！"));
+        if (auto d = weakDialog.lock()) d->closeNow();
+        m()->reqEnterRoom(teamID, owned([this, teamID](const gNet::Reply&) {
+            openRoom({.teamID = teamID, .isHasMap = 1, .back = {}});
+        }));
+    }));
+}
+
+REGISTER_SCREEN("map.academyView", academyView, academyViewModel, .layout = kLayout, .enter = "210100");
+
+}  // namespace scene::map
