@@ -20,6 +20,7 @@
 #include "tools/common.h"
 #include "ui/module/sprite9Image.h"
 #include "ui/module/strokeText.h"
+#include "ui/ui.h"
 
 namespace gGuide {
 
@@ -433,7 +434,7 @@ engine::GroupPtr drawTouchAction(const engine::GroupPtr& layer, const Action& ac
                                            .offset = 2,
                                            .parent = out.get()});
             line->name = "txtGuideLine";
-            line->anchorX = line->anchorY = 0;
+            ui::setAnchor(line, 0, 0);  // a stroke text anchors itself
             widest = std::max(widest, line->width());
             total += line->height();
             lines.push_back(line);

@@ -233,7 +233,8 @@ TEST_F(HomeHub, figures_show_by_the_household_and_open_their_screens) {
         ASSERT_TRUE(app.tap(c.node)) << c.node;
         app.advance(100);
         if (c.scene == std::string("home.childView") || c.scene == std::string("home.marriageView") ||
-            c.scene == std::string("home.producingView") || c.scene == std::string("home.affairsView")) {
+            c.scene == std::string("home.producingView") || c.scene == std::string("home.affairsView") ||
+            c.scene == std::string("home.wifeView")) {
             // A built screen: the figure opens it.
             app.advance(300);
             EXPECT_EQ(hub.current(), std::string("scene.") + c.scene);

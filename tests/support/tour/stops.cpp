@@ -135,6 +135,14 @@ void household(harness::ClientHarness& app) {
     }
 }
 
+// A role with wives, some of them won, with gift items and energy pills; the local server's
+// "060100" unlocks five of them and leaves the energy empty.
+void withWives(harness::ClientHarness& app) {
+    withServants(app);
+    for (const auto& [id, count] : {std::pair{22, 3}, {29, 1}, {53, 2}}) userModel::data.props[id].number = count;
+    userModel::data.gold = 5000;
+}
+
 // A player some way along the campaign (chapter 12: five prisoners caught, the invasion's
 // windows closed), with every unlock hint seen, the tables the login brought and an unread mail.
 void onTheMap(harness::ClientHarness& app) {
@@ -232,6 +240,12 @@ const std::vector<Stop>& stops() {
          .settleMs = 1000,
          .act = [](harness::ClientHarness& app) { app.tap("gTop/btn"); },
          .picture = "home.userView.up"},
+        {.screen = "home.wifeView", .prepare = withWives, .settleMs = 1000},
+        {.screen = "home.wifeView",
+         .prepare = withWives,
+         .settleMs = 1000,
+         .act = [](harness::ClientHarness& app) { app.tap("wifeList/row1"); },
+         .picture = "home.wifeView.detail"},
         {.screen = "map.mapView", .prepare = onTheMap, .settleMs = 1000},
         {.screen = "map.mapView",
          .prepare = onTheMap,

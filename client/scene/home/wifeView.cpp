@@ -1,0 +1,563 @@
+#include "scene/home/wifeView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/display/Container.h"
+#include "engine/display/Image.h"
+#include "engine/display/Rect.h"
+#include "engine/display/Text.h"
+#include "engine/time/Transition.h"
+#include "gamelib/fix.h"
+#include "gamelib/gColor.h"
+#include "gamelib/gFunc.h"
+#include "gamelib/gGuide.h"
+#include "gamelib/gMusic.h"
+#include "gamelib/gUI.h"
+#include "gamelib/gUI_dialog.h"
+#include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_popups.h"
+#include "model/modelTables.h"
+#include "model/servantModel.h"
+#include "model/userModel.h"
+#include "model/wifeModel.h"
+#include "scene/home/wifeViewParts.h"
+#include "tools/animations.h"
+#include "tools/common.h"
+#include "tools/timelib.h"
+#include "ui/module/cusScrollView.h"
+#include "ui/module/group.h"
+#include "ui/module/maskLayer.h"
+#include "util/numlib.h"
+
+namespace scene::home {
+
+using namespace wifeParts;
+
+namespace {
+
+constexpr double kListW = 700;
+constexpr double kListTop = 200;
+constexpr double kFirstTabListH = 900;   // the summons panel stands under it
+constexpr double kSecondTabListH = 1100;
+constexpr int kRowsPerBatch = 4;
+
+// Intimacy costs ten ingots a point of favour, at most 1000; a favour below 0 costs nothing.
+int64_t intimacyCost(int64_t favor) {
+    if (favor >= 100) return 1000;
+    return std::max<int64_t>(favor, 0) * 10;
+}
+
+std::string amountText(double v) {
+    if (std::abs(v) < 1e15 && v == std::floor(v)) return numlib::toText(static_cast<int64_t>(v));
+    std::string s = std::to_string(std::round(v * 100) / 100);
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+// A skill's effect at a level: servant, attributes, amount; empty for kinds without a text.
+std::string skillEffect(const wifeModel::WifeSkill& s, int64_t level) {
+    const auto at = [&s](int64_t k) {
+        const auto* v = modelTables::itemAt(s.effectFormat, k);
+        return v ? *v : 0.0;
+    };
+    if (at(1) != 1) return "";
+    const auto& attrs = wifeViewModel::getAddArrt();
+    const auto* attr = modelTables::itemAt(attrs, static_cast<int64_t>(at(3)));
+    std::string text = servantModel::getName(static_cast<int>(at(2))) + (attr ? *attr : "") + "增加" +
+                       amountText(at(6) * static_cast<double>(level));
+    if (at(4) == 2) text += "%";
+    return text;
+}
+
+// The row's picture and the wife's head; the wife, or null when the row stays empty.
+const wifeModel::Wife* rowBase(gUI::RowGroup& row, int wifeID, bool greyHead) {
+    row.name = "row" + std::to_string(row.index);
+    auto it = userModel::data.wives.find(wifeID);
+    if (it == userModel::data.wives.end()) return nullptr;
+    // The row is the picture's: without it the row stays empty.
+    auto bg = fix::newImage(&row, rowPicture(wifeID));
+    if (!bg) return nullptr;
+    bg->name = "imgBg";
+    bg->y = wifeView::kRowH / 2;
+    if (auto head = wifeModel::createFullHead(wifeID)) {
+        row.insert(head);
+        head->name = "imgHead";
+        if (greyHead) head->setFillColor(0.5, 0.5, 0.5);
+        head->x = -250;
+        head->y = greyHead ? 110 : wifeView::kRowH / 2;
+    }
+    return &it->second;
+}
+
+}  // namespace
+
+// ---- Main view ----
+
+void wifeView::create(const engine::composer::Params& params) {
+    m()->mappingEnter(enterData(params));
+    if (params.has("isLight")) {
+        const auto& v = params.values["isLight"];
+        isLight_ = v.is_number() && v.get<double>() == 1 ? 1 : 0;
+    }
+    createMainView();
+    gGuide::checkRun({13}, owned([](bool) { gGuide::checkTrigger({14}); }));
+}
+
+void wifeView::stopSound() {
+    gMusic::stopChannel(sound_);
+    sound_.reset();
+}
+
+void wifeView::createMainView() {
+    sound_ = gMusic::playEffect("wife");
+    common::cleanGroups(nodes.gRule.get(), 0);
+    auto rule = gUI::createRuleBtn(5);
+    rule->name = "btnRule";
+    nodes.gRule->insert(rule);
+
+    common::cleanGroups(nodes.gClose.get(), 0);
+    auto back = gUI::createCommonButtonNew({.text = "返回", .width = 130.0, .height = 64.0, .size = 28.0,
+                                            .btnType = 117, .parent = nodes.gClose.get().get()});
+    back->name = "btnClose";
+    back->btn->_onRelease = owned([this](const engine::Event&) {
+        stopSound();
+        gMusic::playEffect("button");
+        gFunc::gotoScene("home.homeView");
+    });
+
+    std::tie(unlocked_, locked_) = wifeViewModel::getDeblockBeauty();
+    tab1_ = gUI::pakTab(nodes.gTab1, {.listener = owned([this] { selectTab(1); })});
+    tab2_ = gUI::pakTab(nodes.gTab2, {.listener = owned([this] { selectTab(2); })});
+    if (tab1_) tab1_->setChecked(true);
+    createWife();
+}
+
+void wifeView::selectTab(int tab) {
+    gMusic::playEffect("button");
+    if (auto other = tab == 1 ? tab2_ : tab1_) other->setChecked(false);
+    if (tab == 1)
+        createWife();
+    else
+        createFriend();
+}
+
+void wifeView::createWife() {
+    common::cleanGroups(nodes.gContent.get(), 0);
+    auto* content = nodes.gContent.get().get();
+    unlocked_ = wifeViewModel::getDeblockBeauty().first;
+    const std::vector<int> ids = unlocked_;
+    list_ = gUI::createRowView({.width = kListW,
+                                .height = kFirstTabListH,
+                                .rowHeight = kRowH,
+                                .rowNum = static_cast<int>(ids.size()),
+                                .createItemFunc = owned([this, ids](gUI::RowGroup& row) {
+                                    if (const auto* id = modelTables::itemAt(ids, row.index)) buildWifeRow(row, *id);
+                                }),
+                                .delayRow = kRowsPerBatch,
+                                .left = (750 - kListW) / 2,
+                                .top = kListTop});
+    list_->name = "wifeList";
+    content->insert(list_);
+    createSummonsPanel(content);
+}
+
+void wifeView::createFriend() {
+    common::cleanGroups(nodes.gContent.get(), 0);
+    auto* content = nodes.gContent.get().get();
+    list_.reset();
+    panel_.reset();
+    if (locked_.empty()) {
+        auto t = fix::newText({.parent = content, .text = "红颜已全部迎娶", .x = 375, .y = 700, .fontSize = 32});
+        t->name = "txtAllWon";
+        return;
+    }
+    const std::vector<int> ids = locked_;
+    auto list = gUI::createRowView({.width = kListW,
+                                    .height = kSecondTabListH,
+                                    .rowHeight = kRowH,
+                                    .rowNum = static_cast<int>(ids.size()),
+                                    .createItemFunc = owned([this, ids](gUI::RowGroup& row) {
+                                        if (const auto* id = modelTables::itemAt(ids, row.index))
+                                            buildLockedRow(row, *id);
+                                    }),
+                                    .delayRow = kRowsPerBatch,
+                                    .left = (750 - kListW) / 2,
+                                    .top = kListTop});
+    list->name = "friendList";
+    content->insert(list);
+}
+
+void wifeView::buildWifeRow(gUI::RowGroup& row, int wifeID) {
+    const auto* wife = rowBase(row, wifeID, false);
+    if (!wife) return;
+    frameRect(&row, "imgFrame", 0, kRowH / 2, kListW - 8, kRowH - 8, {0.55, 0.33, 0.14});
+    if (auto plate = wifeModel::createNameImg(wifeID)) {
+        row.insert(plate);
+        plate->name = "imgName";
+        plate->x = -130;
+        plate->y = kRowH / 2;
+    }
+    auto favor = iconValue(&row, "gFavor", kHeart, numlib::toText(wife->favor), 60, 110);
+    auto charm = iconValue(&row, "gCharm", kFlower, numlib::toText(wife->charm), 60, 190);
+    if (isLight_ == 1) {
+        auto light = frameRect(&row, "imgLight", 0, kRowH / 2, kListW - 4, kRowH - 4, {1, 0.85, 0.2}, 6);
+        light->alpha = 0;
+        blinkTwice(light);
+        // A row that blinked its whole time ends the blinking for later rebuilds.
+        timelib::after(2000, engine::ObjectPtr(light), owned([this] { isLight_ = 0; }));
+    }
+    const engine::ObjectPtr self = row.shared_from_this();
+    std::weak_ptr<engine::Text> favorText = favor, charmText = charm;
+    gFunc::setTap(
+        self,
+        owned([this, wifeID, favorText, charmText] {
+            gMusic::playEffect("button");
+            stopSound();
+            if (auto b = banner_.lock()) b->removeSelf();
+            createBeautyDetail(wifeID, [wifeID, favorText, charmText] {
+                auto w = userModel::data.wives.find(wifeID);
+                if (w == userModel::data.wives.end()) return;
+                if (auto t = favorText.lock()) t->setText(numlib::toText(w->second.favor));
+                if (auto t = charmText.lock()) t->setText(numlib::toText(w->second.charm));
+            });
+        }),
+        1.0, 1.0);
+    if (auto view = row.view.lock()) gFunc::tapFields(self).view = ui::ScrollRef(view);
+}
+
+void wifeView::buildLockedRow(gUI::RowGroup& row, int wifeID) {
+    const auto* wife = rowBase(row, wifeID, true);
+    if (!wife) return;
+    auto veil = engine::display::newRect(&row, 0, kRowH / 2, kListW, kRowH);
+    veil->name = "imgVeil";
+    veil->setFillColor(0, 0, 0, 0.45);
+    frameRect(&row, "imgFrame", 0, kRowH / 2, kListW - 8, kRowH - 8, {0.55, 0.33, 0.14});
+    auto bar = engine::display::newRect(&row, 0, 36, kListW - 40, 48);
+    bar->name = "imgBar";
+    bar->setFillColor(0.12, 0.06, 0.03, 0.85);
+    auto way = fix::newText({.parent = &row, .text = "解锁途径: " + wife->unLock, .x = -330, .y = 36, .fontSize = 24});
+    way->name = "txtUnlock";
+    way->anchorX = 0;
+    gColor::setColorHex(way.get(), "ffe958");
+    auto info = fix::newText({.parent = &row, .text = wife->getWifeName() + "：" + wife->info, .x = 0, .y = 230,
+                              .width = 690 - 20, .fontSize = 24});
+    info->name = "txtInfo";
+}
+
+// ---- Detail ----
+
+void wifeView::createBeautyDetail(int wifeID, std::function<void()> onClose) {
+    auto it = userModel::data.wives.find(wifeID);
+    if (it == userModel::data.wives.end()) return;
+    auto voice = std::make_shared<std::optional<int>>(gMusic::playEffect("wife" + std::to_string(wifeID)));
+    // A layer that only blocks; the detail holds its nodes for as long as it is open.
+    auto dialog = gUI::openDialog({.parent = view().get(),
+                                   .name = "wifeDetail",
+                                   .maskAlpha = 0.01,
+                                   .popIn = false,
+                                   .popOut = false,
+                                   .closeSound = "",
+                                   .owner = owner()});
+    auto nodes = dialog->keep(std::make_shared<DetailNodes>());
+    auto root = ui::load(dialog->panel.get(), kDetailLayout, *nodes);
+    root->name = "detail";
+    // The layout is laid out on the whole screen; the panel stands at its centre.
+    root->x = -375;
+    root->y = -667;
+    // The detail covers the screen: nothing beneath it takes a touch.
+    nodes->imgBg->addEventListener("touch", [](engine::Event&) { return true; });
+    nodes->imgBg->addEventListener("tap", [](engine::Event&) { return true; });
+    nodes->txtInstro->setText(it->second.info);
+    if (auto body = wifeModel::createFullBody(wifeID)) {
+        body->xScale = body->yScale = 0.7;
+        body->name = "imgRole";
+        nodes->gRole->insert(body);
+    }
+    if (auto name = wifeModel::createNameImg(wifeID)) {
+        name->name = "imgName";
+        nodes->gBack->insert(name);
+        name->x = nodes->imgRoleNameBg->x;
+        name->y = nodes->imgRoleNameBg->y;
+    }
+    std::weak_ptr<DetailNodes> weakNodes = nodes;
+    auto refresh = [weakNodes, wifeID, this] {
+        auto n = weakNodes.lock();
+        auto w = userModel::data.wives.find(wifeID);
+        if (!n || w == userModel::data.wives.end()) return;
+        n->txtValue1->setText(numlib::toText(w->second.favor));
+        n->txtValue2->setText(numlib::toText(static_cast<int64_t>(w->second.childs.size())));
+        n->txtValue3->setText(numlib::toText(w->second.charm));
+        n->txtValue4->setText(numlib::toText(w->second.exp));
+        n->imgRed->isVisible = wifeViewModel::isAddSkillLv(wifeID);
+        n->imgRed2->isVisible = m()->getAwardRed();
+    };
+    auto guardedRefresh = owned(refresh);
+    guardedRefresh();
+
+    nodes->txtChatContent->setText(wifeViewModel::getWifeText(wifeID));
+    gFunc::touchRelease(nodes->gChatBox, [weakNodes, wifeID] {
+        auto n = weakNodes.lock();
+        if (!n) return;
+        gMusic::playEffect("button");
+        n->txtChatContent->setText(wifeViewModel::getWifeText(wifeID));
+        animations::popIn(n->gChatBox, {.noMask = true});
+    });
+
+    nodes->btn1->_onRelease = owned([this, wifeID, voice, guardedRefresh](const engine::Event&) {
+        gMusic::playEffect("button");
+        intimacy(wifeID, [voice] { gMusic::stopChannel(*voice); }, guardedRefresh);
+    });
+    nodes->btn2->_onRelease = owned([this, wifeID, guardedRefresh](const engine::Event&) {
+        gMusic::playEffect("button");
+        createGiftPopup(wifeID, guardedRefresh);
+    });
+    nodes->btn3->_onRelease = owned([this, wifeID, guardedRefresh](const engine::Event&) {
+        gMusic::playEffect("button");
+        createSkillPopup(wifeID, guardedRefresh);
+    });
+    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
+    nodes->btnClose->_onRelease = owned([weakDialog, voice, onClose](const engine::Event&) {
+        gMusic::stopChannel(*voice);
+        gMusic::playEffect("button");
+        if (onClose) onClose();
+        if (auto d = weakDialog.lock()) d->closeNow();
+    });
+}
+
+void wifeView::intimacy(int wifeID, std::function<void()> onReply, std::function<void()> afterShow) {
+    auto it = userModel::data.wives.find(wifeID);
+    if (it == userModel::data.wives.end()) return;
+    const int64_t cost = intimacyCost(it->second.favor);
+    gUI::createItemFrameNew(
+        {.format = userModel::AwardEntry{1, 4, 0, userModel::data.gold},
+         .num = cost,
+         .text1 = "是否消耗",
+         .text2 = "进行宠幸",
+         .okListener = owned([this, wifeID, cost, onReply, afterShow] {
+             if (cost > userModel::data.gold) {
+                 gUI::gotoRecharge();
+                 return;
+             }
+             const int imageID = static_cast<int>(fix::random(1, 5));
+             m()->reqSexualBeauty(wifeID, imageID, owned([this, onReply, afterShow](const wifeViewModel::Gain& gain) {
+                 if (onReply) onReply();
+                 createWifeShow({.wifeID = gain.wifeID,
+                                 .exp = gain.exp,
+                                 .favor = gain.favor,
+                                 .miracle = m()->data.miracle,
+                                 .childID = gain.childID,
+                                 .sex = gain.sex,
+                                 .onComplete = afterShow});
+                 // Over the show.
+                 if (m()->data.miracle > 0) showMiracle();
+             }));
+         })});
+}
+
+void wifeView::showMiracle() {
+    auto banner = gUI::miracle(wifeViewModel::kWifeMiracle);
+    if (!banner) return;
+    view()->insert(banner);
+    banner_ = banner;
+}
+
+// ---- Gifts ----
+
+void wifeView::createGiftPopup(int wifeID, std::function<void()> afterGift) {
+    if (!userModel::data.wives.count(wifeID)) return;
+    const auto& props = m()->data.grandRewardProps;
+    const double rowH = 150;
+    const double height = 230 + rowH * static_cast<double>(props.size());
+    auto dialog = gUI::openDialog({.parent = view().get(), .name = "giftPopup", .maskAlpha = 0.8, .owner = owner()});
+    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
+    auto box = gUI::createRedCommonBoxNew({.width = 655, .height = height, .btnClose = [weakDialog] {
+                                               if (auto d = weakDialog.lock()) d->close();
+                                           }});
+    dialog->panel->insert(box);
+    box->name = "box";
+    box->x = box->y = 0;  // the panel stands at the centre already
+    const double top = -height / 2;
+    auto title = fix::newText({.parent = box.get(), .text = "赏赐红颜", .y = top + 50, .fontSize = 34});
+    title->name = "txtTitle";
+    gColor::setColorHex(title.get(), "ffe958");
+    auto favor = iconValue(box.get(), "gFavor", kHeart, "", -200, top + 140);
+    auto charm = iconValue(box.get(), "gCharm", kFlower, "", 80, top + 140);
+    std::weak_ptr<engine::Text> favorText = favor, charmText = charm;
+    auto drawValues = [favorText, charmText, wifeID] {
+        auto w = userModel::data.wives.find(wifeID);
+        if (w == userModel::data.wives.end()) return;
+        if (auto t = favorText.lock()) t->setText(numlib::toText(w->second.favor));
+        if (auto t = charmText.lock()) t->setText(numlib::toText(w->second.charm));
+    };
+    drawValues();
+    for (std::size_t i = 0; i < props.size(); ++i) {
+        const int propID = props[i];
+        auto row = ui::newGroup(box.get());
+        row->name = "gift" + std::to_string(i + 1);
+        row->y = top + 250 + rowH * static_cast<double>(i);
+        auto bg = engine::display::newRect(row.get(), 0, 0, 600, rowH - 12);
+        bg->setFillColor(0.22, 0.12, 0.06, 0.9);
+        const auto prop = propRecord(propID);
+        auto icon = gUI::createIcon(userModel::AwardEntry{2, propID, 0, prop.number});
+        row->insert(icon);
+        icon->x = -230;
+        auto name = fix::newText({.parent = row.get(), .text = prop.name, .x = -150, .y = -40, .fontSize = 26});
+        name->anchorX = 0;
+        name->name = "txtName";
+        gColor::setColorHex(name.get(), "ffe958");
+        auto count = fix::newText({.parent = row.get(), .text = "数量：" + numlib::toText(prop.number), .x = -150,
+                                   .y = -5, .fontSize = 22});
+        count->anchorX = 0;
+        count->name = "txtCount";
+        auto effect = fix::newText({.parent = row.get(), .text = prop.effect, .x = -150, .y = 30, .width = 270, .fontSize = 20});
+        effect->anchorX = 0;
+        effect->name = "txtEffect";
+        auto use = gUI::createCommonButtonNew(
+            {.text = "使用", .width = 130.0, .height = 60.0, .size = 28.0, .btnType = 117, .parent = row.get()});
+        use->name = "btnUse";
+        use->x = 220;
+        std::weak_ptr<ui::Group> weakRow = row;
+        std::weak_ptr<engine::Text> weakCount = count;
+        use->btn->_onRelease = dialog->bind(owned([this, weakDialog, propID, wifeID, weakRow, weakCount, drawValues,
+                                                   afterGift](const engine::Event&) {
+            gMusic::playEffect("button");
+            if (propRecord(propID).number <= 0) {
+                gUI::toast("道具数量不足！");
+                return;
+            }
+            auto d = weakDialog.lock();
+            if (!d) return;
+            m()->reqGrantRewardBeauty(
+                wifeID, propID,
+                d->bind([propID, weakRow, weakCount, drawValues, afterGift](int64_t favorGain, int64_t charmGain) {
+                    gMusic::playEffect("get1");
+                    if (auto r = weakRow.lock()) {
+                        const std::string text = favorGain > 0 ? "亲密度+" + numlib::toText(favorGain)
+                                                               : "魅力值+" + numlib::toText(charmGain);
+                        floatText(r.get(), text);
+                    }
+                    if (auto c = weakCount.lock()) c->setText("数量：" + numlib::toText(propRecord(propID).number));
+                    drawValues();
+                    if (afterGift) afterGift();
+                }));
+        }));
+    }
+}
+
+// ---- Skills ----
+
+void wifeView::createSkillPopup(int wifeID, std::function<void()> afterLevel) {
+    if (!userModel::data.wives.count(wifeID)) return;
+    const double height = 1000;
+    auto dialog = gUI::openDialog({.parent = view().get(), .name = "skillPopup", .maskAlpha = 0.8, .owner = owner()});
+    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
+    auto box = gUI::createRedCommonBoxNew({.width = 655, .height = height, .btnClose = [weakDialog, afterLevel] {
+                                               if (auto d = weakDialog.lock()) d->close(afterLevel);
+                                           }});
+    dialog->panel->insert(box);
+    box->name = "box";
+    box->x = box->y = 0;  // the panel stands at the centre already
+    auto title = fix::newText({.parent = box.get(), .text = "红颜技能", .y = -height / 2 + 50, .fontSize = 34});
+    title->name = "txtTitle";
+    gColor::setColorHex(title.get(), "ffe958");
+    auto expLine = fix::newText({.parent = box.get(), .text = "", .x = -280, .y = -height / 2 + 130, .fontSize = 26});
+    expLine->anchorX = 0;
+    expLine->name = "txtExp";
+    auto holder = ui::newGroup(box.get());
+    holder->name = "gSkills";
+    std::weak_ptr<engine::Text> weakExp = expLine;
+    std::weak_ptr<ui::Group> weakHolder = holder;
+
+    auto build = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> weakBuild = build;
+    *build = dialog->bind(owned([this, wifeID, weakExp, weakHolder, weakBuild, afterLevel, height, weakDialog] {
+        auto w = userModel::data.wives.find(wifeID);
+        auto holderNow = weakHolder.lock();
+        if (w == userModel::data.wives.end() || !holderNow) return;
+        const auto& wife = w->second;
+        if (auto t = weakExp.lock()) t->setText("红颜经验：" + numlib::toText(wife.exp));
+        common::cleanGroups(holderNow, 0);
+        auto list = ui::newCusScrollView({.width = 600, .height = height - 240, .horizontalScrollDisabled = true});
+        list->name = "list";
+        holderNow->insert(list);
+        list->y = 60;
+        double y = 0;
+        for (std::size_t i = 0; i < wife.skill.size(); ++i) {
+            const auto& s = wife.skill[i];
+            const int index = static_cast<int>(i + 1);
+            auto block = ui::newGroup(nullptr);
+            block->name = "skill" + std::to_string(index);
+            list->insert(block);
+            const bool locked = s.favor > wife.favor;
+            const bool atMax = s.lv >= s.maxLV;
+            const auto need = wifeViewModel::skillNeedExp(s.skillType, s.lv + 1);
+            std::string heading = std::to_string(index) + "." + s.name;
+            if (!locked) heading += atMax ? "(Max)" : "(Lv:" + std::to_string(s.lv) + ")";
+            std::vector<std::pair<std::string, std::string>> lines;  // name, text
+            if (locked) {
+                lines = {{"txtEffect", "解锁效果：" + skillEffect(s, s.lv)},
+                         {"txtCondition", "解锁条件：亲密度≥" + numlib::toText(s.favor)}};
+            } else {
+                lines = {{"txtEffect", "当前效果：" + skillEffect(s, s.lv)}};
+                if (!atMax && need) {
+                    lines.push_back({"txtNext", "升级效果：" + skillEffect(s, s.lv + 1)});
+                    lines.push_back({"txtNeed", "升级所需：" + numlib::toText(*need) + " 红颜经验"});
+                }
+            }
+            auto head = fix::newText({.parent = block.get(), .text = heading, .x = 10, .y = y + 24, .fontSize = 28});
+            head->anchorX = 0;
+            head->name = "txtHeading";
+            gColor::setColorHex(head.get(), locked ? "9a9a9a" : "ffe958");
+            double lineY = y + 64;
+            for (const auto& [name, text] : lines) {
+                auto t = fix::newText({.parent = block.get(), .text = text, .x = 10, .y = lineY, .width = 420, .fontSize = 22});
+                t->anchorX = 0;
+                t->name = name;
+                if (locked) gColor::setColorHex(t.get(), "9a9a9a");
+                lineY += std::max(34.0, t->height() + 8);
+            }
+            if (!locked && !atMax && need) {
+                auto up = gUI::createCommonButtonNew(
+                    {.text = "升级", .width = 120.0, .height = 60.0, .size = 28.0, .btnType = 117, .parent = block.get()});
+                up->name = "btnUp";
+                up->x = 530;
+                up->y = y + 70;
+                up->btn->view = ui::ScrollRef(list);
+                const int64_t needExp = *need;
+                const int64_t favor = s.favor;
+                up->btn->_onRelease = owned([this, wifeID, index, needExp, favor, weakBuild, afterLevel,
+                                             weakDialog](const engine::Event&) {
+                    gMusic::playEffect("button");
+                    auto w = userModel::data.wives.find(wifeID);
+                    if (w == userModel::data.wives.end()) return;
+                    if (w->second.exp < needExp) {
+                        gUI::toast("红颜经验不足！");
+                        return;
+                    }
+                    gMusic::playEffect("get1");
+                    auto d = weakDialog.lock();
+                    if (!d) return;
+                    m()->reqUpSkill({.wifeID = wifeID, .favor = favor, .index = index, .needExp = needExp},
+                                    d->bind([weakBuild, afterLevel] {
+                                        gUI::toast("技能升级成功！");
+                                        if (auto b = weakBuild.lock()) (*b)();
+                                        if (afterLevel) afterLevel();
+                                    }));
+                });
+            }
+            auto sep = engine::display::newRect(block.get(), 300, lineY + 6, 580, 2);
+            sep->setFillColor(0.55, 0.33, 0.14);
+            y = lineY + 20;
+        }
+    }));
+    dialog->keep(build);
+    (*build)();
+}
+
+REGISTER_SCREEN("home.wifeView", wifeView, wifeViewModel, .layout = "assets/json/wife/wifeMain.json",
+                .enter = "060100");
+
+}  // namespace scene::home

@@ -1,0 +1,33 @@
+#pragma once
+// A player with wives against the local server: the configuration tables and the role login
+// rows mapped as the road maps them, ingots, gift items and energy pills; the tutorial over.
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "gamelib/fix.h"
+#include "gamelib/gGuide.h"
+#include "model/userModel.h"
+#include "scene/default/routeViewModel.h"
+#include "support/TestEnv.h"
+#include "support/harness/ClientHarness.h"
+#include "support/harness/ServerTables.h"
+
+namespace wifetest {
+
+inline void loginWithWives(harness::ClientHarness& app, nlohmann::json fields = nlohmann::json::object()) {
+    nlohmann::json player = {{"guid", "G-WIFE"}, {"vipLV", 3}, {"gold", 5000}};
+    player.update(fields);
+    app.loginAs(player);
+    harness::loadServerTables();
+    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/010102.json");
+    scene::default_::routeViewModel().roleDataMapping(nlohmann::json::parse(in));
+    gGuide::setHadDoneGuideID(gGuide::lastStepID());
+    for (const auto& [id, count] : {std::pair{22, 3}, {29, 1}, {47, 0}, {48, 0}, {53, 2}})
+        userModel::data.props[id].number = count;
+    userModel::data.gold = player["gold"].get<int64_t>();
+    userModel::data.vipLV = player["vipLV"].get<int64_t>();
+    fix::seed(7);
+}
+
+}  // namespace wifetest
