@@ -360,7 +360,9 @@ ObjectPtr Group::findPath(std::string_view path) const {
 
 void Group::markDeadInternal() {
     DisplayObject::markDeadInternal();
-    for (const auto& c : children_) c->markDeadInternal();
+    // A listener's closure dropped on the way may remove children: walk a copy.
+    const auto children = children_;
+    for (const auto& c : children) c->markDeadInternal();
 }
 
 bool Group::boundsIn(const Affine& toSpace, Bounds& out) const {

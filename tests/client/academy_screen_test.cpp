@@ -373,7 +373,9 @@ TEST_F(AcademyScreen, quarrel_codes_end_in_their_toast_or_the_wait_dialog) {
         const auto sent = app.server().received("210103").size();
         app.tap("desk1/btnRob");
         app.advance(100);
-        if (!c.shown.empty()) EXPECT_TRUE(app.shows(c.shown)) << c.state << "/" << c.coolLeft;
+        if (!c.shown.empty()) {
+            EXPECT_TRUE(app.shows(c.shown)) << c.state << "/" << c.coolLeft;
+        }
         EXPECT_EQ(static_cast<bool>(app.find("quarrel")), c.show) << c.state;
         if (c.state == 5) {
             app.advance(200);  // the dialog's pop-in

@@ -110,7 +110,9 @@ TEST_F(ChildrenModel, one_key_restore_is_sent_with_exactly_enough_items_and_refu
         model->reqOneRestore({.propID = 55, .needValue = 2}, {});
         app.advance(100);
         EXPECT_EQ(app.server().received("150107").size(), sent ? 1u : 0u) << items;
-        if (!sent) EXPECT_TRUE(app.shows("道具不足！"));
+        if (!sent) {
+            EXPECT_TRUE(app.shows("道具不足！"));
+        }
         app.advance(1500);
     }
     // The reply's count after (2) is what the player holds; 107 got its point.

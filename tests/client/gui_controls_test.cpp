@@ -146,7 +146,9 @@ TEST_F(Controls, progress_values_are_clamped_and_a_gone_bar_is_left_alone) {
         // Drawn: that share of the bar, from its left end.
         const auto shown = drawn::fill(image);
         EXPECT_NEAR(shown.fraction, c.out / 100, 0.02) << c.in;
-        if (c.out > 0) EXPECT_NEAR(shown.xMin, whole.xMin, 1.5) << c.in;
+        if (c.out > 0) {
+            EXPECT_NEAR(shown.xMin, whole.xMin, 1.5) << c.in;
+        }
     }
     image->removeSelf();
     bar->setValue(80);

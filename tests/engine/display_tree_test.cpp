@@ -154,6 +154,26 @@ TEST_F(DisplayTree, remove_self_marks_the_subtree_dead_and_weak_handles_see_it) 
     EXPECT_FALSE(isAlive(handle));
 }
 
+// Like a melee whose figures are held by their field's listener: when the field goes, the
+// dropped closure removes the figures beside it while the group is being walked.
+TEST_F(DisplayTree, a_listener_dropped_on_removal_may_remove_its_siblings) {
+    struct Figures {
+        std::vector<ObjectPtr> rects;
+        ~Figures() {
+            for (const auto& r : rects) r->removeSelf();
+        }
+    };
+    auto field = display::newGroup();
+    auto first = display::newRect(field.get(), 0, 0, 10, 10);
+    auto figures = std::make_shared<Figures>();
+    for (int i = 0; i < 20; ++i) figures->rects.push_back(display::newRect(field.get(), i, 0, 10, 10));
+    first->addEventListener("custom", [figures](Event&) { return true; });
+    figures.reset();
+    field->removeSelf();
+    EXPECT_TRUE(first->isDead());
+    EXPECT_EQ(field->numChildren(), 1);  // the figures took themselves out
+}
+
 TEST_F(DisplayTree, a_child_kept_after_its_group_is_released_has_no_parent) {
     auto child = std::make_shared<Rect>(10, 10);
     {
