@@ -10,6 +10,7 @@
 #include "data/serverData.h"
 #include "engine/fs/Fs.h"
 #include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_fight.h"
 #include "household_support.h"
 #include "model/userModel.h"
 #include "scene/home/affairsViewModel.h"
@@ -198,22 +199,34 @@ TEST_F(Affairs, the_affairs_order_adds_one_at_once_without_the_switch_and_asks_h
     EXPECT_EQ(app.text("txtAffairs"), "政务事件：1/3");
     EXPECT_EQ(ht::itemCount(21), 2);
 
-    // With the switch on, the dialog chooses up to the smaller of the cap and the orders held.
+    // With the switch on, the dialog chooses up to the smaller of the cap and the orders held,
+    // its knob starting at 1 / that number, whatever the orders held.
     userModel::sceneData.oneKeySwitch.oneKeyRestoreAffairs = 1;
-    enter({0, ht::kNow, 1, 1});
-    ASSERT_TRUE(app.tap("gNoAffairs/btnUse"));
-    app.advance(500);
-    ASSERT_TRUE(app.find("affairsCount"));
-    EXPECT_EQ(app.text("affairsCount/txtCount"), "数量：1 / 2");
-    for (int i = 0; i < 3; ++i) app.tap("affairsCount/btnPlus");
-    EXPECT_EQ(app.text("affairsCount/txtCount"), "数量：2 / 2");
-    ht::shot("household_affairs_order");
-    ASSERT_TRUE(app.tap("affairsCount/btnUse"));
-    app.advance(100);
-    sent = app.server().received("050100");
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[1]["num"], 2);
-    EXPECT_EQ(app.text("txtAffairs"), "政务事件：2/3");
+    const struct {
+        int64_t held, max;
+    } cases[] = {{2, 2}, {5, 3}};
+    for (const auto& c : cases) {
+        ht::giveItem(affairsViewModel::addTimesPropID, c.held);
+        enter({0, ht::kNow, 1, 1});
+        ASSERT_TRUE(app.tap("gNoAffairs/btnUse"));
+        app.advance(500);
+        ASSERT_TRUE(app.find("affairsCount"));
+        const std::string of = " / " + std::to_string(c.max);
+        EXPECT_EQ(app.text("affairsCount/txtCount"), "数量：1" + of) << c.held;
+        auto slider = std::dynamic_pointer_cast<gUI::Slider>(app.find("affairsCount/slider"));
+        ASSERT_TRUE(slider);
+        EXPECT_NEAR(slider->value, 1.0 / static_cast<double>(c.max), 1e-9) << c.held;
+        for (int i = 0; i < 4; ++i) app.tap("affairsCount/btnPlus");
+        EXPECT_EQ(app.text("affairsCount/txtCount"), "数量：" + std::to_string(c.max) + of) << c.held;
+        EXPECT_NEAR(slider->value, 1.0, 1e-9);
+        if (c.held == 2) ht::shot("household_affairs_order");
+        ASSERT_TRUE(app.tap("affairsCount/btnUse"));
+        app.advance(100);
+        sent = app.server().received("050100");
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back()["num"], c.max);
+        EXPECT_EQ(app.text("txtAffairs"), "政务事件：" + std::to_string(c.max) + "/3") << c.held;
+    }
 }
 
 TEST_F(Affairs, an_unknown_question_shows_none_and_answers_nothing) {

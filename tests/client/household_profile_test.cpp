@@ -282,10 +282,17 @@ TEST_F(Profile, a_refused_promotion_changes_nothing_and_keeps_the_button) {
 }
 
 TEST_F(Profile, the_close_button_returns_to_where_the_player_stood) {
-    openProfile();
-    ASSERT_TRUE(app.tap("btnClose"));
-    app.advance(500);
-    EXPECT_EQ(ht::current(), "scene.home.homeView");
+    const struct {
+        bool inHome;
+        const char* back;
+    } cases[] = {{false, "scene.map.mapView"}, {true, "scene.home.homeView"}};
+    for (const auto& c : cases) {
+        userModel::sceneData.inHome = c.inHome;
+        openProfile();
+        ASSERT_TRUE(app.tap("btnClose"));
+        app.advance(2000);
+        EXPECT_EQ(ht::current(), c.back) << c.inHome;
+    }
 }
 
 }  // namespace

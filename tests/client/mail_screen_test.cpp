@@ -9,9 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "data/runtimeData.h"
+#include "engine/display/Image.h"
 #include "engine/display/Text.h"
 #include "sdks/nativeBridge.h"
 #include "engine/scene/Composer.h"
+#include "gamelib/gColor.h"
 #include "gamelib/gFunc.h"
 #include "model/userModel.h"
 #include "scene/home/mailViewModel.h"
@@ -47,6 +49,29 @@ class MailBox : public ::testing::Test {
     void closeDetail() {
         ASSERT_TRUE(app.tap("mailDetail/box/gClose/btnClose"));
         app.advance(400);
+    }
+    // What a slot shows of its mail's state: its icon, the colour of its title, a greyed button.
+    struct SlotLook {
+        std::string icon;
+        double titleRed = -1;
+        bool grey = false;
+    };
+    SlotLook look(int slot) const {
+        const std::string at = "mailBox/list/slot" + std::to_string(slot) + "/";
+        SlotLook out;
+        auto icon = std::dynamic_pointer_cast<engine::Image>(app.find(at + "imgIcon"));
+        if (icon && icon->asset()) out.icon = icon->asset()->path;
+        if (auto t = std::dynamic_pointer_cast<engine::Text>(app.find(at + "txtTitle"))) out.titleRed = t->fillColor.r;
+        out.grey = allGrey(app.find(at + "btn"));
+        return out;
+    }
+    static bool allGrey(const engine::ObjectPtr& node) {
+        if (!node) return false;
+        auto* g = node->asGroup();
+        if (!g || g->children().empty()) return node->effect == "filter.grayscale";
+        for (const auto& c : g->children())
+            if (!allGrey(c)) return false;
+        return true;
     }
     harness::ClientHarness app;
     int refreshed = 0;
@@ -108,10 +133,45 @@ TEST_F(MailBox, claiming_stamps_the_mail_raises_the_gains_and_greys_its_slot_in_
     EXPECT_FALSE(app.find("mailDetail/box/awardStrip/light2"));
     closeDetail();
     EXPECT_EQ(app.text("mailBox/box/txtCount"), "当前邮件：2/6");
-    // The slot keeps its place, now read.
+    // The slot keeps its place, now read: the grey parcel, the read colour, a greyed button.
     EXPECT_EQ(app.text("mailBox/list/slot2/txtTitle"), "【系统】系统补偿");
-    EXPECT_TRUE(app.find("mailBox/list/slot2/imgIcon"));
+    const auto read = look(2);
+    EXPECT_TRUE(read.icon.ends_with("assets/image/other/pak_grey.png")) << read.icon;
+    EXPECT_DOUBLE_EQ(read.titleRed, gColor::hex("8B4513").r);
+    EXPECT_TRUE(read.grey);
     EXPECT_NE(drawn::screenshot("mail_claimed"), "");
+}
+
+TEST_F(MailBox, slots_show_each_mails_kind_and_state) {
+    open();
+    const struct {
+        int slot;
+        const char* icon;
+        bool read;
+    } cases[] = {{2, "pak.png", false}, {3, "letters.png", false}, {4, "pak_grey.png", true},
+                 {5, "letters_grey.png", true}};
+    for (const auto& c : cases) {
+        const auto l = look(c.slot);
+        EXPECT_TRUE(l.icon.ends_with("assets/image/other/" + std::string(c.icon))) << c.slot << " " << l.icon;
+        EXPECT_EQ(l.grey, c.read) << c.slot;
+        EXPECT_EQ(l.titleRed == gColor::hex("8B4513").r, c.read) << c.slot;
+    }
+}
+
+TEST_F(MailBox, a_detail_closed_while_its_stamp_falls_changes_nothing_more_but_the_mail_is_claimed) {
+    open();
+    ASSERT_TRUE(app.tap("mailBox/list/slot2/btn"));
+    app.advance(400);
+    ASSERT_TRUE(app.tap("mailDetail/box/btnGet/btn"));
+    app.advance(100);  // the reply is in; the stamp is still falling
+    ASSERT_TRUE(app.tap("mailDetail/box/gClose/btnClose"));
+    app.advance(1500);
+    EXPECT_FALSE(app.find("mailDetail"));
+    EXPECT_FALSE(app.find("gGain"));
+    EXPECT_EQ(userModel::data.gold, 100);
+    EXPECT_EQ(app.text("mailBox/box/txtCount"), "当前邮件：2/6");
+    EXPECT_TRUE(look(2).grey);
+    EXPECT_EQ(faultList(), "");
 }
 
 TEST_F(MailBox, a_refused_claim_keeps_the_mail_unread_and_the_button) {
@@ -218,6 +278,24 @@ TEST(MailModel, rows_are_read_safely_and_times_compare_as_numbers) {
     EXPECT_EQ(order, (std::vector<int64_t>{3, 2, 4, 1}));
     EXPECT_EQ(m.getNoReadNum(), 2);
     EXPECT_TRUE(m.data.mail[3].awards.empty());
+}
+
+// A claim answered after the overlay and its model have gone still pays the player.
+TEST(MailModel, a_claim_answered_after_the_overlay_closed_still_pays) {
+    harness::ClientHarness app;
+    app.loginAs({{"guid", "G-mail-late"}, {"gold", 0}});
+    hometest::loadServerTables(app);
+    {
+        auto m = gFunc::getModel<mailViewModel>("home.mailView");
+        ASSERT_TRUE(m);
+        const json reply = {{"mail", {{301, "补偿", "", {{1, 4, 0, 100}}, 1, 0, 1}}}};
+        m->mappingEnter(&reply);
+        m->reqReadMail(301, {});
+    }
+    app.advance(300);
+    EXPECT_EQ(app.server().received("080101").size(), 1u);
+    EXPECT_EQ(userModel::data.gold, 100);
+    EXPECT_EQ(faultList(), "");
 }
 
 }  // namespace
