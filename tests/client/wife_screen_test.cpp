@@ -205,7 +205,8 @@ TEST_F(WivesScreen, intimacy_costs_ten_ingots_a_favour_point_up_to_a_thousand) {
         const char* cost;
         bool sent;
     } cases[] = {{73, 5000, "730", true}, {100, 5000, "1000", true}, {150, 5000, "1000", true},
-                 {0, 0, "0", true},       {73, 730, "730", true},      {73, 729, "730", false}};
+                 {0, 0, "0", true},       {-5, 0, "0", true},          {73, 730, "730", true},
+                 {73, 729, "730", false}};
     size_t sent = 0;
     for (const auto& c : cases) {
         app.server().reply("060101", {{"stat", 1}, {"info", {c.favor, c.gold, 1200, 0}}, {"child", json::array()}});

@@ -72,6 +72,12 @@ TEST_F(WivesSummons, the_energy_ticks_on_the_game_clock_and_picks_the_one_button
         EXPECT_EQ(energy(), c.text) << c.count << " " << c.ago;
         EXPECT_EQ(shownButton(), c.button) << c.count << " " << c.ago;
     }
+    // No pair from the server: nothing to count, the restore button.
+    app.server().reply("060100", {{"stat", 1}, {"unLock", {1, 2}}, {"wivies", json::array()}});
+    gFunc::gotoScene("home.wifeView");
+    app.advance(400);
+    EXPECT_EQ(energy(), "0/6");
+    EXPECT_EQ(shownButton(), "btnRestore");
     // 1800 s after the last gain the count becomes 1 and the summons button returns.
     open(0, 600);
     timelib::setCurTime(timelib::getCurTime() + 1198);
