@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "engine/audio/Audio.h"
+#include "engine/display/Image.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Composer.h"
 #include "engine/time/Clock.h"
@@ -140,6 +141,9 @@ TEST_F(MarriageScreen, the_announced_marriage_plays_its_wedding_credits_its_rewa
     EXPECT_EQ(app.text("top/txtInLaw"), "亲家：孙大人");
     EXPECT_EQ(app.text("top/txtBonus"), "联姻加成：300");
     EXPECT_EQ(app.text("top/txtDate"), timelib::formatDate(child(115).family.marriageTime));
+    EXPECT_EQ(app.text("top/gBubble/txtBubble"), "孩儿夫妇前来向父亲大人请安！");
+    EXPECT_TRUE(app.find("top/imgBody"));
+    EXPECT_TRUE(app.find("top/imgSpouse"));
     EXPECT_EQ(app.text("childList/row" + std::to_string(rowOf(115)) + "/txtSpouseName"), "孙公子");
     EXPECT_TRUE(visible("childList/row" + std::to_string(rowOf(115)) + "/imgS"));
     EXPECT_FALSE(visible("childList/row" + std::to_string(rowOf(113)) + "/imgS"));
@@ -685,6 +689,32 @@ TEST_F(MarriageDialogs, other_players_rows_with_hostile_values_draw_without_thei
     EXPECT_TRUE(drawn::frameIsHonest("marriage_hostile"));
 }
 
+TEST_F(MarriageDialogs, each_list_reads_the_sex_of_other_players_rows_its_own_way) {
+    // Incoming rows: 2 a girl, any other value a boy. Candidate rows: 1 a boy, 2 a girl, else no figure.
+    const auto peerRow = [](json sex, int64_t requestID) {
+        return json::array({1, "某大人", 0, "某人", sex, 2, 300, 1, requestID});
+    };
+    app.server().reply("150207", {{"stat", 1}, {"info", {peerRow(2, 1), peerRow(1, 2), peerRow(7, 3), peerRow("x", 4)}}});
+    app.server().reply("150202", {{"stat", 1}, {"info", {timelib::getCurTime(), {peerRow(1, 5), peerRow(2, 6), peerRow(7, 7)}}}});
+    const auto body = [this](const std::string& row) {
+        auto img = std::dynamic_pointer_cast<engine::Image>(app.find(row + "/gFrame/imgBody"));
+        return img && img->asset() ? std::filesystem::path(img->asset()->path).parent_path().filename().string() +
+                                         "/" + std::filesystem::path(img->asset()->path).filename().string()
+                                   : std::string();
+    };
+    press("gIncoming/btnIncoming");
+    const std::pair<const char*, const char*> incoming[] = {
+        {"incoming/row1", "girl/2.png"}, {"incoming/row2", "boy/2.png"}, {"incoming/row3", "boy/2.png"}, {"incoming/row4", "boy/2.png"}};
+    for (const auto& [row, picture] : incoming) EXPECT_EQ(body(row), picture) << row;
+    press("incoming/box/btnClose");
+    select(114);
+    press("top/btnAction");
+    press("chooser/btnLook");
+    const std::pair<const char*, const char*> candidates[] = {
+        {"candidates/cand1", "boy/2.png"}, {"candidates/cand2", "girl/2.png"}, {"candidates/cand3", ""}};
+    for (const auto& [row, picture] : candidates) EXPECT_EQ(body(row), picture) << row;
+}
+
 TEST_F(MarriageDialogs, buttons_play_their_sound_once_and_the_proposal_choice_none) {
     struct Step {
         const char* tap;
@@ -696,6 +726,17 @@ TEST_F(MarriageDialogs, buttons_play_their_sound_once_and_the_proposal_choice_no
         engine::audio::clearRecords();
         press(st.tap);
         EXPECT_EQ(plays("button"), st.buttons) << st.tap;
+    }
+    // Of the proposal bubbles only the one to a player speaks; both pop in again.
+    for (const auto& [childID, sounds] : {std::pair{109, 1}, {108, 0}}) {
+        select(childID);
+        app.advance(500);
+        auto bubble = app.find("top/gBubble");
+        ASSERT_TRUE(bubble) << childID;
+        engine::audio::clearRecords();
+        press("top/gBubble/btnBubble", 50);
+        EXPECT_EQ(plays("button"), sounds) << childID;
+        EXPECT_LT(bubble->xScale, 0.9) << childID;  // popping in from small
     }
     proposeDialog(114);
     engine::audio::clearRecords();

@@ -11,6 +11,7 @@
 #include "data/runtimeData.h"
 #include "data/serverData.h"
 #include "engine/audio/Audio.h"
+#include "engine/display/Image.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/gMusic.h"
 #include "gamelib/gFunc.h"
@@ -26,6 +27,26 @@
 using nlohmann::json;
 
 namespace {
+
+// Channels on which the named effect was played, and whether each was stopped since.
+std::vector<std::pair<int, bool>> plays(const std::string& effect) {
+    const auto& path = gMusic::effectData.at(effect);
+    std::vector<std::pair<int, bool>> out;
+    for (const auto& r : engine::audio::records()) {
+        if (r.kind == engine::audio::Record::Kind::Play && r.path.find(path) != std::string::npos)
+            out.push_back({r.channel, false});
+        if (r.kind == engine::audio::Record::Kind::Stop)
+            for (auto& p : out)
+                if (p.first == r.channel || r.channel == 0) p.second = true;
+    }
+    return out;
+}
+
+// The file an image node was drawn from ("" for none).
+std::string imagePath(const engine::ObjectPtr& node) {
+    auto img = std::dynamic_pointer_cast<engine::Image>(node);
+    return img && img->asset() ? img->asset()->path : "";
+}
 
 class WivesScreen : public ::testing::Test {
   protected:
@@ -81,7 +102,11 @@ TEST_F(WivesScreen, opens_on_the_won_wives_four_rows_at_a_time_with_the_summons_
 TEST_F(WivesScreen, the_second_tab_lists_the_wives_to_be_won_and_says_when_all_are_won) {
     open();
     ASSERT_TRUE(app.tap("gTab2/btn"));
+    auto list = std::dynamic_pointer_cast<gUI::RowView>(app.find("friendList"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->rowsBuilt, 4);
     app.advance(400);
+    EXPECT_EQ(list->rowsBuilt, 21);  // 26 wives, 5 won
     EXPECT_FALSE(app.find("wifeList"));
     EXPECT_FALSE(app.find("gSummons"));
     // Wife 5 is the first not won.
@@ -106,6 +131,21 @@ TEST_F(WivesScreen, the_second_tab_lists_the_wives_to_be_won_and_says_when_all_a
     app.advance(400);
     EXPECT_TRUE(app.find("wifeList/row26"));
     EXPECT_TRUE(app.find("gSummons/txtEnergy"));
+}
+
+TEST_F(WivesScreen, a_wife_without_her_row_picture_keeps_an_empty_row) {
+    // Wife 27 is no wife of the tables: there is no picture for her row.
+    auto stranger = userModel::data.wives.at(1);
+    stranger.wifeID = 27;
+    userModel::data.wives[27] = stranger;
+    app.server().reply("060100", {{"stat", 1}, {"unLock", {1, 27}}, {"energy", {1, 0}}, {"wivies", json::array()}});
+    open();
+    ASSERT_TRUE(app.find("wifeList/row1/imgBg"));
+    auto empty = app.find("wifeList/row2");
+    ASSERT_TRUE(empty);
+    ASSERT_TRUE(empty->asGroup());
+    EXPECT_EQ(empty->asGroup()->numChildren(), 0);
+    shot("wives_row_without_picture");
 }
 
 TEST_F(WivesScreen, from_the_main_mission_the_rows_blink_once_and_later_rebuilds_do_not) {
@@ -165,7 +205,8 @@ TEST_F(WivesScreen, intimacy_costs_ten_ingots_a_favour_point_up_to_a_thousand) {
         const char* cost;
         bool sent;
     } cases[] = {{73, 5000, "730", true}, {100, 5000, "1000", true}, {150, 5000, "1000", true},
-                 {0, 0, "0", true},       {73, 730, "730", true},      {73, 729, "730", false}};
+                 {0, 0, "0", true},       {-5, 0, "0", true},          {73, 730, "730", true},
+                 {73, 729, "730", false}};
     size_t sent = 0;
     for (const auto& c : cases) {
         app.server().reply("060101", {{"stat", 1}, {"info", {c.favor, c.gold, 1200, 0}}, {"child", json::array()}});
@@ -212,13 +253,25 @@ TEST_F(WivesScreen, an_intimacy_with_a_birth_shows_her_rises_then_the_birth_popu
     EXPECT_EQ(userModel::data.gold, 4500);
     ASSERT_TRUE(app.find("wifeShow/show/gFigure/imgRole"));
     EXPECT_FALSE(visible("wifeShow/show/gBubble"));
+    engine::audio::clearRecords();
     app.advance(500);
+    // Halfway: the figure fades in, the backdrop darkens towards 0.5, the frames blur in.
     EXPECT_GT(app.find("wifeShow/show/gFigure")->alpha, 0.3);
     EXPECT_LT(app.find("wifeShow/show/gFigure")->alpha, 0.7);
+    EXPECT_NEAR(app.find("wifeShow/show/imgShade")->alpha, 0.25, 0.1);
+    for (const char* frame : {"wifeShow/show/imgFrameTop", "wifeShow/show/imgFrameBottom"}) {
+        auto f = app.find(frame);
+        ASSERT_TRUE(f) << frame;
+        EXPECT_EQ(f->effect, "filter.blur") << frame;
+        EXPECT_GT(f->blurSize, 0) << frame;
+        EXPECT_LT(f->blurSize, 20) << frame;
+    }
     // Early taps do nothing.
     app.tap("wifeShow/imgDim");
     EXPECT_TRUE(app.find("wifeShow"));
     app.advance(600);
+    EXPECT_NEAR(app.find("wifeShow/show/imgShade")->alpha, 0.5, 0.01);
+    EXPECT_NEAR(app.find("wifeShow/show/imgFrameTop")->blurSize, 20, 0.01);
     EXPECT_TRUE(visible("wifeShow/show/gBubble"));
     EXPECT_EQ(app.text("wifeShow/show/gBubble/txtSpeak"), wifeModel::getSpaeckText(1));
     app.advance(150);
@@ -233,15 +286,42 @@ TEST_F(WivesScreen, an_intimacy_with_a_birth_shows_her_rises_then_the_birth_popu
     // The detail's numbers were drawn again when the show closed.
     EXPECT_EQ(app.text("detail/gBase/txtValue1"), "51");
     EXPECT_EQ(app.text("detail/gBase/txtValue4"), "1400");
-    ASSERT_TRUE(app.find("birthPopup/popup/imgTitle"));
-    EXPECT_TRUE(app.find("birthPopup/popup/imgTalent"));
-    EXPECT_TRUE(app.find("birthPopup/popup/imgBaby"));
+    // A boy of talent 2, with the new child's voice.
+    EXPECT_TRUE(imagePath(app.find("birthPopup/popup/imgTitle")).ends_with("assets/image/tip/tip88.png"));
+    EXPECT_TRUE(imagePath(app.find("birthPopup/popup/imgTalent")).ends_with("assets/image/wives/child/2.png"));
+    EXPECT_TRUE(imagePath(app.find("birthPopup/popup/imgBaby")).ends_with("assets/image/wives/child/baby/2.png"));
+    EXPECT_EQ(plays("child0").size(), 1u);
     app.advance(1000);
     shot("wives_birth");
     ASSERT_TRUE(app.tap("birthPopup/popup/btnYes"));
     app.advance(500);
     ASSERT_EQ(engine::composer::getSceneName("current"), "scene.home.childView");
     EXPECT_EQ(app.text("card/txtName"), "请大人赐名");
+}
+
+TEST_F(WivesScreen, twins_bring_one_birth_popup_with_the_first_talent_and_the_last_childs_sex_and_id) {
+    const json boy = {301, "", 1, 1, 1, 3, 1, 0, 10, 12, 8, 9, 0, 0, 6, 0, 0, 0, 0, {0, json::array()}};
+    const json girl = {302, "双二", 1, 2, 1, 4, 1, 0, 10, 12, 8, 9, 0, 0, 6, 0, 0, 0, 0, {0, json::array()}};
+    app.server().reply("060101", {{"stat", 1}, {"info", {51, 4500, 1400, 0}}, {"child", {boy, girl}}});
+    open();
+    openDetail();
+    app.tap("detail/gButton/gButton1/btn");
+    app.advance(300);
+    app.tap("gOk");
+    app.advance(2500);
+    ASSERT_TRUE(app.tap("wifeShow/imgDim"));
+    app.advance(100);
+    int popups = 0;
+    const auto* view = app.find("birthPopup")->parent();
+    for (int i = 1; i <= view->numChildren(); ++i) popups += view->child(i)->name == "birthPopup";
+    EXPECT_EQ(popups, 1);
+    EXPECT_TRUE(imagePath(app.find("birthPopup/popup/imgTitle")).ends_with("assets/image/tip/tip87.png"));
+    EXPECT_TRUE(imagePath(app.find("birthPopup/popup/imgTalent")).ends_with("assets/image/wives/child/3.png"));
+    app.advance(1000);
+    ASSERT_TRUE(app.tap("birthPopup/popup/btnYes"));
+    app.advance(500);
+    ASSERT_EQ(engine::composer::getSceneName("current"), "scene.home.childView");
+    EXPECT_EQ(app.text("card/txtName"), "双二");  // the last child is the one selected
 }
 
 TEST_F(WivesScreen, a_miracle_shows_its_banner_and_splits_the_exp_into_equal_rises) {
@@ -458,20 +538,6 @@ TEST_F(WivesScreen, the_registered_steps_13_and_14_point_at_the_beauty_and_end_w
     EXPECT_EQ(s13->actions.at(0).guidFunc, "doAction");
     EXPECT_TRUE(s14->sp);
     EXPECT_EQ(s14->actions.back().guidFunc, "dialogue");
-}
-
-// Channels on which the named effect was played, and whether each was stopped since.
-std::vector<std::pair<int, bool>> plays(const std::string& effect) {
-    const auto& path = gMusic::effectData.at(effect);
-    std::vector<std::pair<int, bool>> out;
-    for (const auto& r : engine::audio::records()) {
-        if (r.kind == engine::audio::Record::Kind::Play && r.path.find(path) != std::string::npos)
-            out.push_back({r.channel, false});
-        if (r.kind == engine::audio::Record::Kind::Stop)
-            for (auto& p : out)
-                if (p.first == r.channel || r.channel == 0) p.second = true;
-    }
-    return out;
 }
 
 TEST_F(WivesScreen, the_screens_music_stops_for_the_detail_and_her_voice_stops_when_she_is_closed) {

@@ -3,10 +3,13 @@
 // result grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
+#include "gamelib/gUI_boxes.h"
 #include "model/userModel.h"
 #include "scene/home/wifeViewModel.h"
 #include "tools/timelib.h"
@@ -69,6 +72,12 @@ TEST_F(WivesSummons, the_energy_ticks_on_the_game_clock_and_picks_the_one_button
         EXPECT_EQ(energy(), c.text) << c.count << " " << c.ago;
         EXPECT_EQ(shownButton(), c.button) << c.count << " " << c.ago;
     }
+    // No pair from the server: nothing to count, the restore button.
+    app.server().reply("060100", {{"stat", 1}, {"unLock", {1, 2}}, {"wivies", json::array()}});
+    gFunc::gotoScene("home.wifeView");
+    app.advance(400);
+    EXPECT_EQ(energy(), "0/6");
+    EXPECT_EQ(shownButton(), "btnRestore");
     // 1800 s after the last gain the count becomes 1 and the summons button returns.
     open(0, 600);
     timelib::setCurTime(timelib::getCurTime() + 1198);
@@ -157,9 +166,21 @@ TEST_F(WivesSummons, a_random_summons_lifts_her_row_then_shows_her_and_the_birth
     EXPECT_FALSE(app.find("wifeList/row2"));
     EXPECT_TRUE(drawn::liesInside(app.find("summonsLayers/liftedRow/row2/imgBg"), {0, 450, 750, 900}));
     EXPECT_FALSE(app.find("wifeShow"));
-    app.advance(500);
+    // The list was scrolled to her row (one row down), and the lifted row breathes 1 to 0.9.
+    auto list = std::dynamic_pointer_cast<gUI::RowView>(app.find("wifeList"));
+    ASSERT_TRUE(list && list->view);
+    EXPECT_EQ(list->view->getContentPosition().y, -300);
+    auto lifted = app.find("summonsLayers/liftedRow");
+    double smallest = 1;
+    for (int k = 0; k < 9; ++k) {
+        app.advance(50);
+        smallest = std::min(smallest, lifted->xScale);
+    }
+    EXPECT_NEAR(smallest, 0.9, 0.02);
     shot("wives_summons_lift");
-    app.advance(500);
+    app.advance(300);
+    EXPECT_GT(lifted->xScale, smallest + 0.03);  // on its way back
+    app.advance(250);
     ASSERT_TRUE(app.find("wifeShow"));
     EXPECT_FALSE(app.find("summonsLayers/liftedRow"));
     EXPECT_TRUE(app.find("miracleBanner"));  // the reply's miracle
