@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/serverData.h"
 #include "engine/display/Image.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Composer.h"
@@ -407,6 +408,25 @@ TEST_F(VisitScreen, short_ingots_open_the_recharge_prompt_and_short_silver_toast
     app.advance(300);
     EXPECT_TRUE(app.shows("元宝不足,是否前往充值"));
     EXPECT_TRUE(app.server().received("160103").empty());
+}
+
+TEST_F(VisitScreen, an_ingot_change_at_a_luck_the_price_table_misses_is_refused_unpriced) {
+    // A table that stops below 90: luck 95 has no ingot price.
+    const json kept = serverData::data["findLuckGold"];
+    auto& rows = serverData::data["findLuckGold"];
+    for (auto it = rows.begin(); it != rows.end();)
+        it = modelTables::intField(&*it, "max").value_or(0) >= 90 ? rows.erase(it) : std::next(it);
+    userModel::data.gold = 100000;
+    open(visittest::baseInfo(95, now, 3, now, 0, 1));
+    app.tap("btnRelief");
+    app.advance(500);
+    EXPECT_EQ(app.text("row4/txtCost"), "消耗元宝：--");
+    app.tap("row4/btnRelief");
+    app.advance(300);
+    EXPECT_TRUE(app.shows("当前运势暂不可转运"));
+    EXPECT_FALSE(app.shows("逆天转运？"));
+    EXPECT_TRUE(app.server().received("160103").empty());
+    serverData::data["findLuckGold"] = kept;
 }
 
 TEST_F(VisitScreen, the_auto_relief_settings_stay_within_their_range_and_outlive_the_screen) {
