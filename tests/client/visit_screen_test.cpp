@@ -269,6 +269,30 @@ TEST_F(VisitScreen, a_card_closed_before_its_effect_shows_none) {
     EXPECT_FALSE(app.find("gAwardEffect"));
 }
 
+TEST_F(VisitScreen, a_tap_in_the_cards_first_three_seconds_shows_it_whole_and_a_later_one_closes_it) {
+    struct Case {
+        int afterMs;
+        bool closes;
+    } cases[] = {{2900, false}, {3200, true}};
+    open(info(70, 3));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.afterMs);
+        visitWith({2, {{1, 2, 0, 12000}}}, info(68, 2));
+        for (int i = 0; i < 300 && !app.find("gFindResult"); ++i) app.advance(10);
+        ASSERT_TRUE(app.find("gFindResult"));
+        app.advance(c.afterMs);
+        ASSERT_TRUE(app.tap("resultMask"));
+        app.advance(400);
+        EXPECT_EQ(!app.find("gFindResult"), c.closes);
+        if (app.find("gFindResult")) {
+            app.tap("resultMask");
+            app.advance(400);
+        }
+        EXPECT_FALSE(app.find("gFindResult"));
+        app.advance(1500);
+    }
+}
+
 TEST_F(VisitScreen, a_won_locked_wife_arrives_when_her_card_closes_and_then_shows_her_later_story) {
     open(info(70, 3));
     ASSERT_EQ(wife(3).isLock, 1);
