@@ -191,6 +191,18 @@ TEST_F(AcademyScreen, a_room_shows_its_head_desks_marks_and_notices_newest_first
     EXPECT_GT(red->fillColor.r, 0.9);
     EXPECT_LT(red->fillColor.g, 0.5);
     shot("academy_room");
+    // The desks are never polled: a minute in the room asks the server nothing, the countdown runs.
+    const auto asked = [&] {
+        std::size_t n = 0;
+        for (const char* cmd : {"210100", "210101", "210102", "210103", "210105"}) n += app.server().received(cmd).size();
+        return n;
+    };
+    const auto before = asked();
+    const auto count = app.text("txtRoomCount");
+    app.advance(60000);
+    EXPECT_EQ(asked(), before);
+    EXPECT_NE(app.text("txtRoomCount"), count);
+    EXPECT_EQ(app.text("desk1/gPlate/txtName"), "严嵩");
     // Back: the list again, as it was.
     app.tap("btnRoomBack");
     app.advance(50);

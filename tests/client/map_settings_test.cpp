@@ -329,6 +329,20 @@ TEST_F(MapSettings, the_logs_go_to_the_log_server_without_secrets_in_the_clear) 
     EXPECT_EQ(engine::fs::readFile(app.docs() + "/error.txt").value_or(""), "");
 }
 
+TEST_F(MapSettings, a_failed_upload_says_so_and_keeps_the_error_log) {
+    auto settings = config::current();
+    settings.logUploadHost = "127.0.0.1:1";  // nothing listens there
+    config::setCurrent(settings);
+    storageData::init();
+    openSettings({}, [] { runtimeData::data.isOperation = 1; });
+    gDebug::writeError("an error to keep");
+    ASSERT_TRUE(app.tap("gSettingBox/gBtn/btn"));
+    EXPECT_TRUE(map.until([&] { return app.shows("上传失败！"); }, 10000));
+    EXPECT_FALSE(app.shows("上传成功！"));
+    EXPECT_NE(engine::fs::readFile(app.docs() + "/error.txt").value_or("").find("an error to keep"), std::string::npos);
+    EXPECT_TRUE(app.server().received("FileUpload").empty());
+}
+
 }  // namespace
 
 namespace {
@@ -365,6 +379,16 @@ TEST(MapGiftCodeHostile, replies_of_any_shape_give_no_award_and_start_the_cool_t
     app.advance(300);
     ASSERT_EQ(app.server().received("091000").size(), 1u);
     EXPECT_EQ(app.server().received("091000").at(0)["code"], 0);
+    // The server's own refusal is the queue's dialog and holds the next code back for nothing.
+    userModel::sceneData.CDKeyCoolTime = 0;  // the missing code was refused
+    app.server().reply("091000", {{"stat", 0}, {"msg", "服务器繁忙"}});
+    bool done = false;
+    model.reqCDKey({{"code", "X"}}, [&done](const userModel::AwardList&) { done = true; });
+    app.advance(300);
+    EXPECT_EQ(app.server().received("091000").size(), 2u);
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(app.shows("服务器繁忙"));
+    EXPECT_EQ(userModel::sceneData.CDKeyCoolTime, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/serverData.h"
 #include "engine/display/Image.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Composer.h"
@@ -268,6 +269,30 @@ TEST_F(VisitScreen, a_card_closed_before_its_effect_shows_none) {
     EXPECT_FALSE(app.find("gAwardEffect"));
 }
 
+TEST_F(VisitScreen, a_tap_in_the_cards_first_three_seconds_shows_it_whole_and_a_later_one_closes_it) {
+    struct Case {
+        int afterMs;
+        bool closes;
+    } cases[] = {{2900, false}, {3200, true}};
+    open(info(70, 3));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.afterMs);
+        visitWith({2, {{1, 2, 0, 12000}}}, info(68, 2));
+        for (int i = 0; i < 300 && !app.find("gFindResult"); ++i) app.advance(10);
+        ASSERT_TRUE(app.find("gFindResult"));
+        app.advance(c.afterMs);
+        ASSERT_TRUE(app.tap("resultMask"));
+        app.advance(400);
+        EXPECT_EQ(!app.find("gFindResult"), c.closes);
+        if (app.find("gFindResult")) {
+            app.tap("resultMask");
+            app.advance(400);
+        }
+        EXPECT_FALSE(app.find("gFindResult"));
+        app.advance(1500);
+    }
+}
+
 TEST_F(VisitScreen, a_won_locked_wife_arrives_when_her_card_closes_and_then_shows_her_later_story) {
     open(info(70, 3));
     ASSERT_EQ(wife(3).isLock, 1);
@@ -407,6 +432,25 @@ TEST_F(VisitScreen, short_ingots_open_the_recharge_prompt_and_short_silver_toast
     app.advance(300);
     EXPECT_TRUE(app.shows("元宝不足,是否前往充值"));
     EXPECT_TRUE(app.server().received("160103").empty());
+}
+
+TEST_F(VisitScreen, an_ingot_change_at_a_luck_the_price_table_misses_is_refused_unpriced) {
+    // A table that stops below 90: luck 95 has no ingot price.
+    const json kept = serverData::data["findLuckGold"];
+    auto& rows = serverData::data["findLuckGold"];
+    for (auto it = rows.begin(); it != rows.end();)
+        it = modelTables::intField(&*it, "max").value_or(0) >= 90 ? rows.erase(it) : std::next(it);
+    userModel::data.gold = 100000;
+    open(visittest::baseInfo(95, now, 3, now, 0, 1));
+    app.tap("btnRelief");
+    app.advance(500);
+    EXPECT_EQ(app.text("row4/txtCost"), "消耗元宝：--");
+    app.tap("row4/btnRelief");
+    app.advance(300);
+    EXPECT_TRUE(app.shows("当前运势暂不可转运"));
+    EXPECT_FALSE(app.shows("逆天转运？"));
+    EXPECT_TRUE(app.server().received("160103").empty());
+    serverData::data["findLuckGold"] = kept;
 }
 
 TEST_F(VisitScreen, the_auto_relief_settings_stay_within_their_range_and_outlive_the_screen) {
