@@ -1,6 +1,7 @@
 // Cost of the soldier melee on the engine's clock, a frame at a time, with its figures' sprites
-// and steps: 48 losers against 12 winners, which runs to the 10-second limit, and 48 against
-// 48; the cost per melee tick and per frame, beside the 16.7 ms frame budget.
+// and steps: 48 losers against 12 winners, which runs to the 10-second limit (the run is
+// refused if it ends sooner), and 48 against 48; the cost per melee tick and per frame, beside
+// the 16.7 ms frame budget, and the melee's length on the engine's clock.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,7 +17,8 @@ namespace {
 void BM_MeleeFullRun(benchmark::State& state) {
     bench::headlessClient();
     const int left = static_cast<int>(state.range(0)), right = static_cast<int>(state.range(1));
-    double ticks = 0, frames = 0, seconds = 0;
+    const bool full = state.range(2) != 0;
+    double ticks = 0, frames = 0, seconds = 0, meleeMs = 0;
     for (auto _ : state) {
         auto battle = gUI::melee::createSoldierBattle({.lFigure = std::vector<int>(left, 2),
                                                         .rFigure = std::vector<int>(right, 3),
@@ -25,7 +27,12 @@ void BM_MeleeFullRun(benchmark::State& state) {
         battle->y = 600;
         bool ended = false;
         const auto start = std::chrono::steady_clock::now();
-        battle->showAnimations(false, [&ended] { ended = true; });
+        const double from = engine::loop::now();
+        double until = from;
+        battle->showAnimations(false, [&ended, &until] {
+            ended = true;
+            until = engine::loop::now();
+        });
         int n = 0;
         while (!ended && n < 60 * 40) {
             engine::loop::advance(engine::loop::kFrameMs);
@@ -34,14 +41,19 @@ void BM_MeleeFullRun(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ticks += battle->ticks();
         frames += n;
+        // Without the 1000 ms stand-down before the end callback.
+        meleeMs += until - from - 1000;
         battle->removeSelf();
         engine::loop::advance(engine::loop::kFrameMs);
     }
-    state.counters["ticks"] = ticks / static_cast<double>(state.iterations());
+    const double runs = static_cast<double>(state.iterations());
+    if (full && meleeMs / runs < 10000) state.SkipWithError("the melee ended before its 10 s limit");
+    state.counters["melee_ms"] = meleeMs / runs;
+    state.counters["ticks"] = ticks / runs;
     state.counters["us_per_tick"] = seconds * 1e6 / ticks;
     state.counters["us_per_frame"] = seconds * 1e6 / frames;
     state.counters["frame_budget_share"] = seconds * 1e6 / frames / (1e6 / 60);
 }
-BENCHMARK(BM_MeleeFullRun)->Args({48, 12})->Args({48, 48})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MeleeFullRun)->Args({48, 12, 1})->Args({48, 48, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the no-soldier hint, the chapter intro and the prisoner reveal.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
@@ -328,6 +330,7 @@ TEST_F(CampaignScreen, without_soldiers_the_field_shows_only_the_enemy_and_start
     EXPECT_EQ(battle->side("left").size(), 0u);
     EXPECT_EQ(battle->side("right").size(), 3u);
     EXPECT_NEAR(drawn::fill(app.find("gUser/imgProgress")).fraction, 0.0, 0.03);
+    EXPECT_FALSE(app.find("gSkip"));  // the one-key switch is off by default
     ASSERT_TRUE(app.tap("gRole/btnStart"));
     app.advance(100);
     EXPECT_TRUE(app.shows("兵力不足，无法开战！"));
@@ -371,6 +374,91 @@ TEST_F(CampaignScreen, a_lost_battle_shows_the_failure_with_the_hint_and_the_sam
     // The bar measures the 700 left against the step's full 2000.
     EXPECT_NEAR(drawn::fill(app.find("gEnemy/imgProgress")).fraction, 0.35, 0.03);
 }
+
+// Tables the local server does not share with the client: what would divide by nothing shows a
+// bar full or empty and "0%", and identifiers that are not whole numbers name no image.
+json& strongholdRow(int64_t mapID, int64_t strongholdID) {
+    for (auto& row : serverData::data["mapStronghold"])
+        if (row["mapID"] == mapID && row["strongholdID"] == strongholdID) return row;
+    ADD_FAILURE() << mapID << "/" << strongholdID;
+    static json none;
+    return none;
+}
+
+struct SpoiledTables {
+    const char* guid;
+    void (*spoil)();
+    bool boss;
+};
+
+const SpoiledTables kSpoiledTables[] = {
+    // No multiplier for the step: the enemy's full army is 0.
+    {"G-CAMPAIGN-NOSTEP", [] { serverData::data["mapStrongholdAddition"] = json::array(); }, false},
+    // The boss stronghold's row without its soldiers: no full HP.
+    {"G-CAMPAIGN-NOHP", [] { strongholdRow(1, 4).erase("initSoldier"); }, true},
+    // Image identifiers that are not whole numbers.
+    {"G-CAMPAIGN-BADID",
+     [] {
+         serverData::data["map"][0]["bossID"] = "../../1";
+         serverData::data["map"][0]["imageID"] = -3;
+     },
+     true},
+};
+
+class CampaignSpoiledTables : public CampaignScreen, public ::testing::WithParamInterface<SpoiledTables> {};
+
+TEST_P(CampaignSpoiledTables, still_draw_the_bars_and_fight) {
+    const auto& c = GetParam();
+    if (c.boss) {
+        // At the boss with its story seen; each blow takes 10500 of its 30000.
+        app.server().reply("100100", {{"stat", 1}, {"info", {4, 30000, "00104"}}, {"servant", json::array()}});
+        app.server().reply("100102", {{"stat", 1},
+                                      {"info", {600000}},
+                                      {"map", {"0010401", 1, 4, 1}},
+                                      {"npc", {4, 19500, "00104"}},
+                                      {"randReward", json::array()}});
+    }
+    campaigntest::login(app, {.guid = c.guid, .map = c.boss ? json{"0010401", 1, 4, 1} : json{"0010101", 1, 1, 1}});
+    c.spoil();
+    gFunc::gotoScene("map.fightView");
+    app.advance(600);
+    const std::string guid = c.guid;
+    if (!c.boss) {
+        openPin(1);
+        ASSERT_TRUE(app.find("fightStronghold"));
+        EXPECT_EQ(app.text("gEnemy/txtForce"), "武力：0");
+        // Soldiers against no full army: both bars full while anything is left.
+        EXPECT_NEAR(drawn::fill(app.find("gEnemy/imgProgress")).fraction, 1.0, 0.03);
+        EXPECT_NEAR(drawn::fill(app.find("gUser/imgProgress")).fraction, 1.0, 0.03);
+        ASSERT_TRUE(app.tap("gRole/btnStart"));
+        app.advance(100);
+        untilResult();
+        EXPECT_EQ(app.text("gEnemy/txtProgress"), "士兵：0");
+        EXPECT_NEAR(drawn::fill(app.find("gEnemy/imgProgress")).fraction, 0.0, 0.03);
+        closeResult();
+        return;
+    }
+    const bool badID = guid == "G-CAMPAIGN-BADID";
+    EXPECT_EQ(static_cast<bool>(app.find("gMap/imgMap")), !badID);
+    EXPECT_EQ(static_cast<bool>(app.find("gMap/pin4/imgBoss")), !badID);
+    openPin(4);
+    ASSERT_TRUE(app.find("fightBoss"));
+    const bool noHp = guid == "G-CAMPAIGN-NOHP";
+    EXPECT_EQ(app.text("fightBoss/txtHp"), noHp ? "0%" : "100%");
+    EXPECT_NEAR(drawn::fill(app.find("fightBoss/imgHp")).fraction, noHp ? 0.0 : 1.0, 0.03);
+    EXPECT_EQ(static_cast<bool>(app.find("fightBoss/imgBoss")), !badID);
+    ASSERT_TRUE(app.tap("fightBoss/gSlot/btnAttack"));
+    app.advance(100);
+    untilResult(4000);
+    EXPECT_EQ(app.text("fightBoss/txtHp"), noHp ? "0%" : "65%");
+    closeResult();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CampaignSpoiledTables, ::testing::ValuesIn(kSpoiledTables),
+                         [](const auto& info) {
+                             std::string name = info.param.guid + std::string("G-CAMPAIGN-").size();
+                             return name;
+                         });
 
 TEST_F(CampaignScreen, a_finished_campaign_shows_the_last_chapter_cleared_and_nothing_to_tap) {
     open({.guid = "G-CAMPAIGN-DONE", .map = {"0810101", 81, 1, 1}});
