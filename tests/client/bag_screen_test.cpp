@@ -682,6 +682,28 @@ TEST_F(Bag, a_costume_held_none_of_or_expired_offers_neither_button) {
     }
 }
 
+TEST_F(Bag, a_recipe_without_a_limit_shows_no_limit_line_and_is_never_counted) {
+    open({{1, 150000000}});
+    ASSERT_TRUE(app.tap("gMaterial/btn"));
+    app.advance(100);
+    ASSERT_EQ(app.text("recipe2/txtName"), "大额银票");  // the plain area recipe 103
+    ASSERT_TRUE(app.tap("recipe2/gMix/btnMix"));
+    app.advance(400);
+    ASSERT_TRUE(app.find("mixDialog"));
+    EXPECT_EQ(app.text("mixDialog/gMaterials/txtCount1"), "(1.5亿/15)");
+    EXPECT_FALSE(app.find("mixDialog/gMaterials/txtLimit"));
+    EXPECT_FALSE(app.find("mixDialog/txtLeft"));
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(app.tap("mixDialog/btnMix"));
+        app.advance(100);
+    }
+    const auto sent = app.server().received("050101");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1]["mixID"], 103);
+    EXPECT_EQ(userModel::data.props[1].number, 150000000 - 30);
+    for (const auto& pair : userModel::sceneData.propSceneEnterData->mix) EXPECT_NE(pair[0], 103);
+}
+
 TEST_F(Bag, a_costumes_time_runs_to_the_end_of_the_game_day_its_validity_falls_in) {
     constexpr int64_t kDay = 86400, kValid = 2592000;  // item 62 is valid for 30 days
     const int64_t midnight = kDay * 20000;
