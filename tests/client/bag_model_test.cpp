@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gamelib/gFunc.h"
+#include "model/modelTables.h"
 #include "model/userModel.h"
 #include "scene/home/propsViewModel.h"
 #include "support/harness/ClientHarness.h"
@@ -66,12 +67,39 @@ TEST(BagRules, the_result_kind_of_an_award_list) {
     for (const auto& c : cases) EXPECT_EQ(propsViewModel::getWindomType(c.awards), c.kind) << c.awards.dump();
 }
 
-TEST(BagRules, the_recipe_list_leaves_out_the_window_ends_that_the_open_check_keeps) {
-    const json recipe = {{"aStart", 100}, {"aEnd", 200}, {"canTimeout", 1}};
-    EXPECT_TRUE(propsViewModel::isOpenLimit(recipe, 100));
-    EXPECT_TRUE(propsViewModel::isOpenLimit(recipe, 200));
-    EXPECT_FALSE(propsViewModel::isOpenLimit(recipe, 201));
+TEST(BagRules, only_a_limited_recipe_is_open_and_only_without_materials_it_is_short) {
+    EXPECT_FALSE(propsViewModel::isOpenLimit({{"aStart", 100}, {"aEnd", 200}, {"canTimeout", 0}}, 150));
+    EXPECT_TRUE(propsViewModel::isOpenLimit({{"aStart", 100}, {"aEnd", 200}, {"canTimeout", 1}}, 150));
     EXPECT_FALSE(propsViewModel::isMaterialEnough(json::array()));
+}
+
+// Recipe 102 is open from 1900000000 to 2000000000, recipe 101 until 2000000000; 103 is not limited.
+TEST_F(BagModel, the_recipe_list_leaves_out_the_window_ends_that_the_open_check_keeps) {
+    const std::vector<int64_t> ordinary = {1, 2, 3, 4, 5, 6};
+    struct Case {
+        int64_t now;
+        std::vector<int64_t> listedArea;  // the area recipes listed, in order
+        bool open102;
+    } cases[] = {
+        {1899999999, {101, 103}, false},
+        {1900000000, {101, 103}, true},
+        {1900000001, {101, 102, 103}, true},
+        {1999999999, {101, 102, 103}, true},
+        {2000000000, {103}, true},
+        {2000000001, {103}, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<int64_t> ids;
+        for (const auto& r : propsViewModel::getCompoundConfig(c.now)) {
+            ids.push_back(modelTables::intField(&r, "mixID").value_or(-1));
+        }
+        auto want = c.listedArea;
+        want.insert(want.end(), ordinary.begin(), ordinary.end());
+        EXPECT_EQ(ids, want) << c.now;
+        for (const auto* row : modelTables::cfgRows("propsMixArea"))
+            if (row && modelTables::intField(row, "mixID") == 102)
+                EXPECT_EQ(propsViewModel::isOpenLimit(*row, c.now), c.open102) << c.now;
+    }
 }
 
 TEST_F(BagModel, a_second_visit_in_the_login_asks_nothing_and_a_new_login_asks_again) {

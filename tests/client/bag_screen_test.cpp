@@ -2,6 +2,8 @@
 // detail panel, the use rules with their dialogs, and what a use shows and sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,6 +60,22 @@ class Bag : public ::testing::Test {
     int cells() const {
         auto g = app.find("grid");
         return g && g->asGroup() ? g->asGroup()->numChildren() : 0;
+    }
+    // A cell's icon is greyed when every picture in it carries the grey filter.
+    bool greyed(int cell) const {
+        std::vector<engine::DisplayObject*> leaves;
+        std::function<void(engine::DisplayObject*)> walk = [&](engine::DisplayObject* o) {
+            if (auto* g = o->asGroup()) {
+                for (const auto& c : g->children()) walk(c.get());
+            } else {
+                leaves.push_back(o);
+            }
+        };
+        auto icon = app.find("grid/cell" + std::to_string(cell) + "/icon");
+        if (!icon) return false;
+        walk(icon.get());
+        return !leaves.empty() &&
+               std::all_of(leaves.begin(), leaves.end(), [](auto* o) { return o->effect == "filter.grayscale"; });
     }
     bool visible(const std::string& path) const {
         auto n = app.find(path);
@@ -175,6 +193,28 @@ TEST_F(Bag, the_slider_keeps_the_count_between_one_and_the_count_held) {
     }
 }
 
+TEST_F(Bag, the_count_dialog_opens_from_five_held_and_only_with_the_switch_on) {
+    struct Case {
+        int64_t held;
+        int oneKeyUseProp;
+        bool dialog;
+    };
+    std::size_t before = 0;  // the local server keeps what it received across the logins
+    for (const auto& c : std::vector<Case>{{4, 1, false}, {5, 1, true}, {5, 0, false}, {4, 0, false}}) {
+        open({{1, c.held}});
+        userModel::sceneData.oneKeySwitch.oneKeyUseProp = c.oneKeyUseProp;
+        useShown();
+        app.advance(400);
+        EXPECT_EQ(static_cast<bool>(app.find("countDialog")), c.dialog) << c.held << " " << c.oneKeyUseProp;
+        const auto sent = app.server().received("050100");
+        ASSERT_EQ(sent.size(), before + (c.dialog ? 0u : 1u)) << c.held << " " << c.oneKeyUseProp;
+        if (!c.dialog) {
+            EXPECT_EQ(sent.back()["num"], 1);
+        }
+        before = sent.size();
+    }
+}
+
 TEST_F(Bag, with_the_switch_off_no_count_dialog_opens) {
     open({{1, 10}});
     userModel::sceneData.oneKeySwitch.oneKeyUseProp = 0;
@@ -222,13 +262,17 @@ TEST_F(Bag, a_regained_item_keeps_its_one_cell_and_a_use_that_gives_nothing_show
     ASSERT_TRUE(app.find("awardBox"));
     app.find("awardBox")->removeSelf();
     EXPECT_EQ(cellTexts(2), std::vector<std::string>{"0"});
+    EXPECT_TRUE(greyed(2));
+    EXPECT_FALSE(greyed(3));
     // Item 38 gives item 31 back: still one cell for it.
     ASSERT_TRUE(app.tap("grid/cell3/btn"));
     app.advance(50);
     ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《属性礼包》");
     useShown();
     EXPECT_EQ(cellTexts(2), std::vector<std::string>{"1"});
+    EXPECT_FALSE(greyed(2));
     EXPECT_EQ(cellTexts(3), std::vector<std::string>{"0"});
+    EXPECT_TRUE(greyed(3));
     // Cells 4 and 5 hold what item 31 gave; nothing after them.
     EXPECT_EQ(cellTexts(5), std::vector<std::string>{"1"});
     EXPECT_EQ(cellTexts(6), std::vector<std::string>{});
@@ -385,8 +429,16 @@ TEST_F(Bag, costumes_are_listed_held_or_not_and_worn_with_the_show_or_the_stewar
     ASSERT_TRUE(app.tap("costumeShow/showMask"));
     app.advance(50);
     EXPECT_FALSE(app.find("costumeShow"));
-    // Now worn: the button removes.
+    // Now worn: the button removes, and the reply takes the honour back.
     EXPECT_EQ(app.text("gDetailContent/btnUse/btnTip"), "卸下");
+    app.advance(1500);
+    app.server().reply("050100", {{"stat", 1}, {"info", {1, {{1, 11, 0, 0}}}}});
+    useShown();
+    EXPECT_EQ(app.server().received("050100").size(), 2u);
+    EXPECT_TRUE(app.shows("时装已卸下！"));
+    EXPECT_FALSE(app.find("costumeShow"));
+    EXPECT_EQ(userModel::data.honorID, 0);
+    EXPECT_EQ(app.text("gDetailContent/btnUse/btnTip"), "穿戴");
 }
 
 TEST_F(Bag, the_steward_costume_is_worn_and_removed_with_its_toasts) {
@@ -527,6 +579,7 @@ TEST_F(Bag, the_figure_picker_offers_both_tabs_and_refuses_the_current_figure) {
     // The second tab holds the female figures.
     ASSERT_TRUE(app.tap("figurePicker/tab2"));
     app.advance(300);
+    EXPECT_GE(chosen(), 1);  // the tab opens on a cell of its own, chosen at random
     ASSERT_TRUE(app.tap("figurePicker/grid/cell3"));
     app.advance(300);
     EXPECT_EQ(chosen(), 3);
@@ -629,6 +682,28 @@ TEST_F(Bag, a_costume_held_none_of_or_expired_offers_neither_button) {
     }
 }
 
+TEST_F(Bag, a_recipe_without_a_limit_shows_no_limit_line_and_is_never_counted) {
+    open({{1, 150000000}});
+    ASSERT_TRUE(app.tap("gMaterial/btn"));
+    app.advance(100);
+    ASSERT_EQ(app.text("recipe2/txtName"), "大额银票");  // the plain area recipe 103
+    ASSERT_TRUE(app.tap("recipe2/gMix/btnMix"));
+    app.advance(400);
+    ASSERT_TRUE(app.find("mixDialog"));
+    EXPECT_EQ(app.text("mixDialog/gMaterials/txtCount1"), "(1.5亿/15)");
+    EXPECT_FALSE(app.find("mixDialog/gMaterials/txtLimit"));
+    EXPECT_FALSE(app.find("mixDialog/txtLeft"));
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(app.tap("mixDialog/btnMix"));
+        app.advance(100);
+    }
+    const auto sent = app.server().received("050101");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1]["mixID"], 103);
+    EXPECT_EQ(userModel::data.props[1].number, 150000000 - 30);
+    for (const auto& pair : userModel::sceneData.propSceneEnterData->mix) EXPECT_NE(pair[0], 103);
+}
+
 TEST_F(Bag, a_costumes_time_runs_to_the_end_of_the_game_day_its_validity_falls_in) {
     constexpr int64_t kDay = 86400, kValid = 2592000;  // item 62 is valid for 30 days
     const int64_t midnight = kDay * 20000;
@@ -655,6 +730,147 @@ TEST_F(Bag, a_costumes_time_runs_to_the_end_of_the_game_day_its_validity_falls_i
         app.advance(1000);
         EXPECT_EQ(app.text("gDetailContent/txtTime"), c.second);
     }
+}
+
+std::string imagePath(const engine::ObjectPtr& node) {
+    auto img = std::dynamic_pointer_cast<engine::Image>(node);
+    return img && img->asset() ? img->asset()->path : "";
+}
+
+TEST_F(Bag, a_sale_item_offers_a_button_that_does_nothing_and_unlisted_statuses_stay_out) {
+    open({{1, 1}, {30, 1}, {160, 2}});
+    userModel::data.props[30].status = -3;  // below -2: in no tab
+    ASSERT_TRUE(app.tap("gCloth/btn"));
+    app.advance(100);
+    int listed = 0;
+    for (int i = 1; app.find("grid/cell" + std::to_string(i) + "/btn"); ++i, ++listed) {
+        ASSERT_TRUE(app.tap("grid/cell" + std::to_string(i) + "/btn"));
+        app.advance(20);
+        EXPECT_NE(app.text("gDetailContent/txtPropName"), "《锦盒》") << i;
+    }
+    EXPECT_GT(listed, 0);
+    ASSERT_TRUE(app.tap("gProps/btn"));
+    app.advance(100);
+    EXPECT_TRUE(cellTexts(3).empty());
+    ASSERT_TRUE(app.tap("grid/cell2/btn"));
+    app.advance(50);
+    ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《古董花瓶》");
+    EXPECT_TRUE(visible("gDetailContent/btnUse/btn"));
+    EXPECT_EQ(app.text("gDetailContent/btnUse/btnTip"), "出售");
+    useShown();
+    app.advance(400);
+    EXPECT_TRUE(app.server().received("050100").empty());
+    EXPECT_FALSE(app.find("countDialog"));
+    EXPECT_EQ(userModel::data.props[160].number, 2);
+}
+
+TEST_F(Bag, the_award_box_grows_a_row_per_four_and_centres_a_short_row) {
+    struct Case {
+        int awards;
+        double height;
+    };
+    for (const auto& c : std::vector<Case>{{2, 320}, {3, 320}, {4, 320}, {5, 470}, {9, 620}}) {
+        open({{31, 1}});
+        json list = json::array();
+        for (int i = 0; i < c.awards; ++i) list.push_back({1, 2, 0, 100 * (i + 1)});
+        app.server().reply("050100", {{"stat", 1}, {"info", {0, list}}});
+        useShown();
+        app.advance(400);
+        ASSERT_TRUE(app.find("awardBox")) << c.awards;
+        EXPECT_EQ(app.find("awardBox/box")->height(), c.height) << c.awards;
+        const int lastRow = std::min(4, c.awards - ((c.awards - 1) / 4) * 4);
+        const int first = c.awards - lastRow + 1;
+        auto a = app.find("awardBox/icon" + std::to_string(first));
+        auto b = app.find("awardBox/icon" + std::to_string(c.awards));
+        ASSERT_TRUE(a && b) << c.awards;
+        // Centred, icons 100 wide with gaps of 50.
+        EXPECT_DOUBLE_EQ(a->x + b->x, 0) << c.awards;
+        EXPECT_DOUBLE_EQ(b->x - a->x, 150.0 * (lastRow - 1)) << c.awards;
+        if (c.awards == 3) {
+            hometest::Shot shot("bag_award_box_three.png");
+            EXPECT_TRUE(shot.ok());
+        }
+        app.server().clearReply("050100");
+    }
+}
+
+TEST_F(Bag, the_costume_show_starts_from_the_office_seal_or_the_title_worn_before) {
+    struct Case {
+        int64_t honorBefore;
+        std::string name;
+        std::vector<std::string> previous;  // images of the previous mark
+        std::string shown;
+    };
+    for (const auto& c : std::vector<Case>{
+             {0, "一品诰命", {"assets/image/office/sealBg.png", "assets/image/office/name1/3.png"}, "成功换装【一品诰命】"},
+             {63, "一品诰命委任状", {"assets/image/user/palace/title/63.png"}, "成功换装【一品诰命】"},
+             {0, "委任状一品委任状", {"assets/image/office/sealBg.png", "assets/image/office/name1/3.png"}, "成功换装【一品】"},
+         }) {
+        open({{62, 1}, {63, 1}});
+        userModel::data.officeLV = 3;
+        userModel::data.honorID = c.honorBefore;
+        userModel::data.props[62].name = c.name;
+        ASSERT_TRUE(app.tap("gCloth/btn"));
+        app.advance(100);
+        ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《" + c.name + "》");
+        ASSERT_EQ(app.text("gDetailContent/btnUse/btnTip"), "穿戴");
+        useShown();
+        ASSERT_TRUE(app.find("costumeShow")) << c.name;
+        EXPECT_EQ(app.text("costumeShow/gScroll/txtName"), c.shown);
+        auto mark = app.find("costumeShow/gPrevious");
+        ASSERT_TRUE(mark && mark->asGroup());
+        std::vector<std::string> images;
+        for (const auto& child : mark->asGroup()->children()) images.push_back(imagePath(child));
+        ASSERT_EQ(images.size(), c.previous.size()) << c.name;
+        for (std::size_t i = 0; i < images.size(); ++i)
+            EXPECT_TRUE(images[i].ends_with(c.previous[i])) << images[i];
+        // The mark has faded by the time the title is stamped.
+        app.advance(1500);
+        EXPECT_EQ(mark->alpha, 0);
+        EXPECT_TRUE(imagePath(app.find("costumeShow/imgTitle")).ends_with("assets/image/user/palace/title/62.png"));
+    }
+}
+
+TEST_F(Bag, a_use_reply_with_unreadable_or_unknown_awards_still_shows_what_it_can) {
+    open({{31, 1}});
+    app.server().reply("050100",
+                       {{"stat", 1},
+                        {"info",
+                         {0,
+                          {{3, 99999, 0, 1},
+                           "junk",
+                           {4, "../../x", 0, 1},
+                           {2, 99999, 0, 3},
+                           {2, -5, 0, 1},
+                           {2, 1e300, 0, 1},
+                           json::array()}}}});
+    useShown();
+    app.advance(400);
+    // The unknown servant comes first: the board shows it, without a figure to draw.
+    ASSERT_TRUE(app.find("figureBoard"));
+    EXPECT_TRUE(app.find("figureBoard/cards/card1"));
+    app.advance(100);
+    ASSERT_TRUE(app.tap("figureBoard/btnDismiss"));
+    app.advance(100);
+    EXPECT_FALSE(app.find("figureBoard"));
+    // The bag still answers: the used item in place, its detail showing the count 0.
+    EXPECT_EQ(cellTexts(1), std::vector<std::string>{"0"});
+    EXPECT_EQ(app.text("gDetailContent/txtPropNum"), "(数量：0)");
+    ASSERT_TRUE(app.tap("gProps/btn"));
+    app.advance(100);
+    EXPECT_GE(cells(), 25);
+}
+
+TEST_F(Bag, a_refused_use_shows_the_servers_message_and_changes_nothing) {
+    open({{31, 2}});
+    app.server().reply("050100", {{"stat", 0}, {"msg", "道具已失效"}});
+    useShown();
+    app.advance(400);
+    EXPECT_TRUE(app.shows("道具已失效"));
+    EXPECT_FALSE(app.find("awardBox"));
+    EXPECT_EQ(userModel::data.props[31].number, 2);
+    EXPECT_EQ(app.text("gDetailContent/txtPropNum"), "(数量：2)");
+    EXPECT_EQ(cellTexts(1), std::vector<std::string>{"2"});
 }
 
 TEST(BagFromHub, the_bottom_bar_opens_the_bag_and_its_close_goes_back_to_the_hub) {

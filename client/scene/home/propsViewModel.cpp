@@ -107,7 +107,7 @@ std::vector<int> propsViewModel::getUnLockServantsBySort() {
 }
 
 bool propsViewModel::isOpenLimit(const json& recipe, int64_t now) {
-    return field(recipe, "aStart") <= now && now <= field(recipe, "aEnd");
+    return field(recipe, "canTimeout") == 1 && field(recipe, "aStart") <= now && now <= field(recipe, "aEnd");
 }
 
 std::vector<json> propsViewModel::getCompoundConfig(int64_t now) {
