@@ -96,9 +96,11 @@ TEST_F(BagModel, the_recipe_list_leaves_out_the_window_ends_that_the_open_check_
         auto want = c.listedArea;
         want.insert(want.end(), ordinary.begin(), ordinary.end());
         EXPECT_EQ(ids, want) << c.now;
-        for (const auto* row : modelTables::cfgRows("propsMixArea"))
-            if (row && modelTables::intField(row, "mixID") == 102)
+        for (const auto* row : modelTables::cfgRows("propsMixArea")) {
+            if (row && modelTables::intField(row, "mixID") == 102) {
                 EXPECT_EQ(propsViewModel::isOpenLimit(*row, c.now), c.open102) << c.now;
+            }
+        }
     }
 }
 
