@@ -156,6 +156,38 @@ TEST_F(ArtgenTest, DrawsSheetsFromTheirDescriptors) {
     EXPECT_FALSE(fs::exists(out() / "assets/art/manifest.json"));
 }
 
+// A glow's frames drawn over a button carry no numbers when the sheet's label is "".
+TEST_F(ArtgenTest, ASheetLabelledNothingDrawsItsFramesWithoutNames) {
+    const json descriptor = {{"sheet",
+                              {{"frames", json::array({{{"x", 0}, {"y", 0}, {"width", 120}, {"height", 120}}})},
+                               {"sheetContentWidth", 120},
+                               {"sheetContentHeight", 120}}}};
+    std::ofstream(src() / "assets/sheet/effect/glow.json") << descriptor.dump();
+    const json plain = {{"kind", "sheet"}, {"descriptor", "assets/sheet/effect/glow.json"}, {"colour", "C0C0C0"}};
+    json named = plain, bare = plain;
+    named["path"] = "assets/sheet/effect/named.png";
+    bare["path"] = "assets/sheet/effect/bare.png";
+    bare["label"] = "";
+    writeManifest({named, bare});
+    ASSERT_EQ(run(), 0);
+    // Dark pixels inside the frame's border are its name's strokes.
+    const auto darkInside = [&](const char* file) {
+        SDL_Surface* loaded = IMG_Load((out() / "assets/sheet/effect" / file).c_str());
+        EXPECT_NE(loaded, nullptr);
+        if (!loaded) return -1;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!s) return -1;
+        int dark = 0;
+        for (int y = 10; y < 110; ++y)
+            for (int x = 10; x < 110; ++x) dark += static_cast<const uint8_t*>(s->pixels)[y * s->pitch + x * 4] < 100;
+        SDL_FreeSurface(s);
+        return dark;
+    };
+    EXPECT_GT(darkInside("named.png"), 20);
+    EXPECT_EQ(darkInside("bare.png"), 0);
+}
+
 TEST_F(ArtgenTest, RealArtReplacesThePlaceholderAndEditsRedrawOnlyTheirEntry) {
     writeManifest({{{"path", "assets/image/a.png"}, {"width", 10}, {"height", 10}},
                    {{"path", "assets/image/b.png"}, {"width", 20}, {"height", 20}}});

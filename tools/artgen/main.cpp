@@ -157,7 +157,9 @@ class Generator {
         d.height = sheet.value("sheetContentHeight", 0);
         if (d.width <= 0 || d.height <= 0 || d.width > kMaxSide || d.height > kMaxSide)
             return {0, 0, {}, "descriptor has no usable sheetContentWidth/Height: " + rel};
-        // Frames are labelled with their names; frame numbers count from 1.
+        // Frames are labelled with their names (frame numbers count from 1), unless the entry's
+        // label is "": glows drawn over buttons would cover them with numbers.
+        const bool unlabelled = entry.contains("label") && entry["label"] == "";
         std::map<int, std::string> names;
         if (j.contains("frameIndex") && j["frameIndex"].is_object())
             for (const auto& [name, number] : j["frameIndex"].items())
@@ -166,8 +168,9 @@ class Generator {
         for (const auto& f : sheet.value("frames", json::array())) {
             ++number;
             if (!f.is_object()) continue;
-            d.frames.push_back({f.value("x", 0), f.value("y", 0), f.value("width", 0), f.value("height", 0),
-                                names.contains(number) ? names[number] : std::to_string(number)});
+            std::string label = names.contains(number) ? names[number] : std::to_string(number);
+            if (unlabelled) label.clear();
+            d.frames.push_back({f.value("x", 0), f.value("y", 0), f.value("width", 0), f.value("height", 0), label});
         }
         return d;
     }
