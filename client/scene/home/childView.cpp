@@ -66,19 +66,6 @@ bool atCap(const childModel::Child& c) {
     return c.lv >= c.getMaxLV();
 }
 
-// A transparent press area of the given size; its pressed look darkens it.
-std::shared_ptr<ui::Button> pressArea(engine::Group* parent, const std::string& name, double w, double h,
-                                      const ui::ScrollRef& view = {}) {
-    auto rest = engine::display::newRect(0, 0, w, h);
-    rest->setFillColor(1, 1, 1, 0.01);
-    auto dark = engine::display::newRect(0, 0, w, h);
-    dark->setFillColor(0, 0, 0, 0.2);
-    auto b = ui::newButton({.default_ = rest, .over = ui::ImageSource(dark), .parent = parent});
-    b->name = name;
-    b->view = view;
-    return b;
-}
-
 propModel::Prop vitalityItem() {
     auto it = userModel::data.props.find(kVitalityItem);
     if (it != userModel::data.props.end()) return it->second;
@@ -169,7 +156,7 @@ void childView::buildCard() {
         engine::transition::to(b, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 200});
     };
     popIn();
-    pressArea(bubble.get(), "btnBubble", 320, 110)->_onRelease = owned([popIn](const engine::Event&) { popIn(); });
+    ui::newPressArea(bubble.get(), "btnBubble", 320, 110)->_onRelease = owned([popIn](const engine::Event&) { popIn(); });
 
     if (auto body = childModel::createChildBody({}, c)) {
         body->name = "imgBody";
@@ -191,7 +178,7 @@ void childView::buildCard() {
         rule->name = "imgUnderline";
         rule->x = 560;
         rule->y = 285;
-        auto tap = pressArea(g, "btnName", std::max(80.0, name->width()), 50);
+        auto tap = ui::newPressArea(g, "btnName", std::max(80.0, name->width()), 50);
         tap->x = 560;
         tap->y = 265;
         tap->_onRelease = owned([this, id = c->childID](const engine::Event&) {
@@ -311,7 +298,7 @@ void childView::buildList() {
         auto light = fix::newImage(row.get(), art("seatLight.png"));
         light->name = "imgS";
         light->isVisible = false;
-        pressArea(row.get(), "btn", kListW - 20, kRowH - 10, list_);
+        ui::newPressArea(row.get(), "btn", kListW - 20, kRowH - 10, list_);
         rows.push_back(row);
         return row;
     };
@@ -606,7 +593,7 @@ void childView::adultReveal(int childID) {
     timelib::after(1600, owner(), owned([this, weak] {
                        auto mk = weak.lock();
                        if (!mk) return;
-                       auto close = pressArea(mk.get(), "btnCloseReveal", ui::_W, ui::_H);
+                       auto close = ui::newPressArea(mk.get(), "btnCloseReveal", ui::_W, ui::_H);
                        close->x = ui::_W / 2;
                        close->y = ui::_H / 2;
                        close->_onRelease = owned([this, weak](const engine::Event&) {

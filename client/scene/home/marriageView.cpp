@@ -89,7 +89,7 @@ void marriageView::createMainView(int tab) {
             img->name = tag;
             node->insertWithTag(tag, img);
         }
-        auto btn = pressArea(nullptr, "btn", 200, 60);
+        auto btn = ui::newPressArea(nullptr, "btn", 200, 60);
         node->insertWithTag("btn", btn);
         tabs_[i] = gUI::pakTab(node, {.listener = owned([this, i] {
                                           gMusic::playEffect("button");
@@ -102,7 +102,7 @@ void marriageView::createMainView(int tab) {
     incoming->x = 90;
     incoming->y = 1270;
     fix::newImage(incoming.get(), std::string(kArt) + "btnIncoming.png");
-    pressArea(incoming.get(), "btnIncoming", 130, 90)->_onRelease = owned([this](const engine::Event&) {
+    ui::newPressArea(incoming.get(), "btnIncoming", 130, 90)->_onRelease = owned([this](const engine::Event&) {
         gMusic::playEffect("button");
         m()->reqLookMarry(owned([this](const gNet::Reply&) {
             showIncomingProposals(owned([this] { drawBadge(); }));
@@ -154,7 +154,7 @@ void marriageView::buildUnmarried() {
         auto train = label(g, "txtTrain", "培养", 0, 620, 28);
         layout::centerInX(375, {go, link, train});
         underline(g, *link);
-        auto tap = pressArea(g, "btnMyChild", link->width() + 10, 44);
+        auto tap = ui::newPressArea(g, "btnMyChild", link->width() + 10, 44);
         tap->x = link->x + link->width() / 2;
         tap->y = 620;
         tap->_onRelease = owned([](const engine::Event&) {
@@ -200,7 +200,7 @@ void marriageView::drawRow(int position) {
         img->name = "imgIcon";
         pulse(img);
     }
-    pressArea(row, "btn", kListW - 20, kRowH - 10, rows_)->_onRelease =
+    ui::newPressArea(row, "btn", kListW - 20, kRowH - 10, rows_)->_onRelease =
         owned([this, position](const engine::Event&) { selectRow(position); });
 }
 
@@ -239,7 +239,7 @@ void marriageView::buildTop(int childID) {
     auto name = label(g, "txtName", c->nickName, 560, 300, 32, false);
     gColor::setColorHex(name.get(), sexColour(c->sex));
     underline(g, *name);
-    auto tap = pressArea(g, "btnName", std::max(80.0, name->width()), 50);
+    auto tap = ui::newPressArea(g, "btnName", std::max(80.0, name->width()), 50);
     tap->x = 560;
     tap->y = 300;
     tap->_onRelease = owned([this, childID](const engine::Event&) {
@@ -303,7 +303,7 @@ void marriageView::buildTop(int childID) {
     tail->x = -tail->width() / 2;
     popIn(bubble);
     const bool sound = c->status == 2;
-    pressArea(bubble.get(), "btnBubble", 320, 110)->_onRelease = owned([bubble, sound](const engine::Event&) {
+    ui::newPressArea(bubble.get(), "btnBubble", 320, 110)->_onRelease = owned([bubble, sound](const engine::Event&) {
         if (sound) gMusic::playEffect("button");
         popIn(bubble);
     });
@@ -371,7 +371,7 @@ void marriageView::buildMarried() {
         }
         label(row.get(), "txtInLaw", "亲家：" + c->requestName, -320, 48, 22);
         label(row.get(), "txtDate", timelib::formatDate(s.marriageTime), 30, 48, 22);
-        pressArea(row.get(), "btn", kListW - 20, kMarriedRowH - 10, rows_)->_onRelease =
+        ui::newPressArea(row.get(), "btn", kListW - 20, kMarriedRowH - 10, rows_)->_onRelease =
             owned([this, position](const engine::Event&) { selectRow(position); });
     }
     buildMarriedTop(list_.front());
@@ -397,7 +397,7 @@ void marriageView::buildMarriedTop(int childID) {
     line->name = "txtBubble";
     gColor::setColorHex(line.get(), "4a2a10");
     popIn(bubble);
-    pressArea(bubble.get(), "btnBubble", 320, 110)->_onRelease = owned([bubble](const engine::Event&) {
+    ui::newPressArea(bubble.get(), "btnBubble", 320, 110)->_onRelease = owned([bubble](const engine::Event&) {
         gMusic::playEffect("button");
         popIn(bubble);
     });
@@ -475,7 +475,7 @@ void marriageView::showWedding(int childID, std::optional<int> number, std::func
         sh->insert(gains);
         gains->x = 375;
         gains->y = 640;
-        auto close = pressArea(sh.get(), "btnCloseWedding", ui::_W, ui::_H);
+        auto close = ui::newPressArea(sh.get(), "btnCloseWedding", ui::_W, ui::_H);
         close->x = ui::_W / 2;
         close->y = ui::_H / 2;
         std::weak_ptr<ui::Button> weakClose = close;

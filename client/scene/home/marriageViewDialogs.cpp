@@ -160,7 +160,7 @@ void marriageView::showProposeDialog(int childID, std::function<void()> onSent) 
             if (state->marryType == l.type)
                 fix::newImage(line.get(), "assets/image/button/btn54_over.png", 20, 0)->name = "imgCheck";
             label(line.get(), "txtMode", l.text, 50, 0, 26);
-            auto tap = pressArea(line.get(), "btnMode", 200, 50);
+            auto tap = ui::newPressArea(line.get(), "btnMode", 200, 50);
             tap->x = 100;
             const int type = l.type;
             tap->_onRelease = [state, type, redraw](const engine::Event&) {

@@ -41,18 +41,6 @@ void underline(engine::Group* parent, const engine::Text& text) {
     rule->y = text.y + 20;
 }
 
-std::shared_ptr<ui::Button> pressArea(engine::Group* parent, const std::string& name, double w, double h,
-                                      const ui::ScrollRef& view) {
-    auto idle = engine::display::newRect(0, 0, w, h);
-    idle->setFillColor(1, 1, 1, 0.01);
-    auto held = engine::display::newRect(0, 0, w, h);
-    held->setFillColor(0, 0, 0, 0.2);
-    auto b = ui::newButton({.default_ = idle, .over = ui::ImageSource(held), .parent = parent});
-    b->name = name;
-    b->view = view;
-    return b;
-}
-
 void pulse(const engine::ObjectPtr& object) {
     if (!object) return;
     std::weak_ptr<engine::DisplayObject> weak = object;

@@ -25,9 +25,6 @@ std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& na
                                     double x, double y, double size = 26, bool left = true);
 // A line under a left-anchored text.
 void underline(engine::Group* parent, const engine::Text& text);
-// A transparent press area whose pressed look darkens it.
-std::shared_ptr<ui::Button> pressArea(engine::Group* parent, const std::string& name, double w, double h,
-                                      const ui::ScrollRef& view = {});
 // For ever a little larger and back, while the object lives.
 void pulse(const engine::ObjectPtr& object);
 // Pops a group in from a third of its size.

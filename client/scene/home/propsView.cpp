@@ -70,19 +70,6 @@ bool inTable(const char* table, int propID) {
     return t && t->is_object() && t->contains(std::to_string(propID));
 }
 
-// A tap area over a cell or a row; a drag that starts on it goes to its list.
-std::shared_ptr<ui::Button> pressArea(engine::Group* parent, const std::string& name, double w, double h,
-                                      const ui::ScrollRef& view) {
-    auto rest = engine::display::newRect(0, 0, w, h);
-    rest->setFillColor(1, 1, 1, 0.01);
-    auto dark = engine::display::newRect(0, 0, w, h);
-    dark->setFillColor(0, 0, 0, 0.2);
-    auto b = ui::newButton({.default_ = rest, .over = dark, .parent = parent});
-    b->name = name;
-    b->view = view;
-    return b;
-}
-
 std::shared_ptr<ui::Button> labelButton(engine::Group* parent, const std::string& name, const std::string& label,
                                         double x, double y) {
     auto b = ui::newButton({.default_ = std::string("assets/image/button/btn6.png"),
@@ -323,7 +310,7 @@ class propsView : public LayoutScreen<propsNodes> {
             const bool past = clothTab_ && propsViewModel::isPast(item, timelib::getCurTime()) < 0;
             if (item.number <= 0 || past) gColor::setGray(icon.get());
             const int id = item.propID;
-            auto press = pressArea(cell.get(), "btn", kCell - 10, kCell - 10, list_);
+            auto press = ui::newPressArea(cell.get(), "btn", kCell - 10, kCell - 10, list_);
             press->_onRelease = owned([this, id](const engine::Event&) {
                 gMusic::playEffect("button");
                 showDetail(id);
@@ -687,7 +674,7 @@ class propsView : public LayoutScreen<propsNodes> {
         timelib::after(50, d->owner(), [weakD, weakList] {
             auto dd = weakD.lock();
             if (!dd) return;
-            auto area = pressArea(dd->panel.get(), "btnDismiss", 750, 1334, weakList.lock());
+            auto area = ui::newPressArea(dd->panel.get(), "btnDismiss", 750, 1334, weakList.lock());
             area->_onRelease = dd->bind([weakD](const engine::Event&) {
                 if (auto open = weakD.lock()) open->closeNow();
             });
@@ -989,7 +976,7 @@ class propsView : public LayoutScreen<propsNodes> {
     void costumeShow(int id, int64_t before) {
         auto show = ui::newGroup(view().get());
         show->name = "costumeShow";
-        auto mask = pressArea(show.get(), "showMask", 750, 1334, {});
+        auto mask = ui::newPressArea(show.get(), "showMask", 750, 1334, {});
         mask->x = 375;
         mask->y = 667;
         std::weak_ptr<ui::Group> weakShow = show;

@@ -62,25 +62,6 @@ void clear(const std::shared_ptr<engine::Group>& g) {
     while (g->numChildren() > 0) g->child(g->numChildren())->removeSelf();
 }
 
-// A transparent press area over a built cell; its pressed look is a frame of the cell's size.
-std::shared_ptr<ui::Button> pressArea(engine::Group* parent, const std::string& name, double x, double y, double w,
-                                      double h, const ui::ScrollRef& view, const std::string& overImage = "") {
-    auto rest = engine::display::newRect(0, 0, w, h);
-    rest->setFillColor(1, 1, 1, 0.01);
-    ui::ImageSource over;
-    if (overImage.empty()) {
-        auto dark = engine::display::newRect(0, 0, w, h);
-        dark->setFillColor(0, 0, 0, 0.2);
-        over = dark;
-    } else {
-        over = overImage;
-    }
-    auto b = ui::newButton({.default_ = rest, .over = over, .parent = parent, .x = x, .y = y});
-    b->name = name;
-    b->view = view;
-    return b;
-}
-
 // Moves a percent bar to `to` over `ms`, frame by frame, then calls `then`; tied to the bar.
 void tweenBar(const std::shared_ptr<gUI::ProgressBar>& bar, double to, double ms, std::function<void()> then) {
     auto image = bar ? bar->image() : nullptr;
@@ -192,8 +173,10 @@ void servantView::buildGrid() {
             card->x = 115, card->y = 150;
         }
         const int id = s->servantID;
-        auto press = pressArea(cell.get(), "card" + std::to_string(id), 115, 150, 220, 300, grid_,
-                               "assets/image/servant/cardFrame.png");
+        auto press = ui::newPressArea(cell.get(), "card" + std::to_string(id), 220, 300, grid_,
+                                      "assets/image/servant/cardFrame.png");
+        press->x = 115;
+        press->y = 150;
         press->_onRelease = owned([this, id](const engine::Event&) {
             gGuide::checkRun({6});
             gMusic::playEffect("button");
@@ -558,7 +541,10 @@ void servantView::fillBooks() {
             red->isVisible = b.getIsCanUpByExp();
         }
         const int bookID = b.bookID;
-        pressArea(cell.get(), "btnBook", 170, 75, 340, 150, scroll)->_onRelease =
+        auto book = ui::newPressArea(cell.get(), "btnBook", 340, 150, scroll);
+        book->x = 170;
+        book->y = 75;
+        book->_onRelease =
             owned([this, bookID](const engine::Event&) {
                 gMusic::playEffect("button");
                 createBookUpLv(bookID);

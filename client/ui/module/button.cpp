@@ -167,4 +167,20 @@ std::shared_ptr<Button> newButton(const ButtonOptions& options) {
     return button;
 }
 
+std::shared_ptr<Button> newPressArea(engine::Group* parent, const std::string& name, double w, double h,
+                                     const ScrollRef& view, const std::string& overImage) {
+    auto rest = engine::display::newRect(0, 0, w, h);
+    rest->setFillColor(1, 1, 1, 0.01);
+    ImageSource over = overImage;
+    if (overImage.empty()) {
+        auto dark = engine::display::newRect(0, 0, w, h);
+        dark->setFillColor(0, 0, 0, 0.2);
+        over = dark;
+    }
+    auto b = newButton({.default_ = rest, .over = over, .parent = parent});
+    b->name = name;
+    b->view = view;
+    return b;
+}
+
 }  // namespace ui

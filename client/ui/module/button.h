@@ -71,6 +71,11 @@ class Button : public engine::Group, public Widget {
 
 std::shared_ptr<Button> newButton(const ButtonOptions& options);
 
+// A transparent tap area of w x h over something already drawn: pressed, it darkens, or shows
+// `overImage` when one is given. A drag that starts on it goes to `view`, its list.
+std::shared_ptr<Button> newPressArea(engine::Group* parent, const std::string& name, double w, double h,
+                                     const ScrollRef& view = {}, const std::string& overImage = "");
+
 // Shared by the touch widgets.
 namespace detail {
 // A rectangle at alpha 0.01 of hit.width x hit.height centred at (hit.x, hit.y), on top of group.
