@@ -27,10 +27,7 @@ class StudyScreenTest : public ::testing::Test {
         const double ms = engine::clock::msSinceStart();
         app.advance(1000 - std::fmod(ms, 1000) + 20);
     }
-    bool visible(const std::string& path) {
-        auto node = app.find(path);
-        return node && node->isVisible;
-    }
+    bool visible(const std::string& path) { return app.drawn(path); }
     // A finger held on a button and lifted, as dialog buttons want it.
     void press(const std::string& path) {
         auto node = app.find(path);

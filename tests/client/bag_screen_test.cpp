@@ -77,10 +77,7 @@ class Bag : public ::testing::Test {
         return !leaves.empty() &&
                std::all_of(leaves.begin(), leaves.end(), [](auto* o) { return o->effect == "filter.grayscale"; });
     }
-    bool visible(const std::string& path) const {
-        auto n = app.find(path);
-        return n && n->isVisible;
-    }
+    bool visible(const std::string& path) const { return app.drawn(path); }
     void useShown() {
         ASSERT_TRUE(app.tap("gDetailContent/btnUse/btn"));
         app.advance(100);

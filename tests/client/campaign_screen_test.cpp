@@ -35,10 +35,7 @@ class CampaignScreen : public ::testing::Test {
         app.advance(600);
         ASSERT_EQ(engine::composer::getSceneName("current"), "scene.map.fightView");
     }
-    bool visible(const std::string& path) {
-        auto node = app.find(path);
-        return node && node->isVisible;
-    }
+    bool visible(const std::string& path) { return app.drawn(path); }
     // `skip`: subtrees left out of the drawn checks.
     void shot(const std::string& name, std::vector<std::string> skip = {}) {
         EXPECT_FALSE(drawn::screenshot(name).empty());

@@ -33,10 +33,7 @@ class ChildrenScreen : public ::testing::Test {
         app.advance(400);
         ASSERT_EQ(engine::composer::getSceneName("current"), "scene.home.childView");
     }
-    bool visible(const std::string& path) {
-        auto node = app.find(path);
-        return node && node->isVisible;
-    }
+    bool visible(const std::string& path) { return app.drawn(path); }
     std::string action() { return app.text("card/btnAction/txtLabel"); }
     void seat(int k) {
         ASSERT_TRUE(app.tap("seatList/seat" + std::to_string(k) + "/btn"));

@@ -68,9 +68,7 @@ engine::Point Hub::centre(const engine::ObjectPtr& node) {
 }
 
 bool Hub::drawn(const engine::ObjectPtr& node) {
-    for (auto* n = node.get(); n; n = n->parent())
-        if (!n->isVisible || n->alpha <= 0 || n->isDead()) return false;
-    return node != nullptr;
+    return harness::ClientHarness::isDrawn(node);
 }
 
 bool Hub::shot(const std::string& name) {

@@ -45,10 +45,7 @@ class Shop : public ::testing::Test {
         ASSERT_TRUE(app.tap("gPackage/btn"));
         app.advance(50);
     }
-    bool visible(const std::string& path) const {
-        auto n = app.find(path);
-        return n && n->isVisible;
-    }
+    bool visible(const std::string& path) const { return app.drawn(path); }
     int flying() const {
         auto fly = app.find("gFly");
         return fly && fly->asGroup() ? fly->asGroup()->numChildren() : 0;

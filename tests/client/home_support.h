@@ -46,14 +46,6 @@ inline std::string faultList() {
     return out;
 }
 
-// The node exists and it and every parent are visible.
-inline bool shown(const harness::ClientHarness& app, const std::string& path) {
-    auto n = app.find(path);
-    if (!n) return false;
-    for (auto* o = n.get(); o; o = o->parent())
-        if (!o->isVisible) return false;
-    return true;
-}
 
 // A screenshot of the stage, kept under build/screenshots for review; pixels read back from it.
 class Shot {

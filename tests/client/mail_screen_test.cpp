@@ -45,7 +45,7 @@ class MailBox : public ::testing::Test {
         for (int i = 1; i <= slots; ++i) out.push_back(app.text("mailBox/list/slot" + std::to_string(i) + "/txtTitle"));
         return out;
     }
-    bool visible(const std::string& path) const { return hometest::shown(app, path); }
+    bool visible(const std::string& path) const { return app.drawn(path); }
     void closeDetail() {
         ASSERT_TRUE(app.tap("mailDetail/box/gClose/btnClose"));
         app.advance(400);

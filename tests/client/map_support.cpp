@@ -65,9 +65,7 @@ bool Map::until(const std::function<bool()>& done, double ms) {
 }
 
 bool Map::drawn(const engine::ObjectPtr& node) {
-    for (auto* n = node.get(); n; n = n->parent())
-        if (!n->isVisible || n->alpha <= 0 || n->isDead()) return false;
-    return node != nullptr;
+    return harness::ClientHarness::isDrawn(node);
 }
 
 }  // namespace maptest

@@ -46,13 +46,7 @@ class MarriageScreen : public ::testing::Test {
         ASSERT_TRUE(app.tap("tabUnmarried/btn"));
         app.advance(100);
     }
-    bool visible(const std::string& path) {
-        auto node = app.find(path);
-        if (!node) return false;
-        for (auto* o = node.get(); o; o = o->parent())
-            if (!o->isVisible) return false;
-        return true;
-    }
+    bool visible(const std::string& path) { return app.drawn(path); }
     // Selects row k of the shown tab.
     void row(int k) {
         // Rows below the visible part are scrolled up first, as a finger would.

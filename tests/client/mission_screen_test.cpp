@@ -36,7 +36,7 @@ class Missions : public ::testing::Test {
         gFunc::gotoScene("home.missionView");
         app.advance(200);
     }
-    bool visible(const std::string& path) const { return hometest::shown(app, path); }
+    bool visible(const std::string& path) const { return app.drawn(path); }
     bool enabled(const std::string& path) const {
         auto b = std::dynamic_pointer_cast<ui::Button>(app.find(path));
         return b && b->isEnabled;

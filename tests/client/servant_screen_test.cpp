@@ -47,10 +47,7 @@ class ServantScreen : public ::testing::Test {
         app.advance(100);
         ASSERT_TRUE(app.find("servantDetail"));
     }
-    bool visible(const std::string& path) {
-        auto node = app.find(path);
-        return node && node->isVisible;
-    }
+    bool visible(const std::string& path) { return app.drawn(path); }
     // A picture for review, and the frame checked as drawn: texts readable, buttons reachable.
     void shot(const std::string& name) {
         EXPECT_FALSE(drawn::screenshot(name).empty());

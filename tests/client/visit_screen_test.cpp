@@ -38,13 +38,7 @@ class VisitScreen : public ::testing::Test {
         app.advance(400);
         ASSERT_EQ(engine::composer::getSceneName("current"), "scene.map.findView");
     }
-    bool visible(const std::string& path) {
-        auto node = app.find(path);
-        if (!node) return false;
-        for (auto* o = node.get(); o; o = o->parent())
-            if (!o->isVisible || o->alpha <= 0) return false;
-        return true;
-    }
+    bool visible(const std::string& path) { return app.drawn(path); }
     int litFlowers(const std::string& row) {
         int n = 0;
         for (int i = 1; i <= 10; ++i) n += visible(row + "/lit" + std::to_string(i)) ? 1 : 0;

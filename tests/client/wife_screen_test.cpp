@@ -56,10 +56,7 @@ class WivesScreen : public ::testing::Test {
         app.advance(400);
         ASSERT_EQ(engine::composer::getSceneName("current"), "scene.home.wifeView");
     }
-    bool visible(const std::string& path) {
-        auto node = app.find(path);
-        return node && node->isVisible;
-    }
+    bool visible(const std::string& path) { return app.drawn(path); }
     void shot(const std::string& name) {
         EXPECT_FALSE(drawn::screenshot(name).empty());
         EXPECT_TRUE(drawn::frameIsHonest(name));

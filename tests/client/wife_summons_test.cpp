@@ -35,10 +35,7 @@ class WivesSummons : public ::testing::Test {
         app.advance(400);
         ASSERT_EQ(engine::composer::getSceneName("current"), "scene.home.wifeView");
     }
-    bool visible(const std::string& path) {
-        auto node = app.find(path);
-        return node && node->isVisible;
-    }
+    bool visible(const std::string& path) { return app.drawn(path); }
     // The one button the panel shows.
     std::string shownButton() {
         std::string shown;

@@ -160,6 +160,12 @@ engine::ObjectPtr ClientHarness::find(const std::string& path) const {
     return engine::stage()->findPath(path);
 }
 
+bool ClientHarness::isDrawn(const engine::ObjectPtr& node) {
+    for (auto* n = node.get(); n; n = n->parent())
+        if (!n->isVisible || n->alpha <= 0 || n->isDead()) return false;
+    return node != nullptr;
+}
+
 bool ClientHarness::tap(const std::string& path) {
     auto node = find(path);
     if (!node || !engine::input::tapObject(node)) return false;

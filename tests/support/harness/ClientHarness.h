@@ -55,6 +55,10 @@ class ClientHarness {
 
     // The node at a stage path ("gMail/row1"), or null.
     engine::ObjectPtr find(const std::string& path) const;
+    // The node at that path is drawn: alive, and it and every group above it visible and not
+    // wholly transparent.
+    bool drawn(const std::string& path) const { return isDrawn(find(path)); }
+    static bool isDrawn(const engine::ObjectPtr& node);
     // Taps the centre of the node (touch down, up and a tap) and runs the frame. False when
     // there is no such node.
     bool tap(const std::string& path);
