@@ -44,10 +44,7 @@ class StudyScreenTest : public ::testing::Test {
             if (r.kind == engine::audio::Record::Kind::Play && r.path.find("/" + name + ".") != std::string::npos) return true;
         return false;
     }
-    void shot(const std::string& name) {
-        EXPECT_FALSE(drawn::screenshot(name).empty());
-        EXPECT_TRUE(drawn::frameIsHonest(name));
-    }
+    void shot(const std::string& name) { EXPECT_TRUE(drawn::shotAndCheck(name)); }
     harness::ClientHarness app;
 };
 

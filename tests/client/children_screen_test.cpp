@@ -39,10 +39,7 @@ class ChildrenScreen : public ::testing::Test {
         ASSERT_TRUE(app.tap("seatList/seat" + std::to_string(k) + "/btn"));
         app.advance(100);
     }
-    void shot(const std::string& name) {
-        EXPECT_FALSE(drawn::screenshot(name).empty());
-        EXPECT_TRUE(drawn::frameIsHonest(name));
-    }
+    void shot(const std::string& name) { EXPECT_TRUE(drawn::shotAndCheck(name)); }
     harness::ClientHarness app;
 };
 

@@ -69,10 +69,7 @@ class MarriageScreen : public ::testing::Test {
         ASSERT_GT(k, 0) << childID;
         row(k);
     }
-    void shot(const std::string& name) {
-        EXPECT_FALSE(drawn::screenshot(name).empty());
-        EXPECT_TRUE(drawn::frameIsHonest(name));
-    }
+    void shot(const std::string& name) { EXPECT_TRUE(drawn::shotAndCheck(name)); }
     void okDialog() {
         ASSERT_TRUE(app.tap("gOk/btn"));
         app.advance(400);

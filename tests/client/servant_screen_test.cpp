@@ -48,11 +48,7 @@ class ServantScreen : public ::testing::Test {
         ASSERT_TRUE(app.find("servantDetail"));
     }
     bool visible(const std::string& path) { return app.drawn(path); }
-    // A picture for review, and the frame checked as drawn: texts readable, buttons reachable.
-    void shot(const std::string& name) {
-        EXPECT_FALSE(drawn::screenshot(name).empty());
-        EXPECT_TRUE(drawn::frameIsHonest(name));
-    }
+    void shot(const std::string& name) { EXPECT_TRUE(drawn::shotAndCheck(name)); }
 
     harness::ClientHarness app;
 };

@@ -53,10 +53,7 @@ class VisitScreen : public ::testing::Test {
         ASSERT_TRUE(app.tap("btnVisit"));
         app.advance(50);
     }
-    void shot(const std::string& name) {
-        EXPECT_FALSE(drawn::screenshot(name).empty());
-        EXPECT_TRUE(drawn::frameIsHonest(name));
-    }
+    void shot(const std::string& name) { EXPECT_TRUE(drawn::shotAndCheck(name)); }
     wifeModel::Wife& wife(int id) { return userModel::data.wives.at(id); }
     json info(int64_t luck, int64_t power) { return visittest::baseInfo(luck, now, power, now); }
 

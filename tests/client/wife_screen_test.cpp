@@ -57,10 +57,7 @@ class WivesScreen : public ::testing::Test {
         ASSERT_EQ(engine::composer::getSceneName("current"), "scene.home.wifeView");
     }
     bool visible(const std::string& path) { return app.drawn(path); }
-    void shot(const std::string& name) {
-        EXPECT_FALSE(drawn::screenshot(name).empty());
-        EXPECT_TRUE(drawn::frameIsHonest(name));
-    }
+    void shot(const std::string& name) { EXPECT_TRUE(drawn::shotAndCheck(name)); }
     void openDetail(int row = 1) {
         ASSERT_TRUE(app.tap("wifeList/row" + std::to_string(row)));
         app.advance(100);

@@ -44,10 +44,7 @@ class WivesSummons : public ::testing::Test {
         return shown;
     }
     std::string energy() { return app.text("gSummons/txtEnergy"); }
-    void shot(const std::string& name) {
-        EXPECT_FALSE(drawn::screenshot(name).empty());
-        EXPECT_TRUE(drawn::frameIsHonest(name));
-    }
+    void shot(const std::string& name) { EXPECT_TRUE(drawn::shotAndCheck(name)); }
     harness::ClientHarness app;
 };
 

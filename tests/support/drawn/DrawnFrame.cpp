@@ -510,4 +510,9 @@ std::string screenshot(const std::string& name) {
     return engine::render::screenshot(path) ? path : "";
 }
 
+::testing::AssertionResult shotAndCheck(const std::string& name) {
+    if (screenshot(name).empty()) return ::testing::AssertionFailure() << "no screenshot written for " << name;
+    return frameIsHonest(name);
+}
+
 }  // namespace drawn

@@ -69,4 +69,7 @@ std::string pathOf(const engine::DisplayObject* node);
 // could not be written).
 std::string screenshot(const std::string& name);
 
+// A picture for review, written as above, and the frame checked as drawn (frameIsHonest).
+::testing::AssertionResult shotAndCheck(const std::string& name);
+
 }  // namespace drawn
