@@ -18,8 +18,7 @@ namespace childtest {
 inline void loginWithChildren(harness::ClientHarness& app) {
     app.loginAs({{"guid", "G-CHILD"}, {"vipLV", 3}, {"gold", 5000}});
     harness::loadServerTables();
-    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/010102.json");
-    scene::default_::routeViewModel().roleDataMapping(nlohmann::json::parse(in));
+    scene::default_::routeViewModel().roleDataMapping(app.roleLogin(userModel::data.guid));
     gGuide::setHadDoneGuideID(gGuide::lastStepID());
     for (const auto& [id, mommy] : {std::pair{104, 1}, {105, 2}, {106, 1}, {107, 2}}) {
         if (userModel::data.childs.count(id)) continue;

@@ -26,7 +26,7 @@ inline void loginVisitor(harness::ClientHarness& app, const nlohmann::json& fiel
     for (const auto& [k, v] : fields.items()) player[k] = v;
     app.loginAs(player);
     harness::loadServerTables();
-    scene::default_::routeViewModel().roleDataMapping(serverFixture("010102.json"));
+    scene::default_::routeViewModel().roleDataMapping(app.roleLogin(userModel::data.guid));
     // The role login's base block is the local server's player; this one's own fields stand.
     auto& d = userModel::data;
     d.vipLV = player["vipLV"].get<int64_t>();

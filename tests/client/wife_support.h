@@ -20,8 +20,7 @@ inline void loginWithWives(harness::ClientHarness& app, nlohmann::json fields = 
     player.update(fields);
     app.loginAs(player);
     harness::loadServerTables();
-    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/010102.json");
-    scene::default_::routeViewModel().roleDataMapping(nlohmann::json::parse(in));
+    scene::default_::routeViewModel().roleDataMapping(app.roleLogin(userModel::data.guid));
     gGuide::setHadDoneGuideID(gGuide::lastStepID());
     for (const auto& [id, count] : {std::pair{22, 3}, {29, 1}, {47, 0}, {48, 0}, {53, 2}})
         userModel::data.props[id].number = count;

@@ -107,8 +107,10 @@ std::string replyMessage(const json& reply) {
     return reply.is_object() && reply.contains("msg") ? text(reply["msg"]) : "";
 }
 
+}  // namespace
+
 // The keys list: positions 11 to 19 fill the one-key switches, the others the record.
-void mapKeys(const json& keys) {
+void mapLoginKeys(const json& keys) {
     auto& d = userModel::data;
     auto& k = userModel::sceneData.oneKeySwitch;
     struct Slot {
@@ -156,8 +158,6 @@ void mapKeys(const json& keys) {
             *slots[i].field = *slots[i].fallback;
     }
 }
-
-}  // namespace
 
 StateLook stateLook(int64_t state) {
     switch (state) {
@@ -410,7 +410,7 @@ void routeViewModel::roleDataMapping(const json& reply) {
     s.gameNotice = reply.contains("notice") && reply["notice"].is_array() ? reply["notice"] : json::array();
     storageData::saveStroage();
 
-    mapKeys(reply.value("keys", json::array()));
+    mapLoginKeys(reply.value("keys", json::array()));
     const json& lock = reply.value("lock", json::array());
     d.isHadAdultChild = static_cast<int>(num(at(lock, 1), 0));
     d.findOpenOfficeLV = num(at(lock, 2), 0);
