@@ -1,6 +1,6 @@
 // The tour's table: one stop for every registered screen, in the order a player meets them,
 // each opened the way a player reaches it, its enter command answered by the local server's
-// fixtures (devserver/fixtures/<cmd>.json).
+// world (devserver/modules/).
 #include "data/fixationConfig.h"
 #include "data/runtimeData.h"
 #include "data/serverData.h"
