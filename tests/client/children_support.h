@@ -29,6 +29,8 @@ inline void loginWithChildren(harness::ClientHarness& app) {
     }
     userModel::data.props[55].number = 3;
     userModel::data.gold = 5000;
+    // The trainings these tests show (their levels, gains and miracles) are the world's by chance.
+    app.pinReplies({"150101", "150102", "150103", "150104", "150105", "150106", "150107"});
 }
 
 }  // namespace childtest

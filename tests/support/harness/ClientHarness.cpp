@@ -356,6 +356,10 @@ nlohmann::json ClientHarness::recordOf() {
     return record;
 }
 
+void ClientHarness::pinReplies(std::initializer_list<const char*> cmds) {
+    for (const char* cmd : cmds) server().reply(cmd, fixture(std::string("replies/") + cmd + ".json"));
+}
+
 nlohmann::json ClientHarness::roleLogin(const std::string& guid) {
     return server().enter(area(), guid, nlohmann::json::object());
 }

@@ -10,6 +10,7 @@
 //   app.advance(500);
 //   EXPECT_EQ(app.text("gMail/txtCount"), "...");
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,9 @@ class ClientHarness {
     void shareAutomatically(bool on) { shareAutomatically_ = on; }
     // The role login reply ("010102") of a role of this world, made from the seed when new.
     nlohmann::json roleLogin(const std::string& guid);
+    // Answers these commands from tests/fixtures/replies/<cmd>.json for this test instead of the
+    // world: for client tests written around one reply each (a birth, a miracle, a given count).
+    void pinReplies(std::initializer_list<const char*> cmds);
     // The area every harness plays in.
     static std::string area() { return "12"; }
 
