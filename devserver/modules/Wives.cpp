@@ -1,5 +1,6 @@
 // Wives: the role's wives won ("060100": who, the summons energy that regains every 1800 s up to the
-// VIP level's cap, charm, place and experience); an intimate visit for ingots ("060101": favour and
+// VIP level's cap, charm, place and experience); an intimate visit for ten ingots a point of favour
+// ("060101": favour and
 // experience, now and then a miracle and a child); gifts ("060102", what each gives in
 // content/wives.json); a summons for one energy ("060103", a wife drawn among the role's) or for all
 // of it ("060106"); energy restored by a pill ("060104"); skills raised by experience ("060105",
@@ -85,7 +86,9 @@ json intimacy(Call& c) {
     const std::int64_t id = c.num("wifeID", -1);
     Wife* w = wifeOf(c, id);
     if (!w) return refused("红颜尚未结识");
-    if (auto refusal = c.pay({{1, 4, 0, rule(c, "intimacyCost", 500)}})) return *refusal;
+    // Ten ingots a point of favour, at most 1000 (a favour below 0 costs nothing), as the screen says.
+    const std::int64_t cost = std::clamp<std::int64_t>(w->favor * 10, 0, 1000);
+    if (auto refusal = c.pay({{1, 4, 0, cost}})) return *refusal;
     c.give({{4, id, 1, 1}});
     const Meeting m = meet(c, id, true);
     missionDone(c, 6);

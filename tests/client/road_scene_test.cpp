@@ -35,6 +35,7 @@
 #include "sdks/tools.h"
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
+#include "support/tour/Tour.h"
 #include "tools/common.h"
 #include "ui/module/inputField.h"
 #include "ui/module/strokeText.h"
@@ -46,13 +47,7 @@ namespace {
 class Road : public ::testing::Test {
   protected:
     void SetUp() override { app.onTheRoad(); }
-    void TearDown() override {
-        tools::hideLoading();
-        startup::resetForTests();
-        sdkui::resetForTests();
-        sdk::resetForTests();
-        config::setCurrent({});
-    }
+    void TearDown() override { tour::leaveTheRoad(); }
     std::string current() const { return engine::composer::getSceneName("current"); }
     // Runs the clock in small steps until the condition holds (at most `ms`).
     bool until(const std::function<bool()>& done, double ms = 5000) {
@@ -471,26 +466,7 @@ TEST_F(Road, a_scripted_session_leaves_no_secret_in_the_data_folder_and_keeps_an
     const std::string name = "secret" + std::to_string(::getpid() % 100000);
     const std::string password = "Pw" + std::to_string(::getpid() % 100000) + "zq";
     startup::run();
-    const auto result = engine::driver::runScriptText(
-        "wait 3200\n"
-        "tap inputAccount\n"
-        "type inputAccount " +
-        name +
-        "\n"
-        "tap inputPassword\n"
-        "type inputPassword " +
-        password +
-        "\n"
-        "tap btnBottom\n"
-        "wait 400\n"
-        "tap consentPopup/btnOk\n"
-        "wait 1500\n"
-        "tap gRoute/btnEnter\n"
-        "wait 1500\n"
-        "tap gCreateBtn/btnRandomName\n"
-        "wait 100\n"
-        "tap btnCreate\n"
-        "wait 2500\n");
+    const auto result = engine::driver::runScriptText(harness::newPlayerScript(name, password));
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_EQ(app.server().received("Register").at(0)["firstPwd"], password);
     EXPECT_EQ(engine::composer::getSceneName("current"), "scene.default.storyView");

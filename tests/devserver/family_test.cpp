@@ -52,12 +52,13 @@ TEST_F(Family, summons_spend_energy_draw_among_the_wives_and_energy_regains_with
 
 TEST_F(Family, an_intimate_visit_costs_ingots_raises_favour_and_now_and_then_brings_a_child) {
     const std::size_t before = children();
-    std::int64_t favour = 50, born = 0;
+    std::int64_t favour = 50, born = 0, gold = 10000;
     for (int i = 0; i < 12; ++i) {
         const json r = ask("060101", {{"wifeID", 1}});
         ASSERT_EQ(r["stat"], 1);
+        gold -= 10 * favour;  // ten ingots a point of favour before the visit
         EXPECT_EQ(r["info"][0], ++favour);
-        EXPECT_EQ(r["info"][1], 10000 - 500 * (i + 1));
+        EXPECT_EQ(r["info"][1], gold);
         born += static_cast<std::int64_t>(r["child"].size());
     }
     EXPECT_GT(born, 0);

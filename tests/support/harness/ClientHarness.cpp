@@ -108,6 +108,24 @@ void TestServer::clearReply(const std::string& cmd) {
     server_.clearReply(cmd);
 }
 
+std::string newPlayerScript(const std::string& name, const std::string& password) {
+    return "wait 3200\n"
+           "tap inputAccount\n"
+           "type inputAccount " + name + "\n"
+           "tap inputPassword\n"
+           "type inputPassword " + password + "\n"
+           "tap btnBottom\n"
+           "wait 400\n"
+           "tap consentPopup/btnOk\n"
+           "wait 1500\n"
+           "tap gRoute/btnEnter\n"
+           "wait 1500\n"
+           "tap gCreateBtn/btnRandomName\n"
+           "wait 100\n"
+           "tap btnCreate\n"
+           "wait 2500\n";
+}
+
 nlohmann::json fixture(const std::string& path) {
     const fs::path full = fs::path(path).is_absolute()
                               ? fs::path(path)

@@ -58,6 +58,10 @@ class TestServer {
 // Every configuration table of the local server, as "020101" sends them all.
 const nlohmann::json& serverTables();
 
+// The script steps of a new player's road from the launch screen: an account registered with this
+// name and password, consent, the area's enter button, a role with a random name; the story follows.
+std::string newPlayerScript(const std::string& name, const std::string& password);
+
 // A fixture file under tests/fixtures/ (or an absolute path), parsed.
 nlohmann::json fixture(const std::string& path);
 
