@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Loop.h"
 #include "engine/display/DisplayObject.h"
 #include "gamelib/gUI_melee.h"
 #include "gamelib/gUI_sheet.h"
@@ -130,22 +131,28 @@ TEST_F(CampaignMelee, the_loser_falls_the_winner_keeps_its_immortals_and_nothing
 }
 
 TEST_F(CampaignMelee, the_same_seed_replays_the_same_melee) {
+    // Both armies still stand at the limit, so the tick that meets it decides where they stop.
     auto play = [&](std::uint32_t seed) {
-        auto run = build(14, 9, {.seed = seed});
+        auto run = build(20, 20, {.timeLimitMs = 1000, .seed = seed});
         start(run, true);
         finish(run);
         std::vector<double> at;
         for (const auto* side : {&run->battle->side("left"), &run->battle->side("right")})
             for (const auto& f : *side) at.push_back(f->x() + f->y() * 1000 + (f->noDead ? 0.5 : 0) + f->speed * 1e6);
-        auto out = std::make_tuple(run->strikes, living(run->battle->side("left")), at);
+        auto out = std::make_tuple(run->strikes, living(run->battle->side("left")), at, run->battle->ticks());
         run->battle->removeSelf();
         return out;
     };
     const auto first = play(7);
-    const auto again = play(7);
-    EXPECT_EQ(std::get<0>(first), std::get<0>(again));
-    EXPECT_EQ(std::get<1>(first), std::get<1>(again));
-    EXPECT_EQ(std::get<2>(first), std::get<2>(again));
+    // Started at other moments of the frame clock (as after other suites in one process).
+    for (int frames = 0; frames < 6; ++frames) {
+        app.advance(engine::loop::kFrameMs * frames);
+        const auto again = play(7);
+        EXPECT_EQ(std::get<0>(first), std::get<0>(again)) << frames;
+        EXPECT_EQ(std::get<1>(first), std::get<1>(again)) << frames;
+        EXPECT_EQ(std::get<2>(first), std::get<2>(again)) << frames;
+        EXPECT_EQ(std::get<3>(first), std::get<3>(again)) << frames;
+    }
     EXPECT_FALSE(std::get<0>(first).empty());
     // Another seed draws other speeds.
     EXPECT_NE(std::get<2>(play(8)), std::get<2>(first));

@@ -248,7 +248,7 @@ void findViewModel::setAutoLuck(int threshold) {
     userModel::sceneData.findData.autoLuck = data.autoLuck;
 }
 
-void findViewModel::reqReward(std::function<void(const gNet::Reply&)> done) {
+void findViewModel::reqReward(std::function<void(const gNet::Reply&)> done, std::function<void()> unreadable) {
     refreshCounters();
     if (!checkCanLook()) return;
     auto req = request("160101");
@@ -260,14 +260,20 @@ void findViewModel::reqReward(std::function<void(const gNet::Reply&)> done) {
         mappintBaseInfo(member(reply, "info"));
         if (done) done(reply);
     });
+    // The visit was made all the same: its luck and stamina are the model's too.
+    auto unread = bind([this, unreadable](const gNet::Reply& reply) {
+        mappintBaseInfo(member(reply, "info"));
+        if (unreadable) unreadable();
+    });
     gNet::call({.data = req,
                 .ackFunc =
-                    [finish](const gNet::Reply* reply) {
+                    [finish, unread](const gNet::Reply* reply) {
                         if (!reply) return;
                         userModel::sceneData.findData = {};
                         auto outcome = toOutcome(member(*reply, "reward"));
                         if (!outcome) {
                             baseInfoToRecord(member(*reply, "info"));
+                            unread(*reply);
                             gNet::reportDataFailure("160101");
                             return;
                         }
