@@ -98,6 +98,12 @@ bool isSoftware(SDL_Renderer* renderer) {
     return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
+// On the software renderer images are streaming textures: the same surface, but the drawing
+// code may read it (a scaled copy samples only its visible part).
+int softwareAccess(SDL_Renderer* renderer) {
+    return isSoftware(renderer) ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+}
+
 void prepareTextures(const std::string& path) {
     int w = 0, h = 0;
     bool sized = false;
@@ -225,7 +231,7 @@ void releaseBytes(void* buffer, std::size_t size, std::size_t from, std::size_t 
 // (`damaged` tells whether some pixels were already handed back).
 SDL_Texture* uploadOnce(SDL_Renderer* renderer, SDL_Surface* s, bool& damaged) {
     damaged = false;
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, softwareAccess(renderer), s->w, s->h);
     if (!t) return nullptr;
     constexpr int kBand = 64;
     auto* bytes = static_cast<Uint8*>(s->pixels);
@@ -307,7 +313,18 @@ SDL_Texture* TextureSlots::find(Target target) const {
 
 SDL_Texture* TextureSlots::get(Target target, SDL_Renderer* renderer, SDL_Surface* surface) {
     if (SDL_Texture* t = find(target)) return t;
-    return put(target, surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr);
+    if (!surface) return put(target, nullptr);
+    SDL_Texture* made = nullptr;
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface) && isSoftware(renderer)) {
+        made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w,
+                                 surface->h);
+        if (made && SDL_UpdateTexture(made, nullptr, surface->pixels, surface->pitch) != 0) {
+            SDL_DestroyTexture(made);
+            made = nullptr;
+        }
+        if (made) SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    }
+    return put(target, made ? made : SDL_CreateTextureFromSurface(renderer, surface));
 }
 
 SDL_Texture* TextureSlots::put(Target target, SDL_Texture* texture) {
