@@ -21,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/system/System.h"
 
 using namespace engine;
 
@@ -354,6 +355,7 @@ TEST_F(FastPaths, images_are_converted_in_place_and_held_once) {
     SDL_FreeSurface(rgb);
     SDL_FreeSurface(pal);
     for (const char* name : {"rgba.png", "rgb.png", "pal.png", "photo.jpg"}) {
+        render::releaseRetainedImages();  // the one before, with the pixels asked for below
         const std::string path = (dir / "assets" / name).string();
         SDL_Surface* decoded = IMG_Load(path.c_str());
         SDL_Surface* want = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -375,6 +377,25 @@ TEST_F(FastPaths, images_are_converted_in_place_and_held_once) {
         SDL_FreeSurface(want);
         SDL_FreeSurface(decoded);
     }
+}
+
+TEST_F(FastPaths, an_image_no_one_uses_is_kept_for_a_return_but_the_largest_go_at_once) {
+    writeNoise("small.png", 64, 48);
+    writeNoise("large.png", 1500, 1500);  // 9 MB decoded
+    const std::string small = (dir / "assets/small.png").string(), large = (dir / "assets/large.png").string();
+    std::weak_ptr<render::ImageAsset> keptSmall, keptLarge;
+    {
+        auto a = render::loadImage(small);
+        auto b = render::loadImage(large);
+        keptSmall = a, keptLarge = b;
+    }
+    EXPECT_FALSE(keptSmall.expired());
+    EXPECT_TRUE(keptLarge.expired());
+    EXPECT_EQ(render::loadImage(small), keptSmall.lock());  // not decoded again
+    EXPECT_EQ(render::imageStats().count, 1);
+    system::emitMemoryWarning();
+    EXPECT_TRUE(keptSmall.expired());
+    EXPECT_EQ(render::imageStats().count, 0);
 }
 
 TEST_F(FastPaths, a_preloaded_image_is_the_one_a_later_load_gets) {
