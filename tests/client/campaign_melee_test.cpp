@@ -195,7 +195,14 @@ TEST_F(CampaignMelee, a_figure_whose_lane_is_empty_crosses_to_the_first_lane_wit
 TEST_F(CampaignMelee, a_melee_whose_screen_goes_midway_stops_with_nothing_left_running) {
     auto run = build(30, 30);
     start(run, true);
-    app.advance(1500);  // the fight sound is playing by now
+    // Leave while the fight sound plays: it is short, so step until it starts.
+    auto fightPlaying = [] {
+        bool playing = false;
+        for (const auto& r : engine::audio::records())
+            if (r.path.ends_with("common/fight.wav")) playing = r.kind == engine::audio::Record::Kind::Play;
+        return playing;
+    };
+    for (int ms = 0; ms < 3000 && !(fightPlaying() && !run->strikes.empty()); ms += 16) app.advance(16);
     ASSERT_FALSE(run->strikes.empty());
     const int ticks = run->battle->ticks();
     field->removeSelf();
