@@ -227,6 +227,20 @@ bool toArgbInPlace(SDL_Surface* s, bool& opaque) {
         (f->Amask && !channel8(f->Amask, f->Ashift)))
         return false;
     const bool same = f->format == SDL_PIXELFORMAT_ARGB8888;
+    if (f->format == SDL_PIXELFORMAT_ABGR8888) {
+        // What the PNG decoder gives for RGBA: red and blue change places (a loop that vectorises).
+        Uint32 all = 0xFF000000u;
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                const Uint32 p = row[x];
+                all &= p;
+                row[x] = (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
+            }
+        }
+        opaque = (all & 0xFF000000u) == 0xFF000000u;
+        return true;
+    }
     Uint32 alphaAll = 0xFF;
     for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
@@ -241,6 +255,23 @@ bool toArgbInPlace(SDL_Surface* s, bool& opaque) {
     }
     opaque = alphaAll == 0xFF;
     return true;
+}
+
+// Three bytes a pixel (JPEG) into a new ARGB8888 surface: SDL's own conversion of these goes
+// pixel by pixel through its generic blitter, several times slower. Null when it does not apply.
+SDL_Surface* fromThreeBytes(const SDL_Surface* s) {
+    const Uint32 f = s->format->format;
+    if (f != SDL_PIXELFORMAT_RGB24 && f != SDL_PIXELFORMAT_BGR24) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    const int r = f == SDL_PIXELFORMAT_RGB24 ? 0 : 2, b = 2 - r;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* in = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<size_t>(y) * out->pitch);
+        for (int x = 0; x < s->w; ++x, in += 3)
+            row[x] = 0xFF000000u | Uint32{in[r]} << 16 | Uint32{in[1]} << 8 | in[b];
+    }
+    return out;
 }
 
 bool allOpaque(const SDL_Surface* s) {
@@ -420,7 +451,8 @@ bool ImageAsset::adoptInternal(SDL_Surface* decoded, bool fromFile) {
     } else {
         // Three-byte and palette images grow in the conversion; the copy is made once.
         const bool noAlpha = !decoded->format->Amask && !decoded->format->palette;
-        surface_ = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+        surface_ = fromThreeBytes(decoded);
+        if (!surface_) surface_ = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(decoded);
         if (!surface_) return false;
         isOpaque = noAlpha || allOpaque(surface_);
@@ -538,6 +570,14 @@ void preloadImage(const std::string& absolutePath) {
                                       }
                                       for (int t = 0; t < kTargetCount; ++t)
                                           if (gCurrent[t]) ready->texture(static_cast<Target>(t), gCurrent[t]);
+                                      // Ready for the loadImage that comes, or kept a while like
+                                      // any image no screen uses, if none does.
+                                      struct stat st {};
+                                      if (!fileStat(absolutePath, st)) return;
+                                      cache()[absolutePath] = {ready, static_cast<std::int64_t>(st.st_mtime),
+                                                               static_cast<std::int64_t>(st.st_size)};
+                                      retain(ready);
+                                      pending().erase(absolutePath);
                                   });
                                   return asset;
                               }).share();
