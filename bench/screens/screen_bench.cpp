@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
 #include "engine/render/Renderer.h"
@@ -162,6 +163,9 @@ Row measure(const tour::Stop& stop, int frameCount, int visits) {
                     std::vector<double> ignored;
                     row.failure = openFromHub(app, stop, hub, ignored);
                     if (row.failure.empty()) row.failure = back(app, hub, ignored);
+                    // What only tests read: the local server's log, the sounds played headless.
+                    app.server().clearReceived();
+                    engine::audio::clearRecords();
                     if (v == 0) first = heapInUse();
                 }
                 if (row.failure.empty() && visits > 1)
