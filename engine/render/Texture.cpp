@@ -643,9 +643,10 @@ void preloadImage(const std::string& absolutePath) {
                                       for (int t = 0; t < kTargetCount; ++t)
                                           if (gCurrent[t]) ready->texture(static_cast<Target>(t), gCurrent[t]);
                                       // Ready for the loadImage that comes, or kept a while like
-                                      // any image no screen uses, if none does.
+                                      // any image no screen uses, if none does; one too large to
+                                      // be kept waits for its loadImage.
                                       struct stat st {};
-                                      if (!fileStat(absolutePath, st)) return;
+                                      if (bytesOf(*ready) > kRetainedLargest || !fileStat(absolutePath, st)) return;
                                       cache()[absolutePath] = {ready, static_cast<std::int64_t>(st.st_mtime),
                                                                static_cast<std::int64_t>(st.st_size)};
                                       retain(ready);
