@@ -403,6 +403,12 @@ TEST_F(FastPaths, an_image_no_one_uses_is_kept_for_a_return_but_the_largest_go_a
     system::emitMemoryWarning();
     EXPECT_TRUE(keptSmall.expired());
     EXPECT_EQ(render::imageStats().count, 0);
+    // A large one decoded ahead waits for the load that asks for it.
+    render::preloadImage(large);
+    for (int i = 0; i < 200 && render::imageStats().count == 0; ++i) loop::runFrame();
+    loop::runFrame();
+    EXPECT_EQ(render::imageStats().count, 1);
+    EXPECT_EQ(render::loadImage(large)->width, 1500);
 }
 
 TEST_F(FastPaths, a_preloaded_image_is_the_one_a_later_load_gets) {
