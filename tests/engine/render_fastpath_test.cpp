@@ -8,11 +8,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display_fixture.h"
@@ -405,8 +407,9 @@ TEST_F(FastPaths, an_image_no_one_uses_is_kept_for_a_return_but_the_largest_go_a
     EXPECT_EQ(render::imageStats().count, 0);
     // A large one decoded ahead waits for the load that asks for it.
     render::preloadImage(large);
-    for (int i = 0; i < 200 && render::imageStats().count == 0; ++i) loop::runFrame();
-    loop::runFrame();
+    for (int i = 0; i < 400 && render::imageStats().count == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    loop::runFrame();  // the decode hands over what it made
     EXPECT_EQ(render::imageStats().count, 1);
     EXPECT_EQ(render::loadImage(large)->width, 1500);
 }
