@@ -45,7 +45,7 @@ constexpr std::size_t kDecodeLaterPixels = 96 * 96;
 // come first; only images that nothing else holds count against the budget, and the largest
 // are never kept (they go when no screen uses them).
 constexpr std::size_t kRetainedBytes = 32u << 20;
-constexpr std::size_t kRetainedLargest = 8u << 20;
+constexpr std::size_t kRetainedLargest = 12u << 20;
 
 std::list<ImagePtr>& retained() {
     static auto& r = *new std::list<ImagePtr>;  // emptied by the loop's teardown, never destroyed

@@ -107,7 +107,7 @@ void preloadImage(const std::string& absolutePath);
 ImagePtr adoptSurface(SDL_Surface* surface, std::string name);
 // Drops cached decodes (a file was rewritten under the same name).
 void clearImageCache();
-// Images no screen uses any more are kept for a while (up to 32 MB of them, none over 8 MB), so
+// Images no screen uses any more are kept for a while (up to 32 MB of them, none over 12 MB), so
 // that going back to a screen finds them ready; this lets them go (memory warning).
 void releaseRetainedImages();
 

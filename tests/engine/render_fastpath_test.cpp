@@ -390,7 +390,7 @@ TEST_F(FastPaths, images_are_converted_in_place_and_held_once) {
 
 TEST_F(FastPaths, an_image_no_one_uses_is_kept_for_a_return_but_the_largest_go_at_once) {
     writeNoise("small.png", 64, 48);
-    writeNoise("large.png", 1500, 1500);  // 9 MB decoded
+    writeNoise("large.png", 1800, 1800);  // 13 MB decoded
     const std::string small = (dir / "assets/small.png").string(), large = (dir / "assets/large.png").string();
     std::weak_ptr<render::ImageAsset> keptSmall, keptLarge;
     {
@@ -411,7 +411,7 @@ TEST_F(FastPaths, an_image_no_one_uses_is_kept_for_a_return_but_the_largest_go_a
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     loop::runFrame();  // the decode hands over what it made
     EXPECT_EQ(render::imageStats().count, 1);
-    EXPECT_EQ(render::loadImage(large)->width, 1500);
+    EXPECT_EQ(render::loadImage(large)->width, 1800);
 }
 
 TEST_F(FastPaths, a_preloaded_image_is_the_one_a_later_load_gets) {
