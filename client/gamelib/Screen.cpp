@@ -11,6 +11,7 @@
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
+#include "model/userModel.h"
 #include "tools/common.h"
 #include "ui/loader.h"
 
@@ -36,6 +37,10 @@ void SceneModel::sendEnter(EnterCallback done, const nlohmann::json& given) {
 }
 
 void SceneModel::mappingEnter(const gNet::Reply*) {}
+
+nlohmann::json SceneModel::request(std::string_view cmd) {
+    return {{"cmd", cmd}, {"guid", userModel::data.guid}};
+}
 
 bool SceneModel::startEnter(EnterCallback done) {
     lacksEnter_ = false;
