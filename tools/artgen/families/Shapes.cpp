@@ -357,16 +357,22 @@ Label fillingGlyphs(Canvas& c, const Font& font, const std::string& text, const 
     Saved s(c);
     cairo_set_font_face(cr, font.face());
     cairo_set_font_size(cr, 100);
-    cairo_text_extents_t e;
+    cairo_text_extents_t e, digit;
     cairo_text_extents(cr, text.c_str(), &e);
     if (e.width <= 0 || e.height <= 0) return out;
-    // The inked glyphs fill 90 % of the cell's height, or its width when they are wide.
+    // Glyphs as tall as a digit filling 90 % of the cell's height (or narrower when wide), so a
+    // "." or "-" stands at a digit's size among digits, on their baseline.
+    cairo_text_extents(cr, "8", &digit);
+    const bool wide = characters(text).size() > 1 || text.size() > 1;
+    const double tall = wide ? std::max(e.height, digit.height) : digit.height;
     const double outline = std::max(2.0, cell.h * 0.07);
-    const double size = 100 * std::min((cell.h * 0.9 - 2 * outline) / e.height, (cell.w * 0.96 - 2 * outline) / e.width);
+    const double size = 100 * std::min((cell.h * 0.9 - 2 * outline) / tall, (cell.w * 0.96 - 2 * outline) / e.width);
     cairo_set_font_size(cr, size);
     cairo_text_extents(cr, text.c_str(), &e);
-    const double x = cell.cx() - e.width / 2 - e.x_bearing, y = cell.cy() - e.height / 2 - e.y_bearing;
-    out.box = {cell.cx() - e.width / 2, cell.cy() - e.height / 2, e.width, e.height};
+    cairo_text_extents(cr, "8", &digit);
+    const double baseline = wide ? cell.cy() - e.height / 2 - e.y_bearing : cell.cy() + digit.height / 2;
+    const double x = cell.cx() - e.width / 2 - e.x_bearing, y = baseline;
+    out.box = {cell.cx() - e.width / 2, y + e.y_bearing, e.width, e.height};
     out.fill = c.mean(out.box);
     Colour colour = fixed ? *fixed : ink;
     // The outline that reads best against the glyphs; the glyphs lighten or darken until they read.
