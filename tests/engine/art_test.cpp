@@ -3,10 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstring>
 #include <filesystem>
@@ -16,8 +13,6 @@
 
 #include "engine/audio/Audio.h"
 #include "support/TestEnv.h"
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -112,20 +107,7 @@ int runArtgen(const std::vector<std::string>& args, const std::string& errors = 
     all.insert(all.end(), args.begin(), args.end());
     all.push_back("--font");
     all.push_back("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!errors.empty())
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::runProgram(all, "", errors);
 }
 
 TEST(ArtResources, EveryManifestEntryIsBuiltAtItsSize) {

@@ -23,8 +23,8 @@ bool savePicture(SDL_Surface* surface, const std::string& path) {
 
 Colour colourOf(const std::string& path) {
     const std::uint32_t h = stableHash(path);
-    // Mid-range tones that light and dark labels both read on.
-    return {(70 + h % 80) / 255.0, (60 + (h >> 8) % 70) / 255.0, (50 + (h >> 16) % 60) / 255.0, 1};
+    // Deep tones that a pale label reads on well.
+    return {(50 + h % 60) / 255.0, (40 + (h >> 8) % 50) / 255.0, (30 + (h >> 16) % 45) / 255.0, 1};
 }
 
 }  // namespace artgen
