@@ -57,7 +57,7 @@ const std::vector<Rule>& imageRules() {
             {R"(/find/bg/bg2\.)", "sky"},
             {R"(/find/bg/)", "street"},
             {R"(/(stronghold_map|boss_map)/)", "landscape"},
-            {R"(/(story/scene|find/scene|homeBg|guide|bg/affairs)/)", "scene"},
+            {R"(/(story/scene|find/scene|guide|bg/affairs)/|/homeBg/\d+\.jpg)", "scene"},
             {R"(/(servant/(full|half)|wives/role|map/(npc_body|story_body)|find/role|otherRole/\w+/(role|\d)|story/role|wives/child/(baby|minor|adult)|childshadow))", "figure"},
             {R"((smallFigure|emptyFigure)\.)", "figure"},
             {R"(/(wives/head|npc_head)/)", "head"},

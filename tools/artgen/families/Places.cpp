@@ -456,17 +456,22 @@ void drawStreet(Canvas& c, const Spec& s, Studio&, Drawn&) {
         }
         return;
     }
-    // The back row: roofs of the houses behind the street.
+    // The back row: the houses behind the street, smaller and paler with distance.
     for (double x = 0; x < b.w;) {
-        const double w = rnd.range(140, 240);
-        Box house{x, b.h * rnd.range(0.05, 0.3), w - 8, 0};
+        const double w = rnd.range(110, 190);
+        Box house{x, b.h * rnd.range(0.3, 0.55), w - 10, 0};
         house.h = b.h - house.y;
         Canvas piece(int(house.w), int(house.h));
         static const char* kinds[] = {"shop", "teahouse", "mansion", "shop", "temple"};
         drawStructure(piece, piece.box(), kinds[rnd.below(5)], rnd.below(1 << 20));
-        c.paint(piece, house.x, house.y, 1, 0.85);
+        c.paint(piece, house.x, house.y, 1, 0.9);
         x += w;
     }
+    // Haze over the distance.
+    Saved sv(c);
+    cairo_set_operator(c.cr(), CAIRO_OPERATOR_ATOP);
+    c.rect(b);
+    c.fill(Colour::rgb(0xA8B8C8, 0.35));
 }
 
 void drawLandscape(Canvas& c, const Spec& s, Studio&, Drawn&) {
@@ -516,6 +521,11 @@ void drawScene(Canvas& c, const Spec& s, Studio& st, Drawn& d) {
                 c.fill(Colour::rgb(0x6A5E4A, 0.5));
             }
             for (double x : {b.w * 0.08, b.w * 0.92}) shapes::tree(c, x, horizon + 40, b.h * 0.35, s.seed + int(x));
+        }
+        if (!s.label.empty()) {
+            // A title over the sky (the launch picture's name of the game).
+            const Box band{b.w * 0.1, b.h * 0.06, b.w * 0.8, std::min(b.h * 0.12, 150.0)};
+            d.labels.push_back(plateLabel(c, s, st, shapes::ribbonPlate(c, band, Colour::rgb(0x8E2A1E), s.seed)));
         }
         return;
     }

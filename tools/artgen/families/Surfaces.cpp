@@ -180,7 +180,7 @@ void drawFlower(Canvas& c, const Spec& s, Studio&, Drawn&) {
     const Box b = c.box();
     if (s.pathHas("heart")) {
         shapes::heart(c, b.inset(b.w * 0.08), s.colour);
-    } else if (s.pathHas("huawen")) {
+    } else if (s.pathHas("huawen") || b.w > b.h * 2.5) {
         shapes::floralBand(c, b, s.colour);
     } else {
         const bool empty = s.pathHas("empty");
