@@ -29,7 +29,9 @@ void drawPanel(Canvas& c, const Spec& s, Studio& st, Drawn& d) {
     if (bigBackdrop(s)) {
         shapes::backdrop(c, base, s.seed);
     } else {
-        const double r = std::clamp(std::min(b.w, b.h) * 0.08, 2.0, 16.0);
+        // An opaque face keeps square corners: every pixel opaque lets the renderer copy it
+        // without blending, which matters for panels stretched over the screen.
+        const double r = base.a >= 0.99 ? 0 : std::clamp(std::min(b.w, b.h) * 0.08, 2.0, 16.0);
         shapes::framedPanel(c, b, base, r, s.seed);
     }
     if (!s.label.empty()) d.labels.push_back(plateLabel(c, s, st, b.inset(b.w * 0.08, b.h * 0.08)));
