@@ -19,7 +19,8 @@ void drawIcon(Canvas& c, const Spec& s, Studio& st, Drawn& d) {
         c.fillRadial(b.cx(), b.y + b.h * 0.35, side * 0.8, lighter(s.colour, 0.3), darker(s.colour, 0.25), true);
         c.stroke(Colour::rgb(0xE2B85C), std::max(2.0, side * 0.035));
     }
-    const Box picture = named ? Box{b.x + b.w * 0.2, b.y + b.h * 0.08, b.w * 0.6, b.h * 0.54}
+    // The name goes on a band across the top: the screens write an item's count at its foot.
+    const Box picture = named ? Box{b.x + b.w * 0.2, b.y + b.h * 0.38, b.w * 0.6, b.h * 0.54}
                               : b.inset(side * (tile ? 0.16 : 0.06));
     if (kind == "ingot" && s.pathHas("/bg/bg3")) {
         // The recharge tiles: more ingots the larger the purchase.
@@ -35,7 +36,7 @@ void drawIcon(Canvas& c, const Spec& s, Studio& st, Drawn& d) {
     }
     shapes::pictogram(c, kind, picture, tile ? lighter(s.colour, 0.35) : s.colour);
     if (!named) return;
-    const Box band{b.x + b.w * 0.04, b.y + b.h * 0.64, b.w * 0.92, b.h * 0.32};
+    const Box band{b.x + b.w * 0.04, b.y + b.h * 0.04, b.w * 0.92, b.h * 0.32};
     c.roundRect(band, band.h * 0.25);
     c.fill(Colour::rgb(0x1E1008, 0.78));
     LabelStyle style;
