@@ -245,6 +245,22 @@ void drawCross(Canvas& c, const Spec& s, Studio&, Drawn&) {
     }
 }
 
+void drawKnife(Canvas& c, const Spec& s, Studio&, Drawn&) {
+    // A blade standing point up, its guard and grip below.
+    const Box b = c.box();
+    const double w = b.w, h = b.h;
+    const Colour steel = s.colourGiven ? s.colour : Colour::rgb(0xC8C8D2);
+    c.polygon({{w * 0.5, 0}, {w * 0.85, h * 0.12}, {w * 0.8, h * 0.68}, {w * 0.2, h * 0.68}, {w * 0.15, h * 0.12}});
+    c.fillVertical(lighter(steel, 0.4), darker(steel, 0.15), 0, h * 0.68, true);
+    c.stroke(Colour::rgb(0x2A2A30), std::max(1.0, w * 0.06));
+    c.rect({0, h * 0.68, w, h * 0.07});
+    c.fill(Colour::rgb(0xD8A840), true);
+    c.stroke(Colour::rgb(0x4A3010), 1);
+    c.rect({w * 0.3, h * 0.75, w * 0.4, h * 0.25});
+    c.fill(Colour::rgb(0x6A2A1A), true);
+    c.stroke(Colour::rgb(0x2A1008), 1);
+}
+
 void drawSpinner(Canvas& c, const Spec& s, Studio&, Drawn&) {
     const Box b = c.box();
     const double r = std::min(b.w, b.h) * 0.36;
@@ -286,6 +302,7 @@ void registerSurfaces() {
     addImageFamily("desk", drawDesk);
     addImageFamily("spinner", drawSpinner);
     addImageFamily("cross", drawCross);
+    addImageFamily("knife", drawKnife);
 }
 
 }  // namespace artgen
