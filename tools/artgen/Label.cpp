@@ -12,7 +12,7 @@ namespace artgen {
 
 namespace {
 
-// FreeType objects stay open for the run: cairo's font caches may reach a face until exit.
+// FreeType objects stay open until closeFonts(): cairo's font caches may reach a face until then.
 std::mutex& libraryLock() {
     static std::mutex m;
     return m;
@@ -100,6 +100,13 @@ Font::Font(const std::string& path) {
 
 Font::~Font() {
     if (face_) cairo_font_face_destroy(face_);
+}
+
+void closeFonts() {
+    cairo_debug_reset_static_data();  // cairo's caches let go of the faces
+    std::lock_guard lock(libraryLock());
+    for (FT_Library lib : libraries()) FT_Done_FreeType(lib);  // and their faces with them
+    libraries().clear();
 }
 
 std::vector<std::string> characters(const std::string& utf8) {

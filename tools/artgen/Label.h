@@ -26,6 +26,9 @@ class Font {
     void* ftFace_ = nullptr;
 };
 
+// Frees what every Font opened; call once no Font and no canvas is left.
+void closeFonts();
+
 inline constexpr double kMinLabelSize = 14;  // pixels; smaller cannot be read on a phone
 
 struct LabelStyle {

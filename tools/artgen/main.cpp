@@ -469,6 +469,7 @@ int main(int argc, char** argv) {
             for (size_t k; (k = next++) < stale.size();) results[k] = generator.make(all[stale[k]]);
         });
     for (auto& t : workers) t.join();
+    artgen::closeFonts();
     IMG_Quit();
 
     int generated = 0;
