@@ -121,11 +121,13 @@ void drawRobe(Canvas& c, const Person& p, const Anatomy& b) {
     c.rect({b.cx - b.hem, b.hemY - b.hh * 0.1, b.hem * 2, b.hh * 0.08});
     c.fill(p.trim.withAlpha(0.9));
     if (p.kind == Kind::Prisoner) {
-        // Torn hem.
+        // A torn hem: notches cut out of the robe.
+        Saved cut(c);
+        cairo_set_operator(c.cr(), CAIRO_OPERATOR_CLEAR);
         for (int i = 0; i < 7; ++i) {
             const double x = b.cx - b.hem + b.hem * 2 * (i + 0.5) / 7;
-            path(c, {{x - b.hem * 0.12, b.hemY + 1}, {x + b.hem * 0.12, b.hemY + 1}, {x, b.hemY - b.hh * 0.2}});
-            c.fill(Colour::rgb(0x000000, 0.0001));
+            path(c, {{x - b.hem * 0.1, b.hemY + b.hh * 0.1}, {x + b.hem * 0.1, b.hemY + b.hh * 0.1}, {x, b.hemY - b.hh * 0.12}});
+            c.fill({0, 0, 0, 1});
         }
     }
     if (p.armour) {

@@ -124,7 +124,6 @@ void storey(Canvas& c, double x0, double x1, double top, double bottom, const St
 
 void drawStructure(Canvas& c, const Box& b, const std::string& kind, std::uint32_t seed) {
     const Style st = styleFor(kind);
-    Random rnd(seed);
     const double baseH = b.h * 0.1;
     const Box ground{b.x, b.bottom() - baseH, b.w, baseH};
     if (st.extra == "tents") {
@@ -251,7 +250,6 @@ void drawStructure(Canvas& c, const Box& b, const std::string& kind, std::uint32
         c.ellipse(b.cx(), ground.y, b.w * 0.18, storeyH * 0.5);
         c.fill(Colour::rgb(0x1A1410));
     }
-    (void)rnd;
 }
 
 std::string buildingKind(const Spec& s) {
