@@ -17,6 +17,7 @@
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
 #include "gamelib/gUI.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "sdks/nativeBridge.h"
 #include "tools/common.h"
@@ -56,8 +57,7 @@ void clearLayer(engine::Group& group) {
 const double kContentW = 750, kContentH = 1334;
 
 std::optional<int64_t> number(const Reply& reply, const char* key) {
-    if (!reply.is_object() || !reply.contains(key)) return std::nullopt;
-    return numText::toInt(reply[key]);
+    return reply::Value(reply).num(key);
 }
 
 std::vector<std::string> splitLines(const Reply& reply) {
@@ -109,12 +109,9 @@ void runOnFail(const Entry& entry) {
 
 void storeAlliance(const Reply& reply) {
     if (!reply.contains("uBase") || !reply["uBase"].is_array()) return;
-    const auto& base = reply["uBase"];
-    if (base.size() > 0)
-        if (auto id = numText::toInt(base[0])) userModel::data.alliance.allianceID = *id;
-    if (base.size() > 1)
-        if (auto position = numText::toInt(base[1]))
-            userModel::data.alliance.position = static_cast<int>(*position);
+    const reply::Value base = reply::Value(reply)["uBase"];
+    if (auto id = base.num(1)) userModel::data.alliance.allianceID = *id;
+    if (auto position = base.num(2)) userModel::data.alliance.position = static_cast<int>(*position);
 }
 
 void writeEnvelope(nlohmann::json& data, bool async) {

@@ -15,6 +15,7 @@
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_detail.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "tools/common.h"
 #include "tools/timelib.h"
@@ -27,12 +28,6 @@ using nlohmann::json;
 // ---- Rows ----
 
 namespace {
-
-const json& at(const json& row, int position) {
-    static const json none;
-    const json* v = modelTables::atPosition(row, position);
-    return v ? *v : none;
-}
 
 // Row geometry (origin: the row's top centre).
 constexpr double kRowWidth = 630;
@@ -191,14 +186,14 @@ ChatRow chatRowOf(int channel, const json& row) {
     static constexpr Positions kAllianceRow{3, 4, 1, 5, 6, 7, 8, 9};
     static constexpr Positions kCrossRow{1, 2, 3, 4, 5, 6, 0, 0};
     const Positions& p = channel == kAlliance ? kAllianceRow : channel == kCross ? kCrossRow : kWorldRow;
-    r.userID = detail::peerInteger(at(row, p.userID));
-    r.nickName = detail::peerText(at(row, p.nickName));
-    r.area = detail::peerInteger(at(row, p.area));
-    r.text = detail::peerText(at(row, p.text));
-    r.sendTime = detail::peerText(at(row, p.sendTime));
-    r.vipLV = detail::peerInteger(at(row, p.vipLV));
-    if (p.honorID) r.honorID = detail::peerInteger(at(row, p.honorID));
-    if (p.position) r.position = detail::peerInteger(at(row, p.position));
+    r.userID = detail::peerInteger(reply::Value(row).at(p.userID).json());
+    r.nickName = detail::peerText(reply::Value(row).at(p.nickName).json());
+    r.area = detail::peerInteger(reply::Value(row).at(p.area).json());
+    r.text = detail::peerText(reply::Value(row).at(p.text).json());
+    r.sendTime = detail::peerText(reply::Value(row).at(p.sendTime).json());
+    r.vipLV = detail::peerInteger(reply::Value(row).at(p.vipLV).json());
+    if (p.honorID) r.honorID = detail::peerInteger(reply::Value(row).at(p.honorID).json());
+    if (p.position) r.position = detail::peerInteger(reply::Value(row).at(p.position).json());
     return r;
 }
 

@@ -1,7 +1,7 @@
 #include "scene/active/activeTime.h"
 
 #include "data/serverData.h"
-#include "util/numText.h"
+#include "model/reply.h"
 
 using nlohmann::json;
 
@@ -28,8 +28,7 @@ std::vector<json> records(int category) {
 }
 
 std::optional<int64_t> field(const json& record, const char* name) {
-    if (!record.is_object() || !record.contains(name)) return std::nullopt;
-    return numText::toInt(record[name]);
+    return reply::Value(record).num(name);
 }
 
 bool within(const json& record, const char* lo, const char* hi, int64_t now) {
