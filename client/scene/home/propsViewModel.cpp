@@ -185,6 +185,19 @@ void propsViewModel::reqCompound(const json& recipe, std::function<void(const gN
                 .owner = owner()});
 }
 
+void propsViewModel::applyRename(const std::string& name) {
+    userModel::data.nickName = name;
+}
+
+void propsViewModel::applyFigure(int figureID) {
+    userModel::data.figureID = figureID;
+}
+
+void propsViewModel::applyStewardCostume(bool wearing) {
+    // The steward's costume is the item itself; 0: his own clothes.
+    userModel::data.huaAnFigureID = wearing ? kStewardCostume : 0;
+}
+
 void propsViewModel::reqEditDeclare(int propID, const std::string& text, std::function<void(const gNet::Reply*)> done) {
     if (auto message = userModel::checkContent(text)) return void(gUI::toast("宣言" + *message));
     if (common::ulen(text) > 40) return void(gUI::toast("宣言超过40个字符！"));

@@ -4,6 +4,7 @@
 #include <climits>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "gamelib/Screen.h"
 #include "gamelib/gMusic.h"
@@ -215,6 +216,10 @@ bool servantViewModel::isCanUpBookByExp(int servantID) const {
     for (const auto& b : s->books)
         if (b.getIsCanUpByExp()) return true;
     return false;
+}
+
+std::vector<int64_t> servantViewModel::takeFreshServants() {
+    return std::exchange(userModel::data.needShowServantRed, {});
 }
 
 bool servantViewModel::isCanShowRed(int servantID) const {
