@@ -53,7 +53,8 @@ void reqChild(std::function<void()> done) {
                             auto id = row.num(1);
                             if (!id) continue;
                             auto it = userModel::data.childs.find(static_cast<int>(*id));
-                            if (it != userModel::data.childs.end() && it->second) it->second->initData(row.json());
+                            if (it != userModel::data.childs.end() && it->second)
+                                it->second->initData(row.json());
                         }
                         userModel::data.isCallChild = 1;
                         if (done) done();

@@ -10,8 +10,8 @@
 #include "engine/widget/TableView.h"
 #include "ui/loader.h"
 #include "ui/module/cusScrollView.h"
-#include "ui/module/listView.h"
 #include "ui/module/group.h"
+#include "ui/module/listView.h"
 
 namespace gUI {
 

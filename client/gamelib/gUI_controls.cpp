@@ -70,11 +70,17 @@ std::shared_ptr<ui::Button> button(const ButtonOptions& o) {
     std::string over = o.image;
     const auto dot = over.rfind(".png");
     over.insert(dot == std::string::npos ? over.size() : dot, "_over");
-    ui::ButtonOptions b{.default_ = o.image, .over = over, .parent = o.parent, .x = o.x, .y = o.y, .text = o.text,
+    ui::ButtonOptions b{.default_ = o.image,
+                        .over = over,
+                        .parent = o.parent,
+                        .x = o.x,
+                        .y = o.y,
+                        .text = o.text,
                         .onRelease = o.onRelease};
     if (o.size) b.size = *o.size;
     auto made = ui::newButton(b);
     made->name = o.name;
+    if (made->textObj) made->textObj->name = "txtLabel";
     return made;
 }
 

@@ -43,10 +43,12 @@ class List : public kittest::KitTest {
         o.cellHeight = o.cellHeight > 0 ? o.cellHeight : 100;
         o.count = count;
         o.rowName = "row";
-        auto list = ui::newListView(o, ui::RowTemplate<TestRow>{kRowLayout, [this](ui::Row<TestRow>& row, int k) {
-                                                                    ++fills;
-                                                                    row.nodes.txtName->setText(names.empty() ? "item " + std::to_string(k) : names[k - 1]);
-                                                                }});
+        auto list = ui::newListView(
+            o, ui::RowTemplate<TestRow>{kRowLayout, [this](ui::Row<TestRow>& row, int k) {
+                                            ++fills;
+                                            row.nodes.txtName->setText(
+                                                names.empty() ? "item " + std::to_string(k) : names[k - 1]);
+                                        }});
         list->x = 375;
         list->y = 600;
         return list;
@@ -184,7 +186,8 @@ TEST_F(List, the_row_view_takes_a_template_in_table_and_in_scroll_mode) {
     EXPECT_EQ(name->text(), "item 1");
     EXPECT_LT(table->table->renderedCount(), 100);
 
-    auto scroll = gUI::createRowView({.width = 600, .height = 1000, .rowHeight = 100, .rowNum = 500, .row = rows});
+    auto scroll =
+        gUI::createRowView({.width = 600, .height = 1000, .rowHeight = 100, .rowNum = 500, .row = rows});
     auto list = std::dynamic_pointer_cast<ui::ListView>(scroll->view);
     ASSERT_TRUE(list);
     EXPECT_EQ(shown(*list, 10), "item 10");

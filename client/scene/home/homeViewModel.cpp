@@ -2,8 +2,8 @@
 
 #include "gamelib/Screen.h"
 #include "gamelib/gNet.h"
-#include "model/userModel.h"
 #include "model/reply.h"
+#include "model/userModel.h"
 
 using nlohmann::json;
 

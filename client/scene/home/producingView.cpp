@@ -20,6 +20,7 @@
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_home.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_useCount.h"
 #include "model/propModel.h"
 #include "model/userModel.h"
@@ -68,14 +69,6 @@ int64_t attributeOf(int row) {
 int64_t fieldValue(int row) {
     const auto& d = userModel::data;
     return row == 1 ? d.money : row == 2 ? d.food : d.soldier;
-}
-
-std::shared_ptr<engine::Text> rowText(engine::Group* parent, const std::string& name, double y, double size) {
-    auto t = fix::newText({.parent = parent, .text = "", .x = -110, .y = y, .fontSize = size});
-    t->name = name;
-    t->anchorX = 0;
-    gColor::setColor(t, "lightWhite");
-    return t;
 }
 
 }  // namespace
@@ -150,12 +143,14 @@ class producingView : public LayoutScreen<producingNodes> {
         auto pic = fix::newImage(g, "assets/image/bg/producing" + std::to_string(row) + ".png", -225, 0);
         if (pic) pic->name = "imgPic";
         const auto& t = kRowText[row - 1];
-        auto label = rowText(g, "txtLabel", -90, 30);
-        gColor::setColor(label, "yellow");
+        auto label = gUI::label(g, {.name = "txtLabel", .x = -110, .y = -90, .size = 30, .colour = "yellow"});
         const int64_t yield = producingViewModel::yieldOf(row);
-        rowText(g, "txtLine1", -30, 24)->setText(t.first + numlib::toText(attributeOf(row)));
-        rowText(g, "txtLine2", 10, 24)->setText(t.second + numlib::toText(yield));
-        if (row == 3) rowText(g, "txtLine3", 50, 24)->setText("消耗粮草：" + numlib::toText(yield));
+        gUI::label(g, {.name = "txtLine1", .x = -110, .y = -30})
+            ->setText(t.first + numlib::toText(attributeOf(row)));
+        gUI::label(g, {.name = "txtLine2", .x = -110, .y = 10})->setText(t.second + numlib::toText(yield));
+        if (row == 3)
+            gUI::label(g, {.name = "txtLine3", .x = -110, .y = 50})
+                ->setText("消耗粮草：" + numlib::toText(yield));
 
         const auto& r = m().data.producing[row - 1];
         const bool spent = r.count <= 0;

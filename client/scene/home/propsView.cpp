@@ -62,12 +62,21 @@ void propsView::refreshContent(int tab) {
     list_.reset();
     clothTab_ = tab == 3;
     if (tab == 2) return buildSynthesis();
-    for (auto* p : tab == 1 ? userModel::getExistProps() : userModel::getClothProps()) shown_.push_back(p->propID);
-    std::stable_sort(shown_.begin(), shown_.end(), [](int a, int b) { return record(a).sort < record(b).sort; });
+    for (auto* p : tab == 1 ? userModel::getExistProps() : userModel::getClothProps())
+        shown_.push_back(p->propID);
+    std::stable_sort(shown_.begin(), shown_.end(),
+                     [](int a, int b) { return record(a).sort < record(b).sort; });
     list_ = ui::newListView(
-        {.name = "list", .width = kListW, .height = kListH, .cellWidth = kCell, .cellHeight = kCell, .columns = 5,
-         .rowName = "cell", .rowsName = "grid"},
-        ui::RowTemplate<propCellNodes>{kCellLayout, owned([this](ui::Row<propCellNodes>& row, int k) { fillCell(row, k); })});
+        {.name = "list",
+         .width = kListW,
+         .height = kListH,
+         .cellWidth = kCell,
+         .cellHeight = kCell,
+         .columns = 5,
+         .rowName = "cell",
+         .rowsName = "grid"},
+        ui::RowTemplate<propCellNodes>{
+            kCellLayout, owned([this](ui::Row<propCellNodes>& row, int k) { fillCell(row, k); })});
     nodes.gContent->insert(list_);
     list_->x = 375;
     list_->y = kListH / 2;
@@ -158,21 +167,23 @@ void propsView::showDetail(int propID) {
 void propsView::startCountdown(const engine::ObjectPtr& icon, int propID) {
     auto step = std::make_shared<std::function<void()>>();
     // The step holds itself only weakly: the timer it schedules keeps it.
-    *step = life::with(icon, owned([this, propID, weakStep = std::weak_ptr<std::function<void()>>(step)](
-                                       engine::DisplayObject& still) {
-        if (shownID_ != propID) return;
-        const auto& item = record(propID);
-        if (item.number <= 0) {
-            nodes.txtTimeTip->isVisible = false;
-            nodes.txtTime->isVisible = false;
-        }
-        const int64_t left = propsViewModel::isPast(item, timelib::getCurTime());
-        if (left < 0) return void(nodes.txtTime->setText("已过期"));
-        nodes.txtTime->setText(timelib::format(static_cast<double>(left)));
-        if (auto self = weakStep.lock())
-            timelib::after(1000, std::static_pointer_cast<engine::DisplayObject>(still.shared_from_this()),
-                           [self] { (*self)(); });
-    }));
+    *step = life::with(
+        icon, owned([this, propID,
+                     weakStep = std::weak_ptr<std::function<void()>>(step)](engine::DisplayObject& still) {
+            if (shownID_ != propID) return;
+            const auto& item = record(propID);
+            if (item.number <= 0) {
+                nodes.txtTimeTip->isVisible = false;
+                nodes.txtTime->isVisible = false;
+            }
+            const int64_t left = propsViewModel::isPast(item, timelib::getCurTime());
+            if (left < 0) return void(nodes.txtTime->setText("已过期"));
+            nodes.txtTime->setText(timelib::format(static_cast<double>(left)));
+            if (auto self = weakStep.lock())
+                timelib::after(1000,
+                               std::static_pointer_cast<engine::DisplayObject>(still.shared_from_this()),
+                               [self] { (*self)(); });
+        }));
     (*step)();
     countdown_ = step;
 }
@@ -194,7 +205,8 @@ void propsView::setUpButton(const propModel::Prop& item) {
         n.btnUse->isVisible = false;
     }
     // An item that unlocks a servant the player already has cannot be used again.
-    const auto sid = reply::Value(modelTables::clientTable("getServantProp")).num(std::to_string(item.propID));
+    const auto sid =
+        reply::Value(modelTables::clientTable("getServantProp")).num(std::to_string(item.propID));
     if (!sid) return;
     auto s = userModel::data.servants.find(static_cast<int>(*sid));
     if (s != userModel::data.servants.end() && s->second.isLock == 0) {
@@ -205,5 +217,5 @@ void propsView::setUpButton(const propModel::Prop& item) {
 
 }  // namespace scene::home
 
-REGISTER_SCREEN("home.propsView", scene::home::propsView, scene::home::propsViewModel, .layout = scene::home::kLayout,
-                .enter = "050102");
+REGISTER_SCREEN("home.propsView", scene::home::propsView, scene::home::propsViewModel,
+                .layout = scene::home::kLayout, .enter = "050102");

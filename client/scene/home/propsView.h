@@ -82,7 +82,8 @@ class propsView : public LayoutScreen<propsNodes> {
     // Using an item (propsViewUse.cpp).
     void use(int propID);
     void byCount(int propID, std::function<void(int64_t)> then);
-    void useCall(int propID, int64_t count, const std::string& attach, std::function<void(const nlohmann::json&)> done);
+    void useCall(int propID, int64_t count, const std::string& attach,
+                 std::function<void(const nlohmann::json&)> done);
     void showAwards(const std::string& name, int64_t count, const nlohmann::json& awards);
     void openServantPicker(int propID);
     void pickerRow(gUI::Dialog& d, ui::CusScrollView& rows, int propID, int servantID, int n);

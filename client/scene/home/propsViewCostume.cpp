@@ -28,7 +28,8 @@ namespace scene::home {
 namespace {
 
 std::string withoutWord(std::string text, const std::string& word) {
-    for (auto at = text.find(word); at != std::string::npos; at = text.find(word)) text.erase(at, word.size());
+    for (auto at = text.find(word); at != std::string::npos; at = text.find(word))
+        text.erase(at, word.size());
     return text;
 }
 
@@ -47,7 +48,10 @@ void propsView::setUpCostume(const propModel::Prop& item) {
     if (worn) n.btnTip->setText("卸下");
     n.btn->_onRelease = owned([this, id, worn](const engine::Event&) { wear(id, worn); });
     if (!userModel::isHonorSay(id) || item.number <= 0) return;
-    auto editor = gUI::createCommonButtonNew({.text = "编辑宣言", .width = 200.0, .height = 64.0, .btnType = 117,
+    auto editor = gUI::createCommonButtonNew({.text = "编辑宣言",
+                                              .width = 200.0,
+                                              .height = 64.0,
+                                              .btnType = 117,
                                               .parent = n.gDetailContent.get().get()});
     editor->name = "gEditorButton";
     editor->btn->name = "btn";
@@ -66,19 +70,19 @@ void propsView::wear(int id, bool worn) {
     gMusic::playEffect("button");
     const int64_t before = userModel::data.honorID;
     useCall(id, 1, "", owned([this, id, worn, before](const json&) {
-        if (worn && id == propsViewModel::kStewardCostume) {
-            gUI::toast("华安换装成功！");
-            propsViewModel::applyStewardCostume(false);
-            gUI::toast("时装已卸下！");
-        } else if (worn) {
-            gUI::toast("时装已卸下！");
-        } else if (id == propsViewModel::kStewardCostume) {
-            gUI::toast("华安换装成功！");
-            propsViewModel::applyStewardCostume(true);
-        } else {
-            costumeShow(id, before);
-        }
-    }));
+                if (worn && id == propsViewModel::kStewardCostume) {
+                    gUI::toast("华安换装成功！");
+                    propsViewModel::applyStewardCostume(false);
+                    gUI::toast("时装已卸下！");
+                } else if (worn) {
+                    gUI::toast("时装已卸下！");
+                } else if (id == propsViewModel::kStewardCostume) {
+                    gUI::toast("华安换装成功！");
+                    propsViewModel::applyStewardCostume(true);
+                } else {
+                    costumeShow(id, before);
+                }
+            }));
 }
 
 void propsView::costumeShow(int id, int64_t before) {
@@ -94,7 +98,8 @@ void propsView::costumeShow(int id, int64_t before) {
     fix::newImage(show.get(), "assets/image/user/palace/showBg.png", 375, 667);
     if (auto halo = fix::newImage(show.get(), "assets/image/user/palace/halo.png", 375, 560))
         animations::circle(halo, {.time = 50000});
-    if (auto banner = fix::newImage(show.get(), "assets/image/user/palace/banner.png", 375, 180)) animations::seal(banner);
+    if (auto banner = fix::newImage(show.get(), "assets/image/user/palace/banner.png", 375, 180))
+        animations::seal(banner);
     const auto& u = userModel::data;
     auto mark = ui::newGroup(show.get());
     mark->name = "gPrevious";
@@ -133,9 +138,15 @@ void propsView::costumeScroll(ui::Group& show, int id) {
     scroll->name = "gScroll";
     scroll->y = 1040;
     fix::newImage(scroll.get(), "assets/image/user/palace/scroll.png", 375, 40);
-    gUI::label(scroll.get(), {.name = "txtName", .text = "成功换装【" + withoutWord(record(id).name, "委任状") + "】",
-                              .x = 375, .y = 10, .size = 28, .colour = "deepCoffee", .anchorX = 0.5});
-    auto left = gUI::label(scroll.get(), {.name = "txtLeft", .x = 375, .y = 60, .colour = "deepCoffee", .anchorX = 0.5});
+    gUI::label(scroll.get(), {.name = "txtName",
+                              .text = "成功换装【" + withoutWord(record(id).name, "委任状") + "】",
+                              .x = 375,
+                              .y = 10,
+                              .size = 28,
+                              .colour = "deepCoffee",
+                              .anchorX = 0.5});
+    auto left = gUI::label(scroll.get(),
+                           {.name = "txtLeft", .x = 375, .y = 60, .colour = "deepCoffee", .anchorX = 0.5});
     auto cover = engine::display::newRect(0, 0, 620, 150);
     cover->setFillColor(0.165, 0.102, 0.063);
     cover->name = "imgCover";
@@ -157,8 +168,10 @@ void propsView::costumeScroll(ui::Group& show, int id) {
 
 // The new title seals itself over the show after a second.
 void propsView::costumeTitle(ui::Group& show, int id) {
-    timelib::after(1000, std::static_pointer_cast<ui::Group>(show.shared_from_this()), life::with(show, [id](ui::Group& shown) {
-                       auto title = fix::newImage(&shown, "assets/image/user/palace/title/" + std::to_string(id) + ".png", 375, 330);
+    timelib::after(1000, std::static_pointer_cast<ui::Group>(show.shared_from_this()),
+                   life::with(show, [id](ui::Group& shown) {
+                       auto title = fix::newImage(
+                           &shown, "assets/image/user/palace/title/" + std::to_string(id) + ".png", 375, 330);
                        if (!title) return;
                        title->name = "imgTitle";
                        animations::seal(title);
@@ -166,13 +179,19 @@ void propsView::costumeTitle(ui::Group& show, int id) {
 }
 
 void propsView::openDeclare(int propID) {
-    auto d = gUI::openDialog({.parent = view().get(), .name = "declareEditor", .maskAlpha = 0.7, .owner = owner()});
+    auto d = gUI::openDialog(
+        {.parent = view().get(), .name = "declareEditor", .maskAlpha = 0.7, .owner = owner()});
     auto box = gUI::createCommonBox(620, 460);
     d->panel->insert(box->root);
     box->root->x = box->root->y = 0;
     box->root->name = "box";
     auto* p = d->panel.get();
-    gUI::label(p, {.name = "txtTip", .text = "请输入王爷宣言", .y = -150, .size = 28, .colour = "deepCoffee", .anchorX = 0.5});
+    gUI::label(p, {.name = "txtTip",
+                   .text = "请输入王爷宣言",
+                   .y = -150,
+                   .size = 28,
+                   .colour = "deepCoffee",
+                   .anchorX = 0.5});
     std::string held;
     if (const auto& cache = userModel::sceneData.propSceneEnterData)
         if (auto it = cache->decl.find(propID); it != cache->decl.end()) held = it->second;
@@ -196,18 +215,20 @@ void propsView::openDeclare(int propID) {
     ok->name = "gOk";
     ok->btn->name = "btnOk";
     ok->y = 150;
-    ok->btn->_onRelease = d->bind(life::with(d, owned([this, propID, weakField = std::weak_ptr<ui::InputField>(field)](
-                                                      gUI::Dialog& dd, const engine::Event&) {
-        gMusic::playEffect("button");
-        engine::widget::setKeyboardFocus(nullptr);
-        auto f = weakField.lock();
-        if (!f) return;
-        model<propsViewModel>()->reqEditDeclare(propID, f->text(), dd.bind(life::with(dd, [](gUI::Dialog& open, const gNet::Reply*) {
+    ok->btn->_onRelease = d->bind(life::with(
+        d, owned([this, propID, weakField = std::weak_ptr<ui::InputField>(field)](gUI::Dialog& dd,
+                                                                                  const engine::Event&) {
             gMusic::playEffect("button");
-            open.closeNow();
-            gUI::toast("宣言编辑成功！");
+            engine::widget::setKeyboardFocus(nullptr);
+            auto f = weakField.lock();
+            if (!f) return;
+            model<propsViewModel>()->reqEditDeclare(
+                propID, f->text(), dd.bind(life::with(dd, [](gUI::Dialog& open, const gNet::Reply*) {
+                    gMusic::playEffect("button");
+                    open.closeNow();
+                    gUI::toast("宣言编辑成功！");
+                })));
         })));
-    })));
     if (auto close = box->root->find("btnClose"))
         d->closeOn(close, [] { engine::widget::setKeyboardFocus(nullptr); });
     // A tap beside the box only takes the keyboard away.

@@ -173,7 +173,8 @@ void propsViewModel::reqCompound(const json& recipe, std::function<void(const gN
                                         : data.mix;
                         bool counted = false;
                         for (auto& pair : mix)
-                            if (const reply::Value held(pair); held.num(1).value_or(-1) == mixID && held.size() > 1) {
+                            if (const reply::Value held(pair);
+                                held.num(1).value_or(-1) == mixID && held.size() > 1) {
                                 pair[1] = held.num(2).value_or(0) + 1;
                                 counted = true;
                             }

@@ -66,7 +66,8 @@ void propsView::FigurePicker::choose(int cell) {
     if (grid)
         for (const auto& c : grid->children())
             if (auto* g = c->asGroup())
-                if (auto frame = g->findChild("imgChosen")) frame->isVisible = c->name == "cell" + std::to_string(cell);
+                if (auto frame = g->findChild("imgChosen"))
+                    frame->isVisible = c->name == "cell" + std::to_string(cell);
     auto body = userModel::createBody(figureID, 18, 0);
     if (!body) return;
     nodes.gRole->insert(body);
@@ -77,7 +78,8 @@ void propsView::FigurePicker::choose(int cell) {
     // Only the very first figure is placed at once; later ones slide, leftwards towards a later cell.
     if (!old || old->isDead()) return;
     const double dir = cell > previous ? -1 : 1;
-    engine::transition::to(old, {.props = {{"x", dir * 400}}, .time = 100, .onComplete = [old] { old->removeSelf(); }});
+    engine::transition::to(
+        old, {.props = {{"x", dir * 400}}, .time = 100, .onComplete = [old] { old->removeSelf(); }});
     body->x = -dir * 400;
     engine::transition::to(body, {.props = {{"x", 0}}, .time = 100, .delay = 100});
 }
@@ -111,7 +113,8 @@ void propsView::FigurePicker::openTab(const std::shared_ptr<FigurePicker>& self,
 }
 
 void propsView::openRename(int propID) {
-    auto d = gUI::openDialog({.parent = view().get(), .name = "renameBox", .maskAlpha = 0.8, .owner = owner()});
+    auto d =
+        gUI::openDialog({.parent = view().get(), .name = "renameBox", .maskAlpha = 0.8, .owner = owner()});
     auto n = d->keep(std::make_shared<RenameNodes>());
     ui::load(d->panel.get(), "assets/json/default/renameBox.json", *n);
     auto field = ui::newInputField({.width = 400,
@@ -128,28 +131,29 @@ void propsView::openRename(int propID) {
         engine::widget::setKeyboardFocus(nullptr);
         dd.close();
     }));
-    n->btnOk->_onRelease = d->bind(life::with(d, owned([this, propID, field = std::weak_ptr<ui::InputField>(field)](
-                                                           gUI::Dialog& dd, const engine::Event&) {
-        gMusic::playEffect("button");
-        engine::widget::setKeyboardFocus(nullptr);
-        auto f = field.lock();
-        if (!f) return;
-        const std::string name = f->text();
-        if (auto refusal = userModel::checkNickName(name))
-            return void(gUI::showTextOption({.texts = {*refusal}, .showType = 2}));
-        dd.closeNow();
-        if (name == userModel::data.nickName) return;
-        useCall(propID, 1, name, [name](const json&) {
-            propsViewModel::applyRename(name);
-            gUI::toast("改名成功！");
-        });
-    })));
+    n->btnOk->_onRelease =
+        d->bind(life::with(d, owned([this, propID, field = std::weak_ptr<ui::InputField>(field)](
+                                        gUI::Dialog& dd, const engine::Event&) {
+                               gMusic::playEffect("button");
+                               engine::widget::setKeyboardFocus(nullptr);
+                               auto f = field.lock();
+                               if (!f) return;
+                               const std::string name = f->text();
+                               if (auto refusal = userModel::checkNickName(name))
+                                   return void(gUI::showTextOption({.texts = {*refusal}, .showType = 2}));
+                               dd.closeNow();
+                               if (name == userModel::data.nickName) return;
+                               useCall(propID, 1, name, [name](const json&) {
+                                   propsViewModel::applyRename(name);
+                                   gUI::toast("改名成功！");
+                               });
+                           })));
 }
 
 // The figure picker over the bag: ten male and ten female figures; onPick hears the chosen one.
 std::shared_ptr<gUI::Dialog> propsView::createRole(std::function<void(int)> onPick) {
-    auto d = gUI::openDialog({.parent = view().get(), .name = "figurePicker", .maskAlpha = 0.5, .popIn = false,
-                              .owner = owner()});
+    auto d = gUI::openDialog(
+        {.parent = view().get(), .name = "figurePicker", .maskAlpha = 0.5, .popIn = false, .owner = owner()});
     auto p = d->keep(std::make_shared<FigurePicker>());
     p->root = ui::load(d->panel.get(), "assets/json/roleCreateView.json", p->nodes);
     p->nodes.btnCreate->isVisible = false;
@@ -166,18 +170,19 @@ std::shared_ptr<gUI::Dialog> propsView::createRole(std::function<void(int)> onPi
         tab->name = "tab" + std::to_string(i);
         tab->x = -300;
         tab->y = -420 + (i - 1) * 130;
-        fix::newImage(tab.get(), i == 1 ? "assets/image/button/btn80_over.png" : "assets/image/button/btn81_over.png");
+        fix::newImage(tab.get(),
+                      i == 1 ? "assets/image/button/btn80_over.png" : "assets/image/button/btn81_over.png");
         gFunc::setTap(tab, life::with(p, [i, weak = std::weak_ptr<FigurePicker>(p)](FigurePicker& picker) {
-            gMusic::playEffect("button");
-            picker.openTab(weak.lock(), i);
-        }));
+                          gMusic::playEffect("button");
+                          picker.openTab(weak.lock(), i);
+                      }));
     }
     const auto& at = p->nodes.btnCreate.get();
-    gUI::button({.parent = p->root.get(), .name = "btnConfirm", .text = "确定", .x = at->x, .y = at->y})->_onRelease =
-        d->bind(life::with(p, [onPick](FigurePicker& picker, const engine::Event&) {
-            gMusic::playEffect("button");
-            if (onPick) onPick(picker.figureID);
-        }));
+    gUI::button({.parent = p->root.get(), .name = "btnConfirm", .text = "确定", .x = at->x, .y = at->y})
+        ->_onRelease = d->bind(life::with(p, [onPick](FigurePicker& picker, const engine::Event&) {
+        gMusic::playEffect("button");
+        if (onPick) onPick(picker.figureID);
+    }));
     d->closeOn(gUI::closeButton(p->root.get(), 320, -600, gUI::kCloseSquare));
     p->openTab(p, 1);
     return d;

@@ -41,7 +41,8 @@ userModel::AwardList materialsOf(const json& recipe) {
 
 // The materials of a recipe with held / needed under each, and the limit of a limited one;
 // true in *exhausted once the limit is reached.
-void drawMaterials(engine::Group& g, const userModel::AwardList& need, int64_t done, int64_t maxTimes, bool& exhausted) {
+void drawMaterials(engine::Group& g, const userModel::AwardList& need, int64_t done, int64_t maxTimes,
+                   bool& exhausted) {
     common::cleanGroups(std::static_pointer_cast<engine::Group>(g.shared_from_this()), 0);
     for (std::size_t j = 0; j < need.size(); ++j) {
         const auto& e = need[j];
@@ -64,11 +65,12 @@ void drawMaterials(engine::Group& g, const userModel::AwardList& need, int64_t d
     exhausted = done >= maxTimes;
     const double y = -20 + static_cast<double>((need.size() + 2) / 3) * 150;
     gUI::label(&g, {.name = "txtLimitTip", .text = "合成上限：", .x = -270, .y = y, .colour = "black"});
-    gUI::label(&g, {.name = "txtLimit",
-                    .text = numlib::toText(std::max<int64_t>(0, maxTimes - done)) + "/" + numlib::toText(maxTimes),
-                    .x = -150,
-                    .y = y,
-                    .colour = exhausted ? "red" : "black"});
+    gUI::label(
+        &g, {.name = "txtLimit",
+             .text = numlib::toText(std::max<int64_t>(0, maxTimes - done)) + "/" + numlib::toText(maxTimes),
+             .x = -150,
+             .y = y,
+             .colour = exhausted ? "red" : "black"});
 }
 
 }  // namespace
@@ -91,10 +93,14 @@ void propsView::buildSynthesis() {
         cell->y = (i / 3) * kRecipeH + kRecipeH / 2;
         auto* c = cell.get();
         fix::newImage(c, "assets/image/props/mixCell.png")->name = "imgBg";
-        gUI::label(c, {.name = "txtName", .text = userModel::getFormatName(*product), .y = -92, .colour = "lightYellow",
+        gUI::label(c, {.name = "txtName",
+                       .text = userModel::getFormatName(*product),
+                       .y = -92,
+                       .colour = "lightYellow",
                        .anchorX = 0.5});
         if (propsViewModel::isOpenLimit(recipe, timelib::getCurTime()))
-            if (auto tag = fix::newImage(c, "assets/image/props/limitTag.png", -80, -92)) tag->name = "imgLimit";
+            if (auto tag = fix::newImage(c, "assets/image/props/limitTag.png", -80, -92))
+                tag->name = "imgLimit";
         auto icon = gUI::createIconWithNum(*product, true);
         icon->name = "icon";
         cell->insert(icon);
@@ -105,7 +111,8 @@ void propsView::buildSynthesis() {
             glow->name = "imgLight";
             animations::breathingAlpha(glow, {.showAlpha = 0.8, .hideAlpha = 0.1, .time = 800});
         }
-        auto btn = gUI::createCommonButtonNew({.text = "合成", .width = 160.0, .height = 60.0, .btnType = 117, .parent = c});
+        auto btn = gUI::createCommonButtonNew(
+            {.text = "合成", .width = 160.0, .height = 60.0, .btnType = 117, .parent = c});
         btn->name = "gMix";
         btn->btn->name = "btnMix";
         btn->y = 72;
@@ -129,7 +136,8 @@ void propsView::refreshLights() {
 void propsView::openSynthesis(const json& recipe) {
     const auto product = productOf(recipe);
     if (!product) return;
-    auto d = gUI::openDialog({.parent = view().get(), .name = "mixDialog", .maskAlpha = 0.7, .owner = owner()});
+    auto d =
+        gUI::openDialog({.parent = view().get(), .name = "mixDialog", .maskAlpha = 0.7, .owner = owner()});
     auto* p = d->panel.get();
     frame(p, 626, 640);
     auto icon = gUI::createIconWithNum(*product, true);
@@ -137,7 +145,11 @@ void propsView::openSynthesis(const json& recipe) {
     p->insert(icon);
     icon->x = -200;
     icon->y = -170;
-    gUI::label(p, {.name = "txtName", .text = userModel::getFormatName(*product), .x = -120, .y = -205, .size = 28,
+    gUI::label(p, {.name = "txtName",
+                   .text = userModel::getFormatName(*product),
+                   .x = -120,
+                   .y = -205,
+                   .size = 28,
                    .colour = "coffee"});
     if (propsViewModel::isOpenLimit(recipe, timelib::getCurTime())) {
         auto left = gUI::label(p, {.name = "txtLeft", .x = -120, .y = -168, .colour = "red"});
@@ -152,11 +164,12 @@ void propsView::openSynthesis(const json& recipe) {
         *id = timelib::every(1000, d->owner(), [tick](const engine::timer::TimerEvent&) { tick(); });
     }
     const auto lines = common::uWidth(propsViewModel::itemExplain(*product), 380, 24);
-    gUI::label(p, {.name = "txtEffect",
-                   .text = "效果：" + (lines.empty() ? std::string() : lines[0]) + (lines.size() > 1 ? "..." : ""),
-                   .x = -120,
-                   .y = -130,
-                   .colour = "deepCoffee"});
+    gUI::label(
+        p, {.name = "txtEffect",
+            .text = "效果：" + (lines.empty() ? std::string() : lines[0]) + (lines.size() > 1 ? "..." : ""),
+            .x = -120,
+            .y = -130,
+            .colour = "deepCoffee"});
     gUI::label(p, {.name = "txtMaterialTip", .text = "合成材料：", .x = -270, .y = -80, .colour = "coffee"});
     auto materials = ui::newGroup(p);
     materials->name = "gMaterials";
@@ -165,25 +178,29 @@ void propsView::openSynthesis(const json& recipe) {
     const int64_t maxTimes = modelTables::intField(&recipe, "maxTimes").value_or(0);
     const int64_t mixID = modelTables::intField(&recipe, "mixID").value_or(0);
     auto refresh = life::with(materials, owned([this, need, maxTimes, mixID, exhausted](ui::Group& g) {
-        drawMaterials(g, need, model<propsViewModel>()->getHadCompoundTimes(mixID), maxTimes, *exhausted);
-    }));
+                                  drawMaterials(g, need, model<propsViewModel>()->getHadCompoundTimes(mixID),
+                                                maxTimes, *exhausted);
+                              }));
     refresh();
     auto btn = gUI::button({.parent = p, .name = "btnMix", .text = "合成", .y = 250});
-    btn->_onRelease = d->bind(life::with(d, owned([this, recipe, exhausted, refresh, got = *product](gUI::Dialog& dd, const engine::Event&) {
-        gMusic::playEffect("button");
-        if (*exhausted) return void(gUI::toast("已达合成上限！"));
-        model<propsViewModel>()->reqCompound(recipe, dd.bind(life::with(dd, owned([this, refresh, got](gUI::Dialog& open, const gNet::Reply*) {
-            refresh();
-            auto gain = gUI::createAwardFullEffect({got});
-            gain->name = "gGain";
-            open.panel->insert(gain);
-            if (auto b = open.panel->findChild("btnMix")) {
-                gain->x = b->x;
-                gain->y = b->y - 60;
-            }
-            refreshLights();
-        }))));
-    })));
+    btn->_onRelease = d->bind(life::with(
+        d, owned([this, recipe, exhausted, refresh, got = *product](gUI::Dialog& dd, const engine::Event&) {
+            gMusic::playEffect("button");
+            if (*exhausted) return void(gUI::toast("已达合成上限！"));
+            model<propsViewModel>()->reqCompound(
+                recipe,
+                dd.bind(life::with(dd, owned([this, refresh, got](gUI::Dialog& open, const gNet::Reply*) {
+                                       refresh();
+                                       auto gain = gUI::createAwardFullEffect({got});
+                                       gain->name = "gGain";
+                                       open.panel->insert(gain);
+                                       if (auto b = open.panel->findChild("btnMix")) {
+                                           gain->x = b->x;
+                                           gain->y = b->y - 60;
+                                       }
+                                       refreshLights();
+                                   }))));
+        })));
     d->closeOn(gUI::closeButton(p, 280, -290, gUI::kCloseSquare));
 }
 

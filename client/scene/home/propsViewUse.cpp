@@ -68,21 +68,26 @@ void propsView::use(int propID) {
     if (inTable("needShowServantListProp", propID)) return openServantPicker(propID);
     if (inTable("getServantProp", propID)) return useCall(propID, 1, "", [](const json&) {});
     byCount(propID, owned([this, propID](int64_t count) {
-        useCall(propID, count, "", owned([this, propID, count](const json& awards) {
-            showAwards(record(propID).name, count, awards);
-        }));
-    }));
+                useCall(propID, count, "", owned([this, propID, count](const json& awards) {
+                            showAwards(record(propID).name, count, awards);
+                        }));
+            }));
 }
 
 // One at a time, or the count dialog for five or more when the player's switch allows it.
 void propsView::byCount(int propID, std::function<void(int64_t)> then) {
     const auto& item = record(propID);
     if (userModel::sceneData.oneKeySwitch.oneKeyUseProp == 0 || item.number < 5) return then(1);
-    gUI::useCountDialog(
-        {.parent = view().get(), .owner = owner(), .name = "countDialog", .propID = propID, .max = item.number, .onUse = then});
+    gUI::useCountDialog({.parent = view().get(),
+                         .owner = owner(),
+                         .name = "countDialog",
+                         .propID = propID,
+                         .max = item.number,
+                         .onUse = then});
 }
 
-void propsView::useCall(int propID, int64_t count, const std::string& attach, std::function<void(const json&)> done) {
+void propsView::useCall(int propID, int64_t count, const std::string& attach,
+                        std::function<void(const json&)> done) {
     gReq::reqUseProp({.propID = propID, .num = std::max<int64_t>(1, count), .attach = attach},
                      owned([this, propID, done](const json& awards, const userModel::AwardList& fresh) {
                          if (done) done(awards);
@@ -107,13 +112,20 @@ void propsView::showAwards(const std::string& name, int64_t count, const json& a
 
 // The servants the item can be used on, highest book total first; each row uses it on its own.
 void propsView::openServantPicker(int propID) {
-    auto d = gUI::openDialog({.parent = view().get(), .name = "servantPicker", .maskAlpha = 0.7, .owner = owner()});
+    auto d = gUI::openDialog(
+        {.parent = view().get(), .name = "servantPicker", .maskAlpha = 0.7, .owner = owner()});
     auto* p = d->panel.get();
     frame(p, 660, 1000);
     const auto& item = record(propID);
-    gUI::label(p, {.name = "txtHeader", .text = item.name + "x" + numlib::toText(item.number), .x = -300, .y = -380,
-                   .size = 28, .colour = "coffee"});
-    gUI::label(p, {.name = "txtEffect", .text = item.effect, .x = -300, .y = -340, .size = 22, .colour = "deepCoffee"});
+    gUI::label(p, {.name = "txtHeader",
+                   .text = item.name + "x" + numlib::toText(item.number),
+                   .x = -300,
+                   .y = -380,
+                   .size = 28,
+                   .colour = "coffee"});
+    gUI::label(
+        p,
+        {.name = "txtEffect", .text = item.effect, .x = -300, .y = -340, .size = 22, .colour = "deepCoffee"});
     d->closeOn(gUI::closeButton(p, 300, -470, gUI::kCloseSquare));
     auto rows = ui::newCusScrollView({.width = 620, .height = 820, .horizontalScrollDisabled = true});
     rows->name = "rows";
@@ -137,9 +149,17 @@ void propsView::pickerRow(gUI::Dialog& d, ui::CusScrollView& rows, int propID, i
     }
     auto* r = row.get();
     gUI::label(r, {.name = "txtName", .text = s.name, .x = -140, .y = -35, .size = 26, .colour = "coffee"});
-    gUI::label(r, {.name = "txtLevel", .text = "等级：" + numlib::toText(s.lv), .x = -140, .size = 22, .colour = "deepCoffee"});
+    gUI::label(r, {.name = "txtLevel",
+                   .text = "等级：" + numlib::toText(s.lv),
+                   .x = -140,
+                   .size = 22,
+                   .colour = "deepCoffee"});
     const auto [head, value] = pickedValue(propID, s);
-    auto line = gUI::label(r, {.name = "txtValue", .text = head + numlib::toText(value), .x = -140, .y = 35, .size = 22,
+    auto line = gUI::label(r, {.name = "txtValue",
+                               .text = head + numlib::toText(value),
+                               .x = -140,
+                               .y = 35,
+                               .size = 22,
                                .colour = "deepCoffee"});
     auto shownValue = d.keep(std::make_shared<int64_t>(value));
     auto btn = gUI::button({.parent = r, .name = "btn", .text = "使用", .x = 200});
@@ -156,12 +176,13 @@ void propsView::pickerRow(gUI::Dialog& d, ui::CusScrollView& rows, int propID, i
         const double from = static_cast<double>(*shownValue);
         *shownValue = v;
         auto text = std::static_pointer_cast<engine::Text>(l.shared_from_this());
-        animations::changeValue(text, {.fromValue = from,
-                                       .toValue = static_cast<double>(v),
-                                       .time = 500,
-                                       .onChange = life::with(text, [label](engine::Text& t, const animations::ValueEvent& e) {
-                                           t.setText(label + numlib::toText(static_cast<int64_t>(std::llround(e.value))));
-                                       })});
+        animations::changeValue(
+            text, {.fromValue = from,
+                   .toValue = static_cast<double>(v),
+                   .time = 500,
+                   .onChange = life::with(text, [label](engine::Text& t, const animations::ValueEvent& e) {
+                       t.setText(label + numlib::toText(static_cast<int64_t>(std::llround(e.value))));
+                   })});
     });
     auto gained = life::with(row, [countUp](ui::Group& shownRow, const json& awards) {
         auto gain = gUI::createAwardFullEffectFast(userModel::toAwardList(awards));
@@ -172,11 +193,11 @@ void propsView::pickerRow(gUI::Dialog& d, ui::CusScrollView& rows, int propID, i
     btn->_onRelease = d.bind(owned([this, propID, servantID, header, gained](const engine::Event&) {
         gMusic::playEffect("button");
         byCount(propID, owned([this, propID, servantID, header, gained](int64_t count) {
-            useCall(propID, count, std::to_string(servantID), [header, gained](const json& awards) {
-                header();
-                gained(awards);
-            });
-        }));
+                    useCall(propID, count, std::to_string(servantID), [header, gained](const json& awards) {
+                        header();
+                        gained(awards);
+                    });
+                }));
     }));
 }
 
@@ -196,8 +217,12 @@ void propsView::openAwardBox(const std::string& name, int64_t count, const userM
     const double h = 320 + 150 * ((size - 1) / 4);
     auto* p = d->panel.get();
     frame(p, 600, h);
-    auto title = gUI::label(p, {.name = "txtTitle", .text = "共使用" + numlib::toText(count) + "个" + name,
-                                .y = -h / 2 + 60, .size = 28, .colour = "yellow", .anchorX = 0.5});
+    auto title = gUI::label(p, {.name = "txtTitle",
+                                .text = "共使用" + numlib::toText(count) + "个" + name,
+                                .y = -h / 2 + 60,
+                                .size = 28,
+                                .colour = "yellow",
+                                .anchorX = 0.5});
     if (auto burst = particleDesigner::newEmitter("assets/particle/3.json")) {
         burst->name = "gParticle";
         p->insert(burst);
@@ -220,12 +245,17 @@ void propsView::openFigureBoard(const std::string& name, int64_t count, const us
     auto d = openWithSound({.name = "figureBoard", .maskAlpha = 1, .popIn = false});
     auto* p = d->panel.get();
     fix::newImage(p, "assets/image/title/title182.png", 0, -560);
-    gUI::label(p, {.name = "txtTitle", .text = "共使用" + numlib::toText(count) + "个" + name, .y = -490, .size = 28,
-                   .colour = "yellow", .anchorX = 0.5});
+    gUI::label(p, {.name = "txtTitle",
+                   .text = "共使用" + numlib::toText(count) + "个" + name,
+                   .y = -490,
+                   .size = 28,
+                   .colour = "yellow",
+                   .anchorX = 0.5});
     // One card per servant or wife, in the order they first appear.
     std::vector<std::vector<userModel::AwardEntry>> groups;
     for (const auto& e : awards) {
-        auto it = std::find_if(groups.begin(), groups.end(), [&e](const auto& g) { return g.front()[1] == e[1]; });
+        auto it =
+            std::find_if(groups.begin(), groups.end(), [&e](const auto& g) { return g.front()[1] == e[1]; });
         if (it == groups.end())
             groups.push_back({e});
         else
@@ -244,7 +274,8 @@ void propsView::openFigureBoard(const std::string& name, int64_t count, const us
         card->y = (i / 2) * (kCardH + 20) + kCardH / 2;
         const int64_t kind = g.front()[0];
         const int id = static_cast<int>(g.front()[1]);
-        fix::newImage(card.get(), kind == 3 ? "assets/image/props/servantCard.png" : "assets/image/props/wifeCard.png")
+        fix::newImage(card.get(),
+                      kind == 3 ? "assets/image/props/servantCard.png" : "assets/image/props/wifeCard.png")
             ->name = "imgBg";
         engine::ObjectPtr figure;
         if (kind == 3) figure = servantModel::createFullBody(id);
@@ -257,17 +288,26 @@ void propsView::openFigureBoard(const std::string& name, int64_t count, const us
         }
         for (std::size_t j = 0; j < g.size(); ++j) {
             const double y = kCardH / 2 - 40 - static_cast<double>(g.size() - 1 - j) * 34;
-            gUI::label(card.get(), {.name = "txtName" + std::to_string(j + 1), .text = userModel::getFormatName(g[j]),
-                                    .x = -10, .y = y, .colour = "color3", .anchorX = 1});
-            gUI::label(card.get(), {.name = "txtAmount" + std::to_string(j + 1), .text = "+" + numlib::toText(g[j][3]),
-                                    .x = -10, .y = y, .colour = "green"});
+            gUI::label(card.get(), {.name = "txtName" + std::to_string(j + 1),
+                                    .text = userModel::getFormatName(g[j]),
+                                    .x = -10,
+                                    .y = y,
+                                    .colour = "color3",
+                                    .anchorX = 1});
+            gUI::label(card.get(), {.name = "txtAmount" + std::to_string(j + 1),
+                                    .text = "+" + numlib::toText(g[j][3]),
+                                    .x = -10,
+                                    .y = y,
+                                    .colour = "green"});
         }
     }
     // A tap anywhere dismisses the board once it has stood for 50 ms; a drag still scrolls the cards.
-    timelib::after(50, d->owner(), life::with(d, [weakList = std::weak_ptr<ui::CusScrollView>(list)](gUI::Dialog& dd) {
-                       auto area = ui::newPressArea(dd.panel.get(), "btnDismiss", 750, 1334, weakList.lock());
-                       area->_onRelease = dd.bind(life::with(dd, [](gUI::Dialog& open, const engine::Event&) { open.closeNow(); }));
-                   }));
+    timelib::after(
+        50, d->owner(), life::with(d, [weakList = std::weak_ptr<ui::CusScrollView>(list)](gUI::Dialog& dd) {
+            auto area = ui::newPressArea(dd.panel.get(), "btnDismiss", 750, 1334, weakList.lock());
+            area->_onRelease =
+                dd.bind(life::with(dd, [](gUI::Dialog& open, const engine::Event&) { open.closeNow(); }));
+        }));
 }
 
 }  // namespace scene::home

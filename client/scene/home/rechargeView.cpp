@@ -16,6 +16,7 @@
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_home.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_popups.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
@@ -47,16 +48,6 @@ constexpr double kLineGap = 38, kMiracleGrow = 40, kCardGap = 10, kCardW = 700, 
 std::string priceText(int64_t fen) {
     const int64_t yuan = fen / 100, rest = std::llabs(fen % 100);
     return "¥" + std::to_string(yuan) + "." + (rest < 10 ? "0" : "") + std::to_string(rest);
-}
-
-std::shared_ptr<engine::Text> line(engine::Group* parent, const std::string& text, double size, double x, double y,
-                                   const char* color) {
-    auto t = fix::newText({.parent = parent, .text = text, .fontSize = size});
-    t->anchorX = 0;
-    t->x = x;
-    t->y = y;
-    gColor::setColor(t, color);
-    return t;
 }
 
 struct Tile {
@@ -132,9 +123,11 @@ class rechargeView : public LayoutScreen<rechargeNodes> {
         setProgressText(numlib::toText(rmb) + "/" + numlib::toText(next->minRMB));
         // A level the record already passed asks for nothing more.
         const int64_t more = std::max<int64_t>(0, next->minRMB - rmb);
-        auto a = line(topContent_.get(), "再充值 " + numlib::toText(more) + " 元，即可解锁 ", 26, 0, 0, "lightWhite");
-        auto b = line(topContent_.get(), "VIP" + numlib::toText(next->vipLV), 26, 0, 0, "yellow");
-        auto c = line(topContent_.get(), " 特权", 26, 0, 0, "lightWhite");
+        auto a = gUI::label(topContent_.get(),
+                            {.text = "再充值 " + numlib::toText(more) + " 元，即可解锁 ", .size = 26});
+        auto b = gUI::label(topContent_.get(),
+                            {.text = "VIP" + numlib::toText(next->vipLV), .size = 26, .colour = "yellow"});
+        auto c = gUI::label(topContent_.get(), {.text = " 特权", .size = 26});
         a->name = "txtHint";
         layout::rightInX(-180, {a, b, c});
     }
@@ -296,7 +289,9 @@ class rechargeView : public LayoutScreen<rechargeNodes> {
                                 level.text("miracle") + "次");
             double y = 100;
             for (const auto& text : lines) {
-                line(card.get(), text, 26, -kCardW / 2 + 40, y, color)->name = "txtLine";
+                gUI::label(card.get(),
+                           {.text = text, .x = -kCardW / 2 + 40, .y = y, .size = 26, .colour = color})
+                    ->name = "txtLine";
                 y += kLineGap;
             }
         }

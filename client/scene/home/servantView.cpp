@@ -66,18 +66,19 @@ void servantView::buildGrid() {
     gridIDs_.clear();
     for (const auto* s : m()->getUnLockServantsBySort()) gridIDs_.push_back(s->servantID);
     // Three cards of 220 x 300 to a line, 25 apart, 15 between lines.
-    grid_ = ui::newListView({.width = 750,
-                             .height = kGridH,
-                             .cellWidth = 220,
-                             .cellHeight = 300,
-                             .columns = 3,
-                             .gapX = 25,
-                             .gapY = 15,
-                             .count = static_cast<int>(gridIDs_.size()),
-                             .bottomPadding = 20,
-                             .leftPadding = 20},
-                            ui::RowTemplate<servantCellNodes>{
-                                kCellLayout, owned([this](ui::Row<servantCellNodes>& row, int k) { fillCell(row, k); })});
+    grid_ = ui::newListView(
+        {.width = 750,
+         .height = kGridH,
+         .cellWidth = 220,
+         .cellHeight = 300,
+         .columns = 3,
+         .gapX = 25,
+         .gapY = 15,
+         .count = static_cast<int>(gridIDs_.size()),
+         .bottomPadding = 20,
+         .leftPadding = 20},
+        ui::RowTemplate<servantCellNodes>{
+            kCellLayout, owned([this](ui::Row<servantCellNodes>& row, int k) { fillCell(row, k); })});
     gridHolder_->insert(grid_);
     // The view is placed by its centre.
     grid_->x = engine::kContentWidth / 2;
@@ -103,8 +104,8 @@ void servantView::fillCell(ui::Row<servantCellNodes>& row, int k) {
         gGuide::checkRun({6});
         gMusic::playEffect("button");
         createServantDetail(id, owned([this] {
-            if (refreshServant) refreshServant();
-        }));
+                                if (refreshServant) refreshServant();
+                            }));
     });
     row.nodes.imgRed->isVisible = m()->isCanShowRed(id);
 }

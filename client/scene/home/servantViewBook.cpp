@@ -54,7 +54,8 @@ void servantView::createBookUpLv(int bookID) {
     if (!book) return;
     auto* prop = m()->getStrongBookProp(book->specialtyID);
     up->propID = prop ? prop->propID : 0;
-    auto dialog = gUI::openDialog({.parent = view().get(), .name = "bookUpLv", .maskAlpha = 0.5, .owner = owner()});
+    auto dialog =
+        gUI::openDialog({.parent = view().get(), .name = "bookUpLv", .maskAlpha = 0.5, .owner = owner()});
     up->dialog = dialog;
     dialog->keep(up);
     ui::load(dialog->panel.get(), "assets/json/servant/bookUpLv.json", up->nodes);
@@ -76,9 +77,8 @@ void servantView::createBookUpLv(int bookID) {
             if (!held) return;
             // The button rests a moment so that a quick second tap does not send again.
             held->nodes.btnGet1->setEnabled(false);
-            timelib::after(200, held->nodes.btnGet1.get(), life::with(held->nodes.btnGet1.get(), [](ui::Button& b) {
-                               b.setEnabled(true);
-                           }));
+            timelib::after(200, held->nodes.btnGet1.get(),
+                           life::with(held->nodes.btnGet1.get(), [](ui::Button& b) { b.setEnabled(true); }));
             bookResult(held, success);
         }));
     });
@@ -131,9 +131,11 @@ void servantView::showBook(BookUp& up) {
     const int64_t count = pit == props.end() ? 0 : pit->second.number;
     if (pit != props.end())
         if (auto icon = gUI::createIcon(userModel::AwardEntry{2, up.propID, 0, 1})) n.gIcon1->insert(icon);
-    n.txtNeedNum1->setText((pit == props.end() ? std::string() : pit->second.name) + "（" + std::to_string(count) + "/1）");
+    n.txtNeedNum1->setText((pit == props.end() ? std::string() : pit->second.name) + "（" +
+                           std::to_string(count) + "/1）");
     gColor::setColor(n.txtNeedNum1.get(), count <= 0 ? "red" : "green");
-    n.txtUpRatio1->setText("升级概率：" + std::to_string(bookModel::getBookUpRatio(b->star).value_or(0)) + "%");
+    n.txtUpRatio1->setText("升级概率：" + std::to_string(bookModel::getBookUpRatio(b->star).value_or(0)) +
+                           "%");
     common::cleanGroups(n.gIcon2, 0);
     fix::newImage(n.gIcon2.get().get(), "assets/image/props/servant_prop/11.png");
     const int64_t need = up.expNeed(*b);
@@ -160,17 +162,22 @@ void servantView::bookResult(const std::shared_ptr<BookUp>& up, bool success) {
     if (success && b) {
         // The popup takes no taps until the show is over; then the values pulse.
         auto block = ui::newMaskLayer(d.get());
-        timelib::after(1300 + 200.0 * b->star, block, life::with(up, owned([this, block](BookUp& shown) {
-                           block->removeSelf();
-                           showBook(shown);
-                           for (const engine::ObjectPtr& value : {engine::ObjectPtr(shown.nodes.txtCurtAttrValue.get()),
-                                                                  engine::ObjectPtr(shown.nodes.txtUpAttrValue.get())})
-                               engine::transition::to(value, {.props = {{"xScale", 2}, {"yScale", 2}}, .time = 150,
-                                                              .onComplete = [value] {
-                                                                  engine::transition::to(
-                                                                      value, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 150});
-                                                              }});
-                       })));
+        timelib::after(
+            1300 + 200.0 * b->star, block,
+            life::with(
+                up, owned([this, block](BookUp& shown) {
+                    block->removeSelf();
+                    showBook(shown);
+                    for (const engine::ObjectPtr& value :
+                         {engine::ObjectPtr(shown.nodes.txtCurtAttrValue.get()),
+                          engine::ObjectPtr(shown.nodes.txtUpAttrValue.get())})
+                        engine::transition::to(
+                            value,
+                            {.props = {{"xScale", 2}, {"yScale", 2}}, .time = 150, .onComplete = [value] {
+                                 engine::transition::to(
+                                     value, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 150});
+                             }});
+                })));
         bookRises(up, b->star);
     } else {
         gMusic::playEffect("up_fail");
@@ -178,8 +185,10 @@ void servantView::bookResult(const std::shared_ptr<BookUp>& up, bool success) {
             tip->name = "imgFail";
             tip->xScale = tip->yScale = 0.5;
             engine::transition::to(tip, {.props = {{"y", -100}}, .time = 1500});
-            engine::transition::to(tip, {.props = {{"alpha", 0}}, .time = 500, .delay = 1000,
-                                         .onComplete = [tip] { tip->removeSelf(); }});
+            engine::transition::to(tip,
+                                   {.props = {{"alpha", 0}}, .time = 500, .delay = 1000, .onComplete = [tip] {
+                                        tip->removeSelf();
+                                    }});
         }
         showBook(*up);
     }
@@ -204,18 +213,21 @@ void servantView::bookRises(const std::shared_ptr<BookUp>& up, int star) {
         engine::transition::to(rise, {.props = {{"y", -30.0 * star - 100}}, .time = 1500});
     }
     for (int i = 1; i <= star; ++i)
-        timelib::after((i - 1) * 300.0, top, life::with(top, [bookID = up->bookID, bookX](engine::Group& holder) {
-                           gMusic::playEffect("bookLvUp");
-                           auto copy = bookModel::bookUp(bookID);
-                           if (!copy) return;
-                           holder.insert(copy);
-                           copy->x = bookX;
-                           copy->alpha = 0;
-                           engine::transition::to(copy, {.props = {{"alpha", 1}}, .time = 300});
-                           engine::transition::to(copy, {.props = {{"y", -200}}, .time = 1500});
-                           engine::transition::to(copy, {.props = {{"alpha", 0}}, .time = 500, .delay = 2000,
-                                                         .onComplete = [copy] { copy->removeSelf(); }});
-                       }));
+        timelib::after(
+            (i - 1) * 300.0, top, life::with(top, [bookID = up->bookID, bookX](engine::Group& holder) {
+                gMusic::playEffect("bookLvUp");
+                auto copy = bookModel::bookUp(bookID);
+                if (!copy) return;
+                holder.insert(copy);
+                copy->x = bookX;
+                copy->alpha = 0;
+                engine::transition::to(copy, {.props = {{"alpha", 1}}, .time = 300});
+                engine::transition::to(copy, {.props = {{"y", -200}}, .time = 1500});
+                engine::transition::to(
+                    copy, {.props = {{"alpha", 0}}, .time = 500, .delay = 2000, .onComplete = [copy] {
+                               copy->removeSelf();
+                           }});
+            }));
 }
 
 }  // namespace scene::home

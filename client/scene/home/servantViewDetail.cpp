@@ -45,19 +45,21 @@ const char* backdropOf(const servantModel::Servant& s) {
 }
 
 // Moves a percent bar to `to` over `ms`, frame by frame, then calls `then`; tied to the bar.
-void tweenBar(const std::shared_ptr<gUI::ProgressBar>& bar, double to, double ms, std::function<void()> then) {
+void tweenBar(const std::shared_ptr<gUI::ProgressBar>& bar, double to, double ms,
+              std::function<void()> then) {
     auto image = bar ? bar->image() : nullptr;
     if (!image) return;
     const double from = bar->value();
     const int frames = std::max(1, static_cast<int>(ms / engine::loop::kFrameMs));
     auto step = std::make_shared<int>(0);
-    timelib::every(ms / frames, image,
-                   [bar, from, to, frames, step, then](const engine::timer::TimerEvent&) {
-                       ++*step;
-                       bar->setValue(from + (to - from) * *step / frames);
-                       if (*step == frames && then) then();
-                   },
-                   frames);
+    timelib::every(
+        ms / frames, image,
+        [bar, from, to, frames, step, then](const engine::timer::TimerEvent&) {
+            ++*step;
+            bar->setValue(from + (to - from) * *step / frames);
+            if (*step == frames && then) then();
+        },
+        frames);
 }
 
 // The exp bar's share of the level above `level` that `exp` fills.
@@ -90,7 +92,9 @@ bool needsRow(engine::Group& panel, const userModel::AwardList& list) {
 
 // What a promotion changed, a line a head: identity, level cap, book cap and the reward.
 void promotionLines(engine::Group& panel, const json* oldRow, const json* newRow) {
-    const auto i = [](const json* r, const char* f) { return std::to_string(modelTables::intField(r, f).value_or(0)); };
+    const auto i = [](const json* r, const char* f) {
+        return std::to_string(modelTables::intField(r, f).value_or(0));
+    };
     const json* reward = modelTables::field(newRow, "rewardFormat");
     const std::pair<std::string, std::string> lines[] = {
         {"门客身份：", modelTables::textField(oldRow, "name") + "→" + modelTables::textField(newRow, "name")},
@@ -101,8 +105,12 @@ void promotionLines(engine::Group& panel, const json* oldRow, const json* newRow
     int k = 1;
     for (const auto& [head, value] : lines) {
         gUI::label(&panel, {.text = head, .x = -250, .y = y, .size = 26, .colour = "lightWhite"});
-        gUI::label(&panel,
-                   {.name = "txtShow" + std::to_string(k++), .text = value, .x = -110, .y = y, .size = 26, .colour = "green"});
+        gUI::label(&panel, {.name = "txtShow" + std::to_string(k++),
+                            .text = value,
+                            .x = -110,
+                            .y = y,
+                            .size = 26,
+                            .colour = "green"});
         y += 50;
     }
 }
@@ -181,7 +189,8 @@ void servantView::buildTopPanel() {
     }
     common::cleanGroups(n.gHonor, 0);
     if (s->honorID >= 2)
-        fix::newImage(n.gHonor.get().get(), "assets/image/servant/honor/" + std::to_string(s->honorID) + ".png");
+        fix::newImage(n.gHonor.get().get(),
+                      "assets/image/servant/honor/" + std::to_string(s->honorID) + ".png");
     n.txtName->setText(s->name);
     n.txtLv->setText("等级：" + std::to_string(s->lv));
     n.txtAttr->setText("属性：" + std::to_string(s->getTotalAttr()));
@@ -248,7 +257,8 @@ void servantView::levelUp() {
             // The banner is drawn in screen points, above the whole detail.
             if (auto banner = gUI::miracle(3)) detailLayer_->insert(banner);
             for (int64_t k = 1; k < multiple; ++k)
-                timelib::after(350.0 * static_cast<double>(k), owner(), [] { gMusic::playEffect("up_success"); });
+                timelib::after(350.0 * static_cast<double>(k), owner(),
+                               [] { gMusic::playEffect("up_success"); });
         }
         // The record has the new level; the panel counts up to it from the old one.
         levelling_ = *now;
@@ -277,13 +287,13 @@ void servantView::stepAnimation(int from, int to) {
     if (from < to) {
         s->lv = from + 1;
         tweenBar(bar_, 100, 350, owned([this, finish, from, to] {
-            finish();
-            levelFlash();
-            refreshMoney();
-            buildTopPanel();
-            if (bar_) bar_->setValue(0);
-            stepAnimation(from + 1, to);
-        }));
+                     finish();
+                     levelFlash();
+                     refreshMoney();
+                     buildTopPanel();
+                     if (bar_) bar_->setValue(0);
+                     stepAnimation(from + 1, to);
+                 }));
         return;
     }
     // The last step: the panel shows the record again.
@@ -326,8 +336,10 @@ void servantView::levelFlash() {
         tip->name = "imgLevelTip";
         tip->alpha = 0.2;
         engine::transition::to(tip, {.props = {{"y", 390}, {"alpha", 1}}, .time = 500, .delay = 100});
-        engine::transition::to(tip, {.props = {{"y", 270}, {"alpha", 0}}, .time = 500, .delay = 600,
-                                     .onComplete = [tip] { tip->removeSelf(); }});
+        engine::transition::to(
+            tip, {.props = {{"y", 270}, {"alpha", 0}}, .time = 500, .delay = 600, .onComplete = [tip] {
+                      tip->removeSelf();
+                  }});
     }
     timelib::after(1100, center, [center] {
         if (auto burst = particleDesigner::newEmitter("assets/particle/1.json")) {
@@ -344,7 +356,8 @@ void servantView::openPromotion() {
     const auto* C = s->getHonorConfig();
     const auto* N = s->getHonorConfig(s->honorID + 1);
     if (!N) return;
-    auto dialog = gUI::openDialog({.parent = view().get(), .name = "promotion", .maskAlpha = 0.7, .owner = owner()});
+    auto dialog =
+        gUI::openDialog({.parent = view().get(), .name = "promotion", .maskAlpha = 0.7, .owner = owner()});
     auto* panel = dialog->panel.get();
     fix::newImage(panel, "assets/image/servant/promoteBg.png");
     if (auto img = fix::newImage(panel, backdropOf(*s), 0, -200)) img->xScale = img->yScale = 0.7;
@@ -358,29 +371,35 @@ void servantView::openPromotion() {
     gUI::label(panel, {.text = s->name, .y = -380, .size = 30, .anchorX = 0.5});
     gUI::label(panel, {.text = "当前身份：" + modelTables::textField(C, "name"), .x = -250, .y = 20});
     gUI::label(panel, {.text = cap(C), .x = 40, .y = 20});
-    gUI::label(panel, {.name = "txtNextHonor", .text = "提拔身份：" + modelTables::textField(N, "name"), .x = -250,
-                       .y = 60, .colour = "green"});
+    gUI::label(panel, {.name = "txtNextHonor",
+                       .text = "提拔身份：" + modelTables::textField(N, "name"),
+                       .x = -250,
+                       .y = 60,
+                       .colour = "green"});
     gUI::label(panel, {.text = cap(N), .x = 40, .y = 60, .colour = "green"});
     gUI::label(panel, {.text = "提拔所需道具", .y = 120, .size = 26, .anchorX = 0.5});
-    const json needs = modelTables::field(N, "needFormat") ? *modelTables::field(N, "needFormat") : json::array();
+    const json needs =
+        modelTables::field(N, "needFormat") ? *modelTables::field(N, "needFormat") : json::array();
     const bool short_ = needsRow(*panel, userModel::toAwardList(needs));
     const int id = s->servantID;
     gUI::button({.parent = panel, .name = "btnPromote", .text = "提拔", .size = 28, .y = 380})->_onRelease =
-        dialog->bind(life::with(dialog, owned([this, short_, id, needs](gUI::Dialog& d, const engine::Event&) {
-            gMusic::playEffect("button");
-            if (short_) {
-                gUI::toast("道具不足！");
-                return;
-            }
-            // Promoted whether or not the popup is still open when the reply comes.
-            auto closeIt = life::with(d, [](gUI::Dialog& open) { open.closeNow(); });
-            m()->reqPromote(id, needs, owned([this, closeIt] {
-                closeIt();
-                if (refreshServantDetail) refreshServantDetail();
-                timelib::after(100, owner(), [this] { promotionShow(); });
-            }));
-        })));
-    dialog->closeOn(gUI::button({.parent = panel, .name = "btnPromoteClose", .image = gUI::kCloseCross, .x = 280, .y = -420}));
+        dialog->bind(
+            life::with(dialog, owned([this, short_, id, needs](gUI::Dialog& d, const engine::Event&) {
+                           gMusic::playEffect("button");
+                           if (short_) {
+                               gUI::toast("道具不足！");
+                               return;
+                           }
+                           // Promoted whether or not the popup is still open when the reply comes.
+                           auto closeIt = life::with(d, [](gUI::Dialog& open) { open.closeNow(); });
+                           m()->reqPromote(id, needs, owned([this, closeIt] {
+                                               closeIt();
+                                               if (refreshServantDetail) refreshServantDetail();
+                                               timelib::after(100, owner(), [this] { promotionShow(); });
+                                           }));
+                       })));
+    dialog->closeOn(gUI::button(
+        {.parent = panel, .name = "btnPromoteClose", .image = gUI::kCloseCross, .x = 280, .y = -420}));
 }
 
 void servantView::promotionShow() {
@@ -405,19 +424,23 @@ void servantView::promotionShow() {
         panel->insert(half);
         half->y = -200;
     }
-    fix::newImage(panel.get(), "assets/image/servant/name/" + std::to_string(s->servantID) + ".png", -150, -200);
+    fix::newImage(panel.get(), "assets/image/servant/name/" + std::to_string(s->servantID) + ".png", -150,
+                  -200);
     std::shared_ptr<engine::Image> oldBadge;
     if (H - 1 >= 2)
-        oldBadge = fix::newImage(panel.get(), "assets/image/servant/honor/" + std::to_string(H - 1) + ".png", 150, -330);
-    auto badge = fix::newImage(panel.get(), "assets/image/servant/honor/" + std::to_string(H) + ".png", 150, -330);
+        oldBadge = fix::newImage(panel.get(), "assets/image/servant/honor/" + std::to_string(H - 1) + ".png",
+                                 150, -330);
+    auto badge =
+        fix::newImage(panel.get(), "assets/image/servant/honor/" + std::to_string(H) + ".png", 150, -330);
     if (badge) badge->isVisible = false;
     if (auto p = particleDesigner::newEmitter("assets/particle/3.json")) panel->insert(p);
     promotionLines(*panel, oldRow, newRow);
     // Honour 1 has no badge: the new one seals at once; otherwise the old one fades out first.
     const double sealAt = H == 2 ? 100 : 1100;
-    if (oldBadge) timelib::after(100, oldBadge, [oldBadge] {
-        engine::transition::to(oldBadge, {.props = {{"alpha", 0}}, .time = 1000});
-    });
+    if (oldBadge)
+        timelib::after(100, oldBadge, [oldBadge] {
+            engine::transition::to(oldBadge, {.props = {{"alpha", 0}}, .time = 1000});
+        });
     timelib::after(sealAt, dialog->owner(), [badge] {
         if (badge) {
             badge->isVisible = true;
@@ -427,26 +450,33 @@ void servantView::promotionShow() {
     // Half a second after the seal a tap anywhere closes the show.
     timelib::after(sealAt + 500, dialog->owner(), life::with(dialog, [](gUI::Dialog& d) {
                        gFunc::setTap(d.mask, d.bind(life::with(d, [](gUI::Dialog& shown) {
-                                         engine::transition::to(shown.mask, {.props = {{"alpha", 0}}, .time = 100});
-                                         shown.close();
-                                     })));
+                           engine::transition::to(shown.mask, {.props = {{"alpha", 0}}, .time = 100});
+                           shown.close();
+                       })));
                    }));
 }
 
 void servantView::openAttrSheet() {
     auto* s = shown();
     if (!s) return;
-    auto dialog = gUI::openDialog({.parent = view().get(), .name = "attrSheet", .maskAlpha = 0.7, .owner = owner()});
+    auto dialog =
+        gUI::openDialog({.parent = view().get(), .name = "attrSheet", .maskAlpha = 0.7, .owner = owner()});
     auto* panel = dialog->panel.get();
     fix::newImage(panel, "assets/image/servant/attrBg.png");
-    gUI::label(panel, {.name = "txtAttrTotal", .text = "综合属性：" + std::to_string(s->getTotalAttr()), .y = -400,
-                       .size = 30, .anchorX = 0.5});
+    gUI::label(panel, {.name = "txtAttrTotal",
+                       .text = "综合属性：" + std::to_string(s->getTotalAttr()),
+                       .y = -400,
+                       .size = 30,
+                       .anchorX = 0.5});
     const char* heads[] = {"武力属性：", "智力属性：", "政治属性：", "魅力属性："};
     const auto part = [](const char* head, double v) { return head + numlib::toText(std::floor(v)); };
     double y = -340;
     for (int i = 1; i <= 4; ++i) {
         const auto a = s->getAttr(i);
-        gUI::label(panel, {.text = heads[i - 1] + std::to_string(a.total), .x = -260, .y = y, .size = 26,
+        gUI::label(panel, {.text = heads[i - 1] + std::to_string(a.total),
+                           .x = -260,
+                           .y = y,
+                           .size = 26,
                            .colour = "deepYellow"});
         y += 34;
         gUI::label(panel, {.text = part("资质加成：", a.levelAndBook), .x = -240, .y = y, .size = 22});
@@ -454,10 +484,15 @@ void servantView::openAttrSheet() {
         y += 30;
         gUI::label(panel, {.text = part("丹丸加成：", a.pills), .x = -240, .y = y, .size = 22});
         if (userModel::data.isOpenServantHonor == 1)
-            gUI::label(panel, {.name = "txtHaloAdd", .text = part("光环加成：", a.honorAndHalo), .x = 20, .y = y, .size = 22});
+            gUI::label(panel, {.name = "txtHaloAdd",
+                               .text = part("光环加成：", a.honorAndHalo),
+                               .x = 20,
+                               .y = y,
+                               .size = 22});
         y += 50;
     }
-    dialog->closeOn(gUI::button({.parent = panel, .name = "btnAttrClose", .image = gUI::kCloseCross, .x = 270, .y = -420}));
+    dialog->closeOn(gUI::button(
+        {.parent = panel, .name = "btnAttrClose", .image = gUI::kCloseCross, .x = 270, .y = -420}));
 }
 
 // Pages 8 to 11, one at a time over the whole screen, each tapped away; then step 7 points at
@@ -479,12 +514,12 @@ void servantView::runGuidePages() {
         if (!img) return;
         img->name = "guidePage";
         gFunc::setTap(img, life::with(img, [weakShow, page](engine::Image& shownPage) {
-            gMusic::playEffect("button");
-            // Held here: removing the page drops this handler.
-            auto show = weakShow.lock();
-            shownPage.removeSelf();
-            if (show) (*show)(page + 1);
-        }));
+                          gMusic::playEffect("button");
+                          // Held here: removing the page drops this handler.
+                          auto show = weakShow.lock();
+                          shownPage.removeSelf();
+                          if (show) (*show)(page + 1);
+                      }));
     });
     // The mask's tap keeps the pages' chain for as long as the mask lies there.
     auto started = std::make_shared<bool>(false);

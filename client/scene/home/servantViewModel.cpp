@@ -11,8 +11,8 @@
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
 #include "model/modelTables.h"
-#include "model/reply.h"
 #include "model/propModel.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "util/tablelib.h"
 
@@ -165,7 +165,8 @@ void servantViewModel::reqUpSkill(int skillType, int servantID, std::function<vo
                     if (auto* s = servantOf(servantID)) {
                         const auto old = s->skills.count(skillType) ? s->skills[skillType].skillLV : 0;
                         if (auto exp = reply::Value(reply)["info"].num(1)) s->skillExp = *exp;
-                        if (const auto list = reply::Value(reply)["info"].at(2); list.isList()) s->initSkills(pairsOf(list));
+                        if (const auto list = reply::Value(reply)["info"].at(2); list.isList())
+                            s->initSkills(pairsOf(list));
                         const auto now = s->skills.count(skillType) ? s->skills[skillType].skillLV : 0;
                         gained = now - old;
                     }

@@ -38,7 +38,8 @@ struct TrainRow {
     const char* costColour = "green";
 };
 
-std::shared_ptr<ui::Group> trainRow(ui::CusScrollView& scroll, const std::string& name, double y, const TrainRow& r) {
+std::shared_ptr<ui::Group> trainRow(ui::CusScrollView& scroll, const std::string& name, double y,
+                                    const TrainRow& r) {
     auto g = ui::newGroup(nullptr);
     g->name = name;
     g->x = 25, g->y = y;
@@ -52,11 +53,25 @@ std::shared_ptr<ui::Group> trainRow(ui::CusScrollView& scroll, const std::string
     gUI::label(p, {.name = txt + "Value", .text = r.now, .x = 280, .y = 65, .size = 22, .colour = "green"});
     gUI::label(p, {.text = "升级效果：", .x = 160, .y = 105, .size = 22});
     gUI::label(p, {.text = r.costHead, .x = 160, .y = 145, .size = 22});
-    gUI::label(p, {.name = txt + "Next", .text = r.next.value_or("无"), .x = 280, .y = 105, .size = 22, .colour = "green"});
-    gUI::label(p, {.name = txt + "Cost", .text = r.next ? r.cost.value_or("") : "MAX", .x = 280, .y = 145, .size = 22,
+    gUI::label(p, {.name = txt + "Next",
+                   .text = r.next.value_or("无"),
+                   .x = 280,
+                   .y = 105,
+                   .size = 22,
+                   .colour = "green"});
+    gUI::label(p, {.name = txt + "Cost",
+                   .text = r.next ? r.cost.value_or("") : "MAX",
+                   .x = 280,
+                   .y = 145,
+                   .size = 22,
                    .colour = r.costColour});
     if (!r.next)
-        gUI::label(p, {.name = txt + "Max", .text = "等级已达上限", .x = 590, .y = 100, .size = 22, .colour = "red",
+        gUI::label(p, {.name = txt + "Max",
+                       .text = "等级已达上限",
+                       .x = 590,
+                       .y = 100,
+                       .size = 22,
+                       .colour = "red",
                        .anchorX = 0.5});
     return g;
 }
@@ -84,12 +99,17 @@ HaloSet haloSetOf(const servantModel::Servant& s) {
         const bool six = s.servantType == 6;
         const int n = static_cast<int>(userModel::getExistServantByType(s.servantType).size());
         const std::string set = six ? "四大奸臣" : "巾帼五虎";
-        return {six ? &t4 : &t5, n, six ? 6 : 7, six ? "武力、政治属性增加" : "武力属性增加",
-                "解锁" + std::to_string(n + 1) + "名" + set, set};
+        return {six ? &t4 : &t5,
+                n,
+                six ? 6 : 7,
+                six ? "武力、政治属性增加" : "武力属性增加",
+                "解锁" + std::to_string(n + 1) + "名" + set,
+                set};
     }
     if (s.servantID == 50 || s.servantID == 51) {
         const bool elder = s.servantID == 50;
-        return {elder ? &t6 : &t7, 1, elder ? 9 : 10, "全属性增加", "解锁门客", elder ? "三朝元老" : "县衙师爷"};
+        return {elder ? &t6 : &t7, 1,          elder ? 9 : 10,
+                "全属性增加",      "解锁门客", elder ? "三朝元老" : "县衙师爷"};
     }
     return {};
 }
@@ -99,8 +119,8 @@ HaloSet haloSetOf(const servantModel::Servant& s) {
 std::shared_ptr<ui::CusScrollView> servantView::newTabScroll() {
     auto holder = detail_->gScroll.get();
     common::cleanGroups(holder, 0);
-    auto scroll = ui::newCusScrollView({.width = 750, .height = 430, .horizontalScrollDisabled = true,
-                                        .bottomPadding = 20});
+    auto scroll = ui::newCusScrollView(
+        {.width = 750, .height = 430, .horizontalScrollDisabled = true, .bottomPadding = 20});
     scroll->name = "tabScroll";
     holder->insert(scroll);
     scroll->x = engine::kContentWidth / 2, scroll->y = 215;
@@ -163,18 +183,22 @@ void servantView::fillBooks() {
             cell->insert(icon);
             icon->x = 65, icon->y = 75;
         }
-        gUI::label(c, {.name = "txtBookName", .text = "《" + b.name + "》 Lv" + std::to_string(b.bookLV + b.getHanlinBookLV()),
-                       .x = 125, .y = 35, .size = 22});
+        gUI::label(c, {.name = "txtBookName",
+                       .text = "《" + b.name + "》 Lv" + std::to_string(b.bookLV + b.getHanlinBookLV()),
+                       .x = 125,
+                       .y = 35,
+                       .size = 22});
         if (auto stars = bookModel::createStar(b.star)) {
             cell->insert(stars);
             stars->x = 135, stars->y = 75;
         }
-        gUI::label(c, {.name = "txtBookAttr",
-                       .text = bookModel::getSpecialtyName(b.specialtyID) + "资质：" + numlib::toText(b.getAttr()),
-                       .x = 125,
-                       .y = 115,
-                       .size = 22,
-                       .colour = "orange"});
+        gUI::label(
+            c, {.name = "txtBookAttr",
+                .text = bookModel::getSpecialtyName(b.specialtyID) + "资质：" + numlib::toText(b.getAttr()),
+                .x = 125,
+                .y = 115,
+                .size = 22,
+                .colour = "orange"});
         if (auto red = fix::newImage(c, kRed, 325, 12)) {
             red->name = "imgRed";
             red->isVisible = b.getIsCanUpByExp();
@@ -201,9 +225,12 @@ void servantView::fillSkills() {
     for (const auto& [id, skill] : s->skills) skillRow(*scroll, id, skill, row++ * 210);
 }
 
-void servantView::skillRow(ui::CusScrollView& scroll, int skillID, const servantSkillModel::Skill& skill, double y) {
+void servantView::skillRow(ui::CusScrollView& scroll, int skillID, const servantSkillModel::Skill& skill,
+                           double y) {
     const double plus = skillID == 2 ? 100 : 0;
-    const auto effect = [&skill, plus](int lv) { return numlib::toText(skill.getValue(lv) * 100 + plus) + "%" + skill.effectTxt; };
+    const auto effect = [&skill, plus](int lv) {
+        return numlib::toText(skill.getValue(lv) * 100 + plus) + "%" + skill.effectTxt;
+    };
     const auto need = skill.getUpNeedExp();
     auto g = trainRow(scroll, "skill" + std::to_string(skillID), y,
                       {.kind = "Skill",
@@ -229,15 +256,15 @@ void servantView::skillRow(ui::CusScrollView& scroll, int skillID, const servant
             return;
         }
         m()->reqUpSkill(skillID, sv->servantID, owned([this](int gained) {
-            if (gained == 0) {
-                gUI::toast("升级失败！");
-            } else {
-                gMusic::playEffect("button");
-                gMusic::playEffect("up_success");
-                gUI::toast("升级成功！");
-            }
-            if (tab_ == 2) fillSkills();
-        }));
+                            if (gained == 0) {
+                                gUI::toast("升级失败！");
+                            } else {
+                                gMusic::playEffect("button");
+                                gMusic::playEffect("up_success");
+                                gUI::toast("升级成功！");
+                            }
+                            if (tab_ == 2) fillSkills();
+                        }));
     });
 }
 
@@ -249,8 +276,8 @@ void servantView::fillHalo() {
     detail_->txtTitleValue->setText("");
     auto scroll = newTabScroll();
     if (userModel::data.isOpenServantHonor == 0) {
-        gUI::label(scroll->getView().get(), {.name = "txtWait", .text = "敬请期待", .x = 375, .y = 150, .size = 30,
-                                             .anchorX = 0.5});
+        gUI::label(scroll->getView().get(),
+                   {.name = "txtWait", .text = "敬请期待", .x = 375, .y = 150, .size = 30, .anchorX = 0.5});
         return;
     }
     double y = haloSetRow(*scroll, *s);
@@ -276,7 +303,8 @@ double servantView::haloSetRow(ui::CusScrollView& scroll, servantModel::Servant&
               .title = set.name + " Lv:" + std::to_string(k),
               .now = set.effect + numlib::toText(cur) + "%",
               .costHead = "升级条件：",
-              .next = more ? std::optional(set.effect + numlib::toText(table[static_cast<std::size_t>(set.n)] * 100) + "%")
+              .next = more ? std::optional(set.effect +
+                                           numlib::toText(table[static_cast<std::size_t>(set.n)] * 100) + "%")
                            : std::nullopt,
               .cost = more ? std::optional(set.cond) : std::nullopt,
               .costColour = "red"});
@@ -296,17 +324,18 @@ void servantView::haloRow(ui::CusScrollView& scroll, const servantModel::Halo& h
     const auto cost = N ? userModel::toAwardEntry(upgrade ? *upgrade : json()) : std::nullopt;
     const int64_t held = cost ? userModel::getCurNumber(*cost) : 0, needed = cost ? (*cost)[3] : 0;
     const auto image = modelTables::intField(base, "imageID").value_or(0);
-    auto g = trainRow(scroll, "halo" + std::to_string(halo.haloID), y,
-                      {.kind = "Halo",
-                       .picture = image > 0 ? "assets/image/servant/skill/" + std::to_string(image) + ".png" : "",
-                       .title = modelTables::textField(base, "name") + " Lv:" + std::to_string(halo.haloLV),
-                       .now = effect(C),
-                       .costHead = "升级消耗：",
-                       .next = cost ? std::optional(effect(N)) : std::nullopt,
-                       .cost = cost ? std::optional(userModel::getFormatName(*cost) + "(" + std::to_string(held) + "/" +
-                                                    std::to_string(needed) + ")")
-                                    : std::nullopt,
-                       .costColour = !cost || held < needed ? "red" : "green"});
+    auto g =
+        trainRow(scroll, "halo" + std::to_string(halo.haloID), y,
+                 {.kind = "Halo",
+                  .picture = image > 0 ? "assets/image/servant/skill/" + std::to_string(image) + ".png" : "",
+                  .title = modelTables::textField(base, "name") + " Lv:" + std::to_string(halo.haloLV),
+                  .now = effect(C),
+                  .costHead = "升级消耗：",
+                  .next = cost ? std::optional(effect(N)) : std::nullopt,
+                  .cost = cost ? std::optional(userModel::getFormatName(*cost) + "(" + std::to_string(held) +
+                                               "/" + std::to_string(needed) + ")")
+                               : std::nullopt,
+                  .costColour = !cost || held < needed ? "red" : "green"});
     if (!cost) return;
     upButton(*g, "btnHaloUp", scroll)->_onRelease =
         owned([this, haloID = halo.haloID, award = *cost](const engine::Event&) { upHalo(haloID, award); });

@@ -90,7 +90,8 @@ using PackageRow = ui::Row<ShopPackageNodes>;
 std::vector<std::shared_ptr<gUI::IconGroup>> iconsOf(const engine::Group& row) {
     std::vector<std::shared_ptr<gUI::IconGroup>> out;
     for (const auto& c : row.children())
-        if (auto icon = std::dynamic_pointer_cast<gUI::IconGroup>(c); icon && icon->name == "icon") out.push_back(icon);
+        if (auto icon = std::dynamic_pointer_cast<gUI::IconGroup>(c); icon && icon->name == "icon")
+            out.push_back(icon);
     return out;
 }
 
@@ -147,10 +148,12 @@ class shopView : public LayoutScreen<shopNodes> {
         }
         const int64_t end = pkg->endTime;
         txtTitle_->setText("距离结束时间：" + timelib::format(static_cast<double>(end - timelib::getCurTime())));
-        timelib::every(1000, txtTitle_, life::with(txtTitle_, [end](engine::Text& t, const engine::timer::TimerEvent&) {
-                           const int64_t left = end - timelib::getCurTime();
-                           t.setText(left < 0 ? "已结束" : "距离结束时间：" + timelib::format(static_cast<double>(left)));
-                       }));
+        timelib::every(
+            1000, txtTitle_, life::with(txtTitle_, [end](engine::Text& t, const engine::timer::TimerEvent&) {
+                const int64_t left = end - timelib::getCurTime();
+                t.setText(left < 0 ? "已结束"
+                                   : "距离结束时间：" + timelib::format(static_cast<double>(left)));
+            }));
     }
 
     void switchTab(bool toSingle) {
@@ -174,11 +177,16 @@ class shopView : public LayoutScreen<shopNodes> {
 
     void buildSingles() {
         gifts_ = shopViewModel::singlesOnSale(timelib::getCurTime());
-        list_ = ui::newListView({.width = kListW, .height = kListH, .cellHeight = kSingleGap,
-                                 .count = static_cast<int>(gifts_.size()), .rowName = "row", .bottomPadding = 40},
-                                ui::RowTemplate<ShopSingleNodes>{kSingleRow, owned([this](SingleRow& row, int k) {
-                                                                     fillSingle(row, gifts_[static_cast<std::size_t>(k - 1)]);
-                                                                 })});
+        list_ = ui::newListView(
+            {.width = kListW,
+             .height = kListH,
+             .cellHeight = kSingleGap,
+             .count = static_cast<int>(gifts_.size()),
+             .rowName = "row",
+             .bottomPadding = 40},
+            ui::RowTemplate<ShopSingleNodes>{kSingleRow, owned([this](SingleRow& row, int k) {
+                                                 fillSingle(row, gifts_[static_cast<std::size_t>(k - 1)]);
+                                             })});
     }
 
     void fillSingle(SingleRow& row, const ShopGift& gift) {
@@ -197,7 +205,8 @@ class shopView : public LayoutScreen<shopNodes> {
             corner->y = -38;
             corner->xScale = corner->yScale = 0.8;
             fix::newImage(corner.get(), "assets/image/other/labelVip.png");
-            gUI::label(corner.get(), {.text = "VIP" + numlib::toText(gift.vip), .size = 20, .anchorX = 0.5})->rotation = -45;
+            gUI::label(corner.get(), {.text = "VIP" + numlib::toText(gift.vip), .size = 20, .anchorX = 0.5})
+                ->rotation = -45;
         }
         const int propID = gift.prop ? static_cast<int>((*gift.prop)[1]) : 0;
         // The item's own record, whether or not the player holds any.
@@ -210,11 +219,11 @@ class shopView : public LayoutScreen<shopNodes> {
             n.txtLimit->isVisible = false;
             n.btn->y = n.btnName->y = n.txtEffect->y;
         } else {
-            n.txtLimit->setText(limitText(shopViewModel::left(gift.buyTimes, model<shopViewModel>()->getSingleCount(gift.giftID))));
+            n.txtLimit->setText(limitText(
+                shopViewModel::left(gift.buyTimes, model<shopViewModel>()->getSingleCount(gift.giftID))));
         }
-        n.btn->_onRelease = owned([this, gift, shown = life::with(row, [](SingleRow& r) { return &r; })](const engine::Event&) {
-            buySingle(gift, shown());
-        });
+        n.btn->_onRelease = owned([this, gift, shown = life::with(row, [](SingleRow& r) { return &r; })](
+                                      const engine::Event&) { buySingle(gift, shown()); });
     }
 
     void buySingle(const ShopGift& gift, SingleRow* row) {
@@ -229,16 +238,16 @@ class shopView : public LayoutScreen<shopNodes> {
         // The sound and the gold whatever became of the row; its limit and the flight only from a live one.
         auto bought = life::with(*row, [this, gift](SingleRow& r) {
             if (gift.buyTimes != -1)
-                r.nodes.txtLimit->setText(
-                    limitText(shopViewModel::left(gift.buyTimes, model<shopViewModel>()->getSingleCount(gift.giftID))));
+                r.nodes.txtLimit->setText(limitText(
+                    shopViewModel::left(gift.buyTimes, model<shopViewModel>()->getSingleCount(gift.giftID))));
             return iconsOf(r);
         });
         m->reqBuySingle(gift, owned([this, gift, bought] {
-            gMusic::playEffect("get1");
-            const auto icons = bought();
-            refreshGold();
-            if (!icons.empty() && gift.prop) flyOut(icons.front(), *gift.prop);
-        }));
+                            gMusic::playEffect("get1");
+                            const auto icons = bought();
+                            refreshGold();
+                            if (!icons.empty() && gift.prop) flyOut(icons.front(), *gift.prop);
+                        }));
     }
 
     void buildPackages() {
@@ -246,14 +255,23 @@ class shopView : public LayoutScreen<shopNodes> {
         packages_.clear();
         for (const auto& pkg : shopViewModel::packages())
             if (pkg.startTime <= now && now <= pkg.endTime) packages_.push_back(pkg);
-        list_ = ui::newListView({.width = kListW, .height = kListH, .cellHeight = kPackageGap,
-                                 .count = static_cast<int>(packages_.size()), .rowName = "row", .bottomPadding = 40},
-                                ui::RowTemplate<ShopPackageNodes>{kPackageRow, owned([this](PackageRow& row, int k) {
-                                                                      fillPackage(row, packages_[static_cast<std::size_t>(k - 1)]);
-                                                                  })});
+        list_ = ui::newListView({.width = kListW,
+                                 .height = kListH,
+                                 .cellHeight = kPackageGap,
+                                 .count = static_cast<int>(packages_.size()),
+                                 .rowName = "row",
+                                 .bottomPadding = 40},
+                                ui::RowTemplate<ShopPackageNodes>{
+                                    kPackageRow, owned([this](PackageRow& row, int k) {
+                                        fillPackage(row, packages_[static_cast<std::size_t>(k - 1)]);
+                                    })});
         if (!packages_.empty()) return;
-        auto t = gUI::label(nullptr, {.name = "txtEmpty", .text = "暂无特惠礼包活动 请等待官方开启", .x = kListW / 2, .y = 200,
-                                      .size = 28, .anchorX = 0.5});
+        auto t = gUI::label(nullptr, {.name = "txtEmpty",
+                                      .text = "暂无特惠礼包活动 请等待官方开启",
+                                      .x = kListW / 2,
+                                      .y = 200,
+                                      .size = 28,
+                                      .anchorX = 0.5});
         list_->insert(t);
     }
 
@@ -269,7 +287,8 @@ class shopView : public LayoutScreen<shopNodes> {
         if (pkg.buyTimes < 0) {
             n.txtTime->isVisible = false;
             n.imgTimeBg->isVisible = false;
-            for (const auto& moved : {n.imgSpecialTip.get(), n.imgSpecialBg.get(), n.imgGold.get(), engine::ObjectPtr(price)})
+            for (const auto& moved :
+                 {n.imgSpecialTip.get(), n.imgSpecialBg.get(), n.imgGold.get(), engine::ObjectPtr(price)})
                 moved->y += kFreedSpace;
         }
         for (int slot = 1; slot <= 8; ++slot) {
@@ -286,9 +305,8 @@ class shopView : public LayoutScreen<shopNodes> {
             fit(icon, 100);
         }
         if (pkg.vip > 0) vipCorner(row, pkg.vip);
-        n.btn->_onRelease = owned([this, pkg, shown = life::with(row, [](PackageRow& r) { return &r; })](const engine::Event&) {
-            buyPackage(pkg, shown());
-        });
+        n.btn->_onRelease = owned([this, pkg, shown = life::with(row, [](PackageRow& r) { return &r; })](
+                                      const engine::Event&) { buyPackage(pkg, shown()); });
     }
 
     static void vipCorner(engine::Group& row, int64_t vip) {
@@ -321,19 +339,22 @@ class shopView : public LayoutScreen<shopNodes> {
         if (pkg.vip > d.vipLV) return void(gUI::toast("未达到购买要求！"));
         std::vector<std::weak_ptr<gUI::IconGroup>> icons;
         for (const auto& icon : iconsOf(*row)) icons.push_back(icon);
-        auto time = life::with(row->nodes.txtTime.get(), [this, pkg](engine::Text& t) { t.setText(packageLimit(pkg)); });
+        auto time = life::with(row->nodes.txtTime.get(),
+                               [this, pkg](engine::Text& t) { t.setText(packageLimit(pkg)); });
         m->reqBuyPackage(pkg, owned([this, pkg, time, icons] {
             for (std::size_t i = 0; i < icons.size() && i < pkg.shown.size(); ++i) {
                 auto icon = icons[i].lock();
                 if (!icon) continue;
                 // The sound plays whatever happened to the row; the copy flies only from a live icon.
-                timelib::after(static_cast<double>(fix::random(1, 500)), owner(),
-                               owned([this, fly = life::with(icon, [this, award = pkg.shown[i]](gUI::IconGroup& from) {
-                                          flyOut(std::static_pointer_cast<gUI::IconGroup>(from.shared_from_this()), award);
-                                      })] {
-                                   gMusic::playEffect("get1");
-                                   fly();
-                               }));
+                timelib::after(
+                    static_cast<double>(fix::random(1, 500)), owner(),
+                    owned([this, fly = life::with(icon, [this, award = pkg.shown[i]](gUI::IconGroup& from) {
+                                     flyOut(std::static_pointer_cast<gUI::IconGroup>(from.shared_from_this()),
+                                            award);
+                                 })] {
+                        gMusic::playEffect("get1");
+                        fly();
+                    }));
             }
             time();
             refreshGold();
@@ -359,7 +380,9 @@ class shopView : public LayoutScreen<shopNodes> {
         tr::to(copy, {.props = {{"y", at.y - 80}}, .time = 100, .easing = engine::easing::outQuint});
         tr::to(copy, {.props = {{"y", ui::_H}}, .time = 350, .delay = 100, .easing = engine::easing::inCubic});
         tr::to(copy, {.props = {{"x", toX}}, .time = 450, .easing = engine::easing::inCubic});
-        tr::to(copy, {.props = {{"alpha", 0}}, .time = 200, .delay = 300,
+        tr::to(copy, {.props = {{"alpha", 0}},
+                      .time = 200,
+                      .delay = 300,
                       .onComplete = life::with(group, [](ui::Group& g) { g.removeSelf(); })});
     }
 

@@ -85,7 +85,8 @@ void shopViewModel::reqBuyPackage(const ShopPackage& package, std::function<void
                     if (auto total = info.num(2)) data.packageBuyTimes = *total;
                     auto it = std::find_if(data.favour.begin(), data.favour.end(),
                                            [&](const auto& p) { return p.first == package.giftID; });
-                    if (it == data.favour.end()) it = data.favour.insert(data.favour.end(), {package.giftID, 0});
+                    if (it == data.favour.end())
+                        it = data.favour.insert(data.favour.end(), {package.giftID, 0});
                     ++it->second;
                     if (done) done();
                 }),

@@ -18,8 +18,8 @@
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_home.h"
 #include "gamelib/gUI_icons.h"
-#include "gamelib/gUI_sheet.h"
 #include "gamelib/gUI_labels.h"
+#include "gamelib/gUI_sheet.h"
 #include "model/modelTables.h"
 #include "model/servantModel.h"
 #include "model/userModel.h"
@@ -388,12 +388,17 @@ class userView : public LayoutScreen<userNodes> {
             line->name = "line" + std::to_string(k);
             line->y = k * 40.0;
             line->x = -200;
-            auto a = gUI::label(line.get(), {.name = "txtText", .text = std::to_string(k) + label, .size = 26,
-                                             .colour = "000000"});
-            auto v = gUI::label(line.get(),
-                                {.name = "txtValue", .text = value, .x = a->width(), .size = 26, .colour = "b00000"});
+            auto a = gUI::label(
+                line.get(),
+                {.name = "txtText", .text = std::to_string(k) + label, .size = 26, .colour = "000000"});
+            auto v = gUI::label(
+                line.get(),
+                {.name = "txtValue", .text = value, .x = a->width(), .size = 26, .colour = "b00000"});
             if (label == "、每日官品俸禄")
-                gUI::label(line.get(), {.name = "txtUnit", .text = "元宝", .x = a->width() + v->width(), .size = 26,
+                gUI::label(line.get(), {.name = "txtUnit",
+                                        .text = "元宝",
+                                        .x = a->width() + v->width(),
+                                        .size = 26,
                                         .colour = "000000"});
         }
         // The gains wait left of a fixed edge, behind the turned mask, and slide out from it.

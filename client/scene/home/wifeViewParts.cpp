@@ -4,6 +4,7 @@
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
+#include "gamelib/gUI_labels.h"
 #include "model/userModel.h"
 #include "tools/timelib.h"
 #include "ui/module/group.h"
@@ -35,10 +36,7 @@ std::shared_ptr<engine::Text> iconValue(engine::Group* parent, const std::string
     g->x = x;
     g->y = y;
     if (auto img = fix::newImage(g.get(), icon)) img->name = "imgIcon";
-    auto t = fix::newText({.parent = g.get(), .text = text, .x = 30, .fontSize = 28});
-    t->anchorX = 0;
-    t->name = "txtValue";
-    return t;
+    return gUI::label(g.get(), {.name = "txtValue", .text = text, .x = 30, .size = 28});
 }
 
 propModel::Prop propRecord(int propID) {

@@ -13,6 +13,7 @@
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_popups.h"
 #include "model/modelTables.h"
 #include "model/servantModel.h"
@@ -56,14 +57,6 @@ std::shared_ptr<T> named(std::shared_ptr<T> obj, const char* name) {
 engine::ObjectPtr image(engine::Group* parent, const std::string& path, double x = 0, double y = 0) {
     if (path.empty()) return nullptr;
     return fix::newImage(parent, path, x, y);
-}
-
-std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& name, const std::string& text,
-                                    double x, double y, double size = 24, double width = 0) {
-    auto t = fix::newText({.parent = parent, .text = text, .x = x, .y = y, .width = width, .fontSize = size,
-                           .align = width > 0 ? engine::TextAlign::Left : engine::TextAlign::Center});
-    t->name = name;
-    return t;
 }
 
 }  // namespace
@@ -306,13 +299,20 @@ void fightView::showPassStory(PassStoryOptions options) {
         role->x = 375;
         role->y = 900;
         named(fix::newImage(dialog.get(), art("storyBand.png"), 375, 1150), "imgBand");
-        auto name = label(dialog.get(), "txtName", "", 40, 1030, 28);
-        name->anchorX = 0;
-        gColor::setColorHex(name.get(), "ffe958");
-        auto content = label(dialog.get(), "txtContent", "", 35, 1070, 24, 680);
-        content->anchorX = 0;
+        auto name = gUI::label(dialog.get(), {.name = "txtName",
+                                              .x = 40,
+                                              .y = 1030,
+                                              .size = 28,
+                                              .colour = "ffe958",
+                                              .align = engine::TextAlign::Center});
+        auto content = gUI::label(dialog.get(), {.name = "txtContent", .x = 35, .y = 1070, .width = 680});
         content->anchorY = 0;
-        auto prompt = label(dialog.get(), "txtPrompt", "【点击继续】", 375, 1270, 24);
+        auto prompt = gUI::label(dialog.get(), {.name = "txtPrompt",
+                                                .text = "【点击继续】",
+                                                .x = 375,
+                                                .y = 1270,
+                                                .anchorX = 0.5,
+                                                .align = engine::TextAlign::Center});
         animations::breathingScale(prompt);
         auto step = std::make_shared<std::size_t>(0);
         showStoryLine(dialog, shown, 0);
@@ -428,20 +428,40 @@ void fightView::createFightResult(FightResultOptions o) {
         }
         row->y = -30;
     } else if (o.isBoss == 0) {
-        label(panel, "txtFail", "战斗失败", 0, -40, 34);
-        label(panel, "txtFailTip", "请官老爷再接再厉哦！", 0, 20, 26);
+        gUI::label(panel, {.name = "txtFail",
+                           .text = "战斗失败",
+                           .y = -40,
+                           .size = 34,
+                           .anchorX = 0.5,
+                           .align = engine::TextAlign::Center});
+        gUI::label(panel, {.name = "txtFailTip",
+                           .text = "请官老爷再接再厉哦！",
+                           .y = 20,
+                           .size = 26,
+                           .anchorX = 0.5,
+                           .align = engine::TextAlign::Center});
         showWarmHint();
     } else {
         const json* chapterRow = userModel::getCurMapConfig();
-        label(panel, "txtHurt", "对 " + textField(chapterRow, "bossName") + " 造成 " + std::to_string(o.isHurt) + " 伤害", 0,
-              -20, 28);
+        gUI::label(panel, {.name = "txtHurt",
+                           .text = "对 " + textField(chapterRow, "bossName") + " 造成 " +
+                                   std::to_string(o.isHurt) + " 伤害",
+                           .y = -20,
+                           .size = 28,
+                           .anchorX = 0.5,
+                           .align = engine::TextAlign::Center});
     }
     if (chapter) {
         const int64_t now = intField(userModel::getCurMapConfig(), "prestige").value_or(0);
         const int64_t before = intField(userModel::getPreMapConfig(), "prestige").value_or(0);
         // After the last chapter both rows are the last one.
         const int64_t p = fightViewModel::isComplete() ? 0 : now - before;
-        label(panel, "txtPrestige", "名望+" + std::to_string(p) + ",每日名望产出+" + std::to_string(p), 0, 90, 26);
+        gUI::label(panel, {.name = "txtPrestige",
+                           .text = "名望+" + std::to_string(p) + ",每日名望产出+" + std::to_string(p),
+                           .y = 90,
+                           .size = 26,
+                           .anchorX = 0.5,
+                           .align = engine::TextAlign::Center});
     }
 }
 
@@ -478,10 +498,16 @@ void fightView::showChapterIntro(std::function<void()> followUp) {
         const auto pieces = common::cut(synopsis, 75);
         synopsis = (pieces.empty() ? std::string() : pieces.front()) + "...";
     }
-    auto text = label(intro.get(), "txtSynopsis", synopsis, 90, 930, 26, 570);
-    text->anchorX = 0;
+    auto text = gUI::label(
+        intro.get(), {.name = "txtSynopsis", .text = synopsis, .x = 90, .y = 930, .size = 26, .width = 570});
     text->anchorY = 0;
-    label(intro.get(), "txtPrompt", "点击任何区域进入关卡......", 375, 1180, 26);
+    gUI::label(intro.get(), {.name = "txtPrompt",
+                             .text = "点击任何区域进入关卡......",
+                             .x = 375,
+                             .y = 1180,
+                             .size = 26,
+                             .anchorX = 0.5,
+                             .align = engine::TextAlign::Center});
     intro->alpha = 0;
     std::weak_ptr<ui::Group> weak = intro;
     engine::transition::to(intro, {.props = {{"alpha", 1}}, .time = 1000, .onComplete = owned([this, weak, followUp] {

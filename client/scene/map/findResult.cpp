@@ -12,6 +12,7 @@
 #include "gamelib/gUI_celebrate.h"
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "model/userModel.h"
 #include "scene/map/findParts.h"
 #include "scene/map/findView.h"

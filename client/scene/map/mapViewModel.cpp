@@ -8,11 +8,11 @@
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_celebrate.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "scene/home/homeViewModel.h"
 #include "scene/map/raidViewModel.h"
 #include "tools/timelib.h"
-#include "model/reply.h"
 
 using nlohmann::json;
 

@@ -17,6 +17,7 @@
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_home.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_sheet.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
@@ -56,16 +57,6 @@ engine::GroupPtr freshGroup(engine::GroupPtr& slot, engine::Group* parent, const
     slot = engine::display::newGroup(parent);
     slot->name = name;
     return slot;
-}
-
-std::shared_ptr<engine::Text> text(engine::Group* parent, const std::string& t, double x, double y, double size,
-                                   double anchorX = 0.5, const char* colour = nullptr) {
-    auto txt = fix::newText({.parent = parent, .text = t, .fontSize = size});
-    txt->anchorX = anchorX;
-    txt->x = x;
-    txt->y = y;
-    if (colour) gColor::setColor(txt.get(), colour);
-    return txt;
 }
 
 // A group at (x, y) holding the bubble's frame, w x h, centred on it.
@@ -166,7 +157,7 @@ void prisonerView::createMainView() {
             box->name = "gOneKey";
             box->x = 560;
             box->y = 1140;
-            text(box.get(), "一键惩罚", 0, 0, 26, 0);
+            gUI::label(box.get(), {.text = "一键惩罚", .size = 26});
             auto check = ui::newCheckBox({.default_ = "assets/image/other/checkBox.png",
                                           .over = "assets/image/other/checkBox_over.png",
                                           .check = "assets/image/other/checkBox.png",
@@ -183,7 +174,13 @@ void prisonerView::createMainView() {
             suffix = "，抓捕4名犯人解锁一键惩罚";
         }
     }
-    text(g, "*战胜关卡可获得更多名望" + suffix, 730, 1300, 22, 1, "yellow")->name = "txtFooter";
+    gUI::label(g, {.text = "*战胜关卡可获得更多名望" + suffix,
+                   .x = 730,
+                   .y = 1300,
+                   .size = 22,
+                   .colour = "yellow",
+                   .anchorX = 1})
+        ->name = "txtFooter";
 
     auto back = ui::newButton({.default_ = "assets/image/button/btn_back.png",
                                .over = "assets/image/button/btn_back_over.png",
@@ -207,8 +204,12 @@ void prisonerView::buildStrip() {
     auto strip = freshGroup(strip_, root_.get(), "gStrip");
     const int64_t n = static_cast<int64_t>(d.hadPrisonerConfig.size());
     const int64_t cur = std::min(d.prisonerID, n);
-    text(strip.get(), "收押犯人：", 80, kStripY - 96, 26, 0)->name = "txtTitle";
-    text(strip.get(), num(cur) + "/" + num(n), 210, kStripY - 96, 26, 0, "deepYellow")->name = "txtCount";
+    gUI::label(strip.get(), {.text = "收押犯人：", .x = 80, .y = kStripY - 96, .size = 26})->name =
+        "txtTitle";
+    gUI::label(
+        strip.get(),
+        {.text = num(cur) + "/" + num(n), .x = 210, .y = kStripY - 96, .size = 26, .colour = "deepYellow"})
+        ->name = "txtCount";
 
     const int64_t slots = n + (n < 3 ? 5 : 3);
     auto row = ui::newCusScrollView({.width = 600, .height = 150, .verticalScrollDisabled = true});
@@ -234,7 +235,7 @@ void prisonerView::buildStrip() {
         slot->y = 75;
         row->insert(slot);
         if (i > n) {
-            auto q = text(slot.get(), "?", 0, 0, 56, 0.5, "gray");
+            auto q = gUI::label(slot.get(), {.text = "?", .size = 56, .colour = "gray", .anchorX = 0.5});
             q->name = "txtUnknown";
             continue;
         }
@@ -284,7 +285,7 @@ void prisonerView::buildHp(bool animate) {
     }
     for (const auto& c : hp_->children())
         if (c->name == "txtHp") c->removeSelf();
-    text(hp_.get(), prisonerHpText(hp), 0, 0, 22)->name = "txtHp";
+    gUI::label(hp_.get(), {.text = prisonerHpText(hp), .size = 22, .anchorX = 0.5})->name = "txtHp";
 }
 
 void prisonerView::buildFigure() {
@@ -307,7 +308,7 @@ void prisonerView::buildFigure() {
     const auto& lines = tauntLines();
     const std::string line = lines[static_cast<std::size_t>(fix::random(1, static_cast<int64_t>(lines.size())) - 1)];
     auto bubble = speechBubble(fig.get(), "gTaunt", 0, -250, 420, 80);
-    auto typed = text(bubble.get(), "", -190, 0, 22, 0, "black");
+    auto typed = gUI::label(bubble.get(), {.x = -190, .size = 22, .colour = "black"});
     typed->name = "txtTaunt";
     auto chars = std::make_shared<std::vector<std::string>>();
     for (auto it = line.begin(); it != line.end();) {
@@ -340,10 +341,15 @@ void prisonerView::buildPrestige(bool hideForHit) {
     const auto daily = modelTables::intField(userModel::getPreMapConfig(), "prestige").value_or(0);
     auto line1 = engine::display::newGroup(bar.get());
     line1->name = "gNow";
-    auto lead = text(line1.get(), "当前名望：", 40, 1150, 26, 0);
-    text(line1.get(), num(d.prestige) + "/" + num(daily * 2), 40 + lead->width(), 1150, 26, 0, "deepYellow")->name =
-        "txtPrestige";
-    text(bar.get(), "每日产出：" + num(daily) + "名望", 40, 1200, 26, 0)->name = "txtDaily";
+    auto lead = gUI::label(line1.get(), {.text = "当前名望：", .x = 40, .y = 1150, .size = 26});
+    gUI::label(line1.get(), {.text = num(d.prestige) + "/" + num(daily * 2),
+                             .x = 40 + lead->width(),
+                             .y = 1150,
+                             .size = 26,
+                             .colour = "deepYellow"})
+        ->name = "txtPrestige";
+    gUI::label(bar.get(), {.text = "每日产出：" + num(daily) + "名望", .x = 40, .y = 1200, .size = 26})
+        ->name = "txtDaily";
 
     if (d.prisonerID == 1 && d.fightTimes == 0) openBroughtIn(1);
 
@@ -519,7 +525,7 @@ void prisonerView::openCard(int64_t position) {
     named(engine::display::newImage(g, "assets/image/prisoner/banner.png", -60, 10), "imgBanner");
     double y = -100;
     for (const auto& piece : prisonerViewModel::getSplitName(p.name)) {
-        text(g, piece, -60, y, 26)->name = "txtName";
+        gUI::label(g, {.text = piece, .x = -60, .y = y, .size = 26, .anchorX = 0.5})->name = "txtName";
         y += 40;
     }
     // The rows on a dark plate of their own, readable over the box's art.
@@ -537,7 +543,7 @@ void prisonerView::openCard(int64_t position) {
     double rowY = -140;
     auto row = [&](const std::string& label, const std::string& value, const char* colour, const char* name,
                    bool ownLine) {
-        auto l = text(g, label, 30, rowY, 24, 0, "lightWhite");
+        auto l = gUI::label(g, {.text = label, .x = 30, .y = rowY});
         const double x = ownLine ? 30 : 30 + l->width();
         if (ownLine) rowY += 36;
         auto v = fix::newText({.parent = g, .text = value, .width = 330 - x, .fontSize = 24});
@@ -569,10 +575,10 @@ void prisonerView::openBroughtIn(int64_t position) {
     auto line = engine::display::newGroup(pic.get());
     line->name = "gLine";
     line->y = 290;
-    auto a = text(line.get(), "启禀大人，犯人", 0, 0, 24, 0);
-    auto b = text(line.get(), p.name + " ", a->width(), 0, 24, 0, "yellow");
+    auto a = gUI::label(line.get(), {.text = "启禀大人，犯人"});
+    auto b = gUI::label(line.get(), {.text = p.name + " ", .x = a->width(), .colour = "yellow"});
     b->name = "txtName";
-    auto c = text(line.get(), "已押到！听候大人发落", a->width() + b->width(), 0, 24, 0);
+    auto c = gUI::label(line.get(), {.text = "已押到！听候大人发落", .x = a->width() + b->width()});
     line->x = -(a->width() + b->width() + c->width()) / 2;
     pic->y = -100;
     pic->alpha = 0;
