@@ -21,6 +21,7 @@
 #include "model/userModel.h"
 #include "model/wifeModel.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/loader.h"
 #include "ui/module/group.h"
@@ -584,10 +585,8 @@ void childView::adultReveal(int childID) {
     if (it == userModel::data.childs.end() || !it->second) return createMainView(1);
     const auto& c = *it->second;
     gMusic::playEffect("get1");
-    auto mask = ui::newGroup(view().get());
-    mask->name = "adultReveal";
-    ui::newMaskLayer(mask.get(), 0.8);
-    auto g = ui::newGroup(mask.get());
+    auto reveal = gUI::openOverlay({.parent = view().get(), .name = "adultReveal", .maskAlpha = 0.8});
+    auto g = ui::newGroup(reveal->panel.get());
     g->name = "gReveal";
     g->alpha = 0;
     fix::newImage(g.get(), art("light.png"), 375, 420)->name = "imgLight";
@@ -617,19 +616,19 @@ void childView::adultReveal(int childID) {
                              .size = 28});
     engine::transition::to(g, {.props = {{"alpha", 1}}, .time = 1500});
     // Closing is offered from 100 ms after the fade-in.
-    std::weak_ptr<ui::Group> weak = mask;
-    timelib::after(1600, owner(), owned([this, weak] {
-                       auto mk = weak.lock();
-                       if (!mk) return;
-                       auto close = ui::newPressArea(mk.get(), "btnCloseReveal", ui::_W, ui::_H);
-                       close->x = ui::_W / 2;
-                       close->y = ui::_H / 2;
-                       close->_onRelease = owned([this, weak](const engine::Event&) {
-                           gMusic::playEffect("button");
-                           if (auto x = weak.lock()) x->removeSelf();
-                           createMainView(1);
-                       });
-                   }));
+    timelib::after(1600, owner(),
+                   life::with(reveal, owned([this](gUI::Dialog& shown) {
+                                  auto close =
+                                      ui::newPressArea(shown.panel.get(), "btnCloseReveal", ui::_W, ui::_H);
+                                  close->x = ui::_W / 2;
+                                  close->y = ui::_H / 2;
+                                  close->_onRelease = life::with(
+                                      shown, owned([this](gUI::Dialog& open, const engine::Event&) {
+                                          gMusic::playEffect("button");
+                                          open.closeNow();
+                                          createMainView(1);
+                                      }));
+                              })));
 }
 
 void childView::extend() {

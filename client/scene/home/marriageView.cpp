@@ -15,6 +15,7 @@
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_boxes.h"
 #include "gamelib/gUI_cards.h"
+#include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_icons.h"
 #include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_popups.h"
@@ -23,6 +24,7 @@
 #include "scene/home/marriageViewParts.h"
 #include "tools/common.h"
 #include "tools/layout.h"
+#include "tools/life.h"
 #include "tools/particleDesigner.h"
 #include "tools/timelib.h"
 #include "ui/module/group.h"
@@ -476,10 +478,10 @@ void marriageView::showWedding(int childID, std::optional<int> number, std::func
         return;
     }
     gMusic::playEffect("get1");
-    auto show = ui::newGroup(layer());
-    show->name = number ? "wedding" + std::to_string(*number) : "wedding";
-    ui::newMaskLayer(show.get(), 0.8);
-    auto g = ui::newGroup(show.get());
+    auto show = gUI::openOverlay({.parent = layer(),
+                                  .name = number ? "wedding" + std::to_string(*number) : "wedding",
+                                  .maskAlpha = 0.8});
+    auto g = ui::newGroup(show->panel.get());
     g->name = "gShow";
     g->alpha = 0;
     if (auto burst = particleDesigner::newEmitter("assets/particle/5.json")) {
@@ -524,11 +526,11 @@ void marriageView::showWedding(int childID, std::optional<int> number, std::func
     }
     const int64_t bonus = s.getTotalAttr();
     const int identity = c->identityID;
-    std::weak_ptr<ui::Group> weakShow = show;
-    engine::transition::to(g, {.props = {{"alpha", 1}}, .time = 1500, .onComplete = [weakShow, bonus] {
-                                   auto sh = weakShow.lock();
-                                   if (!sh) return;
-                                   auto tip = ui::newGroup(sh.get());
+    // Once shown: the bonus rises, then the gains and the tap that ends the show.
+    engine::transition::to(g, {.props = {{"alpha", 1}},
+                               .time = 1500,
+                               .onComplete = life::with(show, [bonus](gUI::Dialog& sh) {
+                                   auto tip = ui::newGroup(sh.panel.get());
                                    tip->name = "gBonus";
                                    tip->x = 375;
                                    tip->y = 720;
@@ -542,27 +544,28 @@ void marriageView::showWedding(int childID, std::optional<int> number, std::func
                                    tr::to(tip, {.props = {{"alpha", 1}}, .time = 100});
                                    tr::to(tip, {.props = {{"y", 520}}, .time = 1000});
                                    tr::to(tip, {.props = {{"alpha", 0}}, .time = 100, .delay = 1000});
-                               }});
-    timelib::after(1600, show, owned([this, weakShow, identity, number, completion] {
-        auto sh = weakShow.lock();
-        if (!sh) return;
-        auto gains = gUI::createAwardFullEffect(marriageViewModel::marryReward(identity));
-        gains->name = "gGains";
-        sh->insert(gains);
-        gains->x = 375;
-        gains->y = 640;
-        auto close = ui::newPressArea(sh.get(), "btnCloseWedding", ui::_W, ui::_H);
-        close->x = ui::_W / 2;
-        close->y = ui::_H / 2;
-        std::weak_ptr<ui::Button> weakClose = close;
-        close->_onRelease = owned([this, number, completion, weakClose](const engine::Event&) {
-            // One tap ends the show; a show left beneath the next one takes no more.
-            if (auto c = weakClose.lock()) c->removeSelf();
-            gMusic::playEffect("button");
-            if (number && *number >= static_cast<int>(m()->data.tInformMarryChild.size())) createMainView(2);
-            if (completion) completion();
-        });
-    }));
+                               })});
+    timelib::after(
+        1600, show,
+        life::with(show, owned([this, identity, number, completion](gUI::Dialog& sh) {
+                       auto gains = gUI::createAwardFullEffect(marriageViewModel::marryReward(identity));
+                       gains->name = "gGains";
+                       sh.panel->insert(gains);
+                       gains->x = 375;
+                       gains->y = 640;
+                       auto close = ui::newPressArea(sh.panel.get(), "btnCloseWedding", ui::_W, ui::_H);
+                       close->x = ui::_W / 2;
+                       close->y = ui::_H / 2;
+                       close->_onRelease = life::with(
+                           close, owned([this, number, completion](ui::Button& c, const engine::Event&) {
+                               // One tap ends the show; a show left beneath the next one takes no more.
+                               c.removeSelf();
+                               gMusic::playEffect("button");
+                               if (number && *number >= static_cast<int>(m()->data.tInformMarryChild.size()))
+                                   createMainView(2);
+                               if (completion) completion();
+                           }));
+                   })));
 }
 
 REGISTER_SCREEN("home.marriageView", marriageView, marriageViewModel, .layout = kLayout, .enter = "150200");

@@ -13,6 +13,7 @@
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_home.h"
 #include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_popups.h"
@@ -22,6 +23,7 @@
 #include "scene/map/academyView.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/particleDesigner.h"
 #include "tools/timelib.h"
 #include "ui/module/container.h"
@@ -411,10 +413,8 @@ void academyView::quarrel(const Member& mem, std::function<void()> done) {
     const int64_t result = m()->data.sitSuccess;
     const auto outcome = academyViewModel::getVictorydefeat(result, mem);
     const auto lines = outcome ? academyViewModel::getDialogue(*outcome, mem) : std::vector<academyViewModel::Line>{};
-    auto show = ui::newGroup(room_.get());
-    show->name = "quarrel";
-    ui::newMaskLayer(show.get(), 0.7)->name = "mask";
-    auto* g = show.get();
+    auto show = gUI::openOverlay({.parent = room_.get(), .name = "quarrel"});
+    auto* g = show->panel.get();
     gUI::label(g, {.name = "txtCaption",
                    .text = "官斗信息",
                    .x = 375,
@@ -457,50 +457,50 @@ void academyView::quarrel(const Member& mem, std::function<void()> done) {
     g->insert(area);
     area->x = 375;
     area->y = 920;
-    std::weak_ptr<ui::Group> weakShow = show;
     std::weak_ptr<ui::CusScrollView> weakArea = area;
-    auto resultPanel = owned([this, weakShow, result, outcome, done] {
-        auto s = weakShow.lock();
-        if (!s) return;
-        auto panel = ui::newGroup(s.get());
-        panel->name = "result";
-        auto mask = ui::newMaskLayer(panel.get(), 0.5);
-        mask->name = "mask";
-        const bool won = result == 1;
-        auto sound = std::make_shared<std::optional<int>>(gMusic::playEffect(won ? "up_bgm" : "fight_fail"));
-        auto light = fix::newImage(panel.get(), art("light.png"), 375, 560);
-        light->name = "imgLight";
-        animations::circle(light, {.time = 8000});
-        fix::newImage(panel.get(), art(won ? "win.png" : "lose.png"), 375, 560)->name = "imgTitle";
-        if (won) {
-            if (auto burst = particleDesigner::newEmitter("assets/particle/3.json")) {
-                burst->name = "particles";
-                panel->insert(burst);
-                burst->x = 375;
-                burst->y = 560;
+    auto resultPanel = life::with(
+        show, owned([this, result, outcome, done](gUI::Dialog& s) {
+            auto result_ = gUI::openOverlay({.parent = s.panel.get(), .name = "result", .maskAlpha = 0.5});
+            const auto& panel = result_->panel;
+            const auto& mask = result_->mask;
+            const bool won = result == 1;
+            auto sound =
+                std::make_shared<std::optional<int>>(gMusic::playEffect(won ? "up_bgm" : "fight_fail"));
+            auto light = fix::newImage(panel.get(), art("light.png"), 375, 560);
+            light->name = "imgLight";
+            animations::circle(light, {.time = 8000});
+            fix::newImage(panel.get(), art(won ? "win.png" : "lose.png"), 375, 560)->name = "imgTitle";
+            if (won) {
+                if (auto burst = particleDesigner::newEmitter("assets/particle/3.json")) {
+                    burst->name = "particles";
+                    panel->insert(burst);
+                    burst->x = 375;
+                    burst->y = 560;
+                }
             }
-        }
-        gUI::label(panel.get(), {.name = "txtResult",
-                                 .text = won ? "恭喜大人打压成功" : "打压失败",
-                                 .x = 375,
-                                 .y = 700,
-                                 .size = 30,
-                                 .colour = won ? "green" : "red",
-                                 .anchorX = 0.5});
-        gUI::label(panel.get(),
-                   {.name = "txtRule",
-                    .text = won && outcome == 2 ? "不同官品，官品较高者胜利" : "同官品政绩较高者获胜",
-                    .x = 375,
-                    .y = 750,
-                    .anchorX = 0.5});
-        gFunc::touchRelease(mask, owned([this, weakShow, sound, done] {
-            gMusic::playEffect("button");
-            gMusic::stopChannel(*sound);
-            if (auto sh = weakShow.lock()) sh->removeSelf();
-            if (done) done();
-            refDown();
+            gUI::label(panel.get(), {.name = "txtResult",
+                                     .text = won ? "恭喜大人打压成功" : "打压失败",
+                                     .x = 375,
+                                     .y = 700,
+                                     .size = 30,
+                                     .colour = won ? "green" : "red",
+                                     .anchorX = 0.5});
+            gUI::label(panel.get(),
+                       {.name = "txtRule",
+                        .text = won && outcome == 2 ? "不同官品，官品较高者胜利" : "同官品政绩较高者获胜",
+                        .x = 375,
+                        .y = 750,
+                        .anchorX = 0.5});
+            gFunc::touchRelease(
+                mask,
+                owned([this, closeIt = life::with(s, [](gUI::Dialog& sh) { sh.closeNow(); }), sound, done] {
+                    gMusic::playEffect("button");
+                    gMusic::stopChannel(*sound);
+                    closeIt();
+                    if (done) done();
+                    refDown();
+                }));
         }));
-    });
     // Lines slide in one after another, odd ones from the left, even ones from the right.
     auto next = std::make_shared<std::function<void(std::size_t, double)>>();
     std::weak_ptr<std::function<void(std::size_t, double)>> weakNext = next;
@@ -553,12 +553,8 @@ void academyView::showAccount(int) {
         return;
     }
     if (acc.state != 1) return;
-    auto layer = ui::newGroup(main());
-    layer->name = "account";
-    ui::newMaskLayer(layer.get(), 0.7)->name = "mask";
-    auto panel = ui::newGroup(layer.get());
-    panel->name = "panel";
-    panel->x = 375;
+    auto layer = gUI::openDialog({.parent = main(), .name = "account", .maskAlpha = 0.7, .closeSound = ""});
+    const auto& panel = layer->panel;
     panel->y = 640;
     auto light = fix::newImage(panel.get(), art("light.png"), 0, -160);
     light->name = "imgLight";
@@ -579,26 +575,18 @@ void academyView::showAccount(int) {
     auto ok = gUI::createCommonButtonNew({.text = "确定", .width = 180.0, .height = 66.0, .btnType = 117, .parent = panel.get()});
     ok->name = "btnOk";
     ok->y = 120;
-    animations::popIn(panel);
-    std::weak_ptr<ui::Group> weakLayer = layer, weakPanel = panel;
-    ok->btn->_onRelease = [weakLayer, weakPanel, award](const engine::Event&) {
+    // The gain rises off the panel, then the panel pops out.
+    ok->btn->_onRelease = layer->bind(life::with(layer, [award](gUI::Dialog& d, const engine::Event&) {
         gMusic::playEffect("button");
-        auto p = weakPanel.lock();
-        if (!p) return;
-        auto rise = gUI::label(p.get(), {.name = "txtRise",
-                                         .text = "翰林经验+" + award,
-                                         .y = 80,
-                                         .size = 26,
-                                         .colour = "green",
-                                         .anchorX = 0.5});
-        animations::upToDisappera(rise, {.onComplete = [weakLayer, weakPanel] {
-                                      auto pp = weakPanel.lock();
-                                      if (!pp) return;
-                                      animations::popOut(pp, {.onComplete = [weakLayer] {
-                                                                  if (auto l = weakLayer.lock()) l->removeSelf();
-                                                              }});
-                                  }});
-    };
+        auto rise = gUI::label(d.panel.get(), {.name = "txtRise",
+                                               .text = "翰林经验+" + award,
+                                               .y = 80,
+                                               .size = 26,
+                                               .colour = "green",
+                                               .anchorX = 0.5});
+        animations::upToDisappera(rise,
+                                  {.onComplete = life::with(d, [](gUI::Dialog& open) { open.close(); })});
+    }));
 }
 
 }  // namespace scene::map

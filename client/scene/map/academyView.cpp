@@ -449,32 +449,26 @@ void academyView::openCreate() {
 
 void academyView::showCreated(engine::Group* room) {
     gMusic::playEffect("miracle");
-    auto layer = ui::newGroup(room);
-    layer->name = "created";
-    auto mask = ui::newMaskLayer(layer.get(), 0.5);
-    mask->name = "mask";
-    auto panel = ui::newGroup(layer.get());
-    panel->name = "panel";
-    panel->x = 375;
+    // A touch on the mask lets the panel pop out.
+    auto layer = gUI::openDialog({.parent = room, .name = "created", .closeSound = ""});
+    auto* panel = layer->panel.get();
     panel->y = 600;
-    fix::newImageRect(panel.get(), art("inner.png"), 620, 320)->name = "imgPanel";
-    fix::newImage(panel.get(), art("createdTitle.png"), 0, -120)->name = "imgTitle";
-    auto t = fix::newText({.parent = panel.get(), .text = "    大人，队伍已经创建成功，快快邀请官场同僚通过编号前来学习吧~",
-                           .y = -10, .width = 560, .fontSize = 26});
-    t->name = "txtCreated";
-    gColor::setColor(t, "yellow");
-    auto id = fix::newText({.parent = panel.get(), .text = "玩家编号：" + numlib::toText(userModel::data.userID), .y = 90, .fontSize = 28});
-    id->name = "txtUserID";
-    gColor::setColor(id, "green");
-    animations::popIn(panel);
-    std::weak_ptr<ui::Group> weak = layer, weakPanel = panel;
-    gFunc::touchRelease(mask, [weak, weakPanel] {
-        auto p = weakPanel.lock();
-        if (!p) return;
-        animations::popOut(p, {.onComplete = [weak] {
-                               if (auto l = weak.lock()) l->removeSelf();
-                           }});
-    });
+    fix::newImageRect(panel, art("inner.png"), 620, 320)->name = "imgPanel";
+    fix::newImage(panel, art("createdTitle.png"), 0, -120)->name = "imgTitle";
+    gUI::label(panel, {.name = "txtCreated",
+                       .text = "    大人，队伍已经创建成功，快快邀请官场同僚通过编号前来学习吧~",
+                       .y = -10,
+                       .size = 26,
+                       .colour = "yellow",
+                       .anchorX = 0.5,
+                       .width = 560});
+    gUI::label(panel, {.name = "txtUserID",
+                       .text = "玩家编号：" + numlib::toText(userModel::data.userID),
+                       .y = 90,
+                       .size = 28,
+                       .colour = "green",
+                       .anchorX = 0.5});
+    gFunc::touchRelease(layer->mask, layer->bind(life::with(layer, [](gUI::Dialog& d) { d.close(); })));
 }
 
 // ---- Join by number ----

@@ -20,6 +20,7 @@
 #include "model/wifeModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/particleDesigner.h"
 #include "tools/timelib.h"
 #include "ui/module/maskLayer.h"
@@ -288,47 +289,45 @@ void fightView::showPassStory(PassStoryOptions options) {
             if (onComplete) onComplete();
             return;
         }
-        auto dialog = ui::newGroup(view().get());
-        dialog->name = "passStory";
-        auto mask = ui::newMaskLayer(dialog.get(), 0.4);
-        mask->name = "storyMask";
-        fix::newImage(dialog.get(), art("storyBg.jpg"), 375, 667);
-        image(dialog.get(), idPath("assets/image/map/map/", bgID, ".jpg"), 375, 560);
-        auto role = ui::newGroup(dialog.get());
+        auto dialog = gUI::openOverlay(
+            {.parent = view().get(), .name = "passStory", .maskAlpha = 0.4, .maskName = "storyMask"});
+        const auto& page = dialog->panel;
+        fix::newImage(page.get(), art("storyBg.jpg"), 375, 667);
+        image(page.get(), idPath("assets/image/map/map/", bgID, ".jpg"), 375, 560);
+        auto role = ui::newGroup(page.get());
         role->name = "gRole";
         role->x = 375;
         role->y = 900;
-        named(fix::newImage(dialog.get(), art("storyBand.png"), 375, 1150), "imgBand");
-        auto name = gUI::label(dialog.get(), {.name = "txtName",
-                                              .x = 40,
-                                              .y = 1030,
-                                              .size = 28,
-                                              .colour = "ffe958",
-                                              .align = engine::TextAlign::Center});
-        auto content = gUI::label(dialog.get(), {.name = "txtContent", .x = 35, .y = 1070, .width = 680});
+        named(fix::newImage(page.get(), art("storyBand.png"), 375, 1150), "imgBand");
+        gUI::label(page.get(), {.name = "txtName",
+                                .x = 40,
+                                .y = 1030,
+                                .size = 28,
+                                .colour = "ffe958",
+                                .align = engine::TextAlign::Center});
+        auto content = gUI::label(page.get(), {.name = "txtContent", .x = 35, .y = 1070, .width = 680});
         content->anchorY = 0;
-        auto prompt = gUI::label(dialog.get(), {.name = "txtPrompt",
-                                                .text = "【点击继续】",
-                                                .x = 375,
-                                                .y = 1270,
-                                                .anchorX = 0.5,
-                                                .align = engine::TextAlign::Center});
+        auto prompt = gUI::label(page.get(), {.name = "txtPrompt",
+                                              .text = "【点击继续】",
+                                              .x = 375,
+                                              .y = 1270,
+                                              .anchorX = 0.5,
+                                              .align = engine::TextAlign::Center});
         animations::breathingScale(prompt);
         auto step = std::make_shared<std::size_t>(0);
-        showStoryLine(dialog, shown, 0);
-        mask->addEventListener("tap", owned([this, dialog = std::weak_ptr<ui::Group>(dialog), shown, step,
-                                             onComplete](engine::Event&) {
-            auto d = dialog.lock();
-            if (!d) return true;
-            gMusic::playEffect("button");
-            if (++*step >= shown.size()) {
-                d->removeSelf();
-                if (onComplete) onComplete();
-            } else {
-                showStoryLine(d, shown, *step);
-            }
-            return true;
-        }));
+        showStoryLine(page, shown, 0);
+        // A tap on the page shows the next line; after the last the page goes.
+        dialog->mask->addEventListener(
+            "tap", life::with(dialog, owned([this, shown, step, onComplete](gUI::Dialog& d, engine::Event&) {
+                                  gMusic::playEffect("button");
+                                  if (++*step >= shown.size()) {
+                                      d.closeNow();
+                                      if (onComplete) onComplete();
+                                  } else {
+                                      showStoryLine(d.panel, shown, *step);
+                                  }
+                                  return true;
+                              })));
     }));
 }
 
@@ -482,51 +481,50 @@ void fightView::showChapterIntro(std::function<void()> followUp) {
     }
     if (view()->isDead()) return;
     const json* chapter = userModel::getCurMapConfig();
-    auto intro = ui::newGroup(view().get());
-    intro->name = "chapterIntro";
-    auto mask = ui::newMaskLayer(intro.get(), 1);
-    mask->name = "introMask";
-    fix::newImage(intro.get(), art("introFrame.png"), 375, 560);
-    if (auto mapImg = image(intro.get(), idPath("assets/image/map/map/", intField(chapter, "imageID"), ".jpg"), 375, 560)) {
+    auto intro = gUI::openOverlay(
+        {.parent = view().get(), .name = "chapterIntro", .maskAlpha = 1, .maskName = "introMask"});
+    auto* page = intro->panel.get();
+    fix::newImage(page, art("introFrame.png"), 375, 560);
+    if (auto mapImg =
+            image(page, idPath("assets/image/map/map/", intField(chapter, "imageID"), ".jpg"), 375, 560)) {
         mapImg->name = "imgMap";
         mapImg->xScale = 0.7;
         mapImg->yScale = 0.66;
     }
-    image(intro.get(), idPath("assets/image/map/name/", intField(chapter, "mapID"), ".png"), 375, 190);
+    image(page, idPath("assets/image/map/name/", intField(chapter, "mapID"), ".png"), 375, 190);
     std::string synopsis = textField(chapter, "bossSynopsis");
     if (synopsis.size() > kSynopsisBytes) {
         const auto pieces = common::cut(synopsis, 75);
         synopsis = (pieces.empty() ? std::string() : pieces.front()) + "...";
     }
     auto text = gUI::label(
-        intro.get(), {.name = "txtSynopsis", .text = synopsis, .x = 90, .y = 930, .size = 26, .width = 570});
+        page, {.name = "txtSynopsis", .text = synopsis, .x = 90, .y = 930, .size = 26, .width = 570});
     text->anchorY = 0;
-    gUI::label(intro.get(), {.name = "txtPrompt",
-                             .text = "点击任何区域进入关卡......",
-                             .x = 375,
-                             .y = 1180,
-                             .size = 26,
-                             .anchorX = 0.5,
-                             .align = engine::TextAlign::Center});
+    gUI::label(page, {.name = "txtPrompt",
+                      .text = "点击任何区域进入关卡......",
+                      .x = 375,
+                      .y = 1180,
+                      .size = 26,
+                      .anchorX = 0.5,
+                      .align = engine::TextAlign::Center});
+    // It fades in; once it stands a tap anywhere enters the chapter.
     intro->alpha = 0;
-    std::weak_ptr<ui::Group> weak = intro;
-    engine::transition::to(intro, {.props = {{"alpha", 1}}, .time = 1000, .onComplete = owned([this, weak, followUp] {
-        auto i = weak.lock();
-        if (!i) return;
-        auto catcher = i->findChild("introMask");
-        if (!catcher) return;
-        catcher->addEventListener("tap", owned([this, weak, followUp](engine::Event&) {
-            auto it = weak.lock();
-            if (!it) return true;
-            gMusic::playEffect("button");
-            it->removeSelf();
-            if (followUp) {
-                followUp();
-                refreshMainView();
-            }
-            return true;
-        }));
-    })});
+    engine::transition::to(
+        intro, {.props = {{"alpha", 1}},
+                .time = 1000,
+                .onComplete = life::with(
+                    intro, owned([this, followUp](gUI::Dialog& shown) {
+                        shown.mask->addEventListener(
+                            "tap", life::with(shown, owned([this, followUp](gUI::Dialog& it, engine::Event&) {
+                                                  gMusic::playEffect("button");
+                                                  it.closeNow();
+                                                  if (followUp) {
+                                                      followUp();
+                                                      refreshMainView();
+                                                  }
+                                                  return true;
+                                              })));
+                    }))});
 }
 
 void fightView::showPrisonerCaught(PrisonerOptions o) {
@@ -537,11 +535,9 @@ void fightView::showPrisonerCaught(PrisonerOptions o) {
         if (o.onComplete) o.onComplete();
         return;
     }
-    auto reveal = ui::newGroup(view().get());
-    reveal->name = "prisonerCaught";
-    auto mask = ui::newMaskLayer(reveal.get(), 0.8);
-    mask->name = "prisonerMask";
-    auto body = ui::newGroup(reveal.get());
+    auto reveal = gUI::openOverlay(
+        {.parent = view().get(), .name = "prisonerCaught", .maskAlpha = 0.8, .maskName = "prisonerMask"});
+    auto body = ui::newGroup(reveal->panel.get());
     body->name = "gReveal";
     fix::newImage(body.get(), art("prisonerBg.png"), 375, 640);
     fix::newImage(body.get(), art("prisonerFrame.png"), 375, 620);
@@ -550,36 +546,32 @@ void fightView::showPrisonerCaught(PrisonerOptions o) {
     body->alpha = 0;
     body->x = -200;
     engine::transition::to(body, {.props = {{"alpha", 1}, {"x", 0}}, .time = 800});
-    auto caption = ui::newGroup(reveal.get());
+    auto caption = ui::newGroup(reveal->panel.get());
     caption->name = "gCaption";
     fix::newImage(caption.get(), art("prisonerCaption.png"), 375, 940);
     if (auto n = image(caption.get(), idPath("assets/image/map/npc_name/", prisonerID, ".png"), 375, 940))
         n->name = "imgPrisonerName";
     caption->alpha = 0;
     engine::transition::to(caption, {.props = {{"alpha", 1}}, .time = 500, .delay = 800});
-    std::weak_ptr<ui::Group> weak = reveal;
+    // After 300 ms a touch's end closes it, `time` ms later with the seal's sound.
     auto done = std::make_shared<bool>(false);
-    const double wait = o.time;
-    auto onComplete = o.onComplete;
-    timelib::after(300, reveal, [weak, done, wait, onComplete] {
-        auto r = weak.lock();
-        if (!r) return;
-        auto catcher = r->findChild("prisonerMask");
-        if (!catcher) return;
-        catcher->addEventListener("touch", [weak, done, wait, onComplete](engine::Event& e) {
-            gMusic::playEffect("button");
-            if (e.phase == "ended" && !*done) {
-                *done = true;
-                if (auto rr = weak.lock())
-                    timelib::after(wait, rr, [weak, onComplete] {
-                        gMusic::playEffect("seal");
-                        if (onComplete) onComplete();
-                        if (auto last = weak.lock()) last->removeSelf();
-                    });
-            }
-            return true;
-        });
-    });
+    timelib::after(
+        300, reveal, life::with(reveal, [done, wait = o.time, onComplete = o.onComplete](gUI::Dialog& r) {
+            r.mask->addEventListener(
+                "touch", life::with(r, [done, wait, onComplete](gUI::Dialog& shown, engine::Event& e) {
+                    gMusic::playEffect("button");
+                    if (e.phase == "ended" && !*done) {
+                        *done = true;
+                        timelib::after(wait, std::static_pointer_cast<gUI::Dialog>(shown.shared_from_this()),
+                                       life::with(shown, [onComplete](gUI::Dialog& last) {
+                                           gMusic::playEffect("seal");
+                                           if (onComplete) onComplete();
+                                           last.closeNow();
+                                       }));
+                    }
+                    return true;
+                }));
+        }));
 }
 
 REGISTER_SCREEN("map.fightView", fightView, fightViewModel, .layout = "assets/json/fightView.json",

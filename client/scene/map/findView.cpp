@@ -26,6 +26,7 @@
 #include "model/wifeModel.h"
 #include "scene/map/findParts.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/checkBox.h"
@@ -168,17 +169,17 @@ void findView::createMainView() {
 
 void findView::showGuide(int page) {
     if (page > 7) return;
-    auto layer = ui::newGroup(view().get());
-    layer->name = "gGuide";
-    auto mask = ui::newMaskLayer(layer.get(), 0.5);
-    auto img = fix::newImage(layer.get(), "assets/image/guide/" + std::to_string(page) + ".jpg", 375, 667);
-    auto tap = img ? engine::ObjectPtr(img) : engine::ObjectPtr(mask);
+    auto layer = gUI::openOverlay({.parent = view().get(), .name = "gGuide", .maskAlpha = 0.5});
+    auto img =
+        fix::newImage(layer->panel.get(), "assets/image/guide/" + std::to_string(page) + ".jpg", 375, 667);
+    auto tap = img ? engine::ObjectPtr(img) : engine::ObjectPtr(layer->mask);
     tap->name = "imgGuide";
-    gFunc::touchRelease(tap, owned([this, weak = std::weak_ptr<ui::Group>(layer), page] {
-        gMusic::playEffect("button");
-        if (auto l = weak.lock()) common::cleanGroups(l);
-        showGuide(page + 1);
-    }));
+    gFunc::touchRelease(
+        tap, owned([this, closeIt = life::with(layer, [](gUI::Dialog& l) { l.closeNow(); }), page] {
+            gMusic::playEffect("button");
+            closeIt();
+            showGuide(page + 1);
+        }));
 }
 
 std::shared_ptr<ui::Group> findView::blocker(const std::string& name) {
