@@ -67,7 +67,8 @@ void servantView::buildGrid() {
     for (const auto* s : m()->getUnLockServantsBySort()) gridIDs_.push_back(s->servantID);
     // Three cards of 220 x 300 to a line, 25 apart, 15 between lines.
     grid_ = ui::newListView(
-        {.width = 750,
+        {.name = "grid",
+         .width = 750,
          .height = kGridH,
          .cellWidth = 220,
          .cellHeight = 300,
