@@ -144,7 +144,8 @@ class producingView : public LayoutScreen<producingNodes> {
         if (pic) pic->name = "imgPic";
         const auto& t = kRowText[row - 1];
         auto label = gUI::label(g, {.name = "txtLabel", .x = -110, .y = -90, .size = 30, .colour = "yellow"});
-        const int64_t yield = producingViewModel::yieldOf(row);
+        // The lines show what the attribute yields; grain on hand only cuts the collection.
+        const int64_t yield = userModel::getProducingNumber(producingViewModel::getResourseIndex(row));
         gUI::label(g, {.name = "txtLine1", .x = -110, .y = -30})
             ->setText(t.first + numlib::toText(attributeOf(row)));
         gUI::label(g, {.name = "txtLine2", .x = -110, .y = 10})->setText(t.second + numlib::toText(yield));

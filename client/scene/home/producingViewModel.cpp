@@ -11,6 +11,7 @@
 #include "model/reply.h"
 #include "model/userModel.h"
 #include "tools/timelib.h"
+#include "util/intlib.h"
 
 namespace scene::home {
 
@@ -26,23 +27,9 @@ void readRecord(ProducingRecord& r, const reply::Value& list) {
     r.miracle = list.num(3).value_or(0);
 }
 
-int64_t satMul(int64_t a, int64_t b) {
-    int64_t r = 0;
-    if (!__builtin_mul_overflow(a, b, &r)) return r;
-    return (a < 0) != (b < 0) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-}
-
-int64_t satAdd(int64_t a, int64_t b) {
-    int64_t r = 0;
-    if (!__builtin_add_overflow(a, b, &r)) return r;
-    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-}
-
-int64_t satSub(int64_t a, int64_t b) {
-    int64_t r = 0;
-    if (!__builtin_sub_overflow(a, b, &r)) return r;
-    return b > 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-}
+using intlib::satAdd;
+using intlib::satMul;
+using intlib::satSub;
 
 void gain(int type, int64_t amount) {
     userModel::award(userModel::AwardList{{1, type, 0, amount}});
@@ -91,8 +78,10 @@ int64_t producingViewModel::regain(int row) {
     // Every unit due since, at once: the same as one unit per tick, without a tick per unit.
     const int64_t cool = coolTime();
     const int64_t due = remaining == std::numeric_limits<int64_t>::min() ? cap(row) : -remaining / cool + 1;
-    const int64_t units = std::min(due, satSub(cap(row), r->count));
-    r->count += units;
+    // A count below zero from the server regains from zero: units never leave it at or below it.
+    const int64_t from = std::max<int64_t>(r->count, 0);
+    const int64_t units = std::min(due, satSub(cap(row), from));
+    r->count = from + units;
     r->lastTime = satAdd(r->lastTime, satMul(units, cool));
     return units;
 }

@@ -11,6 +11,7 @@
 #include "model/userModel.h"
 #include "tools/common.h"
 #include "tools/timelib.h"
+#include "util/tablelib.h"
 
 using nlohmann::json;
 
@@ -26,8 +27,8 @@ std::vector<json> sortedRows(const char* table) {
     std::vector<json> rows;
     for (const auto* row : modelTables::cfgRows(table))
         if (row && row->is_object()) rows.push_back(*row);
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const json& a, const json& b) { return field(a, "sort") > field(b, "sort"); });
+    // Equal sorts stand in the order the exchange sort leaves them, not in table order.
+    tablelib::bubbleSort(rows, [](const json& a, const json& b) { return field(a, "sort") > field(b, "sort"); });
     return rows;
 }
 const json& materialsOf(const json& recipe) {
@@ -91,7 +92,7 @@ std::vector<int> propsViewModel::getUnLockServantsBySort() {
     std::vector<std::pair<int, double>> found;
     for (const auto& [id, s] : userModel::data.servants)
         if (s.isLock == 0) found.emplace_back(id, s.getBookTotalAttr());
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    tablelib::bubbleSort(found, [](const auto& a, const auto& b) { return a.second > b.second; });
     std::vector<int> out;
     for (const auto& f : found) out.push_back(f.first);
     return out;
@@ -140,7 +141,8 @@ int64_t propsViewModel::getHadCompoundTimes(int64_t mixID) const {
 
 bool propsViewModel::isCanCompound(const json& recipe) const {
     const int64_t maxTimes = field(recipe, "maxTimes");
-    if (maxTimes > 0 && getHadCompoundTimes(field(recipe, "mixID")) == maxTimes) return false;
+    // Past the limit too (counts raised elsewhere): the dialog refuses those as well.
+    if (maxTimes > 0 && getHadCompoundTimes(field(recipe, "mixID")) >= maxTimes) return false;
     return isMaterialEnough(materialsOf(recipe));
 }
 

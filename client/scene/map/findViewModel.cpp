@@ -228,7 +228,7 @@ void findViewModel::setAutoLuck(int threshold) {
     userModel::sceneData.findData.autoLuck = data.autoLuck;
 }
 
-void findViewModel::reqReward(std::function<void(const gNet::Reply&)> done) {
+void findViewModel::reqReward(std::function<void(const gNet::Reply&)> done, std::function<void()> unreadable) {
     refreshCounters();
     if (!checkCanLook()) return;
     auto req = request("160101");
@@ -240,15 +240,21 @@ void findViewModel::reqReward(std::function<void(const gNet::Reply&)> done) {
         mappintBaseInfo(reply::Value(reply)["info"].json());
         if (done) done(reply);
     });
+    // The visit was made all the same: its luck and stamina are the model's too.
+    auto unread = bind([this, unreadable](const gNet::Reply& reply) {
+        mappintBaseInfo(reply::Value(reply)["info"].json());
+        if (unreadable) unreadable();
+    });
     gNet::call({.data = req,
                 .ackFunc =
-                    [finish](const gNet::Reply* reply) {
+                    [finish, unread](const gNet::Reply* reply) {
                         if (!reply) return;
                         userModel::sceneData.findData = {};
                         const reply::Value in(*reply);
                         auto outcome = toOutcome(in["reward"].json());
                         if (!outcome) {
                             baseInfoToRecord(in["info"]);
+                            unread(*reply);
                             gNet::reportDataFailure("160101");
                             return;
                         }
