@@ -11,6 +11,7 @@
 #include "hotModel/hotMod.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/loader.h"
 #include "ui/module/button.h"
@@ -72,9 +73,9 @@ void closeOnRelease(const std::shared_ptr<ui::Button>& button, const std::shared
                     std::function<void()> listener) {
     std::weak_ptr<Dialog> weak = dialog;
     button->_onRelease = dialog->bind([weak, listener](const engine::Event&) {
-        timelib::after(kReleaseDelayMs, weak.lock()->owner(), [weak, listener] {
-            if (auto d = weak.lock()) d->close(listener);
-        });
+        auto open = weak.lock();
+        timelib::after(kReleaseDelayMs, open->owner(),
+                       life::with(open, [listener](Dialog& d) { d.close(listener); }));
     });
 }
 

@@ -20,6 +20,7 @@
 #include "model/userModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/container.h"
@@ -318,12 +319,10 @@ void ChatPanel::pullHistory(const std::shared_ptr<ChatPage>& p) {
     std::weak_ptr<ChatPage> weakPage = p;
     std::weak_ptr<ui::MaskLayer> weakBlocker = blocker;
     auto owner = p->group.lock();
-    auto resumeAndUnlock = [weakPage] {
-        auto pg = weakPage.lock();
-        if (!pg) return;
-        if (pg->poll) pg->poll->resume();
-        if (pg->list) pg->list->setIsLocked(false, "vertical");
-    };
+    auto resumeAndUnlock = life::with(p, [](ChatPage& pg) {
+        if (pg.poll) pg.poll->resume();
+        if (pg.list) pg.list->setIsLocked(false, "vertical");
+    });
     timelib::after(500, owner, [this, weakPage, weakBlocker, resumeAndUnlock] {
         common::cleanGroups(weakBlocker.lock());
         auto pg = weakPage.lock();
@@ -628,11 +627,10 @@ std::shared_ptr<ChatGroup> chatSystem(engine::Group* parent, int channel) {
             const auto& list = *gReq::data.refreshCrossChatInfo;
             if (common::isExist(g) && !list.empty()) g->refreshAll(list.back());
         };
-        gReq::reqKuafuHistoryChat(life::bind(group, [weak](const json& info) {
-            auto g = weak.lock();
-            if (!g) return;
-            if (info.is_array() && !info.empty()) g->refreshAll(info);
-            g->isShowChat(info.is_array() && !info.empty() ? std::vector<json>{info} : std::vector<json>{});
+        gReq::reqKuafuHistoryChat(life::with(group, [](ChatGroup& g, const json& info) {
+            const bool any = info.is_array() && !info.empty();
+            if (any) g.refreshAll(info);
+            g.isShowChat(any ? std::vector<json>{info} : std::vector<json>{});
         }));
         return group;
     }

@@ -18,6 +18,7 @@
 #include "model/reply.h"
 #include "model/userModel.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/sprite9Image.h"
 
@@ -251,9 +252,8 @@ std::shared_ptr<ChatList> createChatList(const ListOptions& options) {
     };
     list->view = engine::widget::newTableView(t);
     list->view->name = "tvChat";
-    list->view->setListener([weak](const engine::widget::ScrollEvent& e) {
-        if (auto l = weak.lock()) l->onScroll(e);
-    });
+    list->view->setListener(
+        life::with(list, [](ChatList& l, const engine::widget::ScrollEvent& e) { l.onScroll(e); }));
     if (options.downRefreshFunc) {
         list->indicator = gNet::createLoading(list.get());
         if (list->indicator) {
@@ -261,9 +261,8 @@ std::shared_ptr<ChatList> createChatList(const ListOptions& options) {
             list->indicator->x = kListWidth / 2;
             list->indicator->isVisible = false;
         }
-        timelib::onFrame(list, [weak](const engine::frame::FrameEvent&) {
-            if (auto l = weak.lock()) l->onFrame();
-        });
+        timelib::onFrame(
+            list, life::with(list, [](ChatList& l, const engine::frame::FrameEvent&) { l.onFrame(); }));
     }
     if (!options.initData.empty()) list->addRow(options.initData, 4);
     return list;
@@ -344,10 +343,9 @@ void ChatList::scrollToLast(int mode) {
     const double target = view->height() - bottom;
     if (target > 0) return;
     if (mode == 4) {
-        std::weak_ptr<engine::widget::TableView> weak = view;
-        timelib::after(20, view, [weak, target] {
-            if (auto v = weak.lock()) v->setContentPosition(0, target);
-        });
+        timelib::after(20, view, life::with(view, [target](engine::widget::TableView& v) {
+                           v.setContentPosition(0, target);
+                       }));
         return;
     }
     view->scrollToY({.y = target, .time = 500});

@@ -11,6 +11,7 @@
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "ui/module/sprite9Image.h"
 #include "ui/module/strokeText.h"
 #include "util/numlib.h"
@@ -211,14 +212,9 @@ std::shared_ptr<Tab> pakTab(const std::shared_ptr<ui::Group>& node, const TabOpt
     tab->node = node;
     tab->options = options;
     tab->imageMode = node->f("imgDefault") && node->f("imgOver");
-    std::weak_ptr<Tab> weak = tab;
     // The tab's looks replace the button's own while the finger is on it.
-    btn->_onHover = [weak](const engine::Event&) {
-        if (auto t = weak.lock()) t->showLook(true);
-    };
-    btn->_outHover = [weak](const engine::Event&) {
-        if (auto t = weak.lock()) t->showLook(false);
-    };
+    btn->_onHover = life::with(tab, [](Tab& t, const engine::Event&) { t.showLook(true); });
+    btn->_outHover = life::with(tab, [](Tab& t, const engine::Event&) { t.showLook(false); });
     // The release handler keeps the tab alive for as long as its button exists.
     btn->_onRelease = [tab](const engine::Event&) {
         if (!tab->isChecked()) tab->check();

@@ -23,6 +23,7 @@
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "tools/layout.h"
+#include "tools/life.h"
 #include "tools/particleDesigner.h"
 #include "tools/timelib.h"
 #include "ui/module/maskLayer.h"
@@ -197,9 +198,7 @@ std::shared_ptr<ui::Group> upgradeHalo(int kind, int level, int servantID) {
         p->mask->addEventListener("touch", p->bind([weak](engine::Event& e) {
             if (e.phase == "ended")
                 if (auto layer = weak.lock())
-                    timelib::after(100, layer->owner(), [weak] {
-                        if (auto d = weak.lock()) d->closeNow();
-                    });
+                    timelib::after(100, layer->owner(), life::with(layer, [](Dialog& d) { d.closeNow(); }));
             return true;
         }));
     });

@@ -22,6 +22,7 @@
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "tools/layout.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/loader.h"
 #include "ui/module/button.h"
@@ -436,14 +437,11 @@ std::shared_ptr<ui::Group> itemFrame(const ItemFrameOptions& o, bool newer) {
     layout::centerInX(0, pieces);
     row->y = 30;
 
-    std::weak_ptr<Dialog> weakLayer = layer;
     auto makeButton = [&](const std::string& text, double x, std::function<void()> listener) {
         CommonButtonOptions b{.text = text,
                               .size = o.txtSize,
-                              .onRelease =
-                                  [weakLayer, listener](const engine::Event&) {
-                                      if (auto d = weakLayer.lock()) d->close(listener);
-                                  },
+                              .onRelease = life::with(
+                                  layer, [listener](Dialog& d, const engine::Event&) { d.close(listener); }),
                               .btnType = o.btnType.value_or(newer ? 117 : 36),
                               .colorHex = o.txtClor,
                               .parent = panel.get()};

@@ -445,11 +445,10 @@ void childView::afterTraining(int childID, int lvBefore, int64_t vitalityBefore,
                                fix::newImage(up.get(), art("gainBg.png"), 10, 0);
                                fix::newImage(up.get(), art("attr" + std::to_string(i) + ".png"), -40, 0);
                                gUI::label(up.get(), {.name = "txtGain", .text = "+" + n(gain), .size = 28});
-                               std::weak_ptr<ui::Group> weak = up;
-                               engine::transition::to(up, {.props = {{"y", 400}, {"alpha", 0}}, .time = 1500,
-                                                           .onComplete = [weak] {
-                                                               if (auto u = weak.lock()) u->removeSelf();
-                                                           }});
+                               engine::transition::to(
+                                   up, {.props = {{"y", 400}, {"alpha", 0}},
+                                        .time = 1500,
+                                        .onComplete = life::with(up, [](ui::Group& u) { u.removeSelf(); })});
                            }));
         }
     }
@@ -501,10 +500,10 @@ void childView::levelUpBanner() {
     tr::to(light, {.props = {{"alpha", 0.5}}, .time = 500, .delay = 500});
     tr::to(tip, {.props = {{"y", 0}, {"alpha", 1}}, .time = 500, .delay = 100});
     tr::to(tip, {.props = {{"y", -120}, {"alpha", 0}}, .time = 500, .delay = 900});
-    std::weak_ptr<ui::Group> weak = banner;
-    tr::to(light, {.props = {{"alpha", 0}}, .time = 300, .delay = 1400, .onComplete = [weak] {
-                       if (auto b = weak.lock()) b->removeSelf();
-                   }});
+    tr::to(light, {.props = {{"alpha", 0}},
+                   .time = 300,
+                   .delay = 1400,
+                   .onComplete = life::with(banner, [](ui::Group& b) { b.removeSelf(); })});
 }
 
 void childView::oneKeyTrain() {
@@ -534,11 +533,10 @@ void childView::oneKeyTrain() {
                               tip->x = at.x + 290;
                               tip->y = at.y;
                               fix::newImage(tip.get(), art(r.levels > 0 ? "tipLevel.png" : "tipTrain.png"));
-                              std::weak_ptr<ui::Group> weak = tip;
-                              engine::transition::to(tip, {.props = {{"y", at.y - 50}, {"alpha", 0}}, .time = 1000,
-                                                           .onComplete = [weak] {
-                                                               if (auto t = weak.lock()) t->removeSelf();
-                                                           }});
+                              engine::transition::to(
+                                  tip, {.props = {{"y", at.y - 50}, {"alpha", 0}},
+                                        .time = 1000,
+                                        .onComplete = life::with(tip, [](ui::Group& t) { t.removeSelf(); })});
                           }
                       }));
     }));

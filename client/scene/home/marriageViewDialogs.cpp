@@ -21,6 +21,7 @@
 #include "scene/home/marriageViewParts.h"
 #include "tools/common.h"
 #include "tools/layout.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/group.h"
 
@@ -77,10 +78,9 @@ std::shared_ptr<gUI::Dialog> marriageView::openBox(const std::string& name, doub
     // The box's close button plays the sound itself.
     auto dialog =
         gUI::openDialog({.parent = layer(), .name = name, .maskAlpha = 0.7, .closeSound = "", .owner = owner()});
-    std::weak_ptr<gUI::Dialog> weak = dialog;
-    auto box = gUI::createRedCommonBoxNew({.width = w, .height = h, .btnClose = [weak] {
-                                               if (auto d = weak.lock()) d->close();
-                                           },
+    auto box = gUI::createRedCommonBoxNew({.width = w,
+                                           .height = h,
+                                           .btnClose = life::with(dialog, [](gUI::Dialog& d) { d.close(); }),
                                            .titlePath = title});
     box->name = "box";
     box->x = box->y = 0;
@@ -223,10 +223,8 @@ void marriageView::showProposeDialog(int childID, std::function<void()> onSent) 
                                         greenLine(banner.get(), "成功向", "全服", "进行提亲！", 0, 28);
                                     else
                                         greenLine(banner.get(), "成功向", child ? child->requestName : "", "提亲！", 0, 28);
-                                    std::weak_ptr<ui::Group> weakBanner = banner;
-                                    timelib::after(1200, banner, [weakBanner] {
-                                        if (auto b = weakBanner.lock()) b->removeSelf();
-                                    });
+                                    timelib::after(1200, banner,
+                                                   life::with(banner, [](ui::Group& b) { b.removeSelf(); }));
                                     if (auto d = weak.lock()) d->closeNow();
                                     if (onSent) onSent();
                                 }));

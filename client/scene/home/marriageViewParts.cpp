@@ -13,6 +13,7 @@
 #include "gamelib/gUI_labels.h"
 #include "model/userModel.h"
 #include "tools/layout.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/group.h"
 #include "util/numlib.h"
@@ -37,13 +38,11 @@ void underline(engine::Group* parent, const engine::Text& text) {
 void pulse(const engine::ObjectPtr& object) {
     if (!object) return;
     std::weak_ptr<engine::DisplayObject> weak = object;
-    auto beat = [weak] {
-        auto o = weak.lock();
-        if (!o) return;
+    auto beat = life::with(object, [](engine::DisplayObject& o) {
         namespace tr = engine::transition;
         tr::to(o, {.props = {{"xScale", 1.15}, {"yScale", 1.15}}, .time = 400});
         tr::to(o, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 400, .delay = 400});
-    };
+    });
     beat();
     timelib::every(1000, life::Owner(weak), [beat](const engine::timer::TimerEvent&) { beat(); });
 }

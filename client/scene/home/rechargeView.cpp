@@ -26,6 +26,7 @@
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "tools/layout.h"
+#include "tools/life.h"
 #include "ui/loader.h"
 #include "ui/module/button.h"
 #include "ui/module/cusScrollView.h"
@@ -198,39 +199,37 @@ class rechargeView : public LayoutScreen<rechargeNodes> {
         blocker->name = "blocker";
         const int64_t gold = userModel::data.gold, lv = userModel::data.vipLV;
         std::weak_ptr<engine::Text> text = txtGold_;
-        animations::changeValue(txtGold_, {.fromValue = static_cast<double>(shownGold_),
-                                           .toValue = static_cast<double>(gold),
-                                           .time = 500,
-                                           .onChange =
-                                               [text](const animations::ValueEvent& e) {
-                                                   if (auto t = text.lock())
-                                                       t->setText(numlib::toText(std::floor(e.value)));
-                                               },
-                                           .onComplete =
-                                               [text, gold](const animations::ValueEvent&) {
-                                                   if (auto t = text.lock()) t->setText(numlib::toText(gold));
-                                               }});
+        animations::changeValue(
+            txtGold_,
+            {.fromValue = static_cast<double>(shownGold_),
+             .toValue = static_cast<double>(gold),
+             .time = 500,
+             .onChange =
+                 [text](const animations::ValueEvent& e) {
+                     if (auto t = text.lock()) t->setText(numlib::toText(std::floor(e.value)));
+                 },
+             .onComplete = life::with(txtGold_, [gold](engine::Text& t, const animations::ValueEvent&) {
+                 t.setText(numlib::toText(gold));
+             })});
         double target = 0;
         if (auto next = vipLevels::next(lv)) target = vipLevels::share(userModel::data.RMB, *next);
         if (lv != shownVip_) target = 100;  // the bar fills up first
         // From the top level there is no next level to fill towards.
         if (!vipLevels::next(shownVip_)) target = 0;
-        std::weak_ptr<gUI::ProgressBar> bar = bar_;
         std::weak_ptr<engine::DisplayObject> weakBlocker = blocker;
-        animations::changeValue(bar_->image(), {.fromValue = bar_->value(),
-                                                .toValue = target,
-                                                .time = 500,
-                                                .onChange =
-                                                    [bar](const animations::ValueEvent& e) {
-                                                        if (auto b = bar.lock()) b->setValue(e.value);
-                                                    },
-                                                .onComplete = owned([this, weakBlocker, target,
-                                                                     then](const animations::ValueEvent&) {
-                                                    bar_->setValue(target);
-                                                    if (auto b = weakBlocker.lock()) b->removeSelf();
-                                                    refreshTopMsg();
-                                                    if (then) then();
-                                                })});
+        animations::changeValue(
+            bar_->image(),
+            {.fromValue = bar_->value(),
+             .toValue = target,
+             .time = 500,
+             .onChange = life::with(
+                 bar_, [](gUI::ProgressBar& b, const animations::ValueEvent& e) { b.setValue(e.value); }),
+             .onComplete = owned([this, weakBlocker, target, then](const animations::ValueEvent&) {
+                 bar_->setValue(target);
+                 if (auto b = weakBlocker.lock()) b->removeSelf();
+                 refreshTopMsg();
+                 if (then) then();
+             })});
         shownGold_ = gold;
         shownVip_ = lv;
     }

@@ -280,7 +280,7 @@ void servantView::offerSilver() {
 
 void servantView::stepAnimation(int from, int to) {
     auto* s = drawn();
-    if (!s || !detailLayer_) return;
+    if (!s || !detailLayer_) return levelling_.reset();
     auto block = ui::newMaskLayer(detailLayer_.get());
     block->name = "stepBlock";
     auto finish = life::with(block, [](ui::MaskLayer& b) { b.removeSelf(); });

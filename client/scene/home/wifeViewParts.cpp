@@ -6,6 +6,7 @@
 #include "gamelib/gColor.h"
 #include "gamelib/gUI_labels.h"
 #include "model/userModel.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/group.h"
 
@@ -52,13 +53,10 @@ void floatText(engine::Group* parent, const std::string& text) {
     t->name = "txtFloat";
     gColor::setColorHex(t.get(), "6afd00");
     engine::transition::to(t, {.props = {{"y", t->y - 100}}, .time = 1500});
-    std::weak_ptr<engine::Text> weak = t;
     engine::transition::to(t, {.props = {{"alpha", 0}},
                                .time = 500,
                                .delay = 1000,
-                               .onComplete = [weak] {
-                                   if (auto x = weak.lock()) x->removeSelf();
-                               }});
+                               .onComplete = life::with(t, [](engine::Text& x) { x.removeSelf(); })});
 }
 
 namespace {

@@ -457,7 +457,6 @@ void academyView::quarrel(const Member& mem, std::function<void()> done) {
     g->insert(area);
     area->x = 375;
     area->y = 920;
-    std::weak_ptr<ui::CusScrollView> weakArea = area;
     auto resultPanel = life::with(
         show, owned([this, result, outcome, done](gUI::Dialog& s) {
             auto result_ = gUI::openOverlay({.parent = s.panel.get(), .name = "result", .maskAlpha = 0.5});
@@ -504,12 +503,14 @@ void academyView::quarrel(const Member& mem, std::function<void()> done) {
     // Lines slide in one after another, odd ones from the left, even ones from the right.
     auto next = std::make_shared<std::function<void(std::size_t, double)>>();
     std::weak_ptr<std::function<void(std::size_t, double)>> weakNext = next;
-    *next = [weakArea, lines, resultPanel, weakNext](std::size_t i, double y) {
-        auto a = weakArea.lock();
-        if (!a) return;
+    *next = life::with(area, [lines, resultPanel, weakNext](ui::CusScrollView& a, std::size_t i, double y) {
         if (i >= lines.size()) return resultPanel();
-        auto t = fix::newText({.parent = a.get(), .text = lines[i].content, .x = i % 2 == 0 ? -750.0 : 750.0, .y = y,
-                               .width = 720, .fontSize = 20});
+        auto t = fix::newText({.parent = &a,
+                               .text = lines[i].content,
+                               .x = i % 2 == 0 ? -750.0 : 750.0,
+                               .y = y,
+                               .width = 720,
+                               .fontSize = 20});
         t->name = "line" + std::to_string(i + 1);
         t->anchorX = 0;
         t->anchorY = 0;
@@ -519,7 +520,7 @@ void academyView::quarrel(const Member& mem, std::function<void()> done) {
         engine::transition::to(t, {.props = {{"x", 15}}, .time = 900, .onComplete = [self = weakNext.lock(), i, below] {
                                        if (self) (*self)(i + 1, below);
                                    }});
-    };
+    });
     (*next)(0, 10);
 }
 

@@ -21,6 +21,7 @@
 #include "scene/map/fightView.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/maskLayer.h"
 #include "util/numlib.h"
@@ -150,9 +151,9 @@ void fightView::showBossChat() {
     std::weak_ptr<ui::Group> weak = bubble;
     timelib::after(2000, bubble, [weak] {
         if (auto b = weak.lock())
-            engine::transition::to(b, {.props = {{"alpha", 0}}, .time = 1500, .onComplete = [weak] {
-                                           if (auto bb = weak.lock()) bb->removeSelf();
-                                       }});
+            engine::transition::to(b, {.props = {{"alpha", 0}},
+                                       .time = 1500,
+                                       .onComplete = life::with(b, [](ui::Group& bb) { bb.removeSelf(); })});
     });
 }
 
@@ -277,9 +278,7 @@ void fightView::createServantSelect(std::function<void(int)> listener) {
         common::cleanGroups(d->panel, 0);
         auto box = gUI::createRedCommonBoxNew({.width = 706,
                                                .height = 1080,
-                                               .btnClose = [weakDialog] {
-                                                   if (auto dd = weakDialog.lock()) dd->close();
-                                               },
+                                               .btnClose = life::with(d, [](gUI::Dialog& dd) { dd.close(); }),
                                                .titlePath = art("selectTitle.png")});
         box->name = "selectBox";
         d->panel->insert(box);

@@ -466,10 +466,9 @@ void fightView::createFightResult(FightResultOptions o) {
 
 void fightView::showWarmHint() {
     auto dialog = gUI::openDialog({.parent = view().get(), .name = "warmHint", .maskCloses = true, .owner = owner()});
-    std::weak_ptr<gUI::Dialog> weak = dialog;
-    auto hint = gUI::createWarmHint(fightViewModel::getWarmHintText(), [weak] {
-        if (auto d = weak.lock()) d->closeNow([] { gFunc::gotoScene("home.producingView"); });
-    });
+    auto hint = gUI::createWarmHint(fightViewModel::getWarmHintText(), life::with(dialog, [](gUI::Dialog& d) {
+                                        d.closeNow([] { gFunc::gotoScene("home.producingView"); });
+                                    }));
     hint->name = "warmHintBox";
     dialog->panel->insert(hint);
 }

@@ -393,16 +393,13 @@ void findView::showTouchEffect(int place, std::function<void()> then) {
         if (then) then();
         return;
     }
-    std::weak_ptr<engine::DisplayObject> weak = body;
-    auto back = owned([weak, then] {
-        auto b = weak.lock();
-        if (!b) return;
+    auto back = owned(life::with(body, [then](engine::DisplayObject& b) {
         engine::transition::to(b, {.props = {{"xScale", kScale}, {"yScale", kScale}},
                                    .time = 100,
                                    .onComplete = [then] {
                                        if (then) then();
                                    }});
-    });
+    }));
     engine::transition::to(body, {.props = {{"xScale", kScale + kPressGrow}, {"yScale", kScale + kPressGrow}},
                                   .time = 100,
                                   .onComplete = back});
