@@ -56,10 +56,6 @@ void clearLayer(engine::Group& group) {
 
 const double kContentW = 750, kContentH = 1334;
 
-std::optional<int64_t> number(const Reply& reply, const char* key) {
-    return reply::Value(reply).num(key);
-}
-
 std::vector<std::string> splitLines(const Reply& reply) {
     if (!reply.is_object() || !reply.contains("msg")) return {};
     const auto& msg = reply["msg"];
@@ -180,14 +176,14 @@ void settleQueuedReply(const Entry& entry, uint64_t generation, const netModule:
         dataFailure(cmd);
         return;
     }
-    if (number(reply, "docUpdate") == 1) {
+    if (reply::Value(reply).num("docUpdate") == 1) {
         reset();
         wipeConfiguration();
         showError(kRestart, cmd, nullptr, failureReply(kRestart));
         hideLoading();
         return;
     }
-    const auto stat = number(reply, "stat");
+    const auto stat = reply::Value(reply).num("stat");
     if (stat == -6) {
         reset();
         if (gFrontend.dropRouteData) gFrontend.dropRouteData();
@@ -196,10 +192,10 @@ void settleQueuedReply(const Entry& entry, uint64_t generation, const netModule:
         return;
     }
     if (stat == 1) {
-        if (auto hmVer = number(reply, "hmVer")) userModel::data.hmVer = *hmVer;
-        if (auto hmVerRC = number(reply, "hmVer_RC")) userModel::data.hmVer_RC = *hmVerRC;
+        if (auto hmVer = reply::Value(reply).num("hmVer")) userModel::data.hmVer = *hmVer;
+        if (auto hmVerRC = reply::Value(reply).num("hmVer_RC")) userModel::data.hmVer_RC = *hmVerRC;
         storeAlliance(reply);
-        auto ver = number(reply, "ver");
+        auto ver = reply::Value(reply).num("ver");
         if (ver && userModel::data.ver != 0 && *ver != userModel::data.ver) {
             reset();
             showError(kRestart, cmd, nullptr, failureReply(kRestart));
@@ -285,7 +281,7 @@ void sendAsync(const Entry& entry) {
             debugLine("数据异常");
             return;
         }
-        if (number(reply, "stat") == 1 && !runAck(entry, &reply)) debugLine("数据异常");
+        if (reply::Value(reply).num("stat") == 1 && !runAck(entry, &reply)) debugLine("数据异常");
         storeAlliance(reply);
     });
 }
@@ -391,7 +387,7 @@ void showError(const std::string& message, const std::string& cmd, std::function
         lines = splitLines(reply);
     }
     auto onOk = [callback = std::move(callback), reply] {
-        const auto stat = number(reply, "stat");
+        const auto stat = reply::Value(reply).num("stat");
         const auto current =
             gFrontend.currentScene ? gFrontend.currentScene() : engine::composer::getSceneName("current");
         auto open = [&](const std::string& name) {

@@ -45,7 +45,8 @@ bool limitAwardViewModel::getIsOpen() const { return anyWithin(2, "aStart", "iEn
 bool multiListRankViewModel::getIsOpen() const {
     const auto now = timelib::getCurTime();
     for (const auto& r : activeTime::records(9))
-        if (activeTime::field(r, "smallType") == 3 && activeTime::within(r, "iStart", "iEnd", now)) return true;
+        if (reply::Value(r).num("smallType") == 3 && activeTime::within(r, "iStart", "iEnd", now))
+            return true;
     return false;
 }
 
@@ -60,7 +61,7 @@ bool recruitingViewModel::getIsAddRed(int category) const {
     const json& servants = serverData::data.is_object() ? serverData::data.value("servants", json()) : json();
     for (const auto& r : activeTime::records(category)) {
         if (!activeTime::within(r, "aStart", "iEnd", now)) continue;
-        const auto id = activeTime::field(r, "smallType");
+        const auto id = reply::Value(r).num("smallType");
         if (!id || *id < 1 || *id > INT32_MAX) continue;
         auto held = userModel::data.servants.find(static_cast<int>(*id));
         if (held != userModel::data.servants.end() && held->second.isLock == 0) continue;
@@ -96,7 +97,7 @@ std::vector<json> multiActiveViewModel::getAllOpenActive() const {
 
 bool multiActiveViewModel::getIsOpen(int64_t activeID) const {
     for (const auto& r : activeTime::records(8))
-        if (activeTime::field(r, "smallType") == activeID) return true;
+        if (reply::Value(r).num("smallType") == activeID) return true;
     return false;
 }
 

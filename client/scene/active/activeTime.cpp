@@ -27,17 +27,15 @@ std::vector<json> records(int category) {
     return out;
 }
 
-std::optional<int64_t> field(const json& record, const char* name) {
-    return reply::Value(record).num(name);
-}
-
 bool within(const json& record, const char* lo, const char* hi, int64_t now) {
-    auto a = field(record, lo), b = field(record, hi);
+    const reply::Value in(record);
+    auto a = in.num(lo), b = in.num(hi);
     return a && b && *a <= now && now <= *b;
 }
 
 bool strictlyWithin(const json& record, const char* lo, const char* hi, int64_t now) {
-    auto a = field(record, lo), b = field(record, hi);
+    const reply::Value in(record);
+    auto a = in.num(lo), b = in.num(hi);
     return a && b && *a < now && now < *b;
 }
 

@@ -48,10 +48,6 @@ void named(const engine::ObjectPtr& object, const char* name) {
     if (object) object->name = name;
 }
 
-std::string num(int64_t n) {
-    return std::to_string(n);
-}
-
 engine::GroupPtr freshGroup(engine::GroupPtr& slot, engine::Group* parent, const char* name) {
     if (slot && !slot->isDead()) slot->removeSelf();
     slot = engine::display::newGroup(parent);
@@ -93,7 +89,7 @@ int64_t prisonerHpHundredths(int64_t maxTimes, int64_t fightTimes) {
 }
 
 std::string prisonerHpText(int64_t h) {
-    std::string out = "血量：" + num(h / 100);
+    std::string out = "血量：" + std::to_string(h / 100);
     if (const int64_t frac = h % 100; frac != 0) {
         out += "." + std::string(1, static_cast<char>('0' + frac / 10));
         if (frac % 10 != 0) out += static_cast<char>('0' + frac % 10);
@@ -206,9 +202,11 @@ void prisonerView::buildStrip() {
     const int64_t cur = std::min(d.prisonerID, n);
     gUI::label(strip.get(), {.text = "收押犯人：", .x = 80, .y = kStripY - 96, .size = 26})->name =
         "txtTitle";
-    gUI::label(
-        strip.get(),
-        {.text = num(cur) + "/" + num(n), .x = 210, .y = kStripY - 96, .size = 26, .colour = "deepYellow"})
+    gUI::label(strip.get(), {.text = std::to_string(cur) + "/" + std::to_string(n),
+                             .x = 210,
+                             .y = kStripY - 96,
+                             .size = 26,
+                             .colour = "deepYellow"})
         ->name = "txtCount";
 
     const int64_t slots = n + (n < 3 ? 5 : 3);
@@ -230,7 +228,7 @@ void prisonerView::buildStrip() {
     row->insert(line);
     for (int64_t i = 1; i <= slots; ++i) {
         auto slot = engine::display::newGroup(nullptr);
-        slot->name = "slot" + num(i);
+        slot->name = "slot" + std::to_string(i);
         slot->x = first + static_cast<double>(i - 1) * kSlotGap;
         slot->y = 75;
         row->insert(slot);
@@ -243,7 +241,8 @@ void prisonerView::buildStrip() {
         auto head = engine::display::newGroup(slot.get());
         head->name = "head";
         named(engine::display::newImage(head.get(), "assets/image/map/head_frame.png"), "imgFrame");
-        if (auto img = engine::display::newImage(head.get(), "assets/image/map/npc_head/" + num(p.imageID) + ".png"))
+        if (auto img = engine::display::newImage(
+                head.get(), "assets/image/map/npc_head/" + std::to_string(p.imageID) + ".png"))
             img->name = "imgHead";
         if (i < d.prisonerID) {
             gColor::setGray(head.get());
@@ -342,13 +341,14 @@ void prisonerView::buildPrestige(bool hideForHit) {
     auto line1 = engine::display::newGroup(bar.get());
     line1->name = "gNow";
     auto lead = gUI::label(line1.get(), {.text = "当前名望：", .x = 40, .y = 1150, .size = 26});
-    gUI::label(line1.get(), {.text = num(d.prestige) + "/" + num(daily * 2),
+    gUI::label(line1.get(), {.text = std::to_string(d.prestige) + "/" + std::to_string(daily * 2),
                              .x = 40 + lead->width(),
                              .y = 1150,
                              .size = 26,
                              .colour = "deepYellow"})
         ->name = "txtPrestige";
-    gUI::label(bar.get(), {.text = "每日产出：" + num(daily) + "名望", .x = 40, .y = 1200, .size = 26})
+    gUI::label(bar.get(),
+               {.text = "每日产出：" + std::to_string(daily) + "名望", .x = 40, .y = 1200, .size = 26})
         ->name = "txtDaily";
 
     if (d.prisonerID == 1 && d.fightTimes == 0) openBroughtIn(1);
@@ -364,7 +364,8 @@ void prisonerView::buildPrestige(bool hideForHit) {
         plate->x = kFigureX;
         plate->y = kFigureY + 240;
         named(engine::display::newImage(plate.get(), "assets/image/prisoner/name_plate.png"), "imgPlate");
-        if (auto name = engine::display::newImage(plate.get(), "assets/image/map/nac_name1/" + num(d.prisonerID) + ".png"))
+        if (auto name = engine::display::newImage(
+                plate.get(), "assets/image/map/nac_name1/" + std::to_string(d.prisonerID) + ".png"))
             name->name = "imgName";
         engine::ObjectPtr hint;
         if (d.prestige >= p->needPrestige) {
@@ -517,7 +518,8 @@ void prisonerView::openCard(int64_t position) {
     if (auto close = box->root->findPath("btnClose")) dialog->closeOn(close);
     auto g = dialog->panel.get();
     named(engine::display::newImage(g, "assets/image/title/prisoner_card.png", 0, -225), "imgCardTitle");
-    auto body = engine::display::newImage(g, "assets/image/map/npc_body/" + num(p.imageID) + ".png", -200, 20);
+    auto body = engine::display::newImage(
+        g, "assets/image/map/npc_body/" + std::to_string(p.imageID) + ".png", -200, 20);
     if (body) {
         body->name = "imgBody";
         body->xScale = body->yScale = 0.85;
@@ -555,8 +557,9 @@ void prisonerView::openCard(int64_t position) {
         v->name = name;
         rowY += std::max(50.0, v->height() + 16);
     };
-    row("惩罚消耗：", num(p.needPrestige) + "名望", "lightWhite", "txtCost", false);
-    if (!m()->isFinalPosition(position)) row("惩罚上限：", num(p.maxTimes), "lightWhite", "txtMax", false);
+    row("惩罚消耗：", std::to_string(p.needPrestige) + "名望", "lightWhite", "txtCost", false);
+    if (!m()->isFinalPosition(position))
+        row("惩罚上限：", std::to_string(p.maxTimes), "lightWhite", "txtMax", false);
     row("有几率获得：", prisonerViewModel::getAwardToStr(p.rewardFormat), "yellow", "txtReward", true);
 }
 
@@ -568,9 +571,11 @@ void prisonerView::openBroughtIn(int64_t position) {
     auto pic = engine::display::newGroup(dialog->panel.get());
     pic->name = "picture";
     named(engine::display::newImage(pic.get(), "assets/image/prisoner/popup_bg.png"), "imgBackdrop");
-    if (auto body = engine::display::newImage(pic.get(), "assets/image/map/npc_body/" + num(p.imageID) + ".png", 0, 20))
+    if (auto body = engine::display::newImage(
+            pic.get(), "assets/image/map/npc_body/" + std::to_string(p.imageID) + ".png", 0, 20))
         body->name = "imgBody";
-    if (auto n = engine::display::newImage(pic.get(), "assets/image/num/23/" + num(position) + ".png", 0, -300))
+    if (auto n = engine::display::newImage(
+            pic.get(), "assets/image/num/23/" + std::to_string(position) + ".png", 0, -300))
         n->name = "imgNumber";
     auto line = engine::display::newGroup(pic.get());
     line->name = "gLine";
