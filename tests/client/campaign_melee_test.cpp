@@ -193,21 +193,28 @@ TEST_F(CampaignMelee, a_figure_whose_lane_is_empty_crosses_to_the_first_lane_wit
 }
 
 TEST_F(CampaignMelee, a_melee_whose_screen_goes_midway_stops_with_nothing_left_running) {
-    auto run = build(30, 30);
+    // Armies small enough that their strike sounds leave a channel for the fight sound.
+    auto run = build(12, 12);
     start(run, true);
-    app.advance(1500);  // the fight sound is playing by now
+    app.advance(1050);  // the fight sound started at 1000 ms and plays
     ASSERT_FALSE(run->strikes.empty());
+    const auto fight = [](engine::audio::Record::Kind kind) {
+        int n = 0;
+        for (const auto& r : engine::audio::records())
+            n += r.kind == kind && r.path.find("common/fight.wav") != std::string::npos;
+        return n;
+    };
+    ASSERT_EQ(fight(engine::audio::Record::Kind::Play), 1);
+    ASSERT_EQ(fight(engine::audio::Record::Kind::Complete), 0);
     const int ticks = run->battle->ticks();
     field->removeSelf();
     EXPECT_FALSE(app.find("meleeBlocker"));
+    // The battle's channel was stopped with it.
+    EXPECT_EQ(fight(engine::audio::Record::Kind::Stop), 1);
     app.advance(12000);
     EXPECT_EQ(run->battle->ticks(), ticks);
     EXPECT_EQ(run->ends, 0);
     EXPECT_FALSE(run->battle->running());
-    // The battle's channel was stopped with it.
-    bool stopped = false;
-    for (const auto& r : engine::audio::records()) stopped |= r.kind == engine::audio::Record::Kind::Stop;
-    EXPECT_TRUE(stopped);
 }
 
 TEST(CampaignMeleeSheets, an_enemy_without_a_sheet_takes_the_placeholder_of_the_same_sequences) {
