@@ -158,6 +158,19 @@ TEST_F(CampaignMelee, the_same_seed_replays_the_same_melee) {
     EXPECT_NE(std::get<2>(play(8)), std::get<2>(first));
 }
 
+TEST_F(CampaignMelee, figures_that_cross_lanes_stay_in_the_fight_so_an_even_melee_ends_by_the_fall) {
+    // Losers crossing to a lane that still holds winners once dropped out of every lane and
+    // stood unreachable until the time limit.
+    for (std::uint32_t seed : {1u, 5u, 11u, 16u}) {
+        auto run = build(48, 48, {.seed = seed});
+        start(run, false);
+        finish(run);
+        EXPECT_EQ(living(run->battle->side("left")), 0) << seed;
+        EXPECT_LT(run->battle->ticks(), 300) << seed;
+        run->battle->removeSelf();
+    }
+}
+
 TEST_F(CampaignMelee, the_time_limit_ends_a_melee_that_still_stands) {
     auto run = build(20, 20, {.timeLimitMs = 300});
     start(run, true);
