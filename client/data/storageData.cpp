@@ -29,6 +29,8 @@ namespace {
 bool gLoaded = false;
 // A save that could be neither read nor moved aside stays where it is: nothing may overwrite it.
 bool gKeepInPlace = false;
+// Likewise a key: none is used until the next start.
+bool gKeyInPlace = false;
 
 const char* kSaveFile = "data.json";
 const char* kAreaFile = "dataArea.jpg";
@@ -153,7 +155,8 @@ bool keepAside(const std::string& name, const std::string& why, const std::strin
 bool writeNewPrivate(const std::string& path, const std::string& content) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0 && ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
+    bool ok = ::fchmod(fd, 0600) == 0 &&
+              ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
               ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     return ok;
@@ -163,13 +166,15 @@ bool writeNewPrivate(const std::string& path, const std::string& content) {
 // One that is there but cannot be used is kept aside like an unusable save, never replaced in
 // place: the passwords it sealed wait for it.
 std::optional<std::string> passwordKey() {
-    if (sodium_init() < 0) return std::nullopt;
+    if (sodium_init() < 0 || gKeyInPlace) return std::nullopt;
     const auto path = engine::paths::document(kKeyFile);
     const auto key = readFile(path);
     if (key && key->size() == crypto_secretbox_KEYBYTES) return key;
     if (key || engine::fs::attributes(path)) {
         const std::string why = key ? "is not a key (its length)" : "cannot be read (" + unreadableReason(path) + ")";
-        if (!keepAside(kKeyFile, why, "passwords sealed with it are kept sealed")) return std::nullopt;
+        // Said once: until the next start no key is used.
+        gKeyInPlace = !keepAside(kKeyFile, why, "passwords sealed with it are kept sealed");
+        if (gKeyInPlace) return std::nullopt;
     }
     std::string fresh(crypto_secretbox_KEYBYTES, '\0');
     randombytes_buf(fresh.data(), fresh.size());
@@ -239,7 +244,7 @@ void init() {
             std::filesystem::remove(entry.path(), ec);
     auto content = readFile(path);
     nlohmann::json record = nlohmann::json::object();
-    gKeepInPlace = false;
+    gKeepInPlace = gKeyInPlace = false;
     // Keep what could not be read, so that nothing is silently destroyed.
     auto unusable = [&](const std::string& why) {
         if (keepAside(kSaveFile, why, "the game starts from the defaults"))
@@ -337,7 +342,7 @@ void resetForTests() {
     data = nlohmann::json::object();
     gUnopened.clear();
     gLoaded = false;
-    gKeepInPlace = false;
+    gKeepInPlace = gKeyInPlace = false;
 }
 
 }  // namespace storageData
