@@ -209,21 +209,23 @@ TEST_F(CampaignMelee, a_melee_whose_screen_goes_midway_stops_with_nothing_left_r
     // Armies small enough that their strike sounds leave a channel for the fight sound.
     auto run = build(12, 12);
     start(run, true);
-    app.advance(1050);  // the fight sound started at 1000 ms and plays
-    ASSERT_FALSE(run->strikes.empty());
-    const auto fight = [](engine::audio::Record::Kind kind) {
+    using Kind = engine::audio::Record::Kind;
+    const auto fight = [](Kind kind) {
         int n = 0;
         for (const auto& r : engine::audio::records())
-            n += r.kind == kind && r.path.find("common/fight.wav") != std::string::npos;
+            n += r.kind == kind && r.path.ends_with("common/fight.wav");
         return n;
     };
-    ASSERT_EQ(fight(engine::audio::Record::Kind::Play), 1);
-    ASSERT_EQ(fight(engine::audio::Record::Kind::Complete), 0);
+    // Leave while the fight sound plays: it is short, so step until it starts.
+    for (int ms = 0; ms < 3000 && !(fight(Kind::Play) == 1 && !run->strikes.empty()); ms += 16) app.advance(16);
+    ASSERT_FALSE(run->strikes.empty());
+    ASSERT_EQ(fight(Kind::Play), 1);
+    ASSERT_EQ(fight(Kind::Complete), 0);
     const int ticks = run->battle->ticks();
     field->removeSelf();
     EXPECT_FALSE(app.find("meleeBlocker"));
     // The battle's channel was stopped with it.
-    EXPECT_EQ(fight(engine::audio::Record::Kind::Stop), 1);
+    EXPECT_EQ(fight(Kind::Stop), 1);
     app.advance(12000);
     EXPECT_EQ(run->battle->ticks(), ticks);
     EXPECT_EQ(run->ends, 0);

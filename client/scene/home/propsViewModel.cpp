@@ -6,11 +6,11 @@
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/servantModel.h"
 #include "model/userModel.h"
 #include "tools/common.h"
 #include "tools/timelib.h"
-#include "util/numText.h"
 #include "util/tablelib.h"
 
 using nlohmann::json;
@@ -19,11 +19,9 @@ namespace scene::home {
 
 namespace {
 
-int64_t num(const json* v, int64_t fallback = 0) {
-    return v ? numText::toInt(*v).value_or(fallback) : fallback;
-}
-int64_t field(const json& row, const char* name, int64_t fallback = 0) {
-    return modelTables::intField(&row, name).value_or(fallback);
+// A number of a configuration row, 0 when it has none.
+int64_t field(const json& row, const char* name) {
+    return reply::Value(row).num(name).value_or(0);
 }
 std::vector<json> sortedRows(const char* table) {
     std::vector<json> rows;
@@ -54,21 +52,14 @@ void propsViewModel::mappingEnter(const gNet::Reply* reply) {
     auto& cache = userModel::sceneData.propSceneEnterData;
     if (reply && reply->is_object() && !cache) {
         userModel::PropSceneEnterData fresh;
-        if (auto it = reply->find("decl"); it != reply->end() && it->is_array())
-            for (const auto& pair : *it) {
-                const json* id = modelTables::atPosition(pair, 1);
-                const json* text = modelTables::atPosition(pair, 2);
-                auto propID = id ? numText::toInt(*id) : std::nullopt;
-                if (propID && text && text->is_string()) fresh.decl[static_cast<int>(*propID)] = text->get<std::string>();
-            }
+        const reply::Value in(*reply);
+        for (const reply::Value pair : in["decl"]) {
+            auto propID = pair.num(1);
+            if (propID && pair.at(2).isText()) fresh.decl[static_cast<int>(*propID)] = pair.text(2);
+        }
         fresh.mix = json::array();
-        if (auto it = reply->find("mix"); it != reply->end() && it->is_array())
-            for (const auto& pair : *it) {
-                const json* id = modelTables::atPosition(pair, 1);
-                const json* times = modelTables::atPosition(pair, 2);
-                auto mixID = id ? numText::toInt(*id) : std::nullopt;
-                if (mixID) fresh.mix.push_back({*mixID, num(times)});
-            }
+        for (const reply::Value pair : in["mix"])
+            if (auto mixID = pair.num(1)) fresh.mix.push_back({*mixID, pair.num(2).value_or(0)});
         cache = std::move(fresh);
     }
     data.mix = cache ? cache->mix : json::array();
@@ -139,8 +130,8 @@ int64_t propsViewModel::getHadCompoundTimes(int64_t mixID) const {
     const auto& cache = userModel::sceneData.propSceneEnterData;
     const json& mix = cache ? cache->mix : data.mix;
     if (!mix.is_array()) return 0;
-    for (const auto& pair : mix)
-        if (num(modelTables::atPosition(pair, 1), -1) == mixID) return num(modelTables::atPosition(pair, 2));
+    for (const reply::Value pair : reply::Value(mix))
+        if (pair.num(1).value_or(-1) == mixID) return pair.num(2).value_or(0);
     return 0;
 }
 
@@ -180,8 +171,8 @@ void propsViewModel::reqCompound(const json& recipe, std::function<void(const gN
                                         : data.mix;
                         bool counted = false;
                         for (auto& pair : mix)
-                            if (num(modelTables::atPosition(pair, 1), -1) == mixID && pair.is_array() && pair.size() > 1) {
-                                pair[1] = num(modelTables::atPosition(pair, 2)) + 1;
+                            if (const reply::Value held(pair); held.num(1).value_or(-1) == mixID && held.size() > 1) {
+                                pair[1] = held.num(2).value_or(0) + 1;
                                 counted = true;
                             }
                         if (!counted) mix.push_back({mixID, 1});
