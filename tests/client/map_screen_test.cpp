@@ -145,7 +145,10 @@ TEST_F(CityMap, every_building_opens_by_its_own_rule) {
         ASSERT_TRUE(spot);
         m.view()->city()->setViewPosition(375 - spot->x, 0);
         fresh.advance(20);
-        const auto c1 = drawn::meanColour(label->contentBounds());
+        // The plate's middle: a ribbon-shaped plate lets the grass show at its corners.
+        auto plate = label->contentBounds();
+        const double dx = (plate.xMax - plate.xMin) / 5, dy = (plate.yMax - plate.yMin) / 5;
+        const auto c1 = drawn::meanColour({plate.xMin + dx, plate.yMin + dy, plate.xMax - dx, plate.yMax - dy});
         const bool grey = std::abs(c1.r - c1.g) < 0.02 && std::abs(c1.g - c1.b) < 0.02;
         EXPECT_EQ(grey, !c.open);
         // A locked label stands still, an open one bobs.
