@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -317,6 +318,26 @@ void replies() {
         }
         put("reply", "wrong_types_" + std::to_string(++n) + ".json", typed.dump());
     }
+
+    // Small seeds beside the large ones, so that a short run reaches every mapping soon: the road
+    // reply cut into one field each, the version list and the rows alone, and versions at the end
+    // of the number range (their sum once overflowed).
+    for (const auto& [key, field] : road.items()) {
+        if (key == "stat" || key == "session" || key == "info") continue;  // the rows: one table below
+        put("reply", "road_" + key + ".json", json{{"stat", 1}, {"session", road["session"]}, {key, field}}.dump());
+    }
+    const json versions = json::parse(fixtureText("020100.json"));
+    put("reply", "versions.json", versions.dump());
+    json oneTable = {{"stat", 1}, {"info", json::array({road["info"][0]})}, {"ver", road["info"][0][1]}};
+    put("reply", "rows_one_table.json", oneTable.dump());
+    const auto most = std::numeric_limits<std::int64_t>::max();
+    put("reply", "versions_at_the_end.json",
+        json{{"stat", 1},
+             {"info_Area", json::array({json::array({"9001", most}), json::array({"9002", most})})},
+             {"info_Common", json::array({json::array({"9003", std::numeric_limits<std::int64_t>::min()})})},
+             {"info", json::array({json::array({"9001", most, json::array()}), json::array({"9002", most, json::array()})})},
+             {"ver", most}}
+            .dump());
 
     json save = {{"Account", {{"current", {"name", big}}, {"history", json::array({{"a", big}})}}},
                  {"UserData", {{"nickName", big}}}};

@@ -12,6 +12,7 @@
 #include "data/storageData.h"
 #include "hotModel/requireFix.h"
 #include "tools/debugLine.h"
+#include "util/intlib.h"
 #include "util/numText.h"
 
 namespace serverData {
@@ -162,11 +163,12 @@ void loadAllConfig() {
 }
 
 int64_t localTotal() {
+    // Versions come from the server: a sum past the range stops at its end.
     int64_t total = 0;
-    for (const auto& [id, row] : areaStore().items()) total += rowVersion(row);
+    for (const auto& [id, row] : areaStore().items()) total = intlib::satAdd(total, rowVersion(row));
     const auto& builtin = fixationConfig::data();
     for (const auto& [id, row] : commonStore().items())
-        if (!builtin.contains(id)) total += rowVersion(row);
+        if (!builtin.contains(id)) total = intlib::satAdd(total, rowVersion(row));
     return total;
 }
 

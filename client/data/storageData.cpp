@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 
 #include "data/runtimeData.h"
 #include "engine/codec/Json.h"
@@ -28,11 +29,15 @@ namespace {
 bool gLoaded = false;
 // A save that could be neither read nor moved aside stays where it is: nothing may overwrite it.
 bool gKeepInPlace = false;
+// Likewise a key: none is used until the next start.
+bool gKeyInPlace = false;
 
 const char* kSaveFile = "data.json";
-const char* kBadFile = "data.json.bad";
 const char* kAreaFile = "dataArea.jpg";
 const char* kKeyFile = "data.key";
+// Sealed passwords the key at hand cannot open, by account name: written back as they were, so
+// that a key kept aside can open them again.
+std::map<std::string, std::string> gUnopened;
 // Sealed passwords: this prefix, then Base64 of nonce and secretbox.
 const std::string kSealed = "#sb1#";
 
@@ -51,28 +56,6 @@ std::optional<std::string> readFile(const std::string& path) {
 
 bool writeAtomic(const std::string& path, const std::string& content) {
     return engine::fs::writeFileAtomic(path, content);
-}
-
-// A new file readable by the user only.
-bool writePrivate(const std::string& path, const std::string& content) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
-              ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ::chmod(path.c_str(), 0600);
-    return ok;
-}
-
-// The per-install key that seals account passwords; made on first use, readable by the user only.
-std::optional<std::string> passwordKey() {
-    if (sodium_init() < 0) return std::nullopt;
-    const auto path = engine::paths::document(kKeyFile);
-    if (auto key = readFile(path); key && key->size() == crypto_secretbox_KEYBYTES) return key;
-    std::string key(crypto_secretbox_KEYBYTES, '\0');
-    randombytes_buf(key.data(), key.size());
-    if (!writePrivate(path, key)) return std::nullopt;
-    return key;
 }
 
 std::string toBase64(const std::string& bytes) {
@@ -118,14 +101,16 @@ std::string unseal(const std::string& sealed, const std::optional<std::string>& 
     return clear;
 }
 
-// Applies `change` to the password of every stored account entry [user name, password].
+// Applies `change` (the account's name, its password) to the password of every stored account
+// entry [user name, password].
 template <typename Change>
 void forEachPassword(nlohmann::json& record, Change change) {
     auto account = record.find("Account");
     if (account == record.end() || !account->is_object()) return;
     auto visit = [&](nlohmann::json& entry) {
-        if (entry.is_array() && entry.size() >= 2 && entry[1].is_string())
-            entry[1] = change(entry[1].get<std::string>());
+        if (!entry.is_array() || entry.size() < 2 || !entry[1].is_string()) return;
+        const std::string name = entry[0].is_string() ? entry[0].get<std::string>() : entry[0].dump();
+        entry[1] = change(name, entry[1].get<std::string>());
     };
     if (auto current = account->find("current"); current != account->end()) visit(*current);
     if (auto history = account->find("history"); history != account->end() && history->is_array())
@@ -147,24 +132,54 @@ std::string unreadableReason(const std::string& path) {
     return folder ? "it is a folder" : "reading it fails";
 }
 
-// Moves a save that cannot be used out of the way under a name no earlier one holds
-// ("data.json.bad", "data.json.bad.2", ...), and says so in "error.txt". False when it could
-// not be moved: then it stays, and is never written over.
-bool keepAside(const std::string& path, const std::string& why) {
+// Moves a file that cannot be used out of the way under a name no earlier one holds
+// ("data.json.bad", "data.json.bad.2", ...), and says so in "error.txt" with what follows. False
+// when it could not be moved: then it stays, and is never written over.
+bool keepAside(const std::string& name, const std::string& why, const std::string& then) {
+    const auto path = engine::paths::document(name);
     std::string aside;
     bool moved = false;
     for (int n = 1; n <= 1000 && !moved; ++n) {
-        aside = std::string(kBadFile) + (n == 1 ? "" : "." + std::to_string(n));
+        aside = name + ".bad" + (n == 1 ? "" : "." + std::to_string(n));
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, engine::paths::document(aside).c_str(),
                         RENAME_NOREPLACE) == 0)
             moved = true;
         else if (errno != EEXIST)
             break;
     }
-    gDebug::writeError(std::string(kSaveFile) + " " + why +
-                       (moved ? "; kept as " + aside : "; left in place") +
-                       "; the game starts from the defaults");
+    gDebug::writeError(name + " " + why + (moved ? "; kept as " + aside : "; left in place") + "; " + then);
     return moved;
+}
+
+// A new file readable by the user only; never one that is there already.
+bool writeNewPrivate(const std::string& path, const std::string& content) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, 0600) == 0 &&
+              ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
+              ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
+// The per-install key that seals account passwords; made on first use, readable by the user only.
+// One that is there but cannot be used is kept aside like an unusable save, never replaced in
+// place: the passwords it sealed wait for it.
+std::optional<std::string> passwordKey() {
+    if (sodium_init() < 0 || gKeyInPlace) return std::nullopt;
+    const auto path = engine::paths::document(kKeyFile);
+    const auto key = readFile(path);
+    if (key && key->size() == crypto_secretbox_KEYBYTES) return key;
+    if (key || engine::fs::attributes(path)) {
+        const std::string why = key ? "is not a key (its length)" : "cannot be read (" + unreadableReason(path) + ")";
+        // Said once: until the next start no key is used.
+        gKeyInPlace = !keepAside(kKeyFile, why, "passwords sealed with it are kept sealed");
+        if (gKeyInPlace) return std::nullopt;
+    }
+    std::string fresh(crypto_secretbox_KEYBYTES, '\0');
+    randombytes_buf(fresh.data(), fresh.size());
+    if (!writeNewPrivate(path, fresh)) return std::nullopt;
+    return fresh;
 }
 
 std::string areaKey(const nlohmann::json& areaType) {
@@ -202,14 +217,19 @@ std::optional<nlohmann::json> parseSave(const std::string& content) {
     if (!record.is_object()) record = codec::parseJson(nativeBridge::unaes(content));
     if (!record.is_object()) return std::nullopt;
     bool sealed = false;
-    forEachPassword(record, [&](const std::string& password) {
+    forEachPassword(record, [&](const std::string&, const std::string& password) {
         sealed = sealed || password.rfind(kSealed, 0) == 0;
         return password;
     });
+    gUnopened.clear();
     if (sealed) {
         auto key = passwordKey();
-        forEachPassword(record, [&](const std::string& password) {
-            return password.rfind(kSealed, 0) == 0 ? unseal(password, key) : password;
+        forEachPassword(record, [&](const std::string& name, const std::string& password) {
+            if (password.rfind(kSealed, 0) != 0) return password;
+            auto clear = unseal(password, key);
+            // The player types it again; the file keeps it sealed for the key it was made with.
+            if (clear.empty()) gUnopened[name] = password;
+            return clear;
         });
     }
     return record;
@@ -224,10 +244,10 @@ void init() {
             std::filesystem::remove(entry.path(), ec);
     auto content = readFile(path);
     nlohmann::json record = nlohmann::json::object();
-    gKeepInPlace = false;
+    gKeepInPlace = gKeyInPlace = false;
     // Keep what could not be read, so that nothing is silently destroyed.
     auto unusable = [&](const std::string& why) {
-        if (keepAside(path, why))
+        if (keepAside(kSaveFile, why, "the game starts from the defaults"))
             writeAtomic(path, "");
         else
             gKeepInPlace = true;
@@ -263,17 +283,21 @@ bool saveStroage() {
     if (gKeepInPlace) return false;
     nlohmann::json record = data;
     bool hasPassword = false;
-    forEachPassword(record, [&](const std::string& password) {
+    forEachPassword(record, [&](const std::string&, const std::string& password) {
         hasPassword = hasPassword || !password.empty();
         return password;
     });
-    if (hasPassword) {
-        auto key = passwordKey();
-        // Without a key no password may reach the file in the clear.
-        forEachPassword(record, [&](const std::string& password) {
-            return password.empty() ? password : key ? seal(password, *key) : std::string();
-        });
-    }
+    std::optional<std::string> key;
+    if (hasPassword) key = passwordKey();
+    // Without a key no password may reach the file in the clear; one that could not be opened
+    // and was not typed again goes back as it came.
+    forEachPassword(record, [&](const std::string& name, const std::string& password) {
+        if (password.empty()) {
+            const auto unopened = gUnopened.find(name);
+            return unopened == gUnopened.end() ? password : unopened->second;
+        }
+        return key ? seal(password, *key) : std::string();
+    });
     auto text = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return writeAtomic(engine::paths::document(kSaveFile), nativeBridge::aes(text));
 }
@@ -316,8 +340,9 @@ nlohmann::json& getAreaConfig(const nlohmann::json& areaType) {
 
 void resetForTests() {
     data = nlohmann::json::object();
+    gUnopened.clear();
     gLoaded = false;
-    gKeepInPlace = false;
+    gKeepInPlace = gKeyInPlace = false;
 }
 
 }  // namespace storageData

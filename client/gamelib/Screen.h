@@ -127,10 +127,11 @@ class Screen : public ui::Scene {
     // The screen as an owner (its view): what is tied to it does nothing once it was left.
     life::Owner owner() const { return view(); }
     // fn, run only while the screen is shown. Every callback a view hands out that may outlive
-    // the call (replies, timers, widget callbacks that capture `this`) goes through it.
+    // the call (replies, timers, widget callbacks that capture `this`) goes through it. While it
+    // runs, requests and popups that name no owner serve this screen, overlay above it or not.
     template <class F>
     auto owned(F fn) const {
-        return life::bind(owner(), std::move(fn));
+        return life::actingFor(owner(), std::move(fn));
     }
 
     // The enter reply navigation handed over, or null.

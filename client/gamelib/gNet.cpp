@@ -413,7 +413,9 @@ void showError(const std::string& message, const std::string& cmd, std::function
     if (gFrontend.showDialog)
         dialog = gFrontend.showDialog(lines, std::move(onOk));
     else
-        dialog = gUI::showTextOption({.texts = lines, .okListener = std::move(onOk), .showType = 2});
+        // In the alert layer for the run: its OK may lead away from the screen it is shown on.
+        dialog = gUI::showTextOption(
+            {.texts = lines, .okListener = std::move(onOk), .showType = 2, .owner = life::Owner::run()});
     if (dialog) alerts.insert(dialog);
 }
 

@@ -38,14 +38,18 @@ void reqUserInfo(int64_t userID, std::optional<int64_t> areaType, InfoCallback d
                 }});
 }
 
-void reqChild(std::function<void()> done) {
+void reqChild(std::function<void()> done, std::optional<life::Owner> owner) {
     if (userModel::data.isCallChild == 1) {
         if (done) done();
         return;
     }
+    // The rows land whatever is shown by then; what the caller does next serves its screen only.
+    auto next = life::bind(owner ? *owner : life::shownScreen(), [done = std::move(done)] {
+        if (done) done();
+    });
     gNet::call({.data = {{"cmd", "150100"}, {"guid", userModel::data.guid}},
                 .ackFunc =
-                    [done](const gNet::Reply* reply) {
+                    [done = std::move(next)](const gNet::Reply* reply) {
                         if (!reply) return;
                         const reply::Value in(*reply);
                         if (auto seats = in["info"].num(1)) userModel::data.childSeat = *seats;
@@ -57,7 +61,7 @@ void reqChild(std::function<void()> done) {
                                 it->second->initData(row.json());
                         }
                         userModel::data.isCallChild = 1;
-                        if (done) done();
+                        done();
                     },
                 .owner = kRecords});
 }

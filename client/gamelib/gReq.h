@@ -12,6 +12,7 @@
 
 #include "engine/display/DisplayObject.h"
 #include "model/awardEntry.h"
+#include "tools/life.h"
 
 namespace gReq {
 
@@ -109,7 +110,9 @@ void clearGroupChat(const std::string& sceneName);
 // ---- Player requests ----
 
 void reqUserInfo(int64_t userID, std::optional<int64_t> areaType, InfoCallback done);
-void reqChild(std::function<void()> done);
+// The children's rows, once a login ("150100"); done runs while `owner` lives (the screen shown
+// when none is given), at once when the rows are held.
+void reqChild(std::function<void()> done, std::optional<life::Owner> owner = std::nullopt);
 struct UsePropArgs {
     int propID = 0;
     int64_t num = 1;

@@ -61,8 +61,8 @@ struct DialogLayout {
     std::shared_ptr<DialogNodes> nodes;
     std::shared_ptr<ui::LayoutRoot> layout;
 };
-DialogLayout dialogLayout() {
-    auto dialog = openDialog({.maskAlpha = 0.2, .popOut = false});
+DialogLayout dialogLayout(std::optional<life::Owner> owner = std::nullopt) {
+    auto dialog = openDialog({.maskAlpha = 0.2, .popOut = false, .owner = std::move(owner)});
     auto nodes = dialog->keep(std::make_shared<DialogNodes>());
     auto layout = ui::load(dialog->panel.get(), kDialogLayout, *nodes);
     return {dialog, nodes, layout};
@@ -118,13 +118,14 @@ struct DialogButtons {
     std::optional<std::string> okText, cancelText;
     std::optional<double> okBtnSize;
     bool stacked = false;  // lines with their own gaps (the multi-line dialog)
+    std::optional<life::Owner> owner{};
 };
 
 // The dialog layout over a 0.2 mask: a block of lines 45 below the layout's origin, each
 // anchored at its top centre `gap` below the one before, the buttons 90 below the block and
 // the background 220 higher than it.
 std::shared_ptr<ui::Group> textDialog(const std::vector<DialogLine>& lines, const DialogButtons& buttons) {
-    auto [dialog, nodes, layout] = dialogLayout();
+    auto [dialog, nodes, layout] = dialogLayout(buttons.owner);
     const auto& ok = nodes->gOk;
     const auto& cancel = nodes->gCancel;
     const auto& okButton = nodes->okButton;
@@ -180,7 +181,7 @@ std::shared_ptr<ui::Group> showTextOption(const TextOption& options) {
     std::vector<DialogLine> lines;
     for (const auto& text : options.texts) lines.push_back({text, color3, options.fontSize, 15});
     return textDialog(lines, {options.showType, options.okListener, options.cancelListener, options.okText,
-                              options.cancelText, options.okBtnSize});
+                              options.cancelText, options.okBtnSize, false, options.owner});
 }
 
 std::shared_ptr<ui::Group> showMultiTextOption(const MultiTextOption& options) {
@@ -220,7 +221,8 @@ void showCusOption(const CusOption& options) {
 
 std::shared_ptr<UpdateDownloadDialog> updateDownload(const UpdateDownloadOptions& options) {
     auto handle = std::make_shared<UpdateDownloadDialog>();
-    auto dialog = openDialog({.maskAlpha = 0.7});
+    // The update runs before any screen needs it and outlives the one it starts on.
+    auto dialog = openDialog({.maskAlpha = 0.7, .owner = life::Owner::run()});
     handle->group = dialog;
     auto box = dialog->panel;
     ui::newSprite9Image(
@@ -294,7 +296,7 @@ hotMod::Frontend patchFrontend() {
                     }};
     };
     f.showOk = [](const std::vector<std::string>& lines, std::function<void()> onOk) {
-        showTextOption({.texts = lines, .okListener = std::move(onOk), .showType = 2});
+        showTextOption({.texts = lines, .okListener = std::move(onOk), .showType = 2, .owner = life::Owner::run()});
     };
     // The input blocker of a download.
     auto mask = std::make_shared<std::shared_ptr<ui::MaskLayer>>();

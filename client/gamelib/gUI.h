@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/display/DisplayObject.h"
+#include "tools/life.h"
 
 namespace engine {
 class Text;
@@ -36,6 +37,8 @@ struct TextOption {
     std::optional<std::string> okText{};      // replaces the OK label
     std::optional<std::string> cancelText{};  // replaces the Cancel label
     std::optional<double> okBtnSize{};        // width given to the OK button
+    // What the dialog serves (DialogOptions::owner): absent, the screen it is opened on.
+    std::optional<life::Owner> owner{};
 };
 
 // A modal dialog built from "assets/json/common/dialog.json" over a dimming mask; pops in.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
@@ -243,7 +244,8 @@ std::shared_ptr<ChatList> createChatList(const ListOptions& options) {
     t.noLines = true;
     t.onRowRender = [weak](const engine::widget::RowEvent& e) {
         auto l = weak.lock();
-        if (!l || !e.row || e.row->index < 1 || e.row->index > l->rowCount()) return;
+        if (!l || !l->options_.builder.createItem || !e.row || e.row->index < 1 || e.row->index > l->rowCount())
+            return;
         auto item = l->options_.builder.createItem(l->rows_[static_cast<std::size_t>(e.row->index - 1)], l->view);
         if (!item) return;
         e.row->insert(item);
@@ -369,6 +371,15 @@ void ChatList::setViewY(double y, std::function<void()> onDone) {
         if (l->view) l->view->setContentPosition(0, y);
         common::tryCall(onDone);
     });
+}
+
+void ChatList::markDeadInternal() {
+    ui::Group::markDeadInternal();
+    // Moved out first: a closure's destructor may reach this list again.
+    auto builder = std::exchange(options_.builder, {});
+    auto pull = std::exchange(options_.downRefreshFunc, {});
+    auto waiting = std::exchange(whenPlaced_, {});
+    options_.initData.clear();
 }
 
 void ChatList::whenPlaced(std::function<void()> fn) {

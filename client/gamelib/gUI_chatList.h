@@ -89,6 +89,9 @@ class ChatList : public ui::Group {
     std::shared_ptr<engine::widget::TableView> view;
     std::shared_ptr<engine::Image> indicator;  // the pull indicator, with downRefreshFunc
 
+    // Removed (its panel went): the builders, the pull callback and the waiting calls go too.
+    void markDeadInternal() override;
+
   private:
     friend std::shared_ptr<ChatList> createChatList(const ListOptions& options);
     void place(int budget);

@@ -33,8 +33,9 @@ void setUpDialog(Dialog& dialog, const DialogOptions& options) {
     dialog.panel->x = ui::_MW;
     dialog.panel->y = ui::_MH;
 
-    if (options.owner)
-        timelib::onFrame(dialog.owner(), [weak, owner = *options.owner](const engine::frame::FrameEvent&) {
+    const life::Owner served = options.owner ? *options.owner : life::shownScreen();
+    if (!served.lastsTheRun())
+        timelib::onFrame(dialog.owner(), [weak, owner = served](const engine::frame::FrameEvent&) {
             auto d = weak.lock();
             if (!d || owner.alive()) return;
             // What it served is gone: nothing of it runs any more.
@@ -50,6 +51,15 @@ void setUpDialog(Dialog& dialog, const DialogOptions& options) {
         animations::popIn(dialog.panel, {.onComplete = shown});
     else if (options.onShown)
         shown();
+}
+
+void Dialog::markDeadInternal() {
+    ui::Group::markDeadInternal();
+    // Moved out first: a closure's destructor may reach this dialog again.
+    auto kept = std::move(kept_);
+    auto options = std::move(options_);
+    kept_.clear();
+    options_ = {};
 }
 
 std::shared_ptr<Dialog> openOverlay(const OverlayOptions& o) {

@@ -35,7 +35,8 @@ struct DialogOptions {
     bool popIn = true;                // the panel pops in when opened
     bool popOut = true;               // close() pops the panel out before the layer goes
     std::string closeSound = "button";  // played by close(); empty plays nothing
-    // What the dialog serves: once it is gone the dialog goes at once, without onClose.
+    // What the dialog serves: once it is gone the dialog goes at once, without onClose. Absent:
+    // the screen it was opened on (life::shownScreen); a dialog of the whole run says so.
     std::optional<life::Owner> owner{};
     std::function<void(Dialog&)> onShown{};  // once the pop-in is over, while the dialog is open
     std::function<void()> onClose{};  // after the layer has gone by close() or closeNow()
@@ -86,6 +87,9 @@ class Dialog : public ui::Group {
         kept_.push_back(state);
         return state;
     }
+
+    // Removed without a close (its parent went): what it holds goes with it.
+    void markDeadInternal() override;
 
   private:
     friend void setUpDialog(Dialog& dialog, const DialogOptions& options);

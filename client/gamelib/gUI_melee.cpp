@@ -232,7 +232,7 @@ void SoldierBattle::act(const std::string& identity) {
     }
 }
 
-void SoldierBattle::actFigure(const FigurePtr& f, std::vector<std::vector<FigurePtr>>& own,
+void SoldierBattle::actFigure(FigurePtr f, std::vector<std::vector<FigurePtr>>& own,
                               std::vector<std::vector<FigurePtr>>& foe, int lane, std::size_t at) {
     if (!f->alive || f->striking()) return;
     auto& opponents = foe[static_cast<std::size_t>(lane)];

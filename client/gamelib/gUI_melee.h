@@ -109,7 +109,8 @@ class SoldierBattle : public ui::Group {
                          const std::string& facing);
     void schedule();
     void act(const std::string& identity);
-    void actFigure(const FigurePtr& f, std::vector<std::vector<FigurePtr>>& own,
+    // f by value: crossing lanes erases it from the list it was read from.
+    void actFigure(FigurePtr f, std::vector<std::vector<FigurePtr>>& own,
                    std::vector<std::vector<FigurePtr>>& foe, int lane, std::size_t at);
     double distance(const Figure& a, const Figure& b);
     void restack();

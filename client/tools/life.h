@@ -28,6 +28,8 @@ class Owner {
     static Owner run() { return Owner(Kind::Run); }
 
     bool alive() const;
+    // Owner::run(): alive for the whole run, nothing to watch.
+    bool lastsTheRun() const { return kind_ == Kind::Run; }
     // The display object, for engine timers and listeners that drop themselves when it goes
     // (empty for other owners).
     std::weak_ptr<engine::DisplayObject> display() const { return display_; }
@@ -68,14 +70,23 @@ inline bool Owner::alive() const {
     return false;
 }
 
-// The screen shown now as an owner (its view): the overlay while one is shown, else the current
-// scene; the run when there is no scene yet. What requests serve when they name no owner.
+// The screen a request or popup that names no owner serves (its view): the screen whose own
+// callback is running (actingFor below), even beneath an overlay; else the overlay while one is
+// shown, else the current scene; the run when there is no scene yet.
 Owner shownScreen();
 
-// fn, run only while the owner is alive; otherwise nothing happens (a function that answers a
-// value then answers a value-initialised one).
-template <class F>
-auto bind(Owner owner, F fn) {
+// While one lives, `screen` is the screen whose callback runs (innermost first).
+class Acting {
+  public:
+    explicit Acting(const Owner& screen);
+    ~Acting();
+    Acting(const Acting&) = delete;
+    Acting& operator=(const Acting&) = delete;
+};
+
+namespace detail {
+template <bool Acts, class F>
+auto bound(Owner owner, F fn) {
     return [owner = std::move(owner), fn = std::move(fn)](auto&&... args) {
         using Result = std::invoke_result_t<const F&, decltype(args)...>;
         if (!owner.alive()) {
@@ -84,8 +95,27 @@ auto bind(Owner owner, F fn) {
             else
                 return Result{};
         }
-        return fn(std::forward<decltype(args)>(args)...);
+        if constexpr (Acts) {
+            Acting acting(owner);
+            return fn(std::forward<decltype(args)>(args)...);
+        } else {
+            return fn(std::forward<decltype(args)>(args)...);
+        }
     };
+}
+}  // namespace detail
+
+// fn, run only while the owner is alive; otherwise nothing happens (a function that answers a
+// value then answers a value-initialised one).
+template <class F>
+auto bind(Owner owner, F fn) {
+    return detail::bound<false>(std::move(owner), std::move(fn));
+}
+
+// bind() for a screen's own callbacks: while fn runs, what it asks for serves that screen.
+template <class F>
+auto actingFor(Owner screen, F fn) {
+    return detail::bound<true>(std::move(screen), std::move(fn));
 }
 
 namespace detail {

@@ -57,8 +57,18 @@ DisplayObject::Affine DisplayObject::Affine::inverse() const {
     return r;
 }
 
+namespace {
+std::uint64_t gRemovals = 0;
+}
+
+std::uint64_t removalCount() {
+    return gRemovals;
+}
+
 DisplayObject::DisplayObject() = default;
-DisplayObject::~DisplayObject() = default;
+DisplayObject::~DisplayObject() {
+    ++gRemovals;
+}
 
 void DisplayObject::removeSelf() {
     if (this == stage().get()) return;   // the stage lives for the whole run
@@ -68,6 +78,7 @@ void DisplayObject::removeSelf() {
 }
 
 void DisplayObject::markDeadInternal() {
+    if (!dead_) ++gRemovals;
     dead_ = true;
     // Moved out first: a closure's destructor may reach this object again.
     auto dropped = std::move(listeners_);

@@ -237,4 +237,8 @@ inline bool isAlive(const WeakObject& handle) {
     return p && !p->isDead();
 }
 
+// How many display objects have been removed or destroyed so far: what keeps work for an
+// owner (a timer) looks again only when it moved.
+std::uint64_t removalCount();
+
 }  // namespace engine

@@ -300,7 +300,16 @@ void Text::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) con
     // line breaks and sizes stay those measured in points.
     const double scale = std::clamp(std::round(ctx.pixelScale * 4) / 4, 0.25, 4.0);
     if (l.dirty || !l.canvas || scale != l.canvasScale) {
-        const int cw = pixels(std::ceil(w * scale)), ch = pixels(std::ceil(h * scale));
+        TTF_Font* font = scale == 1 ? ttf() : display::openFont(l.font, l.fontSize * scale);
+        auto lineY = [&](std::size_t i) { return static_cast<int>(std::lround(i * l.lineSkip * scale)); };
+        // A font opened at another size is not the points' font scaled: its lines may come out
+        // wider or taller than the box scaled. The canvas holds them whole; the box grows with it.
+        int cw = pixels(std::ceil(w * scale)), ch = pixels(std::ceil(h * scale));
+        if (font && scale != 1) {
+            for (const auto& line : l.lines) cw = std::max(cw, measure(font, line));
+            if (!l.lines.empty()) ch = std::max(ch, lineY(l.lines.size() - 1) + TTF_FontHeight(font));
+        }
+        l.canvasGrowth = {static_cast<double>(cw) / scale - w, static_cast<double>(ch) / scale - h};
         // Only later lines changed and the canvas keeps its size: redraw from the first of them.
         const bool partial = l.canvas && scale == l.canvasScale && l.canvas->w == cw && l.canvas->h == ch &&
                              l.drawnLines > 0;
@@ -313,8 +322,6 @@ void Text::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) con
             if (!l.canvas) return;
             l.drawnLines = 0;
         }
-        TTF_Font* font = scale == 1 ? ttf() : display::openFont(l.font, l.fontSize * scale);
-        auto lineY = [&](std::size_t i) { return static_cast<int>(std::lround(i * l.lineSkip * scale)); };
         const std::size_t from = l.drawnLines;
         const int clearFrom = partial ? lineY(from) : 0;
         SDL_Rect cleared{0, clearFrom, cw, ch - clearFrom};
@@ -347,6 +354,15 @@ void Text::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) con
     localBounds(b);
     b.xMax = b.xMin + w;
     b.yMax = b.yMin + h;
+    // Grown by what the scaled font needed, on the side the alignment leaves free.
+    const auto [growW, growH] = l.canvasGrowth;
+    if (l.align == TextAlign::Left)
+        b.xMax += growW;
+    else if (l.align == TextAlign::Right)
+        b.xMin -= growW;
+    else
+        b.xMin -= growW / 2, b.xMax += growW / 2;
+    b.yMax += growH;
     SDL_Texture* tex = l.texture.get(ctx.target, ctx.renderer, l.canvas);
     render::drawTexture(ctx, tex, nullptr, m, b, top, bottom, blendMode);
 }

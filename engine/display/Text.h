@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/display/Factory.h"
@@ -49,6 +50,9 @@ struct TextLayout {
     // The glyphs in white (colour comes from the vertex colours when drawn).
     SDL_Surface* canvas = nullptr;
     double canvasScale = 1;      // target pixels per point the canvas was made for
+    // Points the canvas holds beyond the box (wide, high): a font opened at another scale may
+    // draw a line wider or taller than the box scaled.
+    std::pair<double, double> canvasGrowth{0, 0};
     bool dirty = true;           // the canvas must be brought up to date
     std::size_t drawnLines = 0;  // leading lines still on the canvas as they are now
     render::TextureSlots texture;

@@ -301,7 +301,7 @@ Event finish(Transfer& t, CURLcode result) {
 
 namespace {
 struct WebAddress {
-    std::string full, host, scheme;
+    std::string full, host, scheme, port;
 };
 
 // Parsed by curl, so that we judge an address exactly as the transfer will.
@@ -310,16 +310,20 @@ WebAddress parseWebAddress(const std::string& url) {
     if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
     char* scheme = nullptr;
     char* host = nullptr;
+    char* port = nullptr;
     char* full = nullptr;
     WebAddress result;
+    // The port as the transfer will use it: the scheme's own when the address names none.
     if (curl_url_get(u.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
         curl_url_get(u.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(u.get(), CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK &&
         curl_url_get(u.get(), CURLUPART_URL, &full, 0) == CURLUE_OK) {
         const std::string sch = scheme;
-        if ((sch == "http" || sch == "https") && host[0] != '\0') result = {full, host, sch};
+        if ((sch == "http" || sch == "https") && host[0] != '\0') result = {full, host, sch, port};
     }
     curl_free(scheme);
     curl_free(host);
+    curl_free(port);
     curl_free(full);
     return result;
 }
@@ -338,8 +342,10 @@ std::string redirectRefusal(const std::string& from, const std::string& to, int 
     if (target.full.empty()) return "redirect to a non-web address";
     const auto source = parseWebAddress(from);
     if (source.scheme == "https" && target.scheme != "https") return "redirect from https to http";
-    // The body may carry the session: it never goes to a host it was not written for.
-    if (post && !lowerEqual(source.host, target.host)) return "redirect of a POST to another host";
+    // The body may carry the session: it never goes to a listener it was not written for. One
+    // listener is one scheme, host and port.
+    if (post && (source.scheme != target.scheme || !lowerEqual(source.host, target.host) || source.port != target.port))
+        return "redirect of a POST to another host, port or scheme";
     return "";
 }
 

@@ -56,7 +56,8 @@ inline constexpr std::int64_t kDefaultMaxDownloadBytes = 256 * 1024 * 1024;
 // the defaults above. They outlast a reset, as settings do.
 void setSizeLimits(std::int64_t maxReplyBytes, std::int64_t maxDownloadBytes);
 // Redirects are followed hop by hop: at most this many, http(s) only, never from https to
-// http, and a POST only on the same host (re-sent for 307 and 308, else turned into a GET).
+// http, and a POST only to the same listener: scheme, host and port (re-sent for 307 and 308,
+// else turned into a GET).
 // Uploads follow none. A refused hop fails the transfer.
 inline constexpr int kMaxRedirects = 3;
 

@@ -28,6 +28,9 @@ struct State {
     TimerId nextId = 1;
     double earliest = std::numeric_limits<double>::infinity();
     bool dirty = false;  // cancelled entries wait to be erased
+    // Display removals seen by the last pass: a timer whose owner went since lets its listener go
+    // at the next frame, not only once another timer comes due.
+    std::uint64_t removalsSeen = 0;
     State() {
         loop::addHook(loop::Phase::Timers, [this] { run(); });
         loop::addResetHook(
@@ -49,7 +52,10 @@ struct State {
 
     void run() {
         const double now = loop::now();
-        if (now + loop::kTimeSlack < earliest && !dirty) return;  // nothing due: one compare
+        const std::uint64_t removals = removalCount();
+        // Nothing due and no owner gone: two compares.
+        if (now + loop::kTimeSlack < earliest && !dirty && removals == removalsSeen) return;
+        removalsSeen = removals;
         // Timers created by listeners during this pass wait for the next frame.
         const size_t count = timers.size();
         // Due timers fire in order of due time, then creation.

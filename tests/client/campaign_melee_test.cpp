@@ -158,6 +158,19 @@ TEST_F(CampaignMelee, the_same_seed_replays_the_same_melee) {
     EXPECT_NE(std::get<2>(play(8)), std::get<2>(first));
 }
 
+TEST_F(CampaignMelee, figures_that_cross_lanes_stay_in_the_fight_so_an_even_melee_ends_by_the_fall) {
+    // Losers crossing to a lane that still holds winners once dropped out of every lane and
+    // stood unreachable until the time limit.
+    for (std::uint32_t seed : {1u, 5u, 11u, 16u}) {
+        auto run = build(48, 48, {.seed = seed});
+        start(run, false);
+        finish(run);
+        EXPECT_EQ(living(run->battle->side("left")), 0) << seed;
+        EXPECT_LT(run->battle->ticks(), 300) << seed;
+        run->battle->removeSelf();
+    }
+}
+
 TEST_F(CampaignMelee, the_time_limit_ends_a_melee_that_still_stands) {
     auto run = build(20, 20, {.timeLimitMs = 300});
     start(run, true);
@@ -193,28 +206,30 @@ TEST_F(CampaignMelee, a_figure_whose_lane_is_empty_crosses_to_the_first_lane_wit
 }
 
 TEST_F(CampaignMelee, a_melee_whose_screen_goes_midway_stops_with_nothing_left_running) {
-    auto run = build(30, 30);
+    // Armies small enough that their strike sounds leave a channel for the fight sound.
+    auto run = build(12, 12);
     start(run, true);
-    // Leave while the fight sound plays: it is short, so step until it starts.
-    auto fightPlaying = [] {
-        bool playing = false;
+    using Kind = engine::audio::Record::Kind;
+    const auto fight = [](Kind kind) {
+        int n = 0;
         for (const auto& r : engine::audio::records())
-            if (r.path.ends_with("common/fight.wav")) playing = r.kind == engine::audio::Record::Kind::Play;
-        return playing;
+            n += r.kind == kind && r.path.ends_with("common/fight.wav");
+        return n;
     };
-    for (int ms = 0; ms < 3000 && !(fightPlaying() && !run->strikes.empty()); ms += 16) app.advance(16);
+    // Leave while the fight sound plays: it is short, so step until it starts.
+    for (int ms = 0; ms < 3000 && !(fight(Kind::Play) == 1 && !run->strikes.empty()); ms += 16) app.advance(16);
     ASSERT_FALSE(run->strikes.empty());
+    ASSERT_EQ(fight(Kind::Play), 1);
+    ASSERT_EQ(fight(Kind::Complete), 0);
     const int ticks = run->battle->ticks();
     field->removeSelf();
     EXPECT_FALSE(app.find("meleeBlocker"));
+    // The battle's channel was stopped with it.
+    EXPECT_EQ(fight(Kind::Stop), 1);
     app.advance(12000);
     EXPECT_EQ(run->battle->ticks(), ticks);
     EXPECT_EQ(run->ends, 0);
     EXPECT_FALSE(run->battle->running());
-    // The battle's channel was stopped with it.
-    bool stopped = false;
-    for (const auto& r : engine::audio::records()) stopped |= r.kind == engine::audio::Record::Kind::Stop;
-    EXPECT_TRUE(stopped);
 }
 
 TEST(CampaignMeleeSheets, an_enemy_without_a_sheet_takes_the_placeholder_of_the_same_sequences) {

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
+#include "gamelib/gGuide.h"
 #include "model/userModel.h"
 #include "gamelib/gUI_melee.h"
 #include "scene/map/fightView.h"
@@ -272,6 +273,55 @@ TEST_F(CampaignScreen, the_boss_falls_to_servants_one_at_a_time_with_a_restore_b
     EXPECT_FALSE(app.find("fightBoss"));
     EXPECT_EQ(app.text("gBottom/txtTitle"), "2.夺回渡口");
     EXPECT_TRUE(visible("gMap/pin1/imgLight"));
+}
+
+TEST_F(CampaignScreen, tutorial_steps_10_to_12_lead_from_the_first_pin_through_the_first_battle) {
+    campaigntest::login(app, {.guid = "G-CAMPAIGN-GUIDE"});
+    gGuide::setHadDoneGuideID(9);  // the city map's step
+    userModel::data.isSkipMapAnimations = true;
+    gFunc::gotoScene("map.fightView");
+    app.advance(600);
+    ASSERT_EQ(gGuide::guideID(), 10);
+    // At step 10 the chapter's intro comes first, the step's layer over it: only its hole, over
+    // the current pin, takes a touch, and the first one closes the intro.
+    ASSERT_TRUE(app.find("chapterIntro"));
+    ASSERT_TRUE(app.find("guideLayer"));
+    EXPECT_EQ(app.text("guideLayer/txtGuideLine"), "点击关卡，开始征战！");
+    shot("campaign_guide_10", {"guideLayer"});
+    app.advance(1100);
+    ASSERT_TRUE(app.tap("chapterIntro/introMask"));  // outside the hole
+    app.advance(300);
+    EXPECT_TRUE(app.find("chapterIntro"));
+    ASSERT_TRUE(app.tap("gMap/pin1"));
+    app.advance(300);
+    EXPECT_FALSE(app.find("chapterIntro"));
+    EXPECT_EQ(gGuide::guideID(), 10);
+    ASSERT_TRUE(app.tap("gMap/pin1"));
+    app.advance(100);
+    EXPECT_EQ(gGuide::guideID(), 11);
+    readStory();
+    app.advance(300);
+    // Step 11 on the stronghold panel: its start button in the hole.
+    ASSERT_TRUE(app.find("fightStronghold"));
+    ASSERT_EQ(gGuide::guideID(), 11);
+    EXPECT_EQ(app.text("guideLayer/txtGuideLine"), "点击开战，率兵攻打山寨");
+    ASSERT_TRUE(app.tap("gRole/btnStart"));
+    app.advance(100);
+    ASSERT_EQ(app.server().received("100101").size(), 1u);
+    EXPECT_EQ(gGuide::guideID(), 12);
+    untilResult();
+    closeResult();
+    // Step 12: the steward's word after the first victory; read, it ends the campaign's steps.
+    app.advance(300);
+    ASSERT_TRUE(app.find("guideLayer"));
+    EXPECT_EQ(app.text("guideLayer/txtGuide"), "大人旗开得胜！攻克关卡可获得银两与道具，士兵不足时记得回府经营招募。");
+    shot("campaign_guide_12", {"guideLayer"});
+    ASSERT_TRUE(app.tap("guideLayer/guideMask"));
+    app.advance(100);
+    EXPECT_FALSE(app.find("guideLayer/guideMask"));
+    EXPECT_EQ(gGuide::guideID(), 13);
+    // Steps 10 to 12 are played within the session and saved with the next saved step.
+    EXPECT_TRUE(app.server().received("010103").empty());
 }
 
 TEST_F(CampaignScreen, a_chapter_whose_boss_goes_to_prison_shows_the_reveal_then_the_next_intro) {

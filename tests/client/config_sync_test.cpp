@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "data/runtimeData.h"
 #include "data/serverData.h"
 #include "data/storageData.h"
@@ -24,7 +26,7 @@ class ConfigSync : public testsupport::TransportEnv {
     }
     json& area() { return storageData::getAreaConfig(12)["server"]; }
     json& common() { return storageData::data["CommonConfig"]; }
-    static json row(const std::string& id, int version, json rows = json::array()) {
+    static json row(const std::string& id, int64_t version, json rows = json::array()) {
         return json::array({id, version, rows});
     }
     // Runs the sync to its end; answers how often the completion ran.
@@ -115,6 +117,20 @@ TEST_F(ConfigSync, totals_that_never_meet_stop_after_one_more_empty_pass) {
     EXPECT_EQ(servers.received("020101").size(), 2u);
     EXPECT_EQ(servers.received("020101")[0].data["action"], json::array());
     EXPECT_TRUE(serverData::data.contains("office"));
+}
+
+TEST_F(ConfigSync, versions_at_the_ends_of_the_range_add_up_without_overflowing) {
+    const int64_t most = std::numeric_limits<int64_t>::max();
+    servers.reply("020100", {{"stat", 1},
+                             {"info_Area", json::array({json::array({"9001", most}), json::array({"9002", most})})},
+                             {"info_Common", json::array()}});
+    servers.reply("020101", {{"stat", 1}, {"info", json::array({row("9001", most), row("9002", most)})}, {"ver", most}});
+    // The sum stops at the end of the range, and meets a server that says the same.
+    EXPECT_EQ(sync(most), 1);
+    EXPECT_EQ(serverData::localTotal(), most);
+    area()["9003"] = row("9003", std::numeric_limits<int64_t>::min());
+    area()["9004"] = row("9004", std::numeric_limits<int64_t>::min());
+    EXPECT_LE(serverData::localTotal(), most);
 }
 
 TEST_F(ConfigSync, a_listed_table_that_never_arrives_ends_with_the_data_failure_after_the_bound) {

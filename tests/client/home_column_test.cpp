@@ -7,6 +7,7 @@
 #include "engine/core/Loop.h"
 #include "engine/display/Image.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Composer.h"
 #include "engine/render/Texture.h"
 #include "gamelib/gFileCache.h"
 #include "gamelib/gFunc.h"
@@ -207,6 +208,53 @@ TEST_F(Column, cards_and_recruitment) {
     EXPECT_TRUE(app.shows("活动尚未开启！"));
     EXPECT_EQ(app.find("gActive4"), nullptr);
     EXPECT_EQ(hub.output().find("scene.active.recruitingView"), std::string::npos);
+}
+
+// Stands in, for one test, for an event screen that is not built yet: what navigation handed it.
+class EventStandIn : public engine::composer::Scene {
+  public:
+    void create(const engine::composer::Params& p) override { opened.push_back({name(), p.values}); }
+    static inline std::vector<std::pair<std::string, json>> opened;
+};
+
+TEST_F(Column, each_icon_shows_its_title_and_opens_its_screen_on_the_tab_it_names) {
+    const std::vector<std::string> standIns = {"scene.active.activeView", "scene.active.recruitingView"};
+    for (const auto& name : standIns)
+        engine::composer::registerScene(name, [] { return std::make_shared<EventStandIn>(); });
+    struct Case {
+        const char* icon;
+        std::function<void()> before;
+        const char* title;
+        std::string scene;
+        const char* key;
+        int value;
+    } cases[] = {
+        // No month card running: the month card's icon on tab 3; the month one running, the year's on 13.
+        {"gActive8", [] { userModel::sceneData.monthOvertime = kNow - 1; }, "tip149.png", standIns[0], "activeType", 3},
+        {"gActive8", [] { userModel::sceneData.yearOvertime = kNow - 1; }, "tip148.png", standIns[0], "activeType", 13},
+        // The first recharge on tab 2.
+        {"gActive7", [] { userModel::data.isFirstChat = 1, userModel::data.isVip = 1, userModel::sceneData.firstFlush = {-1, 0}; },
+         "tip126.png", standIns[0], "activeType", 2},
+        // Recruitment of categories 4, 6 and 7 opens on the category.
+        {"gActive3", {}, "tip96.png", standIns[1], "openType", 4},
+        {"gActive4", {}, "tip122.png", standIns[1], "openType", 6},
+        {"gActive5", {}, "tip123.png", standIns[1], "openType", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.icon) + " " + c.title);
+        EventStandIn::opened.clear();
+        enterWith({}, {4, 6, 7}, c.before);
+        ASSERT_TRUE(app.find(std::string(c.icon) + "/imgTitle"));
+        EXPECT_TRUE(imagePath(app.find(std::string(c.icon) + "/imgTitle")).ends_with(c.title))
+            << imagePath(app.find(std::string(c.icon) + "/imgTitle"));
+        EXPECT_TRUE(hubtest::Hub::drawn(app.find(std::string(c.icon) + "/imgTitle")));
+        ASSERT_TRUE(app.tap(c.icon));
+        app.advance(100);
+        ASSERT_EQ(EventStandIn::opened.size(), 1u);
+        EXPECT_EQ(EventStandIn::opened[0].first, c.scene);
+        EXPECT_EQ(EventStandIn::opened[0].second.value(c.key, json()), c.value);
+    }
+    for (const auto& name : standIns) engine::composer::unregisterScene(name);
 }
 
 TEST_F(Column, two_boss_downloads_share_the_bar_and_the_art_then_opens_the_event) {

@@ -113,19 +113,28 @@ TEST_F(CityMap, every_building_opens_by_its_own_rule) {
         {12, {{"map", {"0800101", 80, 1, 0}}}, 0, false, "解锁条件：通关 80.乾清宫", ""},
         {8, {{"map", {"0030101", 3, 1, 0}}}, 0, true, "", "scene.map.prisonerView"},
         {8, {{"map", {"0020101", 2, 1, 0}}}, 0, false, "解锁条件：通关 2.柳林渡", ""},
+        // City visits open from the office the server names (3 here), the academy above 6.
+        {9, {{"officeLV", 3}}, 0, true, "", "scene.map.findView"},
+        {9, {{"officeLV", 2}}, 0, false, "解锁条件：官品达到从八品", ""},
+        {15, {{"officeLV", 7}}, 0, true, "", "scene.map.academyView"},
+        {15, {{"officeLV", 6}}, 0, false, "解锁条件：官品达到从六品", ""},
     };
     struct Spot {
         int slot;
         double x, y;
     };
     // Building 12 stands behind the world chat bar's band (1106 to 1162): it is tapped above it.
-    const Spot spots[] = {{5, 890, 700}, {8, 897, 571}, {11, 1310, 840}, {12, 240, 1070}, {13, 370, 910}, {14, 515, 365}};
+    // The academy's touch bounds stand 40 left of and 30 above its place.
+    const Spot spots[] = {{5, 890, 700},   {8, 897, 571},  {9, 720, 790},   {11, 1310, 840},
+                          {12, 240, 1070}, {13, 370, 910}, {14, 515, 365}, {15, 1640, 670}};
     for (const auto& c : cases) {
         SCOPED_TRACE("slot " + std::to_string(c.slot) + " " + c.player.dump());
         harness::ClientHarness fresh;
         maptest::Map m{fresh};
         m.login(c.player);
         userModel::data.isOpenAlliance = 1;
+        userModel::data.isOpenAcademy = 1;
+        userModel::data.findOpenOfficeLV = 3;
         servants(c.servantsUnlocked);
         m.open();
         ASSERT_EQ(m.current(), "scene.map.mapView");
@@ -137,7 +146,10 @@ TEST_F(CityMap, every_building_opens_by_its_own_rule) {
         ASSERT_TRUE(spot);
         m.view()->city()->setViewPosition(375 - spot->x, 0);
         fresh.advance(20);
-        const auto c1 = drawn::meanColour(label->contentBounds());
+        // The plate's middle: a ribbon-shaped plate lets the grass show at its corners.
+        auto plate = label->contentBounds();
+        const double dx = (plate.xMax - plate.xMin) / 5, dy = (plate.yMax - plate.yMin) / 5;
+        const auto c1 = drawn::meanColour({plate.xMin + dx, plate.yMin + dy, plate.xMax - dx, plate.yMax - dy});
         const bool grey = std::abs(c1.r - c1.g) < 0.02 && std::abs(c1.g - c1.b) < 0.02;
         EXPECT_EQ(grey, !c.open);
         // A locked label stands still, an open one bobs.
@@ -242,10 +254,12 @@ TEST_F(CityMap, an_unlock_hint_brings_its_building_under_the_highlight) {
         int hint;
         json player;
         double offset;
+        int servantsUnlocked = 0;
     };
     const Case cases[] = {
         {4, {{"map", {"0030101", 3, 1, 0}}}, -500},
         {5, {{"officeLV", 3}}, -300},
+        {6, {{"officeLV", 1}}, -400, 15},  // the yamen, from fifteen servants
         {7, {{"officeLV", 5}}, -100},
         {8, {{"officeLV", 6}}, -1000},
         {9, {{"map", {"0810101", 81, 1, 0}}}, 0},
@@ -262,6 +276,7 @@ TEST_F(CityMap, an_unlock_hint_brings_its_building_under_the_highlight) {
             if (id != c.hint) player["tLockScene"].push_back(id);
         m.login(player);
         userModel::data.isOpenAcademy = 0;
+        if (c.servantsUnlocked) servants(c.servantsUnlocked);
         m.open();
         EXPECT_EQ(m.view()->city()->getContentPosition().x, c.offset);
         EXPECT_EQ(userModel::sceneData.mapScrollX, c.offset);

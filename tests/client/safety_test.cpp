@@ -26,7 +26,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "gamelib/fix.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
+#include "gamelib/Screen.h"
 #include "gamelib/gUI.h"
+#include "gamelib/gUI_chatList.h"
+#include "gamelib/gUI_dialog.h"
 #include "model/userModel.h"
 #include "scene/default/routeViewModel.h"
 #include "support/harness/ClientHarness.h"
@@ -34,6 +37,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/button.h"
+#include "ui/module/scene.h"
 
 using nlohmann::json;
 
@@ -262,6 +266,68 @@ TEST_F(Safety, what_comes_after_its_owner_went_does_nothing) {
         expectQueueWorks(kind.name);
     }
     EXPECT_EQ(app.find("roleCreate"), nullptr);
+}
+
+// A screen of this test, with nothing on it.
+class plainSafetyView : public Screen {
+    void create(const engine::composer::Params&) override {}
+};
+REGISTER_VIEW("safetytest.plainView", plainSafetyView);
+
+TEST_F(Safety, beneath_an_overlay_a_screens_own_requests_and_popups_serve_that_screen) {
+    gFunc::gotoScene("safetytest.plainView");
+    app.advance(100);
+    auto beneath = std::dynamic_pointer_cast<Screen>(engine::composer::getScene("scene.safetytest.plainView"));
+    ASSERT_TRUE(beneath);
+    engine::composer::registerScene("scene.safetytest.overlay", [] { return std::make_shared<ui::Scene>(); });
+    engine::composer::showOverlay("scene.safetytest.overlay");
+    app.advance(50);
+    ASSERT_EQ(engine::composer::getSceneName("overlay"), "scene.safetytest.overlay");
+    // A timer of the screen beneath asks the server and opens a dialog while the overlay shows.
+    std::shared_ptr<bool> answered;
+    std::shared_ptr<ui::Group> dialog;
+    beneath->owned([&] {
+        answered = probe();
+        dialog = gUI::showTextOption({.texts = {"仍在"}, .showType = 2});
+    })();
+    // The overlay goes before the reply comes: the reply and the dialog are the screen's.
+    engine::composer::hideOverlay();
+    app.advance(300);
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(*answered);
+    EXPECT_FALSE(dialog->isDead());
+    // Its own callbacks' requests go with the overlay's own screen as before: the overlay's.
+    engine::composer::showOverlay("scene.safetytest.overlay");
+    app.advance(50);
+    auto fromOverlay = probe();
+    engine::composer::hideOverlay();
+    app.advance(300);
+    EXPECT_FALSE(*fromOverlay);
+}
+
+TEST_F(Safety, a_dialog_or_a_chat_list_removed_without_a_close_lets_go_of_its_closures) {
+    auto held = std::make_shared<int>(1);
+    const std::weak_ptr<int> watch = held;
+    auto dialog = gUI::openDialog({.owner = life::Owner::run(), .onShown = [held](gUI::Dialog&) {},
+                                   .onClose = [held] {}});
+    dialog->keep(std::make_shared<std::function<void()>>([held] {}));
+    auto list = gUI::chat::createChatList(
+        {.builder = {.createItem = [held](const json&, const ui::ScrollRef&) { return std::shared_ptr<ui::Group>(); },
+                     .itemHeight = [held](const json&) { return 40.0; }},
+         .downRefreshFunc = [held] {}});
+    // More rows than are measured in a frame: the call waits for the rest.
+    std::vector<json> rows;
+    for (int i = 0; i < gUI::chat::kMeasuredPerFrame + 6; ++i) rows.push_back(json::array({i, "某人", 1, "你好"}));
+    list->addRow(rows, 3);
+    ASSERT_GT(list->waiting(), 0);
+    list->whenPlaced([held] {});
+    held.reset();
+    // Their parents went: neither was closed.
+    dialog->removeSelf();
+    list->removeSelf();
+    EXPECT_TRUE(watch.expired());
+    app.advance(100);
+    EXPECT_EQ(errors(), "");
 }
 
 TEST_F(Safety, a_callback_given_its_object_runs_while_the_object_lives_and_never_after) {

@@ -174,6 +174,84 @@ TEST_F(Save, a_save_that_exists_but_cannot_be_read_is_kept_byte_for_byte) {
     EXPECT_NE(readDoc("error.txt").find("kept as data.json.bad"), std::string::npos);
 }
 
+TEST_F(Save, a_key_that_cannot_be_used_is_kept_aside_and_nothing_sealed_is_erased) {
+    storageData::init();
+    storageData::data["Account"]["current"] = {"wang", "s3cret-pass"};
+    storageData::data["Account"]["history"] = json::array({{"wang", "s3cret-pass"}, {"li", "other-pass"}});
+    ASSERT_TRUE(storageData::saveStroage());
+    const std::string key = readDoc("data.key");
+    // A folder in its place cannot be read even by root; a short file is no key.
+    struct Case {
+        std::string name;
+        std::function<void()> spoil;
+        std::string aside;  // where the old key's bytes are found afterwards
+    };
+    const std::vector<Case> cases = {
+        {"unreadable",
+         [&] {
+             std::filesystem::remove(doc("data.key"));
+             std::filesystem::create_directory(doc("data.key"));
+             writeDoc("data.key/kept", key);
+         },
+         "data.key.bad/kept"},
+        {"cut short", [&] { writeDoc("data.key", key.substr(0, 10)); }, "data.key.bad.2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        restart();
+        // The player types them again; the save is written over and over meanwhile.
+        EXPECT_EQ(storageData::data["Account"]["current"], json({"wang", ""}));
+        storageData::data["Account"]["history"][1][1] = "typed-again";
+        ASSERT_TRUE(storageData::saveStroage());
+        ASSERT_TRUE(storageData::saveStroage());
+        EXPECT_NE(readDoc("error.txt").find("data.key"), std::string::npos);
+        EXPECT_NE(readDoc("error.txt").find("kept as data.key.bad"), std::string::npos);
+        const auto aside = readDoc(c.aside);
+        EXPECT_EQ(aside.substr(0, std::min(aside.size(), key.size())), key.substr(0, aside.size()));
+        // Its key put back, the passwords it sealed open again; the one typed since is the new one.
+        std::filesystem::remove(doc("data.key"));
+        writeDoc("data.key", key);
+        ::chmod(doc("data.key").c_str(), 0600);
+        restart();
+        EXPECT_EQ(storageData::data["Account"]["current"], json({"wang", "s3cret-pass"}));
+        EXPECT_EQ(storageData::data["Account"]["history"][0][1], "s3cret-pass");
+        EXPECT_EQ(storageData::data["Account"]["history"][1][1], "");  // sealed with the other key
+        storageData::data["Account"]["history"][1][1] = "other-pass";
+        ASSERT_TRUE(storageData::saveStroage());
+    }
+}
+
+TEST_F(Save, a_key_that_cannot_be_moved_aside_stays_untouched_and_is_reported_once) {
+    storageData::init();
+    storageData::data["Account"]["current"] = {"wang", "s3cret-pass"};
+    storageData::data["Account"]["history"] = json::array({{"wang", "s3cret-pass"}, {"li", "other-pass"}});
+    ASSERT_TRUE(storageData::saveStroage());
+    const std::string key = readDoc("data.key");
+    // Every name it could be kept as is taken.
+    writeDoc("data.key.bad", "taken");
+    for (int n = 2; n <= 1000; ++n) writeDoc("data.key.bad." + std::to_string(n), "taken");
+    const std::string spoilt = key.substr(0, 10);
+    writeDoc("data.key", spoilt);
+    restart();
+    EXPECT_EQ(storageData::data["Account"]["current"], json({"wang", ""}));
+    storageData::data["Account"]["history"][1][1] = "typed-again";
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(storageData::saveStroage());
+    EXPECT_EQ(readDoc("data.key"), spoilt);
+    EXPECT_EQ(readDoc("data.json").find("typed-again"), std::string::npos);
+    const auto errors = readDoc("error.txt");
+    const auto said = errors.find("data.key is not a key (its length); left in place");
+    ASSERT_NE(said, std::string::npos) << errors;
+    EXPECT_EQ(errors.find("data.key", said + 1), std::string::npos) << errors;
+    // Its key put back, the passwords it sealed open again.
+    std::filesystem::remove(doc("data.key"));
+    writeDoc("data.key", key);
+    ::chmod(doc("data.key").c_str(), 0600);
+    restart();
+    EXPECT_EQ(storageData::data["Account"]["current"], json({"wang", "s3cret-pass"}));
+    EXPECT_EQ(storageData::data["Account"]["history"][0][1], "s3cret-pass");
+}
+
 TEST_F(Save, a_second_unusable_save_never_overwrites_the_first) {
     for (const char* content : {"first broken", "second broken", "third broken"}) {
         writeDoc("data.json", content);

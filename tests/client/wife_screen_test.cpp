@@ -58,6 +58,27 @@ class WivesScreen : public ::testing::Test {
     }
     bool visible(const std::string& path) { return app.drawn(path); }
     void shot(const std::string& name) { EXPECT_TRUE(drawn::shotAndCheck(name)); }
+    // The tutorial resumed at step 13 in the hub for a player of the given office, the hub's other
+    // greetings seen. Steps 9 to 12 (the city map and the campaign) are played within one session,
+    // unsaved: without them the last save, 7, resumes at 13.
+    void hubAtStep13(int64_t office) {
+        std::vector<gGuide::Step> steps;
+        for (const auto& step : gGuide::data())
+            if (step.id <= 7 || step.id >= 13) steps.push_back(step);
+        gGuide::replaceForTests(steps);
+        wifetest::loginWithWives(app, {{"tLockScene", {2, 3}}, {"lastGuideID", 7}});
+        userModel::data.officeLV = office;  // after the role login's own
+        gGuide::setHadDoneGuideID(7);
+        ASSERT_EQ(gGuide::guideID(), 13);
+        runtimeData::data.hadHomeNotice = true;
+        userModel::data.tLockScene = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+        gHint::init();
+        userModel::data.unLockServantList.clear();
+        gFunc::gotoScene("home.homeView");
+        for (int i = 0; i < 60 && engine::composer::getSceneName("current") != "scene.home.homeView"; ++i)
+            app.advance(50);
+        app.advance(500);
+    }
     void openDetail(int row = 1) {
         ASSERT_TRUE(app.tap("wifeList/row" + std::to_string(row)));
         app.advance(100);
@@ -472,23 +493,7 @@ TEST_F(WivesScreen, opening_completes_tutorial_step_13_and_shows_step_14) {
 }
 
 TEST_F(WivesScreen, from_the_hub_step_13_points_at_the_beauty_and_her_welcome_is_saved_on_the_wives_screen) {
-    // Steps 9 to 12 (the city map and the campaign) are played within one session, unsaved:
-    // without them the last save, 7, resumes at 13.
-    std::vector<gGuide::Step> steps;
-    for (const auto& step : gGuide::data())
-        if (step.id <= 7 || step.id >= 13) steps.push_back(step);
-    gGuide::replaceForTests(steps);
-    wifetest::loginWithWives(app, {{"officeLV", 2}, {"tLockScene", {2, 3}}, {"lastGuideID", 7}});
-    gGuide::setHadDoneGuideID(7);
-    ASSERT_EQ(gGuide::guideID(), 13);
-    // The hub's other greetings were seen before.
-    runtimeData::data.hadHomeNotice = true;
-    userModel::data.tLockScene = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-    gHint::init();
-    userModel::data.unLockServantList.clear();
-    gFunc::gotoScene("home.homeView");
-    for (int i = 0; i < 60 && engine::composer::getSceneName("current") != "scene.home.homeView"; ++i) app.advance(50);
-    app.advance(500);
+    hubAtStep13(2);
     ASSERT_TRUE(app.find("guideLayer"));
     // The beauty stands in the hole the step leaves open.
     const auto& area = *std::find_if(gGuide::data().begin(), gGuide::data().end(), [](const auto& s) {
@@ -519,19 +524,14 @@ TEST_F(WivesScreen, from_the_hub_step_13_points_at_the_beauty_and_her_welcome_is
     EXPECT_EQ(app.server().received("010103")[0]["guideID"], 14);
 }
 
-TEST_F(WivesScreen, the_registered_steps_13_and_14_point_at_the_beauty_and_end_with_a_saved_welcome) {
-    const gGuide::Step* s13 = nullptr;
-    const gGuide::Step* s14 = nullptr;
-    for (const auto& s : gGuide::data()) {
-        if (s.id == 13) s13 = &s;
-        if (s.id == 14) s14 = &s;
+TEST_F(WivesScreen, the_registered_step_13_waits_in_the_hub_for_the_second_office) {
+    for (int office : {1, 2}) {
+        SCOPED_TRACE(office);
+        hubAtStep13(office);
+        // Below the second office the courtyard stays free; from it the step points at the beauty.
+        EXPECT_EQ(static_cast<bool>(app.find("guideLayer/guideAction/guideTouch")), office == 2);
     }
-    ASSERT_TRUE(s13 && s14);
-    EXPECT_EQ(s13->officeLV, 2);
-    ASSERT_TRUE(s13->actions.at(0).canTouchArea);
-    EXPECT_EQ(s13->actions.at(0).guidFunc, "doAction");
-    EXPECT_TRUE(s14->sp);
-    EXPECT_EQ(s14->actions.back().guidFunc, "dialogue");
+    gGuide::resetForTests();
 }
 
 TEST_F(WivesScreen, the_screens_music_stops_for_the_detail_and_her_voice_stops_when_she_is_closed) {

@@ -55,6 +55,7 @@ struct LocalServer : testsupport::LocalHttp {
     std::atomic<bool> stopping{false};
     std::atomic<bool> clientSawProgress{false};
     std::atomic<std::int64_t> streamed{0};
+    std::atomic<int> otherPort{0};  // where "/post-port" sends its POST
     Received got;
 
     LocalServer() {
@@ -116,6 +117,9 @@ struct LocalServer : testsupport::LocalHttp {
         });
         server.Post("/post-away", [this](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("http://localhost:" + std::to_string(port) + "/echo", 307);
+        });
+        server.Post("/post-port", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://127.0.0.1:" + std::to_string(otherPort.load()) + "/echo", 307);
         });
         server.Get("/get-away", [this](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("http://localhost:" + std::to_string(port) + "/missing", 302);
@@ -489,9 +493,14 @@ TEST_F(NetTest, redirect_rules_per_hop) {
     };
     const Case cases[] = {
         {"http://a.example/x", "http://b.example/y", 0, false, ""},
-        {"http://a.example/x", "https://A.example/y", 0, true, ""},
+        {"http://a.example/x", "http://A.example:80/y", 0, true, ""},  // the scheme's own port
+        {"http://a.example:8080/x", "http://a.example:8080/y", 0, true, ""},
         {"https://a.example/x", "http://a.example/y", 0, false, "from https to http"},
-        {"http://a.example/x", "http://b.example/y", 0, true, "POST to another host"},
+        {"http://a.example/x", "http://b.example/y", 0, true, "POST to another"},
+        {"http://a.example:8080/x", "http://a.example:8081/y", 0, true, "POST to another"},
+        {"http://a.example/x", "http://a.example:8080/y", 0, true, "POST to another"},
+        {"http://a.example/x", "https://a.example/y", 0, true, "POST to another"},
+        {"http://a.example:8080/x", "http://a.example:8081/y", 0, false, ""},  // a GET carries no body
         {"http://a.example/x", "ftp://a.example/y", 0, false, "non-web"},
         {"http://a.example/x", "http://a.example/y", net::kMaxRedirects, false, "more than"},
     };
@@ -515,10 +524,21 @@ TEST_F(NetTest, redirects_are_followed_on_the_wire_as_the_rules_say) {
         {"/post-307", "POST", false, 201, "echo:body"},  // same host: the POST is sent again
         {"/post-303", "POST", false, 404, "nope"},       // "see other": fetched with GET
         {"/post-away", "POST", true, 307, ""},           // never to another host
+        {"/post-port", "POST", true, 307, ""},           // nor to another port of this one
         {"/get-away", "GET", false, 404, "nope"},        // a GET may go elsewhere
         {"/hop/3", "GET", false, 200, "arrived"},        // three hops
         {"/hop/4", "GET", true, 302, ""},                // one too many
     };
+    // Another listener on the same host, which must hear nothing.
+    Received other;
+    testsupport::LocalHttp elsewhere;
+    elsewhere.server.Post("/echo", [&other](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(other.m);
+        other.body = req.body;
+        res.set_content("echo", "text/plain");
+    });
+    elsewhere.start();
+    srv.otherPort = elsewhere.port;
     for (const auto& c : cases) {
         events.clear();
         {
@@ -538,6 +558,10 @@ TEST_F(NetTest, redirects_are_followed_on_the_wire_as_the_rules_say) {
             std::lock_guard lock(srv.got.m);
             EXPECT_EQ(srv.got.body, "");
         }
+    }
+    {
+        std::lock_guard lock(other.m);
+        EXPECT_EQ(other.body, "");
     }
 
     // The caller's own check runs on every hop.

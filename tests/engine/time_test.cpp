@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Loop.h"
+#include "engine/display/Rect.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Easing.h"
 #include "engine/time/Frame.h"
@@ -244,6 +245,25 @@ TEST_F(TimeTest, timer_listener_may_cancel_itself_and_start_timers) {
     loop::advance(1000);
     EXPECT_EQ(log, (std::vector<std::string>{"tick1", "tick2", "child"}));
     EXPECT_EQ(childFrame, tick2Frame + 1);  // a timer made by a listener waits for the next frame
+}
+
+TEST_F(TimeTest, a_timer_whose_owner_goes_lets_go_of_its_listener_at_the_next_frame) {
+    // Removed from the stage, or dropped without ever being on it; no timer comes due meanwhile.
+    for (bool onStage : {true, false}) {
+        SCOPED_TRACE(onStage ? "removed" : "dropped");
+        GroupPtr owner = onStage ? display::newGroup() : std::make_shared<Group>();
+        auto held = std::make_shared<int>(1);
+        const std::weak_ptr<int> watch = held;
+        timer::performWithDelay(
+            60000, [held](const timer::TimerEvent&) {}, 1, owner);
+        timer::performWithDelay(
+            90000, [](const timer::TimerEvent&) {}, 1);
+        held.reset();
+        if (onStage) owner->removeSelf();
+        owner.reset();
+        loop::advance(loop::kFrameMs);
+        EXPECT_TRUE(watch.expired());
+    }
 }
 
 TEST_F(TimeTest, repeating_timer_after_a_stall_fires_once_then_keeps_its_period) {

@@ -16,7 +16,8 @@ set(expected
   "client/model/userModel.cpp:2: includes \"../gamelib/gNet.h\" of layer framework from layer records"
   "engine/core/Loop.cpp:2: includes \"client/model/userModel.h\" of layer records from layer engine"
   "devserver/Server.cpp:3: includes \"engine/core/Loop.h\" of layer engine from layer devserver"
-  "4 include(s) against the layers")
+  "client/data/runtimeData.cpp:3: includes <gamelib/gNet.h> of layer framework from layer data"
+  "5 include(s) against the layers")
 foreach(line IN LISTS expected)
   string(FIND "${text}" "${line}" at)
   if(at EQUAL -1)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Window smoke test: the client in a real window on a virtual X display walks the login screen by
 # mouse (the X server delivers the clicks, as from a player), and a capture of the window must
-# match the headless screenshot of the same steps. Skips (exit 77) when Xvfb, xdotool or xwd is
+# match the headless screenshot of the same steps: at one window pixel a point, and at the
+# window's default size (half that), where text is drawn with fonts of another size. Skips (exit 77) when Xvfb, xdotool or xwd is
 # missing or the display cannot start.
 #   window_smoke.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -67,31 +68,43 @@ env -u DISPLAY SDL_AUDIODRIVER=dummy "$bin/client" --settings "$work/client.json
   --headless --script "$work/steps.script" --shots "$work" >"$work/headless.log" 2>&1 ||
   { cat "$work/headless.log"; echo "the headless run failed"; exit 1; }
 
-SDL_AUDIODRIVER=dummy "$bin/client" --settings "$work/client.json" --data-dir "$work/window-data" \
-  >"$work/window.log" 2>&1 &
-client=$!
-pids+=("$client")
-wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$client" 2>/dev/null | head -n 1) ||
-  { cat "$work/window.log"; echo "the client opened no window"; exit 1; }
-# One window pixel a content point, so the capture and the screenshot have the same size; all of
-# it on the display (a dump holds only what the display shows).
-xdotool windowmove "$wid" 0 0
-xdotool windowsize "$wid" 750 1334
-# Real time: long enough for the launch, the route request and the box's pop-in, also in a
-# sanitizer build on a busy machine.
-sleep 8
-kill -0 "$client" 2>/dev/null || { cat "$work/window.log"; echo "the client ended early"; exit 1; }
-xdotool mousemove --window "$wid" "$tab_x" "$tab_y" click 1
-sleep 2
-xwd -silent -id "$wid" -out "$work/window.xwd"
-kill -0 "$client" 2>/dev/null || { cat "$work/window.log"; echo "the client ended after the click"; exit 1; }
-
 out=$build/window-smoke
 mkdir -p "$out"
 cp "$work/headless.png" "$out/headless.png"
-if "$bin/window_compare" "$work/window.xwd" "$work/headless.png" "$out/difference.png"; then
-  echo "the window matches the headless screenshot"
-else
-  echo "the window differs from the headless screenshot (see $out/difference.png)"
-  exit 1
-fi
+
+# One window run: the client in a window of the given size (the default one when empty), the
+# same click at the content point of the tab, a capture compared with the headless screenshot.
+window_run() {
+  local name=$1 size=$2 scale_num=$3 scale_den=$4
+  SDL_AUDIODRIVER=dummy "$bin/client" --settings "$work/client.json" --data-dir "$work/window-data-$name" \
+    >"$work/window-$name.log" 2>&1 &
+  local client=$!
+  pids+=("$client")
+  local wid
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$client" 2>/dev/null | head -n 1) ||
+    { cat "$work/window-$name.log"; echo "$name: the client opened no window"; exit 1; }
+  # All of it on the display (a dump holds only what the display shows).
+  xdotool windowmove "$wid" 0 0
+  [ -n "$size" ] && xdotool windowsize "$wid" $size
+  # Real time: long enough for the launch, the route request and the box's pop-in, also in a
+  # sanitizer build on a busy machine.
+  sleep 8
+  kill -0 "$client" 2>/dev/null || { cat "$work/window-$name.log"; echo "$name: the client ended early"; exit 1; }
+  xdotool mousemove --window "$wid" $((tab_x * scale_num / scale_den)) $((tab_y * scale_num / scale_den)) click 1
+  sleep 2
+  xwd -silent -id "$wid" -out "$work/window-$name.xwd"
+  kill -0 "$client" 2>/dev/null || { cat "$work/window-$name.log"; echo "$name: the client ended after the click"; exit 1; }
+  kill "$client" 2>/dev/null || true
+  wait "$client" 2>/dev/null || true
+  if "$bin/window_compare" "$work/window-$name.xwd" "$work/headless.png" "$out/difference-$name.png"; then
+    echo "$name: the window matches the headless screenshot"
+  else
+    echo "$name: the window differs from the headless screenshot (see $out/difference-$name.png)"
+    exit 1
+  fi
+}
+
+# One window pixel a content point, so the capture and the screenshot have the same size; then
+# the window as it opens, half that: its text is drawn with fonts of half the size, whole.
+window_run full "750 1334" 1 1
+window_run default "" 1 2

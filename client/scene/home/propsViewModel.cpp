@@ -42,12 +42,8 @@ void propsViewModel::reqEnter(EnterCallback done) {
         if (done) done(nullptr);
         return;
     }
-    gNet::call({.data = {{"cmd", "050102"}, {"guid", userModel::data.guid}},
-                .ackFunc = bind([this, done](const gNet::Reply* reply) {
-                    mappingEnter(reply);
-                    if (done) done(reply);
-                }),
-                .owner = owner()});
+    // The declared "050102": its reply serves the screen that asked, like every enter request.
+    sendEnter(std::move(done), {{"guid", userModel::data.guid}});
 }
 
 void propsViewModel::mappingEnter(const gNet::Reply* reply) {
