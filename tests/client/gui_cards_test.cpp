@@ -71,7 +71,10 @@ class Cards : public ::testing::Test {
 
 TEST_F(Cards, the_player_card_shows_the_fifteen_fields_of_the_chat_servers_information) {
     app.loginAs({{"userID", 300201}});
-    serverData::data["map"] = serverData::mapConfig(fixationConfig::data()["9006"]);  // 80 chapters
+    // Forty chapters known: the card's campaign point "0450708", chapter 45, lies past the last one.
+    auto known = serverData::mapConfig(fixationConfig::data()["9006"]);
+    known.erase(known.begin() + 40, known.end());
+    serverData::data["map"] = known;
     gUI::playerInfo(200002, 12, "变法图强，诸位大人共勉。", "2019-03-03 08:42:30");
     app.advance(600);
     const auto asked = app.server().received("0005_CT");
@@ -88,8 +91,8 @@ TEST_F(Cards, the_player_card_shows_the_fifteen_fields_of_the_chat_servers_infor
     EXPECT_EQ(values[1], "90000000");
     EXPECT_EQ(values[5], "560000");
     EXPECT_EQ(values[6], "12000");
-    // The campaign point "1050708", chapter 105, lies past the last chapter: the last one is named.
-    EXPECT_EQ(values[7], "80.乾清宫(七)");
+    // Past the last chapter the last one is named, with the point's own stronghold.
+    EXPECT_EQ(values[7], "40.衡山(七)");
     EXPECT_NE(app.find("gPlayerCard/imgVip"), nullptr);
     // A palace honour: its title instead of the office seal.
     EXPECT_NE(app.find("gPlayerCard/imgPalace"), nullptr);
@@ -124,15 +127,7 @@ TEST_F(Cards, the_player_card_shows_the_fifteen_fields_of_the_chat_servers_infor
 
 TEST_F(Cards, the_seal_shows_for_a_palace_honour_of_zero_even_as_text_and_no_titles_say_so) {
     app.loginAs({{"userID", 300202}});
-    // Chapters up to 101, so that the point "1010102" names its own chapter and stronghold.
-    auto chapters = serverData::mapConfig(fixationConfig::data()["9006"]);
-    while (chapters.size() < 101) {
-        auto row = chapters.back();
-        row["mapID"] = chapters.size() + 1;
-        row["name"] = "江陵";
-        chapters.push_back(row);
-    }
-    serverData::data["map"] = chapters;
+    serverData::data["map"] = serverData::mapConfig(fixationConfig::data()["9006"]);
     gUI::playerInfo(200003);  // palace "0", no titles, from a ranking: no text
     app.advance(600);
     EXPECT_NE(app.find("gPlayerCard/gSeal"), nullptr);
@@ -141,7 +136,8 @@ TEST_F(Cards, the_seal_shows_for_a_palace_honour_of_zero_even_as_text_and_no_tit
     EXPECT_EQ(app.find("gPlayerCard/btnReport"), nullptr);
     EXPECT_EQ(app.find("gPlayerCard/imgVip"), nullptr);  // VIP 0
     EXPECT_EQ(app.text("gPlayerCard/txtArea"), "12区");   // the own area by default
-    EXPECT_EQ(app.texts("gPlayerCard/txtValue").at(7), "101.江陵(一)");
+    // The point "0010102" names its own chapter and stronghold.
+    EXPECT_EQ(app.texts("gPlayerCard/txtValue").at(7), "1.清河县(一)");
 }
 
 TEST_F(Cards, hostile_information_shows_what_it_can_and_no_image_from_bad_numbers) {
