@@ -168,6 +168,9 @@ void chooseFigure(const std::shared_ptr<FigurePicker>& p, int cell) {
     engine::transition::to(body, {.props = {{"x", 0}}, .time = 100, .delay = 100});
 }
 
+// The figure stands this far below a cell's clip centre, so the clip holds its head and shoulders.
+constexpr double kHeadCropDrop = 60;
+
 void openFigureTab(const std::shared_ptr<FigurePicker>& p, int tab) {
     p->tab = tab;
     p->chosen = 0;
@@ -185,7 +188,7 @@ void openFigureTab(const std::shared_ptr<FigurePicker>& p, int tab) {
         auto clip = engine::display::newContainer(c.get(), 120, 130);
         if (auto body = userModel::createBody(figureOf(tab, cell), 18, 0)) {
             clip->insert(body);
-            body->y = 120;
+            body->y = kHeadCropDrop;
         }
         if (auto frame = fix::newImage(c.get(), "assets/image/image9/image84.png")) {
             frame->name = "imgChosen";
