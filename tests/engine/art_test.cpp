@@ -283,6 +283,40 @@ TEST_F(ArtgenTest, APressedButtonDiffersFromItsRest) {
     EXPECT_GT(difference(pixelsOf(out() / "assets/image/button/btnOk.png"), pixelsOf(out() / "assets/image/button/btnOk_over.png")), 8);
 }
 
+// A child drawn in a picture the grown-ups' size stands shorter, feet where theirs are; a bubble's
+// pointer narrows to its tip.
+TEST_F(ArtgenTest, AChildStandsShorterAmongGrownUpsAndABubblePointsDown) {
+    const json grown = {{"path", "assets/image/otherRole/home/4.png"}, {"width", 160}, {"height", 300}, {"who", "boy"}, {"label", ""}};
+    json child = grown;
+    child["path"] = "assets/image/otherRole/home/6.png";
+    child["stature"] = 0.7;
+    const json tail = {{"path", "assets/image/chat/chat10.png"}, {"family", "bubble"}, {"tail", 1}, {"width", 24}, {"height", 16}, {"colour", "FFFFFF"}};
+    writeManifest({grown, child, tail});
+    ASSERT_EQ(run(), 0);
+    // The first and last rows anything is drawn on.
+    const auto rows = [](const Pixels& p) {
+        int top = -1, bottom = -1;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if (p.alpha(x, y) > 200) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+        return std::pair{top, bottom};
+    };
+    const auto [grownTop, grownFoot] = rows(pixelsOf(out() / "assets/image/otherRole/home/4.png"));
+    const auto [childTop, childFoot] = rows(pixelsOf(out() / "assets/image/otherRole/home/6.png"));
+    ASSERT_GE(grownTop, 0);
+    EXPECT_GT(childTop - grownTop, 300 * 0.2) << "the child's head is well below a grown-up's";
+    EXPECT_NEAR(childFoot, grownFoot, 6) << "both stand on the picture's foot";
+
+    const Pixels t = pixelsOf(out() / "assets/image/chat/chat10.png");
+    ASSERT_EQ(t.width, 24);
+    EXPECT_GT(t.alpha(12, 1), 200) << "the top joins the bubble across";
+    EXPECT_GT(t.alpha(12, 12), 200) << "the tip";
+    for (const auto& [x, y] : {std::pair{1, 14}, {22, 14}}) EXPECT_LT(t.alpha(x, y), 40) << "beside the tip, at " << x;
+}
+
 // The city map draws each building it carries at the place given, as the building's own picture
 // (whose silhouette the map screen pulses over it).
 TEST_F(ArtgenTest, AMapDrawsTheBuildingsItCarriesWhereTheyStand) {

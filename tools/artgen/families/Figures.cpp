@@ -75,11 +75,16 @@ void drawFigure(Canvas& c, const Spec& s, Studio&, Drawn&) {
         return;
     }
     footShadow(c, b);
-    people::draw(c, p, {b.x + b.w * 0.06, b.y + b.h * 0.02, b.w * 0.88, b.h * 0.96});
+    // `stature`: the part of the picture's height the person stands, feet on its foot (a child among
+    // grown-ups drawn in pictures of one size).
+    const double stature = std::clamp(s.num("stature", 1), 0.3, 1.0);
+    const double tall = b.h * 0.96 * stature, wide = b.w * 0.88 * std::sqrt(stature);
+    const Box figure{b.cx() - wide / 2, b.y + b.h * 0.98 - tall, wide, tall};
+    people::draw(c, p, figure);
     if (s.pathHas("_over.")) {
         // Pressed: the same figure lit red from behind.
         Canvas lit(c.width(), c.height());
-        people::draw(lit, p, {b.x + b.w * 0.06, b.y + b.h * 0.02, b.w * 0.88, b.h * 0.96});
+        people::draw(lit, p, figure);
         Saved sv(c);
         cairo_set_source_rgba(c.cr(), 0.9, 0.25, 0.2, 0.35);
         cairo_mask_surface(c.cr(), lit.surface(), 0, 0);

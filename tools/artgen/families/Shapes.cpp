@@ -490,7 +490,7 @@ void blossom(Canvas& c, double cx, double cy, double r, const Colour& colour, bo
     c.fillRadial(cx, cy, r, lighter(colour, 0.45), colour, true);
     c.stroke(darker(colour, 0.4), std::max(1.0, r * 0.06));
     c.ellipse(cx, cy, r * 0.22, r * 0.22);
-    c.fill(Colour::rgb(0xFFD85A));
+    c.fill(Colour::rgb(0xFFD85A, colour.a));  // a faint blossom keeps a faint heart
 }
 
 void floralBand(Canvas& c, const Box& b, const Colour& colour) {

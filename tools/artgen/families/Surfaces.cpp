@@ -191,7 +191,20 @@ void drawFlower(Canvas& c, const Spec& s, Studio&, Drawn&) {
 }
 
 void drawBubble(Canvas& c, const Spec& s, Studio&, Drawn&) {
-    shapes::speechBubble(c, c.box(), s.colour);
+    const Box b = c.box();
+    if (s.num("tail", 0) != 0) {
+        // The pointer under a bubble: a wedge of its face, edged on its slanted sides only, so it joins
+        // the bubble's bottom edge.
+        c.polygon({{b.x, b.y}, {b.right(), b.y}, {b.cx(), b.bottom()}});
+        c.fill(s.colour, true);
+        cairo_new_path(c.cr());
+        cairo_move_to(c.cr(), b.x + 0.5, b.y);
+        cairo_line_to(c.cr(), b.cx(), b.bottom() - 0.5);
+        cairo_line_to(c.cr(), b.right() - 0.5, b.y);
+        c.stroke(darker(s.colour, 0.45), 1.5);
+        return;
+    }
+    shapes::speechBubble(c, b, s.colour);
 }
 
 void drawCloud(Canvas& c, const Spec& s, Studio&, Drawn&) {
