@@ -1026,6 +1026,7 @@ std::string pictogramFor(const std::string& name) {
         {"邮件", "envelope"}, {"出府", "gate"}, {"府", "gate"},     {"声望", "star"},  {"经验", "star"},
         {"光环", "star"},   {"晋升", "star"},   {"铁", "helmet"},   {"象牙", "jewel"}, {"犀角", "jewel"},
         {"商", "coin"},     {"农", "sack"},     {"属性", "scroll"}, {"换号", "person"}, {"客服", "person"},
+        {"颜", "flower"},   {"衙", "drum"},     {"嗣", "person"},   {"客", "person"},
     };
     for (const auto& [word, kind] : words)
         if (name.find(word) != std::string::npos) return kind;
