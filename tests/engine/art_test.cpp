@@ -317,6 +317,38 @@ TEST_F(ArtgenTest, AChildStandsShorterAmongGrownUpsAndABubblePointsDown) {
     for (const auto& [x, y] : {std::pair{1, 14}, {22, 14}}) EXPECT_LT(t.alpha(x, y), 40) << "beside the tip, at " << x;
 }
 
+// A skeletal figure's atlas page holds each part where the atlas cuts it, drawn as what it is: the glow
+// as light, the arrow solid, nothing over the whole page.
+TEST_F(ArtgenTest, AnAtlasPageDrawsEachRegionByItsFamily) {
+    writeManifest({{{"path", "assets/bone/lvUp/skeleton.png"},
+                    {"family", "atlas"},
+                    {"width", 180},
+                    {"height", 120},
+                    {"label", "升"},
+                    {"regions",
+                     {{{"x", 0}, {"y", 0}, {"width", 120}, {"height", 120}, {"family", "glow"}, {"colour", "FFD860"}},
+                      {{"x", 120}, {"y", 0}, {"width", 60}, {"height", 120}, {"family", "arrow"}, {"angle", -90}}}}}});
+    ASSERT_EQ(run(), 0);
+    const Pixels p = pixelsOf(out() / "assets/bone/lvUp/skeleton.png");
+    ASSERT_EQ(p.width, 180);
+    int glowOpaque = 0, glowLit = 0, arrowOpaque = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 180; ++x) {
+            const int a = p.alpha(x, y);
+            if (x < 120) {
+                glowOpaque += a > 235;
+                glowLit += a > 20;
+            } else {
+                arrowOpaque += a > 235;
+            }
+        }
+    EXPECT_EQ(glowOpaque, 0) << "the glow is light";
+    EXPECT_GT(glowLit, 120 * 120 / 8) << "and it is there";
+    EXPECT_GT(arrowOpaque, 60 * 120 / 8) << "the arrow is solid";
+    for (const auto& [x, y] : {std::pair{122, 118}, {178, 118}, {122, 2}})
+        EXPECT_LT(p.alpha(x, y), 20) << "an arrow, not a box: corner " << x << "," << y;
+}
+
 // The city map draws each building it carries at the place given, as the building's own picture
 // (whose silhouette the map screen pulses over it).
 TEST_F(ArtgenTest, AMapDrawsTheBuildingsItCarriesWhereTheyStand) {
