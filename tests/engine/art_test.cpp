@@ -283,6 +283,72 @@ TEST_F(ArtgenTest, APressedButtonDiffersFromItsRest) {
     EXPECT_GT(difference(pixelsOf(out() / "assets/image/button/btnOk.png"), pixelsOf(out() / "assets/image/button/btnOk_over.png")), 8);
 }
 
+// A child drawn in a picture the grown-ups' size stands shorter, feet where theirs are; a bubble's
+// pointer narrows to its tip.
+TEST_F(ArtgenTest, AChildStandsShorterAmongGrownUpsAndABubblePointsDown) {
+    const json grown = {{"path", "assets/image/otherRole/home/4.png"}, {"width", 160}, {"height", 300}, {"who", "boy"}, {"label", ""}};
+    json child = grown;
+    child["path"] = "assets/image/otherRole/home/6.png";
+    child["stature"] = 0.7;
+    const json tail = {{"path", "assets/image/chat/chat10.png"}, {"family", "bubble"}, {"tail", 1}, {"width", 24}, {"height", 16}, {"colour", "FFFFFF"}};
+    writeManifest({grown, child, tail});
+    ASSERT_EQ(run(), 0);
+    // The first and last rows anything is drawn on.
+    const auto rows = [](const Pixels& p) {
+        int top = -1, bottom = -1;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if (p.alpha(x, y) > 200) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+        return std::pair{top, bottom};
+    };
+    const auto [grownTop, grownFoot] = rows(pixelsOf(out() / "assets/image/otherRole/home/4.png"));
+    const auto [childTop, childFoot] = rows(pixelsOf(out() / "assets/image/otherRole/home/6.png"));
+    ASSERT_GE(grownTop, 0);
+    EXPECT_GT(childTop - grownTop, 300 * 0.2) << "the child's head is well below a grown-up's";
+    EXPECT_NEAR(childFoot, grownFoot, 6) << "both stand on the picture's foot";
+
+    const Pixels t = pixelsOf(out() / "assets/image/chat/chat10.png");
+    ASSERT_EQ(t.width, 24);
+    EXPECT_GT(t.alpha(12, 1), 200) << "the top joins the bubble across";
+    EXPECT_GT(t.alpha(12, 12), 200) << "the tip";
+    for (const auto& [x, y] : {std::pair{1, 14}, {22, 14}}) EXPECT_LT(t.alpha(x, y), 40) << "beside the tip, at " << x;
+}
+
+// A skeletal figure's atlas page holds each part where the atlas cuts it, drawn as what it is: the glow
+// as light, the arrow solid, nothing over the whole page.
+TEST_F(ArtgenTest, AnAtlasPageDrawsEachRegionByItsFamily) {
+    writeManifest({{{"path", "assets/bone/lvUp/skeleton.png"},
+                    {"family", "atlas"},
+                    {"width", 180},
+                    {"height", 120},
+                    {"label", "升"},
+                    {"regions",
+                     {{{"x", 0}, {"y", 0}, {"width", 120}, {"height", 120}, {"family", "glow"}, {"colour", "FFD860"}},
+                      {{"x", 120}, {"y", 0}, {"width", 60}, {"height", 120}, {"family", "arrow"}, {"angle", -90}}}}}});
+    ASSERT_EQ(run(), 0);
+    const Pixels p = pixelsOf(out() / "assets/bone/lvUp/skeleton.png");
+    ASSERT_EQ(p.width, 180);
+    int glowOpaque = 0, glowLit = 0, arrowOpaque = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 180; ++x) {
+            const int a = p.alpha(x, y);
+            if (x < 120) {
+                glowOpaque += a > 235;
+                glowLit += a > 20;
+            } else {
+                arrowOpaque += a > 235;
+            }
+        }
+    EXPECT_EQ(glowOpaque, 0) << "the glow is light";
+    EXPECT_GT(glowLit, 120 * 120 / 8) << "and it is there";
+    EXPECT_GT(arrowOpaque, 60 * 120 / 8) << "the arrow is solid";
+    for (const auto& [x, y] : {std::pair{122, 118}, {178, 118}, {122, 2}})
+        EXPECT_LT(p.alpha(x, y), 20) << "an arrow, not a box: corner " << x << "," << y;
+}
+
 // The city map draws each building it carries at the place given, as the building's own picture
 // (whose silhouette the map screen pulses over it).
 TEST_F(ArtgenTest, AMapDrawsTheBuildingsItCarriesWhereTheyStand) {

@@ -415,6 +415,8 @@ struct RoleDialog {
 constexpr double kStageWidth = 660, kStageHeight = 600, kFigureDrop = 50;
 // The grid's cells, five a row, both ways this far apart.
 constexpr double kCellPitch = 150;
+// The figure stands this far below a cell's clip centre, so the clip holds its head and shoulders.
+constexpr double kHeadCropDrop = 60;
 
 int figureOf(int tab, int cell) {
     return tab == 1 ? cell : 1000 + cell;
@@ -465,7 +467,7 @@ void buildGrid(const std::shared_ptr<RoleDialog>& d) {
         auto clip = engine::display::newContainer(c.get(), 120, d->tab == 1 ? 140 : 130);
         if (auto body = userModel::createBody(figureOf(d->tab, cell), 18, 0)) {
             clip->insert(body);
-            body->y = 120;
+            body->y = kHeadCropDrop;
             if (d->tab == 2) body->xScale = body->yScale = 0.9;
         }
         auto frame = fix::newImage(c.get(), "assets/image/image9/image84.png");

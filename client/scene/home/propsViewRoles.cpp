@@ -84,6 +84,9 @@ void propsView::FigurePicker::choose(int cell) {
     engine::transition::to(body, {.props = {{"x", 0}}, .time = 100, .delay = 100});
 }
 
+// The figure stands this far below a cell's clip centre, so the clip holds its head and shoulders.
+constexpr double kHeadCropDrop = 60;
+
 // Ten figures of the tab in two lines of five; one of them chosen at random.
 void propsView::FigurePicker::openTab(const std::shared_ptr<FigurePicker>& self, int which) {
     tab = which;
@@ -101,7 +104,7 @@ void propsView::FigurePicker::openTab(const std::shared_ptr<FigurePicker>& self,
         auto clip = engine::display::newContainer(c.get(), 120, 130);
         if (auto body = userModel::createBody(figureOf(which, cell), 18, 0)) {
             clip->insert(body);
-            body->y = 120;
+            body->y = kHeadCropDrop;
         }
         if (auto frame = fix::newImage(c.get(), "assets/image/image9/image84.png")) {
             frame->name = "imgChosen";

@@ -75,11 +75,16 @@ void drawFigure(Canvas& c, const Spec& s, Studio&, Drawn&) {
         return;
     }
     footShadow(c, b);
-    people::draw(c, p, {b.x + b.w * 0.06, b.y + b.h * 0.02, b.w * 0.88, b.h * 0.96});
+    // `stature`: the part of the picture's height the person stands, feet on its foot (a child among
+    // grown-ups drawn in pictures of one size).
+    const double stature = std::clamp(s.num("stature", 1), 0.3, 1.0);
+    const double tall = b.h * 0.96 * stature, wide = b.w * 0.88 * std::sqrt(stature);
+    const Box figure{b.cx() - wide / 2, b.y + b.h * 0.98 - tall, wide, tall};
+    people::draw(c, p, figure);
     if (s.pathHas("_over.")) {
         // Pressed: the same figure lit red from behind.
         Canvas lit(c.width(), c.height());
-        people::draw(lit, p, {b.x + b.w * 0.06, b.y + b.h * 0.02, b.w * 0.88, b.h * 0.96});
+        people::draw(lit, p, figure);
         Saved sv(c);
         cairo_set_source_rgba(c.cr(), 0.9, 0.25, 0.2, 0.35);
         cairo_mask_surface(c.cr(), lit.surface(), 0, 0);
@@ -100,22 +105,13 @@ void drawHead(Canvas& c, const Spec& s, Studio&, Drawn&) {
 // ---- The player's figure: bodies by office or costume, heads by figure number ----
 
 // The figure's canvas is 750 x 1334: heads in (300, 464)-(450, 664), bodies in (230, 654)-(520, 1254).
-// The head frame holds the face in its upper part and the white inner collar below it (the grid's
-// head-and-shoulders crops look at the frame alone); the body's shoulders begin at its top.
-constexpr Box kPlayerHeadFigure{230, 478, 290, 776};
-constexpr double kPlayerHead = 125.0 / 776;
+// The face sits low in the head frame, the chin on the body's neckline, so that the portrait's window
+// (the canvas middle at 0.9, about 575-760) holds the face over the shoulders and a crop of the frame
+// alone still shows the whole head.
+constexpr Box kPlayerHeadFigure{230, 528, 290, 726};
+constexpr double kPlayerHead = 125.0 / 726;
 constexpr Box kPlayerBodyFigure{230, 505, 290, 749};
 constexpr double kPlayerBody = 150.0 / 749;
-
-void innerCollar(Canvas& c) {
-    const double cx = 375;
-    c.polygon({{cx - 30, 606}, {cx + 30, 606}, {cx + 62, 666}, {cx - 62, 666}});
-    c.fillVertical(Colour::rgb(0xF4ECDA), Colour::rgb(0xD8CCB4), 606, 666, true);
-    c.stroke(kInk, 2);
-    c.polygon({{cx - 30, 606}, {cx, 650}, {cx + 30, 606}});
-    c.fill(Colour::rgb(0xE8C8A8), true);
-    c.stroke(kInk, 1.5);
-}
 
 Colour officeRobe(int level) {
     if (level <= 0) return Colour::rgb(0x6A5A4A);
@@ -144,7 +140,6 @@ void drawPlayerFrame(Canvas& c, const Spec&, const FrameSpec& f, Studio&) {
             p.hat = std::array<int, 5>{1, 2, 0, 1, 0}[((n % 5) + 5) % 5];
             p.beard = n % 3 == 2;
         }
-        innerCollar(c);
         people::draw(c, p, kPlayerHeadFigure, people::Head, kPlayerHead);
         return;
     }

@@ -25,12 +25,13 @@ void drawIcon(Canvas& c, const Spec& s, Studio& st, Drawn& d) {
     if (kind == "ingot" && s.pathHas("/bg/bg3")) {
         // The recharge tiles: more ingots the larger the purchase.
         const int count = std::clamp(s.number - 31, 1, 6);
+        // Three a row at most, each row centred, all inside the tile.
+        const double w = picture.w * 0.36, h = picture.h * 0.42, step = w * 0.84;
         for (int i = 0; i < count; ++i) {
-            const double w = picture.w * 0.42, h = picture.h * 0.42;
             const int row = i < 3 ? 0 : 1, col = i < 3 ? i : i - 3;
             const int inRow = row == 0 ? std::min(count, 3) : count - 3;
-            const double x = picture.cx() - inRow * w * 0.42 + col * w * 0.84 - w / 2 + w * 0.42;
-            shapes::pictogram(c, "ingot", {x - w / 2 + w * 0.08, picture.bottom() - h * (1.2 + row * 0.55), w, h}, s.colour);
+            const double x = picture.cx() + (col - (inRow - 1) / 2.0) * step;
+            shapes::pictogram(c, "ingot", {x - w / 2, picture.bottom() - h * (1.2 + row * 0.55), w, h}, s.colour);
         }
         return;
     }

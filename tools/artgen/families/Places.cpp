@@ -576,9 +576,16 @@ void drawScene(Canvas& c, const Spec& s, Studio& st, Drawn& d) {
     c.fillVertical(Colour::rgb(0x8A6A48), Colour::rgb(0x5A4228), floorY, b.h);
     if (scene == "hall" || scene == "palace") {
         shapes::desk(c, {b.cx() - b.w * 0.3, floorY - b.h * 0.1, b.w * 0.6, b.h * 0.2}, Colour::rgb(0x7A4A22), s.seed, true);
-        c.rect({b.cx() - b.w * 0.15, b.h * 0.05, b.w * 0.3, b.h * 0.06});
+        const Box plaque{b.cx() - b.w * 0.15, b.h * 0.05, b.w * 0.3, b.h * 0.06};
+        c.rect(plaque);
         c.fill(Colour::rgb(0x1E2A3A), true);
         c.stroke(kGold, 3);
+        // The words over the bench, in gold.
+        if (const std::string words = s.text("plaque"); !words.empty()) {
+            LabelStyle style;
+            style.prefer = {kGold};
+            d.labels.push_back(drawLabel(c, st.font, words, plaque.inset(6, 3), style));
+        }
     } else {
         c.rect({b.w * 0.62, floorY - b.h * 0.25, b.w * 0.3, b.h * 0.25});
         c.fill(Colour::rgb(0xE8D8B0), true);

@@ -490,7 +490,7 @@ void blossom(Canvas& c, double cx, double cy, double r, const Colour& colour, bo
     c.fillRadial(cx, cy, r, lighter(colour, 0.45), colour, true);
     c.stroke(darker(colour, 0.4), std::max(1.0, r * 0.06));
     c.ellipse(cx, cy, r * 0.22, r * 0.22);
-    c.fill(Colour::rgb(0xFFD85A));
+    c.fill(Colour::rgb(0xFFD85A, colour.a));  // a faint blossom keeps a faint heart
 }
 
 void floralBand(Canvas& c, const Box& b, const Colour& colour) {
@@ -1026,6 +1026,7 @@ std::string pictogramFor(const std::string& name) {
         {"邮件", "envelope"}, {"出府", "gate"}, {"府", "gate"},     {"声望", "star"},  {"经验", "star"},
         {"光环", "star"},   {"晋升", "star"},   {"铁", "helmet"},   {"象牙", "jewel"}, {"犀角", "jewel"},
         {"商", "coin"},     {"农", "sack"},     {"属性", "scroll"}, {"换号", "person"}, {"客服", "person"},
+        {"颜", "flower"},   {"衙", "drum"},     {"嗣", "person"},   {"客", "person"},
     };
     for (const auto& [word, kind] : words)
         if (name.find(word) != std::string::npos) return kind;

@@ -169,7 +169,7 @@ void drawDot(Canvas& c, const Spec& s, Studio&, Drawn&) {
 
 void drawArrow(Canvas& c, const Spec& s, Studio&, Drawn&) {
     const Box b = c.box();
-    const double angle = s.label == "↓" ? 90 : s.pathHas("angle") ? 90 : 0;
+    const double angle = s.num("angle", s.label == "↓" ? 90 : s.pathHas("angle") ? 90 : 0);
     shapes::arrow(c, b, s.colour.a < 0.1 ? Colour::rgb(0xFFD24A) : s.colour, angle);
 }
 
@@ -191,7 +191,20 @@ void drawFlower(Canvas& c, const Spec& s, Studio&, Drawn&) {
 }
 
 void drawBubble(Canvas& c, const Spec& s, Studio&, Drawn&) {
-    shapes::speechBubble(c, c.box(), s.colour);
+    const Box b = c.box();
+    if (s.num("tail", 0) != 0) {
+        // The pointer under a bubble: a wedge of its face, edged on its slanted sides only, so it joins
+        // the bubble's bottom edge.
+        c.polygon({{b.x, b.y}, {b.right(), b.y}, {b.cx(), b.bottom()}});
+        c.fill(s.colour, true);
+        cairo_new_path(c.cr());
+        cairo_move_to(c.cr(), b.x + 0.5, b.y);
+        cairo_line_to(c.cr(), b.cx(), b.bottom() - 0.5);
+        cairo_line_to(c.cr(), b.right() - 0.5, b.y);
+        c.stroke(darker(s.colour, 0.45), 1.5);
+        return;
+    }
+    shapes::speechBubble(c, b, s.colour);
 }
 
 void drawCloud(Canvas& c, const Spec& s, Studio&, Drawn&) {
@@ -276,9 +289,34 @@ void drawDesk(Canvas& c, const Spec& s, Studio&, Drawn&) {
     shapes::desk(c, c.box(), s.colour, s.seed, !s.pathHas("table"));
 }
 
+// An atlas page of a skeletal figure: each region drawn by its own family where the atlas cuts it
+// ("regions": {"x", "y", "width", "height", "family", "colour", and that family's fields}).
+// Regions carry no labels: the figure's parts are pictures, not plates.
+void drawAtlas(Canvas& c, const Spec& s, Studio& st, Drawn&) {
+    if (!s.entry || !s.entry->contains("regions") || !(*s.entry)["regions"].is_array()) return;
+    for (const auto& r : (*s.entry)["regions"]) {
+        if (!r.is_object()) continue;
+        const int x = r.value("x", 0), y = r.value("y", 0), w = r.value("width", 0), h = r.value("height", 0);
+        const Drawer* draw = imageFamily(r.value("family", "panel"));
+        if (!draw || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > s.width || y + h > s.height) continue;
+        Spec part = s;
+        part.width = w;
+        part.height = h;
+        part.family = r.value("family", "panel");
+        part.label.clear();
+        part.entry = &r;
+        if (r.contains("colour") && r["colour"].is_string()) part.colourGiven = parseColour(r["colour"].get<std::string>(), part.colour);
+        Canvas piece(w, h);
+        Drawn ignored;
+        (*draw)(piece, part, st, ignored);
+        c.paint(piece, x, y);
+    }
+}
+
 }  // namespace
 
 void registerSurfaces() {
+    addImageFamily("atlas", drawAtlas);
     addImageFamily("panel", drawPanel);
     addImageFamily("plate", drawPlate);
     addImageFamily("button", drawButton);
