@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/display/DisplayObject.h"
+#include "engine/display/Rect.h"
 #include "engine/particles/Emitter.h"
 
 namespace engine::render {
@@ -554,6 +555,15 @@ void collect(std::vector<Collected>& out, const DisplayObject& o, const Affine& 
         d.changing = true;
     } else {
         has = o.boundsIn(m, b);
+    }
+    // A rectangle's stroke lies half outside it (turned with it).
+    Bounds l;
+    if (const auto* rect = dynamic_cast<const Rect*>(&o); rect && rect->strokeWidth > 0 && rect->localBounds(l)) {
+        const double pad = rect->strokeWidth / 2;
+        b = {1e300, 1e300, -1e300, -1e300};
+        for (const Point c : {m.apply(l.xMin - pad, l.yMin - pad), m.apply(l.xMax + pad, l.yMin - pad),
+                              m.apply(l.xMin - pad, l.yMax + pad), m.apply(l.xMax + pad, l.yMax + pad)})
+            b = {std::min(b.xMin, c.x), std::min(b.yMin, c.y), std::max(b.xMax, c.x), std::max(b.yMax, c.y)};
     }
     if (composited) {
         const double pad = o.effect == "filter.blur" && o.blurSize > 0

@@ -1,6 +1,6 @@
 // A window drawn again only where the stage changed shows, frame after frame, exactly what a whole
 // draw shows: things moving, scaled, turned, fading, blurred, scrolled in a clip, removed,
-// reordered, particles; in window sizes that scale the content and put bars around it.
+// reordered, stroked, particles; in window sizes that scale the content and put bars around it.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -78,6 +78,19 @@ TEST_F(DrawnChanges, every_frame_equals_a_whole_draw) {
         auto fading = display::newRect(nullptr, 560, 500, 200, 120);
         fading->setFillColor(0.2, 0.8, 0.4, 0.6);
         transition::to(fading, {.props = {{"alpha", 0.1}}, .time = 400});
+        auto framed = display::newRect(nullptr, 150, 520, 120, 80);
+        framed->setFillColor(0, 0, 0, 0);
+        framed->strokeWidth = 14;
+        framed->strokeColor = {1, 0.9, 0.2, 1};
+        transition::to(framed, {.props = {{"x", 260}, {"rotation", 30}}, .time = 450});
+        // Standing still, turned and rounded, while something small crosses it.
+        auto plate = display::newRoundedRect(nullptr, 420, 760, 300, 200, 24);
+        plate->setFillColor(0.3, 0.2, 0.7, 0.8);
+        plate->strokeWidth = 6;
+        plate->rotation = 20;
+        auto crossing = display::newImage(nullptr, "assets/tile.png", 250, 700);
+        crossing->xScale = crossing->yScale = 0.4;
+        transition::to(crossing, {.props = {{"x", 600}, {"y", 830}}, .time = 800});
         auto blurred = display::newGroup();
         blurred->effect = "filter.blur";
         blurred->blurSize = 12;
@@ -112,7 +125,8 @@ TEST_F(DrawnChanges, every_frame_equals_a_whole_draw) {
             const auto changed = window.pixels();
             render::invalidateStage(render::Target::Window);
             ASSERT_TRUE(render::drawStageChanges(window.r, render::Target::Window, size.w, size.h));
-            const long diff = differing(changed, window.pixels());
+            const auto whole = window.pixels();
+            const long diff = differing(changed, whole);
             if (diff > worst) worst = diff;
             EXPECT_EQ(diff, 0) << "frame " << frame;
         }
