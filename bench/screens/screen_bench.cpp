@@ -224,11 +224,10 @@ Row mailList(int rows, int frameCount) {
     return row;
 }
 
-// One full-screen opaque copy a frame on the software renderer: what any frame costs at least.
-double floorMs(int frameCount) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 750, 1334, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
-    SDL_Surface* backdrop = SDL_CreateRGBSurfaceWithFormat(0, 750, 1334, 32, SDL_PIXELFORMAT_ARGB8888);
+// A clear and one full-target opaque copy a frame into the renderer's target: what any frame
+// costs at least. The median.
+double bareFrames(SDL_Renderer* r, int w, int h, int frameCount) {
+    SDL_Surface* backdrop = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* tex = r && backdrop ? SDL_CreateTextureFromSurface(r, backdrop) : nullptr;
     std::vector<double> ms;
     if (tex) {
@@ -241,12 +240,76 @@ double floorMs(int frameCount) {
             SDL_RenderFlush(r);
             ms.push_back(cpuMs() - t0);
         }
+        SDL_DestroyTexture(tex);
     }
-    if (tex) SDL_DestroyTexture(tex);
-    if (r) SDL_DestroyRenderer(r);
     if (backdrop) SDL_FreeSurface(backdrop);
-    if (target) SDL_FreeSurface(target);
     return median(ms);
+}
+
+// The floor of the offscreen target.
+double floorMs(int frameCount) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 750, 1334, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    const double floor = bareFrames(r, 750, 1334, frameCount);
+    if (r) SDL_DestroyRenderer(r);
+    if (target) SDL_FreeSurface(target);
+    return floor;
+}
+
+// The hub standing idle in a window of w x h pixels, as the window backend draws it: the
+// software renderer into the window's own surface (XRGB, as a desktop's and the dummy
+// driver's are), drawn whole every frame and drawn where it changed, against a bare loop into
+// the same target. The present's transfer to the screen is left out (the same for all three,
+// and none for a frame where nothing changed).
+struct Idle {
+    int w = 0, h = 0;
+    double wholeMs = 0, frameMs = 0, bareMs = 0;  // drawn whole, drawn where it changed, a bare loop
+    std::string failure;
+};
+
+Idle hubIdle(int w, int h, int frameCount) {
+    Idle out;
+    out.w = w, out.h = h;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* r = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (!r) {
+        out.failure = "no software renderer";
+        if (target) SDL_FreeSurface(target);
+        return out;
+    }
+    {
+        harness::ClientHarness app;
+        const auto stop = std::find_if(tour::stops().begin(), tour::stops().end(),
+                                       [](const tour::Stop& s) { return s.screen == "home.homeView"; });
+        std::string log;
+        out.failure = tour::open(app, *stop, log);
+        engine::render::rendererChanged(engine::render::Target::Window);
+        bool changes = false;
+        auto draw = [&] {
+            const double t0 = cpuMs();
+            app.advance(engine::loop::kFrameMs);
+            if (changes)
+                engine::render::drawStageChanges(r, engine::render::Target::Window, w, h);
+            else
+                engine::render::drawStage(r, engine::render::Target::Window, w, h);
+            SDL_RenderFlush(r);
+            return cpuMs() - t0;
+        };
+        for (int i = 0; i < 30 && out.failure.empty(); ++i) draw();  // uploads for this target
+        std::vector<double> costs;
+        for (int i = 0; i < frameCount && out.failure.empty(); ++i) costs.push_back(draw());
+        out.wholeMs = median(costs);
+        changes = true;
+        costs.clear();
+        for (int i = 0; i < frameCount && out.failure.empty(); ++i) costs.push_back(draw());
+        out.frameMs = median(costs);
+        engine::render::rendererChanged(engine::render::Target::Window);
+    }
+    tour::leaveTheRoad();
+    out.bareMs = bareFrames(r, w, h, frameCount);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+    return out;
 }
 
 std::string ms(double v) {
@@ -281,6 +344,9 @@ int main(int argc, char** argv) {
         if (only.empty() || std::find(only.begin(), only.end(), stop.screen) != only.end())
             rows.push_back(measure(stop, frameCount, visits));
     const double floor = floorMs(frameCount);
+    std::vector<Idle> idle;
+    if (only.empty() || std::find(only.begin(), only.end(), "home.homeView") != only.end())
+        for (auto [w, h] : {std::pair{375, 667}, std::pair{750, 1334}}) idle.push_back(hubIdle(w, h, frameCount));
     std::vector<Row> lists;
     if (only.empty() || std::find(only.begin(), only.end(), "home.mailView") != only.end())
         for (int n : {10, 1000}) lists.push_back(mailList(n, frameCount));
@@ -304,6 +370,18 @@ int main(int argc, char** argv) {
     for (const auto& r : rows) print(r);
     for (const auto& r : lists) print(r);
     std::printf("%-32s %9.2f %6.1f%%\n", "(bare SDL floor)", floor, 100 * floor / kBudgetMs);
+    // At 60 frames a second a frame's share of the budget is its share of a core.
+    for (const auto& i : idle) {
+        if (!i.failure.empty()) {
+            ++failed;
+            std::printf("idle hub %dx%d failed: %s\n", i.w, i.h, i.failure.c_str());
+            continue;
+        }
+        std::printf("idle hub in a %dx%d window: %.2f ms a frame, %.0f%% of a core (drawn whole %.2f ms, %.0f%%); "
+                    "a bare loop %.2f ms, %.0f%%\n",
+                    i.w, i.h, i.frameMs, 100 * i.frameMs / kBudgetMs, i.wholeMs, 100 * i.wholeMs / kBudgetMs,
+                    i.bareMs, 100 * i.bareMs / kBudgetMs);
+    }
     std::printf("%zu screens, %d frames each, %d visits each, %d over 8 ms steady or 16.7 ms opening or returning, "
                 "%d failed, %.0f s\n",
                 rows.size(), frameCount, visits, over, failed, (wallMs() - started) / 1000);

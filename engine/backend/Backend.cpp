@@ -82,6 +82,10 @@ void handle(SDL_Window* window, const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) appEvent("suspend");
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) appEvent("resume");
+            // The window's pixels may be gone: the next frame draws all of it.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                render::invalidateStage(render::Target::Window);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -220,11 +224,20 @@ int runWindow(const WindowOptions& options, const std::function<void()>& onStart
     // The clock goes on from wherever it stands (it never runs backwards).
     const Uint64 start = SDL_GetTicks64();
     const double base = loop::now();
-    const loop::HookId drawHook = loop::addHook(loop::Phase::Render, [renderer] {
+    // The software renderer draws into the window's own surface, which keeps its pixels: a frame
+    // draws only what changed, and one where nothing did is not presented. Others draw it all.
+    SDL_RendererInfo info{};
+    const bool keepsPixels = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    render::invalidateStage(render::Target::Window);
+    const loop::HookId drawHook = loop::addHook(loop::Phase::Render, [renderer, keepsPixels] {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
-        render::drawStage(renderer, render::Target::Window, w, h);
-        SDL_RenderPresent(renderer);
+        if (!keepsPixels) {
+            render::drawStage(renderer, render::Target::Window, w, h);
+            SDL_RenderPresent(renderer);
+        } else if (render::drawStageChanges(renderer, render::Target::Window, w, h)) {
+            SDL_RenderPresent(renderer);
+        }
     });
     if (onStart) loop::guarded("start", onStart);
     s.running = true;

@@ -282,6 +282,22 @@ void Emitter::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) 
     }
 }
 
+bool Emitter::particleBoundsIn(const Affine& m, Bounds& out) const {
+    bool any = false;
+    for (const auto& p : particles_) {
+        const double size = lerp(p.size0, p.size1, p.age / p.life);
+        if (size <= 0) continue;
+        const Affine at = m * Affine{size, 0, 0, size, p.x, p.y};
+        for (const Point c : {at.apply(-0.5, -0.5), at.apply(0.5, -0.5), at.apply(-0.5, 0.5), at.apply(0.5, 0.5)}) {
+            out = any ? Bounds{std::min(out.xMin, c.x), std::min(out.yMin, c.y), std::max(out.xMax, c.x),
+                               std::max(out.yMax, c.y)}
+                      : Bounds{c.x, c.y, c.x, c.y};
+            any = true;
+        }
+    }
+    return any;
+}
+
 std::shared_ptr<Emitter> newEmitter(Group* parent, const Params& params) {
     auto emitter = std::make_shared<Emitter>(params, ++recorded().made);
     display::place(parent, emitter, 0, 0);

@@ -52,6 +52,8 @@ class Emitter : public DisplayObject {
     void advance(double ms);
 
     bool localBounds(Bounds&) const override { return false; }
+    // Where the living particles are drawn (through `m`); false when none is.
+    bool particleBoundsIn(const Affine& m, Bounds& out) const;
     bool hitTestLocal(double, double) const override { return false; }
     void drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const override;
     void markDeadInternal() override;

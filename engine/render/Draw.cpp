@@ -79,8 +79,9 @@ bool copyVisiblePart(const DrawContext& ctx, SDL_Texture* texture, const SDL_Rec
     if (SDL_GetRendererOutputSize(ctx.renderer, &ow, &oh) != 0 || scaleX != 1 || scaleY != 1 || viewport.x != 0 ||
         viewport.y != 0)
         return false;
-    // Wholly inside, SDL scales straight into the target (with other steps): leave it that.
-    if (d.x >= 0 && d.y >= 0 && d.x + d.w <= ow && d.y + d.h <= oh) return false;
+    // Wholly inside, SDL scales straight into the target (with other steps): leave it that, unless
+    // the target is drawn again in parts (SDL's steps start from the clipped part).
+    if (!ctx.exactScale && d.x >= 0 && d.y >= 0 && d.x + d.w <= ow && d.y + d.h <= oh) return false;
     const SDL_Rect all{0, 0, ow, oh};
     SDL_Rect cut, visible;
     if (!SDL_IntersectRect(&ctx.clip, &all, &cut) || !SDL_IntersectRect(&d, &cut, &visible)) return true;

@@ -20,6 +20,12 @@ struct DrawContext {
     // The target's own pixels when they may be written directly (the offscreen surface, not a
     // scratch layer); lets translucent rectangles skip SDL's slow software blend.
     SDL_Surface* surface = nullptr;
+    // The clip of the containers alone: `clip` may be narrower, a part of the target drawn again.
+    // What is processed as a whole (masks, effects) covers this, so a part drawn again matches.
+    SDL_Rect region{0, 0, 0, 0};
+    // Scaled copies sample by the same steps whatever part of them is drawn (a target drawn
+    // again in parts).
+    bool exactScale = false;
 };
 
 // At or below this alpha an object is an invisible sensor (input blockers use 0.01): it still

@@ -8,9 +8,12 @@
 #include <numbers>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/display/DisplayObject.h"
+#include "engine/display/Rect.h"
+#include "engine/particles/Emitter.h"
 
 namespace engine::render {
 namespace {
@@ -86,6 +89,7 @@ void drawContent(DrawContext& ctx, const DisplayObject& o, const Affine& m, doub
         Bounds px;
         o.boundsIn(m, px);
         if (!intersect(pixelRect(px), ctx.clip, inner.clip)) return;
+        intersect(pixelRect(px), ctx.region, inner.region);
         SDL_RenderSetClipRect(ctx.renderer, &inner.clip);
         for (const auto& c : g->children()) drawObject(inner, *c, m, alpha);
         SDL_RenderSetClipRect(ctx.renderer, &ctx.clip);
@@ -358,6 +362,8 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
         return;
     SDL_Rect r;
     if (!intersect(whole, ctx.clip, r)) return;
+    // Processed over all of it that the containers show, though only a part may be drawn.
+    if (ctx.region.w > 0 && ctx.region.h > 0) intersect(whole, ctx.region, r);
 
     CompositeCache* cache = nullptr;
     std::array<double, CompositeCache::kKeySize> key{};
@@ -389,7 +395,7 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
     SDL_RenderFillRect(ctx.renderer, &r);
     DrawContext inner = ctx;
     inner.depth = ctx.depth + 1;
-    inner.clip = r;
+    inner.clip = inner.region = r;
     inner.surface = nullptr;  // a scratch texture, not the offscreen surface
     drawContent(inner, o, m, 1.0);
     std::vector<std::uint32_t> px(static_cast<size_t>(r.w) * r.h, 0);
@@ -463,8 +469,9 @@ Fit fitContent(int w, int h) {
     return f;
 }
 
-void drawStage(SDL_Renderer* renderer, Target target, int w, int h, SDL_Surface* surface) {
-    const Fit fit = fitContent(w, h);
+namespace {
+
+DrawContext stageContext(SDL_Renderer* renderer, Target target, const Fit& fit, SDL_Surface* surface) {
     DrawContext ctx;
     ctx.renderer = renderer;
     ctx.target = target;
@@ -473,17 +480,221 @@ void drawStage(SDL_Renderer* renderer, Target target, int w, int h, SDL_Surface*
     ctx.pixelScale = fit.scale;
     SDL_RendererInfo info{};
     ctx.software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    ctx.clip = pixelRect({fit.offsetX, fit.offsetY, fit.offsetX + kContentWidth * fit.scale,
-                          fit.offsetY + kContentHeight * fit.scale});
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_RenderClear(renderer);
-    SDL_RenderSetClipRect(renderer, &ctx.clip);
-    ++drawCount(target);
+    ctx.clip = ctx.region = pixelRect({fit.offsetX, fit.offsetY, fit.offsetX + kContentWidth * fit.scale,
+                                       fit.offsetY + kContentHeight * fit.scale});
+    return ctx;
+}
+
+void drawWhole(DrawContext& ctx, const Fit& fit) {
+    SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(ctx.renderer, nullptr);
+    SDL_RenderClear(ctx.renderer);
+    SDL_RenderSetClipRect(ctx.renderer, &ctx.clip);
     drawObject(ctx, *stage(), fit.contentToPixels(), 1.0);
-    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderSetClipRect(ctx.renderer, nullptr);
+}
+
+// What was drawn where at the last draw of a target that keeps its pixels: one record a leaf
+// (an image, a text, a rectangle, an emitter, or a masked or filtered object as a whole).
+struct Drawn {
+    SDL_Rect area;                // its pixels, within the clip it was drawn in
+    std::uint64_t stamp;          // what it showed
+    const DisplayObject* below;   // the leaf drawn just before it
+    bool changing;                // changes by itself (particles; a composite holding some)
+};
+
+struct Tracker {
+    SDL_Renderer* renderer = nullptr;
+    std::uint64_t generation = 0;
+    int w = 0, h = 0;
+    bool valid = false;
+    std::unordered_map<const DisplayObject*, Drawn> last;
+};
+
+Tracker& tracker(Target t) {
+    static Tracker trackers[kTargetCount];
+    return trackers[static_cast<int>(t)];
+}
+
+struct Collected {
+    const DisplayObject* object;
+    Drawn drawn;
+};
+
+void mixInto(std::uint64_t& h, double v) {
+    h = (h ^ std::hash<double>{}(v)) * 1099511628211u;
+}
+
+// The leaves in drawing order, as drawObject walks them.
+void collect(std::vector<Collected>& out, const DisplayObject& o, const Affine& parent, double parentAlpha,
+             const SDL_Rect& clip, double pixelScale) {
+    if (!o.isVisible || o.alpha <= 0) return;
+    const double alpha = std::min(1.0, parentAlpha * o.alpha);
+    if (invisible(alpha)) return;
+    const Affine m = parent * o.localTransform();
+    const bool composited =
+        o.maskImage() || (!o.effect.empty() && (o.effect != "filter.blur" || o.blurSize > 0));
+    const Group* g = o.asGroup();
+    if (g && !composited) {
+        SDL_Rect inner = clip;
+        Bounds cb;
+        if (o.clipRect(cb)) {
+            Bounds px;
+            o.boundsIn(m, px);
+            if (!intersect(pixelRect(px), clip, inner)) return;
+        }
+        for (const auto& c : g->children()) collect(out, *c, m, alpha, inner, pixelScale);
+        return;
+    }
+    Drawn d{{0, 0, 0, 0}, 1469598103934665603u, out.empty() ? nullptr : out.back().object, false};
+    Bounds b;
+    bool has = false;
+    if (const auto* e = dynamic_cast<const particles::Emitter*>(&o)) {
+        has = e->particleBoundsIn(m, b);
+        d.changing = true;
+    } else {
+        has = o.boundsIn(m, b);
+    }
+    // A rectangle's stroke lies half outside it (turned with it).
+    Bounds l;
+    if (const auto* rect = dynamic_cast<const Rect*>(&o); rect && rect->strokeWidth > 0 && rect->localBounds(l)) {
+        const double pad = rect->strokeWidth / 2;
+        b = {1e300, 1e300, -1e300, -1e300};
+        for (const Point c : {m.apply(l.xMin - pad, l.yMin - pad), m.apply(l.xMax + pad, l.yMin - pad),
+                              m.apply(l.xMin - pad, l.yMax + pad), m.apply(l.xMax + pad, l.yMax + pad)})
+            b = {std::min(b.xMin, c.x), std::min(b.yMin, c.y), std::max(b.xMax, c.x), std::max(b.yMax, c.y)};
+    }
+    if (composited) {
+        const double pad = o.effect == "filter.blur" && o.blurSize > 0
+                               ? std::min(64.0, std::ceil(o.blurSize / 2 * pixelScale))
+                               : 0;
+        b = {b.xMin - pad, b.yMin - pad, b.xMax + pad, b.yMax + pad};
+        const auto inner = o.asGroup() ? subtreeStamp(o) : std::optional<std::uint64_t>(o.drawStampInternal());
+        if (inner) {
+            mixInto(d.stamp, bits48(*inner));
+            mixInto(d.stamp, static_cast<double>(*inner >> 48));
+        } else {
+            d.changing = true;
+        }
+        mixInto(d.stamp, bits48(std::hash<std::string>{}(o.effect)));
+        mixInto(d.stamp, bits48(reinterpret_cast<std::uintptr_t>(o.maskImage().get())));
+        for (double v : {o.blurSize, o.blurSigma, o.maskX, o.maskY, o.maskScaleX, o.maskScaleY, o.maskRotation})
+            mixInto(d.stamp, v);
+    }
+    // A pixel of slack around it: copies and triangles round their corners.
+    if (has && !intersect(pixelRect({b.xMin - 1, b.yMin - 1, b.xMax + 1, b.yMax + 1}), clip, d.area))
+        d.area = {0, 0, 0, 0};
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, alpha, static_cast<double>(o.blendMode), o.fillColor.r,
+                     o.fillColor.g, o.fillColor.b, o.fillColor.a, o.width(), o.height()})
+        mixInto(d.stamp, v);
+    mixInto(d.stamp, bits48(reinterpret_cast<std::uintptr_t>(o.typeName())));
+    mixInto(d.stamp, bits48(o.drawStampInternal()));
+    mixInto(d.stamp, static_cast<double>(o.drawStampInternal() >> 48));
+    out.push_back({&o, d});
+}
+
+bool empty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
+
+std::int64_t area(const SDL_Rect& r) {
+    return static_cast<std::int64_t>(r.w) * r.h;
+}
+
+// Overlapping rectangles, and those whose union costs little more than the two, become one.
+void mergeDamage(std::vector<SDL_Rect>& rects) {
+    constexpr std::size_t kMostRects = 8;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                SDL_Rect u;
+                SDL_UnionRect(&rects[i], &rects[j], &u);
+                if (SDL_HasIntersection(&rects[i], &rects[j]) || area(u) <= (area(rects[i]) + area(rects[j])) * 5 / 4) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+            }
+    }
+    if (rects.size() > kMostRects) {
+        SDL_Rect u = rects[0];
+        for (const auto& r : rects) SDL_UnionRect(&u, &r, &u);
+        rects = {u};
+    }
+}
+
+}  // namespace
+
+void drawStage(SDL_Renderer* renderer, Target target, int w, int h, SDL_Surface* surface) {
+    const Fit fit = fitContent(w, h);
+    DrawContext ctx = stageContext(renderer, target, fit, surface);
+    ++drawCount(target);
+    drawWhole(ctx, fit);
     dropIdleLayers(target);
+}
+
+bool drawStageChanges(SDL_Renderer* renderer, Target target, int w, int h, SDL_Surface* surface) {
+    const Fit fit = fitContent(w, h);
+    DrawContext ctx = stageContext(renderer, target, fit, surface);
+    ctx.exactScale = true;
+    Tracker& t = tracker(target);
+    std::vector<Collected> leaves;
+    collect(leaves, *stage(), fit.contentToPixels(), 1.0, ctx.clip, fit.scale);
+    std::unordered_map<const DisplayObject*, Drawn> now;
+    now.reserve(leaves.size());
+    for (const auto& l : leaves) now.emplace(l.object, l.drawn);
+    const bool whole = !t.valid || t.renderer != renderer || t.generation != rendererGeneration(target) ||
+                       t.w != w || t.h != h;
+    std::vector<SDL_Rect> damage;
+    if (!whole) {
+        auto add = [&damage](const SDL_Rect& r) {
+            if (!empty(r)) damage.push_back(r);
+        };
+        for (const auto& l : leaves) {
+            const auto was = t.last.find(l.object);
+            const Drawn& d = l.drawn;
+            if (was == t.last.end()) {
+                add(d.area);
+            } else if (d.changing || was->second.changing || d.stamp != was->second.stamp ||
+                       d.below != was->second.below || !SDL_RectEquals(&d.area, &was->second.area)) {
+                add(was->second.area);
+                add(d.area);
+            }
+        }
+        for (const auto& [object, d] : t.last)
+            if (!now.count(object)) add(d.area);
+        if (damage.empty()) {
+            t.last = std::move(now);
+            return false;
+        }
+        mergeDamage(damage);
+    }
+    t = {renderer, rendererGeneration(target), w, h, true, std::move(now)};
+    ++drawCount(target);
+    std::int64_t damaged = 0;
+    for (const auto& r : damage) damaged += area(r);
+    if (whole || damaged * 10 >= area(ctx.clip) * 6) {
+        drawWhole(ctx, fit);
+    } else {
+        const SDL_Rect content = ctx.clip;
+        for (const auto& r : damage) {
+            if (!intersect(r, content, ctx.clip)) continue;
+            SDL_RenderSetClipRect(renderer, &ctx.clip);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer, &ctx.clip);
+            drawObject(ctx, *stage(), fit.contentToPixels(), 1.0);
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
+    dropIdleLayers(target);
+    return true;
+}
+
+void invalidateStage(Target target) {
+    tracker(target).valid = false;
 }
 
 SDL_Surface* renderOffscreen() {

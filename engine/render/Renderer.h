@@ -20,6 +20,14 @@ Fit fitContent(int w, int h);
 // software renderer's own target surface, when the caller owns it (faster translucent fills).
 void drawStage(SDL_Renderer* renderer, Target target, int w, int h, SDL_Surface* surface = nullptr);
 
+// For a target that keeps its pixels from one draw to the next (the software renderer's window):
+// draws again only the parts of the stage that changed since the last call for that target,
+// with the same pixels a whole draw gives; everything the first time, after a change of size or
+// renderer, or after invalidateStage(). Answers false when nothing changed (nothing was drawn).
+bool drawStageChanges(SDL_Renderer* renderer, Target target, int w, int h, SDL_Surface* surface = nullptr);
+// The target's pixels were lost (a window shown again): the next drawStageChanges draws it whole.
+void invalidateStage(Target target);
+
 // Headless: draws the stage into the offscreen surface and returns it (owned here, valid until
 // the next call); null when no software renderer can be made.
 SDL_Surface* renderOffscreen();

@@ -31,30 +31,6 @@ namespace {
 
 class FastPaths : public enginetest::HeadlessTest {
   protected:
-    // A PNG of random opaque pixels (every sampling difference shows on it).
-    void writeNoise(const std::string& name, int w, int h, bool opaque = true) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        std::mt19937 rng(static_cast<unsigned>(w * 31 + h));
-        auto* p = static_cast<Uint32*>(s->pixels);
-        for (int i = 0; i < w * h; ++i) p[i] = (opaque ? 0xFF000000u : (rng() & 0xFF000000u)) | (rng() & 0xFFFFFF);
-        ASSERT_EQ(IMG_SavePNG(s, (dir / "assets" / name).c_str()), 0);
-        SDL_FreeSurface(s);
-    }
-
-    static std::vector<Uint32> pixelsOf(SDL_Surface* s) {
-        std::vector<Uint32> out(static_cast<size_t>(s->w) * s->h);
-        for (int y = 0; y < s->h; ++y)
-            std::memcpy(&out[static_cast<size_t>(y) * s->w], static_cast<Uint8*>(s->pixels) + y * s->pitch,
-                        static_cast<size_t>(s->w) * 4);
-        return out;
-    }
-
-    static long differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
-        long n = 0;
-        for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
-        return n + static_cast<long>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
-    }
-
     // A bare software renderer over a target of the content size, cleared to black: a scene
     // drawn by hand with SDL's own calls.
     struct Plain {
