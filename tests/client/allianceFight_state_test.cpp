@@ -244,3 +244,79 @@ TEST(AllianceFightState, a_fight_with_an_empty_side_is_decided_by_the_own_count_
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AllianceFightState, the_award_panel_stands_by_claimer_time_and_personal_state) {
+    const int64_t open = 9000;
+    struct Case {
+        const char* what;
+        std::string claimer;
+        int64_t personal, now;
+        bool allianceButton, allianceSeal;
+        std::string line;
+        bool personalButton, personalSeal, grey, notJoined;
+    } cases[] = {
+        {"before the opening: grey, nothing sealed", "", 1, open, true, false, "联盟奖励由盟主/副盟主领取", true, false, true, false},
+        {"claimed by a deputy", "副手", 2, open + 1, false, true, "领取者:副手", true, false, false, false},
+        {"personal claimed", "", 1, open + 1, true, false, "联盟奖励由盟主/副盟主领取", false, true, false, false},
+        {"did not take part", "", -1, open + 1, true, false, "联盟奖励由盟主/副盟主领取", false, false, false, true},
+        {"a non-participant before the opening still sees the button", "", -1, open - 5, true, false,
+         "联盟奖励由盟主/副盟主领取", true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        const auto look = awardPanelLook({open, c.claimer, c.personal, true, 1}, c.now);
+        EXPECT_EQ(look.allianceButton, c.allianceButton) << c.what;
+        EXPECT_EQ(look.allianceSeal, c.allianceSeal) << c.what;
+        EXPECT_EQ(look.allianceLine, c.line) << c.what;
+        EXPECT_EQ(look.personalButton, c.personalButton) << c.what;
+        EXPECT_EQ(look.personalSeal, c.personalSeal) << c.what;
+        EXPECT_EQ(look.grey, c.grey) << c.what;
+        EXPECT_EQ(look.notJoined, c.notJoined) << c.what;
+    }
+}
+
+TEST(AllianceFightState, claims_are_refused_by_position_time_and_taking_part) {
+    const AwardStatus status{9000, "", 2, true, 1};
+    struct Case {
+        int64_t position, now;
+        std::string want;
+    } cases[] = {{3, 9000, "盟战尚未开始"}, {4, 9001, "联盟奖励仅由盟主/副盟主领取"}, {2, 9000, ""}, {1, 9001, ""}};
+    for (const auto& c : cases) EXPECT_EQ(allianceClaimRefusal(status, c.position, c.now), c.want) << c.position;
+    EXPECT_EQ(personalClaimRefusal(-1), "未达领取要求！");
+    EXPECT_EQ(personalClaimRefusal(2), "");
+
+    BattleState s;
+    s.enemyAllicaneID = kNoOpponent;
+    EXPECT_EQ(awardOpponentLine(s), "无联盟敢来迎战，本轮盟战不战而胜！");
+    s.enemyAllicaneID = 5;
+    s.enemyDistrict = 8;
+    s.enemyAllianceName = "乙盟";
+    s.enemyAllianceLV = 6;
+    EXPECT_EQ(awardOpponentLine(s), "本轮对手：【8区】乙盟（6级）");
+}
+
+TEST(AllianceFightState, the_versus_lines_tell_an_empty_a_dissolved_and_an_absent_side) {
+    const Member one = row(1, 4, 11, 100);
+    struct Case {
+        const char* what;
+        int64_t allianceID;
+        bool members, right;
+        int64_t state;
+        std::string want;
+    } cases[] = {
+        {"own side with members", 10, true, false, 0, "参战人数：1"},
+        {"own side empty, whatever the opponent's state", 10, false, false, kDissolved, "参战人数不足\n本轮盟战失败"},
+        {"opponent empty", 20, false, true, 0, "参战人数不足\n本轮盟战失败"},
+        {"opponent dissolved and empty", 20, false, true, kDissolved, "该联盟已解散\n本轮盟战失败"},
+        {"opponent dissolved after dispatching", 20, true, true, kDissolved, "参战人数：1"},
+        {"no opponent", kNoOpponent, false, true, 0, "本轮盟战为空"},
+    };
+    for (const auto& c : cases) {
+        TeamRecord t{true, 1, c.allianceID, "盟", 1, {}};
+        if (c.members) t.members.push_back(one);
+        EXPECT_EQ(versusLine(t, c.right, c.state), c.want) << c.what;
+    }
+}
+
+}  // namespace

@@ -201,6 +201,49 @@ userModel::AwardList localAward(const userModel::AwardList& reward) {
     return kept;
 }
 
+AwardPanelLook awardPanelLook(const AwardStatus& a, int64_t now) {
+    AwardPanelLook look;
+    if (a.claimer.empty()) {
+        look.allianceLine = "联盟奖励由盟主/副盟主领取";
+    } else {
+        look.allianceButton = false;
+        look.allianceSeal = true;
+        look.allianceLine = "领取者:" + a.claimer;
+    }
+    if (now <= a.openTime) {
+        look.grey = true;
+        return look;
+    }
+    if (a.personal == 1) {
+        look.personalSeal = true;
+        look.personalButton = false;
+    } else if (a.personal == -1) {
+        look.personalButton = false;
+        look.notJoined = true;
+    }
+    return look;
+}
+
+std::string allianceClaimRefusal(const AwardStatus& a, int64_t position, int64_t now) {
+    if (position <= 2) return "";
+    return now <= a.openTime ? "盟战尚未开始" : "联盟奖励仅由盟主/副盟主领取";
+}
+
+std::string personalClaimRefusal(int64_t personalAtOpen) { return personalAtOpen == -1 ? "未达领取要求！" : ""; }
+
+std::string awardOpponentLine(const BattleState& s) {
+    if (s.enemyAllicaneID == kNoOpponent) return "无联盟敢来迎战，本轮盟战不战而胜！";
+    return "本轮对手：【" + gFunc::getPlatString(s.enemyDistrict) + "】" + s.enemyAllianceName + "（" +
+           std::to_string(s.enemyAllianceLV) + "级）";
+}
+
+std::string versusLine(const TeamRecord& team, bool right, int64_t enemyState) {
+    if (right && team.allianceID <= 0) return "本轮盟战为空";
+    if (!team.members.empty()) return "参战人数：" + std::to_string(team.members.size());
+    if (right && enemyState == kDissolved) return "该联盟已解散\n本轮盟战失败";
+    return "参战人数不足\n本轮盟战失败";
+}
+
 std::string recordTitle(const BattleRecord& r) {
     return "【" + std::to_string(gFunc::getPlat(r.winner.areaType)) + "区】" + r.winner.name;
 }

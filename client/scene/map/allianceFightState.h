@@ -169,6 +169,26 @@ struct BattleState {
     void setJoinList(std::vector<allianceDuel::Member> rows, int64_t userID);
 };
 
+// How the award panel's two blocks stand at a moment.
+struct AwardPanelLook {
+    bool allianceButton = true, allianceSeal = false;
+    std::string allianceLine;  // who claims, or who claimed
+    bool personalButton = true, personalSeal = false;
+    bool grey = false;         // before the opening both buttons are grey (and still pressed)
+    bool notJoined = false;    // the red "未参加本轮盟战"
+};
+AwardPanelLook awardPanelLook(const AwardStatus& status, int64_t now);
+// The toast a press refuses with, "" when the claim goes to the model. `personalAtOpen` is the
+// personal state as it stood when the panel opened.
+std::string allianceClaimRefusal(const AwardStatus& status, int64_t position, int64_t now);
+std::string personalClaimRefusal(int64_t personalAtOpen);
+// The panel's top line.
+std::string awardOpponentLine(const BattleState& state);
+
+// The versus panel's count line of one side ("\n" breaks it), from its team record. The right
+// side of a battle without an opponent reads "本轮盟战为空".
+std::string versusLine(const TeamRecord& team, bool right, int64_t enemyState);
+
 // The part of a claimed award that the client applies itself: alliance experience and wealth
 // (kind 1, ids 13 and 14) belong to the alliance record, which the server keeps.
 userModel::AwardList localAward(const userModel::AwardList& reward);
