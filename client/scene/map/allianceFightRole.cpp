@@ -1,17 +1,15 @@
 #include "scene/map/allianceFightRole.h"
 
-#include <limits>
+#include <algorithm>
+
+#include "util/intlib.h"
 
 namespace allianceFight {
 
 namespace {
 
 // max(a - b, 0) without wrapping on hostile values.
-int64_t leftOver(int64_t a, int64_t b) {
-    int64_t r;
-    if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? std::numeric_limits<int64_t>::max() : 0;
-    return r > 0 ? r : 0;
-}
+int64_t leftOver(int64_t a, int64_t b) { return std::max<int64_t>(intlib::satSub(a, b), 0); }
 
 }  // namespace
 

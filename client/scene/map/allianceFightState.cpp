@@ -1,6 +1,7 @@
 #include "scene/map/allianceFightState.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gamelib/gFunc.h"
 #include "util/numlib.h"
@@ -124,6 +125,10 @@ Segments BattleState::getOpenFightText(int64_t now) const {
 const allianceDuel::Member* BattleState::ownRow() const {
     if (myJoinIndex < 1 || myJoinIndex > static_cast<int64_t>(joinList.size())) return nullptr;
     return &joinList[static_cast<std::size_t>(myJoinIndex - 1)];
+}
+
+allianceDuel::Member* BattleState::ownRow() {
+    return const_cast<allianceDuel::Member*>(std::as_const(*this).ownRow());
 }
 
 std::array<std::vector<allianceDuel::Member>, 4> BattleState::joinGroups() const {

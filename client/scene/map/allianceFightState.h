@@ -151,6 +151,7 @@ struct BattleState {
 
     // The player's own row, or null.
     const allianceDuel::Member* ownRow() const;
+    allianceDuel::Member* ownRow();
     // Rows by position 1..4 (index 0..3), the player's own row first in its list.
     std::array<std::vector<allianceDuel::Member>, 4> joinGroups() const;
     // 0 no row; 1 the ambush servant; 2 the dispatched servant without a plan; 4 with one; 3 other.
