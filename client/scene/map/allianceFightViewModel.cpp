@@ -75,10 +75,13 @@ BattleRecord allianceFightViewModel::recordOf(const json& record) {
 
 allianceFightViewModel::allianceFightViewModel() {
     std::vector<allianceFight::PlanConfig::Row> rows;
-    for (const auto* row : modelTables::cfgRows("planDic"))
+    for (const auto* row : modelTables::cfgRows("planDic")) {
+        if (auto id = modelTables::intField(row, "planID"))
+            planProps_[*id] = modelTables::intField(row, "propID").value_or(0);
         rows.push_back({modelTables::intField(row, "planID").value_or(0),
                         modelTables::intField(row, "planType").value_or(0),
                         modelTables::intField(row, "value").value_or(0), modelTables::textField(row, "name")});
+    }
     planConfig = allianceFight::PlanConfig::build(rows);
     for (const auto& [planID, entry] : planConfig.entries) rules.plans[planID] = {entry.value, entry.winNum};
     for (const auto* row : modelTables::cfgRows("positionAdditionDic")) {
@@ -277,6 +280,16 @@ void allianceFightViewModel::reqFightPlayback(const BattleRecord& record, Done d
                                                                   data.tFightList[1].team(), rules);
               if (done && reply) done(*reply);
           })});
+}
+
+int64_t allianceFightViewModel::planProp(int64_t planID) const {
+    auto it = planProps_.find(planID);
+    return it == planProps_.end() ? 0 : it->second;
+}
+
+int64_t allianceFightViewModel::planCount(int64_t planID) const {
+    auto it = userModel::data.props.find(static_cast<int>(planProp(planID)));
+    return it == userModel::data.props.end() ? 0 : it->second.number;
 }
 
 int64_t allianceFightViewModel::getAllianceAdd(int64_t allianceLV, int64_t position) const {

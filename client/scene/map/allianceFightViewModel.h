@@ -4,6 +4,7 @@
 // fight and playback replies. Every command goes through the alliance model's wrapper.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,10 @@ class allianceFightViewModel : public SceneModel {
     // "180908": a recorded battle's line-ups and its duels.
     void reqFightPlayback(const allianceFight::BattleRecord& record, Done done);
 
+    // The plan's item and how many of it the player holds.
+    int64_t planProp(int64_t planID) const;
+    int64_t planCount(int64_t planID) const;
+
     int64_t getAllianceAdd(int64_t allianceLV, int64_t position) const;
     // A random line of the plan's, "" for a plan without lines.
     std::string getPlanChat(int64_t planID) const;
@@ -72,6 +77,7 @@ class allianceFightViewModel : public SceneModel {
     static allianceFight::BattleRecord recordOf(const nlohmann::json& record);
 
   private:
+    std::map<int64_t, int64_t> planProps_;  // planID -> its item
     void send(gNet::Request request);
     void mapEnemy(const nlohmann::json& enemy, bool awardInfo);
     void mapStatus(const nlohmann::json& status);
