@@ -18,6 +18,7 @@
 #include "model/propModel.h"
 #include "model/servantModel.h"
 #include "model/userModel.h"
+#include "util/numlib.h"
 #include "scene/default/routeViewModel.h"
 #include "scene/map/allianceFightPlayback.h"
 #include "scene/map/allianceFightViewModel.h"
@@ -100,6 +101,9 @@ TEST_F(AllianceBattle, a_member_dispatches_a_servant_and_uses_a_plan_on_the_prep
     ASSERT_EQ(roster.size(), 4u);
     EXPECT_EQ(roster[3][0], 100001);
     EXPECT_EQ(roster[3][3], sent);
+    // The world counts the servant's fight value as the client does, so the totals agree.
+    EXPECT_EQ(roster[3][4], servantModel::getFightValue(static_cast<int>(sent)));
+    EXPECT_EQ(app.text("txtValue"), "战斗力：" + numlib::Y(servantModel::getFightValue(static_cast<int>(sent))));
 
     ASSERT_TRUE(app.tap("btnPlan"));
     app.advance(500);
@@ -108,11 +112,11 @@ TEST_F(AllianceBattle, a_member_dispatches_a_servant_and_uses_a_plan_on_the_prep
     ASSERT_EQ(app.server().received("180905").size(), 1u);
     EXPECT_EQ(app.server().received("180905")[0]["planID"], 2);
     EXPECT_EQ(app.server().received("180905")[0]["servantID"], 0);
-    EXPECT_EQ(userModel::data.props[302].number, 1);
+    EXPECT_EQ(userModel::data.props[202].number, 1);
     EXPECT_EQ(app.server().ask("180903")["send"][3][5][0], 2);
     bool spent = false;
     for (const auto& line : app.server().ledger(harness::ClientHarness::area(), "G-BATTLE"))
-        if (line[0] == "180905" && line[1] == 2 && line[2] == 302 && line[4] == -1) spent = true;
+        if (line[0] == "180905" && line[1] == 2 && line[2] == 202 && line[4] == -1) spent = true;
     EXPECT_TRUE(spent);
     bool named = false;
     for (const auto& t : app.texts("gRoster/txtRow")) named = named || t.find("激将") != std::string::npos;

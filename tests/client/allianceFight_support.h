@@ -34,9 +34,9 @@ inline void loginMember(harness::ClientHarness& app, int64_t allianceID, int pos
     userModel::data.alliance.allianceID = allianceID;
     userModel::data.alliance.position = position;
     auto plan = propModel::create();
-    plan.setPropID(302);
+    plan.setPropID(202);
     plan.number = 2;
-    userModel::data.props[302] = plan;
+    userModel::data.props[202] = plan;
     app.shareRecord();
 }
 

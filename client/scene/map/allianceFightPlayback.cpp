@@ -27,8 +27,9 @@ constexpr int kNoticeRows = 9;  // lines the 300-point stream shows at once
 
 std::string img(const std::string& name) { return std::string(kImg) + name; }
 
-engine::ObjectPtr blocker(engine::Group* parent, const std::string& name, double alpha, double y = 667,
-                          double h = 1334) {
+}  // namespace
+
+engine::ObjectPtr touchMask(engine::Group* parent, const std::string& name, double alpha, double y, double h) {
     auto mask = engine::display::newRect(parent, 375, y, 750, h);
     mask->setFillColor(0, 0, 0, alpha);
     mask->name = name;
@@ -36,8 +37,6 @@ engine::ObjectPtr blocker(engine::Group* parent, const std::string& name, double
     mask->addEventListener("tap", [](const engine::Event&) { return true; });
     return mask;
 }
-
-}  // namespace
 
 // One team's panel: its area, name, count and the member list that follows the fighters.
 struct allianceFightPlayback::Roster {
@@ -215,7 +214,7 @@ std::shared_ptr<allianceFightPlayback> allianceFightPlayback::open(engine::Group
     p->onClose_ = std::move(onClose);
     p->group = engine::display::newGroup(parent);
     p->group->name = "gPlayback";
-    blocker(p->group.get(), "imgMask", 0.7);
+    touchMask(p->group.get(), "imgMask", 0.7);
     fix::newImage(p->group.get(), img("playback_bg.jpg"), 375, 667);
     gUI::outlined(p->group.get(), {.name = "txtTitle", .text = "盟战回放", .x = 375, .y = 70, .size = 40,
                                    .colour = "lightYellow", .anchorX = 0.5});
@@ -223,7 +222,7 @@ std::shared_ptr<allianceFightPlayback> allianceFightPlayback::open(engine::Group
     p->arena_->name = "gArena";
     p->notices_ = engine::display::newGroup(p->group.get());
     p->notices_->name = "gNotice";
-    p->isMoved_ = blocker(p->group.get(), "isMoved", 0.01, 1100, 468);
+    p->isMoved_ = touchMask(p->group.get(), "isMoved", 0.01, 1100, 468);
     p->isMoved_->isVisible = false;
     std::weak_ptr<allianceFightPlayback> weak = p;
     gUI::closeButton(p->group.get(), 700, 70)->_onRelease = [weak](const engine::Event&) {
@@ -395,17 +394,18 @@ void allianceFightPlayback::addLine(const std::string& text, const std::string& 
     // The stream shows its newest lines at the bottom of its 300 points.
     common::cleanGroups(noticeLines_, 0);
     const std::size_t first = lines.size() > kNoticeRows ? lines.size() - kNoticeRows : 0;
-    double y = 1000;
+    double y = 990;  // the top of the next line; labels are placed by their middle
     for (std::size_t k = first; k < lines.size(); ++k) {
         auto line = gUI::label(noticeLines_.get(), {.name = "txtLine", .text = lines[k].text, .x = 30, .y = y,
                                                     .size = 20, .colour = lines[k].color, .width = 690});
-        y += line->height() + 4;
+        line->y = y + line->height() / 2;
+        y += line->height() + 6;
     }
-    const double overflow = y - 1265;
+    const double overflow = y - 1270;
     if (overflow > 0)
         for (auto& child : noticeLines_->children()) {
             child->y -= overflow;
-            if (child->y < 990) child->isVisible = false;
+            if (child->y - child->height() / 2 < 985) child->isVisible = false;
         }
 }
 
@@ -435,8 +435,7 @@ void allianceFightPlayback::showResult(bool won) {
     gUI::outlined(panel.get(), {.name = "txtResult", .text = won ? "胜利" : "失败", .x = 375, .y = 430, .size = 56,
                                 .colour = won ? "deepYellow" : "lightWhite", .anchorX = 0.5});
     gUI::outlined(panel.get(), {.name = "txtMain", .text = texts.main + texts.name, .x = 375, .y = 540 + drop,
-                                .size = 26, .colour = "lightWhite", .anchorX = 0.5, .width = 560,
-                                .align = engine::TextAlign::Center});
+                                .size = 26, .colour = "lightWhite", .anchorX = 0.5});
     gUI::outlined(panel.get(), {.name = "txtScore", .text = "盟战分数：" + texts.score, .x = 375, .y = 610 + drop,
                                 .size = 26, .colour = won ? "green" : "red", .anchorX = 0.5});
     std::weak_ptr<allianceFightPlayback> weak = weak_from_this();
@@ -457,7 +456,7 @@ void allianceFightPlayback::showResult(bool won) {
 void allianceFightPlayback::replay() {
     gMusic::playEffect("button");
     isMoved_->isVisible = true;
-    auto cover = blocker(group.get(), "imgCover", 0);
+    auto cover = touchMask(group.get(), "imgCover", 0);
     engine::transition::to(cover, {.props = {{"alpha", 1}}, .time = 300});
     std::weak_ptr<allianceFightPlayback> weak = weak_from_this();
     timelib::after(300, cover, [weak, c = std::weak_ptr<engine::DisplayObject>(cover)] {

@@ -16,6 +16,10 @@ namespace scene::map {
 
 class allianceFightViewModel;
 
+// A dimming layer over the whole width that takes every touch on it (from y - h/2 to y + h/2).
+engine::ObjectPtr touchMask(engine::Group* parent, const std::string& name, double alpha, double y = 667,
+                            double h = 1334);
+
 // The versus panel: the two alliances side by side from `top`, each half within its 375 points.
 void buildVersus(engine::Group* parent, const allianceFight::BattleState& state, double top);
 

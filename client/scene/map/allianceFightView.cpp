@@ -31,15 +31,6 @@ namespace {
 constexpr const char* kImg = "assets/image/allianceFight/";
 std::string img(const std::string& name) { return std::string(kImg) + name; }
 
-engine::ObjectPtr mask(engine::Group* parent, const std::string& name, double alpha) {
-    auto m = engine::display::newRect(parent, 375, 667, 750, 1334);
-    m->setFillColor(0, 0, 0, alpha);
-    m->name = name;
-    m->addEventListener("touch", [](const engine::Event&) { return true; });
-    m->addEventListener("tap", [](const engine::Event&) { return true; });
-    return m;
-}
-
 std::vector<gUI::Segment> segmentsOf(const allianceFight::Segments& in) {
     std::vector<gUI::Segment> out;
     for (const auto& s : in) out.emplace_back(s.text, s.color);
@@ -58,7 +49,7 @@ class allianceFightView : public Screen {
         if (auto cb = params.callbacks.find("refreshExp"); cb != params.callbacks.end()) m_->refreshExp = cb->second;
         root_ = engine::display::newGroup(view().get());
         root_->name = "gFight";
-        mask(root_.get(), "imgDim", 0.6);
+        touchMask(root_.get(), "imgDim", 0.6);
         phase_ = engine::display::newGroup(root_.get());
         phase_->name = "gPhase";
         if (m_->data.isPreparation(timelib::getCurTime()))
@@ -267,7 +258,7 @@ class allianceFightView : public Screen {
     void openWaiting() {
         auto wait = engine::display::newGroup(root_.get());
         wait->name = "gWait";
-        mask(wait.get(), "imgMask", 0.7);
+        touchMask(wait.get(), "imgMask", 0.7);
         fix::newImage(wait.get(), img("fight_bg.jpg"), 375, 667);
         gUI::outlined(wait.get(), {.name = "txtTitle", .text = "联盟盟战", .x = 375, .y = 130, .size = 44,
                                    .colour = "lightYellow", .anchorX = 0.5});
