@@ -272,6 +272,20 @@ TEST_F(AllianceBattle, members_claim_the_personal_award_once_and_the_leader_the_
     shot("allianceFight_award");
 }
 
+TEST_F(AllianceBattle, the_close_button_leaves_the_overlay_and_refreshes_the_alliance_screen) {
+    login(kFought);
+    int refreshed = 0;
+    engine::composer::Params params;
+    params.callbacks["refreshExp"] = [&refreshed] { ++refreshed; };
+    gFunc::gotoScene("map.allianceFightView", {.params = params});
+    app.advance(600);
+    ASSERT_EQ(engine::composer::getSceneName("overlay"), "scene.map.allianceFightView");
+    ASSERT_TRUE(app.tap("gFight/btnClose"));
+    app.advance(500);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_NE(engine::composer::getSceneName("overlay"), "scene.map.allianceFightView");
+}
+
 TEST_F(AllianceBattle, a_claim_before_the_battle_toasts_and_sends_nothing) {
     login(kPreparing, 1);
     open();

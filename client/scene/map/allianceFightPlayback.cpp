@@ -185,11 +185,11 @@ void buildVersus(engine::Group* parent, const allianceFight::BattleState& state,
         auto half = engine::display::newGroup(vs.get());
         half->name = side == 0 ? "gLeft" : "gRight";
         const double cx = side == 0 ? 187 : 562;
-        auto bg = engine::display::newRect(half.get(), cx, top + 250, 360, 500);
+        auto bg = engine::display::newRect(half.get(), cx, top + 210, 360, 420);
         bg->setFillColor(side == 0 ? 0.10 : 0.35, 0.12, side == 0 ? 0.35 : 0.10, 0.9);
         const bool empty = side == 1 && team.allianceID <= 0;
         if (!empty) {
-            fix::newImage(half.get(), img(side == 0 ? "leader_left.png" : "leader_right.png"), cx, top + 200);
+            fix::newImage(half.get(), img(side == 0 ? "leader_left.png" : "leader_right.png"), cx, top + 230);
             gUI::outlined(half.get(), {.name = "txtArea", .text = std::to_string(gFunc::getPlat(team.areaType)) + "区",
                                        .x = cx, .y = top + 40, .size = 30,
                                        .colour = side == 0 ? "blue1" : "deepYellow", .anchorX = 0.5});
@@ -198,10 +198,10 @@ void buildVersus(engine::Group* parent, const allianceFight::BattleState& state,
         }
         gUI::outlined(half.get(), {.name = "txtLine",
                                    .text = allianceFight::versusLine(team, side == 1, state.enemyAllicaneState),
-                                   .x = cx, .y = top + 400, .size = 24, .colour = "lightWhite", .anchorX = 0.5,
+                                   .x = cx, .y = top + 380, .size = 24, .colour = "lightWhite", .anchorX = 0.5,
                                    .width = 330, .align = engine::TextAlign::Center});
     }
-    gUI::outlined(vs.get(), {.name = "txtVs", .text = "VS", .x = 375, .y = top + 250, .size = 56,
+    gUI::outlined(vs.get(), {.name = "txtVs", .text = "VS", .x = 375, .y = top + 210, .size = 56,
                              .colour = "deepYellow", .anchorX = 0.5});
 }
 
@@ -229,7 +229,7 @@ std::shared_ptr<allianceFightPlayback> allianceFightPlayback::open(engine::Group
         if (auto self = weak.lock()) self->close();
     };
     p->showFightAnimation(skip);
-    if (!skip) p->fightNotice();
+    if (!skip && p->realFight()) p->fightNotice();
     return p;
 }
 
@@ -248,7 +248,7 @@ void allianceFightPlayback::showFightAnimation(bool skip) {
     rosters_[1].reset();
     fix::newImage(arena_.get(), img("arena_top.png"), 375, 180);
     if (!realFight()) {
-        buildVersus(arena_.get(), m_->data, 780);
+        buildVersus(arena_.get(), m_->data, 870);
         return showResult(m_->data.myIsWin() == 1);
     }
     steps_ = std::make_shared<allianceFight::Steps>();

@@ -188,15 +188,17 @@ class allianceFightView : public Screen {
         auto count = gUI::label(day.get(), {.name = "txtCount", .x = 394, .y = 250, .size = 24, .colour = "yellow"});
         const int64_t builtAt = timelib::getCurTime();
         const bool before = builtAt < d.openFightTime;
-        const int64_t dayEnd = builtAt + timelib::get24Sec();
+        const int64_t dayEnd = timelib::get24Sec();
         auto finished = owned([this, label, count, before, dayEnd] {
             label->setText("盟战已结束");
             label->x = 375 - label->width() / 2;
             count->isVisible = false;
             if (before) return endDialog("盟战已结束...");
-            timelib::every(1000, label, owned([this, dayEnd, l = std::weak_ptr<engine::Text>(label)](const auto&) {
-                if (!common::isExist(l.lock()) || timelib::getCurTime() < dayEnd) return;
-                l.lock()->name = "txtCountDone";
+            // The check ends itself with its text, or once it has shown the dialog.
+            auto shown = std::make_shared<bool>(false);
+            timelib::every(1000, label, owned([this, dayEnd, shown](const auto&) {
+                if (*shown || timelib::getCurTime() < dayEnd) return;
+                *shown = true;
                 endDialog("开战日已结束...");
             }));
         });
