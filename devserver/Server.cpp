@@ -430,6 +430,10 @@ json Server::enter(const std::string& area, const std::string& guid, const json&
     number("food", p.food);
     number("soldier", p.soldier);
     if (field(record, "nickName").is_string()) p.nickName = record["nickName"];
+    if (const json& a = field(record, "alliance"); a.is_object()) {
+        p.allianceID = whole(field(a, "allianceID"), p.allianceID);
+        if (!field(a, "position").is_null()) p.module("alliance")["position"] = whole(field(a, "position"));
+    }
     if (const json& props = field(record, "props"); props.is_object())
         for (const auto& [id, count] : props.items()) p.items[whole(json(id))].count = whole(count);
     if (const json& map = field(record, "map"); map.is_array()) p.module("campaign")["map"] = map;

@@ -339,6 +339,7 @@ nlohmann::json ClientHarness::recordOf() {
     for (const auto& [id, item] : d.props)
         if (item.number != 0) props[std::to_string(id)] = item.number;
     record["props"] = props;
+    if (d.alliance.allianceID != 0) record["alliance"] = {{"allianceID", d.alliance.allianceID}, {"position", d.alliance.position}};
     if (d.map) record["map"] = {d.map->mapDetailID, d.map->mapID, d.map->strongholdID, d.map->progress};
     // Servants and wives only once a login mapping or the test made some the role's own.
     auto pairs = [](const auto& list, auto id, auto value) {

@@ -15,6 +15,7 @@
 #include "support/tour/Tour.h"
 #include "client/marriage_support.h"
 #include "client/academy_support.h"
+#include "client/allianceFight_support.h"
 #include "tools/timelib.h"
 
 namespace tour {
@@ -251,6 +252,47 @@ const std::vector<Stop>& stops() {
                  app.advance(100);
                  app.tap("tabUnmarried/btn");
              }},
+        {.screen = "map.allianceFightView",
+         .prepare = [](harness::ClientHarness& app) { alliancefighttest::loginMember(app, alliancefighttest::kPreparing); },
+         .settleMs = 1000,
+         .picture = "map.allianceFightView.prepare"},
+        {.screen = "map.allianceFightView",
+         .prepare = [](harness::ClientHarness& app) { alliancefighttest::loginMember(app, alliancefighttest::kFought); },
+         .settleMs = 1000},
+        {.screen = "map.allianceFightView",
+         .prepare = [](harness::ClientHarness& app) { alliancefighttest::loginMember(app, alliancefighttest::kFought); },
+         .settleMs = 500,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("imgBuilding");
+             app.advance(7000);
+         },
+         .picture = "map.allianceFightView.playback"},
+        {.screen = "map.allianceFightView",
+         .prepare = [](harness::ClientHarness& app) { alliancefighttest::loginMember(app, alliancefighttest::kFought, 1); },
+         .settleMs = 500,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("btnRecords");
+             app.advance(500);
+             app.tap("gRecords/row1/btnPlay");
+             app.advance(1000);
+         },
+         .picture = "map.allianceFightView.result"},
+        {.screen = "map.allianceFightView",
+         .prepare = [](harness::ClientHarness& app) { alliancefighttest::loginMember(app, alliancefighttest::kFought, 1); },
+         .settleMs = 500,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("btnAward");
+             app.advance(800);
+         },
+         .picture = "map.allianceFightView.award"},
+        {.screen = "map.allianceFightView",
+         .prepare = [](harness::ClientHarness& app) { alliancefighttest::loginMember(app, alliancefighttest::kPending); },
+         .settleMs = 500,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("imgBuilding");
+             app.advance(800);
+         },
+         .picture = "map.allianceFightView.waiting"},
         {.screen = "map.collegeView",
          .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app); },
          .settleMs = 1000},

@@ -1,0 +1,556 @@
+#include "scene/map/allianceFightPlayback.h"
+
+#include <algorithm>
+
+#include "engine/display/Rect.h"
+#include "engine/display/Text.h"
+#include "engine/time/Transition.h"
+#include "gamelib/fix.h"
+#include "gamelib/gFunc.h"
+#include "gamelib/gMusic.h"
+#include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_dialog.h"
+#include "gamelib/gUI_labels.h"
+#include "model/servantModel.h"
+#include "scene/map/allianceFightViewModel.h"
+#include "tools/common.h"
+#include "tools/timelib.h"
+#include "util/numlib.h"
+
+namespace scene::map {
+
+namespace {
+
+constexpr const char* kImg = "assets/image/allianceFight/";
+constexpr double kRowHeight = 40;
+constexpr int kNoticeRows = 9;  // lines the 300-point stream shows at once
+
+std::string img(const std::string& name) { return std::string(kImg) + name; }
+
+}  // namespace
+
+engine::ObjectPtr touchMask(engine::Group* parent, const std::string& name, double alpha, double y, double h) {
+    auto mask = engine::display::newRect(parent, 375, y, 750, h);
+    mask->setFillColor(0, 0, 0, alpha);
+    mask->name = name;
+    mask->addEventListener("touch", [](const engine::Event&) { return true; });
+    mask->addEventListener("tap", [](const engine::Event&) { return true; });
+    return mask;
+}
+
+// One team's panel: its area, name, count and the member list that follows the fighters.
+struct allianceFightPlayback::Roster {
+    engine::GroupPtr group;
+    std::shared_ptr<engine::Text> count;
+    std::vector<std::shared_ptr<engine::Text>> rows;
+    int current = 0;  // the fighter's row, from 1
+    int members = 0;
+
+    void scrollTo(int row, const std::string& turn, bool over) {
+        if (!group) return;
+        if (current > 0 && current <= static_cast<int>(rows.size())) gUI::paintLabel(*rows[current - 1], "lightWhite");
+        current = row;
+        if (row >= 1 && row <= static_cast<int>(rows.size()))
+            gUI::paintLabel(*rows[row - 1], turn == "left" ? "blue1" : "deepYellow");
+        // Rows from the fighter on show in the 115-point window.
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const int from = std::max(row, 1);
+            const int shown = static_cast<int>(k) + 1 - from;
+            rows[k]->isVisible = shown >= 0 && shown < 3;
+            rows[k]->y = 100 + shown * kRowHeight;
+        }
+        const int left = over ? 0 : members - row + 1;
+        count->setText("参战人数：" + std::to_string(left) + "/" + std::to_string(members));
+    }
+};
+
+// What a live role draws: its figure, name and blood, moved on the virtual clock.
+class allianceFightPlayback::Look : public allianceFight::RoleLook {
+  public:
+    Look(engine::GroupPtr group, std::shared_ptr<allianceFightViewModel> m, int side)
+        : group_(std::move(group)), m_(std::move(m)), side_(side) {}
+
+    bool alive() const override { return common::isExist(group_); }
+
+    void entrance(allianceFight::BattleRole& self, Done done) override {
+        build(self);
+        const double home = homeX();
+        if (self.isAmbush) {
+            figure_->xScale = figure_->yScale = 0.2;
+            engine::transition::to(figure_, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 300});
+            return after(500, std::move(done));
+        }
+        figure_->x = side_ == 1 ? -200 : 950;
+        engine::transition::to(figure_, {.props = {{"x", home}}, .time = 500});
+        after(1200, std::move(done));
+    }
+
+    void speak(allianceFight::BattleRole& self, Done done) override {
+        say(m_->getPlanChat(self.isAmbush ? 1 : self.plan.planID));
+        after(1900, std::move(done));
+    }
+
+    void planMoment(allianceFight::BattleRole& self, allianceFight::BattleRole& enemy, Done done) override {
+        gMusic::playEffect("miracle");
+        say(m_->getPlanChat(self.plan.planID));
+        auto enemyLook = std::dynamic_pointer_cast<Look>(enemy.look);
+        after(1900, [this, done = std::move(done), &self, enemyLook, e = enemy.weak_from_this()]() mutable {
+            if (auto target = e.lock(); enemyLook && target) enemyLook->showBlood(target->curBlood);
+            showBlood(self.curBlood);
+            after(700, std::move(done));
+        });
+    }
+
+    void streakMoment(allianceFight::BattleRole& self, Done done) override {
+        gMusic::playEffect("miracle");
+        say(m_->getPlanChat(8));
+        (void)self;
+        after(1900, std::move(done));
+    }
+
+    void clash(allianceFight::BattleRole&, allianceFight::BattleRole&, Done done) override {
+        const double home = homeX();
+        engine::transition::to(figure_, {.props = {{"x", 375 + (side_ == 1 ? -60 : 60)}}, .time = 500});
+        engine::transition::to(figure_, {.props = {{"x", home}}, .time = 300, .delay = 700});
+        gMusic::playEffect("raidHit");
+        after(1100, std::move(done));
+    }
+
+    void settle(allianceFight::BattleRole&, int64_t blood, Done done) override {
+        showBlood(blood);
+        after(1200, std::move(done));
+    }
+
+    void showCombo(allianceFight::BattleRole& self) override {
+        if (combo_) combo_->setText(std::to_string(self.comboNum) + "连胜");
+    }
+
+    void leave(allianceFight::BattleRole&, Done done) override {
+        engine::transition::to(figure_, {.props = {{"alpha", 0}}, .time = 1300});
+        after(1300, [this, done = std::move(done)] {
+            common::cleanGroups(group_, 0);
+            figure_.reset();
+            done();
+        });
+    }
+
+  private:
+    double homeX() const { return side_ == 1 ? 200 : 550; }
+
+    void build(allianceFight::BattleRole& self) {
+        common::cleanGroups(group_, 0);
+        figure_ = engine::display::newGroup(group_.get());
+        figure_->name = "gRole" + std::to_string(side_);
+        figure_->x = homeX();
+        figure_->y = 560;
+        fix::newImage(figure_.get(), img("role" + std::to_string(side_) + ".png"), 0, 0);
+        gUI::outlined(figure_.get(), {.name = "txtName", .text = servantModel::getName(static_cast<int>(self.servantID)),
+                                      .y = -150, .size = 26, .colour = "lightWhite", .anchorX = 0.5});
+        blood_ = gUI::outlined(figure_.get(), {.name = "txtBlood", .text = "", .y = 130, .size = 24,
+                                               .colour = side_ == 1 ? "blue1" : "deepYellow", .anchorX = 0.5});
+        combo_ = gUI::outlined(figure_.get(), {.name = "txtCombo", .text = "", .y = -185, .size = 24,
+                                               .colour = "deepYellow", .anchorX = 0.5});
+        showBlood(self.curBlood);
+    }
+
+    void showBlood(int64_t blood) {
+        if (blood_) blood_->setText("战斗力：" + numlib::Y(std::max<int64_t>(blood, 0)));
+    }
+
+    void say(const std::string& line) {
+        if (!figure_ || line.empty()) return;
+        auto bubble = gUI::outlined(figure_.get(), {.name = "txtSay", .text = line, .y = -220, .size = 24,
+                                                     .colour = "lightYellow", .anchorX = 0.5});
+        timelib::after(1800, bubble, [b = std::weak_ptr<engine::DisplayObject>(bubble)] {
+            if (auto s = b.lock()) s->removeSelf();
+        });
+    }
+
+    void after(double ms, Done done) { timelib::after(ms, group_, std::move(done)); }
+
+    engine::GroupPtr group_;
+    std::shared_ptr<allianceFightViewModel> m_;
+    int side_;
+    engine::GroupPtr figure_;
+    std::shared_ptr<ui::StrokeText> blood_, combo_;
+};
+
+// The two alliances side by side, each half within its 375 points.
+void buildVersus(engine::Group* parent, const allianceFight::BattleState& state, double top) {
+    auto vs = engine::display::newGroup(parent);
+    vs->name = "gVersus";
+    const auto& t = state.tFightList;
+    for (int side = 0; side < 2; ++side) {
+        const auto& team = t[static_cast<std::size_t>(side)];
+        auto half = engine::display::newGroup(vs.get());
+        half->name = side == 0 ? "gLeft" : "gRight";
+        const double cx = side == 0 ? 187 : 562;
+        auto bg = engine::display::newRect(half.get(), cx, top + 210, 360, 420);
+        bg->setFillColor(side == 0 ? 0.10 : 0.35, 0.12, side == 0 ? 0.35 : 0.10, 0.9);
+        const bool empty = side == 1 && team.allianceID <= 0;
+        if (!empty) {
+            fix::newImage(half.get(), img(side == 0 ? "leader_left.png" : "leader_right.png"), cx, top + 230);
+            gUI::outlined(half.get(), {.name = "txtArea", .text = std::to_string(gFunc::getPlat(team.areaType)) + "区",
+                                       .x = cx, .y = top + 40, .size = 30,
+                                       .colour = side == 0 ? "blue1" : "deepYellow", .anchorX = 0.5});
+            gUI::outlined(half.get(), {.name = "txtName", .text = team.name, .x = cx, .y = top + 80, .size = 28,
+                                       .colour = "lightWhite", .anchorX = 0.5});
+        }
+        gUI::outlined(half.get(), {.name = "txtLine",
+                                   .text = allianceFight::versusLine(team, side == 1, state.enemyAllicaneState),
+                                   .x = cx, .y = top + 380, .size = 24, .colour = "lightWhite", .anchorX = 0.5,
+                                   .width = 330, .align = engine::TextAlign::Center});
+    }
+    gUI::outlined(vs.get(), {.name = "txtVs", .text = "VS", .x = 375, .y = top + 210, .size = 56,
+                             .colour = "deepYellow", .anchorX = 0.5});
+}
+
+std::shared_ptr<allianceFightPlayback> allianceFightPlayback::open(engine::Group* parent,
+                                                                   std::shared_ptr<allianceFightViewModel> model,
+                                                                   bool skip, std::function<void()> onClose) {
+    auto p = std::make_shared<allianceFightPlayback>();
+    p->m_ = std::move(model);
+    p->skip_ = skip;
+    p->onClose_ = std::move(onClose);
+    p->group = engine::display::newGroup(parent);
+    p->group->name = "gPlayback";
+    touchMask(p->group.get(), "imgMask", 0.7);
+    fix::newImage(p->group.get(), img("playback_bg.jpg"), 375, 667);
+    gUI::outlined(p->group.get(), {.name = "txtTitle", .text = "盟战回放", .x = 375, .y = 70, .size = 40,
+                                   .colour = "lightYellow", .anchorX = 0.5});
+    p->arena_ = engine::display::newGroup(p->group.get());
+    p->arena_->name = "gArena";
+    p->notices_ = engine::display::newGroup(p->group.get());
+    p->notices_->name = "gNotice";
+    p->isMoved_ = touchMask(p->group.get(), "isMoved", 0.01, 1100, 468);
+    p->isMoved_->isVisible = false;
+    std::weak_ptr<allianceFightPlayback> weak = p;
+    gUI::closeButton(p->group.get(), 700, 70)->_onRelease = [weak](const engine::Event&) {
+        if (auto self = weak.lock()) self->close();
+    };
+    p->showFightAnimation(skip);
+    if (!skip && p->realFight()) p->fightNotice();
+    return p;
+}
+
+bool allianceFightPlayback::realFight() const {
+    const auto& t = m_->data.tFightList;
+    const auto m = static_cast<std::size_t>(std::max<int64_t>(m_->data.minJoinPerNum, 0));
+    return t[1].allianceID != allianceFight::kNoOpponent && t[0].members.size() >= m && t[1].members.size() >= m;
+}
+
+void allianceFightPlayback::showFightAnimation(bool skip) {
+    skip_ = skip;
+    common::cleanGroups(arena_, 0);
+    roles_[0].reset();
+    roles_[1].reset();
+    rosters_[0].reset();
+    rosters_[1].reset();
+    fix::newImage(arena_.get(), img("arena_top.png"), 375, 180);
+    if (!realFight()) {
+        buildVersus(arena_.get(), m_->data, 870);
+        return showResult(m_->data.myIsWin() == 1);
+    }
+    steps_ = std::make_shared<allianceFight::Steps>();
+    const auto& teams = m_->data.tFightList;
+    std::weak_ptr<allianceFightPlayback> weak = weak_from_this();
+    for (int side = 0; side < 2; ++side) {
+        const auto& team = teams[static_cast<std::size_t>(side)];
+        auto r = std::make_shared<Roster>();
+        r->group = engine::display::newGroup(arena_.get());
+        r->group->name = side == 0 ? "gRosterLeft" : "gRosterRight";
+        r->group->x = side == 0 ? 30 : 395;
+        r->group->y = 140;
+        r->members = static_cast<int>(team.members.size());
+        gUI::outlined(r->group.get(), {.name = "txtAlliance",
+                                       .text = gFunc::getPlatString(team.areaType) + " " + team.name,
+                                       .size = 26, .colour = side == 0 ? "blue1" : "deepYellow"});
+        r->count = gUI::label(r->group.get(), {.name = "txtCount", .text = "", .y = 40, .size = 22, .colour = "lightWhite"});
+        for (std::size_t k = 0; k < team.members.size(); ++k) {
+            const auto& member = team.members[k];
+            auto row = gUI::label(r->group.get(), {.name = "txtMember",
+                                                   .text = "【" + allianceFight::rosterTitle(member.position) + "】" +
+                                                           member.nickName,
+                                                   .size = 22, .colour = "lightWhite"});
+            r->rows.push_back(row);
+        }
+        r->scrollTo(0, side == 0 ? "left" : "right", false);
+        r->group->isVisible = !skip;
+        rosters_[side] = r;
+
+        auto roleGroup = engine::display::newGroup(arena_.get());
+        roleGroup->name = side == 0 ? "gRoleLeft" : "gRoleRight";
+        auto role = std::make_shared<allianceFight::BattleRole>(side + 1, skip, steps_,
+                                                                m_->planConfig.winNum(8));
+        if (!skip) role->look = std::make_shared<Look>(roleGroup, m_, side + 1);
+        role->eventListener = [weak](allianceFight::BattleRole& who, const std::string& phase) {
+            auto self = weak.lock();
+            if (self && !self->skip_ && common::isExist(self->group)) self->refreshData(who, phase);
+        };
+        roles_[side] = role;
+    }
+    roles_[0]->enemyPosition = roles_[1];
+    roles_[1]->enemyPosition = roles_[0];
+    auto emblem = fix::newImage(arena_.get(), img("emblem.png"), 375, 560);
+    if (emblem) {
+        emblem->name = "imgEmblem";
+        emblem->isVisible = !skip;
+        engine::transition::to(emblem, {.props = {{"xScale", 0.6}, {"yScale", 0.6}}, .time = 800, .iterations = 0});
+    }
+}
+
+void allianceFightPlayback::doPlay(int type) {
+    myType_ = type;
+    if (!realFight()) return;
+    if (!skip_) gMusic::playEffect("start");
+    position_ = 0;
+    std::weak_ptr<allianceFightPlayback> weak = weak_from_this();
+    steps_->post([weak] {
+        if (auto self = weak.lock()) self->nextDuel();
+    });
+}
+
+// One duel: both rosters turn to their fighters, the roles take their snapshots and enter. The
+// duel's end posts the next one on the queue, so a skipped battle never nests.
+void allianceFightPlayback::nextDuel() {
+    if (!common::isExist(group)) return;
+    const auto& stream = m_->data.fight.stream;
+    if (position_ >= stream.size()) return battleOver();
+    const auto& duel = stream[position_++];
+    auto rowOf = [this](int side, int64_t userID) {
+        const auto& members = m_->data.tFightList[static_cast<std::size_t>(side)].members;
+        for (std::size_t k = 0; k < members.size(); ++k)
+            if (members[k].userID == userID) return static_cast<int>(k) + 1;
+        return 0;
+    };
+    rosters_[0]->scrollTo(rowOf(0, duel.left.userID), "left", false);
+    rosters_[1]->scrollTo(rowOf(1, duel.right.userID), "right", false);
+    std::weak_ptr<allianceFightPlayback> weak = weak_from_this();
+    auto once = std::make_shared<bool>(false);
+    auto done = [weak, once] {
+        if (*once) return;
+        *once = true;
+        auto self = weak.lock();
+        if (self && self->steps_)
+            self->steps_->post([weak] {
+                if (auto s = weak.lock()) s->nextDuel();
+            });
+    };
+    const bool leftEnters = roles_[0]->init(duel.left, done);
+    const bool rightEnters = roles_[1]->init(duel.right, done);
+    auto start = [weak, leftEnters, rightEnters] {
+        auto self = weak.lock();
+        if (!self || !common::isExist(self->group)) return;
+        if (leftEnters) self->roles_[0]->changeStatus("preEnter");
+        else self->roles_[0]->changeStatus("preFight");
+        if (rightEnters) self->roles_[1]->changeStatus("preEnter");
+        else self->roles_[1]->changeStatus("preFight");
+    };
+    if (skip_) return start();
+    // The rosters' 400 ms scroll runs beside the entrance.
+    timelib::after(1, group, start);
+}
+
+void allianceFightPlayback::battleOver() {
+    const bool leftWon = m_->data.fight.isLeftWin;
+    for (int side = 0; side < 2; ++side)
+        if (rosters_[side]) rosters_[side]->scrollTo(rosters_[side]->current, side == 0 ? "left" : "right",
+                                                     side == 0 ? !leftWon : leftWon);
+    if (skip_) return showResult(leftWon);
+    const auto& t = m_->data.tFightList;
+    const auto lines = allianceFight::closingLines(leftWon ? t[1].name : t[0].name, leftWon ? 2 : 1,
+                                                   leftWon ? t[0].name : t[1].name, leftWon ? 1 : 2);
+    for (const auto& line : lines) addLine(line.text, line.color);
+    isMoved_->isVisible = false;
+    for (auto& child : arena_->children()) engine::transition::to(child, {.props = {{"alpha", 0}}, .time = 1000});
+    std::weak_ptr<allianceFightPlayback> weak = weak_from_this();
+    timelib::after(1000, group, [weak, leftWon] {
+        if (auto self = weak.lock()) self->showResult(leftWon);
+    });
+}
+
+void allianceFightPlayback::fightNotice() {
+    common::cleanGroups(notices_, 0);
+    lines.clear();
+    counter_ = 1;
+    auto bg = engine::display::newRect(notices_.get(), 375, 1110, 720, 330);
+    bg->setFillColor(0.12, 0.08, 0.05, 0.9);
+    bg->name = "imgNoticeBg";
+    noticeLines_ = engine::display::newGroup(notices_.get());
+    noticeLines_->name = "gLines";
+    noticeLines_->isVisible = false;
+    const auto totals = m_->data.getVsAllianceFightValue();
+    const auto& t = m_->data.tFightList;
+    gUI::label(notices_.get(), {.name = "txtHead", .text = "开始战斗...", .x = 375, .y = 960, .size = 24,
+                                .colour = "lightWhite", .anchorX = 0.5})->isVisible = false;
+    addLine(allianceFight::headLine(1, t[0].name, totals[0]), "lightWhite");
+    addLine(allianceFight::headLine(2, t[1].name, totals[1]), "lightWhite");
+}
+
+void allianceFightPlayback::addLine(const std::string& text, const std::string& color) {
+    const std::string numbered = std::to_string(counter_++) + ". " + text;
+    lines.push_back({numbered, color});
+    if (!noticeLines_) return;
+    // The stream shows its newest lines at the bottom of its 300 points.
+    common::cleanGroups(noticeLines_, 0);
+    const std::size_t first = lines.size() > kNoticeRows ? lines.size() - kNoticeRows : 0;
+    double y = 990;  // the top of the next line; labels are placed by their middle
+    for (std::size_t k = first; k < lines.size(); ++k) {
+        auto line = gUI::label(noticeLines_.get(), {.name = "txtLine", .text = lines[k].text, .x = 30, .y = y,
+                                                    .size = 20, .colour = lines[k].color, .width = 690});
+        line->y = y + line->height() / 2;
+        y += line->height() + 6;
+    }
+    const double overflow = y - 1270;
+    if (overflow > 0)
+        for (auto& child : noticeLines_->children()) {
+            child->y -= overflow;
+            if (child->y - child->height() / 2 < 985) child->isVisible = false;
+        }
+}
+
+allianceFight::NoticeRole allianceFightPlayback::noticeRole(const allianceFight::BattleRole& r) const {
+    const auto& team = m_->data.tFightList[static_cast<std::size_t>(r.iType - 1)];
+    return {r.iType, team.name, r.positionID, r.nickName, servantModel::getName(static_cast<int>(r.servantID)),
+            r.plan.planID, r.isAmbush, r.curBlood, r.maxBlood, r.comboNum, r.maxComboNum, r.isWin,
+            m_->getAllianceAdd(r.allianceLV, r.positionID)};
+}
+
+void allianceFightPlayback::refreshData(allianceFight::BattleRole& role, const std::string& phase) {
+    auto enemy = role.enemyPosition.lock();
+    if (!enemy) return;
+    const auto text = allianceFight::noticeText(phase, noticeRole(role), noticeRole(*enemy), m_->planConfig);
+    if (!text) return;
+    if (noticeLines_) noticeLines_->isVisible = true;
+    if (auto head = notices_->findPath("txtHead")) head->isVisible = true;
+    addLine(*text, allianceFight::noticeColor(role.iType));
+}
+
+void allianceFightPlayback::showResult(bool won) {
+    const auto texts = allianceFight::resultTexts(m_->data, won);
+    auto panel = engine::display::newGroup(group.get());
+    panel->name = "gResult";
+    const double drop = texts.buttons ? 0 : 50;
+    fix::newImage(panel.get(), img(won ? "result_win.png" : "result_lose.png"), 375, 560);
+    gUI::outlined(panel.get(), {.name = "txtResult", .text = won ? "胜利" : "失败", .x = 375, .y = 430, .size = 56,
+                                .colour = won ? "deepYellow" : "lightWhite", .anchorX = 0.5});
+    gUI::outlined(panel.get(), {.name = "txtMain", .text = texts.main + texts.name, .x = 375, .y = 540 + drop,
+                                .size = 26, .colour = "lightWhite", .anchorX = 0.5});
+    gUI::outlined(panel.get(), {.name = "txtScore", .text = "盟战分数：" + texts.score, .x = 375, .y = 610 + drop,
+                                .size = 26, .colour = won ? "green" : "red", .anchorX = 0.5});
+    std::weak_ptr<allianceFightPlayback> weak = weak_from_this();
+    if (texts.buttons) {
+        gUI::button({.parent = panel.get(), .name = "btnReplay", .text = "重播", .x = 255, .y = 720,
+                     .onRelease = [weak](const engine::Event&) {
+                         if (auto self = weak.lock()) self->replay();
+                     }});
+        gUI::button({.parent = panel.get(), .name = "btnHurt", .text = "伤害排行", .x = 495, .y = 720,
+                     .onRelease = [weak](const engine::Event&) {
+                         if (auto self = weak.lock()) self->showHurtRank();
+                     }});
+    }
+    panel->y = -1334;
+    engine::transition::to(panel, {.props = {{"y", 0}}, .time = 400});
+}
+
+void allianceFightPlayback::replay() {
+    gMusic::playEffect("button");
+    isMoved_->isVisible = true;
+    auto cover = touchMask(group.get(), "imgCover", 0);
+    engine::transition::to(cover, {.props = {{"alpha", 1}}, .time = 300});
+    std::weak_ptr<allianceFightPlayback> weak = weak_from_this();
+    timelib::after(300, cover, [weak, c = std::weak_ptr<engine::DisplayObject>(cover)] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto result = self->group->findPath("gResult")) result->removeSelf();
+        self->fightNotice();
+        self->showFightAnimation(false);
+        if (auto cv = c.lock()) self->group->insert(cv);  // over the rebuilt arena
+        timelib::after(500, self->group, [weak, c] {
+            auto self = weak.lock();
+            auto cv = c.lock();
+            if (!self || !cv) return;
+            engine::transition::to(cv, {.props = {{"alpha", 0}}, .time = 300});
+            timelib::after(300, cv, [weak, c] {
+                if (auto cv = c.lock()) cv->removeSelf();
+                if (auto self = weak.lock()) self->doPlay(self->myType_);
+            });
+        });
+    });
+}
+
+void allianceFightPlayback::showHurtRank() {
+    gMusic::playEffect("button");
+    auto dialog = gUI::openDialog({.parent = group.get(), .name = "gHurtRank", .maskAlpha = 0.6});
+    auto* panel = dialog->panel.get();
+    auto box = engine::display::newRect(panel, 0, 0, 640, 900);
+    box->setFillColor(0.30, 0.18, 0.10, 1);
+    box->name = "imgBox";
+    const bool leftWon = m_->data.fight.isLeftWin;
+    auto tab = std::make_shared<int>(0);  // 0 the winning side, 1 the losing side
+    auto list = engine::display::newGroup(panel);
+    list->name = "gList";
+    std::weak_ptr<allianceFightPlayback> weak = weak_from_this();
+    auto fill = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> weakFill = fill;
+    *fill = [weak, list = std::weak_ptr<engine::Group>(list), tab, leftWon] {
+        auto self = weak.lock();
+        auto g = list.lock();
+        if (!self || !g) return;
+        common::cleanGroups(g, 0);
+        const std::size_t side = (*tab == 0) == leftWon ? 0 : 1;
+        const auto& team = self->m_->data.tFightList[side];
+        const auto& rows = self->m_->data.fight.hurtRank[side];
+        const char* heads[] = {"排名", "玩家昵称", "连胜", "伤害"};
+        const double xs[] = {-250, -120, 80, 200};
+        for (int k = 0; k < 4; ++k)
+            gUI::label(g.get(), {.name = "txtHeadCol", .text = heads[k], .x = xs[k], .y = -330, .size = 24,
+                                 .colour = "lightYellow", .anchorX = 0.5});
+        const char* rankColours[] = {"red", "deepYellow", "green"};
+        for (std::size_t k = 0; k < rows.size() && k < 7; ++k) {
+            const double y = -270 + 74 * static_cast<double>(k);
+            const std::string colour = k < 3 ? rankColours[k] : "lightWhite";
+            gUI::outlined(g.get(), {.name = "txtRank", .text = std::to_string(k + 1), .x = xs[0], .y = y, .size = 26,
+                                    .colour = colour, .anchorX = 0.5});
+            gUI::label(g.get(), {.name = "txtName", .text = rows[k].name, .x = xs[1], .y = y, .size = 24,
+                                 .colour = colour, .anchorX = 0.5});
+            gUI::label(g.get(), {.name = "txtKill", .text = std::to_string(rows[k].killNum), .x = xs[2], .y = y,
+                                 .size = 24, .colour = colour, .anchorX = 0.5});
+            gUI::label(g.get(), {.name = "txtHurt", .text = numlib::Y(rows[k].totalHurt), .x = xs[3], .y = y,
+                                 .size = 24, .colour = colour, .anchorX = 0.5});
+        }
+        gUI::label(g.get(), {.name = "txtSide",
+                             .text = std::string(*tab == 0 ? "获胜联盟：" : "战败联盟：") + "【" +
+                                     std::to_string(gFunc::getPlat(team.areaType)) + "区】" + team.name,
+                             .y = 300, .size = 24, .colour = "lightWhite", .anchorX = 0.5});
+    };
+    auto tabButton = [&](const char* name, const char* label, int which, double x) {
+        gUI::button({.parent = panel, .name = name, .text = label, .x = x, .y = -400,
+                     .onRelease = dialog->bind([tab, which, weakFill](const engine::Event&) {
+                         gMusic::playEffect("button");
+                         *tab = which;
+                         if (auto f = weakFill.lock()) (*f)();
+                     })});
+    };
+    tabButton("btnWin", "获胜方", 0, -130);
+    tabButton("btnLose", "战败方", 1, 130);
+    dialog->keep(fill);
+    (*fill)();
+    auto close = gUI::closeButton(panel, 300, -430);
+    dialog->closeOn(close);
+}
+
+void allianceFightPlayback::close() {
+    gMusic::playEffect("button");
+    gMusic::rePlayBGM("raid");
+    steps_.reset();
+    roles_[0].reset();
+    roles_[1].reset();
+    if (group) {
+        engine::transition::cancelWithin(group.get());
+        group->removeSelf();
+    }
+    if (onClose_) onClose_();
+}
+
+}  // namespace scene::map

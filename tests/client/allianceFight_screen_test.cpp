@@ -1,0 +1,345 @@
+// The alliance battle overlay as a member uses it, against the local server's battles: the
+// preparation (dispatch, plan), the fight day and its waiting screen, the playback live, skipped
+// and replayed, the hurt ranking, the awards, and battles without a real opponent.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/Audio.h"
+#include "engine/display/Rect.h"
+#include "engine/display/Text.h"
+#include "engine/scene/Composer.h"
+#include "gamelib/gFunc.h"
+#include "gamelib/gGuide.h"
+#include "gamelib/gHint.h"
+#include "model/propModel.h"
+#include "model/servantModel.h"
+#include "model/userModel.h"
+#include "util/numlib.h"
+#include "scene/default/routeViewModel.h"
+#include "scene/map/allianceFightPlayback.h"
+#include "scene/map/allianceFightViewModel.h"
+#include "support/drawn/DrawnFrame.h"
+#include "support/harness/ClientHarness.h"
+#include "support/harness/ServerTables.h"
+#include "allianceFight_support.h"
+
+using nlohmann::json;
+
+namespace {
+
+using namespace alliancefighttest;
+
+class AllianceBattle : public ::testing::Test {
+  protected:
+    void login(int64_t allianceID, int position = 4) { loginMember(app, allianceID, position); }
+    void open() {
+        gFunc::gotoScene("map.allianceFightView");
+        app.advance(600);
+        ASSERT_EQ(engine::composer::getSceneName("overlay"), "scene.map.allianceFightView");
+    }
+    // Runs the virtual clock until the node appears (at most `seconds`).
+    // Notice lines seen so far are kept by their number, as a player reads the stream scroll by.
+    bool waitFor(const std::string& path, int seconds = 600) {
+        for (int k = 0; k < seconds * 4 && !app.find(path); ++k) {
+            app.advance(250);
+            note();
+        }
+        return app.find(path) != nullptr;
+    }
+    void note() {
+        for (const auto& t : app.texts("gNotice/gLines/txtLine")) seen[std::stoi(t)] = t;
+    }
+    std::map<int, std::string> seen;
+    std::shared_ptr<scene::map::allianceFightViewModel> model() {
+        return gFunc::getModel<scene::map::allianceFightViewModel>("map.allianceFightView");
+    }
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        for (const auto& t : app.texts("gNotice/gLines/txtLine")) out.push_back(t);
+        return out;
+    }
+    static int plays(const std::string& name) {
+        int n = 0;
+        for (const auto& r : engine::audio::records())
+            if (r.kind == engine::audio::Record::Kind::Play && r.path.find("/" + name + ".") != std::string::npos) ++n;
+        return n;
+    }
+    void shot(const std::string& name) { EXPECT_TRUE(drawn::shotAndCheck(name)); }
+    harness::ClientHarness app;
+};
+
+TEST_F(AllianceBattle, a_member_dispatches_a_servant_and_uses_a_plan_on_the_preparation_day) {
+    login(kPreparing);
+    open();
+    ASSERT_TRUE(app.drawn("gPrepare"));
+    EXPECT_EQ(app.text("gPrepare/txtCount"), "02:00:00");
+    EXPECT_EQ(app.server().received("180903").size(), 1u);
+    EXPECT_EQ(app.text("txtServant"), "门客：无");
+    // Rank 8 with three dispatched of the three needed: the opponent is named.
+    EXPECT_EQ(app.text("gPrepare/gBubble/txtPart1"), " 本轮对手");
+    EXPECT_EQ(app.text("gPrepare/gBubble/txtPart2").rfind("【", 0), 0u);
+    EXPECT_NE(app.text("gPrepare/gBubble/txtPart2").find("区】凌霄殿"), std::string::npos);
+    EXPECT_EQ(app.text("gPrepare/gBubble/txtPart3"), "，我方已成功参战，请等待本轮盟战开战。");
+
+    ASSERT_TRUE(app.tap("btnDispatch"));
+    app.advance(500);
+    ASSERT_TRUE(app.find("gPicker/row1/btnSend"));
+    const auto order = model()->getServantOrder(0);
+    ASSERT_FALSE(order.empty());
+    ASSERT_TRUE(app.tap("gPicker/row1/btnSend"));
+    app.advance(300);
+    ASSERT_EQ(app.server().received("180904").size(), 1u);
+    const int64_t sent = app.server().received("180904")[0]["servantID"];
+    EXPECT_EQ(sent, order.front());
+    EXPECT_EQ(app.text("txtServant"), "门客：" + servantModel::getName(static_cast<int>(sent)));
+    // The world holds the player's row now, at the end of the roster.
+    const json roster = app.server().ask("180903")["send"];
+    ASSERT_EQ(roster.size(), 4u);
+    EXPECT_EQ(roster[3][0], 100001);
+    EXPECT_EQ(roster[3][3], sent);
+    // The world counts the servant's fight value as the client does, so the totals agree.
+    EXPECT_EQ(roster[3][4], servantModel::getFightValue(static_cast<int>(sent)));
+    EXPECT_EQ(app.text("txtValue"), "战斗力：" + numlib::Y(servantModel::getFightValue(static_cast<int>(sent))));
+
+    ASSERT_TRUE(app.tap("btnPlan"));
+    app.advance(500);
+    ASSERT_TRUE(app.tap("gPlans/plan2/btnUse"));
+    app.advance(300);
+    ASSERT_EQ(app.server().received("180905").size(), 1u);
+    EXPECT_EQ(app.server().received("180905")[0]["planID"], 2);
+    EXPECT_EQ(app.server().received("180905")[0]["servantID"], 0);
+    EXPECT_EQ(userModel::data.props[202].number, 1);
+    EXPECT_EQ(app.server().ask("180903")["send"][3][5][0], 2);
+    bool spent = false;
+    for (const auto& line : app.server().ledger(harness::ClientHarness::area(), "G-BATTLE"))
+        if (line[0] == "180905" && line[1] == 2 && line[2] == 202 && line[4] == -1) spent = true;
+    EXPECT_TRUE(spent);
+    bool named = false;
+    for (const auto& t : app.texts("gRoster/txtRow")) named = named || t.find("激将") != std::string::npos;
+    EXPECT_TRUE(named);
+    shot("allianceFight_prepare");
+}
+
+TEST_F(AllianceBattle, before_the_result_the_fight_day_opens_the_waiting_screen_with_both_sides) {
+    login(kPending);
+    open();
+    ASSERT_TRUE(app.drawn("gFightDay"));
+    EXPECT_EQ(app.text("gFightDay/txtCount"), "01:30:00");
+    ASSERT_TRUE(app.tap("imgBuilding"));
+    app.advance(300);
+    ASSERT_EQ(app.server().received("180906").size(), 1u);
+    ASSERT_TRUE(app.drawn("gWait"));
+    EXPECT_EQ(app.text("gWait/txtCount"), "01:30:00");
+    EXPECT_EQ(app.text("gWait/gVersus/gLeft/txtName"), "青云盟");
+    EXPECT_EQ(app.text("gWait/gVersus/gRight/txtName"), "紫霞宫");
+    EXPECT_EQ(app.text("gWait/gVersus/gRight/txtLine"), "参战人数：3");
+    shot("allianceFight_waiting");
+    ASSERT_TRUE(app.tap("gWait/btnClose"));
+    app.advance(100);
+    EXPECT_FALSE(app.find("gWait"));
+    EXPECT_TRUE(app.drawn("gFightDay"));
+}
+
+TEST_F(AllianceBattle, a_fought_battle_plays_live_to_its_result_and_a_replay_writes_the_same_notices) {
+    login(kFought);
+    open();
+    EXPECT_EQ(app.text("gFightDay/txtCountLabel"), "盟战已结束");
+    ASSERT_TRUE(app.tap("imgBuilding"));
+    app.advance(300);
+    ASSERT_TRUE(app.find("gPlayback"));
+    // Mid-battle: the rosters follow the fighters and the notices grow.
+    app.advance(6000);
+    EXPECT_TRUE(app.drawn("gRosterLeft"));
+    EXPECT_GT(lines().size(), 2u);
+    shot("allianceFight_playback_live");
+    ASSERT_TRUE(waitFor("gResult"));
+    app.advance(500);
+    note();
+    std::vector<std::string> first;
+    for (const auto& [n, t] : seen) first.push_back(t);
+    ASSERT_EQ(seen.rbegin()->first, static_cast<int>(seen.size()));  // none missed
+    ASSERT_GE(first.size(), 4u);
+    EXPECT_EQ(first[0].rfind("1. 联盟【天下会】进入战场！总战斗力：", 0), 0u) << first[0];
+    EXPECT_EQ(first[1].rfind("2. 联盟【无双城】进入战场！", 0), 0u) << first[1];
+    const std::string winner = app.find("gResult/txtMain") ? app.text("gResult/txtMain") : "";
+    EXPECT_FALSE(winner.empty());
+    shot("allianceFight_result");
+
+    // The closing lines: the loser has no one left, the winner takes the battle.
+    EXPECT_NE(first[first.size() - 2].find("再无可上场门客！遗憾告败！"), std::string::npos);
+    EXPECT_NE(first.back().find("所向披靡，取得本次盟战胜利！"), std::string::npos);
+
+    ASSERT_TRUE(app.tap("gResult/btnReplay"));
+    seen.clear();
+    for (int k = 0; k < 40 && app.find("gResult"); ++k) app.advance(50);
+    ASSERT_FALSE(app.find("gResult"));
+    ASSERT_TRUE(waitFor("gResult"));
+    app.advance(500);
+    note();
+    std::vector<std::string> again;
+    for (const auto& [n, t] : seen) again.push_back(t);
+    EXPECT_EQ(again, first);
+
+    ASSERT_TRUE(app.tap("gResult/btnHurt"));
+    app.advance(500);
+    ASSERT_TRUE(app.find("gHurtRank/txtSide"));
+    EXPECT_EQ(app.text("gHurtRank/txtSide").rfind("获胜联盟：【", 0), 0u);
+    const auto names = app.texts("gHurtRank/gList/txtName");
+    EXPECT_FALSE(names.empty());
+}
+
+TEST_F(AllianceBattle, the_same_battle_skipped_shows_the_same_result_at_once) {
+    login(kFought);
+    open();
+    ASSERT_TRUE(app.tap("imgBuilding"));
+    ASSERT_TRUE(waitFor("gResult"));
+    const std::string live = app.text("gResult/txtMain"), liveScore = app.text("gResult/txtScore");
+    ASSERT_TRUE(app.tap("gPlayback/btnClose"));
+    app.advance(100);
+    EXPECT_FALSE(app.find("gPlayback"));
+
+    json skipped = app.server().ask("180906");
+    skipped["info"][2] = 1;
+    app.server().reply("180906", skipped);
+    ASSERT_TRUE(app.tap("imgBuilding"));
+    app.advance(500);
+    ASSERT_TRUE(app.find("gResult"));
+    EXPECT_FALSE(app.drawn("gRosterLeft"));
+    EXPECT_EQ(app.text("gResult/txtMain"), live);
+    EXPECT_EQ(app.text("gResult/txtScore"), liveScore);
+}
+
+TEST_F(AllianceBattle, leaving_mid_battle_stops_every_step_and_sound) {
+    login(kFought);
+    open();
+    ASSERT_TRUE(app.tap("imgBuilding"));
+    app.advance(4000);
+    ASSERT_TRUE(app.find("gPlayback"));
+    ASSERT_TRUE(app.tap("gPlayback/btnClose"));
+    app.advance(100);
+    const int hits = plays("raidHit");
+    app.advance(60000);
+    EXPECT_FALSE(app.find("gPlayback"));
+    EXPECT_FALSE(app.find("gResult"));
+    EXPECT_EQ(plays("raidHit"), hits);
+    EXPECT_FALSE(std::filesystem::exists(app.docs() + "/error.txt"));
+}
+
+TEST_F(AllianceBattle, a_recorded_battle_opens_skipped_on_its_result) {
+    login(kFought);
+    open();
+    ASSERT_TRUE(app.tap("btnRecords"));
+    app.advance(500);
+    ASSERT_EQ(app.server().received("180907").size(), 1u);
+    // The newest record is the world's own battle, decided when the overlay first asked.
+    EXPECT_EQ(app.text("gRecords/row1/txtTitle").find("天下会") != std::string::npos ||
+                  app.text("gRecords/row1/txtTitle").find("无双城") != std::string::npos,
+              true);
+    ASSERT_TRUE(app.tap("gRecords/row1/btnPlay"));
+    app.advance(500);
+    ASSERT_EQ(app.server().received("180908").size(), 1u);
+    const json asked = app.server().received("180908")[0];
+    EXPECT_TRUE(asked["winAllianceID"] == 503 || asked["winAllianceID"] == 603);
+    ASSERT_TRUE(app.find("gResult"));
+    EXPECT_TRUE(app.find("gResult/btnReplay"));
+}
+
+TEST_F(AllianceBattle, members_claim_the_personal_award_once_and_the_leader_the_alliance_award) {
+    login(kFought, 1);
+    open();
+    ASSERT_TRUE(app.tap("btnAward"));
+    app.advance(500);
+    ASSERT_EQ(app.server().received("180901").size(), 1u);
+    ASSERT_TRUE(app.find("gAward/gPersonalAward/btnClaim"));
+    ASSERT_TRUE(app.tap("gAward/gPersonalAward/btnClaim"));
+    app.advance(300);
+    ASSERT_EQ(app.server().received("180902").size(), 1u);
+    EXPECT_EQ(app.server().received("180902")[0]["receiveType"], 2);
+    EXPECT_FALSE(app.find("gAward/gPersonalAward/btnClaim"));
+    ASSERT_TRUE(app.tap("gAward/gAllianceAward/btnClaim"));
+    app.advance(300);
+    ASSERT_EQ(app.server().received("180902").size(), 2u);
+    EXPECT_EQ(app.server().received("180902")[1]["receiveType"], 1);
+    // The world gave each once: contribution to the member, experience and wealth to the alliance.
+    const json player = app.server().player(harness::ClientHarness::area(), "G-BATTLE");
+    EXPECT_GT(player["alliance"]["contribution"].get<int64_t>(), 0);
+    EXPECT_GT(player["alliance"]["exp"].get<int64_t>(), 0);
+    EXPECT_EQ(app.server().ask("180902", {{"receiveType", 2}})["stat"], 0);
+    shot("allianceFight_award");
+}
+
+TEST_F(AllianceBattle, the_close_button_leaves_the_overlay_and_refreshes_the_alliance_screen) {
+    login(kFought);
+    int refreshed = 0;
+    engine::composer::Params params;
+    params.callbacks["refreshExp"] = [&refreshed] { ++refreshed; };
+    gFunc::gotoScene("map.allianceFightView", {.params = params});
+    app.advance(600);
+    ASSERT_EQ(engine::composer::getSceneName("overlay"), "scene.map.allianceFightView");
+    ASSERT_TRUE(app.tap("gFight/btnClose"));
+    app.advance(500);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_NE(engine::composer::getSceneName("overlay"), "scene.map.allianceFightView");
+}
+
+TEST_F(AllianceBattle, a_claim_before_the_battle_toasts_and_sends_nothing) {
+    login(kPreparing, 1);
+    open();
+    ASSERT_TRUE(app.tap("btnAward"));
+    app.advance(500);
+    ASSERT_TRUE(app.tap("gAward/gAllianceAward/btnClaim"));
+    app.advance(50);
+    EXPECT_TRUE(app.shows("盟战尚未开始！"));
+    EXPECT_TRUE(app.server().received("180902").empty());
+}
+
+// A battle that is not fought: the versus panel and the result panel without its buttons.
+class UnfoughtBattle : public AllianceBattle, public ::testing::WithParamInterface<std::tuple<int64_t, const char*, const char*>> {};
+
+TEST_P(UnfoughtBattle, shows_the_versus_panel_and_the_result_without_buttons) {
+    const auto [alliance, rightLine, main] = GetParam();
+    login(alliance);
+    open();
+    ASSERT_TRUE(app.tap("imgBuilding"));
+    app.advance(800);
+    ASSERT_TRUE(app.find("gPlayback/gVersus"));
+    EXPECT_EQ(app.text("gPlayback/gVersus/gRight/txtLine"), rightLine);
+    EXPECT_EQ(app.text("gResult/txtMain").rfind(main, 0), 0u) << app.text("gResult/txtMain");
+    EXPECT_FALSE(app.find("gResult/btnReplay"));
+    shot("allianceFight_unfought_" + std::to_string(alliance));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, UnfoughtBattle,
+                         ::testing::Values(std::tuple{kUnopposed, "本轮盟战为空", "无联盟敢来应战，本轮盟战不战而胜！"},
+                                           std::tuple{kDissolved, "该联盟已解散\n本轮盟战失败", "恭喜本轮盟战战胜 "}));
+
+// Several hundred duels skipped run from the queue, not down the stack, and end on the result.
+TEST(AllianceBattlePlayback, a_skipped_battle_of_hundreds_of_duels_runs_flat_to_its_result) {
+    harness::ClientHarness app;
+    auto m = std::make_shared<scene::map::allianceFightViewModel>();
+    m->data.minJoinPerNum = 1;
+    for (int side = 0; side < 2; ++side) {
+        auto& team = m->data.tFightList[static_cast<std::size_t>(side)];
+        team.present = true;
+        team.allianceID = 900 + side;
+        team.name = side == 0 ? "左盟" : "右盟";
+        team.lv = 3;
+        // Equal strengths alternate winners, so almost every member fights.
+        for (int k = 0; k < 400; ++k)
+            team.members.push_back({side * 10000 + k + 1, 4, "成员" + std::to_string(k), 1, 1000 + (k % 7), {}});
+    }
+    m->data.fight = allianceDuel::calculateFightStream(m->data.tFightList[0].team(), m->data.tFightList[1].team(), m->rules);
+    ASSERT_GT(m->data.fight.stream.size(), 500u);
+    auto parent = engine::display::newGroup(engine::stage().get());
+    auto playback = scene::map::allianceFightPlayback::open(parent.get(), m, true, {});
+    playback->doPlay(0);
+    EXPECT_TRUE(app.find("gPlayback/gResult"));
+    EXPECT_EQ(app.text("gResult/txtMain").empty(), false);
+    parent->removeSelf();
+}
+
+}  // namespace
