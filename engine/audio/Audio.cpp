@@ -177,6 +177,7 @@ SoundHandle load(const std::string& path, bool stream) {
     auto sound = std::make_shared<Sound>();
     sound->path = path;
     sound->stream = stream;
+    std::lock_guard<std::mutex> decoding(fs::decoderLock());
     if (!s.virtualMode) {
         if (stream) {
             sound->music = Mix_LoadMUS(path.c_str());

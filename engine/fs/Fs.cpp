@@ -343,4 +343,9 @@ bool isDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::mutex& decoderLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 }  // namespace engine::fs

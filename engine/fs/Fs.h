@@ -2,6 +2,7 @@
 // Files and directories: the resource, documents and temporary folders and the plain
 // file operations the game uses. Every operation reports failure by its result; none throws.
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,5 +82,9 @@ std::optional<Attributes> attributes(const std::string& path);
 // The path can be opened for reading; a directory counts.
 bool exists(const std::string& path);
 bool isDirectory(const std::string& path);
+
+// Held while SDL's image and sound decoders open and read their files: an image decoding on a
+// worker beside a sound load on the main thread left the sound reading bytes that were not its own.
+std::mutex& decoderLock();
 
 }  // namespace engine::fs

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "engine/core/Loop.h"
+#include "engine/fs/Fs.h"
 #include "engine/system/Log.h"
 
 namespace engine::render {
@@ -246,7 +247,12 @@ bool fileStat(const std::string& path, struct stat& st) {
 ImagePtr decodeFile(const std::string& path) {
     auto asset = std::make_shared<ImageAsset>();
     asset->path = path;
-    if (!asset->adoptInternal(IMG_Load(path.c_str()), true)) return nullptr;
+    SDL_Surface* surface = nullptr;
+    {
+        std::lock_guard<std::mutex> decoding(fs::decoderLock());
+        surface = IMG_Load(path.c_str());
+    }
+    if (!asset->adoptInternal(surface, true)) return nullptr;
     return asset;
 }
 
