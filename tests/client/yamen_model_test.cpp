@@ -163,4 +163,53 @@ TEST_F(YamenModel, hurt_line_never_repeats_the_last_one) {
     EXPECT_EQ(got, want);
 }
 
+TEST_F(YamenModel, duel_roles_come_from_the_battle_servant_and_the_opponents_reply) {
+    // Books: 1 of aptitude 2.5, 2 of aptitude 4; skills 1 (crit chance) and 2 (crit bonus).
+    serverData::data["books"] = json::parse(R"([{"bookID":1,"aptitude":2.5},{"bookID":2,"aptitude":4}])");
+    serverData::data["servantSkill"] = json::parse(R"([{"skillID":1,"initial":3},{"skillID":2,"initial":10}])");
+    userModel::data.tHanlinBookLVAdd[1] = 50;  // the academy's bonus, which a duel never counts
+
+    auto s = servantModel::create();
+    s.servantID = 9;
+    s.lv = 60;
+    s.initBooks({{1, 20}, {2, 12}});
+    s.initSkills({{1, 10}, {2, 5}});
+    const auto own = yamenViewModel::ownRole(s, 50000, 60000);
+    EXPECT_EQ(own.servantID, 9);
+    EXPECT_EQ(own.maxHP, 60000);
+    EXPECT_EQ(own.fighter.level, 60);
+    EXPECT_EQ(own.fighter.hp, 50000);
+    EXPECT_EQ(own.fighter.bookAttr, 20 * 2.5 + 12 * 4);  // 98
+    EXPECT_EQ(own.fighter.critRatio, 3.0 / 100 * 10 * 100);
+    EXPECT_EQ(own.fighter.critAdd, 10.0 / 100 * 5 * 100);
+
+    const auto enemy = yamenViewModel::enemyRole({4, 61, 2}, 40000, 100, 20, {{2, 20}});
+    EXPECT_EQ(enemy.servantID, 4);
+    EXPECT_EQ(enemy.fighter.level, 61);
+    EXPECT_EQ(enemy.fighter.bookAttr, 80);
+    EXPECT_EQ(enemy.fighter.critRatio, 20);
+    EXPECT_EQ(enemy.fighter.critAdd, 100);
+}
+
+TEST_F(YamenModel, replay_check_names_the_first_attack_the_record_disagrees_with) {
+    auto& info = m.data.fightInfo;
+    info.roleOne.fighter = {60, 50000, 100, 30, 50};
+    info.roleTwo.fighter = {60, 40000, 80, 20, 100};
+    info.myInfo.fightAdd = 10;
+    info.myInfo.skillAdd = 20;
+    info.fighgEffectInfo.seed = 7;
+    const auto out = m.replayDuel();
+    // Seed 7 of the duel tests: five attacks, the own servant wins.
+    ASSERT_EQ(out.attacks.size(), 5u);
+    EXPECT_TRUE(out.ownWon());
+
+    using Seq = std::vector<std::optional<int64_t>>;
+    const Seq agreed{19024, 8017, 10254, 14508, 19369};
+    EXPECT_EQ(yamenViewModel::firstMismatch(out, agreed), std::nullopt);
+    EXPECT_EQ(yamenViewModel::firstMismatch(out, Seq{19024, 8017, 10255, 14508, 19369}), 3u);
+    EXPECT_EQ(yamenViewModel::firstMismatch(out, Seq{19024, std::nullopt, 10254, 14508, 19369}), 2u);
+    EXPECT_EQ(yamenViewModel::firstMismatch(out, Seq{19024, 8017, 10254}), 4u);
+    EXPECT_EQ(yamenViewModel::firstMismatch(out, Seq{}), 1u);
+}
+
 }  // namespace

@@ -239,6 +239,41 @@ bool yamenViewModel::getIsFightFirst(int64_t ownLevel, int64_t enemyLevel, duel:
     return duel::isFightFirst(ownLevel, enemyLevel, random);
 }
 
+yamen::DuelRole yamenViewModel::ownRole(const servantModel::Servant& battleServant, int64_t curHP, int64_t maxHP) {
+    yamen::DuelRole role;
+    role.servantID = battleServant.servantID;
+    role.maxHP = maxHP;
+    role.fighter = {battleServant.lv, curHP, battleServant.getBookTotalAttr(), battleServant.getCritRatio() * 100,
+                    battleServant.getCritAdd() * 100};
+    return role;
+}
+
+yamen::DuelRole yamenViewModel::enemyRole(const yamen::OpponentSlot& slot, int64_t hp, double critAdd, double critRatio,
+                                          const std::vector<std::array<int, 2>>& books) {
+    // A record that is no one's own: its books carry no academy bonus.
+    auto record = servantModel::create();
+    record.initBooks(books);
+    yamen::DuelRole role;
+    role.servantID = slot.servantID;
+    role.maxHP = hp;
+    role.fighter = {slot.lv, hp, record.getBookTotalAttr(), critRatio, critAdd};
+    return role;
+}
+
+duel::Outcome yamenViewModel::replayDuel() const {
+    const auto& info = data.fightInfo;
+    return duel::fight(info.roleOne.fighter, info.roleTwo.fighter, {info.myInfo.fightAdd, info.myInfo.skillAdd},
+                       info.fighgEffectInfo.seed);
+}
+
+std::optional<std::size_t> yamenViewModel::firstMismatch(const duel::Outcome& outcome,
+                                                         const std::vector<std::optional<int64_t>>& sequence) {
+    for (std::size_t k = 0; k < outcome.attacks.size(); ++k) {
+        if (k >= sequence.size() || sequence[k] != outcome.attacks[k].blow.damage) return k + 1;
+    }
+    return std::nullopt;
+}
+
 std::vector<yamen::ComboRow> yamenViewModel::comboRows() {
     std::vector<yamen::ComboRow> out;
     for (const auto* row : cfgRows("yamenCombo")) {

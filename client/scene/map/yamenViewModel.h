@@ -246,6 +246,17 @@ class yamenViewModel : public SceneModel, public homeContract::OpenEntry {
     const std::vector<yamen::Defence>& getDefendListTimes();
     static bool getIsFightFirst(int64_t ownLevel, int64_t enemyLevel, duel::Generator& random);
 
+    // The duel servants as the replay computes them: books by the table's aptitude without the
+    // academy's bonus; the own crit from skills 1 and 2, the opponent's as the server sent it.
+    static yamen::DuelRole ownRole(const servantModel::Servant& battleServant, int64_t curHP, int64_t maxHP);
+    static yamen::DuelRole enemyRole(const yamen::OpponentSlot& slot, int64_t hp, double critAdd, double critRatio,
+                                     const std::vector<std::array<int, 2>>& books);
+    // The last duel from its seed, roles and the battle's bonuses.
+    duel::Outcome replayDuel() const;
+    // The first attack (from 1) whose damage the server's record lacks or differs from.
+    static std::optional<std::size_t> firstMismatch(const duel::Outcome& outcome,
+                                                    const std::vector<std::optional<int64_t>>& sequence);
+
     // The configuration the rules read.
     static std::vector<yamen::ComboRow> comboRows();
     static std::vector<userModel::AwardEntry> comboReward(int64_t levelID);
