@@ -312,6 +312,5 @@ std::vector<yamen::BuffPrice> yamenViewModel::buffRows(bool beforeFirstKill) {
     return out;
 }
 
-REGISTER_MODEL("map.yamenView", yamenViewModel);
 
 }  // namespace scene::map

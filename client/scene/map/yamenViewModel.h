@@ -14,6 +14,7 @@
 
 #include "gamelib/SceneModel.h"
 #include "gamelib/homeContract.h"
+#include "model/reply.h"
 #include "model/awardEntry.h"
 #include "model/servantModel.h"
 #include "wire/Duel.h"
@@ -261,6 +262,33 @@ class yamenViewModel : public SceneModel, public homeContract::OpenEntry {
     static std::vector<yamen::ComboRow> comboRows();
     static std::vector<userModel::AwardEntry> comboReward(int64_t levelID);
     static std::vector<yamen::BuffPrice> buffRows(bool beforeFirstKill);
+
+    // The commands and what their replies change (one request per command).
+    void mappingEnter(const gNet::Reply* reply) override;
+    void mappingMyServantModel(const reply::Value& servant);
+    void mappingPreFightData(const reply::Value& reply);
+    // True when the duel ended the battle.
+    bool mappingFightData(const reply::Value& reply);
+
+    // The rival of the day, from the cache when it holds one.
+    void reqRival(std::function<void()> done);
+    void reqEnterPreFight(std::function<void()> done);
+    struct Ready {
+        int fightType = yamen::kRival;
+        int64_t enemyUserID = 0;
+        int64_t servantID = 0;
+        int index = 0;  // the challenged player's notice row (type 3)
+    };
+    // Checks the battle under way, asks for the token of the type, then starts the battle.
+    void reqReady(const Ready& ready, std::function<void()> done);
+    // done(isOver).
+    void reqFight(int index, std::function<void(bool)> done);
+    void reqBuff(int level, std::function<void()> done);
+    void reqAward(std::function<void()> done, std::function<void()> onFail = {});
+    void reqVisit(std::function<void()> done);
+    void reqNotice(std::function<void(bool hasRows)> done);
+    void reqRank(std::function<void()> done);
+    void reqEnemy(int64_t goalUserID, std::function<void()> done);
 
   private:
     int lastHurt_ = 0;

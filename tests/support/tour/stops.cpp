@@ -254,6 +254,36 @@ const std::vector<Stop>& stops() {
         {.screen = "map.collegeView",
          .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app); },
          .settleMs = 1000},
+        {.screen = "map.yamenView",
+         .prepare = [](harness::ClientHarness& app) {
+             academytest::loginScholar(app, "G-YAMEN");
+             userModel::data.isYamenGuide = 1;
+         },
+         .settleMs = 1200},
+        {.screen = "map.yamenView",
+         .prepare = [](harness::ClientHarness& app) {
+             academytest::loginScholar(app, "G-YAMEN-RIVAL");
+             userModel::data.isYamenGuide = 1;
+         },
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("gBubble");
+             app.advance(800);
+         },
+         .picture = "map.yamenView.rival"},
+        {.screen = "map.yamenView",
+         .prepare = [](harness::ClientHarness& app) {
+             academytest::loginScholar(app, "G-YAMEN-FIGHT");
+             userModel::data.isYamenGuide = 1;
+         },
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("gBubble");
+             app.advance(800);
+             app.tap("btnApprove");
+             app.advance(600);
+         },
+         .picture = "map.yamenView.preFight"},
         {.screen = "map.academyView",
          .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app); },
          .settleMs = 1000},

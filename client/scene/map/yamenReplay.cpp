@@ -1,0 +1,267 @@
+// The duel replay, the result panel and the combo chest. The replay computes the whole duel up
+// front, checks each attack against the server's record just before it is shown, and runs the
+// attacks as one chain of timers owned by a group of its own: removing that group and stopping the
+// replay's transitions ends it at once (skip, a disagreement, leaving the screen).
+#include <string>
+
+#include "engine/display/Image.h"
+#include "engine/display/Text.h"
+#include "engine/time/Easing.h"
+#include "engine/time/Transition.h"
+#include "gamelib/fix.h"
+#include "gamelib/gDebug.h"
+#include "gamelib/gFunc.h"
+#include "gamelib/gMusic.h"
+#include "gamelib/gUI.h"
+#include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_dialog.h"
+#include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
+#include "model/servantModel.h"
+#include "model/userModel.h"
+#include "scene/map/yamenTexts.h"
+#include "scene/map/yamenView.h"
+#include "tools/animations.h"
+#include "tools/timelib.h"
+#include "ui/module/group.h"
+#include "ui/module/maskLayer.h"
+#include "util/numlib.h"
+
+namespace scene::map {
+
+namespace {
+
+constexpr double kNormalMs = 2800;
+constexpr double kCritMs = 3600;
+
+std::shared_ptr<engine::Group> fighter(engine::Group* parent, const yamen::DuelRole& role, bool own) {
+    auto g = ui::newGroup(parent);
+    g->name = own ? "gOwn" : "gEnemy";
+    g->x = 375;
+    g->y = own ? 900 : 380;
+    auto body = servantModel::createFullBody(static_cast<int>(role.servantID));
+    body->name = "imgRole";
+    body->xScale = body->yScale = own ? 1.45 : 0.85;
+    g->insert(body);
+    const std::string name = servantModel::getName(static_cast<int>(role.servantID));
+    gUI::outlined(g.get(), {.name = "txtInfo", .text = name + "（等级：" + numlib::toText(role.fighter.level) + "）", .x = 0,
+                            .y = own ? 150 : -220, .size = 24, .anchorX = 0.5});
+    gUI::outlined(g.get(), {.name = "txtAttr", .text = "综合资质：" + numlib::toText(static_cast<int64_t>(role.fighter.bookAttr)),
+                            .y = own ? 185 : -185, .size = 22, .anchorX = 0.5});
+    gUI::outlined(g.get(), {.name = "txtHp", .text = numlib::toText(role.fighter.hp) + "/" + numlib::toText(role.maxHP),
+                            .y = own ? 360 : -330, .size = 24, .anchorX = 0.5});
+    return g;
+}
+
+}  // namespace
+
+void yamenView::fightAnimations(bool isOver) {
+    isOver_ = isOver;
+    if (replay_) replay_->removeSelf();
+    replay_ = ui::newGroup(nodes.gTop.get().get());
+    replay_->name = "replay";
+    chain_ = ui::newGroup(replay_.get());
+    chain_->name = "chain";
+    replayOver_ = false;
+    auto* g = replay_.get();
+    ui::newMaskLayer(g, 1)->name = "mask";
+    fix::newImage(g, "assets/image/bg/yamen/yamen_bg6.jpg", 375, 667)->name = "imgBg";
+    const auto& f = m()->data.fightInfo;
+    fighter(g, f.roleTwo, false);
+    fix::newImage(g, "assets/image/bg/yamen/yamen_bg12.png", 375, 640)->name = "imgDesk";
+    fighter(g, f.roleOne, true);
+    auto banner = fix::newImage(g, "assets/image/bg/yamen/yamen_bg13.png", 750 + 600, 900);
+    banner->name = "imgBanner";
+    gUI::button({.parent = g, .name = "btnSkip", .text = "跳过", .x = 640, .y = 1240,
+                 .onRelease = owned([this](const engine::Event&) {
+                     gMusic::playEffect("button");
+                     finishReplay();
+                 })});
+    outcome_ = m()->replayDuel();
+    runAttack(0);
+}
+
+void yamenView::runAttack(std::size_t k) {
+    if (replayOver_ || !replay_) return;
+    if (k >= outcome_.attacks.size()) {
+        finishReplay();
+        return;
+    }
+    const auto& seq = m()->data.sequence;
+    const auto& a = outcome_.attacks[k];
+    if (k >= seq.size() || seq[k] != a.blow.damage) {
+        const std::string entry = k < seq.size() && seq[k] ? numlib::toText(*seq[k]) : "none";
+        gDebug::writeError("服务端问题！ attack " + std::to_string(k + 1) + " record " + entry + " computed " +
+                           numlib::toText(a.blow.damage));
+        finishReplay();
+        return;
+    }
+    const bool own = a.attacker == duel::Side::own;
+    auto attacker = replay_->findPath(own ? "gOwn/imgRole" : "gEnemy/imgRole");
+    auto defender = std::dynamic_pointer_cast<engine::Group>(replay_->findPath(own ? "gEnemy" : "gOwn"));
+    if (a.blow.crit) gMusic::playEffect("raidHit2");
+    if (attacker)
+        engine::transition::to(attacker, {.props = {{"xScale", 0.3}, {"yScale", 0.3}}, .time = 200, .tag = "yamenReplay",
+                                          .delta = true});
+    const double hitAt = a.blow.crit ? 2000 : 1200;
+    timelib::after(hitAt, chain_, [this, defender, a] {
+        gMusic::playEffect("raidHit");
+        if (auto t = defender ? std::dynamic_pointer_cast<engine::Text>(defender->findPath("txtHp")) : nullptr) {
+            const auto& f = m()->data.fightInfo;
+            const int64_t max = a.attacker == duel::Side::own ? f.roleTwo.maxHP : f.roleOne.maxHP;
+            t->setText(numlib::toText(a.defenderHP) + "/" + numlib::toText(max));
+        }
+        gUI::outlined(static_cast<engine::Group*>(defender.get()),
+                      {.name = "txtDamage", .text = "-" + numlib::toText(a.blow.damage), .y = -120, .size = 36,
+                       .colour = "red", .anchorX = 0.5});
+    });
+    timelib::after(a.blow.crit ? kCritMs - 200 : kNormalMs - 200, chain_, [attacker] {
+        if (attacker)
+            engine::transition::to(attacker, {.props = {{"xScale", -0.3}, {"yScale", -0.3}}, .time = 200,
+                                              .tag = "yamenReplay", .delta = true});
+    });
+    timelib::after(a.blow.crit ? kCritMs : kNormalMs, chain_, [this, k, defender, a] {
+        if (auto dmg = defender ? defender->findPath("txtDamage") : nullptr) dmg->removeSelf();
+        if (a.defenderHP <= 0) {
+            if (auto body = defender ? defender->findPath("imgRole") : nullptr)
+                engine::transition::to(body, {.props = {{"alpha", 0}}, .time = 500, .tag = "yamenReplay",
+                                              .onComplete = owned([this] { finishReplay(); })});
+            else
+                finishReplay();
+            return;
+        }
+        runAttack(k + 1);
+    });
+}
+
+void yamenView::finishReplay() {
+    if (replayOver_ || !replay_) return;
+    replayOver_ = true;
+    if (chain_) chain_->removeSelf();
+    chain_.reset();
+    engine::transition::cancelWithin(replay_.get());
+    createFightEndView(owned([this] {
+        if (replay_) replay_->removeSelf();
+        replay_.reset();
+        if (isOver_) {
+            gMusic::rePlayBGM("yamen");
+            createMainView();
+            createRivalDialog(m()->data.myServantID, true);
+        } else {
+            preFightView(m()->data.isYaMenShow);
+        }
+    }));
+}
+
+void yamenView::createFightEndView(std::function<void()> then) {
+    const auto& d = m()->data;
+    const auto& f = d.fightInfo;
+    const bool won = f.myInfo.curHP > 0;
+    const bool hunt = d.fightType == yamen::kHunt;
+    gMusic::playEffect(won ? "fight_success" : "fight_fail");
+    auto dialog = gUI::openDialog({.parent = nodes.gTop.get().get(), .name = "fightEnd", .maskAlpha = 0.6,
+                                   .closeSound = "", .owner = owner()});
+    auto* p = dialog->panel.get();
+    auto bg = fix::newImage(p, won ? "assets/image/bg/bg57.png" : "assets/image/bg/bg56.png");
+    bg->name = "imgBg";
+    if (hunt) bg->yScale = 1.2;
+    fix::newImage(p, won ? "assets/image/tip/tip25.png" : "assets/image/tip/tip24.png", 0, -150)->name = "imgTitle";
+    const auto& r = f.fighgEffectInfo.result;
+    const int64_t kills = f.enemyInfo.deadServantNum;
+    bool chest = false;
+    double y = -60;
+    if (won) {
+        if (hunt) {
+            gUI::label(p, {.name = "txtHunt", .text = "追杀加成：敌方扣分翻倍", .y = y, .size = 24, .colour = "red", .anchorX = 0.5});
+            y += 40;
+        }
+        gUI::segments(p, {.name = "txtScore", .y = y, .size = 26, .anchorX = 0.5},
+                      {"衙门分数", {"+" + numlib::toText(r[1]), "green"}});
+        gUI::segments(p, {.name = "txtExp", .y = y + 40, .size = 26, .anchorX = 0.5},
+                      {"书籍经验", {"+" + numlib::toText(r[0]), "green"}});
+        gUI::segments(p, {.name = "txtStar", .y = y + 80, .size = 26, .anchorX = 0.5}, {"星星", {"+" + numlib::toText(r[2]), "green"}});
+        if (m()->isShowHint(kills)) {
+            const int64_t left = m()->getCurNeedWinNum(kills).value_or(kills) - kills;
+            chest = left == 0 && m()->isChestDue(kills);
+            const std::string hint = "已连杀" + numlib::toText(kills) + (chest ? "，获得连杀宝箱" : "，再杀" + numlib::toText(left) + "人获得宝箱");
+            gUI::label(p, {.name = "txtHint", .text = hint, .y = y + 130, .size = 24, .colour = "yellow", .anchorX = 0.5});
+        }
+    } else {
+        gUI::segments(p, {.name = "txtScore", .y = y, .size = 26, .anchorX = 0.5}, {"衙门分数", {numlib::toText(r[1]), "red"}});
+        gUI::label(p, {.name = "txtTry", .text = "请官老爷再接再厉哦", .y = y + 50, .size = 26, .anchorX = 0.5});
+    }
+    auto ready = std::make_shared<bool>(false);
+    timelib::after(500, dialog->owner(), [ready] { *ready = true; });
+    gFunc::touchRelease(dialog->mask, dialog->bind([this, ready, chest, kills, then, d = dialog.get()] {
+        if (!*ready) return;
+        d->closeNow([this, chest, kills, then] {
+            if (chest)
+                createComboAwardView(kills, then);
+            else if (then)
+                then();
+        });
+    }));
+}
+
+void yamenView::createComboAwardView(int64_t target, std::function<void()> then) {
+    auto dialog = gUI::openDialog({.parent = nodes.gTop.get().get(), .name = "comboChest", .maskAlpha = 0.5,
+                                   .popIn = false, .closeSound = "", .owner = owner()});
+    auto* p = dialog->panel.get();
+    fix::newImage(p, "assets/image/bg/bg102.png")->name = "imgBg";
+    fix::newImage(p, "assets/image/title/title56.png", 0, -330)->name = "imgTitle";
+    auto claimed = std::make_shared<bool>(false);
+    // A refused claim lets the dim close the chest; the next entry offers it again.
+    auto refused = std::make_shared<bool>(false);
+    for (int k = 0; k < yamen::kChestCards; ++k) {
+        auto card = gUI::button({.parent = p, .name = "card" + std::to_string(k + 1), .image = "assets/image/button/btn32.png",
+                                 .x = -210 + 210 * (k % 3), .y = -130 + 260 * (k / 3)});
+        card->xScale = card->yScale = 1.5;
+        card->_onRelease = dialog->bind([this, k, claimed, refused, target, d = dialog.get()](const engine::Event&) {
+            if (*claimed) return;
+            gMusic::playEffect("button");
+            m()->reqAward(owned([this, k, claimed, target, d] {
+                *claimed = true;
+                const auto cards = m()->getAwardTable(target);
+                int next = 1;
+                for (int j = 0; j < yamen::kChestCards; ++j) {
+                    auto old = d->panel->findPath("card" + std::to_string(j + 1));
+                    if (!old) continue;
+                    const double x = old->x, y = old->y;
+                    old->removeSelf();
+                    auto face = fix::newImage(d->panel.get(), "assets/image/button/btn32_over.png", x, y);
+                    face->name = "face" + std::to_string(j + 1);
+                    face->xScale = 0;
+                    face->yScale = 1.5;
+                    const std::size_t which = j == k ? 0 : static_cast<std::size_t>(next++);
+                    if (which < cards.size() && cards[which]) {
+                        auto icon = gUI::createAwardEffect(*cards[which], 28);
+                        icon->name = "award" + std::to_string(j + 1);
+                        d->panel->insert(icon);
+                        icon->x = x;
+                        icon->y = y;
+                    }
+                    engine::transition::to(face, {.props = {{"xScale", 1.5}}, .time = 400, .delay = j == k ? 300 : 1000});
+                }
+                if (const auto& got = m()->data.tAward)
+                    gUI::label(d->panel.get(), {.name = "txtGot", .text = "获得" + userModel::getFormatName(*got) + "+" +
+                                                                          numlib::toText((*got)[3]),
+                                                .y = 330, .size = 28, .colour = "yellow", .anchorX = 0.5});
+            }), [refused] { *refused = true; });
+        });
+    }
+    gFunc::touchRelease(dialog->mask, dialog->bind([claimed, refused, then, d = dialog.get()] {
+        if (!*claimed && !*refused) return;
+        d->closeNow(then);
+    }));
+    p->y = -900;
+    engine::transition::to(dialog->panel, {.props = {{"y", 667 + 60}}, .time = 200, .easing = engine::easing::inQuad,
+                                           .onComplete = [panel = dialog->panel] {
+                                               engine::transition::to(panel, {.props = {{"y", 667 - 60}}, .time = 80,
+                                                                              .easing = engine::easing::outQuad,
+                                                                              .onComplete = [panel] {
+                                                                                  engine::transition::to(panel, {.props = {{"y", 667}}, .time = 80, .easing = engine::easing::inQuad});
+                                                                              }});
+                                           }});
+}
+
+}  // namespace scene::map

@@ -1,0 +1,156 @@
+// The yamen as a player plays it, against the local server: the hall and its bubble, the day's
+// rival, a battle's duels replayed from the server's seeds (watched and skipped), the result
+// panel, the verdict, a disagreeing record and leaving mid-replay.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Composer.h"
+#include "gamelib/Screen.h"
+#include "gamelib/gFunc.h"
+#include "gamelib/gMusic.h"
+#include "model/userModel.h"
+#include "scene/map/yamenViewModel.h"
+#include "support/drawn/DrawnFrame.h"
+#include "support/harness/ClientHarness.h"
+#include "tools/timelib.h"
+#include "academy_support.h"
+
+using nlohmann::json;
+
+namespace {
+
+class YamenScreen : public ::testing::Test {
+  protected:
+    harness::ClientHarness app;
+    void SetUp() override {
+        academytest::loginScholar(app, "G-YAMEN");
+        userModel::data.isYamenGuide = 1;
+        screens::freeKeptModels();
+    }
+    void open() {
+        gFunc::gotoScene("map.yamenView");
+        app.advance(400);
+        ASSERT_EQ(engine::composer::getSceneName("current"), "scene.map.yamenView");
+    }
+    // Starts the day's battle from the hall: the bubble, the rival, "1.准奏".
+    void startRival() {
+        app.tap("gBubble");
+        app.advance(700);
+        ASSERT_TRUE(app.find("rivalDialog"));
+        app.tap("btnApprove");
+        app.advance(400);
+        ASSERT_TRUE(app.find("preFight"));
+    }
+    std::string errors() {
+        std::ifstream in(app.docs() + "/error.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Result panels open: each shows one score line.
+    std::size_t panels() {
+        std::size_t n = 0;
+        for (const auto& t : app.allTexts()) n += t == "衙门分数" ? 1 : 0;
+        return n;
+    }
+    void shot(const std::string& name) { EXPECT_TRUE(drawn::shotAndCheck(name)); }
+};
+
+TEST_F(YamenScreen, the_hall_greets_with_the_days_servant_and_the_rival_dialog_names_the_rival) {
+    open();
+    ASSERT_EQ(app.server().received("130100").size(), 1u);
+    EXPECT_EQ(gMusic::currentBGM, "yamen");
+    EXPECT_TRUE(app.shows("前来参见!"));
+    EXPECT_EQ(app.text("gBadge/txtBadge"), "2");
+    shot("yamen_hall");
+    app.tap("gBubble");
+    app.advance(700);
+    ASSERT_EQ(app.server().received("130101").size(), 1u);
+    EXPECT_TRUE(app.shows("所属门客缉拿!"));
+    shot("yamen_rival");
+    // "2.再议", then the bubble again: the same rival without a new request.
+    app.tap("btnLater");
+    app.advance(300);
+    app.tap("gBubble");
+    app.advance(700);
+    EXPECT_EQ(app.server().received("130101").size(), 1u);
+    EXPECT_TRUE(app.find("rivalDialog"));
+}
+
+TEST_F(YamenScreen, a_battle_is_started_a_duel_watched_to_its_end_and_the_result_panel_taps_away) {
+    open();
+    startRival();
+    ASSERT_EQ(app.server().received("130103").size(), 1u);
+    EXPECT_EQ(app.server().received("130103")[0]["fightType"], 1);
+    auto* m = gFunc::getModel<scene::map::yamenViewModel>("map.yamenView").get();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(gMusic::currentBGM, "yamenFight");
+    shot("yamen_prefight");
+    app.tap("slot1");
+    app.advance(200);
+    EXPECT_TRUE(app.shows("未购买临时属性加成，是否继续战斗？"));
+    app.tap("btnOk");
+    app.advance(300);
+    ASSERT_EQ(app.server().received("130104").size(), 1u);
+    EXPECT_EQ(app.server().received("130104")[0]["index"], 1);
+    ASSERT_TRUE(app.find("replay"));
+    shot("yamen_replay");
+    // Every attack takes at most 3.6 s; the duel ends with the result panel, once.
+    for (int i = 0; i < 200 && !app.find("fightEnd"); ++i) app.advance(500);
+    ASSERT_TRUE(app.find("fightEnd"));
+    EXPECT_TRUE(app.shows("衙门分数"));
+    EXPECT_EQ(errors().find("服务端问题"), std::string::npos);
+    shot("yamen_result");
+    app.advance(600);
+    app.tap("fightEnd");
+    app.advance(600);
+    EXPECT_FALSE(app.find("replay"));
+}
+
+TEST_F(YamenScreen, a_skip_ends_the_replay_once_and_leaves_no_timer_behind) {
+    open();
+    startRival();
+    app.tap("slot2");
+    app.advance(200);
+    app.tap("btnOk");
+    app.advance(300);
+    ASSERT_TRUE(app.find("replay"));
+    app.tap("btnSkip");
+    app.advance(100);
+    app.tap("btnSkip");
+    app.advance(300);
+    EXPECT_EQ(panels(), 1u);
+    EXPECT_FALSE(app.find("chain"));
+}
+
+TEST_F(YamenScreen, a_record_that_disagrees_is_logged_and_ends_the_duel_on_the_result_panel) {
+    open();
+    startRival();
+    json reply = app.server().ask("130104", {{"index", 1}});
+    ASSERT_EQ(reply["stat"], 1);
+    reply["sequence"][3][0][3] = reply["sequence"][3][0][3].get<int64_t>() + 1;
+    app.server().reply("130104", reply);
+    app.tap("slot1");
+    app.advance(200);
+    app.tap("btnOk");
+    app.advance(500);
+    EXPECT_NE(errors().find("服务端问题！"), std::string::npos);
+    EXPECT_EQ(panels(), 1u);
+}
+
+TEST_F(YamenScreen, leaving_mid_replay_leaves_nothing_running) {
+    open();
+    startRival();
+    app.tap("slot1");
+    app.advance(200);
+    app.tap("btnOk");
+    app.advance(1000);
+    ASSERT_TRUE(app.find("replay"));
+    gFunc::gotoScene("map.mapView");
+    app.advance(3000);
+    EXPECT_EQ(errors(), "");
+}
+
+}  // namespace
