@@ -91,7 +91,7 @@ TEST_F(YamenScreen, a_battle_is_started_a_duel_watched_to_its_end_and_the_result
     app.tap("slot1");
     app.advance(200);
     EXPECT_TRUE(app.shows("未购买临时属性加成，是否继续战斗？"));
-    app.tap("btnOk");
+    app.tap("gOk/btn");
     app.advance(300);
     ASSERT_EQ(app.server().received("130104").size(), 1u);
     EXPECT_EQ(app.server().received("130104")[0]["index"], 1);
@@ -114,7 +114,7 @@ TEST_F(YamenScreen, a_skip_ends_the_replay_once_and_leaves_no_timer_behind) {
     startRival();
     app.tap("slot2");
     app.advance(200);
-    app.tap("btnOk");
+    app.tap("gOk/btn");
     app.advance(300);
     ASSERT_TRUE(app.find("replay"));
     app.tap("btnSkip");
@@ -134,7 +134,7 @@ TEST_F(YamenScreen, a_record_that_disagrees_is_logged_and_ends_the_duel_on_the_r
     app.server().reply("130104", reply);
     app.tap("slot1");
     app.advance(200);
-    app.tap("btnOk");
+    app.tap("gOk/btn");
     app.advance(500);
     EXPECT_NE(errors().find("服务端问题！"), std::string::npos);
     EXPECT_EQ(panels(), 1u);
@@ -145,7 +145,7 @@ TEST_F(YamenScreen, leaving_mid_replay_leaves_nothing_running) {
     startRival();
     app.tap("slot1");
     app.advance(200);
-    app.tap("btnOk");
+    app.tap("gOk/btn");
     app.advance(1000);
     ASSERT_TRUE(app.find("replay"));
     gFunc::gotoScene("map.mapView");

@@ -74,7 +74,8 @@ void yamenView::preFightView(std::optional<bool> openShop) {
         fix::newImage(card.get(), yamen::cardBgPath(slot.honorLevel).value_or("assets/image/servant/cardBg/1.png"))->name =
             "imgCard";
         auto half = servantModel::createFullBody(static_cast<int>(slot.servantID));
-        half->xScale = half->yScale = 0.5;
+        half->name = "imgHalf";
+        if (half->height() > 220) half->xScale = half->yScale = 220 / half->height();
         card->insert(half);
         auto frame = fix::newImage(card.get(), "assets/image/bg/yamen/yamen_frame.png");
         frame->name = "imgFrame";
@@ -99,12 +100,13 @@ void yamenView::buildOwnPanel(engine::Group* g) {
     const auto& d = m()->data;
     const auto& my = d.fightInfo.myInfo;
     gUI::label(g, {.name = "txtMe", .text = userModel::data.nickName + "（分数：" + num(d.yamenIntegral) + "）", .x = 375,
-                   .y = 560, .size = 28, .colour = "orange", .anchorX = 0.5});
+                   .y = 600, .size = 28, .colour = "orange", .anchorX = 0.5});
     auto body = servantModel::createFullBody(static_cast<int>(d.myServantID));
     body->name = "imgServant";
     g->insert(body);
-    body->x = 230;
-    body->y = 860;
+    body->x = 220;
+    body->y = 880;
+    if (body->height() > 420) body->xScale = body->yScale = 420 / body->height();
     const std::string name = my.sModel ? servantModel::getName(my.sModel->servantID) : "";
     gUI::outlined(g, {.name = "txtServant", .text = name + "（等级：" + num(my.sModel ? my.sModel->lv : 0) + "）", .x = 440,
                       .y = 700, .size = 26, .anchorX = 0});
