@@ -2,6 +2,7 @@
 // front, checks each attack against the server's record just before it is shown, and runs the
 // attacks as one chain of timers owned by a group of its own: removing that group and stopping the
 // replay's transitions ends it at once (skip, a disagreement, leaving the screen).
+#include <algorithm>
 #include <string>
 
 #include "engine/display/Image.h"
@@ -41,7 +42,9 @@ std::shared_ptr<engine::Group> fighter(engine::Group* parent, const yamen::DuelR
     g->y = own ? 900 : 380;
     auto body = servantModel::createFullBody(static_cast<int>(role.servantID));
     body->name = "imgRole";
-    body->xScale = body->yScale = own ? 1.45 : 0.85;
+    // The figure's own scale on screen, fitted to its half when the picture is taller.
+    const double fit = body->height() > 0 ? std::min(1.0, (own ? 380.0 : 300.0) / body->height()) : 1;
+    body->xScale = body->yScale = (own ? 1.45 : 0.85) * fit;
     g->insert(body);
     const std::string name = servantModel::getName(static_cast<int>(role.servantID));
     gUI::outlined(g.get(), {.name = "txtInfo", .text = name + "（等级：" + numlib::toText(role.fighter.level) + "）", .x = 0,

@@ -1,5 +1,6 @@
 #include "scene/map/yamenView.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/display/Image.h"
@@ -89,7 +90,7 @@ void yamenView::buildHall(engine::Group* g, int state) {
         g->insert(body);
         body->x = 375;
         body->y = 700;
-        body->xScale = body->yScale = 1.2;
+        body->xScale = body->yScale = 1.2 * (body->height() > 0 ? std::min(1.0, 420.0 / body->height()) : 1);
         gFunc::setTap(body, owned([this] {
             gMusic::playEffect("button");
             actOnState();
