@@ -279,7 +279,8 @@ json ready(Call& c) {
         }
         case 3: {
             bool listed = whole(at(field(y.s, "lastChallenge"), 1)) == enemyID;
-            for (const auto& n : listOf(y.notices())) listed = listed || whole(at(n, 1)) == enemyID;
+            const json board = y.notices();  // held: a list read from a temporary would be gone
+            for (const auto& n : board) listed = listed || whole(at(n, 1)) == enemyID;
             if (!listed) return refused("该玩家已不在榜上");
             token = 45;
             break;

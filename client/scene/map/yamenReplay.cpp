@@ -206,54 +206,175 @@ void yamenView::createFightEndView(std::function<void()> then) {
     }));
 }
 
+namespace {
+
+// The chest's cards once a claim is granted: the tapped card turns first, then the other five
+// together, each shrinking to nothing (300 ms) and widening face up (400 ms); a skip puts every
+// card face up at once.
+struct ChestTurn {
+    std::vector<std::optional<userModel::AwardEntry>> cards;
+    int tapped = 0;  // from 0
+    bool skippable = false;
+    bool done = false;
+    std::weak_ptr<gUI::Dialog> dialog;
+};
+
+constexpr double kCardScale = 1.5;
+constexpr double kShrinkMs = 300;
+constexpr double kWidenMs = 400;
+
+engine::Group* panelOf(const ChestTurn& t) {
+    auto d = t.dialog.lock();
+    return d ? d->panel.get() : nullptr;
+}
+
+// Card j (from 0) face up with card `which` of the list.
+std::shared_ptr<engine::Group> faceUp(engine::Group* panel, const ChestTurn& t, int j, std::size_t which, double x, double y) {
+    auto face = ui::newGroup(panel);
+    face->name = "face" + std::to_string(j + 1);
+    face->x = x;
+    face->y = y;
+    fix::newImage(face.get(), "assets/image/button/btn32_over.png")->name = "imgFace";
+    if (which < t.cards.size() && t.cards[which]) {
+        auto icon = gUI::createAwardEffect(*t.cards[which], 28);
+        icon->name = "award";
+        face->insert(icon);
+    }
+    face->xScale = 0;
+    face->yScale = kCardScale;
+    return face;
+}
+
+std::size_t decoyOf(const ChestTurn& t, int j) {
+    // The other cards in grid order take cards 2 to 6.
+    return static_cast<std::size_t>(j < t.tapped ? j + 1 : j);
+}
+
+void finishTurn(const std::shared_ptr<ChestTurn>& t) {
+    t->done = true;
+    if (auto* p = panelOf(*t))
+        if (auto m = p->findPath("chestMask")) m->removeSelf();
+    if (auto d = t->dialog.lock())
+        if (auto skip = d->findPath("skipLayer")) skip->removeSelf();
+}
+
+void showGot(engine::Group* panel, const std::optional<userModel::AwardEntry>& got) {
+    if (!got || panel->findPath("txtGot")) return;
+    gUI::label(panel, {.name = "txtGot", .text = "获得" + userModel::getFormatName(*got) + "+" + numlib::toText((*got)[3]),
+                       .y = 330, .size = 28, .colour = "yellow", .anchorX = 0.5});
+}
+
+void turnOthers(const std::shared_ptr<ChestTurn>& t) {
+    auto* p = panelOf(*t);
+    if (!p) return;
+    auto left = std::make_shared<int>(yamen::kChestCards - 1);
+    for (int j = 0; j < yamen::kChestCards; ++j) {
+        if (j == t->tapped) continue;
+        auto card = p->findPath("card" + std::to_string(j + 1));
+        if (!card) continue;
+        engine::transition::to(card, {.props = {{"xScale", 0}}, .time = kShrinkMs, .tag = "yamenChest",
+                                      .onComplete = [t, j, left, weak = std::weak_ptr<engine::DisplayObject>(card)] {
+                                          auto c = weak.lock();
+                                          auto* panel = panelOf(*t);
+                                          if (!c || !panel || t->done) return;
+                                          const double x = c->x, y = c->y;
+                                          c->removeSelf();
+                                          auto face = faceUp(panel, *t, j, decoyOf(*t, j), x, y);
+                                          engine::transition::to(face, {.props = {{"xScale", kCardScale}}, .time = kWidenMs,
+                                                                        .tag = "yamenChest", .onComplete = [t, left] {
+                                                                            if (--*left == 0 && !t->done) finishTurn(t);
+                                                                        }});
+                                      }});
+    }
+}
+
+void skipTurn(const std::shared_ptr<ChestTurn>& t, const std::optional<userModel::AwardEntry>& got) {
+    auto* p = panelOf(*t);
+    if (!p || t->done || !t->skippable) return;
+    engine::transition::cancelWithin(p);
+    for (int j = 0; j < yamen::kChestCards; ++j) {
+        const std::string n = std::to_string(j + 1);
+        if (auto face = p->findPath("face" + n)) {
+            face->xScale = face->yScale = kCardScale;
+            continue;
+        }
+        if (auto card = p->findPath("card" + n)) {
+            const double x = card->x, y = card->y;
+            card->removeSelf();
+            auto face = faceUp(p, *t, j, j == t->tapped ? 0 : decoyOf(*t, j), x, y);
+            face->xScale = kCardScale;
+        }
+    }
+    if (auto mine = p->findPath("face" + std::to_string(t->tapped + 1)))
+        animations::breathingScale(mine, {.showScale = kCardScale, .hideScale = kCardScale * 0.9, .time = 800});
+    showGot(p, got);
+    finishTurn(t);
+}
+
+}  // namespace
+
 void yamenView::createComboAwardView(int64_t target, std::function<void()> then) {
     auto dialog = gUI::openDialog({.parent = nodes.gTop.get().get(), .name = "comboChest", .maskAlpha = 0.5,
                                    .popIn = false, .closeSound = "", .owner = owner()});
     auto* p = dialog->panel.get();
     fix::newImage(p, "assets/image/bg/bg102.png")->name = "imgBg";
     fix::newImage(p, "assets/image/title/title56.png", 0, -330)->name = "imgTitle";
-    auto claimed = std::make_shared<bool>(false);
-    // A refused claim lets the dim close the chest; the next entry offers it again.
+    auto turn = dialog->keep(std::make_shared<ChestTurn>());
+    turn->dialog = dialog;
+    auto asked = std::make_shared<bool>(false);
     auto refused = std::make_shared<bool>(false);
     for (int k = 0; k < yamen::kChestCards; ++k) {
         auto card = gUI::button({.parent = p, .name = "card" + std::to_string(k + 1), .image = "assets/image/button/btn32.png",
                                  .x = -210 + 210 * (k % 3), .y = -130 + 260 * (k / 3)});
-        card->xScale = card->yScale = 1.5;
-        card->_onRelease = dialog->bind([this, k, claimed, refused, target, d = dialog.get()](const engine::Event&) {
-            if (*claimed) return;
+        card->xScale = card->yScale = kCardScale;
+        card->_onRelease = dialog->bind([this, k, asked, refused, target, turn, d = dialog.get()](const engine::Event&) {
+            if (*asked) return;
             gMusic::playEffect("button");
-            m()->reqAward(owned([this, k, claimed, target, d] {
-                *claimed = true;
-                const auto cards = m()->getAwardTable(target);
-                int next = 1;
-                for (int j = 0; j < yamen::kChestCards; ++j) {
-                    auto old = d->panel->findPath("card" + std::to_string(j + 1));
-                    if (!old) continue;
-                    const double x = old->x, y = old->y;
-                    old->removeSelf();
-                    auto face = fix::newImage(d->panel.get(), "assets/image/button/btn32_over.png", x, y);
-                    face->name = "face" + std::to_string(j + 1);
-                    face->xScale = 0;
-                    face->yScale = 1.5;
-                    const std::size_t which = j == k ? 0 : static_cast<std::size_t>(next++);
-                    if (which < cards.size() && cards[which]) {
-                        auto icon = gUI::createAwardEffect(*cards[which], 28);
-                        icon->name = "award" + std::to_string(j + 1);
-                        d->panel->insert(icon);
-                        icon->x = x;
-                        icon->y = y;
-                    }
-                    engine::transition::to(face, {.props = {{"xScale", 1.5}}, .time = 400, .delay = j == k ? 300 : 1000});
-                }
-                if (const auto& got = m()->data.tAward)
-                    gUI::label(d->panel.get(), {.name = "txtGot", .text = "获得" + userModel::getFormatName(*got) + "+" +
-                                                                          numlib::toText((*got)[3]),
-                                                .y = 330, .size = 28, .colour = "yellow", .anchorX = 0.5});
-            }), [refused] { *refused = true; });
+            *asked = true;
+            // A refused claim leaves the cards face down for another tap.
+            m()->reqAward(owned([this, k, target, turn, d] {
+                              turn->cards = m()->getAwardTable(target);
+                              turn->tapped = k;
+                              auto cover = ui::newMaskLayer(d->panel.get());
+                              cover->name = "chestMask";
+                              auto skip = ui::newMaskLayer(d);
+                              skip->name = "skipLayer";
+                              const auto got = m()->data.tAward;
+                              gFunc::touchRelease(skip, [turn, got] { skipTurn(turn, got); });
+                              auto card = d->panel->findPath("card" + std::to_string(k + 1));
+                              if (!card) return;
+                              engine::transition::to(card, {.props = {{"xScale", 0}}, .time = kShrinkMs, .tag = "yamenChest",
+                                                            .onComplete = [turn, k, got, weak = std::weak_ptr<engine::DisplayObject>(card)] {
+                                  auto c = weak.lock();
+                                  auto* panel = panelOf(*turn);
+                                  if (!c || !panel || turn->done) return;
+                                  const double x = c->x, y = c->y;
+                                  c->removeSelf();
+                                  auto face = faceUp(panel, *turn, k, 0, x, y);
+                                  turn->skippable = true;
+                                  engine::transition::to(face, {.props = {{"xScale", kCardScale}}, .time = kWidenMs,
+                                                                .tag = "yamenChest",
+                                                                .onComplete = [turn, got, weak = std::weak_ptr<engine::Group>(face)] {
+                                                                    auto f = weak.lock();
+                                                                    auto* panel = panelOf(*turn);
+                                                                    if (!f || !panel || turn->done) return;
+                                                                    animations::breathingScale(
+                                                                        f, {.showScale = kCardScale, .hideScale = kCardScale * 0.9, .time = 800});
+                                                                    showGot(panel, got);
+                                                                    turnOthers(turn);
+                                                                }});
+                              }});
+                          }),
+                          [asked, refused] {
+                              *asked = false;
+                              *refused = true;
+                          });
         });
     }
-    gFunc::touchRelease(dialog->mask, dialog->bind([claimed, refused, then, d = dialog.get()] {
-        if (!*claimed && !*refused) return;
+    // Closed by a tap on the dim once every card is face up; after a refused claim too, so that
+    // the player is not held by a chest the server will not open (the next entry offers it again).
+    gFunc::touchRelease(dialog->mask, dialog->bind([turn, asked, refused, then, d = dialog.get()] {
+        if (!turn->done && !(*refused && !*asked)) return;
         d->closeNow(then);
     }));
     p->y = -900;

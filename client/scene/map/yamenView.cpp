@@ -64,12 +64,21 @@ void yamenView::createMainView() {
     auto g = ui::newGroup(nodes.gMain.get().get());
     g->name = "mainGroup";
     buildHall(g.get(), state);
+    createNoticeBoard(g.get());
     if (userModel::data.isYamenGuide == 0) {
         userModel::data.isYamenGuide = 1;
         auto mask = ui::newMaskLayer(g.get(), 0.9);
         mask->name = "guideMask";
         gUI::createGuide({.page = 4, .start = 0, .guideMask = mask, .group = g.get()});
     }
+}
+
+void yamenView::refreshMain() {
+    auto g = std::dynamic_pointer_cast<engine::Group>(nodes.gMain->findPath("mainGroup"));
+    if (!g) return;
+    common::cleanGroups(g, 0);
+    buildHall(g.get(), m()->getState());
+    createNoticeBoard(g.get());
 }
 
 void yamenView::buildHall(engine::Group* g, int state) {
@@ -112,11 +121,17 @@ void yamenView::buildHall(engine::Group* g, int state) {
 
     fix::newImage(g, "assets/image/bg/yamen/yamen_bg4.png", 375, 1060)->name = "imgDesk";
     gUI::button({.parent = g, .name = "btnRank", .image = "assets/image/button/yamen_rank.png", .x = 630, .y = 1040,
-                 .onRelease = owned([](const engine::Event&) { gMusic::playEffect("button"); })});
+                 .onRelease = owned([this](const engine::Event&) {
+                     gMusic::playEffect("button");
+                     createYamenRankView();
+                 })});
     gUI::button({.parent = g, .name = "btnVisit", .image = "assets/image/button/yamen_visit.png", .x = 120, .y = 1040,
                  .onRelease = owned([this](const engine::Event&) {
                      gMusic::playEffect("button");
-                     m()->reqVisit(owned([this] { createMainView(); }));
+                     m()->reqVisit(owned([this] {
+                         if (auto badge = nodes.gMain->findPath("mainGroup/gBadge")) badge->isVisible = false;
+                         createVisitView();
+                     }));
                  })});
     if (d.noReadVisitNum != 0) {
         auto badge = ui::newGroup(g);

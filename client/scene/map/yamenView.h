@@ -29,6 +29,13 @@ class yamenView : public LayoutScreen<yamenNodes> {
     void fightAnimations(bool isOver);
     void createFightEndView(std::function<void()> then);
     void createComboAwardView(int64_t target, std::function<void()> then = {});
+    // The board along the bottom of the hall; rebuilt with every main view, closed.
+    std::shared_ptr<engine::Group> createNoticeBoard(engine::Group* mainGroup);
+    void createYamenRankView();
+    // Mode 1 challenges, 2 takes revenge; the caller inserts it and starts the battle on a pick.
+    std::shared_ptr<engine::Group> createServantPicker(std::function<void(int64_t)> pick, int mode);
+    std::shared_ptr<engine::Group> createVisitView();
+    void createHuntPicker(const std::string& name, int64_t userID);
 
   private:
     std::shared_ptr<yamenViewModel> m();
@@ -40,6 +47,17 @@ class yamenView : public LayoutScreen<yamenNodes> {
     void duel(int slot);
     void runAttack(std::size_t k);
     void finishReplay();
+    void refreshMain();
+    void refreshBoard(bool open);
+    void toggleBoard();
+    std::shared_ptr<engine::Group> buildNoticeList();
+    void challenge(int64_t userID, std::optional<int> index);
+    void showVisitTab(int tab);
+    void buildDefence(engine::Group* g);
+    void buildEnemies(engine::Group* g);
+    void buildHunt(engine::Group* g);
+    void query(const std::string& typed);
+    void refreshRole(bool show);
 
     std::shared_ptr<engine::Group> pre_;     // the pre-fight screen
     std::shared_ptr<engine::Group> replay_;  // the duel replay
@@ -48,6 +66,10 @@ class yamenView : public LayoutScreen<yamenNodes> {
     bool replayOver_ = true;
     bool isOver_ = false;
     std::optional<int> weiwu_;
+    std::weak_ptr<engine::Group> board_;
+    bool boardOpen_ = false;
+    std::weak_ptr<engine::Group> visit_;  // the visit view's layer
+    int64_t lookedUp_ = 0;                // the hunt's looked-up player
 };
 
 }  // namespace scene::map

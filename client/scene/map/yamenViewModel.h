@@ -286,7 +286,7 @@ class yamenViewModel : public SceneModel, public homeContract::OpenEntry {
     void reqBuff(int level, std::function<void()> done);
     void reqAward(std::function<void()> done, std::function<void()> onFail = {});
     void reqVisit(std::function<void()> done);
-    void reqNotice(std::function<void(bool hasRows)> done);
+    void reqNotice(std::function<void(bool hasRows)> done, std::function<void()> onFail = {});
     void reqRank(std::function<void()> done);
     void reqEnemy(int64_t goalUserID, std::function<void()> done);
 

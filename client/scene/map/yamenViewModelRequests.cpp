@@ -329,7 +329,7 @@ void yamenViewModel::reqVisit(std::function<void()> done) {
                 })});
 }
 
-void yamenViewModel::reqNotice(std::function<void(bool)> done) {
+void yamenViewModel::reqNotice(std::function<void(bool)> done, std::function<void()> onFail) {
     gNet::call({.data = request("130108"), .ackFunc = bind([this, done](const gNet::Reply* r) {
                     if (!r) return;
                     const Value in(*r);
@@ -340,7 +340,8 @@ void yamenViewModel::reqNotice(std::function<void(bool)> done) {
                     data.lastChallengeID = in["lastChallenge"].num(1).value_or(0);
                     data.lastChallengeName = in["lastChallenge"].text(2);
                     if (done) done(!data.noticeInfo.empty());
-                })});
+                }),
+                .onFail = onFail});
 }
 
 void yamenViewModel::reqRank(std::function<void()> done) {
