@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/Module.h"
 #include "engine/scene/Composer.h"
+#include "engine/time/Transition.h"
 #include "gamelib/Screen.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gMusic.h"
@@ -18,6 +20,8 @@
 #include "support/harness/ClientHarness.h"
 #include "tools/timelib.h"
 #include "academy_support.h"
+#include "map_support.h"
+#include "yamen_support.h"
 
 using nlohmann::json;
 
@@ -56,6 +60,33 @@ class YamenScreen : public ::testing::Test {
         return n;
     }
     void shot(const std::string& name) { EXPECT_TRUE(drawn::shotAndCheck(name)); }
+    void TearDown() override { app.server().world().afterHandler({}); }
+    // The last battle reached the first combo target (3 kills) and its chest is unclaimed: in the
+    // enter reply, and in the world too unless only the reply says so.
+    void chestDue(bool inWorld) {
+        app.server().world().afterHandler([inWorld](devserver::Call& c, json& reply) {
+            if (c.cmd != "130100" || reply.value("stat", 0) != 1) return;
+            if (inWorld) {
+                c.state("yamen")["lastCombo"] = 3;
+                c.state("yamen")["haveReceive"] = 0;
+            }
+            reply["info"][10] = 3;
+            reply["info"][7] = 0;
+        });
+    }
+    // Until the chest has dropped to its place (its pictures may still be decoding at first).
+    void chestStands() {
+        for (int i = 0; i < 100; ++i) {
+            auto panel = app.find("comboChest/panel");
+            if (panel && panel->y == 667 && engine::transition::countOf(panel.get()) == 0) return;
+            app.advance(50);
+        }
+        FAIL() << "the chest did not come to rest";
+    }
+    double xScaleOf(const std::string& path) {
+        auto node = app.find(path);
+        return node ? node->xScale : -1;
+    }
 };
 
 TEST_F(YamenScreen, the_hall_greets_with_the_days_servant_and_the_rival_dialog_names_the_rival) {
@@ -151,6 +182,99 @@ TEST_F(YamenScreen, leaving_mid_replay_leaves_nothing_running) {
     gFunc::gotoScene("map.mapView");
     app.advance(3000);
     EXPECT_EQ(errors(), "");
+}
+
+TEST_F(YamenScreen, an_unclaimed_chest_on_entry_turns_the_tapped_card_then_the_other_five_on_the_clock) {
+    chestDue(true);
+    open();
+    ASSERT_TRUE(app.find("comboChest"));
+    chestStands();
+    yamentest::press(app, "comboChest/panel/card2");
+    // The claim goes out with the next frame; the tapped card shuts in 300 ms from its reply and
+    // opens face up in 400 ms.
+    app.advance(engine::loop::kFrameMs);
+    ASSERT_EQ(app.server().received("130106").size(), 1u);
+    app.advance(150 - engine::loop::kFrameMs);
+    EXPECT_GT(xScaleOf("comboChest/panel/card2"), 0.3);
+    EXPECT_LT(xScaleOf("comboChest/panel/card2"), 1.3);
+    EXPECT_FALSE(app.find("comboChest/panel/face1"));
+    app.advance(200);
+    EXPECT_FALSE(app.find("comboChest/panel/card2"));
+    ASSERT_TRUE(app.find("comboChest/panel/face2"));
+    EXPECT_LT(xScaleOf("comboChest/panel/face2"), 0.6);
+    EXPECT_TRUE(app.find("comboChest/panel/card1"));
+    app.advance(400);
+    EXPECT_NEAR(xScaleOf("comboChest/panel/face2"), 1.5, 0.16);  // breathing from 1.5 down to 1.35
+    EXPECT_TRUE(app.shows("获得"));
+    // Then the other five together, the same way; the dim closes the chest once all are up.
+    app.advance(100);
+    EXPECT_LT(xScaleOf("comboChest/panel/card1"), 1.5);
+    app.tap("comboChest");
+    app.advance(100);
+    EXPECT_TRUE(app.find("comboChest"));
+    app.advance(800);
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(app.find("comboChest/panel/face" + std::to_string(k))) << k;
+    EXPECT_TRUE(app.find("comboChest/panel/face1/award"));
+    shot("yamen_chest");
+    app.tap("comboChest");
+    app.advance(300);
+    EXPECT_FALSE(app.find("comboChest"));
+    // Claimed once in the world: a second claim is refused and the next entry offers none.
+    EXPECT_EQ(app.server().ask("130106")["stat"], 0);
+}
+
+TEST_F(YamenScreen, a_refused_claim_leaves_the_cards_down_and_the_dim_closes_the_chest) {
+    chestDue(false);  // the world holds no chest: it refuses the claim
+    open();
+    ASSERT_TRUE(app.find("comboChest"));
+    chestStands();
+    yamentest::press(app, "comboChest/panel/card1");
+    app.advance(300);
+    ASSERT_EQ(app.server().received("130106").size(), 1u);
+    EXPECT_FALSE(app.find("comboChest/panel/face1"));
+    if (app.find("gOk/btn")) app.tap("gOk/btn");
+    app.advance(300);
+    app.tap("comboChest");
+    app.advance(300);
+    EXPECT_FALSE(app.find("comboChest"));
+    EXPECT_TRUE(app.drawn("gBubble"));
+}
+
+TEST_F(YamenScreen, a_buff_bought_in_the_shop_costs_its_ingots_in_the_world) {
+    open();
+    startRival();
+    const int64_t before = app.server().player(harness::ClientHarness::area(), "G-YAMEN")["gold"];
+    app.tap("btnBuff");
+    app.advance(400);
+    ASSERT_TRUE(app.find("buffShop"));
+    shot("yamen_buff");
+    app.tap("offer1/btnBuy");
+    app.advance(400);
+    ASSERT_EQ(app.server().received("130105").size(), 1u);
+    EXPECT_EQ(app.server().received("130105")[0]["index"], 1);
+    const int64_t after = app.server().player(harness::ClientHarness::area(), "G-YAMEN")["gold"];
+    EXPECT_EQ(before - after, 20);  // the first duel's price of the lowest buff
+    EXPECT_EQ(userModel::data.gold, after);
+    EXPECT_FALSE(app.find("buffShop"));
+}
+
+TEST(YamenFromTheMap, the_city_maps_yamen_opens_the_hall) {
+    harness::ClientHarness app;
+    maptest::Map map{app};
+    map.login({{"guid", "G-YAMEN-MAP"}, {"officeLV", 8}});
+    for (int id = 1; id <= 20; ++id) {
+        userModel::data.servants[id].servantID = id;
+        userModel::data.servants[id].isLock = id <= 15 ? 0 : 1;
+    }
+    userModel::data.isYamenGuide = 1;
+    screens::freeKeptModels();
+    map.open();
+    map.tapCity(890, 700);
+    map.until([&] { return engine::composer::getSceneName("current") == "scene.map.yamenView"; }, 3000);
+    ASSERT_EQ(engine::composer::getSceneName("current"), "scene.map.yamenView");
+    EXPECT_EQ(app.server().received("130100").size(), 1u);
+    EXPECT_TRUE(app.drawn("imgDesk"));
+    EXPECT_TRUE(app.drawn("noticeBoard/imgBoard"));
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Loop.h"
 #include "engine/display/Text.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/Screen.h"
 #include "gamelib/gFunc.h"
@@ -17,6 +15,7 @@
 #include "support/harness/ClientHarness.h"
 #include "ui/module/inputField.h"
 #include "academy_support.h"
+#include "yamen_support.h"
 
 using nlohmann::json;
 
@@ -76,18 +75,8 @@ class YamenSocial : public ::testing::Test {
     }
     void confirmCost() {
         ASSERT_TRUE(app.shows("是否消耗"));
-        press("gOk");
+        yamentest::press(app, "gOk");
         app.advance(400);
-    }
-    // A finger held on a button and lifted, as dialog buttons want it.
-    void press(const std::string& path) {
-        auto node = app.find(path);
-        ASSERT_TRUE(node) << path;
-        const auto c = node->contentBounds().center();
-        engine::input::injectTouch("began", c.x, c.y, 1);
-        app.advance(20);
-        engine::input::injectTouch("ended", c.x, c.y, 1);
-        app.advance(engine::loop::kFrameMs);
     }
     void shot(const std::string& name) { EXPECT_TRUE(drawn::shotAndCheck(name)); }
 };

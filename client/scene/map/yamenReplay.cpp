@@ -236,7 +236,7 @@ std::shared_ptr<engine::Group> faceUp(engine::Group* panel, const ChestTurn& t, 
     face->y = y;
     fix::newImage(face.get(), "assets/image/button/btn32_over.png")->name = "imgFace";
     if (which < t.cards.size() && t.cards[which]) {
-        auto icon = gUI::createAwardEffect(*t.cards[which], 28);
+        auto icon = gUI::createAwardEffect(*t.cards[which], 22);
         icon->name = "award";
         face->insert(icon);
     }
