@@ -10,6 +10,7 @@
 #include "engine/time/Easing.h"
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
+#include "gamelib/gColor.h"
 #include "gamelib/gDebug.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gMusic.h"
@@ -51,8 +52,40 @@ std::shared_ptr<engine::Group> fighter(engine::Group* parent, const yamen::DuelR
                             .y = own ? 150 : -220, .size = 24, .anchorX = 0.5});
     gUI::outlined(g.get(), {.name = "txtAttr", .text = "综合资质：" + numlib::toText(static_cast<int64_t>(role.fighter.bookAttr)),
                             .y = own ? 185 : -185, .size = 22, .anchorX = 0.5});
+    // The bar along the screen's edge: a rear bar that follows the front one.
+    const double barY = own ? 360 : -330;
+    fix::newImage(g.get(), "assets/image/bg/yamen/yamen_hpBg.png", 0, barY)->name = "imgHpBg";
+    const double share = role.maxHP > 0 ? std::clamp(static_cast<double>(role.fighter.hp) / static_cast<double>(role.maxHP), 0.0, 1.0) : 0;
+    for (const char* name : {"imgHpRear", "imgHpFront"}) {
+        auto bar = fix::newImage(g.get(), name == std::string("imgHpRear") ? "assets/image/bg/yamen/yamen_hpRear.png"
+                                                                             : "assets/image/bg/yamen/yamen_hp.png",
+                                 -250, barY);
+        bar->name = name;
+        bar->anchorX = 0;
+        bar->xScale = share;
+    }
     gUI::outlined(g.get(), {.name = "txtHp", .text = numlib::toText(role.fighter.hp) + "/" + numlib::toText(role.maxHP),
-                            .y = own ? 360 : -330, .size = 24, .anchorX = 0.5});
+                            .y = barY, .size = 24, .colour = "white", .anchorX = 0.5});
+    return g;
+}
+
+std::string chatOf(int64_t servantID) {
+    auto s = servantModel::create();
+    s.setServantID(static_cast<int>(std::clamp<int64_t>(servantID, 0, 100000)));
+    return s.getRandomChat();
+}
+
+// A speech bubble beside a figure: two ideographic spaces, then the line.
+std::shared_ptr<engine::Group> bubble(engine::Group* parent, const std::string& name, const std::string& image,
+                                      const std::string& line, double x, double y, const std::string& colour) {
+    auto g = ui::newGroup(parent);
+    g->name = name;
+    g->x = x;
+    g->y = y;
+    fix::newImage(g.get(), image)->name = "imgBubble";
+    gUI::label(g.get(), {.name = "txtLine", .text = "\u3000\u3000" + line, .x = -150, .size = 24, .colour = colour,
+                         .width = 300});
+    animations::popIn(g, {.noMask = true});
     return g;
 }
 
@@ -70,11 +103,22 @@ void yamenView::fightAnimations(bool isOver) {
     ui::newMaskLayer(g, 1)->name = "mask";
     fix::newImage(g, "assets/image/bg/yamen/yamen_bg6.jpg", 375, 667)->name = "imgBg";
     const auto& f = m()->data.fightInfo;
+    auto dark = ui::newMaskLayer(g, 0.9);
+    dark->name = "darkMask";
+    dark->isVisible = false;
+    // A banner waits beyond the right edge, 6 times wide and 1.6 times high, and sweeps on a crit.
+    auto banner = [g](const std::string& name, double y) {
+        auto b = fix::newImage(g, "assets/image/bg/yamen/yamen_bg13.png", 0, y);
+        b->name = name;
+        b->xScale = 6;
+        b->yScale = 1.6;
+        b->x = 750 + b->width() * 6 / 2;
+    };
+    banner("imgBannerEnemy", 380);
     fighter(g, f.roleTwo, false);
     fix::newImage(g, "assets/image/bg/yamen/yamen_bg12.png", 375, 640)->name = "imgDesk";
+    banner("imgBannerOwn", 900);
     fighter(g, f.roleOne, true);
-    auto banner = fix::newImage(g, "assets/image/bg/yamen/yamen_bg13.png", 750 + 600, 900);
-    banner->name = "imgBanner";
     gUI::button({.parent = g, .name = "btnSkip", .text = "跳过", .x = 640, .y = 1240,
                  .onRelease = owned([this](const engine::Event&) {
                      gMusic::playEffect("button");
@@ -100,30 +144,87 @@ void yamenView::runAttack(std::size_t k) {
         return;
     }
     const bool own = a.attacker == duel::Side::own;
+    const bool crit = a.blow.crit;
+    auto attackerSide = std::dynamic_pointer_cast<engine::Group>(replay_->findPath(own ? "gOwn" : "gEnemy"));
     auto attacker = replay_->findPath(own ? "gOwn/imgRole" : "gEnemy/imgRole");
     auto defender = std::dynamic_pointer_cast<engine::Group>(replay_->findPath(own ? "gEnemy" : "gOwn"));
-    if (a.blow.crit) gMusic::playEffect("raidHit2");
+    auto defenderBody = defender ? defender->findPath("imgRole") : nullptr;
+    const auto& f = m()->data.fightInfo;
+    const int64_t maxHP = own ? f.roleTwo.maxHP : f.roleOne.maxHP;
+    // The defender's hit points before this blow: after its last blow taken, else its start.
+    int64_t hpBefore = own ? f.roleTwo.fighter.hp : f.roleOne.fighter.hp;
+    for (std::size_t j = 0; j < k; ++j)
+        if (outcome_.attacks[j].attacker == a.attacker) hpBefore = outcome_.attacks[j].defenderHP;
+    // 1. the defender dims; the attacker swells and speaks
+    if (defenderBody) gColor::setColorT(defenderBody.get(), {0.5, 0.5, 0.5, 1});
+    if (crit) gMusic::playEffect("raidHit2");
     if (attacker)
         engine::transition::to(attacker, {.props = {{"xScale", 0.3}, {"yScale", 0.3}}, .time = 200, .tag = "yamenReplay",
                                           .delta = true});
-    const double hitAt = a.blow.crit ? 2000 : 1200;
-    timelib::after(hitAt, chain_, [this, defender, a] {
-        gMusic::playEffect("raidHit");
-        if (auto t = defender ? std::dynamic_pointer_cast<engine::Text>(defender->findPath("txtHp")) : nullptr) {
-            const auto& f = m()->data.fightInfo;
-            const int64_t max = a.attacker == duel::Side::own ? f.roleTwo.maxHP : f.roleOne.maxHP;
-            t->setText(numlib::toText(a.defenderHP) + "/" + numlib::toText(max));
-        }
-        gUI::outlined(static_cast<engine::Group*>(defender.get()),
-                      {.name = "txtDamage", .text = "-" + numlib::toText(a.blow.damage), .y = -120, .size = 36,
-                       .colour = "red", .anchorX = 0.5});
+    const int64_t speaker = own ? f.roleOne.servantID : f.roleTwo.servantID;
+    timelib::after(200, chain_, [attackerSide, crit, speaker, own] {
+        if (!attackerSide) return;
+        bubble(attackerSide.get(), "gTalk", crit ? "assets/image/bg/yamen/crit_bubble.png" : "assets/image/bg/yamen/talk_bubble.png",
+               chatOf(speaker), 170, own ? -200 : 120, "coffee3");
     });
-    timelib::after(a.blow.crit ? kCritMs - 200 : kNormalMs - 200, chain_, [attacker] {
+    // 2. the bubble goes, the defender brightens; a crit darkens the court and its banner sweeps
+    timelib::after(1200, chain_, [this, attackerSide, defenderBody, crit, own] {
+        if (auto talk = attackerSide ? attackerSide->findPath("gTalk") : nullptr) talk->removeSelf();
+        if (defenderBody) gColor::setColorT(defenderBody.get(), {1, 1, 1, 1});
+        if (!crit) {
+            gMusic::playEffect("raidHit");
+            return;
+        }
+        if (auto dark = replay_->findPath("darkMask")) dark->isVisible = true;
+        if (auto banner = replay_->findPath(own ? "imgBannerOwn" : "imgBannerEnemy")) {
+            const double home = banner->x;
+            engine::transition::to(banner, {.props = {{"x", -home + 750}}, .time = 1000, .tag = "yamenReplay",
+                                            .onComplete = [banner, home] { banner->x = home; }});
+        }
+    });
+    if (crit) timelib::after(2200, chain_, [] { gMusic::playEffect("raidHit"); });
+    // 3. injured: tinted, shrunk and back, the damage rising, the bar and its count, a hurt line
+    const double hitAt = crit ? 2000 : 1200;
+    timelib::after(hitAt, chain_, [defender, defenderBody, crit] {
+        if (!defenderBody) return;
+        gColor::setColorT(defenderBody.get(), crit ? engine::Color{1, 0, 0, 1} : engine::Color{1, 0.4, 0.4, 1});
+        engine::transition::to(defenderBody, {.props = {{"xScale", -0.2}, {"yScale", -0.2}}, .time = 200,
+                                              .tag = "yamenReplay", .delta = true,
+                                              .onComplete = [defenderBody] {
+                                                  engine::transition::to(defenderBody, {.props = {{"xScale", 0.2}, {"yScale", 0.2}},
+                                                                                        .time = 200, .tag = "yamenReplay",
+                                                                                        .delta = true});
+                                              }});
+    });
+    timelib::after(hitAt + 400, chain_, [this, defender, defenderBody, a, maxHP, hpBefore, own] {
+        if (!defender) return;
+        if (defenderBody) gColor::setColorT(defenderBody.get(), {1, 1, 1, 1});
+        auto dmg = gUI::outlined(defender.get(), {.name = "txtDamage", .text = "-" + numlib::toText(a.blow.damage), .y = -120,
+                                                  .size = 36, .colour = "red", .anchorX = 0.5});
+        engine::transition::to(dmg, {.props = {{"y", -220}, {"alpha", 0}}, .time = 900, .tag = "yamenReplay"});
+        const double share = maxHP > 0 ? std::clamp(static_cast<double>(a.defenderHP) / static_cast<double>(maxHP), 0.0, 1.0) : 0;
+        if (auto front = defender->findPath("imgHpFront")) front->xScale = share;
+        if (auto rear = defender->findPath("imgHpRear"))
+            engine::transition::to(rear, {.props = {{"xScale", share}}, .time = 500, .tag = "yamenReplay"});
+        if (auto t = std::dynamic_pointer_cast<engine::Text>(defender->findPath("txtHp")))
+            animations::changeValue(t, {.fromValue = static_cast<double>(hpBefore), .toValue = static_cast<double>(a.defenderHP),
+                                        .time = 500, .onChange = [t, maxHP](const animations::ValueEvent& e) {
+                                            t->setText(numlib::toText(static_cast<int64_t>(e.value)) + "/" + numlib::toText(maxHP));
+                                        }});
+        bubble(defender.get(), "gHurt", "assets/image/bg/yamen/hurt_bubble.png", m()->getHurtText(), own ? -170 : 170,
+               own ? 100 : -150, "coffee3");
+    });
+    timelib::after(hitAt + 1400, chain_, [defender] {
+        if (auto hurt = defender ? defender->findPath("gHurt") : nullptr) hurt->removeSelf();
+    });
+    // 4. the attacker returns; the court brightens
+    timelib::after(crit ? kCritMs - 200 : kNormalMs - 200, chain_, [attacker] {
         if (attacker)
             engine::transition::to(attacker, {.props = {{"xScale", -0.3}, {"yScale", -0.3}}, .time = 200,
                                               .tag = "yamenReplay", .delta = true});
     });
-    timelib::after(a.blow.crit ? kCritMs : kNormalMs, chain_, [this, k, defender, a] {
+    timelib::after(crit ? kCritMs : kNormalMs, chain_, [this, k, defender, a] {
+        if (auto dark = replay_->findPath("darkMask")) dark->isVisible = false;
         if (auto dmg = defender ? defender->findPath("txtDamage") : nullptr) dmg->removeSelf();
         if (a.defenderHP <= 0) {
             if (auto body = defender ? defender->findPath("imgRole") : nullptr)
