@@ -111,9 +111,9 @@ void yamenView::buildOwnPanel(engine::Group* g) {
     gUI::outlined(g, {.name = "txtServant", .text = name + "（等级：" + num(my.sModel ? my.sModel->lv : 0) + "）", .x = 440,
                       .y = 700, .size = 26, .anchorX = 0});
     const double attr = my.sModel ? my.sModel->getBookTotalAttr() : 0;
-    gUI::label(g, {.name = "txtAttr", .text = "综合资质：" + num(static_cast<int64_t>(attr)), .x = 440, .y = 760, .size = 24});
-    gUI::label(g, {.name = "txtFightAdd", .text = "攻击加成：" + percent(my.fightAdd), .x = 440, .y = 800, .size = 24});
-    gUI::label(g, {.name = "txtSkillAdd", .text = "技能加成：" + percent(my.skillAdd), .x = 440, .y = 840, .size = 24});
+    gUI::outlined(g, {.name = "txtAttr", .text = "综合资质：" + num(static_cast<int64_t>(attr)), .x = 440, .y = 760, .size = 24});
+    gUI::outlined(g, {.name = "txtFightAdd", .text = "攻击加成：" + percent(my.fightAdd), .x = 440, .y = 800, .size = 24});
+    gUI::outlined(g, {.name = "txtSkillAdd", .text = "技能加成：" + percent(my.skillAdd), .x = 440, .y = 840, .size = 24});
     if (d.fightInfo.enemyInfo.deadServantNum > 0)
         gUI::outlined(g, {.name = "txtKills", .text = num(d.fightInfo.enemyInfo.deadServantNum) + "杀", .x = 600, .y = 620,
                           .size = 30, .colour = "red", .anchorX = 0.5});
