@@ -196,8 +196,8 @@ Row mailList(int rows, int frameCount) {
         const auto stop = std::find_if(tour::stops().begin(), tour::stops().end(),
                                        [](const tour::Stop& s) { return s.screen == "home.mailView"; });
         if (stop->prepare) stop->prepare(app);
-        const auto fixture = nlohmann::json::parse(
-            engine::fs::readFile(testsupport::sourceDir() + "/devserver/fixtures/080100.json").value_or("{}"));
+        // The role's own mails, repeated to the length wanted.
+        const auto fixture = app.server().ask("080100");
         nlohmann::json mails = nlohmann::json::array();
         const auto& pattern = fixture["mail"];
         for (int i = 0; i < rows && !pattern.empty(); ++i) {
