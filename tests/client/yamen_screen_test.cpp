@@ -3,6 +3,7 @@
 // panel, the verdict, a disagreeing record and leaving mid-replay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -128,6 +129,14 @@ TEST_F(YamenScreen, a_battle_is_started_a_duel_watched_to_its_end_and_the_result
     EXPECT_EQ(app.server().received("130104")[0]["index"], 1);
     ASSERT_TRUE(app.find("replay"));
     shot("yamen_replay");
+    // The first blow (the opponent's crit) lands; the own servant answers with a hurt line.
+    app.advance(2500);
+    ASSERT_TRUE(app.drawn("replay/gOwn/gHurt/txtLine"));
+    const std::string line = app.text("replay/gOwn/gHurt/txtLine");
+    EXPECT_TRUE(std::any_of(scene::map::yamen::kHurtTexts.begin(), scene::map::yamen::kHurtTexts.end(),
+                            [&](std::string_view t) { return line == "\u3000\u3000" + std::string(t); }))
+        << line;
+    EXPECT_TRUE(app.find("replay/gOwn/txtDamage"));
     // Every attack takes at most 3.6 s; the duel ends with the result panel, once.
     for (int i = 0; i < 200 && !app.find("fightEnd"); ++i) app.advance(500);
     ASSERT_TRUE(app.find("fightEnd"));
@@ -275,6 +284,38 @@ TEST(YamenFromTheMap, the_city_maps_yamen_opens_the_hall) {
     EXPECT_EQ(app.server().received("130100").size(), 1u);
     EXPECT_TRUE(app.drawn("imgDesk"));
     EXPECT_TRUE(app.drawn("noticeBoard/imgBoard"));
+}
+
+TEST_F(YamenScreen, a_crit_darkens_the_court_and_a_skip_in_its_sweep_ends_the_duel_once) {
+    open();
+    startRival();
+    // The world's dice open this duel with the opponent's crit.
+    app.tap("slot1");
+    app.advance(200);
+    app.tap("gOk/btn");
+    app.advance(300);
+    ASSERT_TRUE(app.find("replay"));
+    ASSERT_EQ(app.server().received("130104").size(), 1u);
+    auto banner = app.find("replay/imgBannerEnemy");
+    ASSERT_TRUE(banner);
+    const double home = banner->x;
+    EXPECT_GT(home, 750);
+    EXPECT_FALSE(app.drawn("replay/darkMask"));
+    app.advance(300);
+    EXPECT_TRUE(app.drawn("replay/gEnemy/gTalk"));  // the attacker speaks
+    app.advance(1100);                            // the sweep is under way
+    EXPECT_TRUE(app.drawn("replay/darkMask"));
+    EXPECT_LT(banner->x, home);
+    EXPECT_FALSE(app.find("replay/gOwn/txtDamage"));
+    app.tap("btnSkip");
+    app.advance(100);
+    EXPECT_EQ(panels(), 1u);
+    EXPECT_FALSE(app.find("chain"));
+    const double stopped = banner->x;
+    app.advance(3000);
+    EXPECT_EQ(banner->x, stopped);  // no step of the attack runs after the skip
+    EXPECT_FALSE(app.find("replay/gOwn/txtDamage"));
+    EXPECT_EQ(panels(), 1u);
 }
 
 }  // namespace
