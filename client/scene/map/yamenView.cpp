@@ -17,6 +17,7 @@
 #include "gamelib/gUI_popups.h"
 #include "model/servantModel.h"
 #include "model/userModel.h"
+#include "scene/map/yamenParts.h"
 #include "scene/map/yamenTexts.h"
 #include "tools/animations.h"
 #include "tools/common.h"
@@ -265,7 +266,7 @@ void yamenView::createRivalDialog(int64_t servantID, bool verdict) {
     } else {
         text = {{"启禀大人，是否要将", ""}, {d.enemyName, "green"}, {"所属门客缉拿!", ""}};
     }
-    gUI::label(p, {.name = "txtRival", .text = yamen::joined(text), .x = -20, .y = -200, .size = 28, .width = 300});
+    yamen::wrappedText(p, {.name = "txtRival", .pieces = text, .width = 300, .size = 28, .x = -20, .y = -220});
     gUI::button({.parent = p, .name = "btnApprove", .text = first, .size = 26, .x = 120, .y = 60,
                  .onRelease = dialog->bind([this, verdict, d = dialog.get()](const engine::Event&) {
                      gMusic::playEffect("button");
