@@ -132,14 +132,27 @@ TEST_F(YamenSocial, the_board_opens_and_a_listed_player_is_challenged_with_a_tok
     ASSERT_TRUE(app.find("servantPicker"));
     EXPECT_TRUE(app.shows("出使条件：门客等级达到60级"));
     shot("yamen_picker");
+    // Refused once: the board and the picker stay for another choice, and no token is spent.
+    app.server().reply("130103", {{"stat", 0}, {"msg", "该玩家已不在榜上"}});
+    app.tap("servantPicker/box/pickList/pick1/btnPick");
+    app.advance(300);
+    confirmCost();
+    if (app.find("gOk/btn")) app.tap("gOk/btn");
+    app.advance(300);
+    EXPECT_TRUE(app.find("servantPicker"));
+    EXPECT_TRUE(app.find("boardList"));
+    EXPECT_EQ(propModel::heldRecord(45).number, 2);
+    app.server().clearReply("130103");
     app.tap("servantPicker/box/pickList/pick1/btnPick");
     app.advance(300);
     confirmCost();
     const auto sent = app.server().received("130103");
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0]["fightType"], 3);
-    EXPECT_EQ(sent[0]["enemyUserID"], 880001);
-    EXPECT_EQ(sent[0]["noticeDate"], "2026-12-31 07:40:05");
+    ASSERT_EQ(sent.size(), 2u);
+    for (const auto& s : sent) {
+        EXPECT_EQ(s["fightType"], 3);
+        EXPECT_EQ(s["enemyUserID"], 880001);
+        EXPECT_EQ(s["noticeDate"], "2026-12-31 07:40:05");
+    }
     EXPECT_TRUE(app.find("preFight"));
     EXPECT_FALSE(app.find("noticeBoard"));
     EXPECT_EQ(propModel::heldRecord(45).number, 1);
