@@ -1,16 +1,18 @@
 #pragma once
 // The duel generator that the game server runs too: seeded with the server's seed and drawn in
-// the server's order, it replays a duel exactly. Its constants and arithmetic are part of the
-// rules shared with the server; do not change them. Only the duel replays draw from it.
+// the server's order, it replays a duel exactly. It is the shared generator of wire/Duel.h behind
+// the one state the battles draw from; do not change its constants or arithmetic.
 #include <cstdint>
 #include <optional>
 
+#include "wire/Duel.h"
+
 namespace fightRandom {
 
-inline constexpr std::int64_t kMultiplier = 98765;
-inline constexpr std::int64_t kIncrement = 10234567;
-inline constexpr std::int64_t kModulus = 42949672;
-inline constexpr double kFractionScale = 10000000.0;
+inline constexpr std::int64_t kMultiplier = duel::kMultiplier;
+inline constexpr std::int64_t kIncrement = duel::kIncrement;
+inline constexpr std::int64_t kModulus = duel::kModulus;
+inline constexpr double kFractionScale = duel::kFractionScale;
 
 // Sets the state; no seed means 1.
 void randomseed(std::optional<std::int64_t> seed = std::nullopt);

@@ -17,6 +17,7 @@
 #include "client/academy_support.h"
 #include "client/allianceFight_support.h"
 #include "tools/timelib.h"
+#include "ui/module/inputField.h"
 
 namespace tour {
 
@@ -296,6 +297,99 @@ const std::vector<Stop>& stops() {
         {.screen = "map.collegeView",
          .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app); },
          .settleMs = 1000},
+        {.screen = "map.yamenView",
+         .prepare = [](harness::ClientHarness& app) {
+             academytest::loginScholar(app, "G-YAMEN");
+             userModel::data.isYamenGuide = 1;
+         },
+         .settleMs = 1200},
+        {.screen = "map.yamenView",
+         .prepare = [](harness::ClientHarness& app) {
+             academytest::loginScholar(app, "G-YAMEN-RIVAL");
+             userModel::data.isYamenGuide = 1;
+         },
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("gBubble");
+             app.advance(800);
+         },
+         .picture = "map.yamenView.rival"},
+        {.screen = "map.yamenView",
+         .prepare = [](harness::ClientHarness& app) {
+             academytest::loginScholar(app, "G-YAMEN-FIGHT");
+             userModel::data.isYamenGuide = 1;
+         },
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("gBubble");
+             app.advance(800);
+             app.tap("btnApprove");
+             app.advance(600);
+         },
+         .picture = "map.yamenView.preFight"},
+        {.screen = "map.yamenView",
+         .prepare = [](harness::ClientHarness& app) {
+             academytest::loginScholar(app, "G-YAMEN-BOARD");
+             userModel::data.isYamenGuide = 1;
+         },
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("noticeBoard/btnBoardToggle");
+             app.advance(600);
+         },
+         .picture = "map.yamenView.board"},
+        {.screen = "map.yamenView",
+         .prepare = [](harness::ClientHarness& app) {
+             academytest::loginScholar(app, "G-YAMEN-RANK");
+             userModel::data.isYamenGuide = 1;
+         },
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("btnRank");
+             app.advance(600);
+         },
+         .picture = "map.yamenView.rank"},
+        {.screen = "map.yamenView",
+         .prepare = [](harness::ClientHarness& app) {
+             academytest::loginScholar(app, "G-YAMEN-DEFENCE");
+             userModel::data.isYamenGuide = 1;
+         },
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("btnVisit");
+             app.advance(600);
+         },
+         .picture = "map.yamenView.defence"},
+        {.screen = "map.yamenView",
+         .prepare = [](harness::ClientHarness& app) {
+             academytest::loginScholar(app, "G-YAMEN-ENEMY");
+             userModel::data.isYamenGuide = 1;
+         },
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("btnVisit");
+             app.advance(600);
+             app.tap("visitView/tab2");
+             app.advance(400);
+         },
+         .picture = "map.yamenView.enemies"},
+        {.screen = "map.yamenView",
+         .prepare = [](harness::ClientHarness& app) {
+             academytest::loginScholar(app, "G-YAMEN-HUNT");
+             userModel::data.isYamenGuide = 1;
+             userModel::data.isOpenYamenChase = 1;
+         },
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("btnVisit");
+             app.advance(600);
+             app.tap("visitView/tab3");
+             app.advance(400);
+             if (auto input = std::dynamic_pointer_cast<ui::InputField>(app.find("inputHunt"))) input->setText("880002");
+             app.tap("gHunt/btnQuery");
+             app.advance(600);
+         },
+         .picture = "map.yamenView.hunt"},
         {.screen = "map.academyView",
          .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app); },
          .settleMs = 1000},

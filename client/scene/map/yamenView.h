@@ -1,0 +1,75 @@
+#pragma once
+// The yamen: the hall with the day's servant and its bubble, the rival and verdict dialogs, the
+// pre-fight screen with the buff shop, the duel replay, the result panel and the combo chest.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "gamelib/Screen.h"
+#include "scene/map/yamenViewModel.h"
+#include "ui/module/button.h"
+#include "ui/nodes.h"
+
+namespace scene::map {
+
+struct yamenNodes : ui::Nodes {
+    ui::Node<engine::Group> gMain{this, "gMain"};
+    ui::Node<engine::Group> gTop{this, "gTop"};
+};
+
+class yamenView : public LayoutScreen<yamenNodes> {
+  public:
+    void create(const engine::composer::Params& params) override;
+    void createMainView();
+    void createRivalDialog(int64_t servantID, bool verdict = false);
+    // Opens the buff shop at once when the flag is exactly false.
+    void preFightView(std::optional<bool> openShop = std::nullopt);
+    void createBuffView(std::function<void()> done);
+    void fightAnimations(bool isOver);
+    void createFightEndView(std::function<void()> then);
+    void createComboAwardView(int64_t target, std::function<void()> then = {});
+    // The board along the bottom of the hall; rebuilt with every main view, closed.
+    std::shared_ptr<engine::Group> createNoticeBoard(engine::Group* mainGroup);
+    void createYamenRankView();
+    // Mode 1 challenges, 2 takes revenge; the caller inserts it and starts the battle on a pick.
+    std::shared_ptr<engine::Group> createServantPicker(std::function<void(int64_t)> pick, int mode);
+    std::shared_ptr<engine::Group> createVisitView();
+    void createHuntPicker(const std::string& name, int64_t userID);
+
+  private:
+    std::shared_ptr<yamenViewModel> m();
+    void buildHall(engine::Group* g, int state);
+    void buildBubble(engine::Group* g, int state);
+    void actOnState();
+    void startBattle(const yamenViewModel::Ready& ready);
+    void buildOwnPanel(engine::Group* g);
+    void duel(int slot);
+    void runAttack(std::size_t k);
+    void finishReplay();
+    void refreshMain();
+    void refreshBoard(bool open);
+    void toggleBoard();
+    std::shared_ptr<engine::Group> buildNoticeList();
+    void challenge(int64_t userID, std::optional<int> index);
+    void showVisitTab(int tab);
+    void buildDefence(engine::Group* g);
+    void buildEnemies(engine::Group* g);
+    void buildHunt(engine::Group* g);
+    void query(const std::string& typed);
+    void refreshRole(bool show);
+
+    std::shared_ptr<engine::Group> pre_;     // the pre-fight screen
+    std::shared_ptr<engine::Group> replay_;  // the duel replay
+    std::shared_ptr<engine::Group> chain_;   // owns the replay's timers; removed to stop them
+    duel::Outcome outcome_;
+    bool replayOver_ = true;
+    bool isOver_ = false;
+    std::optional<int> weiwu_;
+    std::weak_ptr<engine::Group> board_;
+    bool boardOpen_ = false;
+    std::weak_ptr<engine::Group> visit_;  // the visit view's layer
+    int64_t lookedUp_ = 0;                // the hunt's looked-up player
+};
+
+}  // namespace scene::map

@@ -1,0 +1,306 @@
+// The visit view: who argued against the player's servants, the enemies to take revenge on, and
+// the hunt of a player by number with its own servant picker.
+#include <string>
+
+#include "engine/display/Image.h"
+#include "engine/display/Text.h"
+#include "engine/widget/TextField.h"
+#include "gamelib/fix.h"
+#include "gamelib/gFunc.h"
+#include "gamelib/gMusic.h"
+#include "gamelib/gUI.h"
+#include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_dialog.h"
+#include "gamelib/gUI_labels.h"
+#include "model/propModel.h"
+#include "model/servantModel.h"
+#include "model/userModel.h"
+#include "scene/map/yamenParts.h"
+#include "scene/map/yamenTexts.h"
+#include "scene/map/yamenView.h"
+#include "tools/animations.h"
+#include "tools/common.h"
+#include "ui/module/group.h"
+#include "ui/module/inputField.h"
+#include "ui/module/maskLayer.h"
+#include "util/numlib.h"
+
+namespace scene::map {
+
+namespace {
+
+constexpr int64_t kWarrant = 115;
+
+std::string num(int64_t v) {
+    return numlib::toText(v);
+}
+
+std::shared_ptr<gUI::Dialog> dialogOf(const std::weak_ptr<engine::Group>& weak) {
+    return std::dynamic_pointer_cast<gUI::Dialog>(weak.lock());
+}
+
+// The badge of a row's position, its number drawn in the list style.
+void positionBadge(engine::Group& row, int k, double y) {
+    auto g = ui::newGroup(&row);
+    g->name = "gBadge";
+    g->x = -290;
+    g->y = y;
+    fix::newImage(g.get(), "assets/image/bg/yamen/yamen_badge.png")->name = "imgBadge";
+    auto digits = gUI::createNumImg({.num = std::int64_t{k}, .imgType = 10, .parent = g.get()});
+    digits->name = "imgPos";
+    digits->x = -digits->width() / 2;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Group> yamenView::createVisitView() {
+    auto dialog = gUI::openDialog({.parent = nodes.gTop.get().get(), .name = "visitView", .maskAlpha = 0.6, .owner = owner()});
+    visit_ = dialog;
+    auto* p = dialog->panel.get();
+    fix::newImage(p, "assets/image/bg/yamen/yamen_visitBox.png")->name = "imgBox";
+    fix::newImage(p, "assets/image/bg/yamen/yamen_inner.png", 0, 40)->name = "imgInner";
+    fix::newImage(p, "assets/image/title/yamen_visit.png", 0, -450)->name = "imgTitle";
+    auto content = ui::newGroup(p);
+    content->name = "gContent";
+    const std::vector<std::string> labels = userModel::data.isOpenYamenChase == 0
+                                                ? std::vector<std::string>{"防守消息", "仇人"}
+                                                : std::vector<std::string>{"防守消息", "仇人", "追杀"};
+    const double first = -180.0 * static_cast<double>(labels.size() - 1) / 2;
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        auto tab = ui::newGroup(p);
+        tab->name = "tab" + std::to_string(k + 1);
+        tab->x = first + 180.0 * static_cast<double>(k);
+        tab->y = -370;
+        const int position = static_cast<int>(k + 1);
+        fix::newImage(tab.get(), "assets/image/button/yamen_tab.png")->name = "imgTab";
+        auto chosen = fix::newImage(tab.get(), "assets/image/button/yamen_tab_on.png");
+        chosen->name = "imgChosen";
+        chosen->isVisible = false;
+        gFunc::setTap(tab, owned([this, position] {
+            gMusic::playEffect("button");
+            showVisitTab(position);
+        }));
+        gUI::outlined(tab.get(), {.name = "txtName", .text = labels[k], .size = 26, .colour = "lightWhite", .anchorX = 0.5});
+    }
+    dialog->closeOn(gUI::closeButton(p, 340, -460));
+    showVisitTab(1);
+    return dialog;
+}
+
+void yamenView::showVisitTab(int tab) {
+    auto dialog = dialogOf(visit_);
+    if (!dialog) return;
+    auto* p = dialog->panel.get();
+    auto content = std::dynamic_pointer_cast<engine::Group>(p->findPath("gContent"));
+    if (!content) return;
+    common::cleanGroups(content, 0);
+    for (int k = 1; k <= 3; ++k)
+        if (auto chosen = p->findPath("tab" + std::to_string(k) + "/imgChosen")) chosen->isVisible = k == tab;
+    if (tab == 1) buildDefence(content.get());
+    if (tab == 2) buildEnemies(content.get());
+    if (tab == 3) buildHunt(content.get());
+}
+
+void yamenView::buildDefence(engine::Group* g) {
+    const auto rows = m()->getDefendListTimes();
+    if (rows.empty()) {
+        gUI::label(g, {.name = "txtEmpty", .text = "暂无防守信息", .y = 40, .size = 38, .anchorX = 0.5});
+        return;
+    }
+    auto heightOf = [rows](int k) { return rows[static_cast<std::size_t>(k - 1)].streak > 2 ? 220.0 : 180.0; };
+    yamen::rowList(g, {.name = "defenceList", .width = 660, .height = 780, .height_of = heightOf,
+                       .count = static_cast<int>(rows.size()), .rowName = "defence", .y = 60,
+                       .fill = [rows](engine::Group& row, int k, double h) {
+                           const auto& r = rows[static_cast<std::size_t>(k - 1)];
+                           positionBadge(row, k, h / 2);
+                           gUI::label(&row, {.name = "txtName", .text = r.name + " (衙门分数：" + num(r.score) + ")", .x = -240,
+                                             .y = 28, .size = 24, .colour = "orange"});
+                           gUI::label(&row, {.name = "txtTime", .text = yamenViewModel::getVisitTime(r.time), .x = 310, .y = 28,
+                                             .size = 22, .colour = "orange", .anchorX = 1});
+                           auto account = yamen::wrappedText(&row, {.name = "txtAccount", .pieces = yamen::defenceAccount(r),
+                                                                     .width = 560, .size = 26, .colour = "pinkGray",
+                                                                     .x = -240, .y = 52});
+                           if (r.streak > 2)
+                               gUI::label(&row, {.name = "txtStreak", .text = "完成了" + num(r.streak) + "连杀", .x = -240,
+                                                 .y = h - 80, .size = 24, .colour = "red"});
+                           std::vector<gUI::Segment> score;
+                           for (const auto& piece : yamen::defenceScore(r)) score.emplace_back(piece.text, piece.colour);
+                           gUI::segments(&row, {.name = "txtScore", .x = -240, .y = h - 30, .size = 24}, score);
+                           fix::newImage(&row, "assets/image/other/yamen_line.png", 0, h - 2)->name = "imgLine";
+                       }});
+}
+
+void yamenView::buildEnemies(engine::Group* g) {
+    const auto rows = m()->getEnemyListTimes();
+    if (rows.empty()) {
+        gUI::label(g, {.name = "txtEmpty", .text = "暂无仇人信息", .y = 40, .size = 38, .anchorX = 0.5});
+        return;
+    }
+    yamen::rowList(g, {.name = "enemyList", .width = 660, .height = 780, .rowHeight = 150,
+                       .count = static_cast<int>(rows.size()), .rowName = "enemy", .y = 60,
+                       .fill = owned([this, rows](engine::Group& row, int k, double h) {
+                           const auto& r = rows[static_cast<std::size_t>(k - 1)];
+                           positionBadge(row, k, h / 2);
+                           gUI::label(&row, {.name = "txtName", .text = r.name + " (衙门分数：" + num(r.score) + ")", .x = -240,
+                                             .y = 30, .size = 24, .colour = "orange"});
+                           gUI::label(&row, {.name = "txtTime", .text = yamenViewModel::getVisitTime(r.time), .x = 310, .y = 30,
+                                             .size = 22, .colour = "orange", .anchorX = 1});
+                           gUI::label(&row, {.name = "txtOffice", .text = "官品：" + userModel::getOfficeName(r.officeLV),
+                                             .x = -240, .y = 75, .size = 24});
+                           gUI::label(&row, {.name = "txtInfluence", .text = "势力：" + num(r.influence), .x = -240, .y = 112,
+                                             .size = 24});
+                           const int64_t id = r.userID;
+                           gUI::button({.parent = &row, .name = "btnRevenge", .image = "assets/image/button/yamen_revenge.png",
+                                        .text = "复仇", .size = 26, .x = 230, .y = 90,
+                                        .onRelease = owned([this, id](const engine::Event&) {
+                                            if (m()->data.haveAccept == 1) {
+                                                gUI::toast("已有门客正在战斗中！");
+                                                return;
+                                            }
+                                            auto dialog = dialogOf(visit_);
+                                            if (!dialog) return;
+                                            dialog->insert(createServantPicker(
+                                                owned([this, id](int64_t servantID) {
+                                                    m()->reqReady({.fightType = yamen::kRevenge, .enemyUserID = id,
+                                                                   .servantID = servantID},
+                                                                  owned([this] {
+                                                                      if (auto d = dialogOf(visit_)) d->closeNow();
+                                                                      preFightView();
+                                                                  }));
+                                                }),
+                                                2));
+                                        })});
+                           fix::newImage(&row, "assets/image/other/yamen_line.png", 0, h - 2)->name = "imgLine";
+                       })});
+}
+
+void yamenView::buildHunt(engine::Group* g) {
+    lookedUp_ = 0;
+    auto hunt = ui::newGroup(g);
+    hunt->name = "gHunt";
+    gUI::label(hunt.get(), {.name = "txtNote", .text = "*被追杀者将被扣除双倍衙门分数", .y = -300, .size = 22, .colour = "red",
+                            .anchorX = 0.5});
+    fix::newImage(hunt.get(), "assets/image/title/yamen_huntLabel1.png", 0, -250)->name = "imgLabel1";
+    fix::newImage(hunt.get(), "assets/image/bg/yamen/yamen_inputFrame.png", -60, -180)->name = "imgInputFrame";
+    auto input = ui::newInputField({.width = 480, .height = 55, .x = -60, .y = -180, .textColor = {1, 0.95, 0.85, 1},
+                                    .holder = "请输入玩家编号", .holderColor = {0.75, 0.7, 0.62, 1}, .align = "center",
+                                    .size = 30});
+    input->name = "inputHunt";
+    hunt->insert(input);
+    std::weak_ptr<ui::InputField> weakInput = input;
+    gUI::button({.parent = hunt.get(), .name = "btnQuery", .text = "查询", .size = 26, .x = 250, .y = -180,
+                 .onRelease = owned([this, weakInput](const engine::Event&) {
+                     gMusic::playEffect("button");
+                     engine::widget::setKeyboardFocus(nullptr);
+                     if (auto in = weakInput.lock()) query(in->text());
+                 })});
+    fix::newImage(hunt.get(), "assets/image/title/yamen_huntLabel2.png", 0, -115)->name = "imgLabel2";
+    auto card = ui::newGroup(hunt.get());
+    card->name = "huntCard";
+    gUI::button({.parent = hunt.get(), .name = "btnHunt", .text = "追杀", .size = 26, .x = 0, .y = 400,
+                 .onRelease = owned([this](const engine::Event&) {
+                     gMusic::playEffect("button");
+                     engine::widget::setKeyboardFocus(nullptr);
+                     if (lookedUp_ == 0 || !m()->data.chaseInfo) {
+                         gUI::toast("请输入玩家编号");
+                         return;
+                     }
+                     createHuntPicker(m()->data.chaseInfo->name, lookedUp_);
+                 })});
+}
+
+void yamenView::query(const std::string& typed) {
+    const auto input = yamen::checkHuntInput(typed, userModel::data.userID);
+    if (!input.number) {
+        gUI::toast(input.refusal);
+        if (input.refusal != "追杀对象不能为自己") {
+            refreshRole(false);
+            lookedUp_ = 0;
+        }
+        return;
+    }
+    const int64_t number = *input.number;
+    if (number == lookedUp_) return;
+    m()->reqEnemy(number, owned([this, number] {
+        refreshRole(true);
+        lookedUp_ = number;
+    }));
+}
+
+void yamenView::refreshRole(bool show) {
+    auto dialog = dialogOf(visit_);
+    if (!dialog) return;
+    auto card = std::dynamic_pointer_cast<engine::Group>(dialog->panel->findPath("gContent/gHunt/huntCard"));
+    if (!card) return;
+    common::cleanGroups(card, 0);
+    const auto& target = m()->data.chaseInfo;
+    if (!show || !target) return;
+    fix::newImage(card.get(), "assets/image/bg/yamen/yamen_cardBg.png", 0, 155)->name = "imgCardBg";
+    auto frame = ui::newGroup(card.get());
+    frame->name = "gFigure";
+    frame->x = -150;
+    frame->y = 150;
+    auto body = userModel::createBody(target->figureID, target->officeLV, target->honor);
+    if (body) {
+        frame->insert(body);
+        body->name = "imgBody";
+        const double fit = body->height() > 0 ? std::min(0.9, 450 / body->height()) : 0.9;
+        body->xScale = body->yScale = fit;
+        body->y = -body->height() * fit / 2 + 200;
+    }
+    if (auto path = yamen::huntTitlePath(target->honor)) {
+        fix::newImage(card.get(), *path, 140, 20)->name = "imgTitle";
+    } else if (auto stamp = userModel::createOfficeStamp(target->officeLV)) {
+        card->insert(stamp);
+        stamp->name = "imgStamp";
+        stamp->xScale = stamp->yScale = 0.7;
+        stamp->x = 140;
+        stamp->y = 20;
+    }
+    fix::newImage(card.get(), "assets/image/bg/yamen/yamen_namePlate.png", 140, 100)->name = "imgPlate";
+    gUI::label(card.get(), {.name = "txtName", .text = target->name, .x = 140, .y = 100, .size = 26, .colour = "yellow",
+                            .anchorX = 0.5});
+    fix::newImage(card.get(), "assets/image/bg/yamen/yamen_infoBar.png", 140, 225)->name = "imgBar";
+    auto entry = [&](const std::string& name, const std::string& label, int64_t value, double x, double y) {
+        gUI::segments(card.get(), {.name = name, .x = x, .y = y, .size = 24}, {label, {num(value), "green"}});
+    };
+    entry("txtInfluence", "势力：", target->influence, -40, 200);
+    entry("txtServants", "门客数量：", target->servants, -40, 250);
+    entry("txtScore", "衙门分数：", target->score, 150, 200);
+    entry("txtRank", "分数排行：", target->rank, 150, 250);
+}
+
+void yamenView::createHuntPicker(const std::string& name, int64_t userID) {
+    auto visit = dialogOf(visit_);
+    if (!visit) return;
+    auto picker = yamen::pickerBox("huntPicker", "assets/image/title/yamen_hunt.png");
+    visit->insert(picker.layer);
+    auto* box = picker.box.get();
+    gUI::segments(box, {.name = "txtTarget", .x = -320, .y = -380, .size = 24}, {"追杀对象：", {name, "orange"}});
+    const auto warrant = propModel::heldRecord(static_cast<int>(kWarrant));
+    gUI::segments(box, {.name = "txtWarrant", .x = 320, .y = -380, .size = 24, .anchorX = 1},
+                  {"追杀令：", {num(warrant.number), "green"}});
+    const auto order = m()->getServantChase();
+    const auto sent = m()->isBattle();
+    yamen::rowList(box, {.name = "pickList", .width = 650, .height = 780, .rowHeight = 200,
+                         .count = static_cast<int>(order.size()), .rowName = "pick", .y = 40,
+                         .fill = owned([this, order, sent, userID](engine::Group& row, int k, double h) {
+                             const int64_t id = order[static_cast<std::size_t>(k - 1)];
+                             yamen::pickerRow(row, {.servantID = id, .height = h, .sent = sent.count(id) > 0,
+                                                    .image = "assets/image/button/yamen_huntBtn.png", .verb = "追杀",
+                                                    .onPick = owned([this, id, userID] {
+                                                        if (propModel::heldRecord(static_cast<int>(kWarrant)).number <= 0) {
+                                                            gUI::toast("道具不足！");
+                                                            return;
+                                                        }
+                                                        m()->reqReady({.fightType = yamen::kHunt, .enemyUserID = userID,
+                                                                       .servantID = id},
+                                                                      owned([this] {
+                                                                          if (auto d = dialogOf(visit_)) d->closeNow();
+                                                                          preFightView();
+                                                                      }));
+                                                    })});
+                         })});
+}
+
+}  // namespace scene::map
