@@ -206,4 +206,46 @@ TEST_F(AllianceEconomy, servants_go_ready_then_used_then_restored_then_spent) {
     EXPECT_EQ(getNotCombat({}, {}, 0), (std::vector<int64_t>{0}));
 }
 
+TEST_F(AllianceEconomy, gains_and_costs_land_where_each_counts) {
+    auto& a = userModel::data.alliance;
+    userModel::data.gold = 1000;
+    a.contribution = 50;
+    a.contributionAll = 400;
+    a.exp = 10;
+    a.wealth = 600;
+    userModel::data.props[72].number = 3;
+
+    applyBuild({4, "建设4", {2, 72, 0, 2}, {{1, 12, 0, 30}, {1, 13, 0, 5}, {1, 14, 0, 20}}});
+    EXPECT_EQ(userModel::data.props[72].number, 1);
+    EXPECT_EQ(a.contribution, 80);
+    EXPECT_EQ(a.contributionAll, 430);
+    EXPECT_EQ(a.exp, 15);
+    EXPECT_EQ(a.wealth, 620);
+    applyBuild({1, "建设1", {1, 4, 0, 100}, {{1, 12, 0, 10}}});
+    EXPECT_EQ(userModel::data.gold, 900);
+
+    // Spending contribution leaves the total earned as it was.
+    applyExchange({7, 1, {2, 72, 0, 2}, 60, 1});
+    EXPECT_EQ(a.contribution, 30);
+    EXPECT_EQ(a.contributionAll, 440);
+    EXPECT_EQ(userModel::data.props[72].number, 3);
+
+    BossRow boss;
+    boss.wealth = 500;
+    boss.gold = 300;
+    applyOpening(1, boss);
+    EXPECT_EQ(a.wealth, 120);
+    EXPECT_EQ(userModel::data.gold, 900);
+    applyOpening(2, boss);
+    EXPECT_EQ(userModel::data.gold, 600);
+
+    applyAttack(25, {});
+    EXPECT_EQ(a.contribution, 55);
+    EXPECT_EQ(a.contributionAll, 465);
+    applyAttack(5, {{2, 72, 0, 1}});
+    EXPECT_EQ(a.contribution, 60);
+    EXPECT_EQ(a.contributionAll, 470);
+    EXPECT_EQ(userModel::data.props[72].number, 4);
+}
+
 }  // namespace

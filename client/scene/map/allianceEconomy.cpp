@@ -1,6 +1,7 @@
 #include "scene/map/allianceEconomy.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -262,6 +263,37 @@ void countAttack(std::vector<ServantUse>& uses, int64_t servantID) {
 void markRestored(std::vector<ServantUse>& uses, int64_t servantID) {
     for (auto& u : uses)
         if (u.servantID == servantID) u.exhausted = 0;
+}
+
+// ---- Player record ----
+
+namespace {
+
+void addTo(int64_t& into, int64_t amount) {
+    if (__builtin_add_overflow(into, amount, &into)) into = amount > 0 ? INT64_MAX : INT64_MIN;
+}
+
+}  // namespace
+
+void applyBuild(const BuildRow& row) {
+    userModel::reduce(userModel::AwardList{row.cost});
+    userModel::award(row.reward);
+}
+
+void applyExchange(const ExchangeRow& row) {
+    userModel::award(userModel::AwardList{row.reward});
+    addTo(userModel::data.alliance.contribution, -row.contribution);
+}
+
+void applyOpening(int openType, const BossRow& row) {
+    userModel::reduce(openType == 1 ? userModel::AwardList{{1, 14, 0, row.wealth}}
+                                    : userModel::AwardList{{1, 4, 0, row.gold}});
+}
+
+void applyAttack(int64_t contribution, const userModel::AwardList& killAward) {
+    userModel::award(killAward);
+    addTo(userModel::data.alliance.contribution, contribution);
+    addTo(userModel::data.alliance.contributionAll, contribution);
 }
 
 }  // namespace scene::map::allianceEconomy

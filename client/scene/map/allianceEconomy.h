@@ -116,4 +116,15 @@ std::vector<int64_t> getNotCombat(const std::vector<OwnedServant>& owned, const 
 void countAttack(std::vector<ServantUse>& uses, int64_t servantID);
 void markRestored(std::vector<ServantUse>& uses, int64_t servantID);
 
+// ---- What a successful reply changes in the player record, before its aBase is mapped ----
+
+// The price paid and the gains taken (contribution, its total, alliance experience and wealth).
+void applyBuild(const BuildRow& row);
+// The item taken; the contribution spent, its total kept.
+void applyExchange(const ExchangeRow& row);
+// openType 1 alliance wealth, 2 ingots.
+void applyOpening(int openType, const BossRow& row);
+// The contribution an attack earned, to both counts, and the kill award when there is one.
+void applyAttack(int64_t contribution, const userModel::AwardList& killAward);
+
 }  // namespace scene::map::allianceEconomy
