@@ -248,4 +248,30 @@ TEST_F(AllianceEconomy, gains_and_costs_land_where_each_counts) {
     EXPECT_EQ(userModel::data.props[72].number, 4);
 }
 
+TEST_F(AllianceEconomy, an_attack_is_shown_only_while_the_boss_stands_and_the_day_allows) {
+    struct Case {
+        int64_t now, fightValue, blood, kill;
+        FightPlan plan;
+    } cases[] = {
+        {at(20, 0, 0), 500, 300, 0, FightPlan::hit},
+        {at(20, 0, 0), 500, 0, 1, FightPlan::kill},
+        {at(20, 0, 0), 500, -20, 1, FightPlan::kill},
+        {at(20, 0, 0), 500, 0, 0, FightPlan::endNow},  // another member's attack came first
+        {at(20, 0, 0), 0, 300, 0, FightPlan::endNow},
+        {at(23, 30, 0), 500, 300, 0, FightPlan::hit},
+        {at(23, 30, 1), 500, 0, 1, FightPlan::endNow},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fightPlan(c.now, c.fightValue, c.blood, c.kill), c.plan) << c.now - kDay << " " << c.blood;
+
+    const std::vector<DamageRow> rows = {{5, "甲", 250000000, 40}, {9, "乙", 1200, 3}};
+    const auto own = ownDamage(rows, 9);
+    EXPECT_EQ(own.place, "2");
+    EXPECT_EQ(own.damage, "1200");
+    EXPECT_EQ(own.contribution, "3");
+    EXPECT_EQ(ownDamage(rows, 5).damage, "2.5亿");
+    EXPECT_EQ(ownDamage(rows, 7).place, "无");
+    EXPECT_EQ(ownDamage({}, 7).contribution, "无");
+}
+
 }  // namespace

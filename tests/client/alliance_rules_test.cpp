@@ -347,4 +347,18 @@ TEST_F(AllianceRules, records_of_types_the_ticker_does_not_know_are_left_out) {
     EXPECT_TRUE(shownRecords(json::object()).empty());
 }
 
+TEST_F(AllianceRules, the_battle_rankings_own_line_needs_a_place_that_is_a_number) {
+    const auto ranked = battlePlace(json{3, {12, 150000000}});
+    EXPECT_TRUE(ranked.ranked);
+    EXPECT_EQ(ranked.place, "12");
+    EXPECT_EQ(ranked.score, "1.5亿");
+    EXPECT_EQ(battlePlace(json{3, {"4", 123456789}}).score, "1.234亿");
+    for (const json& none : {json{3}, json{3, json::array()}, json{3, {"第一", 5}}, json{3, {nullptr, 5}}, json()}) {
+        const auto p = battlePlace(none);
+        EXPECT_FALSE(p.ranked) << none;
+        EXPECT_EQ(p.place, "暂无名次") << none;
+        EXPECT_EQ(p.score, "暂无名次") << none;
+    }
+}
+
 }  // namespace

@@ -173,6 +173,19 @@ RowTick bossRowTick(int64_t state, int64_t builtMidnight, int64_t now) {
     return {};
 }
 
+FightPlan fightPlan(int64_t now, int64_t fightValue, int64_t bloodLeft, int64_t killFlag) {
+    if (pastFleeTime(now) || fightValue == 0) return FightPlan::endNow;
+    if (bloodLeft <= 0) return killFlag == 1 ? FightPlan::kill : FightPlan::endNow;
+    return FightPlan::hit;
+}
+
+OwnDamage ownDamage(const std::vector<DamageRow>& rows, int64_t userID) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].userID == userID)
+            return {std::to_string(i + 1), numlib::Y(rows[i].damage), std::to_string(rows[i].contribution)};
+    return {};
+}
+
 // ---- Servants ----
 
 namespace {

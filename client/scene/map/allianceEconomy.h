@@ -91,6 +91,24 @@ inline bool pastFleeTime(int64_t now) {
     return comingMidnight(now) - now < kFleeBeforeMidnight;
 }
 
+// What the fight screen does with an attack's reply: the end state at once (after 23:30, a
+// servant without fight value, or a boss another member killed first), or the attack shown and
+// then the kill or the hit.
+enum class FightPlan { endNow, kill, hit };
+FightPlan fightPlan(int64_t now, int64_t fightValue, int64_t bloodLeft, int64_t killFlag);
+
+// The damage report's line for the player: place, total damage and contribution, "无" each when
+// the player has no row.
+struct DamageRow {
+    int64_t userID = 0;
+    std::string nickName;
+    int64_t damage = 0, contribution = 0;
+};
+struct OwnDamage {
+    std::string place = "无", damage = "无", contribution = "无";
+};
+OwnDamage ownDamage(const std::vector<DamageRow>& rows, int64_t userID);
+
 // ---- Servants of the boss raid ----
 
 struct ServantUse {

@@ -358,4 +358,12 @@ std::string loginAgo(int64_t now, int64_t lastLogin) {
     return timelib::allianceParseToCn(static_cast<double>(now) - static_cast<double>(lastLogin)) + "前";
 }
 
+BattlePlace battlePlace(const json& rank) {
+    const json* pair = modelTables::atPosition(rank, 2);
+    const auto place = pair ? modelTables::asInt(modelTables::atPosition(*pair, 1)) : std::nullopt;
+    if (!place) return {"暂无名次", "暂无名次", false};
+    const auto score = modelTables::asNum(modelTables::atPosition(*pair, 2)).value_or(0);
+    return {std::to_string(*place), numlib::Y(score), true};
+}
+
 }  // namespace scene::map::allianceRules

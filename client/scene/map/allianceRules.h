@@ -158,4 +158,14 @@ std::vector<nlohmann::json> shownRecords(const nlohmann::json& records);
 // "5分钟前" and the like, for a last login.
 std::string loginAgo(int64_t now, int64_t lastLogin);
 
+// ---- Rankings ----
+
+// The battle ranking's line for the player's own alliance: `rank` slot 2 is [place, score];
+// with no place that is a number, place and score read "暂无名次".
+struct BattlePlace {
+    std::string place, score;
+    bool ranked = false;
+};
+BattlePlace battlePlace(const nlohmann::json& rank);
+
 }  // namespace scene::map::allianceRules
