@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/Alliance.h"
 #include "devserver/AllianceState.h"
 
 namespace {
@@ -435,6 +436,92 @@ TEST_F(LocalAlliance, seeded_alliances_fight_and_hand_over_an_absent_leadership)
     const auto blood = state.bossRows(90002)[1][2].get<std::int64_t>();
     EXPECT_LT(blood, 5000);
     EXPECT_GE(blood, 1500);
+}
+
+class LocalAllianceCommands : public LocalAlliance {
+  protected:
+    json ask(const std::string& cmd, std::int64_t userID, json fields = json::object(), std::int64_t now = at(9)) {
+        fields["cmd"] = cmd;
+        return *commands.answer(cmd, fields, userID, now);
+    }
+    Commands commands{state, json::array({{1015, "天下", 0, 150000000}, {1016, "江湖", 0, 99}})};
+};
+
+TEST_F(LocalAllianceCommands, every_reply_carries_the_identity_the_record_and_the_next_message) {
+    EXPECT_FALSE(commands.answer("090100", json::object(), 1, at(9)));
+    EXPECT_FALSE(commands.answer("180900", json::object(), 1, at(9)));  // the battle's own
+    const json none = ask("180000", 3);
+    EXPECT_EQ(none["stat"], 1);
+    EXPECT_EQ(none["uBase"], (json{0, 0}));
+    EXPECT_TRUE(none["aBase"].empty());
+    EXPECT_TRUE(none["info"].empty());
+    EXPECT_EQ(none["base"][5], 3);
+
+    // Numbers may come as text.
+    const json created = ask("180100", 1,
+                             {{"name", "天下"}, {"VX", ""}, {"qq", "123"}, {"pwd", "abc123"}, {"declaration", ""},
+                              {"isRandom", "0"}});
+    ASSERT_EQ(created["stat"], 1) << created;
+    const auto id = created["aBase"][0].get<std::int64_t>();
+    EXPECT_EQ(created["uBase"], (json{id, kLeader}));
+    EXPECT_EQ(created["info"][0], 0);
+    EXPECT_EQ(created["notice"][0][0], 0);
+    EXPECT_EQ(created.dump().find("abc123"), std::string::npos);
+
+    EXPECT_EQ(ask("180103", 2, {{"allianceID", std::to_string(id)}})["info"], json::array());  // waiting
+    EXPECT_EQ(ask("180102", 2, {{"allianceID", id}, {"queryType", 2}})["request"], (json{1}));
+    ASSERT_EQ(ask("180201", 1, {{"requestUserID", 2}, {"opType", 1}})["stat"], 1);
+    // The accepted applicant learns it on the way in, once.
+    EXPECT_EQ(ask("180000", 2)["myMsg"], (json{5, json::array()}));
+    EXPECT_FALSE(ask("180000", 2).contains("myMsg"));
+
+    // A member's crafted leader commands are refused and change nothing.
+    for (const auto& [cmd, fields] : std::vector<std::pair<std::string, json>>{
+             {"180205", {{"pwd", "abc123"}}},
+             {"180207", {{"goalUserID", 2}, {"pwd", "abc123"}}},
+             {"180202", json::object()},
+             {"180302", {{"goalUserID", 1}}},
+             {"180200", json::object()}}) {
+        const json r = ask(cmd, 2, fields);
+        EXPECT_EQ(r["stat"], 0) << cmd;
+        EXPECT_EQ(r["msg"], "您没有此权限") << cmd;
+    }
+    EXPECT_EQ(ask("180208", 2, {{"pwd", "abc123"}})["pwdMsg"], (json{0, "您没有此权限"}));
+    EXPECT_EQ(state.aBase(id)[6], 2);
+    EXPECT_EQ(ask("180000", 1)["info"][0], 0);
+
+    // Expelled: the next alliance reply says so.
+    ASSERT_EQ(ask("180302", 1, {{"goalUserID", 2}})["stat"], 1);
+    const json told = ask("180500", 2);
+    EXPECT_EQ(told["myMsg"], (json{2, {"盟主甲"}}));
+    EXPECT_EQ(told["uBase"], (json{0, 0}));
+}
+
+TEST_F(LocalAllianceCommands, rankings_details_and_the_raid_read_the_same_world) {
+    const auto id = founded();
+    people.all[2].servants = {{1, 600}};
+    const json rank = ask("180800", 2);
+    EXPECT_EQ(rank["alliance"][0][0], "天下");
+    EXPECT_EQ(rank["rank"], (json{1, {1, 150000000}}));
+    EXPECT_EQ(rank["warRank"].size(), 2u);
+    EXPECT_EQ(ask("180800", 4)["rank"], (json{0, json::array()}));
+    const json own = ask("180801", 2, {{"allianceID", 0}});
+    EXPECT_EQ(own["alliance"][0], id);
+    EXPECT_EQ(own["member"].size(), 2u);
+    EXPECT_TRUE(ask("180801", 2, {{"allianceID", 424242}})["alliance"].empty());
+
+    ASSERT_EQ(ask("180501", 1, {{"bossLV", 1}, {"openType", 2}}, at(20))["stat"], 1);
+    const json list = ask("180500", 2, {}, at(20));
+    EXPECT_EQ(list["boss"][0][1], 1);
+    EXPECT_EQ(list["aBase"][12], 1);
+    const json hit = ask("180505", 2, {{"bossLV", 1}, {"servantID", 1}}, at(20, 5));
+    EXPECT_EQ(hit["my"], (json{0, 600, 60, json::array()}));
+    EXPECT_EQ(hit["boss"][2], 400);
+    EXPECT_EQ(hit["firstNotice"][0][1], "乙");
+    EXPECT_EQ(ask("180500", 2, {}, at(20, 6))["servant"], (json{{1, 1, 1}}));
+    EXPECT_EQ(commands.restore({{"servantID", 1}}, 2)["msg"], "道具不足");
+    // At 23:30 the list reads fled.
+    EXPECT_EQ(ask("180500", 2, {}, at(23, 30))["boss"][0][1], 3);
 }
 
 }  // namespace
