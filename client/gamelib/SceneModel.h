@@ -4,6 +4,7 @@
 // (gFunc::getModel), fresh on every call.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -49,6 +50,9 @@ class SceneModel {
     }
 
   protected:
+    // The body of a command of the player's: {"cmd": cmd, "guid": the player's}; fields are added
+    // to it (`auto req = request("150101"); req["childID"] = id;`).
+    static nlohmann::json request(std::string_view cmd);
     // Sends the declared enter command with these fields, maps the reply and calls `done`: what
     // a reqEnter that adds fields of its own calls (`sendEnter(done, {{"id", id}})`).
     void sendEnter(EnterCallback done);

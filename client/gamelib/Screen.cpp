@@ -7,6 +7,7 @@
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
+#include "model/userModel.h"
 #include "tools/common.h"
 #include "ui/loader.h"
 
@@ -32,6 +33,10 @@ void SceneModel::sendEnter(EnterCallback done, const nlohmann::json& given) {
 }
 
 void SceneModel::mappingEnter(const gNet::Reply*) {}
+
+nlohmann::json SceneModel::request(std::string_view cmd) {
+    return {{"cmd", cmd}, {"guid", userModel::data.guid}};
+}
 
 bool SceneModel::startEnter(EnterCallback done) {
     lacksEnter_ = false;

@@ -11,11 +11,7 @@
 namespace gUI::detail {
 
 inline std::shared_ptr<Dialog> celebrationLayer(const std::string& name, double maskAlpha) {
-    auto layer =
-        openDialog({.name = name, .maskAlpha = maskAlpha, .popIn = false, .popOut = false, .closeSound = ""});
-    layer->panel->x = 0;
-    layer->panel->y = 0;
-    return layer;
+    return openOverlay({.name = name, .maskAlpha = maskAlpha});
 }
 
 }  // namespace gUI::detail

@@ -66,6 +66,22 @@ std::pair<std::string, std::string> buttonImages(int btnType, bool newer) {
     return {stem + ".png", stem + "_over.png"};
 }
 
+std::shared_ptr<ui::Button> button(const ButtonOptions& o) {
+    std::string over = o.image;
+    const auto dot = over.rfind(".png");
+    over.insert(dot == std::string::npos ? over.size() : dot, "_over");
+    ui::ButtonOptions b{.default_ = o.image, .over = over, .parent = o.parent, .x = o.x, .y = o.y, .text = o.text,
+                        .onRelease = o.onRelease};
+    if (o.size) b.size = *o.size;
+    auto made = ui::newButton(b);
+    made->name = o.name;
+    return made;
+}
+
+std::shared_ptr<ui::Button> closeButton(engine::Group* parent, double x, double y, const std::string& image) {
+    return button({.parent = parent, .name = "btnClose", .image = image, .x = x, .y = y});
+}
+
 std::shared_ptr<CommonButton> createCommonButton(const CommonButtonOptions& options) {
     return buildButton(options, false);
 }

@@ -37,6 +37,27 @@ std::shared_ptr<CommonButton> createCommonButtonNew(const CommonButtonOptions& o
 // The image pair of a button type in either family.
 std::pair<std::string, std::string> buttonImages(int btnType, bool newer);
 
+// Button images of the screens: the pressed look is the same file with "_over" before ".png".
+inline constexpr const char* kYellowButton = "assets/image/button/btn6.png";      // a text button
+inline constexpr const char* kCloseCross = "assets/image/button/btn7.png";        // a box's close cross
+inline constexpr const char* kCloseSquare = "assets/image/button/btn15.png";      // a popup's close square
+inline constexpr const char* kCloseNew = "assets/image/button/sz_btn/btn118.png"; // the newer boxes' close
+
+struct ButtonOptions {
+    engine::Group* parent = nullptr;
+    std::string name{};
+    std::string image = kYellowButton;  // the rest look; the pressed look is its "_over" file
+    std::optional<std::string> text{};  // a label on it
+    std::optional<double> size{};       // the label's size (the kit's 30 when absent)
+    double x = 0, y = 0;
+    ui::TouchCallback onRelease{};
+};
+// A two-image button: the pressed look of an image "a/b.png" is "a/b_over.png".
+std::shared_ptr<ui::Button> button(const ButtonOptions& options);
+// The close button of a box or popup, named "btnClose".
+std::shared_ptr<ui::Button> closeButton(engine::Group* parent, double x, double y,
+                                        const std::string& image = kCloseCross);
+
 class Switch;
 struct SwitchEvent {
     Switch* target = nullptr;

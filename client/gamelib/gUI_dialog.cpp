@@ -52,6 +52,22 @@ void setUpDialog(Dialog& dialog, const DialogOptions& options) {
         shown();
 }
 
+std::shared_ptr<Dialog> openOverlay(const OverlayOptions& o) {
+    auto layer = openDialog({.parent = o.parent,
+                             .name = o.name,
+                             .maskAlpha = o.maskAlpha,
+                             .maskCloses = o.maskCloses,
+                             .popIn = false,
+                             .popOut = false,
+                             .closeSound = "",
+                             .owner = o.owner,
+                             .onClose = o.onClose});
+    layer->mask->name = o.maskName;
+    layer->panel->x = 0;
+    layer->panel->y = 0;
+    return layer;
+}
+
 void Dialog::close(std::function<void()> then) {
     if (!isOpen()) return;
     if (!options_.closeSound.empty()) gMusic::playEffect(options_.closeSound);

@@ -25,7 +25,8 @@
 #include "ui/module/cusScrollView.h"
 #include "ui/module/sprite9Image.h"
 #include "ui/module/strokeText.h"
-#include "util/numText.h"
+#include "gamelib/gUI_labels.h"
+#include "model/reply.h"
 
 using nlohmann::json;
 
@@ -34,28 +35,12 @@ namespace gUI {
 namespace {
 constexpr double kW = engine::kContentWidth, kH = engine::kContentHeight;
 
-const json& slot(const json& m, std::size_t s) {
-    static const json none;
-    return m.is_array() && s >= 1 && s <= m.size() ? m[s - 1] : none;
-}
-int64_t num(const json& m, std::size_t s) { return numText::toInt(slot(m, s)).value_or(0); }
-std::string text(const json& m, std::size_t s) {
-    const json& v = slot(m, s);
-    if (v.is_string()) return v.get<std::string>();
-    if (auto n = numText::toInt(v)) return std::to_string(*n);
-    return "";
-}
-bool allDone(const json& m) { return num(m, 1) == 1; }
-
-
-std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& t, double x, double y, double size) {
-    auto txt = fix::newText({.parent = parent, .text = t, .x = x, .y = y, .fontSize = size});
-    txt->anchorX = 0;
-    return txt;
+bool allDone(const json& m) {
+    return reply::Value(m).num(1) == 1;
 }
 
 int64_t extraOf(const json& m) {
-    const auto n = userModel::toAwardList(slot(m, 7)).size();
+    const auto n = userModel::toAwardList(reply::Value(m).at(7).json()).size();
     const int64_t rows = static_cast<int64_t>((n + 3) / 4);
     return std::max<int64_t>(rows - 1, 0) * 100;
 }
@@ -64,10 +49,10 @@ int64_t extraOf(const json& m) {
 void MissionStrip::refreshMian() {
     const json& m = userModel::sceneData.mainMission;
     if (!content || content->isDead() || allDone(m) || !m.is_array() || m.empty()) return;
-    state = num(m, 3);
+    state = reply::Value(m).num(3).value_or(0);
     auto bg = engine::display::newImage(content.get(), "assets/image/bg/bg_sz/bg282.png");
     if (bg) bg->name = "imgBg";
-    auto t = label(content.get(), text(m, 2) + "." + text(m, 5), -48, 0, 24);
+    auto t = gUI::label(content.get(), {.text = reply::Value(m).text(2) + "." + reply::Value(m).text(5), .x = -48, .y = 0, .size = 24});
     t->name = "txtMission";
     gColor::setColorHex(t.get(), state == 1 ? "00ff00" : "ff0000");
     auto icon = engine::display::newImage(content.get(), state == 1 ? "assets/image/other/finish.png"
@@ -100,19 +85,19 @@ void MissionStrip::refresh(int64_t st) {
                          .y = upperY, .parent = popup.get()})
         ->name = "imgUpper";
     const double left = -300, top = upperY - upperH / 2 + 25;
-    auto l1 = label(popup.get(), text(m, 2) + ".【" + text(m, 5) + "】", left, top, 26);
+    auto l1 = gUI::label(popup.get(), {.text = reply::Value(m).text(2) + ".【" + reply::Value(m).text(5) + "】", .x = left, .y = top, .size = 26});
     l1->name = "txtName";
     gColor::setColor(l1.get(), "coffee");
-    auto l2 = label(popup.get(), "任务：" + text(m, 9), left, top + 40, 26);
+    auto l2 = gUI::label(popup.get(), {.text = "任务：" + reply::Value(m).text(9), .x = left, .y = top + 40, .size = 26});
     l2->name = "txtTask";
     gColor::setColor(l2.get(), "black");
-    auto l3 = label(popup.get(), "目标：", left, top + 80, 26);
+    auto l3 = gUI::label(popup.get(), {.text = "目标：", .x = left, .y = top + 80, .size = 26});
     l3->name = "txtTarget";
     gColor::setColor(l3.get(), "black");
-    std::string progress = text(m, 12), goal = text(m, 6);
-    if (num(m, 11) == 1) {
-        progress = userModel::getOfficeName(num(m, 12));
-        goal = userModel::getOfficeName(num(m, 6));
+    std::string progress = reply::Value(m).text(12), goal = reply::Value(m).text(6);
+    if (reply::Value(m).num(11).value_or(0) == 1) {
+        progress = userModel::getOfficeName(reply::Value(m).num(12).value_or(0));
+        goal = userModel::getOfficeName(reply::Value(m).num(6).value_or(0));
     }
     // Outlined: the bright red and green read on the panel whatever its tone.
     auto l4 = ui::newStrokeText({.text = "(" + progress + "/" + goal + ")", .size = 26,
@@ -127,7 +112,7 @@ void MissionStrip::refresh(int64_t st) {
     ui::newSprite9Image({.path = "assets/image/image9/sz_image/image164.png", .width = 630, .height = lowerH,
                          .y = lowerY, .parent = popup.get()})
         ->name = "imgLower";
-    auto rewardsLabel = label(popup.get(), "奖励：", left, lowerY - lowerH / 2 + 20, 26);
+    auto rewardsLabel = gUI::label(popup.get(), {.text = "奖励：", .x = left, .y = lowerY - lowerH / 2 + 20, .size = 26});
     rewardsLabel->name = "txtRewards";
     gColor::setColor(rewardsLabel.get(), "deepYellow");
     auto scroll = ui::newCusScrollView({.width = 630, .height = lowerH, .horizontalScrollDisabled = true});
@@ -135,7 +120,7 @@ void MissionStrip::refresh(int64_t st) {
     scroll->name = "svRewards";
     scroll->x = 0;
     scroll->y = lowerY;
-    const auto rewards = userModel::toAwardList(slot(m, 7));
+    const auto rewards = userModel::toAwardList(reply::Value(m).at(7).json());
     for (std::size_t i = 0; i < rewards.size(); ++i) {
         auto icon = createIconWithNum(rewards[i], true);
         if (!icon) continue;
@@ -150,9 +135,9 @@ void MissionStrip::refresh(int64_t st) {
     std::weak_ptr<MissionStrip> weak = std::static_pointer_cast<MissionStrip>(shared_from_this());
     const double btnY = 210 + extra;
     if (st == 0) {
-        const std::string key = text(m, 8);
+        const std::string key = reply::Value(m).text(8);
         auto source = std::dynamic_pointer_cast<homeContract::MainMissionSource>(gFunc::getModel("home.homeView"));
-        const int light = source ? source->isLightOf(slot(m, 10)) : 0;
+        const int light = source ? source->isLightOf(reply::Value(m).at(10).json()) : 0;
         auto btn = createCommonButtonNew({.text = "前往", .width = 151, .height = 64,
                                           .onRelease = [key, light](const engine::Event&) {
                                               gMusic::playEffect("button");
@@ -225,7 +210,7 @@ void MissionStrip::claim() {
     r->addEventListener("tap", [](engine::Event&) { return true; });
     r->addEventListener("touch", [](engine::Event&) { return true; });
     const json before = userModel::sceneData.mainMission;
-    const auto rewards = userModel::toAwardList(slot(before, 7));
+    const auto rewards = userModel::toAwardList(reply::Value(before).at(7).json());
     const int64_t extra = extraOf(before);
     std::weak_ptr<MissionStrip> weak = std::static_pointer_cast<MissionStrip>(shared_from_this());
     auto dropBlocker = [weak] {
@@ -278,7 +263,7 @@ void MissionStrip::claim() {
                                              }
                                              common::cleanGroups(s3->content, 0);
                                              s3->refreshMian();
-                                             s3->refresh(num(now, 3));
+                                             s3->refresh(reply::Value(now).num(3).value_or(0));
                                          });
                                      }});
         },

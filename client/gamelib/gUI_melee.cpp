@@ -78,10 +78,10 @@ bool Figure::striking() const {
     return action == "fight" && sprite && sprite->isPlaying();
 }
 double Figure::x() const {
-    return display ? display->x : 0;
+    return atX;
 }
 double Figure::y() const {
-    return display ? display->y : 0;
+    return atY;
 }
 
 std::shared_ptr<SoldierBattle> createSoldierBattle(Options options) {
@@ -106,8 +106,8 @@ FigurePtr SoldierBattle::makeFigure(const std::string& sheet, const std::string&
     f->display = createRole(sheet);
     insert(f->display);
     f->sprite = dynamic_cast<RoleSprite*>(f->display.get());
-    f->display->x = x;
-    f->display->y = y;
+    f->display->x = f->atX = x;
+    f->display->y = f->atY = y;
     f->display->xScale = f->display->yScale = options_.figureScale;
     f->speed = static_cast<int>(draw(14, 19));
     f->identity = identity;
@@ -204,7 +204,10 @@ void SoldierBattle::tickOnce() {
         return std::any_of(list.begin(), list.end(), [](const FigurePtr& f) { return f->alive; });
     };
     const bool fallen = !standing(left_) || !standing(right_);
-    if (fallen || engine::loop::now() - start_ > options_.timeLimitMs) finish(false);
+    // Readings this close are one moment: otherwise the frame clock's phase at the start decides
+    // whether a tick landing on the limit is the last, and one seed would play two melees.
+    const bool late = engine::loop::now() - start_ > options_.timeLimitMs + engine::loop::kTimeSlack;
+    if (fallen || late) finish(false);
 }
 
 double SoldierBattle::distance(const Figure& a, const Figure& b) {
@@ -305,6 +308,8 @@ void SoldierBattle::actFigure(const FigurePtr& f, std::vector<std::vector<Figure
     const double step = static_cast<double>(f->speed);
     const double nx = f->x() + dx / best * step, ny = f->y() + dy / best * step;
     if (f->move) engine::transition::cancel(f->move);
+    f->atX = nx;
+    f->atY = ny;
     f->move = engine::transition::to(f->display, {.props = {{"x", nx}, {"y", ny}}, .time = 60});
 }
 

@@ -58,6 +58,10 @@ struct Figure {
     int lane = 0;                          // from 0
     engine::transition::TransitionId move = 0;
     std::vector<std::shared_ptr<Figure>> victims;  // struck, falling when this strike ends
+    // Where the melee has the figure: its formation place, then the end of its last step, which
+    // the display glides to. Decisions read these, not the gliding display, so that one seed
+    // plays one melee whatever the frame clock read when it started.
+    double atX = 0, atY = 0;
 
     bool striking() const;
     double x() const;

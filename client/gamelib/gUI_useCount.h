@@ -1,6 +1,7 @@
 #pragma once
-// The use-count dialog of an item that restores a counter: the item with its owned count, its
-// name and effect, the chosen count of max with a slider and steps, "使用" and a close button.
+// The count dialog of an item: the item with its owned count, its name and effect, the chosen
+// count of max with a slider and steps, "使用" and a close button. Every screen that lets the
+// player choose how many to use opens this one.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,10 +21,6 @@ namespace gUI {
 
 class Dialog;
 
-// A left-aligned plain text in a named colour or six hex digits ("fee959").
-std::shared_ptr<engine::Text> leftText(engine::Group* parent, const std::string& name,
-                                       const std::string& value, double x, double y, double size,
-                                       std::string_view colour);
 // A small square button of the count steps ("-" and "+").
 std::shared_ptr<ui::Button> stepButton(engine::Group* parent, const std::string& name,
                                        const std::string& label, double x, double y);

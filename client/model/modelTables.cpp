@@ -8,6 +8,7 @@
 
 #include "data/clientData.h"
 #include "data/serverData.h"
+#include "model/reply.h"
 #include "util/numText.h"
 
 namespace modelTables {
@@ -73,18 +74,15 @@ const nlohmann::json* clientRow(std::string_view table, int64_t key) {
 }
 
 std::optional<double> asNum(const nlohmann::json* v) {
-    return numText::toNumber(v);
+    return reply::Value(v).real();
 }
 
 std::optional<int64_t> asInt(const nlohmann::json* v) {
-    return numText::toInt(v);
+    return reply::Value(v).num();
 }
 
 std::string asText(const nlohmann::json* v) {
-    if (!v) return "";
-    if (v->is_string()) return v->get<std::string>();
-    if (v->is_number_integer()) return std::to_string(v->get<int64_t>());
-    return "";
+    return reply::Value(v).text();
 }
 
 std::optional<int64_t> intField(const nlohmann::json* row, std::string_view name) {

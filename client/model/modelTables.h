@@ -43,7 +43,7 @@ std::vector<const nlohmann::json*> cfgRows(std::string_view table);
 const nlohmann::json* clientTable(std::string_view name);
 const nlohmann::json* clientRow(std::string_view table, int64_t key);
 
-// Numbers or numeric text, as numText reads them everywhere.
+// Numbers or numeric text, as a reply is read (model/reply.h).
 std::optional<int64_t> asInt(const nlohmann::json* v);
 std::optional<double> asNum(const nlohmann::json* v);
 std::string asText(const nlohmann::json* v);  // "" unless a text (numbers are written out)

@@ -88,4 +88,39 @@ auto bind(Owner owner, F fn) {
     };
 }
 
+namespace detail {
+template <class T>
+bool liveObject(const T& object) {
+    if constexpr (std::is_base_of_v<engine::DisplayObject, T>)
+        return !object.isDead();
+    else
+        return true;
+}
+}  // namespace detail
+
+// fn with the object it serves, while that lives: fn(object, args...). Once the object is gone
+// (a display object: removed) nothing happens, as with bind. Held weakly, so a callback stored
+// in the object's own tree does not keep it.
+//   close->_onRelease = life::with(dialog, [](gUI::Dialog& d, const engine::Event&) { d.close(); });
+//   timelib::after(1000, row, life::with(label, [](engine::Text& t) { t.setText("已过期"); }));
+template <class T, class F>
+auto with(const std::shared_ptr<T>& object, F fn) {
+    return [weak = std::weak_ptr<T>(object), fn = std::move(fn)](auto&&... args) {
+        using Result = std::invoke_result_t<const F&, T&, decltype(args)...>;
+        auto live = weak.lock();
+        if (!live || !detail::liveObject(*live)) {
+            if constexpr (std::is_void_v<Result>)
+                return;
+            else
+                return Result{};
+        }
+        return fn(*live, std::forward<decltype(args)>(args)...);
+    };
+}
+// The same for a display object at hand (a dialog, a row).
+template <class T, class F>
+requires std::derived_from<T, engine::DisplayObject> auto with(T& object, F fn) {
+    return with(std::static_pointer_cast<T>(object.shared_from_this()), std::move(fn));
+}
+
 }  // namespace life

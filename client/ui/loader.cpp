@@ -206,6 +206,7 @@ class Builder {
         if (cls == "Rect") return rect(r);
         if (cls == "Group") return group(r);
         if (cls == "Container") return container(r);
+        if (cls == "PressArea") return pressArea(r);
         r.fail("no builder for class " + cls);
     }
 
@@ -365,6 +366,14 @@ class Builder {
         made->setWidth(size.x);
         made->setHeight(size.y);
         fill(*made, r.colorOpt("Color"));
+        return made;
+    }
+
+    // A transparent tap area over drawn content (a card, a row); Over: the pressed look's image.
+    engine::ObjectPtr pressArea(const NodeReader& r) {
+        const engine::Point size = r.vec(r.require("Size"), "Size");
+        auto made = newPressArea(nullptr, "", size.x, size.y, {}, r.textOr("Over", ""));
+        applyBase(r, *made);
         return made;
     }
 

@@ -58,8 +58,14 @@ State& state() {
     return s;
 }
 
+// Only tests read the records: a window keeps none, and a long headless run keeps the latest.
+constexpr std::size_t kMaxRecords = 4096;
+
 void record(Record::Kind kind, const SoundHandle& h, int channel, int loops) {
-    state().records.push_back({kind, h ? h->path : std::string(), channel, loops, loop::now()});
+    if (!system::isHeadless()) return;
+    auto& list = state().records;
+    if (list.size() >= kMaxRecords) list.erase(list.begin(), list.begin() + kMaxRecords / 2);
+    list.push_back({kind, h ? h->path : std::string(), channel, loops, loop::now()});
 }
 
 bool validChannel(int c) {

@@ -62,6 +62,7 @@ struct Record {
     int loops = 0;
     double time = 0;  // loop clock
 };
+// Headless only (tests), the latest few thousand.
 const std::vector<Record>& records();
 void clearRecords();
 

@@ -20,14 +20,35 @@ namespace {
 // second lives exactly 30 frames.
 constexpr double kSlack = 1e-9;
 
-std::vector<Record>& recordList() {
-    static std::vector<Record> r;
+struct Records {
+    std::vector<Record> list;
+    std::uint32_t made = 0;  // emitters made since the reset: each one's seed
+};
+
+Records& recorded() {
+    static Records r;
     static bool installed = false;
     if (!installed) {
         installed = true;
-        loop::addResetHook([] { recordList().clear(); }, loop::Teardown::Display);
+        loop::addResetHook(
+            [] {
+                recorded().list.clear();
+                recorded().made = 0;
+            },
+            loop::Teardown::Display);
     }
     return r;
+}
+
+std::vector<Record>& recordList() {
+    return recorded().list;
+}
+
+// A record whose emitter is gone tells a test nothing more; a screen visited again and again
+// must not pile them up.
+void dropEnded() {
+    auto& list = recordList();
+    std::erase_if(list, [](const Record& r) { return r.emitter.expired(); });
 }
 
 // Reads one key when present; a wrong type is remembered in `error`.
@@ -262,11 +283,14 @@ void Emitter::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) 
 }
 
 std::shared_ptr<Emitter> newEmitter(Group* parent, const Params& params) {
-    auto emitter = std::make_shared<Emitter>(params, static_cast<std::uint32_t>(recordList().size() + 1));
+    auto emitter = std::make_shared<Emitter>(params, ++recorded().made);
     display::place(parent, emitter, 0, 0);
     emitter->start();
     // Only tests read the records; a long session in the window keeps none.
-    if (backend::isHeadless()) recordList().push_back({"", params, emitter});
+    if (backend::isHeadless()) {
+        dropEnded();
+        recordList().push_back({"", params, emitter});
+    }
     return emitter;
 }
 

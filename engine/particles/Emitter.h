@@ -77,8 +77,9 @@ std::shared_ptr<Emitter> newEmitter(Group* parent, const std::string& path,
                                     display::BaseDir base = display::BaseDir::Resource);
 std::shared_ptr<Emitter> newEmitter(Group* parent, const Params& params);
 
-// Headless: every emitter made since the last test reset, with the file it came from ("" for
-// made from parameters), so tests can see which effects a screen started.
+// Headless: the emitters made since the last test reset, with the file each came from ("" for
+// made from parameters), so tests can see which effects a screen started. Records of emitters
+// that are gone are dropped when the next one is made.
 struct Record {
     std::string path;
     Params params;

@@ -32,6 +32,99 @@ bool outsideClip(const DrawContext& ctx, float x0, float y0, float x1, float y1)
     return x1 < ctx.clip.x || y1 < ctx.clip.y || x0 > ctx.clip.x + ctx.clip.w || y0 > ctx.clip.y + ctx.clip.h;
 }
 
+// Rows of a scaled copy's visible part, sampled here and blitted by the renderer.
+struct Band {
+    std::uint64_t generation = 0;
+    SDL_Texture* texture = nullptr;
+    int w = 0;
+};
+constexpr int kBandRows = 32;
+
+SDL_Texture* bandFor(const DrawContext& ctx, int w) {
+    static Band bands[kTargetCount];
+    Band& b = bands[static_cast<int>(ctx.target)];
+    const std::uint64_t generation = rendererGeneration(ctx.target);
+    if (b.texture && b.generation == generation && b.w >= w) return b.texture;
+    if (b.texture && b.generation == generation) SDL_DestroyTexture(b.texture);
+    b = {generation, SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, kBandRows),
+         w};
+    return b.texture;
+}
+
+// SDL's software renderer scales a copy that reaches past the target's edge into a surface of
+// its whole destination first, then blits what the clip leaves (a street layer five screens
+// wide cost 14 ms). This samples only the visible part, by the same nearest-pixel steps as its
+// scaler, and hands it to the same blit: the same pixels. False when it does not apply.
+bool copyVisiblePart(const DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst) {
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    SDL_ScaleMode mode{};
+    if (!ctx.software || SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeNearest)
+        return false;
+    const SDL_Rect s = src ? *src : SDL_Rect{0, 0, tw, th};
+    // The renderer's own rounding of a float destination.
+    const SDL_Rect d{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                     static_cast<int>(dst.h)};
+    constexpr int kMaxScaled = 65535;  // beyond it SDL draws nothing
+    if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0 || (s.w == d.w && s.h == d.h) || d.w > kMaxScaled ||
+        d.h > kMaxScaled || s.x < 0 || s.y < 0 || s.x + s.w > tw || s.y + s.h > th)
+        return false;
+    int ow = 0, oh = 0;
+    float scaleX = 1, scaleY = 1;
+    SDL_Rect viewport{};
+    SDL_RenderGetScale(ctx.renderer, &scaleX, &scaleY);
+    SDL_RenderGetViewport(ctx.renderer, &viewport);
+    if (SDL_GetRendererOutputSize(ctx.renderer, &ow, &oh) != 0 || scaleX != 1 || scaleY != 1 || viewport.x != 0 ||
+        viewport.y != 0)
+        return false;
+    // Wholly inside, SDL scales straight into the target (with other steps): leave it that.
+    if (d.x >= 0 && d.y >= 0 && d.x + d.w <= ow && d.y + d.h <= oh) return false;
+    const SDL_Rect all{0, 0, ow, oh};
+    SDL_Rect cut, visible;
+    if (!SDL_IntersectRect(&ctx.clip, &all, &cut) || !SDL_IntersectRect(&d, &cut, &visible)) return true;
+    SDL_Texture* band = bandFor(ctx, visible.w);
+    void* from = nullptr;
+    int fromPitch = 0;
+    if (!band || SDL_LockTexture(texture, nullptr, &from, &fromPitch) != 0) return false;
+    SDL_UnlockTexture(texture);  // the software renderer's lock is the surface itself
+    SDL_BlendMode blend{};
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_SetTextureBlendMode(band, blend);
+    SDL_SetTextureColorMod(band, r, g, b);
+    SDL_SetTextureAlphaMod(band, a);
+    const std::uint64_t incX = (static_cast<std::uint64_t>(s.w) << 16) / d.w;
+    const std::uint64_t incY = (static_cast<std::uint64_t>(s.h) << 16) / d.h;
+    static std::vector<int> columns;
+    columns.resize(visible.w);
+    for (int i = 0; i < visible.w; ++i)
+        columns[i] = s.x + static_cast<int>((incX / 2 + static_cast<std::uint64_t>(visible.x - d.x + i) * incX) >> 16);
+    for (int y0 = 0; y0 < visible.h; y0 += kBandRows) {
+        const int rows = std::min(kBandRows, visible.h - y0);
+        const SDL_Rect part{0, 0, visible.w, rows};
+        void* to = nullptr;
+        int toPitch = 0;
+        if (SDL_LockTexture(band, &part, &to, &toPitch) != 0) return true;  // flushes the band before
+        for (int j = 0; j < rows; ++j) {
+            const std::uint64_t row = static_cast<std::uint64_t>(visible.y - d.y + y0 + j);
+            const int sy = s.y + static_cast<int>((incY / 2 + row * incY) >> 16);
+            const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(from) +
+                                                                    static_cast<std::size_t>(sy) * fromPitch);
+            auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(to) +
+                                                         static_cast<std::size_t>(j) * toPitch);
+            for (int i = 0; i < visible.w; ++i) out[i] = in[columns[i]];
+        }
+        SDL_UnlockTexture(band);
+        const SDL_Rect at{visible.x, visible.y + y0, visible.w, rows};
+        SDL_RenderCopy(ctx.renderer, band, &part, &at);
+    }
+    return true;
+}
+
 }  // namespace
 
 SDL_Color toSdl(const Color& c, double alpha) {
@@ -139,7 +232,7 @@ void drawTexture(DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* src, co
         if (flip)
             SDL_RenderCopyExF(ctx.renderer, texture, src, &dst, 0, nullptr,
                               static_cast<SDL_RendererFlip>(flip));
-        else
+        else if (!copyVisiblePart(ctx, texture, src, dst))
             SDL_RenderCopyF(ctx.renderer, texture, src, &dst);
         return;
     }

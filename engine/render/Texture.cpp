@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <future>
+#include <list>
 #include <unordered_map>
 
 #include "engine/core/Loop.h"
@@ -32,6 +33,47 @@ struct CacheEntry {
 std::unordered_map<std::string, CacheEntry>& cache() {
     static std::unordered_map<std::string, CacheEntry> c;
     return c;
+}
+
+// Images that every screen has let go, kept while they fit: a player going back to the screen
+// they came from (the hub above all) finds them decoded and uploaded. The most recently loaded
+// come first; only images that nothing else holds count against the budget, and the largest
+// are never kept (they go when no screen uses them).
+constexpr std::size_t kRetainedBytes = 32u << 20;
+constexpr std::size_t kRetainedLargest = 8u << 20;
+
+std::list<ImagePtr>& retained() {
+    static auto& r = *new std::list<ImagePtr>;  // emptied by the loop's teardown, never destroyed
+    return r;
+}
+
+std::size_t bytesOf(const ImageAsset& a) {
+    return static_cast<std::size_t>(a.width) * a.height * 4;
+}
+
+void trimRetained(std::size_t budget) {
+    auto& list = retained();
+    std::size_t kept = 0;
+    bool large = false;
+    for (auto it = list.begin(); it != list.end();) {
+        if (it->use_count() == 1 && (kept += bytesOf(**it)) > budget) {
+            large = large || bytesOf(**it) >= kLargeBufferBytes;
+            it = list.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (large) returnFreedMemory();
+}
+
+void retain(const ImagePtr& asset) {
+    if (bytesOf(*asset) > kRetainedLargest) return;
+    auto& list = retained();
+    if (auto it = std::find(list.begin(), list.end(), asset); it != list.end())
+        list.splice(list.begin(), list, it);
+    else
+        list.push_front(asset);
+    trimRetained(kRetainedBytes);
 }
 
 // Decodes started by preloadImage, held until a loadImage takes them. Main thread only.
@@ -96,6 +138,12 @@ bool pngSize(const std::string& path, int& w, int& h) {
 bool isSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// On the software renderer images are streaming textures: the same surface, but the drawing
+// code may read it (a scaled copy samples only its visible part).
+int softwareAccess(SDL_Renderer* renderer) {
+    return isSoftware(renderer) ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
 }
 
 void prepareTextures(const std::string& path) {
@@ -225,7 +273,7 @@ void releaseBytes(void* buffer, std::size_t size, std::size_t from, std::size_t 
 // (`damaged` tells whether some pixels were already handed back).
 SDL_Texture* uploadOnce(SDL_Renderer* renderer, SDL_Surface* s, bool& damaged) {
     damaged = false;
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, softwareAccess(renderer), s->w, s->h);
     if (!t) return nullptr;
     constexpr int kBand = 64;
     auto* bytes = static_cast<Uint8*>(s->pixels);
@@ -307,7 +355,18 @@ SDL_Texture* TextureSlots::find(Target target) const {
 
 SDL_Texture* TextureSlots::get(Target target, SDL_Renderer* renderer, SDL_Surface* surface) {
     if (SDL_Texture* t = find(target)) return t;
-    return put(target, surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr);
+    if (!surface) return put(target, nullptr);
+    SDL_Texture* made = nullptr;
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface) && isSoftware(renderer)) {
+        made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w,
+                                 surface->h);
+        if (made && SDL_UpdateTexture(made, nullptr, surface->pixels, surface->pitch) != 0) {
+            SDL_DestroyTexture(made);
+            made = nullptr;
+        }
+        if (made) SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    }
+    return put(target, made ? made : SDL_CreateTextureFromSurface(renderer, surface));
 }
 
 SDL_Texture* TextureSlots::put(Target target, SDL_Texture* texture) {
@@ -431,8 +490,10 @@ ImagePtr loadImage(const std::string& absolutePath) {
     struct stat st {};
     if (!fileStat(absolutePath, st)) return nullptr;
     auto& entry = cache()[absolutePath];
-    if (auto live = entry.asset.lock(); live && entry.mtime == st.st_mtime && entry.size == st.st_size)
+    if (auto live = entry.asset.lock(); live && entry.mtime == st.st_mtime && entry.size == st.st_size) {
+        retain(live);
         return live;
+    }
     ImagePtr asset;
     if (auto it = pending().find(absolutePath); it != pending().end()) {
         asset = it->second.get();  // waits for the rest of a decode in progress
@@ -445,7 +506,12 @@ ImagePtr loadImage(const std::string& absolutePath) {
         return nullptr;
     }
     entry = {asset, static_cast<std::int64_t>(st.st_mtime), static_cast<std::int64_t>(st.st_size)};
+    retain(asset);
     return asset;
+}
+
+void releaseRetainedImages() {
+    trimRetained(0);
 }
 
 void preloadImage(const std::string& absolutePath) {
@@ -485,6 +551,7 @@ void clearImageCache() {
         prepared(static_cast<Target>(t)).clear();
     }
     cache().clear();
+    retained().clear();
 }
 
 ImageStats imageStats() {

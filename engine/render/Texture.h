@@ -101,6 +101,9 @@ void preloadImage(const std::string& absolutePath);
 ImagePtr adoptSurface(SDL_Surface* surface, std::string name);
 // Drops cached decodes (a file was rewritten under the same name).
 void clearImageCache();
+// Images no screen uses any more are kept for a while (up to 32 MB of them, none over 8 MB), so
+// that going back to a screen finds them ready; this lets them go (memory warning).
+void releaseRetainedImages();
 
 // Images decoded from files and still in use: how many, and their size at 4 bytes a pixel
 // (held once, as pixels or as a texture).

@@ -14,6 +14,7 @@
 #include "engine/core/Paths.h"
 #include "engine/fs/Fs.h"
 #include "engine/net/Net.h"
+#include "engine/render/Texture.h"
 #include "engine/system/Log.h"
 
 extern char** environ;
@@ -203,6 +204,7 @@ void removeMemoryWarningListener(ListenerId id) {
 }
 
 void emitMemoryWarning() {
+    render::releaseRetainedImages();
     state().memoryListeners.dispatch("memory warning listener");
 }
 

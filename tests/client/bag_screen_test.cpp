@@ -12,6 +12,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/display/Text.h"
+#include "data/serverData.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
 #include "model/userModel.h"
@@ -40,10 +41,12 @@ using hometest::faultList;
 class Bag : public ::testing::Test {
   protected:
     // A player holding exactly these items, the bag opened through the bottom bar's navigation.
-    void open(const std::map<int, int64_t>& held) {
+    // before: what the login brought besides (tables, the bag's cache), set before the bag opens.
+    void open(const std::map<int, int64_t>& held, const std::function<void()>& before = {}) {
         static int next = 0;
         app.loginAs({{"guid", "G-bag-" + std::to_string(++next)}, {"gold", 100}});
         hometest::loadServerTables(app);
+        if (before) before();
         userModel::initUserData();  // the records as the tables make them
         for (const auto& [id, n] : held) {
             userModel::data.props[id].number = n;
@@ -385,18 +388,49 @@ TEST_F(Bag, a_limited_recipe_whose_window_closed_while_shown_stays_listed_but_is
 }
 
 TEST_F(Bag, a_used_up_limit_shows_in_red_and_refuses_without_sending) {
-    open({{31, 4}});
-    userModel::sceneData.propSceneEnterData->mix = json::array({json::array({101, 2})});
+    // Recipe 101 allows two; the counts come from the login's cache, at the limit and past it.
+    for (int64_t done : {2, 3}) {
+        SCOPED_TRACE(done);
+        open({{31, 4}}, [done] {
+            userModel::sceneData.propSceneEnterData =
+                userModel::PropSceneEnterData{.mix = json::array({json::array({101, done})})};
+        });
+        // The materials are there, but nothing can be made: no red dot, no glow.
+        EXPECT_FALSE(visible("gMaterial/imgRed"));
+        ASSERT_TRUE(app.tap("gMaterial/btn"));
+        app.advance(100);
+        EXPECT_FALSE(visible("recipe1/imgLight"));
+        ASSERT_TRUE(app.tap("recipe1/gMix/btnMix"));
+        app.advance(400);
+        EXPECT_EQ(app.text("mixDialog/gMaterials/txtLimit"), "0/2");
+        ASSERT_TRUE(app.tap("mixDialog/btnMix"));
+        app.advance(50);
+        EXPECT_TRUE(app.shows("已达合成上限！"));
+        EXPECT_TRUE(app.server().received("050101").empty());
+        app.advance(2000);
+    }
+}
+
+TEST_F(Bag, recipes_of_equal_sort_stand_in_the_exchange_sorts_order) {
+    // Sorts 1, 2, 2: the exchange sort puts the later of the two equal rows first.
+    open({}, [] {
+        auto& rows = serverData::data["propsMix"];
+        rows.erase(rows.begin() + 3, rows.end());
+        rows[0]["sort"] = 1;
+        rows[1]["sort"] = 2;
+        rows[2]["sort"] = 2;
+    });
     ASSERT_TRUE(app.tap("gMaterial/btn"));
     app.advance(100);
-    EXPECT_FALSE(visible("recipe1/imgLight"));
-    ASSERT_TRUE(app.tap("recipe1/gMix/btnMix"));
-    app.advance(400);
-    EXPECT_EQ(app.text("mixDialog/gMaterials/txtLimit"), "0/2");
-    ASSERT_TRUE(app.tap("mixDialog/btnMix"));
-    app.advance(50);
-    EXPECT_TRUE(app.shows("已达合成上限！"));
-    EXPECT_TRUE(app.server().received("050101").empty());
+    // After the two open area recipes.
+    const auto name = [](int row) {
+        const auto& product = serverData::data["propsMix"][row]["productFormat"];
+        return userModel::getFormatName(userModel::toAwardList(json::array({product})).at(0));
+    };
+    EXPECT_EQ(app.text("recipe3/txtName"), name(2));
+    EXPECT_EQ(app.text("recipe4/txtName"), name(1));
+    EXPECT_EQ(app.text("recipe5/txtName"), name(0));
+    EXPECT_FALSE(app.find("recipe6"));
 }
 
 TEST_F(Bag, costumes_are_listed_held_or_not_and_worn_with_the_show_or_the_stewards_toast) {

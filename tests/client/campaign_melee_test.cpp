@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Loop.h"
 #include "engine/display/DisplayObject.h"
 #include "gamelib/gUI_melee.h"
 #include "gamelib/gUI_sheet.h"
@@ -130,22 +131,28 @@ TEST_F(CampaignMelee, the_loser_falls_the_winner_keeps_its_immortals_and_nothing
 }
 
 TEST_F(CampaignMelee, the_same_seed_replays_the_same_melee) {
+    // Both armies still stand at the limit, so the tick that meets it decides where they stop.
     auto play = [&](std::uint32_t seed) {
-        auto run = build(14, 9, {.seed = seed});
+        auto run = build(20, 20, {.timeLimitMs = 1000, .seed = seed});
         start(run, true);
         finish(run);
         std::vector<double> at;
         for (const auto* side : {&run->battle->side("left"), &run->battle->side("right")})
             for (const auto& f : *side) at.push_back(f->x() + f->y() * 1000 + (f->noDead ? 0.5 : 0) + f->speed * 1e6);
-        auto out = std::make_tuple(run->strikes, living(run->battle->side("left")), at);
+        auto out = std::make_tuple(run->strikes, living(run->battle->side("left")), at, run->battle->ticks());
         run->battle->removeSelf();
         return out;
     };
     const auto first = play(7);
-    const auto again = play(7);
-    EXPECT_EQ(std::get<0>(first), std::get<0>(again));
-    EXPECT_EQ(std::get<1>(first), std::get<1>(again));
-    EXPECT_EQ(std::get<2>(first), std::get<2>(again));
+    // Started at other moments of the frame clock (as after other suites in one process).
+    for (int frames = 0; frames < 6; ++frames) {
+        app.advance(engine::loop::kFrameMs * frames);
+        const auto again = play(7);
+        EXPECT_EQ(std::get<0>(first), std::get<0>(again)) << frames;
+        EXPECT_EQ(std::get<1>(first), std::get<1>(again)) << frames;
+        EXPECT_EQ(std::get<2>(first), std::get<2>(again)) << frames;
+        EXPECT_EQ(std::get<3>(first), std::get<3>(again)) << frames;
+    }
     EXPECT_FALSE(std::get<0>(first).empty());
     // Another seed draws other speeds.
     EXPECT_NE(std::get<2>(play(8)), std::get<2>(first));
@@ -188,7 +195,14 @@ TEST_F(CampaignMelee, a_figure_whose_lane_is_empty_crosses_to_the_first_lane_wit
 TEST_F(CampaignMelee, a_melee_whose_screen_goes_midway_stops_with_nothing_left_running) {
     auto run = build(30, 30);
     start(run, true);
-    app.advance(1500);  // the fight sound is playing by now
+    // Leave while the fight sound plays: it is short, so step until it starts.
+    auto fightPlaying = [] {
+        bool playing = false;
+        for (const auto& r : engine::audio::records())
+            if (r.path.ends_with("common/fight.wav")) playing = r.kind == engine::audio::Record::Kind::Play;
+        return playing;
+    };
+    for (int ms = 0; ms < 3000 && !(fightPlaying() && !run->strikes.empty()); ms += 16) app.advance(16);
     ASSERT_FALSE(run->strikes.empty());
     const int ticks = run->battle->ticks();
     field->removeSelf();

@@ -316,6 +316,11 @@ TEST_F(CampaignScreen, a_chapter_whose_boss_goes_to_prison_shows_the_reveal_then
     app.tap("chapterIntro/introMask");
     app.advance(200);
     EXPECT_EQ(app.text("gBottom/txtTitle"), "3.清查恶霸");
+    // The next chapter's first enemy stands with the soldiers the boss reply gave it.
+    openPin(1);
+    ASSERT_TRUE(app.find("fightStronghold"));
+    EXPECT_EQ(app.text("gEnemy/txtProgress"), "士兵：6000");
+    EXPECT_GT(drawn::fill(app.find("gEnemy/imgProgress")).fraction, 0.05);
 }
 
 TEST_F(CampaignScreen, without_soldiers_the_field_shows_only_the_enemy_and_start_gives_the_hint) {

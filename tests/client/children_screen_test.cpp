@@ -66,6 +66,9 @@ TEST_F(ChildrenScreen, opens_on_the_first_named_minor_with_vitality_and_draws_it
     // The bar shows 40 of 3380 from its left end.
     auto bar = app.find("card/imgExp");
     ASSERT_TRUE(bar);
+    const auto fill = drawn::fill(bar);
+    EXPECT_NEAR(fill.fraction, 40.0 / 3380, 0.006);
+    EXPECT_NEAR(fill.xMin, drawn::landing(bar).xMin, 3);
     // Seats: four minors, one free seat, then the extension row.
     const std::vector<std::pair<std::string, std::string>> rows = {
         {"seat1/txtName", "林小虎"}, {"seat2/txtName", "请大人赐名"}, {"seat3/txtVitality", "等待科举"},
@@ -97,6 +100,15 @@ TEST_F(ChildrenScreen, the_action_follows_its_precedence_seat_by_seat) {
     // At 0 the countdown gives the time to the next point, and the point's arrival refreshes.
     EXPECT_EQ(app.text("card/gVitality/txtCountdown"), "(03:00:00)");
     shot("children_screen_restore");
+    const int64_t cap = userModel::getVitalityMax().value_or(0);
+    // Two seconds short of three hours since its last point.
+    child(107).trainTime = timelib::getCurTime() - 10800 + 2;
+    app.advance(1000);
+    EXPECT_EQ(app.text("card/gVitality/txtCountdown"), "(00:00:01)");
+    app.advance(1500);
+    EXPECT_FALSE(app.find("card/gVitality/txtCountdown"));
+    EXPECT_EQ(action(), "培养");
+    EXPECT_EQ(app.text("seatList/seat4/txtVitality"), "活力:1/" + std::to_string(cap));
     // An unnamed child at 0 offers restoring, not naming.
     child(105).trainTimes = 0;
     seat(2);

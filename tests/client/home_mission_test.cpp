@@ -8,6 +8,7 @@
 #include "home_hub_support.h"
 #include "support/drawn/DrawnFrame.h"
 #include "model/userModel.h"
+#include "scene/default/routeViewModel.h"
 #include "ui/module/strokeText.h"
 
 using nlohmann::json;
@@ -18,10 +19,11 @@ class Mission : public ::testing::Test {
   protected:
     harness::ClientHarness app;
     hubtest::Hub hub{app};
-    json mission(int64_t state, int rewards, json target = {2, 11}, int64_t office = 0) {
+    // key: the row of the client table gotoScene that "前往" opens (3 the servants, 5 the wives).
+    json mission(int64_t state, int rewards, json target = {2, 11}, int64_t office = 0, const char* key = "3") {
         json list = json::array();
         for (int i = 0; i < rewards; ++i) list.push_back({1, 2, 0, 100 * (i + 1)});
-        return {0, 3, state, 0, "招贤纳士", 5, list, "3", "招募5名门客", target, office, 2};
+        return {0, 3, state, 0, "招贤纳士", 5, list, key, "招募5名门客", target, office, 2};
     }
     void enterWith(json m, json player = json::object()) {
         json reply = hubtest::serverFixture("030100");
@@ -72,7 +74,7 @@ TEST_F(Mission, a_mission_in_progress_goes_to_its_screen_with_the_highlight) {
         int light;
     } cases[] = {{{2, 12}, 1}, {{2, 13}, 0}};
     for (const auto& c : cases) {
-        enterWith(mission(0, 3, c.target, 1), {{"officeLV", 2}});
+        enterWith(mission(0, 3, c.target, 1, "5"), {{"officeLV", 2}});
         EXPECT_EQ(colourOf("gMainMission/txtMission"), "ff0000");
         ASSERT_TRUE(app.tap("gMainMission/imgBg"));
         app.advance(300);
@@ -80,9 +82,14 @@ TEST_F(Mission, a_mission_in_progress_goes_to_its_screen_with_the_highlight) {
         EXPECT_EQ(app.text("missionPopup/txtProgress"), "(正九品/从七品)");
         EXPECT_EQ(colourOf("missionPopup/txtProgress"), "ff0000");
         ASSERT_TRUE(app.find("missionPopup/btnGo"));
+        // The wives the role login brings, so that the screen has rows to light.
+        scene::default_::routeViewModel().roleDataMapping(hubtest::serverFixture("010102"));
         ASSERT_TRUE(app.tap("missionPopup/btnGo"));
-        // Key 3 is the servant screen.
-        EXPECT_TRUE(hub.until([&] { return hub.current() == "scene.home.servantView"; }));
+        // Key 5 is the wives' screen, whose rows blink when the mission asks for the highlight.
+        ASSERT_TRUE(hub.until([&] { return hub.current() == "scene.home.wifeView"; }));
+        app.advance(100);
+        ASSERT_TRUE(app.find("wifeList/row1"));
+        EXPECT_EQ(static_cast<bool>(app.find("wifeList/row1/imgLight")), c.light == 1) << c.target;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
+#include "gamelib/gUI_icons.h"
 #include "model/userModel.h"
 #include "scene/home/shopViewModel.h"
 #include "support/drawn/DrawnFrame.h"
@@ -57,6 +58,37 @@ class Shop : public ::testing::Test {
         app.advance(1500);
         EXPECT_FALSE(app.find("gCancel/btn"));
     }
+    // The contrast between the middle of an award icon's picture drawn as it stands and drawn
+    // without the icon's glint: 1 when the glint lies behind the picture.
+    double glintOverPicture(const engine::ObjectPtr& node) {
+        auto group = std::dynamic_pointer_cast<gUI::IconGroup>(node);
+        if (!group || !group->icon) return 0;
+        std::vector<engine::ObjectPtr> glints;
+        for (const auto& c : group->children())
+            if (c != group->icon && c != group->txtNum && c != group->imgBgRect) glints.push_back(c);
+        if (glints.empty()) return 0;
+        const auto b = drawn::landing(group->icon);
+        const engine::Bounds middle{b.xMin + b.width() * 0.3, b.yMin + b.height() * 0.3, b.xMax - b.width() * 0.3,
+                                    b.yMax - b.height() * 0.3};
+        return drawn::contrast(drawn::meanColour(middle), drawn::meanColour(middle, glints));
+    }
+    // Every award icon under the row: its picture shows whole through the glint, frame after frame.
+    void expectPicturesShow(const std::string& row) {
+        auto* g = app.find(row) ? app.find(row)->asGroup() : nullptr;
+        ASSERT_TRUE(g) << row;
+        int icons = 0;
+        for (int frame = 0; frame < 4; ++frame) {
+            for (const auto& c : g->children()) {
+                if (c->name != "icon") continue;
+                ++icons;
+                const double seen = glintOverPicture(c);
+                EXPECT_GE(seen, 1.0) << row;  // 0: no glint found
+                EXPECT_LT(seen, 1.02) << row << " frame " << frame;
+            }
+            app.advance(150);  // a quarter of the glint's loop
+        }
+        EXPECT_GT(icons, 0) << row;
+    }
     harness::ClientHarness app;
 };
 
@@ -91,6 +123,7 @@ TEST_F(Shop, the_single_items_on_sale_show_their_names_prices_limits_and_vip_cor
     EXPECT_EQ(app.text("row5/gVip"), "VIP1");
     EXPECT_EQ(app.find("row2")->y - app.find("row1")->y, 151);
     EXPECT_TRUE(app.find("row1/icon"));
+    expectPicturesShow("row1");
     hometest::Shot shot("shop_single.png");
     EXPECT_TRUE(shot.ok());
 }
@@ -163,6 +196,7 @@ TEST_F(Shop, the_packages_tab_lists_the_packages_on_sale_with_their_slots_and_th
     EXPECT_EQ(app.texts("row1/icon").size(), 5u);
     EXPECT_EQ(app.texts("row1/txtNum"), (std::vector<std::string>{"5", "5", "5", "2", "2"}));
     EXPECT_EQ(app.texts("row2/icon").size(), 8u);
+    expectPicturesShow("row1");
     EXPECT_FALSE(app.find("row1/gVip"));
     EXPECT_TRUE(app.find("row2/gVip"));
     EXPECT_EQ(app.find("row2/gVip")->rotation, 40);

@@ -248,11 +248,14 @@ TEST_F(Producing, a_miracle_factor_of_zero_below_zero_or_none_counts_as_one) {
 TEST_F(Producing, soldiers_take_no_more_than_the_grain_and_a_press_without_grain_is_refused) {
     userModel::data.food = 90;  // less than the charm total of 150
     enter({{3, ht::kNow, 0}, {3, ht::kNow, 0}, {3, ht::kNow, 0}});
+    // The row tells what the charm recruits; the grain on hand cuts only the collection.
+    EXPECT_EQ(app.text("row3/txtLine2"), "预计招募：150");
+    EXPECT_EQ(app.text("row3/txtLine3"), "消耗粮草：150");
     app.server().reply("030201", {{"stat", 1}, {"info", {2, ht::kNow, 0}}});
     collect(3);
     EXPECT_EQ(userModel::data.soldier, 190);
     EXPECT_EQ(userModel::data.food, 0);
-    EXPECT_EQ(app.text("row3/txtLine2"), "预计招募：0");
+    EXPECT_EQ(app.text("row3/txtLine2"), "预计招募：150");
     collect(3);
     EXPECT_TRUE(app.shows("粮食不足！"));
     EXPECT_EQ(app.server().received("030201").size(), 1u);
@@ -439,6 +442,13 @@ TEST_F(Producing, a_hostile_enter_reply_opens_the_screen_without_failing) {
     EXPECT_EQ(label(1), "经营商产：2/3");
     // A row without a readable time counts from long ago: it regains up to the cap at once.
     EXPECT_EQ(label(2), "经营农产：3/3");
+    EXPECT_EQ(label(3), "招募士兵：3/3");
+    app.advance(2000);
+    // Count and time at the bottom of the range: the row regains once, from zero.
+    const int64_t least = std::numeric_limits<int64_t>::min();
+    enter({{least, least, 0}, {least, timelib::getCurTime(), 0}, {0, least, 0}});
+    EXPECT_EQ(label(1), "经营商产：3/3");
+    EXPECT_EQ(label(2), "经营农产：" + timelib::format(kCool));
     EXPECT_EQ(label(3), "招募士兵：3/3");
     app.advance(2000);
     EXPECT_EQ(engine::fs::readFile(app.docs() + "/error.txt").value_or(""), "");

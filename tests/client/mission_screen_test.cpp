@@ -2,11 +2,13 @@
 // order, a claim with its stamp, gains and the bar's move, the boxes, and the hub's dot.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "data/serverData.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
 #include "model/userModel.h"
@@ -26,10 +28,12 @@ using hometest::faultList;
 
 class Missions : public ::testing::Test {
   protected:
-    void open() {
+    // before: changes to the configuration tables before the screen opens.
+    void open(const std::function<void()>& before = {}) {
         static int next = 0;
         app.loginAs({{"guid", "G-mission-" + std::to_string(++next)}});
         hometest::loadServerTables(app);
+        if (before) before();
         userModel::initUserData();
         userModel::sceneData.isAddRed.assign(20, 0);
         userModel::sceneData.isAddRed[7] = 1;
@@ -53,7 +57,8 @@ class Missions : public ::testing::Test {
 };
 
 TEST_F(Missions, rows_run_claimable_then_in_progress_then_claimed_with_their_buttons_and_stamps) {
-    open();
+    // Mission 8 starts from 2 where the others start from 0.
+    open([] { serverData::data["mission"][7]["initGoal"] = 2; });
     ASSERT_EQ(engine::composer::getSceneName("current"), "scene.home.missionView");
     EXPECT_EQ(app.server().received("070100").size(), 1u);
     // 1 and 3 are done, 4, 6, 7 and 8 under way (8 missing from the reply: its initial progress),
@@ -63,7 +68,7 @@ TEST_F(Missions, rows_run_claimable_then_in_progress_then_claimed_with_their_but
     EXPECT_EQ(names, (std::vector<std::string>{"经营商产", "招募士兵", "处理政务", "宠幸红颜", "衙门出战", "培养子嗣",
                                         "经营农产", "门客升级"}));
     EXPECT_EQ(app.text("list/row1/txtGoal"), "目标：5/5");
-    EXPECT_EQ(app.text("list/row6/txtGoal"), "目标：0/5");
+    EXPECT_EQ(app.text("list/row6/txtGoal"), "目标：2/5");
     EXPECT_EQ(app.text("list/row1/txtReward"), "奖励：活跃点+10、银两+20000");
     EXPECT_EQ(app.text("list/row6/txtReward"), "奖励：活跃点+20、银票+1、银两+10000");
     EXPECT_TRUE(visible("list/row1/btnGet"));

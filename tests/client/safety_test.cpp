@@ -22,6 +22,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/net/Net.h"
 #include "engine/scene/Composer.h"
 #include "engine/time/Transition.h"
+#include "engine/display/Text.h"
+#include "gamelib/fix.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
@@ -29,6 +31,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "scene/default/routeViewModel.h"
 #include "support/harness/ClientHarness.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/button.h"
 
@@ -259,6 +262,28 @@ TEST_F(Safety, what_comes_after_its_owner_went_does_nothing) {
         expectQueueWorks(kind.name);
     }
     EXPECT_EQ(app.find("roleCreate"), nullptr);
+}
+
+TEST_F(Safety, a_callback_given_its_object_runs_while_the_object_lives_and_never_after) {
+    auto text = fix::newText({.text = "前"});
+    auto show = life::with(text, [](engine::Text& t, const std::string& s) { t.setText(s); });
+    auto width = life::with(text, [](engine::Text& t) { return t.text().size(); });
+    show(std::string("后"));
+    EXPECT_EQ(text->text(), "后");
+    EXPECT_EQ(width(), 3u);
+    text->removeSelf();  // gone from the display, though still held here
+    show(std::string("再"));
+    EXPECT_EQ(text->text(), "后");
+    EXPECT_EQ(width(), 0u);
+
+    auto count = std::make_shared<int>(1);
+    auto bump = life::with(count, [](int& n) { ++n; });
+    bump();
+    EXPECT_EQ(*count, 2);
+    std::weak_ptr<int> weak = count;
+    count.reset();  // the callback does not keep it
+    EXPECT_TRUE(weak.expired());
+    bump();
 }
 
 TEST_F(Safety, a_release_handler_may_replace_its_own_handler) {

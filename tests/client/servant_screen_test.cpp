@@ -194,6 +194,8 @@ TEST_F(ServantScreen, a_ten_level_reply_counts_up_through_every_level_with_a_fla
         app.advance(100);
         const auto t = app.text("gCenter/txtLv");
         if (levels.empty() || levels.back() != t) levels.push_back(t);
+        // The record holds the server's level while the screen counts up to it.
+        EXPECT_EQ(servant(5).lv, 20) << t;
     }
     ASSERT_EQ(levels.size(), 11u);
     EXPECT_EQ(levels.front(), "等级：10");
@@ -203,6 +205,22 @@ TEST_F(ServantScreen, a_ten_level_reply_counts_up_through_every_level_with_a_fla
     EXPECT_EQ(userModel::data.money, 31250);
     // Level 21 costs 1924 silver; 35 are paid.
     EXPECT_EQ(app.text("gCenter/txtProgress"), "升级所需：1889银两");
+}
+
+TEST_F(ServantScreen, a_screen_left_during_the_count_up_leaves_the_servers_level) {
+    open();
+    openDetail(5);
+    app.tap("gCenter/btnGet");
+    app.advance(1000);
+    ASSERT_NE(app.text("gCenter/txtLv"), "等级：20");  // still counting
+    // Navigation started elsewhere takes the player away mid count-up.
+    gFunc::gotoScene("home.homeView");
+    app.advance(2000);
+    ASSERT_EQ(engine::composer::getSceneName("current"), "scene.home.homeView");
+    EXPECT_EQ(servant(5).lv, 20);
+    open();
+    openDetail(5);
+    EXPECT_EQ(app.text("gCenter/txtLv"), "等级：20");
 }
 
 TEST_F(ServantScreen, a_miracle_level_up_shows_the_banner_and_repeats_the_sound) {

@@ -630,6 +630,14 @@ TEST_F(VisitScreen, unreadable_replies_leave_the_screen_usable) {
     EXPECT_FALSE(app.find("gOneKeyResult"));
     EXPECT_FALSE(visible("gStreetDim"));
     EXPECT_EQ(app.text("gBottom/txtPower"), "3/6");
+    // A visit whose outcome cannot be read shows no card, yet the bar shows what it spent.
+    userModel::sceneData.isOneFind = false;
+    open(info(80, 3));
+    visitWith(json("no outcome"), info(68, 2));
+    app.advance(100);
+    EXPECT_EQ(app.text("gBottom/txtPower"), "2/6");
+    EXPECT_EQ(litFlowers("gBottom/gFlowers"), 7);
+    EXPECT_FALSE(app.find("visitBlock"));
 }
 
 TEST_F(VisitScreen, the_guide_pages_show_once_and_the_back_button_leaves_the_clouds_behind) {
@@ -644,10 +652,11 @@ TEST_F(VisitScreen, the_guide_pages_show_once_and_the_back_button_leaves_the_clo
     EXPECT_FALSE(app.find("gGuide"));
     auto cloud = app.find("gClouds/cloud1");
     ASSERT_TRUE(cloud);
+    // Came from the home hub or not, the street leads back to the map.
     userModel::sceneData.inHome = true;
     app.tap("btnBack");
     app.advance(1500);
-    EXPECT_NE(engine::composer::getSceneName("current"), "scene.map.findView");
+    EXPECT_EQ(engine::composer::getSceneName("current"), "scene.map.mapView");
     const double x = cloud->x;
     app.advance(500);
     EXPECT_EQ(cloud->x, x);

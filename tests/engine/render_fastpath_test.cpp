@@ -21,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/system/System.h"
 
 using namespace engine;
 
@@ -50,6 +51,38 @@ class FastPaths : public enginetest::HeadlessTest {
         long n = 0;
         for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
         return n + static_cast<long>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+    }
+
+    // A bare software renderer over a target of the content size, cleared to black: a scene
+    // drawn by hand with SDL's own calls.
+    struct Plain {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 750, 1334, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+        Plain() {
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);
+        }
+        ~Plain() {
+            SDL_DestroyRenderer(r);
+            SDL_FreeSurface(target);
+        }
+        Plain(const Plain&) = delete;
+        Plain& operator=(const Plain&) = delete;
+        std::vector<Uint32> pixels() {
+            SDL_RenderFlush(r);
+            return pixelsOf(target);
+        }
+    };
+
+    // The file as a texture SDL makes itself (static, so drawn by SDL's own paths), blended.
+    SDL_Texture* plainTexture(SDL_Renderer* r, const char* name) {
+        SDL_Surface* decoded = IMG_Load((dir / "assets" / name).c_str());
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r, argb);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(argb);
+        SDL_FreeSurface(decoded);
+        return t;
     }
 
     static Uint32 at(SDL_Surface* s, int x, int y) {
@@ -90,21 +123,10 @@ TEST_F(FastPaths, opaque_copies_and_translucent_fills_give_the_pixels_of_plain_b
     const auto tree = pixelsOf(render::renderOffscreen());
 
     // The same by hand, every copy and fill blended.
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 750, 1334, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    auto texture = [&](const char* name) {
-        SDL_Surface* decoded = IMG_Load((dir / "assets" / name).c_str());
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_Texture* t = SDL_CreateTextureFromSurface(r, argb);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_FreeSurface(argb);
-        SDL_FreeSurface(decoded);
-        return t;
-    };
-    SDL_Texture* bgTex = texture("bg.png");
-    SDL_Texture* tileTex = texture("tile.png");
+    Plain plain;
+    SDL_Renderer* r = plain.r;
+    SDL_Texture* bgTex = plainTexture(r, "bg.png");
+    SDL_Texture* tileTex = plainTexture(r, "tile.png");
     SDL_FRect whole{0, 0, 750, 1334};
     SDL_RenderCopyF(r, bgTex, nullptr, &whole);
     for (const auto& c : copies) {
@@ -123,12 +145,53 @@ TEST_F(FastPaths, opaque_copies_and_translucent_fills_give_the_pixels_of_plain_b
     const SDL_Rect clip{275, 950, 200, 100};
     SDL_RenderSetClipRect(r, &clip);
     fill({375 + 30.5, 1000 + 20.5, 300, 300, {0, 0, 1, 0.4}});
-    SDL_RenderFlush(r);
-    const auto plain = pixelsOf(target);
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(target);
-    EXPECT_EQ(differing(tree, plain), 0);
+    EXPECT_EQ(differing(tree, plain.pixels()), 0);
     (void)bg;
+}
+
+TEST_F(FastPaths, scaled_copies_past_the_edge_give_the_pixels_of_the_whole_copy) {
+    writeNoise("under.png", 750, 1334);
+    writeNoise("layer.png", 613, 157, false);
+    display::newImage(nullptr, "assets/under.png", 375, 667);
+    struct Copy {
+        double x, y, w, h, alpha;
+        BlendMode blend;
+    };
+    const Copy copies[] = {
+        {375, 300, 3951, 949.3, 1, BlendMode::Normal},       // a street five screens wide
+        {-200.6, 700.2, 1300.7, 400.1, 0.7, BlendMode::Normal},  // off the left, translucent
+        {700.3, 1250.8, 613.5, 300.2, 1, BlendMode::Add},      // off the right and the bottom
+        {375, 20.4, 400.2, 90.6, 1, BlendMode::Normal},        // off the top, shrunk in x
+        {375, 667, 5000, 3000, 0.5, BlendMode::Normal},        // past every edge
+    };
+    for (const auto& c : copies) {
+        auto img = display::newImageRect(nullptr, "assets/layer.png", c.w, c.h);
+        img->x = c.x, img->y = c.y, img->alpha = c.alpha;
+        img->blendMode = c.blend;
+    }
+    // Cut by a clip as well.
+    auto box = display::newContainer(nullptr, 300, 200, 375, 1000);
+    auto inBox = display::newImageRect(box.get(), "assets/layer.png", 1500.4, 700.7);
+    inBox->x = 100.2;
+    const auto tree = pixelsOf(render::renderOffscreen());
+
+    Plain plain;
+    SDL_Renderer* r = plain.r;
+    SDL_Texture* under = plainTexture(r, "under.png");
+    SDL_Texture* layer = plainTexture(r, "layer.png");
+    SDL_SetTextureBlendMode(under, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, under, nullptr, nullptr);
+    auto copy = [&](const Copy& c) {
+        const SDL_FRect d{float(c.x - c.w / 2), float(c.y - c.h / 2), float(c.w), float(c.h)};
+        SDL_SetTextureBlendMode(layer, c.blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(layer, static_cast<Uint8>(std::lround(c.alpha * 255)));
+        SDL_RenderCopyF(r, layer, nullptr, &d);
+    };
+    for (const auto& c : copies) copy(c);
+    const SDL_Rect clip{225, 900, 300, 200};
+    SDL_RenderSetClipRect(r, &clip);
+    copy({375 + 100.2, 1000, 1500.4, 700.7, 1, BlendMode::Normal});
+    EXPECT_EQ(differing(tree, plain.pixels()), 0);
 }
 
 TEST_F(FastPaths, render_blend_fill_matches_the_software_renderer_at_every_alpha) {
@@ -292,6 +355,7 @@ TEST_F(FastPaths, images_are_converted_in_place_and_held_once) {
     SDL_FreeSurface(rgb);
     SDL_FreeSurface(pal);
     for (const char* name : {"rgba.png", "rgb.png", "pal.png", "photo.jpg"}) {
+        render::releaseRetainedImages();  // the one before, with the pixels asked for below
         const std::string path = (dir / "assets" / name).string();
         SDL_Surface* decoded = IMG_Load(path.c_str());
         SDL_Surface* want = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -313,6 +377,25 @@ TEST_F(FastPaths, images_are_converted_in_place_and_held_once) {
         SDL_FreeSurface(want);
         SDL_FreeSurface(decoded);
     }
+}
+
+TEST_F(FastPaths, an_image_no_one_uses_is_kept_for_a_return_but_the_largest_go_at_once) {
+    writeNoise("small.png", 64, 48);
+    writeNoise("large.png", 1500, 1500);  // 9 MB decoded
+    const std::string small = (dir / "assets/small.png").string(), large = (dir / "assets/large.png").string();
+    std::weak_ptr<render::ImageAsset> keptSmall, keptLarge;
+    {
+        auto a = render::loadImage(small);
+        auto b = render::loadImage(large);
+        keptSmall = a, keptLarge = b;
+    }
+    EXPECT_FALSE(keptSmall.expired());
+    EXPECT_TRUE(keptLarge.expired());
+    EXPECT_EQ(render::loadImage(small), keptSmall.lock());  // not decoded again
+    EXPECT_EQ(render::imageStats().count, 1);
+    system::emitMemoryWarning();
+    EXPECT_TRUE(keptSmall.expired());
+    EXPECT_EQ(render::imageStats().count, 0);
 }
 
 TEST_F(FastPaths, a_preloaded_image_is_the_one_a_later_load_gets) {

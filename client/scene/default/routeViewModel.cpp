@@ -12,9 +12,9 @@
 #include "gamelib/gGuide.h"
 #include "gamelib/gHint.h"
 #include "gamelib/gNet.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "sdks/sdk.h"
-#include "util/numText.h"
 
 using nlohmann::json;
 
@@ -22,40 +22,17 @@ namespace scene::default_ {
 
 namespace {
 
-// Position k (from 1) of a list, or null.
-const json& at(const json& list, std::size_t position) {
-    static const json kNull;
-    if (!list.is_array() || position < 1 || position > list.size()) return kNull;
-    return list[position - 1];
-}
-
-std::optional<int64_t> num(const json& v) {
-    return numText::toInt(v);
-}
-
-int64_t num(const json& v, int64_t fallback) {
-    return num(v).value_or(fallback);
-}
-
-std::string text(const json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_null()) return "";
-    return v.dump();
-}
-
-std::vector<int64_t> numbers(const json& v) {
+std::vector<int64_t> numbers(const reply::Value& v) {
     std::vector<int64_t> out;
-    if (v.is_array())
-        for (const auto& e : v)
-            if (auto n = num(e)) out.push_back(*n);
+    for (const reply::Value e : v)
+        if (auto n = e.num()) out.push_back(*n);
     return out;
 }
 
-std::vector<std::array<int, 2>> pairs(const json& v) {
+std::vector<std::array<int, 2>> pairs(const reply::Value& v) {
     std::vector<std::array<int, 2>> out;
-    if (!v.is_array()) return out;
-    for (const auto& e : v) {
-        auto a = num(at(e, 1)), b = num(at(e, 2));
+    for (const reply::Value e : v) {
+        auto a = e.num(1), b = e.num(2);
         if (a && b) out.push_back({static_cast<int>(*a), static_cast<int>(*b)});
     }
     return out;
@@ -81,7 +58,7 @@ const json& other() {
 
 bool listed(int64_t areaType) {
     for (const auto& a : areaList())
-        if (a.is_object() && num(a.value("areaType", json())) == areaType) return true;
+        if (reply::Value(a).num("areaType") == areaType) return true;
     return false;
 }
 
@@ -104,7 +81,7 @@ json device() {
 }
 
 std::string replyMessage(const json& reply) {
-    return reply.is_object() && reply.contains("msg") ? text(reply["msg"]) : "";
+    return reply::Value(reply).text("msg");
 }
 
 // The keys list: positions 11 to 19 fill the one-key switches, the others the record.
@@ -150,7 +127,7 @@ void mapKeys(const json& keys) {
         {&d.isOpenVX, 0},
     };
     for (std::size_t i = 0; i < 32; ++i) {
-        if (auto v = num(at(keys, i + 1)))
+        if (auto v = reply::Value(keys).num(static_cast<int64_t>(i) + 1))
             *slots[i].field = static_cast<int>(*v);
         else if (slots[i].fallback)
             *slots[i].field = *slots[i].fallback;
@@ -175,9 +152,8 @@ StateLook stateLook(int64_t state) {
 }
 
 int64_t areaState(const json& area) {
-    if (area.is_object() && area.contains("state"))
-        if (auto s = num(area["state"])) return *s;
-    return num(other().value("state", json()), 0);
+    if (auto s = reply::Value(area).num("state")) return *s;
+    return reply::Value(other()).num("state").value_or(0);
 }
 
 std::string maintenanceTips(const json& area) {
@@ -209,8 +185,8 @@ LastLogin routeViewModel::getLastLogin() const {
     const auto current = runtimeData::data.areaType;
     if (!current) return out;
     for (const auto& a : areaList()) {
-        if (!a.is_object() || num(a.value("areaType", json())) != current) continue;
-        out.name = text(a.value("name", json("")));
+        if (reply::Value(a).num("areaType") != current) continue;
+        out.name = reply::Value(a).text("name");
         out.state = areaState(a);
         out.areaType = current;
         return out;
@@ -222,8 +198,8 @@ std::optional<int64_t> routeViewModel::preselectArea() const {
     const json& list = areaList();
     if (list.empty()) return std::nullopt;
     if (auto current = runtimeData::data.areaType; current && listed(*current)) return current;
-    if (auto def = num(other().value("defaultArea", json())); def && listed(*def)) return def;
-    return num(list.back().value("areaType", json()));
+    if (auto def = reply::Value(other()).num("defaultArea"); def && listed(*def)) return def;
+    return reply::Value(list.back()).num("areaType");
 }
 
 void routeViewModel::reqRole(std::function<void()> noRole, std::function<void()> hasRole) {
@@ -241,12 +217,12 @@ void routeViewModel::reqRole(std::function<void()> noRole, std::function<void()>
                  storageData::saveLastArea(*area);
              }
              storageData::saveStroage();
-             const json& info = reply->value("info", json::array());
+             const reply::Value info = reply::Value(*reply)["info"];
              const int64_t since = secondsSinceStart();
-             userModel::data.serverTime = num(at(info, 2), 0) - since;
+             userModel::data.serverTime = info.num(2).value_or(0) - since;
              userModel::data.enterAppTime = since;
              sdk::submitOlExtraEvent(312);
-             if (num(at(info, 1), 0) == 0) {
+             if (info.num(1).value_or(0) == 0) {
                  if (noRole) noRole();
              } else if (hasRole) {
                  hasRole();
@@ -281,7 +257,7 @@ void routeViewModel::reqRoleLogin(std::function<void(const json&)> done) {
 }
 
 void routeViewModel::afterLogin(const json& reply, bool created, std::function<void(const json&)> done) {
-    userModel::data.session = text(reply.value("session", json("")));
+    userModel::data.session = reply::Value(reply).text("session");
     const json total = reply.contains("ver_n") ? reply["ver_n"] : reply.value("ver", json(0));
     // The mapping builds records from the configuration, so it waits for the sync.
     auto keep = std::make_shared<json>(reply);
@@ -298,110 +274,111 @@ void routeViewModel::roleDataMapping(const json& reply) {
     auto& d = userModel::data;
     auto& s = userModel::sceneData;
     userModel::initUserData();
+    const reply::Value in(reply);
 
-    const json& base = reply.value("base", json::array());
-    d.userID = num(at(base, 1), d.userID);
-    if (at(base, 2).is_string()) d.nickName = at(base, 2);
-    d.figureID = static_cast<int>(num(at(base, 3), d.figureID));
-    d.vipLV = num(at(base, 4), d.vipLV);
-    d.officeLV = num(at(base, 5), d.officeLV);
-    d.foodLV = num(at(base, 6), d.foodLV);
-    d.moneyLV = num(at(base, 7), d.moneyLV);
-    d.soldier = num(at(base, 8), d.soldier);
-    d.money = num(at(base, 9), d.money);
-    d.food = num(at(base, 10), d.food);
-    d.gold = num(at(base, 11), d.gold);
-    d.exp = num(at(base, 12), d.exp);
-    d.RMB = num(at(base, 13), d.RMB);
-    d.firstRecharge = numbers(at(base, 14));
-    d.readState = num(at(base, 15), d.readState);
-    gGuide::setHadDoneGuideID(num(at(base, 16), 0));
-    d.isFirstLogin = static_cast<int>(num(at(base, 17), d.isFirstLogin));
-    d.honorID = num(at(base, 18), d.honorID);
-    d.roleCreateTime = num(at(base, 19), 0);
-    d.huaAnFigureID = num(at(base, 20), d.huaAnFigureID);
-    userModel::initHanlinAdd(num(at(base, 21), 0));
+    const reply::Value base = in["base"];
+    d.userID = base.num(1).value_or(d.userID);
+    if (base.at(2).isText()) d.nickName = base.text(2);
+    d.figureID = static_cast<int>(base.num(3).value_or(d.figureID));
+    d.vipLV = base.num(4).value_or(d.vipLV);
+    d.officeLV = base.num(5).value_or(d.officeLV);
+    d.foodLV = base.num(6).value_or(d.foodLV);
+    d.moneyLV = base.num(7).value_or(d.moneyLV);
+    d.soldier = base.num(8).value_or(d.soldier);
+    d.money = base.num(9).value_or(d.money);
+    d.food = base.num(10).value_or(d.food);
+    d.gold = base.num(11).value_or(d.gold);
+    d.exp = base.num(12).value_or(d.exp);
+    d.RMB = base.num(13).value_or(d.RMB);
+    d.firstRecharge = numbers(base.at(14));
+    d.readState = base.num(15).value_or(d.readState);
+    gGuide::setHadDoneGuideID(base.num(16).value_or(0));
+    d.isFirstLogin = static_cast<int>(base.num(17).value_or(d.isFirstLogin));
+    d.honorID = base.num(18).value_or(d.honorID);
+    d.roleCreateTime = base.num(19).value_or(0);
+    d.huaAnFigureID = base.num(20).value_or(d.huaAnFigureID);
+    userModel::initHanlinAdd(base.num(21).value_or(0));
 
-    const json& fuli = reply.value("fuli", json::array());
-    s.firstFlush = numbers(at(fuli, 1));
-    s.vipGet = static_cast<int>(num(at(fuli, 5), s.vipGet));
-    s.monthOvertime = num(at(fuli, 3), s.monthOvertime);
-    s.yearOvertime = num(at(fuli, 8), s.yearOvertime);
+    const reply::Value fuli = in["fuli"];
+    s.firstFlush = numbers(fuli.at(1));
+    s.vipGet = static_cast<int>(fuli.num(5).value_or(s.vipGet));
+    s.monthOvertime = fuli.num(3).value_or(s.monthOvertime);
+    s.yearOvertime = fuli.num(8).value_or(s.yearOvertime);
     d.kefu = reply.contains("conn") && reply["conn"].is_array() ? reply["conn"] : json::array();
-    if (const json& map = reply.value("map", json()); map.is_array() && !map.empty()) {
+    if (const reply::Value map = in["map"]; map.size() > 0) {
         userModel::MapPosition pos;
-        pos.mapDetailID = text(at(map, 1));
-        pos.mapID = num(at(map, 2), 0);
-        pos.strongholdID = num(at(map, 3), 0);
-        pos.progress = num(at(map, 4), 0);
+        pos.mapDetailID = map.text(1);
+        pos.mapID = map.num(2).value_or(0);
+        pos.strongholdID = map.num(3).value_or(0);
+        pos.progress = map.num(4).value_or(0);
         d.map = pos;
     }
 
     gFileCache::initActiveZipPathCache(
         serverData::data.contains("allpowerful") ? serverData::data["allpowerful"] : json());
 
-    for (const auto& e : reply.value("servant", json::array())) {
-        auto id = num(at(e, 1));
+    for (const reply::Value e : in["servant"]) {
+        auto id = e.num(1);
         if (!id) continue;
         auto it = d.servants.find(static_cast<int>(*id));
         if (it == d.servants.end()) continue;
         auto& servant = it->second;
-        servant.lv = static_cast<int>(num(at(e, 2), servant.lv));
+        servant.lv = static_cast<int>(e.num(2).value_or(servant.lv));
         servant.props.clear();
-        for (const auto& [propID, count] : pairs(at(e, 3))) servant.props.push_back({propID, count});
+        for (const auto& [propID, count] : pairs(e.at(3))) servant.props.push_back({propID, count});
         servant.isLock = 0;
-        servant.initBooks(pairs(at(e, 4)));
-        servant.honorID = static_cast<int>(num(at(e, 5), servant.honorID));
-        servant.bookExp = num(at(e, 6), servant.bookExp);
-        servant.skillExp = num(at(e, 7), servant.skillExp);
-        servant.initSkills(pairs(at(e, 8)));
-        std::vector<std::array<int, 2>> halos = pairs(at(e, 9));
+        servant.initBooks(pairs(e.at(4)));
+        servant.honorID = static_cast<int>(e.num(5).value_or(servant.honorID));
+        servant.bookExp = e.num(6).value_or(servant.bookExp);
+        servant.skillExp = e.num(7).value_or(servant.skillExp);
+        servant.initSkills(pairs(e.at(8)));
+        std::vector<std::array<int, 2>> halos = pairs(e.at(9));
         servant.initHalo(halos);
     }
 
-    for (const auto& e : reply.value("props", json::array())) {
-        auto id = num(at(e, 1));
+    for (const reply::Value e : in["props"]) {
+        auto id = e.num(1);
         if (!id) continue;
         auto it = d.props.find(static_cast<int>(*id));
         if (it == d.props.end()) continue;
-        it->second.number = num(at(e, 2), 0);
-        it->second.getTime = num(at(e, 3), 0);
+        it->second.number = e.num(2).value_or(0);
+        it->second.getTime = e.num(3).value_or(0);
     }
 
-    for (const auto& e : reply.value("wives", json::array())) {
-        auto id = num(at(e, 1));
+    for (const reply::Value e : in["wives"]) {
+        auto id = e.num(1);
         if (!id) continue;
         auto it = d.wives.find(static_cast<int>(*id));
         if (it == d.wives.end()) continue;
         it->second.isLock = 0;
-        it->second.setFavor(num(at(e, 2), it->second.favor));
-        it->second.initSkill(at(e, 3).is_array() ? at(e, 3) : json::array());
+        it->second.setFavor(e.num(2).value_or(it->second.favor));
+        it->second.initSkill(e.at(3).isList() ? e.at(3).json() : json::array());
     }
     userModel::initWifeAdd();
 
-    for (const auto& e : reply.value("child", json::array())) {
-        auto id = num(at(e, 1));
-        auto mommy = num(at(e, 2));
+    for (const reply::Value e : in["child"]) {
+        auto id = e.num(1);
+        auto mommy = e.num(2);
         if (!id || !mommy) continue;
         auto wife = d.wives.find(static_cast<int>(*mommy));
         if (wife == d.wives.end()) continue;
         auto child = std::make_shared<childModel::Child>(childModel::create());
         child->childID = static_cast<int>(*id);
         child->mommy = static_cast<int>(*mommy);
-        child->force = num(at(e, 3), 0);
-        child->brains = num(at(e, 4), 0);
-        child->political = num(at(e, 5), 0);
-        child->charm = num(at(e, 6), 0);
-        child->status = static_cast<int>(num(at(e, 7), 0));
-        const json& family = at(e, 8);
-        if (family.is_array() && !family.empty()) {
+        child->force = e.num(3).value_or(0);
+        child->brains = e.num(4).value_or(0);
+        child->political = e.num(5).value_or(0);
+        child->charm = e.num(6).value_or(0);
+        child->status = static_cast<int>(e.num(7).value_or(0));
+        const reply::Value family = e.at(8);
+        if (family.size() > 0) {
             childModel::Child spouse = childModel::create();
-            spouse.childID = static_cast<int>(num(at(family, 1), 0));
-            spouse.mommy = static_cast<int>(num(at(family, 2), 0));
-            spouse.force = num(at(family, 3), 0);
-            spouse.brains = num(at(family, 4), 0);
-            spouse.political = num(at(family, 5), 0);
-            spouse.charm = num(at(family, 6), 0);
+            spouse.childID = static_cast<int>(family.num(1).value_or(0));
+            spouse.mommy = static_cast<int>(family.num(2).value_or(0));
+            spouse.force = family.num(3).value_or(0);
+            spouse.brains = family.num(4).value_or(0);
+            spouse.political = family.num(5).value_or(0);
+            spouse.charm = family.num(6).value_or(0);
             child->family = static_cast<childModel::Record>(spouse);
         }
         wife->second.addChild(child);
@@ -410,11 +387,11 @@ void routeViewModel::roleDataMapping(const json& reply) {
     s.gameNotice = reply.contains("notice") && reply["notice"].is_array() ? reply["notice"] : json::array();
     storageData::saveStroage();
 
-    mapKeys(reply.value("keys", json::array()));
-    const json& lock = reply.value("lock", json::array());
-    d.isHadAdultChild = static_cast<int>(num(at(lock, 1), 0));
-    d.findOpenOfficeLV = num(at(lock, 2), 0);
-    d.tLockScene = numbers(at(lock, 3));
+    mapKeys(in["keys"].json());
+    const reply::Value lock = in["lock"];
+    d.isHadAdultChild = static_cast<int>(lock.num(1).value_or(0));
+    d.findOpenOfficeLV = lock.num(2).value_or(0);
+    d.tLockScene = numbers(lock.at(3));
 
     runtimeData::data.isInGame = true;
     clientData::initData();

@@ -15,6 +15,7 @@
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_home.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_useCount.h"
 #include "model/propIcon.h"
 #include "model/propModel.h"
@@ -33,14 +34,6 @@ namespace {
 
 constexpr const char* kLayout = "assets/json/affairsView.json";
 constexpr int kAnswerNodes = 2;
-
-// A text centred on x.
-std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& name, const std::string& value,
-                                    double x, double y, double size, std::string_view colour) {
-    auto t = gUI::leftText(parent, name, value, x, y, size, colour);
-    t->anchorX = 0.5;
-    return t;
-}
 
 // A layer that takes every touch while it lies on the screen.
 std::shared_ptr<engine::DisplayObject> inputMask(engine::Group* parent, const std::string& name) {
@@ -131,9 +124,11 @@ class affairsView : public LayoutScreen<affairsNodes> {
             if (!has) continue;
             const auto& choice = question->answer[i - 1];
             text->setText(std::to_string(i) + "." + choice.answerTxt);
-            auto got = gUI::leftText(others, "txtGet", " 获得", 0, 0, 24, "fff6e4");
-            gUI::leftText(others, "txtReward", "（" + gFunc::getAwardToStr(m().getAnswerAward(choice)) + "）",
-                          got->width(), 0, 24, "fee959");
+            auto got = gUI::label(others, {.name = "txtGet", .text = " 获得", .colour = "fff6e4"});
+            gUI::label(others, {.name = "txtReward",
+                                .text = "（" + gFunc::getAwardToStr(m().getAnswerAward(choice)) + "）",
+                                .x = got->width(),
+                                .colour = "fee959"});
             const int64_t answerID = choice.answerID;
             std::weak_ptr<engine::DisplayObject> weakNode = node;
             btn->_onRelease =
@@ -191,8 +186,10 @@ class affairsView : public LayoutScreen<affairsNodes> {
         panel->insert(bg);
         bg->addEventListener("touch", [](const engine::Event&) { return true; });
         bg->addEventListener("tap", [](const engine::Event&) { return true; });
-        label(panel.get(), "txtNone", "暂时无政务需要处理", 0, -160, 30, "lightWhite");
-        auto countdown = label(panel.get(), "txtCountdown", "", 0, -110, 26, "lightWhite");
+        gUI::label(panel.get(), {.name = "txtNone", .text = "暂时无政务需要处理", .y = -160, .size = 30,
+                                 .colour = "lightWhite", .anchorX = 0.5});
+        auto countdown = gUI::label(panel.get(), {.name = "txtCountdown", .y = -110, .size = 26,
+                                                  .colour = "lightWhite", .anchorX = 0.5});
 
         const auto item = affairsViewModel::getAddTimesPropModel();
         auto icon = propModel::createIconWithNum(affairsViewModel::addTimesPropID, item.number);
@@ -200,10 +197,16 @@ class affairsView : public LayoutScreen<affairsNodes> {
         panel->insert(icon);
         icon->x = -240;
         icon->y = 40;
-        auto name = gUI::leftText(panel.get(), "txtName", item.name, -160, -10, 28, "yellow");
-        gUI::leftText(panel.get(), "txtNum", "（数量：" + numlib::toText(item.number) + "）",
-                      -160 + name->width(), -10, 26, "lightWhite");
-        gUI::leftText(panel.get(), "txtEffect", item.effect, -160, 40, 24, "lightWhite");
+        auto name = gUI::label(panel.get(), {.name = "txtName", .text = item.name, .x = -160, .y = -10, .size = 28,
+                                             .colour = "yellow"});
+        gUI::label(panel.get(), {.name = "txtNum",
+                                 .text = "（数量：" + numlib::toText(item.number) + "）",
+                                 .x = -160 + name->width(),
+                                 .y = -10,
+                                 .size = 26,
+                                 .colour = "lightWhite"});
+        gUI::label(panel.get(),
+                   {.name = "txtEffect", .text = item.effect, .x = -160, .y = 40, .colour = "lightWhite"});
         auto use = gUI::createCommonButton({.text = "使用", .parent = panel.get()});
         use->name = "btnUse";
         use->y = 150;

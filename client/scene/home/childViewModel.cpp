@@ -12,6 +12,7 @@
 #include "gamelib/gReq.h"
 #include "gamelib/gUI.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 
 namespace scene::home {
@@ -20,16 +21,6 @@ namespace {
 
 using nlohmann::json;
 
-const json& member(const gNet::Reply& reply, const char* name) {
-    static const json none;
-    const auto found = reply.find(name);
-    return found != reply.end() ? *found : none;
-}
-
-std::optional<int64_t> num(const json& list, int64_t k) {
-    return modelTables::asInt(modelTables::atPosition(list, k));
-}
-
 childModel::Child* childOf(int childID) {
     auto it = userModel::data.childs.find(childID);
     return it != userModel::data.childs.end() ? it->second.get() : nullptr;
@@ -37,19 +28,19 @@ childModel::Child* childOf(int childID) {
 
 // Positions 1 to 8 of a training tuple: level, exp, the four attributes, vitality and its time.
 // A position that is not a number leaves its field as it was.
-void applyTraining(childModel::Child& c, const json& t) {
-    if (auto v = num(t, 1)) c.lv = static_cast<int>(*v);
-    if (auto v = num(t, 2)) c.exp = *v;
-    if (auto v = num(t, 3)) c.force = *v;
-    if (auto v = num(t, 4)) c.brains = *v;
-    if (auto v = num(t, 5)) c.political = *v;
-    if (auto v = num(t, 6)) c.charm = *v;
-    if (auto v = num(t, 7)) c.trainTimes = *v;
-    if (auto v = num(t, 8)) c.trainTime = *v;
+void applyTraining(childModel::Child& c, const reply::Value& t) {
+    if (auto v = t.num(1)) c.lv = static_cast<int>(*v);
+    if (auto v = t.num(2)) c.exp = *v;
+    if (auto v = t.num(3)) c.force = *v;
+    if (auto v = t.num(4)) c.brains = *v;
+    if (auto v = t.num(5)) c.political = *v;
+    if (auto v = t.num(6)) c.charm = *v;
+    if (auto v = t.num(7)) c.trainTimes = *v;
+    if (auto v = t.num(8)) c.trainTime = *v;
 }
 
-void takeGold(const gNet::Reply& reply) {
-    if (auto gold = num(member(reply, "info"), 1)) userModel::data.gold = *gold;
+void takeGold(const gNet::Reply& r) {
+    if (auto gold = reply::Value(r)["info"].num(1)) userModel::data.gold = *gold;
 }
 
 bool named(const childModel::Child& c) {
@@ -57,10 +48,6 @@ bool named(const childModel::Child& c) {
 }
 bool belowCap(const childModel::Child& c) {
     return c.lv < c.getMaxLV();
-}
-
-json request(const char* cmd) {
-    return {{"cmd", cmd}, {"guid", userModel::data.guid}};
 }
 
 }  // namespace
@@ -115,15 +102,14 @@ void childViewModel::reqCultivate(std::function<void(const gNet::Reply&)> callba
     auto req = request("150102");
     req["childID"] = childID;
     auto finish = bind([this, callback](const gNet::Reply& reply) {
-        const json& t = member(reply, "child");
-        data.miracle = num(t, 9).value_or(0);
+        data.miracle = reply::Value(reply)["child"].num(9).value_or(0);
         if (callback) callback(reply);
     });
     gNet::call({.data = req,
                 .ackFunc =
                     [childID, finish](const gNet::Reply* reply) {
                         if (!reply) return;
-                        if (auto* c = childOf(childID)) applyTraining(*c, member(*reply, "child"));
+                        if (auto* c = childOf(childID)) applyTraining(*c, reply::Value(*reply)["child"]);
                         finish(*reply);
                     },
                 .owner = life::Owner::run()});
@@ -167,10 +153,10 @@ void childViewModel::reqRecoverVitality(std::function<void()> callback, int chil
                 .ackFunc =
                     [childID, propID, callback](const gNet::Reply* reply) {
                         if (!reply) return;
-                        const json& t = member(*reply, "child");
+                        const reply::Value t = reply::Value(*reply)["child"];
                         if (auto* c = childOf(childID)) {
-                            if (auto v = num(t, 1)) c->trainTimes = *v;
-                            if (auto v = num(t, 2)) c->trainTime = *v;
+                            if (auto v = t.num(1)) c->trainTimes = *v;
+                            if (auto v = t.num(2)) c->trainTime = *v;
                         }
                         userModel::reduce(userModel::AwardList{{2, propID, 0, 1}});
                         if (callback) callback();
@@ -192,19 +178,19 @@ void childViewModel::reqOneKey(std::function<void(const OneKeyResults&)> callbac
                     [finish](const gNet::Reply* reply) {
                         if (!reply) return;
                         OneKeyResults result;
-                        const json& tuples = member(*reply, "child");
-                        for (const auto& t : tuples.is_array() ? tuples : json::array()) {
-                            auto id = num(t, 9);
+                        const reply::Value in(*reply);
+                        for (const reply::Value t : in["child"]) {
+                            auto id = t.num(9);
                             auto* c = id ? childOf(static_cast<int>(*id)) : nullptr;
                             if (!c) continue;
                             if (c->isAdult == 0)
-                                result[c->childID] = {.levels = num(t, 1).value_or(c->lv) - c->lv,
+                                result[c->childID] = {.levels = t.num(1).value_or(c->lv) - c->lv,
                                                       .trainTimesBefore = c->trainTimes,
                                                       .lvBefore = c->lv,
                                                       .nickName = c->nickName};
                             applyTraining(*c, t);
                         }
-                        finish(member(*reply, "miracle"), result);
+                        finish(in["miracle"].json(), result);
                     },
                 .owner = life::Owner::run()});
 }
@@ -221,15 +207,15 @@ void childViewModel::reqOneRestore(const OneRestore& options, std::function<void
                 .ackFunc =
                     [propID, callback](const gNet::Reply* reply) {
                         if (!reply) return;
-                        const json& rows = member(*reply, "child");
-                        for (const auto& r : rows.is_array() ? rows : json::array()) {
-                            auto id = num(r, 1);
+                        const reply::Value in(*reply);
+                        for (const reply::Value r : in["child"]) {
+                            auto id = r.num(1);
                             auto* c = id ? childOf(static_cast<int>(*id)) : nullptr;
                             if (!c) continue;
-                            if (auto v = num(r, 2)) c->trainTimes = *v;
-                            if (auto v = num(r, 3)) c->trainTime = *v;
+                            if (auto v = r.num(2)) c->trainTimes = *v;
+                            if (auto v = r.num(3)) c->trainTime = *v;
                         }
-                        if (auto after = num(member(*reply, "props"), 1)) {
+                        if (auto after = in["props"].num(1)) {
                             // A count that went up is the server's own business, not a spend.
                             const int64_t spent = propNumber(propID) - std::max<int64_t>(*after, 0);
                             if (spent > 0) userModel::reduce(userModel::AwardList{{2, propID, 0, spent}});

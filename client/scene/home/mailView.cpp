@@ -17,15 +17,18 @@
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_sheet.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
 #include "scene/home/mailViewModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/cusScrollView.h"
+#include "ui/rows.h"
 #include "ui/module/group.h"
 #include "ui/module/multiText.h"
 
@@ -51,17 +54,17 @@ std::string typeColour(int64_t type) {
     return hex.empty() ? kReadColour : hex;
 }
 
-std::shared_ptr<engine::Text> line(engine::Group* parent, const std::string& name, const std::string& text,
-                                   double x, double y, double size, std::string_view hex, bool left = true) {
-    auto t = fix::newText({.parent = parent, .text = text, .x = x, .y = y, .fontSize = size});
-    t->name = name;
-    if (left) t->anchorX = 0;
-    gColor::setColorHex(t.get(), hex);
-    return t;
-}
+// A mail slot of the list: the slot's frame, the mail's icon, its title and date.
+struct MailSlotNodes : ui::Nodes {
+    ui::Node<engine::DisplayObject> imgEmpty{this, "imgEmpty"};
+    ui::Node<ui::Button> btn{this, "btn"};
+    ui::Node<engine::Group> gIcon{this, "gIcon"};
+    ui::Node<engine::Text> txtTitle{this, "txtTitle"};
+    ui::Node<engine::Text> txtDate{this, "txtDate"};
+};
 
 // The box's close control in the newer button family; its inner button takes the release.
-std::shared_ptr<ui::Button> closeButton(engine::Group* parent, double x, double y) {
+std::shared_ptr<ui::Button> boxClose(engine::Group* parent, double x, double y) {
     auto b = gUI::createCommonButtonNew({.btnType = 118, .parent = parent});
     b->x = x;
     b->y = y;
@@ -92,26 +95,23 @@ class mailView : public Screen {
         mails_ = m()->getMail();
         auto d = gUI::openDialog({.parent = view().get(), .name = "mailBox", .maskAlpha = 0.8, .owner = owner()});
         auto box = bigBox(*d, kBoxH);
-        count_ = line(box.get(), "txtCount", "", 0, -kBoxH / 2 + 90, 28, "A84A00", false);
+        count_ = gUI::label(box.get(), {.name = "txtCount", .y = -kBoxH / 2 + 90, .size = 28, .colour = "A84A00",
+                                        .anchorX = 0.5});
         drawCount();
-        list_ = ui::newCusScrollView({.width = kListW, .height = kListH, .horizontalScrollDisabled = true});
-        list_->name = "list";
+        // Five frames at least, empty ones below the mails.
+        const int slots = std::max<int>(kMinSlots, static_cast<int>(mails_.size()));
+        list_ = ui::newListView({.name = "list", .width = kListW, .height = kListH, .cellHeight = kSlotH,
+                                 .gapY = kSlotGap, .count = slots, .rowName = "slot"},
+                                ui::RowTemplate<MailSlotNodes>{"assets/json/mail/mailSlot.json",
+                                                               owned([this](ui::Row<MailSlotNodes>& row, int k) {
+                                                                   fillSlot(row.nodes, k);
+                                                               })});
         box->insert(list_);
         list_->y = 50;
-        const int slots = std::max<int>(kMinSlots, static_cast<int>(mails_.size()));
-        for (int i = 1; i <= slots; ++i) {
-            auto slot = ui::newGroup();
-            slot->name = "slot" + std::to_string(i);
-            list_->insert(slot);
-            slot->x = kListW / 2;
-            slot->y = (i - 1) * (kSlotH + kSlotGap) + kSlotH / 2;
-            drawSlot(slot, i <= static_cast<int>(mails_.size()) ? &mails_[static_cast<std::size_t>(i - 1)] : nullptr);
-        }
-        auto close = closeButton(box.get(), kBoxW / 2 - 45, -kBoxH / 2 + 45);
-        close->_onRelease = d->bind(owned([this, weak = std::weak_ptr<gUI::Dialog>(d)](const engine::Event&) {
-            auto dd = weak.lock();
-            if (dd) dd->close(owned([this] { closeOverlay(params()); }));
-        }));
+        boxClose(box.get(), kBoxW / 2 - 45, -kBoxH / 2 + 45)->_onRelease =
+            d->bind(life::with(d, owned([this](gUI::Dialog& dd, const engine::Event&) {
+                dd.close(owned([this] { closeOverlay(params()); }));
+            })));
     }
 
     void createMailDetail(const Mail& mail, std::function<void()> onComplete) {
@@ -119,9 +119,14 @@ class mailView : public Screen {
         auto box = bigBox(*d, kDetailH);
         auto* b = box.get();
         const double top = -kDetailH / 2;
-        line(b, "txtTitle", "标题:【" + typeLabel(mail.type) + "】" + mailViewModel::shortTitle(mail.title, 24), -290,
-             top + 100, 30, "2c0900");
-        line(b, "txtTime", "时间：" + timelib::formatDate(mail.time), -290, top + 145, 30, "2c0900");
+        gUI::label(b, {.name = "txtTitle",
+                       .text = "标题:【" + typeLabel(mail.type) + "】" + mailViewModel::shortTitle(mail.title, 24),
+                       .x = -290,
+                       .y = top + 100,
+                       .size = 30,
+                       .colour = "2c0900"});
+        gUI::label(b, {.name = "txtTime", .text = "时间：" + timelib::formatDate(mail.time), .x = -290, .y = top + 145,
+                       .size = 30, .colour = "2c0900"});
         const bool hasAwards = !mail.awards.empty();
         const int n = static_cast<int>(mail.awards.size());
         const double stripH = !hasAwards ? 0 : (n > 5 ? 290 : 150);
@@ -139,8 +144,6 @@ class mailView : public Screen {
         body->x = 10;
         body->y = 10;
 
-        std::vector<std::weak_ptr<engine::DisplayObject>> lights;
-        std::weak_ptr<engine::DisplayObject> btnAt;
         if (hasAwards) {
             auto strip = ui::newCusScrollView({.width = 640, .height = stripH, .horizontalScrollDisabled = true});
             strip->name = "awardStrip";
@@ -156,7 +159,6 @@ class mailView : public Screen {
                         strip->insert(glow);
                         glow->x = x;
                         glow->y = y;
-                        lights.push_back(glow);
                     }
                 auto icon = gUI::createIconWithNum(mail.awards[static_cast<std::size_t>(i)], true);
                 icon->name = "icon" + std::to_string(i + 1);
@@ -176,98 +178,97 @@ class mailView : public Screen {
                 btn->name = "btnGet";
                 btn->btn->name = "btn";
                 btn->y = btnY;
-                const int64_t id = mail.mailID;
-                const auto awards = mail.awards;
-                std::weak_ptr<engine::DisplayObject> weakBtn = btn, weakStamp = stamp;
-                btn->btn->_onRelease = d->bind(owned([this, d = std::weak_ptr<gUI::Dialog>(d), id, awards, weakBtn,
-                                                      weakStamp, lights](const engine::Event&) {
-                    gMusic::playEffect("button");
-                    auto dd = d.lock();
-                    if (!dd) return;
-                    m()->reqReadMail(id, dd->bind([dd = d, awards, weakBtn, weakStamp, lights](const gNet::Reply&) {
-                        auto btn = weakBtn.lock();
-                        if (btn) btn->isVisible = false;
-                        auto stamp = weakStamp.lock();
-                        if (!stamp) return;
-                        stamp->isVisible = true;
-                        auto landed = [dd, awards, weakBtn, lights] {
-                            auto open = dd.lock();
-                            if (!open || !open->isOpen()) return;
-                            auto gain = gUI::createAwardFullEffect(awards);
-                            gain->name = "gGain";
-                            open->panel->insert(gain);
-                            if (auto at = weakBtn.lock()) {
-                                gain->x = at->x;
-                                gain->y = at->y;
-                            }
-                            for (const auto& l : lights)
-                                if (auto o = l.lock()) o->removeSelf();
-                            gUI::showUnLockServant(true);
-                        };
-                        animations::seal(stamp, {.onComplete = landed});
-                    }));
-                }));
+                btn->btn->_onRelease = d->bind(life::with(
+                    d, owned([this, id = mail.mailID, awards = mail.awards](gUI::Dialog& dd, const engine::Event&) {
+                        gMusic::playEffect("button");
+                        claim(dd, id, awards);
+                    })));
             }
         }
-        auto close = closeButton(b, kBoxW / 2 - 45, top + 45);
-        close->_onRelease = d->bind([weak = std::weak_ptr<gUI::Dialog>(d), onComplete](const engine::Event&) {
-            if (onComplete) onComplete();
-            if (auto dd = weak.lock()) dd->close();
-        });
+        boxClose(b, kBoxW / 2 - 45, top + 45)->_onRelease =
+            d->bind(life::with(d, [onComplete](gUI::Dialog& dd, const engine::Event&) {
+                if (onComplete) onComplete();
+                dd.close();
+            }));
     }
 
   private:
     std::shared_ptr<mailViewModel> m() const { return model<mailViewModel>(); }
+
+    // The claim: the button goes, the stamp seals the mail, then the gains rise where the button was.
+    void claim(gUI::Dialog& d, int64_t id, const userModel::AwardList& awards) {
+        m()->reqReadMail(id, d.bind(life::with(d, [awards](gUI::Dialog& open, const gNet::Reply&) {
+            auto* box = open.panel.get();
+            auto btn = box->findPath("btnGet");
+            auto stamp = box->findPath("imgStamp");
+            if (btn) btn->isVisible = false;
+            if (!stamp) return;
+            stamp->isVisible = true;
+            animations::seal(stamp, {.onComplete = open.bind(life::with(open, [awards](gUI::Dialog& shown) {
+                                         auto gain = gUI::createAwardFullEffect(awards);
+                                         gain->name = "gGain";
+                                         shown.panel->insert(gain);
+                                         if (auto at = shown.panel->findPath("btnGet")) {
+                                             gain->x = at->x;
+                                             gain->y = at->y;
+                                         }
+                                         if (auto strip = shown.panel->findPath("awardStrip"))
+                                             for (int k = 1; auto light = strip->asGroup()->findPath("light" + std::to_string(k)); ++k)
+                                                 light->removeSelf();
+                                         gUI::showUnLockServant(true);
+                                     }))});
+        })));
+    }
 
     void drawCount() {
         const auto unread = m()->getNoReadNum();
         count_->setText("当前邮件：" + std::to_string(unread) + "/" + std::to_string(m()->data.mail.size()));
     }
 
-    void drawSlot(const std::shared_ptr<ui::Group>& slot, const Mail* mail) {
-        common::cleanGroups(slot, 0);
-        if (!mail) {
-            fix::newImage(slot.get(), "assets/image/mail/slot.png")->name = "imgEmpty";
-            return;
-        }
+    // Slot k shows the k-th mail as the list was opened, or an empty frame below the mails.
+    void fillSlot(MailSlotNodes& n, int k) {
+        const Mail* listed = k <= static_cast<int>(mails_.size()) ? &mails_[static_cast<std::size_t>(k - 1)] : nullptr;
+        const Mail* mail = listed ? m()->find(listed->mailID) : nullptr;
+        n.imgEmpty->isVisible = !mail;
+        for (const engine::ObjectPtr& o : {engine::ObjectPtr(n.btn), engine::ObjectPtr(n.gIcon),
+                                           engine::ObjectPtr(n.txtTitle), engine::ObjectPtr(n.txtDate)})
+            o->isVisible = mail != nullptr;
+        common::cleanGroups(n.gIcon, 0);
+        if (!mail) return;
         const bool read = mail->read == 1;
-        auto btn = ui::newButton({.default_ = std::string("assets/image/mail/slot.png"),
-                                  .over = std::string("assets/image/mail/slot_over.png"),
-                                  .parent = slot.get()});
-        btn->name = "btn";
-        btn->view = list_;
-        if (read) gColor::setGray(btn.get());
+        if (read) gColor::setGray(n.btn.get().get());
         const std::string icon = std::string("assets/image/other/") + (mail->awards.empty() ? "letters" : "pak") +
                                  (read ? "_grey" : "") + ".png";
-        if (auto img = fix::newImage(slot.get(), icon, -kSlotW / 2 + 65, 0)) img->name = "imgIcon";
-        line(slot.get(), "txtTitle",
-             "【" + typeLabel(mail->type) + "】" + mailViewModel::shortTitle(mail->title, 12), -kSlotW / 2 + 135, -22,
-             32, read ? kReadColour : typeColour(mail->type));
-        line(slot.get(), "txtDate", timelib::formatDate(mail->time), -kSlotW / 2 + 135, 30, 30, kDateColour);
+        if (auto img = fix::newImage(n.gIcon.get().get(), icon)) img->name = "imgIcon";
+        n.txtTitle->setText("【" + typeLabel(mail->type) + "】" + mailViewModel::shortTitle(mail->title, 12));
+        gUI::paintLabel(*n.txtTitle, read ? kReadColour : typeColour(mail->type));
+        n.txtDate->setText(timelib::formatDate(mail->time));
+        gUI::paintLabel(*n.txtDate, kDateColour);
         const int64_t id = mail->mailID;
-        std::weak_ptr<ui::Group> weakSlot = slot;
-        btn->_onRelease = owned([this, id, weakSlot](const engine::Event&) {
-            gMusic::playEffect("button");
-            list_->holdPosition();
-            const Mail* held = m()->find(id);
-            if (!held) return;
-            auto openDetail = [this, id, weakSlot] {
-                const Mail* now = m()->find(id);
-                if (!now) return;
-                createMailDetail(*now, owned([this, id, weakSlot] {
-                    drawCount();
-                    if (auto s = weakSlot.lock()) drawSlot(s, m()->find(id));
-                }));
-            };
-            if (held->awards.empty() && held->read == 0)
-                return m()->reqReadMail(id, owned([openDetail](const gNet::Reply&) { openDetail(); }));
-            openDetail();
-        });
+        n.btn->_onRelease = owned([this, id, k](const engine::Event&) { openMail(id, k); });
+    }
+
+    void openMail(int64_t id, int k) {
+        gMusic::playEffect("button");
+        list_->holdPosition();
+        const Mail* held = m()->find(id);
+        if (!held) return;
+        auto openDetail = [this, id, k] {
+            const Mail* now = m()->find(id);
+            if (!now) return;
+            createMailDetail(*now, owned([this, k] {
+                drawCount();
+                list_->refill(k);
+            }));
+        };
+        if (held->awards.empty() && held->read == 0)
+            return m()->reqReadMail(id, owned([openDetail](const gNet::Reply&) { openDetail(); }));
+        openDetail();
     }
 
     std::vector<Mail> mails_;
     std::shared_ptr<engine::Text> count_;
-    std::shared_ptr<ui::CusScrollView> list_;
+    std::shared_ptr<ui::ListView> list_;
 };
 
 REGISTER_SCREEN("home.mailView", mailView, mailViewModel, .enter = "080100");

@@ -11,35 +11,16 @@
 #include "gamelib/gUI_detail.h"
 #include "gamelib/gUI_popups.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "scene/home/childViewModel.h"
 #include "tools/timelib.h"
-#include "util/numText.h"
 
 namespace scene::home {
 
 namespace {
 
 using nlohmann::json;
-
-const json& member(const gNet::Reply& reply, const char* name) {
-    static const json none;
-    const auto found = reply.is_object() ? reply.find(name) : reply.end();
-    return reply.is_object() && found != reply.end() ? *found : none;
-}
-
-const json& listOf(const json& v) {
-    static const json empty = json::array();
-    return v.is_array() ? v : empty;
-}
-
-std::optional<int64_t> num(const json& list, int64_t k) {
-    return numText::toInt(modelTables::atPosition(list, k));
-}
-
-json request(const char* cmd) {
-    return {{"cmd", cmd}, {"guid", userModel::data.guid}};
-}
 
 // Server times and lifetimes are hostile numbers: no sum may overflow.
 int64_t addSat(int64_t a, int64_t b) {
@@ -58,19 +39,19 @@ int64_t mulSat(int64_t a, int64_t b) {
 
 // The child's row of a reply ("child"), read into its record.
 void takeChildRow(const gNet::Reply& reply, int childID) {
-    const json& row = member(reply, "child");
-    if (auto* c = marriageViewModel::child(childID); c && row.is_array()) {
-        c->initData(row);
+    const reply::Value row = reply::Value(reply)["child"];
+    if (auto* c = marriageViewModel::child(childID); c && row.isList()) {
+        c->initData(row.json());
         c->childID = childID;  // the record stays under its own key
     }
 }
 
 void readLook(marriageViewModel::Data& data, const gNet::Reply& reply) {
-    const json& info = member(reply, "info");
-    data.lookMarryChildInfo.downTime = num(info, 1).value_or(0);
+    const reply::Value info = reply::Value(reply)["info"];
+    data.lookMarryChildInfo.downTime = info.num(1).value_or(0);
     data.lookMarryChildInfo.sideInfo.clear();
-    if (const auto* rows = modelTables::atPosition(info, 2))
-        for (const auto& row : listOf(*rows)) data.lookMarryChildInfo.sideInfo.push_back(marriageViewModel::readOther(row, true));
+    for (const reply::Value row : info.at(2))
+        data.lookMarryChildInfo.sideInfo.push_back(marriageViewModel::readOther(row.json(), true));
 }
 
 int64_t totalOf(const childModel::Child* c) {
@@ -84,20 +65,21 @@ childModel::Child* marriageViewModel::child(int childID) {
     return it != userModel::data.childs.end() ? it->second.get() : nullptr;
 }
 
-OtherChild marriageViewModel::readOther(const json& row, bool candidate) {
+OtherChild marriageViewModel::readOther(const json& list, bool candidate) {
     OtherChild o;
-    if (!row.is_array()) return o;
+    const reply::Value row(list);
+    if (!row.isList()) return o;
     const auto peer = [&row](int64_t k) -> std::optional<int64_t> {
-        const auto* v = modelTables::atPosition(row, k);
-        return v ? gUI::detail::peerInteger(*v) : std::nullopt;
+        const auto v = row.at(k);
+        return v ? gUI::detail::peerInteger(v.json()) : std::nullopt;
     };
-    if (const auto* v = modelTables::atPosition(row, 2)) o.father = gUI::detail::peerText(*v);
-    if (const auto* v = modelTables::atPosition(row, 4)) o.nickName = gUI::detail::peerText(*v);
+    if (const auto v = row.at(2)) o.father = gUI::detail::peerText(v.json());
+    if (const auto v = row.at(4)) o.nickName = gUI::detail::peerText(v.json());
     o.sex = peer(5);
     o.identityID = peer(6);
-    o.total = num(row, 7).value_or(0);
+    o.total = row.num(7).value_or(0);
     if (candidate) o.imageID = peer(8);
-    o.requestID = num(row, 9);
+    o.requestID = row.num(9);
     return o;
 }
 
@@ -107,28 +89,28 @@ void marriageViewModel::reqEnter(EnterCallback done) {
 
 void marriageViewModel::mappingEnter(const gNet::Reply* reply) {
     if (!reply) return;
+    const reply::Value in(*reply);
+    constexpr reply::Range kIds{INT32_MIN, INT32_MAX};
     data.tInformMarryChild.clear();
-    for (const auto& entry : listOf(member(*reply, "notice"))) {
-        const auto id = num(entry, 1);
-        const auto* row = modelTables::atPosition(entry, 2);
+    for (const reply::Value entry : in["notice"]) {
+        const auto id = entry.num(1, kIds);
+        const auto row = entry.at(2);
         if (!id || !row) continue;
-        const int childID = static_cast<int>(std::clamp<int64_t>(*id, INT32_MIN, INT32_MAX));
-        data.tInformMarryChild.emplace_back(childID, *row);
+        const int childID = static_cast<int>(*id);
+        data.tInformMarryChild.emplace_back(childID, row.json());
         if (auto* c = child(childID)) {
-            c->initFamily(*row);
+            c->initFamily(row.json());
             c->status = 6;
         }
     }
-    for (const auto& entry : listOf(member(*reply, "child"))) {
-        const auto id = num(entry, 1);
-        const auto status = num(entry, 2);
+    for (const reply::Value entry : in["child"]) {
+        const auto id = entry.num(1, kIds);
+        const auto status = entry.num(2, kIds);
         if (!id || !status) continue;
-        if (auto* c = child(static_cast<int>(std::clamp<int64_t>(*id, INT32_MIN, INT32_MAX))))
-            c->status = static_cast<int>(std::clamp<int64_t>(*status, INT32_MIN, INT32_MAX));
+        if (auto* c = child(static_cast<int>(*id))) c->status = static_cast<int>(*status);
     }
-    const json& info = member(*reply, "info");
-    data.tMarryNum.count = num(info, 1).value_or(0);
-    data.tMarryNum.days = num(info, 2).value_or(0);
+    data.tMarryNum.count = in["info"].num(1).value_or(0);
+    data.tMarryNum.days = in["info"].num(2).value_or(0);
 }
 
 bool marriageViewModel::canPay(int useType, const userModel::AwardEntry& cost) {
@@ -222,11 +204,10 @@ bool marriageViewModel::reqConsentMarry(const ConsentArgs& args, std::function<v
                 .ackFunc =
                     [childID, cost, finish](const gNet::Reply* reply) {
                         if (!reply) return;
-                        const json& info = member(*reply, "info");
+                        const reply::Value info = reply::Value(*reply)["info"];
                         Data::Result result;
-                        result.code = num(info, 1).value_or(0);
-                        if (const auto* list = modelTables::atPosition(info, 2))
-                            result.awards = userModel::toAwardList(*list);
+                        result.code = info.num(1).value_or(0);
+                        result.awards = userModel::toAwardList(info.at(2).json());
                         takeChildRow(*reply, childID);
                         if (result.code == 4) {
                             userModel::award(result.awards);
@@ -254,11 +235,10 @@ void marriageViewModel::reqStopMarry(int childID, int64_t requestID,
                     [childID, callback](const gNet::Reply* reply) {
                         if (!reply) return;
                         takeChildRow(*reply, childID);
-                        const json& info = member(*reply, "info");
-                        userModel::AwardList back;
-                        if (const auto* list = modelTables::atPosition(info, 2)) back = userModel::toAwardList(*list);
+                        const reply::Value info = reply::Value(*reply)["info"];
+                        const userModel::AwardList back = userModel::toAwardList(info.at(2).json());
                         userModel::award(back);
-                        if (callback) callback(num(info, 1).value_or(0), back);
+                        if (callback) callback(info.num(1).value_or(0), back);
                     },
                 .owner = life::Owner::run()});
 }
@@ -284,7 +264,8 @@ void marriageViewModel::reqLookMarry(std::function<void(const gNet::Reply&)> cal
     gNet::call({.data = request("150207"), .ackFunc = bind([this, callback](const gNet::Reply* reply) {
                     if (!reply) return;
                     data.tMarryInfo.clear();
-                    for (const auto& row : listOf(member(*reply, "info"))) data.tMarryInfo.push_back(readOther(row, false));
+                    for (const reply::Value row : reply::Value(*reply)["info"])
+                        data.tMarryInfo.push_back(readOther(row.json(), false));
                     data.tMarryNum.count = static_cast<int64_t>(data.tMarryInfo.size());
                     if (callback) callback(*reply);
                 })});

@@ -6,8 +6,8 @@
 #include "gamelib/Screen.h"
 #include "gamelib/gNet.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/userModel.h"
-#include "util/numText.h"
 #include "util/numlib.h"
 
 using nlohmann::json;
@@ -18,21 +18,11 @@ namespace {
 
 constexpr std::size_t kMissionFlag = 8;  // the hub's missions dot, from 1
 
-const json* member(const gNet::Reply* reply, const char* name) {
-    if (!reply || !reply->is_object()) return nullptr;
-    auto it = reply->find(name);
-    return it == reply->end() ? nullptr : &*it;
-}
-
 // Points from the server are added without overflowing, whatever they hold.
 int64_t plus(int64_t a, int64_t b) {
     int64_t sum = 0;
     if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
     return sum;
-}
-
-int64_t intAt(const json& list, int64_t k, int64_t fallback = 0) {
-    return modelTables::asInt(modelTables::atPosition(list, k)).value_or(fallback);
 }
 
 }  // namespace
@@ -76,20 +66,19 @@ void missionViewModel::mappingEnter(const gNet::Reply* reply) {
     if (!reply) return;
     data = Data{};
     for (const auto& c : configs()) data.mission[c.missionID] = {c.missionID, c.initGoal, false};
-    if (const json* list = member(reply, "mission"); list && list->is_array())
-        for (const auto& row : *list) {
-            const auto id = modelTables::asInt(modelTables::atPosition(row, 1));
-            // Only configured missions are shown; others are ignored.
-            if (!id || !data.mission.contains(static_cast<int>(*id))) continue;
-            auto& m = data.mission[static_cast<int>(*id)];
-            m.progress = intAt(row, 2);
-            m.claimed = intAt(row, 3) == 1;
-        }
-    if (const json* active = member(reply, "active"); active && active->is_array()) {
-        data.curActive = intAt(*active, 1);
-        if (const json* got = modelTables::atPosition(*active, 2); got && got->is_array())
-            for (const auto& g : *got)
-                if (auto goal = numText::toInt(g)) data.active[*goal] = true;
+    const reply::Value in(reply);
+    for (const reply::Value row : in["mission"]) {
+        const auto id = row.num(1);
+        // Only configured missions are shown; others are ignored.
+        if (!id || !data.mission.contains(static_cast<int>(*id))) continue;
+        auto& m = data.mission[static_cast<int>(*id)];
+        m.progress = row.num(2).value_or(0);
+        m.claimed = row.num(3) == 1;
+    }
+    if (const auto active = in["active"]; active.isList()) {
+        data.curActive = active.num(1).value_or(0);
+        for (const reply::Value g : active.at(2))
+            if (auto goal = g.num()) data.active[*goal] = true;
     }
 }
 
@@ -169,10 +158,9 @@ void missionViewModel::checkRed() const {
 void missionViewModel::reqGetMissionAward(int missionID, std::function<void()> done) {
     gNet::call({.data = {{"cmd", "070101"}, {"guid", userModel::data.guid}, {"missionID", missionID}},
                 .ackFunc = bind([this, missionID, done](const gNet::Reply* reply) {
-                    const json* info = member(reply, "info");
-                    const int64_t points = info && info->is_array() ? intAt(*info, 1) : 0;
-                    if (info && info->is_array())
-                        if (const json* list = modelTables::atPosition(*info, 2)) userModel::award(*list);
+                    const reply::Value info = reply::Value(reply)["info"];
+                    const int64_t points = info.num(1).value_or(0);
+                    if (const auto list = info.at(2)) userModel::award(list.json());
                     data.curActive = plus(data.curActive, points);
                     if (auto it = data.mission.find(missionID); it != data.mission.end()) it->second.claimed = true;
                     checkRed();
@@ -184,8 +172,7 @@ void missionViewModel::reqGetMissionAward(int missionID, std::function<void()> d
 void missionViewModel::reqGetActiveAward(int64_t goal, std::function<void(const userModel::AwardList&)> done) {
     gNet::call({.data = {{"cmd", "070102"}, {"guid", userModel::data.guid}, {"goal", goal}},
                 .ackFunc = bind([this, goal, done](const gNet::Reply* reply) {
-                    const json* info = member(reply, "info");
-                    const auto list = info ? userModel::toAwardList(*info) : userModel::AwardList{};
+                    const auto list = userModel::toAwardList(reply::Value(reply)["info"].json());
                     data.active[goal] = true;
                     userModel::award(list);
                     checkRed();

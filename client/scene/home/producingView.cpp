@@ -152,7 +152,8 @@ class producingView : public LayoutScreen<producingNodes> {
         const auto& t = kRowText[row - 1];
         auto label = rowText(g, "txtLabel", -90, 30);
         gColor::setColor(label, "yellow");
-        const int64_t yield = producingViewModel::yieldOf(row);
+        // The lines show what the attribute yields; grain on hand only cuts the collection.
+        const int64_t yield = userModel::getProducingNumber(producingViewModel::getResourseIndex(row));
         rowText(g, "txtLine1", -30, 24)->setText(t.first + numlib::toText(attributeOf(row)));
         rowText(g, "txtLine2", 10, 24)->setText(t.second + numlib::toText(yield));
         if (row == 3) rowText(g, "txtLine3", 50, 24)->setText("消耗粮草：" + numlib::toText(yield));

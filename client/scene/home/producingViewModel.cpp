@@ -8,9 +8,10 @@
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "tools/timelib.h"
-#include "util/numText.h"
+#include "util/intlib.h"
 
 namespace scene::home {
 
@@ -18,41 +19,17 @@ namespace {
 
 using nlohmann::json;
 
-const json& member(const json& reply, const char* name) {
-    static const json none;
-    const auto found = reply.is_object() ? reply.find(name) : reply.end();
-    return reply.is_object() && found != reply.end() ? *found : none;
-}
-
-std::optional<int64_t> num(const json& list, int64_t k) {
-    return modelTables::asInt(modelTables::atPosition(list, k));
-}
-
 // A record from the server's three numbers; a position that is no number keeps its value.
-void readRecord(ProducingRecord& r, const json& list) {
-    if (!list.is_array()) return;
-    if (auto v = num(list, 1)) r.count = *v;
-    if (auto v = num(list, 2)) r.lastTime = *v;
-    r.miracle = num(list, 3).value_or(0);
+void readRecord(ProducingRecord& r, const reply::Value& list) {
+    if (!list.isList()) return;
+    if (auto v = list.num(1)) r.count = *v;
+    if (auto v = list.num(2)) r.lastTime = *v;
+    r.miracle = list.num(3).value_or(0);
 }
 
-int64_t satMul(int64_t a, int64_t b) {
-    int64_t r = 0;
-    if (!__builtin_mul_overflow(a, b, &r)) return r;
-    return (a < 0) != (b < 0) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-}
-
-int64_t satAdd(int64_t a, int64_t b) {
-    int64_t r = 0;
-    if (!__builtin_add_overflow(a, b, &r)) return r;
-    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-}
-
-int64_t satSub(int64_t a, int64_t b) {
-    int64_t r = 0;
-    if (!__builtin_sub_overflow(a, b, &r)) return r;
-    return b > 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-}
+using intlib::satAdd;
+using intlib::satMul;
+using intlib::satSub;
 
 void gain(int type, int64_t amount) {
     userModel::award(userModel::AwardList{{1, type, 0, amount}});
@@ -64,10 +41,6 @@ void gainResource(int type, int64_t amount) {
     if (type == 1) userModel::reduce(userModel::AwardList{{1, 3, 0, amount}});
 }
 
-json request(const char* cmd) {
-    return {{"cmd", cmd}, {"guid", userModel::data.guid}};
-}
-
 }  // namespace
 
 void producingViewModel::reqEnter(EnterCallback done) {
@@ -76,9 +49,8 @@ void producingViewModel::reqEnter(EnterCallback done) {
 
 void producingViewModel::mappingEnter(const gNet::Reply* reply) {
     if (!reply) return;
-    const json& info = member(*reply, "info");
-    for (int row = 1; row <= kRows; ++row)
-        if (const json* r = modelTables::atPosition(info, row)) readRecord(data.producing[row - 1], *r);
+    const reply::Value info = reply::Value(*reply)["info"];
+    for (int row = 1; row <= kRows; ++row) readRecord(data.producing[row - 1], info.at(row));
 }
 
 int producingViewModel::getResourseIndex(int row) {
@@ -106,8 +78,10 @@ int64_t producingViewModel::regain(int row) {
     // Every unit due since, at once: the same as one unit per tick, without a tick per unit.
     const int64_t cool = coolTime();
     const int64_t due = remaining == std::numeric_limits<int64_t>::min() ? cap(row) : -remaining / cool + 1;
-    const int64_t units = std::min(due, satSub(cap(row), r->count));
-    r->count += units;
+    // A count below zero from the server regains from zero: units never leave it at or below it.
+    const int64_t from = std::max<int64_t>(r->count, 0);
+    const int64_t units = std::min(due, satSub(cap(row), from));
+    r->count = from + units;
     r->lastTime = satAdd(r->lastTime, satMul(units, cool));
     return units;
 }
@@ -148,13 +122,13 @@ void producingViewModel::reqProgress(int row, std::function<void(int64_t, int64_
                 .ackFunc =
                     [type, yield, finish](const gNet::Reply* reply) {
                         if (!reply) return;
-                        const json& info = member(*reply, "info");
+                        const reply::Value info = reply::Value(*reply)["info"];
                         // The resource is the player's whatever screen shows when the reply comes.
                         int64_t amount = yield;
-                        if (type == 2 && num(info, 3).value_or(0) > 0)
+                        if (type == 2 && info.num(3).value_or(0) > 0)
                             amount = satMul(yield, miracleFactor());
                         gainResource(type, amount);
-                        finish(info);
+                        finish(info.json());
                     },
                 .owner = life::Owner::run()});
 }
@@ -182,13 +156,13 @@ void producingViewModel::reqOneKey(std::function<void(const OneKeyResult&)> done
                 .ackFunc =
                     [finish](const gNet::Reply* reply) {
                         if (!reply) return;
-                        const json& entries = member(*reply, "info");
-                        for (const auto& e : entries.is_array() ? entries : json::array()) {
-                            const auto type = num(e, 1);
+                        const reply::Value entries = reply::Value(*reply)["info"];
+                        for (const reply::Value e : entries) {
+                            const auto type = e.num(1);
                             if (!type || *type < 1 || *type > 3) continue;
-                            gainResource(static_cast<int>(*type), num(e, 3).value_or(0));
+                            gainResource(static_cast<int>(*type), e.num(3).value_or(0));
                         }
-                        finish(entries);
+                        finish(entries.json());
                     },
                 .owner = life::Owner::run()});
 }
@@ -196,8 +170,8 @@ void producingViewModel::reqOneKey(std::function<void(const OneKeyResult&)> done
 void producingViewModel::applyOneKey(const json& entries,
                                      const std::function<void(const OneKeyResult&)>& done) {
     OneKeyResult result{};
-    for (const auto& e : entries.is_array() ? entries : json::array()) {
-        const auto type = num(e, 1);
+    for (const reply::Value e : reply::Value(entries)) {
+        const auto type = e.num(1);
         int row = 0;
         for (int k = 1; k <= kRows; ++k)
             if (type && indexToResIndex[k - 1] == *type) row = k;
@@ -205,20 +179,19 @@ void producingViewModel::applyOneKey(const json& entries,
         auto& r = data.producing[row - 1];
         auto& out = result[row - 1];
         const int64_t old = r.count;
-        const int64_t fresh = num(e, 4).value_or(old);
+        const int64_t fresh = e.num(4).value_or(old);
         if (*type == 2) {
-            const json* flags = modelTables::atPosition(e, 2);
-            for (const auto& f : flags && flags->is_array() ? *flags : json::array()) {
-                if (numText::toInt(f).value_or(0) != 1) continue;
+            for (const reply::Value f : e.at(2)) {
+                if (f.num().value_or(0) != 1) continue;
                 out.bursts = std::min<int64_t>(out.bursts + miracleFactor(), 1LL << 40);
                 ++out.miracles;
             }
         }
         out.bursts =
             std::max<int64_t>(0, out.bursts + std::clamp<int64_t>(old - fresh, 0, 1LL << 40) - out.miracles);
-        out.gain = num(e, 3).value_or(0);
+        out.gain = e.num(3).value_or(0);
         r.count = fresh;
-        if (auto t = num(e, 5)) r.lastTime = *t;
+        if (auto t = e.num(5)) r.lastTime = *t;
     }
     if (done) done(result);
 }

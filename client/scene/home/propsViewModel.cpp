@@ -6,11 +6,12 @@
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/servantModel.h"
 #include "model/userModel.h"
 #include "tools/common.h"
 #include "tools/timelib.h"
-#include "util/numText.h"
+#include "util/tablelib.h"
 
 using nlohmann::json;
 
@@ -18,18 +19,16 @@ namespace scene::home {
 
 namespace {
 
-int64_t num(const json* v, int64_t fallback = 0) {
-    return v ? numText::toInt(*v).value_or(fallback) : fallback;
-}
-int64_t field(const json& row, const char* name, int64_t fallback = 0) {
-    return modelTables::intField(&row, name).value_or(fallback);
+// A number of a configuration row, 0 when it has none.
+int64_t field(const json& row, const char* name) {
+    return reply::Value(row).num(name).value_or(0);
 }
 std::vector<json> sortedRows(const char* table) {
     std::vector<json> rows;
     for (const auto* row : modelTables::cfgRows(table))
         if (row && row->is_object()) rows.push_back(*row);
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const json& a, const json& b) { return field(a, "sort") > field(b, "sort"); });
+    // Equal sorts stand in the order the exchange sort leaves them, not in table order.
+    tablelib::bubbleSort(rows, [](const json& a, const json& b) { return field(a, "sort") > field(b, "sort"); });
     return rows;
 }
 const json& materialsOf(const json& recipe) {
@@ -57,21 +56,14 @@ void propsViewModel::mappingEnter(const gNet::Reply* reply) {
     auto& cache = userModel::sceneData.propSceneEnterData;
     if (reply && reply->is_object() && !cache) {
         userModel::PropSceneEnterData fresh;
-        if (auto it = reply->find("decl"); it != reply->end() && it->is_array())
-            for (const auto& pair : *it) {
-                const json* id = modelTables::atPosition(pair, 1);
-                const json* text = modelTables::atPosition(pair, 2);
-                auto propID = id ? numText::toInt(*id) : std::nullopt;
-                if (propID && text && text->is_string()) fresh.decl[static_cast<int>(*propID)] = text->get<std::string>();
-            }
+        const reply::Value in(*reply);
+        for (const reply::Value pair : in["decl"]) {
+            auto propID = pair.num(1);
+            if (propID && pair.at(2).isText()) fresh.decl[static_cast<int>(*propID)] = pair.text(2);
+        }
         fresh.mix = json::array();
-        if (auto it = reply->find("mix"); it != reply->end() && it->is_array())
-            for (const auto& pair : *it) {
-                const json* id = modelTables::atPosition(pair, 1);
-                const json* times = modelTables::atPosition(pair, 2);
-                auto mixID = id ? numText::toInt(*id) : std::nullopt;
-                if (mixID) fresh.mix.push_back({*mixID, num(times)});
-            }
+        for (const reply::Value pair : in["mix"])
+            if (auto mixID = pair.num(1)) fresh.mix.push_back({*mixID, pair.num(2).value_or(0)});
         cache = std::move(fresh);
     }
     data.mix = cache ? cache->mix : json::array();
@@ -100,7 +92,7 @@ std::vector<int> propsViewModel::getUnLockServantsBySort() {
     std::vector<std::pair<int, double>> found;
     for (const auto& [id, s] : userModel::data.servants)
         if (s.isLock == 0) found.emplace_back(id, s.getBookTotalAttr());
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    tablelib::bubbleSort(found, [](const auto& a, const auto& b) { return a.second > b.second; });
     std::vector<int> out;
     for (const auto& f : found) out.push_back(f.first);
     return out;
@@ -142,14 +134,15 @@ int64_t propsViewModel::getHadCompoundTimes(int64_t mixID) const {
     const auto& cache = userModel::sceneData.propSceneEnterData;
     const json& mix = cache ? cache->mix : data.mix;
     if (!mix.is_array()) return 0;
-    for (const auto& pair : mix)
-        if (num(modelTables::atPosition(pair, 1), -1) == mixID) return num(modelTables::atPosition(pair, 2));
+    for (const reply::Value pair : reply::Value(mix))
+        if (pair.num(1).value_or(-1) == mixID) return pair.num(2).value_or(0);
     return 0;
 }
 
 bool propsViewModel::isCanCompound(const json& recipe) const {
     const int64_t maxTimes = field(recipe, "maxTimes");
-    if (maxTimes > 0 && getHadCompoundTimes(field(recipe, "mixID")) == maxTimes) return false;
+    // Past the limit too (counts raised elsewhere): the dialog refuses those as well.
+    if (maxTimes > 0 && getHadCompoundTimes(field(recipe, "mixID")) >= maxTimes) return false;
     return isMaterialEnough(materialsOf(recipe));
 }
 
@@ -182,8 +175,8 @@ void propsViewModel::reqCompound(const json& recipe, std::function<void(const gN
                                         : data.mix;
                         bool counted = false;
                         for (auto& pair : mix)
-                            if (num(modelTables::atPosition(pair, 1), -1) == mixID && pair.is_array() && pair.size() > 1) {
-                                pair[1] = num(modelTables::atPosition(pair, 2)) + 1;
+                            if (const reply::Value held(pair); held.num(1).value_or(-1) == mixID && held.size() > 1) {
+                                pair[1] = held.num(2).value_or(0) + 1;
                                 counted = true;
                             }
                         if (!counted) mix.push_back({mixID, 1});

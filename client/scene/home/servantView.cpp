@@ -208,6 +208,7 @@ void servantView::buildGrid() {
 void servantView::createServantDetail(int servantID, std::function<void()> onClose) {
     servantID_ = servantID;
     tab_ = 1;
+    countUp_.reset();
     voice_ = m()->getVoice(servantID);
     if (detailLayer_) detailLayer_->closeNow();
     // The detail's own background covers the whole screen, so the mask beneath it dims nothing
@@ -259,8 +260,17 @@ void servantView::createServantDetail(int servantID, std::function<void()> onClo
 }
 
 void servantView::buildTopPanel() {
-    auto* s = shown();
-    if (!s || !detail_) return;
+    auto* record = shown();
+    if (!record || !detail_) return;
+    // During a level-up's count-up the panel shows the level it has counted to; the record
+    // already holds the server's.
+    servantModel::Servant counting;
+    servantModel::Servant* s = record;
+    if (countUp_ && countUp_->servantID == record->servantID) {
+        counting = *record;
+        counting.lv = countUp_->lv;
+        s = &counting;
+    }
     auto role = detail_->gRole.get();
     auto backdrop = detail_->gServantRole.get();
     clear(role);
@@ -354,15 +364,14 @@ void servantView::levelUp() {
             for (int64_t k = 1; k < multiple; ++k)
                 timelib::after(350.0 * static_cast<double>(k), owner(), [] { gMusic::playEffect("up_success"); });
         }
-        const int target = now->lv;
-        now->lv = before;
-        stepAnimation(before, target);
+        countUp_ = CountUp{id, before};
+        stepAnimation(before, now->lv);
     }));
 }
 
 void servantView::stepAnimation(int from, int to) {
     auto* s = shown();
-    if (!s || !detailLayer_) return;
+    if (!s || !detailLayer_) return countUp_.reset();
     auto block = ui::newMaskLayer(detailLayer_.get());
     block->name = "stepBlock";
     std::weak_ptr<engine::DisplayObject> weakBlock = block;
@@ -370,7 +379,7 @@ void servantView::stepAnimation(int from, int to) {
         if (auto b = weakBlock.lock()) b->removeSelf();
     };
     if (from < to) {
-        s->lv = from + 1;
+        countUp_ = CountUp{s->servantID, from + 1};
         tweenBar(bar_, 100, 350, owned([this, finish, from, to] {
             finish();
             levelFlash();
@@ -381,6 +390,7 @@ void servantView::stepAnimation(int from, int to) {
         }));
         return;
     }
+    countUp_.reset();
     const auto* above = s->getCurLvConfig(to + 1);
     const int64_t need = modelTables::intField(above, "exp").value_or(0);
     if (!above || !bar_) {

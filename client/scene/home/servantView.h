@@ -114,6 +114,12 @@ class servantView : public LayoutScreen<servantNodes> {
     std::shared_ptr<gUI::ProgressBar> bar_;
     std::vector<std::shared_ptr<gUI::Tab>> tabs_;
     std::optional<int> voice_;
+    // The level a level-up's count-up has reached, shown instead of the record's.
+    struct CountUp {
+        int servantID = 0;
+        int lv = 0;
+    };
+    std::optional<CountUp> countUp_;
     int servantID_ = 0;
     int tab_ = 1;
 };

@@ -49,11 +49,14 @@ void fit(const engine::ObjectPtr& icon, double side) {
     if (w > side || h > side) icon->xScale = icon->yScale = side / std::max(w, h);
 }
 
-// A looping glint over an award icon.
+// A looping glint behind an award icon's picture: an opaque glow frame must not hide the item.
 void addGlint(const engine::ObjectPtr& icon) {
     auto* group = icon ? icon->asGroup() : nullptr;
     if (!group) return;
-    group->insert(gUI::createEffectSprite({.name = "box_light", .time = 600, .loop = 0}));
+    if (auto glint = gUI::createEffectSprite({.name = "box_light", .time = 600, .loop = 0})) {
+        glint->name = "imgGlint";
+        group->insert(1, glint);
+    }
 }
 
 std::string limitText(int64_t left) {

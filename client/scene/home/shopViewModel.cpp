@@ -5,8 +5,8 @@
 
 #include "gamelib/gNet.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/userModel.h"
-#include "util/numText.h"
 
 using nlohmann::json;
 
@@ -14,37 +14,23 @@ namespace scene::home {
 
 namespace {
 
-std::optional<int64_t> num(const json* v) {
-    return v ? numText::toInt(*v) : std::nullopt;
-}
+// A number of a configuration row, or the fallback when it has none.
 int64_t field(const json* row, const char* name, int64_t fallback = 0) {
-    return modelTables::intField(row, name).value_or(fallback);
+    return reply::Value(row).num(name).value_or(fallback);
 }
+// An award of exactly four numbers.
 std::optional<userModel::AwardEntry> entry(const json& v) {
-    if (!v.is_array() || v.size() != 4) return std::nullopt;
-    userModel::AwardEntry e{};
-    for (std::size_t i = 0; i < 4; ++i) {
-        auto n = numText::toInt(v[i]);
-        if (!n) return std::nullopt;
-        e[i] = *n;
-    }
-    return e;
+    if (reply::Value(v).size() != 4) return std::nullopt;
+    return userModel::toAwardEntry(v);
 }
 // [id, count] pairs of a reply list; entries that are not two numbers are skipped.
-std::vector<std::pair<int64_t, int64_t>> pairs(const json& list) {
+std::vector<std::pair<int64_t, int64_t>> pairs(const reply::Value& list) {
     std::vector<std::pair<int64_t, int64_t>> out;
-    if (!list.is_array()) return out;
-    for (const auto& p : list) {
-        auto id = num(modelTables::atPosition(p, 1)), count = num(modelTables::atPosition(p, 2));
+    for (const reply::Value p : list) {
+        auto id = p.num(1), count = p.num(2);
         if (id && count) out.emplace_back(*id, *count);
     }
     return out;
-}
-const json& at(const json* reply, const char* key) {
-    static const json none;
-    if (!reply || !reply->is_object()) return none;
-    auto it = reply->find(key);
-    return it == reply->end() ? none : *it;
 }
 
 ShopPackage packageOf(const json* row) {
@@ -70,21 +56,21 @@ void shopViewModel::reqEnter(EnterCallback done) {
 
 void shopViewModel::mappingEnter(const gNet::Reply* reply) {
     if (!reply || !reply->is_object()) return;
+    const reply::Value in(*reply);
     data.single.clear();
-    for (const auto& [id, count] : pairs(at(reply, "one"))) data.single[id] = count;
-    const json& two = at(reply, "two");
-    data.packageMaxBuyTimes = num(modelTables::atPosition(two, 1)).value_or(0);
-    data.packageBuyTimes = num(modelTables::atPosition(two, 2)).value_or(0);
-    data.favour = pairs(at(reply, "favour"));
+    for (const auto& [id, count] : pairs(in["one"])) data.single[id] = count;
+    data.packageMaxBuyTimes = in["two"].num(1).value_or(0);
+    data.packageBuyTimes = in["two"].num(2).value_or(0);
+    data.favour = pairs(in["favour"]);
 }
 
 void shopViewModel::reqBuySingle(const ShopGift& gift, std::function<void()> done) {
     gNet::call({.data = {{"cmd", "090101"}, {"guid", userModel::data.guid}, {"giftID", gift.giftID}},
                 .ackFunc = bind([this, gift, done](const gNet::Reply* reply) {
-                    const json& info = at(reply, "info");
+                    const reply::Value info = reply::Value(reply)["info"];
                     if (gift.prop) userModel::award(userModel::AwardList{*gift.prop});
-                    if (auto gold = num(modelTables::atPosition(info, 1))) userModel::data.gold = *gold;
-                    if (auto count = num(modelTables::atPosition(info, 2))) data.single[gift.giftID] = *count;
+                    if (auto gold = info.num(1)) userModel::data.gold = *gold;
+                    if (auto count = info.num(2)) data.single[gift.giftID] = *count;
                     if (done) done();
                 }),
                 .owner = owner()});
@@ -93,10 +79,10 @@ void shopViewModel::reqBuySingle(const ShopGift& gift, std::function<void()> don
 void shopViewModel::reqBuyPackage(const ShopPackage& package, std::function<void()> done) {
     gNet::call({.data = {{"cmd", "090102"}, {"guid", userModel::data.guid}, {"giftID", package.giftID}},
                 .ackFunc = bind([this, package, done](const gNet::Reply* reply) {
-                    const json& info = at(reply, "info");
+                    const reply::Value info = reply::Value(reply)["info"];
                     userModel::award(package.giftFormat);
-                    if (auto gold = num(modelTables::atPosition(info, 1))) userModel::data.gold = *gold;
-                    if (auto total = num(modelTables::atPosition(info, 2))) data.packageBuyTimes = *total;
+                    if (auto gold = info.num(1)) userModel::data.gold = *gold;
+                    if (auto total = info.num(2)) data.packageBuyTimes = *total;
                     auto it = std::find_if(data.favour.begin(), data.favour.end(),
                                            [&](const auto& p) { return p.first == package.giftID; });
                     if (it == data.favour.end()) it = data.favour.insert(data.favour.end(), {package.giftID, 0});

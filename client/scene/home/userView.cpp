@@ -19,7 +19,7 @@
 #include "gamelib/gUI_home.h"
 #include "gamelib/gUI_icons.h"
 #include "gamelib/gUI_sheet.h"
-#include "gamelib/gUI_useCount.h"
+#include "gamelib/gUI_labels.h"
 #include "model/modelTables.h"
 #include "model/servantModel.h"
 #include "model/userModel.h"
@@ -258,8 +258,11 @@ class userView : public LayoutScreen<userNodes> {
         int k = 0;
         for (const auto& [label, value] : gains(row, false)) {
             ++k;
-            gUI::leftText(detail, "txtLine" + std::to_string(k), std::to_string(k) + label + value, 0,
-                          (k - 1) * 36.0, 20, "lightWhite");
+            gUI::label(detail, {.name = "txtLine" + std::to_string(k),
+                                .text = std::to_string(k) + label + value,
+                                .y = (k - 1) * 36.0,
+                                .size = 20,
+                                .colour = "lightWhite"});
         }
     }
 
@@ -385,10 +388,13 @@ class userView : public LayoutScreen<userNodes> {
             line->name = "line" + std::to_string(k);
             line->y = k * 40.0;
             line->x = -200;
-            auto a = gUI::leftText(line.get(), "txtText", std::to_string(k) + label, 0, 0, 26, "000000");
-            auto v = gUI::leftText(line.get(), "txtValue", value, a->width(), 0, 26, "b00000");
+            auto a = gUI::label(line.get(), {.name = "txtText", .text = std::to_string(k) + label, .size = 26,
+                                             .colour = "000000"});
+            auto v = gUI::label(line.get(),
+                                {.name = "txtValue", .text = value, .x = a->width(), .size = 26, .colour = "b00000"});
             if (label == "、每日官品俸禄")
-                gUI::leftText(line.get(), "txtUnit", "元宝", a->width() + v->width(), 0, 26, "000000");
+                gUI::label(line.get(), {.name = "txtUnit", .text = "元宝", .x = a->width() + v->width(), .size = 26,
+                                        .colour = "000000"});
         }
         // The gains wait left of a fixed edge, behind the turned mask, and slide out from it.
         const double contentX = e->gContent->x;

@@ -9,6 +9,7 @@
 #include "gamelib/gNet.h"
 #include "model/childModel.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "model/wifeModel.h"
 
@@ -17,21 +18,6 @@ namespace scene::home {
 namespace {
 
 using nlohmann::json;
-using modelTables::asInt;
-using modelTables::atPosition;
-
-const json& member(const gNet::Reply& reply, const char* name) {
-    static const json none;
-    const auto found = reply.find(name);
-    return found != reply.end() ? *found : none;
-}
-
-std::optional<int64_t> num(const json* list, int64_t k) {
-    return asInt(atPosition(list, k));
-}
-std::optional<int64_t> num(const json& list, int64_t k) {
-    return num(&list, k);
-}
 
 wifeModel::Wife* wifeOf(int64_t wifeID) {
     if (wifeID <= 0 || wifeID > INT32_MAX) return nullptr;
@@ -44,9 +30,9 @@ constexpr int64_t kLatestTime = int64_t{1} << 36;
 constexpr int64_t kCountLimit = 1000000000;
 
 // [count, time of the last gain]; absent unless both are numbers in range.
-std::optional<wifeViewModel::Energy> energyPair(const json* pair) {
-    auto count = num(pair, 1);
-    auto last = num(pair, 2);
+std::optional<wifeViewModel::Energy> energyPair(const reply::Value& pair) {
+    auto count = pair.num(1);
+    auto last = pair.num(2);
     if (!count || !last || *last < 0 || *last > kLatestTime) return std::nullopt;
     return wifeViewModel::Energy{std::clamp(*count, -kCountLimit, kCountLimit), *last};
 }
@@ -58,17 +44,12 @@ int64_t minus(int64_t a, int64_t b) {
     return b < 0 ? INT64_MAX : INT64_MIN;
 }
 
-json request(const char* cmd) {
-    return {{"cmd", cmd}, {"guid", userModel::data.guid}};
-}
-
-std::vector<json> childRows(const json& list) {
+std::vector<json> childRows(const reply::Value& list) {
     std::vector<json> rows;
-    if (!list.is_array()) return rows;
-    for (const auto& row : list)
+    for (const reply::Value row : list)
         // A row too short to tell the child's sex and talent is no child row.
-        if (const auto id = num(row, 1); row.is_array() && row.size() >= 6 && id && *id > 0 && *id <= INT32_MAX)
-            rows.push_back(row);
+        if (const auto id = row.num(1); row.size() >= 6 && id && *id > 0 && *id <= INT32_MAX)
+            rows.push_back(row.json());
     return rows;
 }
 
@@ -76,7 +57,7 @@ std::vector<json> childRows(const json& list) {
 // holds already renews that record instead of listing it twice.
 void addBirths(wifeModel::Wife& wife, const std::vector<json>& rows) {
     for (const auto& row : rows) {
-        const auto id = num(row, 1);
+        const auto id = reply::Value(row).num(1);
         auto held = userModel::data.childs.find(static_cast<int>(*id));
         if (held != userModel::data.childs.end() && held->second) {
             held->second->initData(row);
@@ -91,9 +72,9 @@ void addBirths(wifeModel::Wife& wife, const std::vector<json>& rows) {
 // The last row's sex and childID.
 void lastChild(const std::vector<json>& rows, wifeViewModel::Gain& gain) {
     if (rows.empty()) return;
-    const auto& last = rows.back();
-    gain.childID = static_cast<int>(*num(last, 1));
-    if (auto sex = num(last, 4); sex && (*sex == 1 || *sex == 2)) gain.sex = static_cast<int>(*sex);
+    const reply::Value last(rows.back());
+    gain.childID = static_cast<int>(*last.num(1));
+    if (auto sex = last.num(4); sex && (*sex == 1 || *sex == 2)) gain.sex = static_cast<int>(*sex);
 }
 
 int64_t propCount(int propID) {
@@ -116,23 +97,22 @@ void wifeViewModel::reqEnter(EnterCallback done) {
 
 void wifeViewModel::mappingEnter(const gNet::Reply* reply) {
     if (!reply || !reply->is_object()) return;
-    if (const auto& unLock = member(*reply, "unLock"); unLock.is_array()) {
+    const reply::Value in(*reply);
+    if (const auto unLock = in["unLock"]; unLock.isList()) {
         std::vector<int> ids;
-        for (const auto& v : unLock)
-            if (auto id = asInt(&v); id && *id > 0 && *id <= INT32_MAX) ids.push_back(static_cast<int>(*id));
+        for (const reply::Value v : unLock)
+            if (auto id = v.num(); id && *id > 0 && *id <= INT32_MAX) ids.push_back(static_cast<int>(*id));
         userModel::initUnlockWife(ids);
         userModel::initWifeAdd();
     }
-    if (auto pair = energyPair(&member(*reply, "energy"))) data.randomSubpoena.energy = pair;
+    if (auto pair = energyPair(in["energy"])) data.randomSubpoena.energy = pair;
     // Spelt so on the wire.
-    if (const auto& rows = member(*reply, "wivies"); rows.is_array()) {
-        for (const auto& row : rows) {
-            auto* wife = wifeOf(num(row, 1).value_or(0));
-            if (!wife) continue;
-            if (auto v = num(row, 2)) wife->charm = *v;
-            if (auto v = num(row, 3)) wife->place = *v;
-            if (auto v = num(row, 4)) wife->exp = *v;
-        }
+    for (const reply::Value row : in["wivies"]) {
+        auto* wife = wifeOf(row.num(1).value_or(0));
+        if (!wife) continue;
+        if (auto v = row.num(2)) wife->charm = *v;
+        if (auto v = row.num(3)) wife->place = *v;
+        if (auto v = row.num(4)) wife->exp = *v;
     }
 }
 
@@ -153,23 +133,23 @@ void wifeViewModel::reqSexualBeauty(int wifeID, int imageID, std::function<void(
                         if (!reply) return;
                         auto* wife = wifeOf(wifeID);
                         if (!wife) return;
-                        const json& info = member(*reply, "info");
+                        const reply::Value info = reply::Value(*reply)["info"];
                         Gain gain{.wifeID = wifeID};
-                        if (auto favor = num(info, 1)) {
+                        if (auto favor = info.num(1)) {
                             gain.favor = minus(*favor, wife->favor);
                             wife->setFavor(*favor);
                         }
-                        if (auto gold = num(info, 2)) userModel::data.gold = *gold;
-                        if (auto exp = num(info, 3)) {
+                        if (auto gold = info.num(2)) userModel::data.gold = *gold;
+                        if (auto exp = info.num(3)) {
                             gain.exp = minus(*exp, wife->exp);
                             wife->exp = *exp;
                         }
-                        const auto rows = childRows(member(*reply, "child"));
+                        const auto rows = childRows(reply::Value(*reply)["child"]);
                         addBirths(*wife, rows);
                         lastChild(rows, gain);
                         // The new favour may bring a skill into force.
                         userModel::initWifeAdd();
-                        finish(num(info, 4).value_or(0), rows, gain);
+                        finish(info.num(4).value_or(0), rows, gain);
                     },
                 // The wife, the ingots and the child are the player's, whatever screen is shown.
                 .owner = life::Owner::run()});
@@ -189,17 +169,17 @@ void wifeViewModel::reqGrantRewardBeauty(int wifeID, int propID,
                         if (!reply) return;
                         auto* wife = wifeOf(wifeID);
                         if (!wife) return;
-                        const json& info = member(*reply, "info");
+                        const reply::Value info = reply::Value(*reply)["info"];
                         int64_t favorGain = 0, charmGain = 0;
-                        if (auto favor = num(info, 1)) {
+                        if (auto favor = info.num(1)) {
                             favorGain = minus(*favor, wife->favor);
                             wife->setFavor(*favor);
                         }
-                        if (auto count = num(info, 2)) {
+                        if (auto count = info.num(2)) {
                             auto it = userModel::data.props.find(propID);
                             if (it != userModel::data.props.end()) it->second.number = std::max<int64_t>(*count, 0);
                         }
-                        if (auto charm = num(info, 3)) {
+                        if (auto charm = info.num(3)) {
                             charmGain = minus(*charm, wife->charm);
                             wife->charm = *charm;
                         }
@@ -224,21 +204,21 @@ void wifeViewModel::reqRandomSubpoena(int imageID, std::function<void(const Gain
                 .ackFunc =
                     [finish](const gNet::Reply* reply) {
                         if (!reply) return;
-                        const json& energy = member(*reply, "energy");
+                        const reply::Value energy = reply::Value(*reply)["energy"];
                         Gain gain;
                         std::vector<json> rows;
                         // A wife the player does not have gains nothing and bears nothing here.
-                        if (auto* wife = wifeOf(num(energy, 2).value_or(0))) {
+                        if (auto* wife = wifeOf(energy.num(2).value_or(0))) {
                             gain.wifeID = wife->wifeID;
-                            if (auto exp = num(energy, 3)) {
+                            if (auto exp = energy.num(3)) {
                                 gain.exp = minus(*exp, wife->exp);
                                 wife->exp = *exp;
                             }
-                            rows = childRows(member(*reply, "child"));
+                            rows = childRows(reply::Value(*reply)["child"]);
                             addBirths(*wife, rows);
                             lastChild(rows, gain);
                         }
-                        finish(energyPair(atPosition(energy, 1)), num(energy, 4).value_or(0), rows, gain);
+                        finish(energyPair(energy.at(1)), energy.num(4).value_or(0), rows, gain);
                     },
                 .owner = life::Owner::run()});
 }
@@ -255,7 +235,7 @@ void wifeViewModel::reqRecoverEnergy(int propID, std::function<void()> callback)
                     [propID, finish](const gNet::Reply* reply) {
                         if (!reply) return;
                         userModel::award(userModel::AwardList{{2, propID, 0, -1}});
-                        finish(energyPair(&member(*reply, "energy")));
+                        finish(energyPair(reply::Value(*reply)["energy"]));
                     },
                 .owner = life::Owner::run()});
 }
@@ -292,17 +272,13 @@ void wifeViewModel::reqOnekeySubpoena(std::function<void()> callback) {
     gNet::call({.data = request("060106"),
                 .ackFunc = bind([this, callback](const gNet::Reply* reply) {
                     if (!reply) return;
-                    if (auto pair = energyPair(&member(*reply, "energy"))) data.randomSubpoena.energy = pair;
+                    if (auto pair = energyPair(reply::Value(*reply)["energy"])) data.randomSubpoena.energy = pair;
                     data.expInfo.clear();
-                    const json& rows = member(*reply, "exp");
-                    for (const auto& row : rows.is_array() ? rows : json::array()) {
-                        auto* wife = wifeOf(num(row, 1).value_or(0));
-                        auto exp = num(row, 2);
+                    for (const reply::Value row : reply::Value(*reply)["exp"]) {
+                        auto* wife = wifeOf(row.num(1).value_or(0));
+                        auto exp = row.num(2);
                         if (!wife || !exp) continue;
-                        const auto* miracles = atPosition(row, 3);
-                        data.expInfo.push_back(
-                            {wife->wifeID, *exp,
-                             miracles && miracles->is_array() ? static_cast<int64_t>(miracles->size()) : 0});
+                        data.expInfo.push_back({wife->wifeID, *exp, static_cast<int64_t>(row.at(3).size())});
                     }
                     if (callback) callback();
                 })});
@@ -325,7 +301,7 @@ std::optional<int> wifeViewModel::getIndex() const {
 
 std::optional<int64_t> wifeViewModel::skillNeedExp(int skillType, int level) {
     const auto* levels = modelTables::cfgRow("wifeSkillExp", skillType);
-    return asInt(atPosition(atPosition(levels, level), 2));
+    return reply::Value(levels).at(level).num(2);
 }
 
 bool wifeViewModel::isAddSkillLv(int wifeID) {

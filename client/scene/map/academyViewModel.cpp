@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "gamelib/Screen.h"
-#include "scene/map/studyReply.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 
 namespace scene::map {
@@ -14,7 +14,6 @@ namespace scene::map {
 namespace {
 
 using nlohmann::json;
-using namespace studyReply;
 
 // Levels (academy, office) far beyond any table, so that "the next one" is always a number.
 constexpr int64_t kMaxLevel = 1000000;
@@ -23,19 +22,19 @@ constexpr int64_t kMaxLevel = 1000000;
 // non-empty list is an empty desk.
 academyViewModel::Members membersOf(const json& list) {
     academyViewModel::Members out{};
-    const json& rows = listOf(list);
+    const reply::Value rows(list);
     for (std::size_t i = 0; i < out.size() && i < rows.size(); ++i) {
-        const json& r = rows[i];
-        if (!r.is_array() || r.empty()) continue;
+        const reply::Value r = rows.at(static_cast<int64_t>(i) + 1);
+        if (r.size() == 0) continue;
         academyViewModel::Member m;
-        m.seat = num(r, 1).value_or(static_cast<int64_t>(i));
-        m.userID = num(r, 2).value_or(0);
-        m.nickName = text(r, 3);
-        m.figureID = bounded(r, 4, 0, kMaxTime).value_or(1);
-        m.officeLV = bounded(r, 5, 0, kMaxLevel).value_or(1);
-        m.exp = num(r, 6).value_or(0);
-        m.honorID = bounded(r, 7, 0, kMaxTime).value_or(0);
-        m.hanlinExp = num(r, 8).value_or(0);
+        m.seat = r.num(1).value_or(static_cast<int64_t>(i));
+        m.userID = r.num(2).value_or(0);
+        m.nickName = r.text(3);
+        m.figureID = r.num(4, reply::kTimes).value_or(1);
+        m.officeLV = r.num(5, {0, kMaxLevel}).value_or(1);
+        m.exp = r.num(6).value_or(0);
+        m.honorID = r.num(7, reply::kTimes).value_or(0);
+        m.hanlinExp = r.num(8).value_or(0);
         out[i] = m;
     }
     return out;
@@ -43,23 +42,23 @@ academyViewModel::Members membersOf(const json& list) {
 
 std::vector<academyViewModel::Notice> noticesOf(const json& list) {
     std::vector<academyViewModel::Notice> out;
-    for (const auto& r : listOf(list)) {
-        if (!r.is_array()) continue;
-        out.push_back({.kind = num(r, 1).value_or(0), .actor = text(r, 2), .other = text(r, 3), .tail = text(r, 4)});
+    for (const reply::Value r : reply::Value(list)) {
+        if (!r.isList()) continue;
+        out.push_back({.kind = r.num(1).value_or(0), .actor = r.text(2), .other = r.text(3), .tail = r.text(4)});
     }
     return out;
 }
 
 std::vector<academyViewModel::Room> roomsOf(const json& list) {
     std::vector<academyViewModel::Room> out;
-    for (const auto& r : listOf(list)) {
-        auto id = num(r, 1);
-        if (!r.is_array() || !id) continue;
+    for (const reply::Value r : reply::Value(list)) {
+        auto id = r.num(1);
+        if (!r.isList() || !id) continue;
         out.push_back({.teamID = *id,
-                       .officeLV = bounded(r, 2, 0, kMaxLevel).value_or(1),
-                       .nickName = text(r, 3),
-                       .people = bounded(r, 4, 1, academyViewModel::kDesks + 1).value_or(1),
-                       .endTime = bounded(r, 5).value_or(0)});
+                       .officeLV = r.num(2, {0, kMaxLevel}).value_or(1),
+                       .nickName = r.text(3),
+                       .people = r.num(4, {1, academyViewModel::kDesks + 1}).value_or(1),
+                       .endTime = r.num(5, reply::kTimes).value_or(0)});
     }
     return out;
 }
@@ -75,29 +74,29 @@ void academyViewModel::reqEnter(EnterCallback done) {
 
 void academyViewModel::mappingEnter(const gNet::Reply* reply) {
     if (!reply) return;
-    const json& info = member(*reply, "info");
+    const reply::Value info = reply::Value(*reply)["info"];
     auto& d = data;
-    if (auto v = num(info, 1)) d.myRoomID = *v;
-    if (auto v = bounded(info, 2, 0, kMaxLevel)) d.academyLevel = *v;
-    if (auto v = num(info, 3)) d.academyExp = *v;
-    if (auto v = bounded(info, 4)) d.coolTime = *v;
-    if (auto v = num(info, 5)) d.timesLimit = *v;
-    if (auto v = bounded(info, 6)) d.roomTime = *v;
-    if (const auto* acc = modelTables::atPosition(info, 7); acc && acc->is_array()) {
-        d.accountInfo = {.state = num(*acc, 1).value_or(0),
-                         .time = bounded(*acc, 2).value_or(0),
-                         .award = num(*acc, 3).value_or(0),
-                         .enemyName = text(*acc, 4)};
+    if (auto v = info.num(1)) d.myRoomID = *v;
+    if (auto v = info.num(2, {0, kMaxLevel})) d.academyLevel = *v;
+    if (auto v = info.num(3)) d.academyExp = *v;
+    if (auto v = info.num(4, reply::kTimes)) d.coolTime = *v;
+    if (auto v = info.num(5)) d.timesLimit = *v;
+    if (auto v = info.num(6, reply::kTimes)) d.roomTime = *v;
+    if (const auto acc = info.at(7); acc.isList()) {
+        d.accountInfo = {.state = acc.num(1).value_or(0),
+                         .time = acc.num(2, reply::kTimes).value_or(0),
+                         .award = acc.num(3).value_or(0),
+                         .enemyName = acc.text(4)};
     }
-    d.tRoomInfo = membersOf(member(*reply, "teamInfo"));
-    d.roomList = roomsOf(member(*reply, "teamList"));
-    d.tNotice = noticesOf(member(*reply, "teamNotice"));
+    d.tRoomInfo = membersOf(reply::Value(*reply)["teamInfo"].json());
+    d.roomList = roomsOf(reply::Value(*reply)["teamList"].json());
+    d.tNotice = noticesOf(reply::Value(*reply)["teamNotice"].json());
     d.isInRoom = d.myRoomID > 0 ? 1 : 0;
 }
 
 void academyViewModel::mapRoom(const gNet::Reply& reply) {
-    data.tRoomInfo = membersOf(member(reply, "teamInfo"));
-    data.tNotice = noticesOf(member(reply, "teamNotice"));
+    data.tRoomInfo = membersOf(reply::Value(reply)["teamInfo"].json());
+    data.tNotice = noticesOf(reply::Value(reply)["teamNotice"].json());
 }
 
 void academyViewModel::reqEnterRoom(int64_t teamID, Done done) {
@@ -105,7 +104,7 @@ void academyViewModel::reqEnterRoom(int64_t teamID, Done done) {
     req["teamID"] = teamID;
     gNet::call({.data = req, .ackFunc = bind([this, done](const gNet::Reply* reply) {
                     if (!reply) return;
-                    if (auto v = bounded(member(*reply, "info"), 1)) data.roomTime = *v;
+                    if (auto v = reply::Value(*reply)["info"].num(1, reply::kTimes)) data.roomTime = *v;
                     mapRoom(*reply);
                     if (done) done(*reply);
                 })});
@@ -117,7 +116,7 @@ void academyViewModel::reqSitDown(int64_t teamID, int deskIndex, Done done) {
     req["seatID"] = deskIndex;
     gNet::call({.data = req, .ackFunc = bind([this, teamID, done](const gNet::Reply* reply) {
                     if (!reply) return;
-                    data.sitState = num(member(*reply, "info"), 2).value_or(kNoCode);
+                    data.sitState = reply::Value(*reply)["info"].num(2).value_or(kNoCode);
                     if (data.sitState == 0) {
                         data.myRoomID = teamID;
                         data.isInRoom = 1;
@@ -134,10 +133,10 @@ void academyViewModel::reqRobSit(int64_t teamID, int deskIndex, int64_t userID, 
     req["userID"] = userID;
     gNet::call({.data = req, .ackFunc = bind([this, teamID, done](const gNet::Reply* reply) {
                     if (!reply) return;
-                    const json& info = member(*reply, "info");
-                    data.sitSuccess = num(info, 1).value_or(kNoCode);
-                    data.sitState = num(info, 3).value_or(kNoCode);
-                    if (auto v = bounded(info, 4)) data.robCoolTime = *v;
+                    const reply::Value info = reply::Value(*reply)["info"];
+                    data.sitSuccess = info.num(1).value_or(kNoCode);
+                    data.sitState = info.num(3).value_or(kNoCode);
+                    if (auto v = info.num(4, reply::kTimes)) data.robCoolTime = *v;
                     if (data.sitState == 0 && (data.sitSuccess == 1 || data.sitSuccess == 3)) {
                         data.isInRoom = 1;
                         data.myRoomID = teamID;
@@ -149,11 +148,11 @@ void academyViewModel::reqRobSit(int64_t teamID, int deskIndex, int64_t userID, 
 
 void academyViewModel::reqCreateRoom(Done done, int costPropID) {
     auto finish = bind([this, done](const gNet::Reply& reply) {
-        const json& info = member(reply, "info");
-        if (auto v = bounded(info, 1)) data.roomTime = *v;
-        if (const auto* acc = modelTables::atPosition(info, 2); acc && acc->is_array()) {
-            data.accountInfo.state = num(*acc, 1).value_or(0);
-            data.accountInfo.award = num(*acc, 3).value_or(0);
+        const reply::Value info = reply::Value(reply)["info"];
+        if (auto v = info.num(1, reply::kTimes)) data.roomTime = *v;
+        if (const auto acc = info.at(2); acc.isList()) {
+            data.accountInfo.state = acc.num(1).value_or(0);
+            data.accountInfo.award = acc.num(3).value_or(0);
         }
         mapRoom(reply);
         data.sitSuccess = 1;
@@ -183,11 +182,11 @@ void academyViewModel::reqReserch(Done done) {
                 .ackFunc =
                     [finish, before](const gNet::Reply* reply) {
                         if (!reply) return;
-                        const json& info = member(*reply, "info");
-                        const int64_t level = bounded(info, 1, 0, kMaxLevel).value_or(before);
+                        const reply::Value info = reply::Value(*reply)["info"];
+                        const int64_t level = info.num(1, {0, kMaxLevel}).value_or(before);
                         // The servants' book bonus follows the level for the whole login.
                         userModel::initHanlinAdd(level);
-                        finish(*reply, level, num(info, 2));
+                        finish(*reply, level, info.num(2));
                     },
                 .owner = life::Owner::run()});
 }
@@ -197,16 +196,16 @@ void academyViewModel::reqInquire(const std::string& userID, Done done) {
     req["userID"] = userID;
     gNet::call({.data = req, .ackFunc = bind([this, done](const gNet::Reply* reply) {
                     if (!reply) return;
-                    const json& info = member(*reply, "info");
+                    const reply::Value info = reply::Value(*reply)["info"];
                     data.inquireInfo.reset();
-                    if (info.is_array() && !info.empty()) {
-                        data.inquireInfo = Inquiry{.state = num(info, 1).value_or(0),
-                                                   .teamID = num(info, 2).value_or(0),
-                                                   .nickName = text(info, 3),
-                                                   .officeLV = bounded(info, 4, 0, kMaxLevel).value_or(1),
-                                                   .people = bounded(info, 5, 0, kDesks + 1).value_or(1),
-                                                   .rate = num(info, 6).value_or(0),
-                                                   .endTime = bounded(info, 7).value_or(0)};
+                    if (info.size() > 0) {
+                        data.inquireInfo = Inquiry{.state = info.num(1).value_or(0),
+                                                   .teamID = info.num(2).value_or(0),
+                                                   .nickName = info.text(3),
+                                                   .officeLV = info.num(4, {0, kMaxLevel}).value_or(1),
+                                                   .people = info.num(5, {0, kDesks + 1}).value_or(1),
+                                                   .rate = info.num(6).value_or(0),
+                                                   .endTime = info.num(7, reply::kTimes).value_or(0)};
                     }
                     if (done) done(*reply);
                 })});
@@ -220,7 +219,7 @@ std::vector<academyViewModel::Book> academyViewModel::getBookInfo() const {
     std::vector<Book> out;
     for (const auto* row : modelTables::cfgRows("academyLv")) {
         const auto* reward = modelTables::field(row, "rewardFormat");
-        const auto bookID = modelTables::asInt(modelTables::atPosition(modelTables::atPosition(reward, 1), 2));
+        const auto bookID = reply::Value(reward).at(1).num(2);
         const auto* book = bookID ? modelTables::cfgRow("books", *bookID) : nullptr;
         out.push_back({.bookID = bookID.value_or(0),
                        .academyLv = modelTables::intField(row, "academyLv").value_or(static_cast<int64_t>(out.size()) + 1),

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "gamelib/Screen.h"
-#include "scene/map/studyReply.h"
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/servantModel.h"
 #include "model/userModel.h"
 #include "tools/timelib.h"
@@ -17,7 +17,6 @@ namespace scene::map {
 namespace {
 
 using nlohmann::json;
-using namespace studyReply;
 
 // Seat numbers are positions in a short list; anything far beyond is no seat.
 constexpr int64_t kMaxSeats = 10000;
@@ -35,16 +34,16 @@ void collegeViewModel::reqEnter(EnterCallback done) {
 
 void collegeViewModel::mappingEnter(const gNet::Reply* reply) {
     if (!reply) return;
-    const json& info = member(*reply, "info");
-    if (!info.is_array()) return;
+    const reply::Value info = reply::Value(*reply)["info"];
+    if (!info.isList()) return;
     data.seatStatus.clear();
-    for (const auto& t : info) {
+    for (const reply::Value t : info) {
         // A tuple without its seat number is no seat.
-        auto id = num(t, 1);
-        if (!t.is_array() || !id || *id < 1 || *id > kMaxSeats) continue;
+        auto id = t.num(1, {0, kMaxSeats + 1});
+        if (!id || *id < 1 || *id > kMaxSeats) continue;
         data.seatStatus.push_back({.seatID = *id,
-                                   .servantID = bounded(t, 2, 0, kMaxTime).value_or(0),
-                                   .endTime = bounded(t, 3).value_or(0)});
+                                   .servantID = t.num(2, reply::kTimes).value_or(0),
+                                   .endTime = t.num(3, reply::kTimes).value_or(0)});
     }
 }
 
@@ -64,7 +63,7 @@ void collegeViewModel::reqSetServant(int64_t servantID, int64_t seatID, std::fun
                         const auto* row = getSeatConfig(seatID);
                         s->servantID = servantID;
                         const auto seconds = modelTables::intField(row, "seconds").value_or(0);
-                        s->endTime = timelib::getCurTime() + std::clamp<int64_t>(seconds, 0, kMaxTime);
+                        s->endTime = timelib::getCurTime() + std::clamp<int64_t>(seconds, reply::kTimes.low, reply::kTimes.high);
                     }
                     if (done) done();
                 })});
@@ -79,7 +78,7 @@ void collegeViewModel::reqAddSeat(std::function<void(const gNet::Reply&)> done) 
                 .ackFunc =
                     [grow](const gNet::Reply* reply) {
                         if (!reply) return;
-                        if (auto gold = num(member(*reply, "info"), 1)) userModel::data.gold = *gold;
+                        if (auto gold = reply::Value(*reply)["info"].num(1)) userModel::data.gold = *gold;
                         grow(*reply);
                     },
                 // The ingots are the player's, whatever is shown when the reply comes.
@@ -98,10 +97,10 @@ void collegeViewModel::reqGetReward(int64_t seatID, std::function<void(const use
                 .ackFunc =
                     [clear](const gNet::Reply* reply) {
                         if (!reply) return;
-                        const auto reward = userModel::toAwardList(member(*reply, "reward"));
+                        const auto reward = userModel::toAwardList(reply::Value(*reply)["reward"].json());
                         userModel::award(reward);
-                        const json& info = member(*reply, "info");
-                        clear(info.is_array() ? info : json::array(), reward);
+                        const reply::Value info = reply::Value(*reply)["info"];
+                        clear(info.isList() ? info.json() : json::array(), reward);
                     },
                 .owner = life::Owner::run()});
 }
@@ -121,14 +120,13 @@ void collegeViewModel::reqOneGetReward(std::function<void(const std::vector<Coll
                     [clear](const gNet::Reply* reply) {
                         if (!reply) return;
                         std::vector<Collected> list;
-                        const json& info = member(*reply, "info");
-                        for (const auto& e : info.is_array() ? info : json::array()) {
-                            auto id = num(e, 1);
-                            if (!e.is_array() || !id || *id < 1 || *id > kMaxSeats) continue;
-                            const auto* mir = modelTables::atPosition(e, 3);
+                        const reply::Value info = reply::Value(*reply)["info"];
+                        for (const reply::Value e : info) {
+                            auto id = e.num(1);
+                            if (!id || *id < 1 || *id > kMaxSeats) continue;
                             Collected c{.seatID = *id,
-                                        .award = userModel::toAwardList(e.size() >= 2 ? e[1] : json()),
-                                        .miracle = mir && mir->is_array() ? *mir : json::array()};
+                                        .award = userModel::toAwardList(e.at(2).json()),
+                                        .miracle = e.at(3).isList() ? e.at(3).json() : json::array()};
                             userModel::award(c.award);
                             list.push_back(std::move(c));
                         }
@@ -193,7 +191,7 @@ int64_t collegeViewModel::miracleMultiple() {
 }
 
 bool collegeViewModel::isMiracle(const nlohmann::json& miracle) {
-    return num(miracle, 1).value_or(0) > 0;
+    return reply::Value(miracle).num(1).value_or(0) > 0;
 }
 
 }  // namespace scene::map

@@ -264,7 +264,8 @@ void fightViewModel::reqBoss(int servantID, std::function<void(const BossResult&
                     }
                     const int64_t before = data.npc ? data.npc->soldier : 0;
                     const json& npc = member(*reply, "npc");
-                    r.hpLeft = std::max<int64_t>(asInt(atPosition(npc, 2)).value_or(before), 0);
+                    const int64_t replyHp = std::max<int64_t>(asInt(atPosition(npc, 2)).value_or(before), 0);
+                    r.hpLeft = replyHp;
                     // A reply that raised the HP shows no damage rather than a negative one.
                     r.damage = std::max<int64_t>(before - r.hpLeft, 0);
                     const auto next = toPosition(member(*reply, "map"));
@@ -273,9 +274,11 @@ void fightViewModel::reqBoss(int servantID, std::function<void(const BossResult&
                         r.hpLeft = 0;
                         r.damage = before;
                     }
+                    // The opponent keeps the reply's count: after a fallen boss it is the next
+                    // chapter's first enemy, whatever the panel shows of the boss.
                     Npc kept = data.npc.value_or(Npc{});
                     if (auto v = asInt(atPosition(npc, 1))) kept.npcID = *v;
-                    kept.soldier = r.hpLeft;
+                    kept.soldier = replyHp;
                     data.npc = kept;
                     takePosition(*reply, next);
                     if (r.hpLeft == 0) data.servants.clear();

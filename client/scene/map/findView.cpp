@@ -148,9 +148,10 @@ void findView::createMainView() {
     view()->insert(title);
     title->x = 375;
     title->y = 218;
+    // The street lies in the city: back leads to the map whichever hub the player came from.
     nodes.btnBack->_onRelease = owned([](const engine::Event&) {
         gMusic::playEffect("button");
-        gUI::homeORmap();
+        gFunc::gotoScene("map.mapView");
     });
     common::cleanGroups(nodes.gRule.get(), 0);
     auto rule = gUI::createRuleBtn(3);
@@ -553,6 +554,11 @@ void findView::refreshPoints() {
 
 void findView::visit() {
     gMusic::playEffect("button");
+    // An outcome that cannot be read shows no card, but the bars take the luck and stamina spent.
+    const auto unreadable = owned([this] {
+        refreshPoints();
+        refreshTop();
+    });
     m()->reqReward(owned([this](const gNet::Reply&) {
         auto mm = m();
         const auto build = mm->getFindbuild().value_or(findViewModel::Build{});
@@ -573,7 +579,7 @@ void findView::visit() {
                 refreshTop();
             }));
         }));
-    }));
+    }), unreadable);
 }
 
 void findView::dimStreet(bool on) {

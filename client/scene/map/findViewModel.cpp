@@ -10,9 +10,9 @@
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_celebrate.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "tools/timelib.h"
-#include "util/numText.h"
 
 namespace scene::map {
 
@@ -22,29 +22,8 @@ using nlohmann::json;
 
 constexpr int64_t kMaxInt64 = std::numeric_limits<int64_t>::max();
 
-const json& member(const json& reply, const char* name) {
-    static const json none;
-    if (!reply.is_object()) return none;
-    const auto found = reply.find(name);
-    return found != reply.end() ? *found : none;
-}
-
-std::optional<int64_t> num(const json& list, int64_t k) {
-    return numText::toInt(modelTables::atPosition(list, k));
-}
-
-const json& at(const json& list, int64_t k) {
-    static const json none;
-    const json* v = modelTables::atPosition(list, k);
-    return v ? *v : none;
-}
-
 int clampInt(int64_t v, int64_t lo, int64_t hi) {
     return static_cast<int>(std::clamp(v, lo, hi));
-}
-
-json request(const char* cmd) {
-    return {{"cmd", cmd}, {"guid", userModel::data.guid}};
 }
 
 json toJson(const userModel::AwardList& list) {
@@ -63,11 +42,10 @@ wifeModel::Wife* wifeOf(int wifeID) {
 }
 
 // The base-info block's silver and grain belong to the record whatever screen is shown.
-void baseInfoToRecord(const json& info) {
-    if (!info.is_array() || info.empty()) return;
-    const json& resources = at(info, 4);
-    if (auto food = num(resources, 1)) userModel::data.food = std::max<int64_t>(0, *food);
-    if (auto money = num(resources, 2)) userModel::data.money = std::max<int64_t>(0, *money);
+void baseInfoToRecord(const reply::Value& info) {
+    const reply::Value resources = info.at(4);
+    if (auto food = resources.num(1)) userModel::data.food = std::max<int64_t>(0, *food);
+    if (auto money = resources.num(2)) userModel::data.money = std::max<int64_t>(0, *money);
 }
 
 // Counts and game times from a reply are held far inside the int64 range, so that no sum or
@@ -77,9 +55,9 @@ int64_t sane(int64_t v) {
     return std::clamp(v, -kSane, kSane);
 }
 
-std::optional<gFunc::Point> toPoint(const json& pair) {
-    auto count = num(pair, 1);
-    auto time = num(pair, 2);
+std::optional<gFunc::Point> toPoint(const reply::Value& pair) {
+    auto count = pair.num(1);
+    auto time = pair.num(2);
     if (!count || !time) return std::nullopt;
     return gFunc::Point{sane(*count), sane(*time)};
 }
@@ -120,22 +98,23 @@ bool coversRelief(int autoType, int64_t cost) {
 }  // namespace
 
 int findViewModel::Outcome::wifeID() const {
-    return fType == 1 ? static_cast<int>(num(data, 1).value_or(0)) : 0;
+    return fType == 1 ? static_cast<int>(reply::Value(data).num(1).value_or(0)) : 0;
 }
 
 bool findViewModel::Outcome::won() const {
-    return fType == 1 && num(data, 2).value_or(0) == 1;
+    return fType == 1 && reply::Value(data).num(2).value_or(0) == 1;
 }
 
-std::optional<findViewModel::Outcome> findViewModel::toOutcome(const json& pair) {
-    auto kind = num(pair, 1);
+std::optional<findViewModel::Outcome> findViewModel::toOutcome(const json& list) {
+    const reply::Value pair(list);
+    auto kind = pair.num(1);
     if (!kind || *kind < 1 || *kind > 4) return std::nullopt;
     Outcome o;
     o.fType = static_cast<int>(*kind);
-    const json& d = at(pair, 2);
+    const json& d = pair.at(2).json();
     if (o.fType == 1) {
-        auto wife = num(d, 1);
-        auto flag = num(d, 2);
+        auto wife = pair.at(2).num(1);
+        auto flag = pair.at(2).num(2);
         if (!wife || !flag || *wife <= 0 || *wife > std::numeric_limits<int>::max()) return std::nullopt;
         o.data = json::array({*wife, *flag == 1 ? 1 : 0});
     } else if (o.fType == 2 || o.fType == 3) {
@@ -150,35 +129,36 @@ void findViewModel::reqEnter(EnterCallback done) {
 
 void findViewModel::mappingEnter(const gNet::Reply* reply) {
     if (!reply) return;
-    mappintBaseInfo(member(*reply, "info"));
-    baseInfoToRecord(member(*reply, "info"));
-    const json& wives = member(*reply, "wives");
-    if (!wives.is_array()) return;
+    const reply::Value in(*reply);
+    mappintBaseInfo(in["info"].json());
+    baseInfoToRecord(in["info"]);
+    if (!in["wives"].isList()) return;
     data.findWife.clear();
-    for (const auto& w : wives) {
-        auto id = num(w, 1);
-        auto stage = num(w, 2);
+    for (const reply::Value w : in["wives"]) {
+        auto id = w.num(1);
+        auto stage = w.num(2);
         if (!id || *id <= 0 || *id > std::numeric_limits<int>::max()) continue;
         data.findWife.emplace_back(static_cast<int>(*id), clampInt(stage.value_or(1), 1, 5));
     }
 }
 
-void findViewModel::mappintBaseInfo(const json& info) {
-    if (!info.is_array() || info.empty()) return;
-    if (auto p = toPoint(at(info, 1))) data.luck = p;
-    if (auto p = toPoint(at(info, 2))) data.power = p;
-    const json& times = at(info, 3);
-    if (auto v = num(times, 1)) data.dTimes = std::clamp<int64_t>(*v, 0, kSane);
-    if (auto v = num(times, 2)) data.lTimes = std::clamp<int64_t>(*v, 0, kSane);
+void findViewModel::mappintBaseInfo(const json& block) {
+    const reply::Value info(block);
+    if (info.size() == 0) return;
+    if (auto p = toPoint(info.at(1))) data.luck = p;
+    if (auto p = toPoint(info.at(2))) data.power = p;
+    const reply::Value times = info.at(3);
+    if (auto v = times.num(1, {0, kSane})) data.dTimes = *v;
+    if (auto v = times.num(2, {0, kSane})) data.lTimes = *v;
     const auto& kept = userModel::sceneData.findData;
-    const json& autoBlock = at(info, 5);
+    const reply::Value autoBlock = info.at(5);
     if (kept.autoLuck != -1)
         data.autoLuck = kept.autoLuck;
-    else if (auto v = num(autoBlock, 1))
+    else if (auto v = autoBlock.num(1))
         data.autoLuck = clampInt(*v, 1, kLuckCap);
     if (kept.autoType != -1)
         data.autoType = kept.autoType;
-    else if (auto v = num(autoBlock, 2))
+    else if (auto v = autoBlock.num(2))
         data.autoType = clampInt(*v, kAutoNone, kAutoGrain);
 }
 
@@ -248,7 +228,7 @@ void findViewModel::setAutoLuck(int threshold) {
     userModel::sceneData.findData.autoLuck = data.autoLuck;
 }
 
-void findViewModel::reqReward(std::function<void(const gNet::Reply&)> done) {
+void findViewModel::reqReward(std::function<void(const gNet::Reply&)> done, std::function<void()> unreadable) {
     refreshCounters();
     if (!checkCanLook()) return;
     auto req = request("160101");
@@ -257,17 +237,24 @@ void findViewModel::reqReward(std::function<void(const gNet::Reply&)> done) {
     auto finish = bind([this, done](const Outcome& outcome, const gNet::Reply& reply) {
         data.fType = outcome.fType;
         data.award = outcome.data;
-        mappintBaseInfo(member(reply, "info"));
+        mappintBaseInfo(reply::Value(reply)["info"].json());
         if (done) done(reply);
+    });
+    // The visit was made all the same: its luck and stamina are the model's too.
+    auto unread = bind([this, unreadable](const gNet::Reply& reply) {
+        mappintBaseInfo(reply::Value(reply)["info"].json());
+        if (unreadable) unreadable();
     });
     gNet::call({.data = req,
                 .ackFunc =
-                    [finish](const gNet::Reply* reply) {
+                    [finish, unread](const gNet::Reply* reply) {
                         if (!reply) return;
                         userModel::sceneData.findData = {};
-                        auto outcome = toOutcome(member(*reply, "reward"));
+                        const reply::Value in(*reply);
+                        auto outcome = toOutcome(in["reward"].json());
                         if (!outcome) {
-                            baseInfoToRecord(member(*reply, "info"));
+                            baseInfoToRecord(in["info"]);
+                            unread(*reply);
                             gNet::reportDataFailure("160101");
                             return;
                         }
@@ -280,7 +267,7 @@ void findViewModel::reqReward(std::function<void(const gNet::Reply&)> done) {
                             for (auto& e : outcome->data) e[3] = negated(e[3].get<int64_t>());
                             userModel::award(outcome->data);
                         }
-                        baseInfoToRecord(member(*reply, "info"));
+                        baseInfoToRecord(in["info"]);
                         finish(*outcome, *reply);
                     },
                 // Silver, grain and wives are the player's, whatever screen is shown when it comes.
@@ -296,7 +283,7 @@ void findViewModel::reqProp(std::function<void(const gNet::Reply&)> done) {
     auto req = request("160102");
     req["propID"] = kStaminaPill;
     auto finish = bind([this, done](const gNet::Reply& reply) {
-        if (auto count = num(at(member(reply, "info"), 2), 1)) {
+        if (auto count = reply::Value(reply)["info"].at(2).num(1)) {
             const int64_t time = data.power ? data.power->lastTime : timelib::getCurTime();
             data.power = gFunc::Point{sane(*count), time};
         }
@@ -306,7 +293,7 @@ void findViewModel::reqProp(std::function<void(const gNet::Reply&)> done) {
                 .ackFunc =
                     [finish](const gNet::Reply* reply) {
                         if (!reply) return;
-                        if (auto held = num(member(*reply, "prop"), 1))
+                        if (auto held = reply::Value(*reply)["prop"].num(1))
                             userModel::data.props[kStaminaPill].number = std::max<int64_t>(0, *held);
                         finish(*reply);
                     },
@@ -317,26 +304,25 @@ void findViewModel::reqRelieve(int reliefType, std::function<void(int64_t gained
     auto req = request("160103");
     req["reliefType"] = reliefType;
     auto finish = bind([this, done](const gNet::Reply& reply) {
-        const json& info = member(reply, "info");
+        const reply::Value info = reply::Value(reply)["info"];
         const int64_t before = luck();
         // Only the counts move; the times of both pairs stay the client's.
-        if (auto v = num(at(info, 1), 1))
+        if (auto v = info.at(1).num(1))
             data.luck = gFunc::Point{sane(*v), data.luck ? data.luck->lastTime : timelib::getCurTime()};
-        if (auto v = num(at(info, 2), 1))
+        if (auto v = info.at(2).num(1))
             data.power = gFunc::Point{sane(*v), data.power ? data.power->lastTime : timelib::getCurTime()};
-        const json& times = at(info, 3);
-        if (auto v = num(times, 1)) data.dTimes = std::clamp<int64_t>(*v, 0, kSane);
-        if (auto v = num(times, 2)) data.lTimes = std::clamp<int64_t>(*v, 0, kSane);
+        if (auto v = info.at(3).num(1, {0, kSane})) data.dTimes = *v;
+        if (auto v = info.at(3).num(2, {0, kSane})) data.lTimes = *v;
         if (done) done(luck() - before);
     });
     gNet::call({.data = req,
                 .ackFunc =
                     [finish](const gNet::Reply* reply) {
                         if (!reply) return;
-                        const json& source = member(*reply, "source");
-                        if (auto v = num(source, 1)) userModel::data.money = std::max<int64_t>(0, *v);
-                        if (auto v = num(source, 2)) userModel::data.food = std::max<int64_t>(0, *v);
-                        if (auto v = num(source, 3)) userModel::data.gold = std::max<int64_t>(0, *v);
+                        const reply::Value source = reply::Value(*reply)["source"];
+                        if (auto v = source.num(1)) userModel::data.money = std::max<int64_t>(0, *v);
+                        if (auto v = source.num(2)) userModel::data.food = std::max<int64_t>(0, *v);
+                        if (auto v = source.num(3)) userModel::data.gold = std::max<int64_t>(0, *v);
                         finish(*reply);
                     },
                 .owner = life::Owner::run()});
@@ -358,7 +344,7 @@ void findViewModel::reqOneReward(
     req["autoLuck"] = data.autoLuck;
     auto finish = bind([this, done](const std::vector<Outcome>& outcomes, const std::vector<WifeEntry>& wives,
                                     const gNet::Reply& reply) {
-        mappintBaseInfo(member(reply, "info"));
+        mappintBaseInfo(reply::Value(reply)["info"].json());
         if (done) done(outcomes, wives);
     });
     gNet::call({.data = req,
@@ -368,10 +354,10 @@ void findViewModel::reqOneReward(
                         userModel::sceneData.findData = {};
                         std::vector<Outcome> outcomes;
                         std::vector<WifeEntry> wives;
-                        const json& list = member(*reply, "reward");
+                        const reply::Value in(*reply);
                         // An unreadable outcome is left out; the others were decided all the same.
-                        for (const auto& pair : list.is_array() ? list : json::array()) {
-                            auto o = toOutcome(pair);
+                        for (const reply::Value pair : in["reward"]) {
+                            auto o = toOutcome(pair.json());
                             if (!o) continue;
                             if (o->fType == 1) {
                                 auto* wife = wifeOf(o->wifeID());
@@ -391,7 +377,7 @@ void findViewModel::reqOneReward(
                             }
                             outcomes.push_back(std::move(*o));
                         }
-                        baseInfoToRecord(member(*reply, "info"));
+                        baseInfoToRecord(in["info"]);
                         finish(outcomes, wives, *reply);
                     },
                 .owner = life::Owner::run()});

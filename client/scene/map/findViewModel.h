@@ -68,7 +68,8 @@ class findViewModel : public SceneModel, public homeContract::OpenEntry {
     void mappintBaseInfo(const nlohmann::json& info);
 
     // One visit: the pre-check, then "160101"; done gets the reply once it is applied.
-    void reqReward(std::function<void(const gNet::Reply&)> done);
+    // unreadable: after the bars' values are taken from a reply whose outcome cannot be read.
+    void reqReward(std::function<void(const gNet::Reply&)> done, std::function<void()> unreadable = {});
     // A stamina pill ("160102").
     void reqProp(std::function<void(const gNet::Reply&)> done);
     // One relief ("160103"); done gets the luck the server gave.

@@ -26,8 +26,16 @@ void CusScrollView::insert(const engine::ObjectPtr& obj) {
 }
 
 void CusScrollView::relayoutBackground() {
-    background_->setWidth(padLeft_ + padRight_ + std::max(widthOf(*content_), areaW_));
-    background_->setHeight(padTop_ + padBottom_ + std::max(heightOf(*content_), areaH_));
+    background_->setWidth(padLeft_ + padRight_ + std::max({widthOf(*content_), contentW_, areaW_}));
+    background_->setHeight(padTop_ + padBottom_ + std::max({heightOf(*content_), contentH_, areaH_}));
+}
+
+void CusScrollView::setContentSize(double width, double height) {
+    contentW_ = width;
+    contentH_ = height;
+    relayoutBackground();
+    // A shorter content may leave the view beyond its new end.
+    setPosition(_view->x, _view->y);
 }
 
 bool CusScrollView::setPosition(double x, double y) {
@@ -40,6 +48,7 @@ bool CusScrollView::setPosition(double x, double y) {
     const double oldX = _view->x, oldY = _view->y;
     if (!horizontalScrollDisabled) _view->x = std::clamp(x, std::min(areaW_ - viewW, 0.0), 0.0);
     if (!verticalScrollDisabled) _view->y = std::clamp(y, std::min(areaH_ - viewH, 0.0), 0.0);
+    scrolled();
     tryCall(_listener);
     return _view->x != oldX || _view->y != oldY;
 }
@@ -117,12 +126,14 @@ void CusScrollView::scrollToPosition(const ScrollToOptions& options) {
             if (elapsed < options.time) {
                 s->_view->x = options.transition(elapsed, options.time, startX, toX - startX);
                 s->_view->y = options.transition(elapsed, options.time, startY, toY - startY);
+                s->scrolled();
                 tryCall(s->_listener);
                 return;
             }
             s->_view->x = toX;
             s->_view->y = toY;
             s->stopMotion();
+            s->scrolled();
             tryCall(s->_listener);
             tryCall(options.onComplete);
         });
@@ -150,6 +161,12 @@ void CusScrollView::holdPosition() {
 
 std::shared_ptr<CusScrollView> newCusScrollView(const CusScrollViewOptions& options) {
     auto scroll = std::make_shared<CusScrollView>();
+    scroll->setUp(options);
+    return scroll;
+}
+
+void CusScrollView::setUp(const CusScrollViewOptions& options) {
+    auto scroll = std::static_pointer_cast<CusScrollView>(shared_from_this());
     engine::stage()->insert(scroll);
     scroll->areaW_ = options.width;
     scroll->areaH_ = options.height;
@@ -185,7 +202,6 @@ std::shared_ptr<CusScrollView> newCusScrollView(const CusScrollViewOptions& opti
     scroll->content_->y = options.topPadding;
     scroll->_view->insert(scroll->content_);
     scroll->relayoutBackground();
-    return scroll;
 }
 
 }  // namespace ui

@@ -68,6 +68,20 @@ class CusScrollView : public engine::Group, public Widget, public ScrollHost {
 
     double areaWidth() const { return areaW_; }
     double areaHeight() const { return areaH_; }
+    double topPadding() const { return padTop_; }
+    double leftPadding() const { return padLeft_; }
+
+    // The content's extent when it is known before the content is there (a list whose rows are
+    // built as they come into view): the scroll range covers it at once.
+    void setContentSize(double width, double height);
+
+  protected:
+    // Builds the view (newCusScrollView and the views derived from it).
+    void setUp(const CusScrollViewOptions& options);
+    // After every change of the content's position.
+    virtual void scrolled() {}
+    // The content group itself: what goes in here leaves the declared size as it is.
+    engine::Group& content() { return *content_; }
 
   private:
     friend std::shared_ptr<CusScrollView> newCusScrollView(const CusScrollViewOptions& options);
@@ -80,6 +94,7 @@ class CusScrollView : public engine::Group, public Widget, public ScrollHost {
 
     double areaW_ = 0, areaH_ = 0;
     double padTop_ = 0, padBottom_ = 0, padLeft_ = 0, padRight_ = 0;
+    double contentW_ = 0, contentH_ = 0;
     engine::GroupPtr content_;
     std::shared_ptr<engine::Rect> background_;
     double grabX_ = 0, grabY_ = 0;

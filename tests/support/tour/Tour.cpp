@@ -102,6 +102,7 @@ std::string open(harness::ClientHarness& app, const Stop& stop, std::string& log
 }
 
 std::string close(harness::ClientHarness& app, const Stop& stop, const std::string& logBefore) {
+    registerEnd();  // also after a walk of its own that opened the screen
     const std::string full = "scene." + stop.screen;
     if (isOverlay(stop)) {
         engine::composer::hideOverlay();

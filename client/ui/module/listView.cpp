@@ -1,0 +1,184 @@
+#include "ui/module/listView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/timelib.h"
+#include "ui/module/button.h"
+#include "ui/module/checkBox.h"
+
+namespace ui {
+
+namespace {
+
+// Buttons and check boxes of a row hand a dragging finger to the list.
+void handDragsTo(engine::DisplayObject& node, const std::shared_ptr<ListView>& list) {
+    if (auto* b = dynamic_cast<Button*>(&node)) b->view = list;
+    if (auto* c = dynamic_cast<CheckBox*>(&node)) c->view = list;
+    if (auto* g = node.asGroup())
+        for (const auto& child : g->children()) handDragsTo(*child, list);
+}
+
+}  // namespace
+
+ListView::~ListView() {
+    stopBuilding();
+}
+
+void ListView::markDeadInternal() {
+    CusScrollView::markDeadInternal();
+    stopBuilding();
+    // What fills the rows may hold the screen; it goes with the list.
+    rows_ = {};
+}
+
+int ListView::lines() const {
+    return (count_ + columns_ - 1) / columns_;
+}
+
+engine::Point ListView::cellCentre(int k) const {
+    const int i = k - 1;
+    return {(i % columns_) * (cellW_ + gapX_) + cellW_ / 2, (i / columns_) * pitchY() + cellH_ / 2};
+}
+
+std::pair<int, int> ListView::linesIn(double top, double bottom) const {
+    const double pitch = pitchY();
+    if (pitch <= 0 || count_ == 0) return {0, -1};
+    // A line whose top lies on the band's bottom edge is outside it.
+    const int first = std::max(0, static_cast<int>(std::floor(top / pitch)));
+    const int last = std::min(lines() - 1, static_cast<int>(std::ceil(bottom / pitch)) - 1);
+    return {first, last};
+}
+
+engine::ObjectPtr ListView::rowAt(int k) const {
+    if (k < 1 || k > static_cast<int>(built_rows_.size())) return nullptr;
+    return built_rows_[static_cast<size_t>(k - 1)];
+}
+
+void ListView::build(int k) {
+    if (rowAt(k) || !rows_.make || isDead()) return;
+    auto row = rows_.make();
+    if (!row) return;
+    if (!rowName_.empty()) row->name = rowName_ + std::to_string(k);
+    const auto at = cellCentre(k);
+    row->x = at.x;
+    row->y = at.y;
+    // Straight into the content: the declared size already gives the scroll range.
+    content().insert(row);
+    handDragsTo(*row, std::static_pointer_cast<ListView>(shared_from_this()));
+    built_rows_[static_cast<size_t>(k - 1)] = row;
+    ++built_;
+    if (rows_.fill) rows_.fill(*row, k);
+}
+
+engine::ObjectPtr ListView::buildRow(int k) {
+    if (k < 1 || k > count_) return nullptr;
+    build(k);
+    return rowAt(k);
+}
+
+void ListView::refill(int k) {
+    if (auto row = rowAt(k); row && rows_.fill) rows_.fill(*row, k);
+}
+
+void ListView::refillAll() {
+    for (int k = 1; k <= static_cast<int>(built_rows_.size()); ++k) refill(k);
+}
+
+void ListView::setCount(int count) {
+    count_ = std::max(0, count);
+    for (size_t i = static_cast<size_t>(count_); i < built_rows_.size(); ++i)
+        if (auto& row = built_rows_[i]) {
+            row->removeSelf();
+            row.reset();
+            --built_;
+        }
+    built_rows_.resize(static_cast<size_t>(count_));
+    const double width = columns_ * cellW_ + (columns_ - 1) * gapX_;
+    const int n = lines();
+    setContentSize(width, n > 0 ? n * pitchY() - gapY_ : 0);
+    update();
+}
+
+void ListView::scrolled() {
+    update();
+}
+
+void ListView::update() {
+    if (isDead() || built_rows_.empty()) return;
+    const double top = -getView()->y - topPadding(), bottom = top + areaHeight();
+    const auto [first, last] = linesIn(top, bottom);
+    for (int line = first; line <= last; ++line)
+        for (int k = line * columns_ + 1; k <= std::min(count_, (line + 1) * columns_); ++k) build(k);
+    // Rows more than a screen away are not drawn.
+    const auto [near, far] = linesIn(top - areaHeight(), bottom + areaHeight());
+    bool pending = false;
+    for (int k = 1; k <= count_; ++k) {
+        const int line = (k - 1) / columns_;
+        const bool inBand = line >= near && line <= far;
+        if (auto& row = built_rows_[static_cast<size_t>(k - 1)])
+            row->isVisible = inBand;
+        else if (inBand || buildAll_)
+            pending = true;
+    }
+    if (pending && !builder_) {
+        auto self = std::static_pointer_cast<ListView>(shared_from_this());
+        std::weak_ptr<ListView> weak = self;
+        builder_ = timelib::onFrame(self, [weak](const engine::frame::FrameEvent&) {
+            if (auto list = weak.lock()) list->buildSome();
+        });
+    }
+}
+
+void ListView::buildSome() {
+    const double top = -getView()->y - topPadding(), bottom = top + areaHeight();
+    const auto [first, last] = linesIn(top, bottom);
+    const auto [near, far] = linesIn(top - areaHeight(), bottom + areaHeight());
+    // Below the view first (where a finger usually goes), then above it, then the rest.
+    std::vector<int> order;
+    for (int line = last + 1; line <= far; ++line) order.push_back(line);
+    for (int line = first - 1; line >= near; --line) order.push_back(line);
+    if (buildAll_)
+        for (int line = 0; line < lines(); ++line) order.push_back(line);
+    int made = 0;
+    for (int line : order)
+        for (int k = line * columns_ + 1; k <= std::min(count_, (line + 1) * columns_); ++k) {
+            if (rowAt(k)) continue;
+            if (made == perFrame_) return;
+            build(k);
+            if (auto row = rowAt(k)) row->isVisible = buildAll_ ? line >= near && line <= far : true;
+            ++made;
+        }
+    stopBuilding();
+}
+
+void ListView::stopBuilding() {
+    if (builder_) engine::frame::removeListener(builder_);
+    builder_ = 0;
+}
+
+std::shared_ptr<ListView> newListView(const ListOptions& options, RowMaker rows) {
+    auto list = std::make_shared<ListView>();
+    list->setUp({.width = options.width,
+                 .height = options.height,
+                 .listener = options.listener,
+                 .horizontalScrollDisabled = true,
+                 .hideBackground = options.hideBackground,
+                 .topPadding = options.topPadding,
+                 .bottomPadding = options.bottomPadding,
+                 .leftPadding = options.leftPadding});
+    list->name = options.name;
+    list->rows_ = std::move(rows);
+    list->rowName_ = options.rowName;
+    list->columns_ = std::max(1, options.columns);
+    list->cellW_ = options.cellWidth > 0 ? options.cellWidth : options.width;
+    list->cellH_ = options.cellHeight;
+    list->gapX_ = options.gapX;
+    list->gapY_ = options.gapY;
+    list->perFrame_ = std::max(1, options.perFrame);
+    list->buildAll_ = options.buildAll;
+    list->setCount(options.count);
+    return list;
+}
+
+}  // namespace ui
