@@ -8,6 +8,7 @@
 #include "model/modelTables.h"
 #include "model/userModel.h"
 #include "tools/timelib.h"
+#include "util/intlib.h"
 #include "util/numlib.h"
 
 namespace scene::map::allianceEconomy {
@@ -280,14 +281,6 @@ void markRestored(std::vector<ServantUse>& uses, int64_t servantID) {
 
 // ---- Player record ----
 
-namespace {
-
-void addTo(int64_t& into, int64_t amount) {
-    if (__builtin_add_overflow(into, amount, &into)) into = amount > 0 ? INT64_MAX : INT64_MIN;
-}
-
-}  // namespace
-
 void applyBuild(const BuildRow& row) {
     userModel::reduce(userModel::AwardList{row.cost});
     userModel::award(row.reward);
@@ -295,7 +288,8 @@ void applyBuild(const BuildRow& row) {
 
 void applyExchange(const ExchangeRow& row) {
     userModel::award(userModel::AwardList{row.reward});
-    addTo(userModel::data.alliance.contribution, -row.contribution);
+    auto& a = userModel::data.alliance;
+    a.contribution = intlib::satSub(a.contribution, row.contribution);
 }
 
 void applyOpening(int openType, const BossRow& row) {
@@ -305,8 +299,9 @@ void applyOpening(int openType, const BossRow& row) {
 
 void applyAttack(int64_t contribution, const userModel::AwardList& killAward) {
     userModel::award(killAward);
-    addTo(userModel::data.alliance.contribution, contribution);
-    addTo(userModel::data.alliance.contributionAll, contribution);
+    auto& a = userModel::data.alliance;
+    a.contribution = intlib::satAdd(a.contribution, contribution);
+    a.contributionAll = intlib::satAdd(a.contributionAll, contribution);
 }
 
 }  // namespace scene::map::allianceEconomy

@@ -1,15 +1,16 @@
 #include "scene/map/allianceRules.h"
 
 #include <algorithm>
-#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "gamelib/gFunc.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "tools/common.h"
 #include "tools/timelib.h"
+#include "util/intlib.h"
 #include "util/numlib.h"
 
 namespace scene::map::allianceRules {
@@ -34,23 +35,8 @@ bool hasSpace(std::string_view text) {
     return text.find(' ') != std::string_view::npos || text.find("\u3000") != std::string_view::npos;
 }
 
-int64_t saturatingAdd(int64_t a, int64_t b) {
-    int64_t out = 0;
-    if (__builtin_add_overflow(a, b, &out))
-        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    return out;
-}
-
 const json* levelRow(int64_t lv) {
     return modelTables::cfgRow("alliance", lv);
-}
-
-std::string text(const json& list, int64_t k) {
-    return modelTables::asText(modelTables::atPosition(list, k));
-}
-
-int64_t number(const json& list, int64_t k) {
-    return modelTables::asInt(modelTables::atPosition(list, k)).value_or(0);
 }
 
 Piece name(std::string t) {
@@ -172,7 +158,7 @@ TypedID typedAllianceID(std::string_view t) {
 // ---- Joining ----
 
 int64_t exitCanEnterTime(int64_t exitTime, int64_t coolTime) {
-    return saturatingAdd(exitTime, coolTime);
+    return intlib::satAdd(exitTime, coolTime);
 }
 
 std::optional<std::string> rejoinRefusal(int64_t now, int64_t exitTime, int64_t coolTime) {
@@ -264,18 +250,17 @@ std::optional<std::string> expelRefusal(int64_t member, int64_t own) {
 // ---- Push messages ----
 
 std::optional<Push> pushMessage(const json& myMsg) {
-    if (!myMsg.is_array() || myMsg.empty()) return std::nullopt;
+    const reply::Value msg(myMsg);
+    if (!msg.isList() || msg.size() == 0) return std::nullopt;
     Push p;
-    p.type = number(myMsg, 1);
-    static const json kNone = json::array();
-    const json* given = modelTables::atPosition(myMsg, 2);
-    const json& params = given && given->is_array() ? *given : kNone;
+    p.type = msg.num(1).value_or(0);
+    const reply::Value params = msg.at(2);
     switch (p.type) {
         case 1: p.text = "大人已加入联盟！"; break;
-        case 2: p.text = "大人已被 " + text(params, 1) + " 逐出联盟！"; break;
-        case 3: p.text = "大人被任命为 " + positionName(number(params, 1)) + " 请重进联盟!"; break;
-        case 4: p.text = text(params, 2) + " 已被 " + text(params, 1) + " 解散！"; break;
-        case 6: p.text = "大人被任命为 " + positionName(number(params, 1)); break;
+        case 2: p.text = "大人已被 " + params.text(1) + " 逐出联盟！"; break;
+        case 3: p.text = "大人被任命为 " + positionName(params.num(1).value_or(0)) + " 请重进联盟!"; break;
+        case 4: p.text = params.text(2) + " 已被 " + params.text(1) + " 解散！"; break;
+        case 6: p.text = "大人被任命为 " + positionName(params.num(1).value_or(0)); break;
         default: break;
     }
     p.dialog = p.type != 5;
@@ -286,19 +271,18 @@ std::optional<Push> pushMessage(const json& myMsg) {
 // ---- Ticker ----
 
 std::optional<TickerText> tickerText(const json& record) {
-    if (!record.is_array()) return std::nullopt;
-    static const json kNone = json::array();
-    const json* given = modelTables::atPosition(record, 2);
-    const json& p = given && given->is_array() ? *given : kNone;
-    const auto player = [&](const char* role = "大人：") { return std::vector<Piece>{{role}, name(text(p, 1))}; };
-    const std::vector<Piece> system = {{"系统公告", Tone::system}};
-    const auto type = modelTables::asInt(modelTables::atPosition(record, 1));
+    const reply::Value r(record);
+    const auto type = r.isList() ? r.num(1) : std::nullopt;
     if (!type) return std::nullopt;
+    const reply::Value p = r.at(2);
+    const auto number = [&](int64_t k) { return p.num(k).value_or(0); };
+    const auto player = [&](const char* role = "大人：") { return std::vector<Piece>{{role}, name(p.text(1))}; };
+    const std::vector<Piece> system = {{"系统公告", Tone::system}};
     TickerText t;
     switch (*type) {
         case 0: t = {player(), {{"创建了联盟"}}}; break;
         case 1: {
-            const json* build = modelTables::cfgRow("allianceBuild", number(p, 2));
+            const json* build = modelTables::cfgRow("allianceBuild", number(2));
             t = {player(),
                  {{"进行了" + modelTables::textField(build, "buildName") + "，获得 " +
                    awardText(modelTables::field(build, "rewardFormat"))}}};
@@ -306,16 +290,16 @@ std::optional<TickerText> tickerText(const json& record) {
         }
         case 2: t = {player(), {{"加入了联盟"}}}; break;
         case 3: t = {player(), {{"退出了联盟"}}}; break;
-        case 4: t = {player("盟主："), {{"把大人 "}, green(text(p, 3)), {" 逐出了联盟。"}}}; break;
+        case 4: t = {player("盟主："), {{"把大人 "}, green(p.text(3)), {" 逐出了联盟。"}}}; break;
         case 5:
             t = {player(),
-                 {{"被 " + positionName(number(p, 4))}, green(text(p, 3)), {" 任命为 " + positionName(number(p, 2))}}};
+                 {{"被 " + positionName(number(4))}, green(p.text(3)), {" 任命为 " + positionName(number(2))}}};
             break;
         case 6: t = {player("盟主："), {{"更改了联盟公告，请注意查看！"}}}; break;
         case 7: {
-            const int64_t level = number(p, 3);
+            const int64_t level = number(3);
             const json* boss = bossRowOfLevel(level);
-            const bool wealth = number(p, 2) == 1;
+            const bool wealth = number(2) == 1;
             const int64_t cost = modelTables::intField(boss, wealth ? "wealth" : "gold").value_or(0);
             t = {player(),
                  {green("花费 " + std::to_string(cost) + (wealth ? "联盟财富" : "元宝") + " 开启了" +
@@ -324,22 +308,17 @@ std::optional<TickerText> tickerText(const json& record) {
         }
         case 8: {
             json entry = json::array();
-            if (const json* e = modelTables::atPosition(p, 3)) entry.push_back(*e);
-            t = {player(), {green("击杀了" + text(p, 2) + "级BOSS，奖励 " + awardText(&entry))}};
+            if (p.at(3)) entry.push_back(p.at(3).json());
+            t = {player(), {green("击杀了" + p.text(2) + "级BOSS，奖励 " + awardText(&entry))}};
             break;
         }
-        case 9: t = {system, {{text(p, 1) + "级BOSS在与各位大人苦战后，逃离了战场！"}}}; break;
-        case 10: t = {player("盟主："), {{"将联盟名称改为 "}, {text(p, 3)}}}; break;
-        case 11: {
-            const json* sw = modelTables::atPosition(p, 2);
-            const bool off = sw && (modelTables::asText(sw) == "0");
-            t = {player("盟主："), {{std::string(off ? "关闭" : "开启") + "了自由加入！"}}};
-            break;
-        }
-        case 12: t = {system, {{"恭喜诸位大人，联盟等级已升至 " + text(p, 1) + " 级"}}}; break;
-        case 14: t = {player(), {{"把盟主之位转让给 "}, green(text(p, 2)), {" 恭喜新盟主上任 "}}}; break;
+        case 9: t = {system, {{p.text(1) + "级BOSS在与各位大人苦战后，逃离了战场！"}}}; break;
+        case 10: t = {player("盟主："), {{"将联盟名称改为 "}, {p.text(3)}}}; break;
+        case 11: t = {player("盟主："), {{std::string(p.text(2) == "0" ? "关闭" : "开启") + "了自由加入！"}}}; break;
+        case 12: t = {system, {{"恭喜诸位大人，联盟等级已升至 " + p.text(1) + " 级"}}}; break;
+        case 14: t = {player(), {{"把盟主之位转让给 "}, green(p.text(2)), {" 恭喜新盟主上任 "}}}; break;
         case 15:
-            t = {system, {{"由于 "}, green(text(p, 1)), {" 超过15天未上线 ，"}, green(text(p, 2)), {" 成为新盟主"}}};
+            t = {system, {{"由于 "}, green(p.text(1)), {" 超过15天未上线 ，"}, green(p.text(2)), {" 成为新盟主"}}};
             break;
         default: return std::nullopt;
     }
@@ -359,11 +338,10 @@ std::string loginAgo(int64_t now, int64_t lastLogin) {
 }
 
 BattlePlace battlePlace(const json& rank) {
-    const json* pair = modelTables::atPosition(rank, 2);
-    const auto place = pair ? modelTables::asInt(modelTables::atPosition(*pair, 1)) : std::nullopt;
+    const reply::Value pair = reply::Value(rank).at(2);
+    const auto place = pair.num(1);
     if (!place) return {"暂无名次", "暂无名次", false};
-    const auto score = modelTables::asNum(modelTables::atPosition(*pair, 2)).value_or(0);
-    return {std::to_string(*place), numlib::Y(score), true};
+    return {std::to_string(*place), numlib::Y(pair.real(2).value_or(0)), true};
 }
 
 }  // namespace scene::map::allianceRules
