@@ -253,11 +253,203 @@ TEST_F(AllianceModel, alliance_passwords_never_reach_the_debug_log) {
         app.server().reply(cmd, {{"stat", 1}, {"aBase", aBase(77, "天下")}, {"pwdMsg", {1, ""}},
                                  {"assignState", {1, ""}}, {"base", json::array()}});
     model->reqCreateAlliance({"天下", "", "", pwd, "", true}, [] {});
-    settle();
-    ASSERT_EQ(app.server().received("180100").size(), 1u);
+    model->reqClose(pwd, [] {});
+    model->reqAllianceTransfer(7002, pwd, [](int64_t, const std::string&) {});
+    model->reqPassWordVerify(pwd, [](int64_t, const std::string&) {});
+    model->reqResetPassWord(pwd, [](int64_t, const std::string&) {});
+    app.advance(500);
     const std::string log = engine::fs::readFile(app.docs() + "/output.txt").value_or("");
-    EXPECT_NE(log.find("180100"), std::string::npos);
+    for (const char* cmd : {"180100", "180205", "180207", "180208", "180209"}) {
+        EXPECT_EQ(app.server().received(cmd).size(), 1u) << cmd;
+        EXPECT_NE(log.find(cmd), std::string::npos) << cmd;
+    }
     EXPECT_EQ(log.find(pwd), std::string::npos);
+}
+
+// A leader of alliance 77 at level 2 with 1000 ingots, 300 contribution of 900, 500 wealth.
+class AllianceLeader : public AllianceModel {
+  protected:
+    void SetUp() override {
+        AllianceModel::SetUp();
+        const json enter = {{"stat", 1},
+                            {"info", {0, "", 1, 300, 900, 0, 0, 1}},
+                            {"aBase", aBase(77, "天下")},
+                            {"base", {0, 500, 200, 3600, {{1, 0}, {2, 2000}, {3, 500}, {4, 0}}, 3}}};
+        model->mappingEnter(&enter);
+    }
+    // What every request counted sends.
+    std::size_t sent(const char* cmd) { return app.server().received(cmd).size(); }
+};
+
+TEST_F(AllianceLeader, checks_refuse_before_sending_and_a_refused_reply_changes_nothing) {
+    model->reqChangeInfo({"wx", "12a", "公告", "宣言"}, [] {});
+    model->reqChangeName("天下", [] {});
+    model->reqChangeName("一二三四五六七八九", [] {});
+    model->reqClose("abc", [] {});
+    model->reqPassWordVerify("abc_123", [](int64_t, const std::string&) {});
+    settle();
+    EXPECT_TRUE(app.shows("QQ格式错误！"));
+    EXPECT_TRUE(app.shows("请输入不同的联盟名"));
+    EXPECT_TRUE(app.shows("长度不能超过8个字符！"));
+    EXPECT_TRUE(app.shows("密码长度错误！"));
+    EXPECT_TRUE(app.shows("密码格式错误！"));
+    for (const char* cmd : {"180203", "180204", "180205", "180208"}) EXPECT_EQ(sent(cmd), 0u) << cmd;
+
+    // The server refuses a crafted command: no handler, the record as it was.
+    app.server().reply("180205", {{"stat", 0}, {"msg", "您没有此权限"}});
+    bool closed = false;
+    model->reqClose("abc123", [&] { closed = true; });
+    settle();
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(model->data.allianceInfo.allianceID, 77);
+    EXPECT_EQ(userModel::data.alliance.allianceID, 77);
+    EXPECT_TRUE(app.shows("您没有此权限"));
+}
+
+TEST_F(AllianceLeader, management_replies_land_in_the_record) {
+    app.server().reply("180204", {{"stat", 1}, {"aBase", aBase(77, "新天下")}, {"notice", {{10, {"甲", 0, "新天下"}, ""}}}});
+    model->reqChangeName("新天下", [] {});
+    settle();
+    EXPECT_EQ(userModel::data.gold, 800);  // the rename cost, on the client
+    EXPECT_EQ(model->data.allianceInfo.name, "新天下");
+    EXPECT_EQ(model->data.tRecord.size(), 1u);
+
+    app.server().reply("180202", {{"stat", 1}, {"aBase", aBase(77, "新天下")}});
+    model->reqIsON([] {});
+    settle();
+    EXPECT_EQ(model->data.allianceInfo.isRandom, 1);
+
+    app.server().reply("180207", {{"stat", 1},
+                                  {"uBase", {77, 2}},
+                                  {"aBase", aBase(77, "新天下")},
+                                  {"info", {0, "", 1, 300, 900, 0, 0, 1}},
+                                  {"assignState", {1, "转让成功"}}});
+    int64_t result = 0;
+    model->reqAllianceTransfer(7002, "abc123", [&](int64_t r, const std::string&) { result = r; });
+    settle();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(model->data.allianceInfo.position, 2);
+    EXPECT_FALSE(model->rights().isAllianceClose);
+    EXPECT_EQ(userModel::data.alliance.position, 2);
+
+    app.server().reply("180205", {{"stat", 1}, {"uBase", {0, 0}}, {"aBase", json::array()}, {"base", {"400000000", 600, 250}}});
+    model->reqClose("abc123", [] {});
+    settle();
+    EXPECT_EQ(model->data.allianceInfo.allianceID, 0);
+    EXPECT_EQ(model->data.exitTime, 400000000);
+    EXPECT_EQ(model->data.createCost, 600);
+    EXPECT_EQ(model->data.coolTime, 3600);  // the dissolve leaves the rest of the terms
+}
+
+TEST_F(AllianceLeader, appointments_and_expulsions_change_the_shown_list_in_place) {
+    app.server().reply("180300", {{"stat", 1},
+                                  {"aBase", aBase(77, "天下")},
+                                  {"member", {{7001, "林大人", 900, 7, 0, 1, 2, 300, 900, 0, 1},
+                                              {7002, "乙", "500", 5, 0, 3, 0, 10, 600, 0, 2},
+                                              "坏行",
+                                              {7003, "丙", 100, 4, 0, 4, 0, 0, 0, 0, 1}}}});
+    model->reqMember([] {});
+    settle();
+    ASSERT_EQ(model->data.members.size(), 3u);
+    EXPECT_EQ(model->data.members[1].influence, 500);
+    EXPECT_EQ(model->countOf(3), 1);
+    EXPECT_EQ(model->needOf(2), 2000);
+    EXPECT_FALSE(model->needOf(5));
+    app.server().reply("180301", {{"stat", 1}, {"aBase", aBase(77, "天下")}});
+    model->reqPosition(7003, 3, [] {});
+    settle();
+    EXPECT_EQ(model->countOf(3), 2);
+    app.server().reply("180302", {{"stat", 1}, {"aBase", aBase(77, "天下")}});
+    model->reqOut(7002, [] {});
+    settle();
+    EXPECT_EQ(model->data.members.size(), 2u);
+    EXPECT_EQ(model->countOf(3), 1);
+}
+
+TEST_F(AllianceLeader, a_build_and_an_exchange_pay_and_gain_as_the_record_counts) {
+    serverData::data["allianceBuild"] = json::array({
+        {{"buildName", "初级建设"}, {"costFormat", {1, 4, 0, 100}}, {"rewardFormat", {{1, 12, 0, 20}, {1, 13, 0, 20}, {1, 14, 0, 20}}}},
+    });
+    // The reply's record holds the alliance's own experience and wealth, the contribution stays local.
+    app.server().reply("180104", {{"stat", 1}, {"aBase", aBase(77, "天下")}, {"notice", {{1, {"林大人", 1}, ""}}}});
+    model->reqBuild(1, [] {});
+    settle();
+    EXPECT_EQ(userModel::data.gold, 900);
+    EXPECT_EQ(model->data.allianceInfo.buildID, 1);
+    EXPECT_EQ(userModel::data.alliance.contribution, 320);
+    EXPECT_EQ(userModel::data.alliance.contributionAll, 920);
+    EXPECT_EQ(userModel::data.alliance.exp, 150);
+    EXPECT_EQ(userModel::data.alliance.wealth, 900);
+    userModel::data.gold = 99;
+    model->reqBuild(1, [] {});
+    settle();
+    EXPECT_TRUE(app.shows("费用不足！"));
+    EXPECT_EQ(sent("180104"), 1u);
+
+    scene::map::allianceEconomy::ExchangeRow row{5, 2, {1, 2, 0, 1000}, 400, 2};
+    model->reqExchange(row, [] {});
+    settle();
+    EXPECT_TRUE(app.shows("贡献值不足"));
+    EXPECT_EQ(sent("180400"), 0u);
+    row.contribution = 120;
+    app.server().reply("180400", {{"stat", 1}, {"aBase", aBase(77, "天下")}});
+    model->reqExchange(row, [] {});
+    settle();
+    EXPECT_EQ(userModel::data.alliance.contribution, 200);
+    EXPECT_EQ(userModel::data.alliance.contributionAll, 920);
+    EXPECT_EQ(model->remainingOf(row), 1);
+}
+
+TEST_F(AllianceLeader, the_raid_opens_in_its_window_and_an_attack_lands_once) {
+    serverData::data["allianceBoss"] = json::array({
+        {{"bossLV", 10}, {"bossName", "山贼"}, {"maxBlood", 1000}, {"wealth", 300}, {"gold", 800}, {"openLV", 1}},
+    });
+    app.server().reply("180500", {{"stat", 1}, {"aBase", aBase(77, "天下")},
+                                  {"boss", {{1, 0, 1000, 0, 0, ""}}}, {"servant", {{1, 1, 1}, "x"}}});
+    model->reqRaid([] {});
+    settle();
+    EXPECT_EQ(model->data.allianceInfo.isOpenBoss, 0);
+    EXPECT_EQ(model->getServantStatus(1), 1);
+    // The opening sends the boss's level, pays its wealth and leaves the server's wealth last.
+    const int64_t day = timelib::getCurTime() / 86400 * 86400;
+    timelib::setCurTime(day + 3600 - 1);
+    model->reqOpenRaid(1, 1, [] {});
+    settle();
+    EXPECT_TRUE(app.shows("副本BOSS休息，请在1点后开启！"));
+    EXPECT_EQ(sent("180501"), 0u);
+    timelib::setCurTime(day + 12 * 3600);
+    app.server().reply("180501", {{"stat", 1}, {"aBase", aBase(77, "天下")}});
+    model->reqOpenRaid(1, 1, [] {});
+    settle();
+    ASSERT_EQ(sent("180501"), 1u);
+    EXPECT_EQ(app.server().received("180501")[0]["bossLV"], 10);
+    EXPECT_EQ(model->bossState(*model->bossAt(1)), 1);
+    EXPECT_EQ(userModel::data.alliance.wealth, 900);
+
+    // A kill: the award once, the contribution to both counts.
+    app.server().reply("180505", {{"stat", 1},
+                                  {"aBase", aBase(77, "天下")},
+                                  {"boss", {1, 2, 0, 0, 0, "林大人"}},
+                                  {"firstNotice", {{0, "林大人", 2, 0, 600, "12:00"}}},
+                                  {"my", {1, 600, 40, {1, 4, 0, 50}}}});
+    allianceViewModel::Attack got;
+    model->reqFight(1, 2, [&](const allianceViewModel::Attack& a) { got = a; });
+    settle();
+    EXPECT_EQ(got.kill, 1);
+    EXPECT_EQ(got.bloodLeft, 0);
+    EXPECT_EQ(got.award, (userModel::AwardList{{1, 4, 0, 50}}));
+    EXPECT_EQ(userModel::data.gold, 1050);
+    EXPECT_EQ(userModel::data.alliance.contribution, 340);
+    EXPECT_EQ(userModel::data.alliance.contributionAll, 940);
+    EXPECT_EQ(model->getServantStatus(2), 1);
+    EXPECT_EQ(model->data.tBossRecord.size(), 1u);
+    EXPECT_EQ(model->bossState(*model->bossAt(1)), 2);
+    // A kill with an empty award.
+    app.server().reply("180505", {{"stat", 1}, {"boss", {1, 2, 0, 0, 0, "林大人"}}, {"my", {1, 1, 5, json::array()}}});
+    model->reqFight(1, 3, [&](const allianceViewModel::Attack& a) { got = a; });
+    settle();
+    EXPECT_TRUE(got.award.empty());
+    EXPECT_EQ(userModel::data.gold, 1050);
 }
 
 }  // namespace

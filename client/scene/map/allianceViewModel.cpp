@@ -111,9 +111,21 @@ void allianceViewModel::mappingExchange(const json& exchange) {
         if (auto id = pair.num(1)) data.exchange.emplace_back(*id, pair.num(2, kCounts).value_or(0));
 }
 
+namespace {
+
+void listInto(std::vector<json>& into, const gNet::Reply& reply, const char* field) {
+    into.clear();
+    for (const reply::Value record : reply::Value(reply)[field]) into.push_back(record.json());
+}
+
+}  // namespace
+
 void allianceViewModel::takeNotice(const gNet::Reply& reply, const char* field) {
-    data.tRecord.clear();
-    for (const reply::Value record : reply::Value(reply)[field]) data.tRecord.push_back(record.json());
+    listInto(data.tRecord, reply, field);
+}
+
+void allianceViewModel::takeBossNotices(const gNet::Reply& reply, const char* field) {
+    listInto(data.tBossRecord, reply, field);
 }
 
 void allianceViewModel::mappingEnter(const gNet::Reply* reply) {
