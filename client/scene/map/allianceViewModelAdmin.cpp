@@ -19,60 +19,42 @@ constexpr reply::Range kCounts{0, 1000000000};
 
 using Row = allianceViewModel::MemberRow;
 
-// [userID, nickName, influence, vipLV, officeLV, honorID, -, figureID]
-Row applicant(const reply::Value& r) {
+// Where a kind of player row holds each field (positions from 1; 0: not in that row).
+struct Slots {
+    int vipLV = 0, officeLV = 0, honorID = 0, position = 0, buildID = 0, contribution = 0, contributionAll = 0,
+        lastLogin = 0, figureID = 0, eligible = 0;
+};
+// Every row starts [userID, nickName, influence].
+constexpr Slots kApplicant{.vipLV = 4, .officeLV = 5, .honorID = 6, .figureID = 8};
+constexpr Slots kCandidate{.officeLV = 4, .honorID = 5, .position = 6, .contribution = 7, .contributionAll = 8,
+                           .lastLogin = 9, .figureID = 10, .eligible = 11};
+constexpr Slots kMember{.officeLV = 4, .honorID = 5, .position = 6, .buildID = 7, .contribution = 8,
+                        .contributionAll = 9, .lastLogin = 10, .figureID = 11};
+
+Row readRow(const reply::Value& r, const Slots& at) {
+    const auto count = [&](int k, int64_t fallback) { return k ? r.num(k, kCounts).value_or(fallback) : fallback; };
+    const auto amount = [&](int k) { return k ? r.num(k).value_or(0) : 0; };
     Row m;
     m.userID = r.num(1).value_or(0);
     m.nickName = r.text(2);
     m.influence = r.num(3).value_or(0);
-    m.vipLV = r.num(4, kCounts).value_or(0);
-    m.officeLV = r.num(5, kCounts).value_or(0);
-    m.honorID = r.num(6, kCounts).value_or(0);
-    m.figureID = r.num(8, kCounts).value_or(1);
+    m.vipLV = count(at.vipLV, 0);
+    m.officeLV = count(at.officeLV, 0);
+    m.honorID = count(at.honorID, 0);
+    m.position = count(at.position, 4);
+    m.buildID = count(at.buildID, 0);
+    m.contribution = amount(at.contribution);
+    m.contributionAll = amount(at.contributionAll);
+    m.lastLogin = at.lastLogin ? r.num(at.lastLogin, reply::kTimes).value_or(0) : 0;
+    m.figureID = count(at.figureID, 1);
+    m.eligible = !at.eligible || r.num(at.eligible).value_or(0) != 0;
     return m;
 }
 
-// [userID, nickName, influence, officeLV, honorID, position, contribution, contributionAll,
-//  last login, figureID, eligibility]
-Row candidate(const reply::Value& r) {
-    Row m;
-    m.userID = r.num(1).value_or(0);
-    m.nickName = r.text(2);
-    m.influence = r.num(3).value_or(0);
-    m.officeLV = r.num(4, kCounts).value_or(0);
-    m.honorID = r.num(5, kCounts).value_or(0);
-    m.position = r.num(6, kCounts).value_or(4);
-    m.contribution = r.num(7).value_or(0);
-    m.contributionAll = r.num(8).value_or(0);
-    m.lastLogin = r.num(9, reply::kTimes).value_or(0);
-    m.figureID = r.num(10, kCounts).value_or(1);
-    m.eligible = r.num(11).value_or(0) != 0;
-    return m;
-}
-
-// [userID, nickName, influence, officeLV, honorID, position, today's build, contribution,
-//  contributionAll, last login, figureID]
-Row member(const reply::Value& r) {
-    Row m;
-    m.userID = r.num(1).value_or(0);
-    m.nickName = r.text(2);
-    m.influence = r.num(3).value_or(0);
-    m.officeLV = r.num(4, kCounts).value_or(0);
-    m.honorID = r.num(5, kCounts).value_or(0);
-    m.position = r.num(6, kCounts).value_or(4);
-    m.buildID = r.num(7, kCounts).value_or(0);
-    m.contribution = r.num(8).value_or(0);
-    m.contributionAll = r.num(9).value_or(0);
-    m.lastLogin = r.num(10, reply::kTimes).value_or(0);
-    m.figureID = r.num(11, kCounts).value_or(1);
-    return m;
-}
-
-template <class Read>
-std::vector<Row> rowsOf(const reply::Value& list, Read read) {
+std::vector<Row> rowsOf(const reply::Value& list, const Slots& at) {
     std::vector<Row> out;
     for (const reply::Value r : list)
-        if (r.isList()) out.push_back(read(r));
+        if (r.isList()) out.push_back(readRow(r, at));
     return out;
 }
 
@@ -108,7 +90,7 @@ void allianceViewModel::sendResult(const char* cmd, json fields, const char* fie
 void allianceViewModel::reqCheckApply(std::function<void(const std::vector<MemberRow>& rows)> done) {
     send("180200", json::object(), bind([this, done](const gNet::Reply& r) {
              mappintAllianceBaseInfo(reply::Value(r)["aBase"].json());
-             if (done) done(rowsOf(reply::Value(r)["request"], applicant));
+             if (done) done(rowsOf(reply::Value(r)["request"], kApplicant));
          }));
 }
 
@@ -170,7 +152,7 @@ void allianceViewModel::reqClose(const std::string& pwd, std::function<void()> d
 void allianceViewModel::reqTransferList(std::function<void()> done) {
     send("180206", json::object(), bind([this, done](const gNet::Reply& r) {
              const reply::Value in(r);
-             data.transferList = rowsOf(in["admins"], candidate);
+             data.transferList = rowsOf(in["admins"], kCandidate);
              data.transferWealth = in["attach"].num(1, kCounts).value_or(0);
              data.transferDays = in["attach"].num(2, kCounts).value_or(0);
              if (done) done();
@@ -202,7 +184,7 @@ void allianceViewModel::reqResetPassWord(const std::string& pwd, Result done) {
 void allianceViewModel::reqMember(std::function<void()> done) {
     send("180300", json::object(), bind([this, done](const gNet::Reply& r) {
              mappintAllianceBaseInfo(reply::Value(r)["aBase"].json());
-             data.members = rowsOf(reply::Value(r)["member"], member);
+             data.members = rowsOf(reply::Value(r)["member"], kMember);
              if (done) done();
          }));
 }
