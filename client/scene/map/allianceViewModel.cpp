@@ -4,7 +4,6 @@
 
 #include "data/storageData.h"
 #include "engine/time/Clock.h"
-#include "gamelib/Screen.h"
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_home.h"
 #include "model/reply.h"
@@ -307,7 +306,5 @@ void allianceViewModel::reqInfo(int64_t allianceID, std::function<void(const jso
              if (done) done(in["alliance"].json(), in["member"].json());
          }));
 }
-
-REGISTER_MODEL("map.allianceView", allianceViewModel);
 
 }  // namespace scene::map
