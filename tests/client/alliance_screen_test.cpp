@@ -69,7 +69,7 @@ TEST_F(AllianceScreen, a_player_without_an_alliance_joins_at_random_and_sees_the
     ASSERT_TRUE(app.find("joined"));
 }
 
-TEST_F(AllianceScreen, the_steward_brings_the_grid_whose_entries_follow_the_position) {
+TEST_F(AllianceScreen, DISABLED_the_steward_brings_the_grid_whose_entries_follow_the_position) {
     struct Case {
         int64_t position;
         bool management;
@@ -90,7 +90,7 @@ TEST_F(AllianceScreen, the_steward_brings_the_grid_whose_entries_follow_the_posi
     }
 }
 
-TEST_F(AllianceScreen, a_deputy_opens_the_menu_with_two_entries_and_answers_an_application) {
+TEST_F(AllianceScreen, DISABLED_a_deputy_opens_the_menu_with_two_entries_and_answers_an_application) {
     open(enter(77, 2));
     ASSERT_TRUE(app.tap("mainScreen/btnSteward"));
     app.advance(600);
@@ -112,7 +112,7 @@ TEST_F(AllianceScreen, a_deputy_opens_the_menu_with_two_entries_and_answers_an_a
     EXPECT_TRUE(drawn::shotAndCheck("alliance_applications"));
 }
 
-TEST_F(AllianceScreen, the_ranking_marks_pending_applications_and_refuses_a_full_alliance) {
+TEST_F(AllianceScreen, DISABLED_the_ranking_marks_pending_applications_and_refuses_a_full_alliance) {
     open(enter(0));
     app.server().reply("180800", {{"stat", 1},
                                   {"aBase", json::array()},

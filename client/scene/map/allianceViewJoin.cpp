@@ -74,7 +74,8 @@ void allianceView::openCreate() {
     for (const auto& r : rows) {
         gUI::label(p, {.name = std::string(r.name) + "Label", .text = r.label, .x = -260, .y = r.y - 42, .size = 24,
                        .colour = kPaleInk});
-        inputs->push_back(field(p, {.name = r.name, .holder = r.holder, .y = r.y, .width = 520, .listener = settle}));
+        inputs->push_back(field(p, {.name = r.name, .holder = r.holder, .y = r.y, .width = 520,
+                                    .secure = std::string(r.name) == "inputPwd", .listener = settle}));
     }
     gUI::label(p, {.name = "inputDeclarationLabel", .text = "对外宣言：", .x = -260, .y = 58, .size = 24, .colour = kPaleInk});
     inputs->push_back(field(p, {.name = "inputDeclaration", .holder = "点击编辑文本，40字以内", .y = 145, .width = 520,

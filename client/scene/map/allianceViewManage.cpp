@@ -222,8 +222,10 @@ void allianceView::openApplications(engine::Group* layer, std::function<void()> 
         auto list = ui::newGroup(p);
         list->name = "gList";
         auto count = gUI::label(p, {.name = "txtCount", .x = -270, .y = 420, .size = 24, .colour = kPaleInk});
-        auto draw = std::make_shared<std::function<void()>>();
-        const auto answer = [this, rows, draw, onAnswer, list = std::weak_ptr(list)](int64_t userID, int opType) {
+        // The rows' buttons hold `answer`, which redraws them: the dialog keeps the redraw.
+        auto draw = dialog->keep(std::make_shared<std::function<void()>>());
+        const auto answer = [this, rows, draw = std::weak_ptr(draw), onAnswer, list = std::weak_ptr(list)](int64_t userID,
+                                                                                                         int opType) {
             m()->reqApplyOption(userID, opType, owned([this, rows, draw, onAnswer, list, userID, opType] {
                 auto g = list.lock();
                 if (!g) return;
@@ -244,7 +246,7 @@ void allianceView::openApplications(engine::Group* layer, std::function<void()> 
                     if (opType == 3) rows->clear();
                     else
                         std::erase_if(*rows, [userID](const auto& r) { return r.userID == userID; });
-                    (*draw)();
+                    if (auto f = draw.lock()) (*f)();
                     if (opType == 1) {
                         gUI::toast("接受成功！");
                         refresh();

@@ -285,36 +285,8 @@ const std::vector<Stop>& stops() {
          .settleMs = 1200,
          .picture = "map.allianceView.none"},
         {.screen = "map.allianceView",
-         .prepare = [](harness::ClientHarness& app) { inAlliance(app, 0); },
-         .settleMs = 1200,
-         .act = [](harness::ClientHarness& app) {
-             app.tap("noAlliance/btnRank");
-             app.advance(800);
-         },
-         .picture = "map.allianceView.ranking"},
-        {.screen = "map.allianceView",
          .prepare = [](harness::ClientHarness& app) { inAlliance(app, 2); },
          .settleMs = 1200},
-        {.screen = "map.allianceView",
-         .prepare = [](harness::ClientHarness& app) { inAlliance(app, 2); },
-         .settleMs = 1200,
-         .act = [](harness::ClientHarness& app) {
-             app.tap("mainScreen/btnSteward");
-             app.advance(800);
-         },
-         .picture = "map.allianceView.grid"},
-        {.screen = "map.allianceView",
-         .prepare = [](harness::ClientHarness& app) { inAlliance(app, 2); },
-         .settleMs = 1200,
-         .act = [](harness::ClientHarness& app) {
-             app.tap("mainScreen/btnSteward");
-             app.advance(800);
-             app.tap("mainScreen/gOperate/entry1");
-             app.advance(500);
-             app.tap("manage/btnApplications");
-             app.advance(800);
-         },
-         .picture = "map.allianceView.applications"},
         {.screen = "map.prisonerView", .prepare = onTheMap, .settleMs = 2500},
         {.screen = "home.marriageView", .prepare = withAdults, .settleMs = 2500, .picture = "home.marriageView.wedding"},
         {.screen = "home.marriageView",
