@@ -25,6 +25,8 @@ class Replies {
     void set(const std::string& cmd, nlohmann::json reply);
     void clear(const std::string& cmd);
     bool has(const std::string& cmd) const;
+    // Whether a reply set at run time stands for the command.
+    bool overrides(const std::string& cmd) const { return overrides_.contains(cmd); }
 
     struct Found {
         nlohmann::json reply;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -13,12 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "devserver/Chat.h"
-#include "devserver/Payment.h"
-#include "devserver/Shop.h"
-#include "devserver/Campaign.h"
+#include "devserver/Module.h"
 #include "devserver/Replies.h"
-#include "devserver/State.h"
+#include "devserver/World.h"
 #include "engine/codec/Json.h"
 #include "wire/Body.h"
 
@@ -38,46 +36,18 @@ json errorReply(const std::string& msg) {
     return {{"stat", 0}, {"msg", "devserver: " + msg}};
 }
 
-// Game seconds: since 2016-01-01 00:00 local time.
-std::int64_t gameTimeNow() {
-    std::tm start{};
-    start.tm_year = 2016 - 1900;
-    start.tm_mon = 0;
-    start.tm_mday = 1;
-    start.tm_isdst = -1;
-    return static_cast<std::int64_t>(std::difftime(std::time(nullptr), std::mktime(&start)));
-}
-
-// N of "${gameTime+N}" or -N of "${gameTime-N}" (at most nine digits), else absent.
-std::optional<std::int64_t> gameTimeOffset(const std::string& s) {
-    static const std::string kHead = "${gameTime";
-    if (s.size() < kHead.size() + 3 || s.compare(0, kHead.size(), kHead) != 0 || s.back() != '}') return std::nullopt;
-    const char sign = s[kHead.size()];
-    const std::string digits = s.substr(kHead.size() + 1, s.size() - kHead.size() - 2);
-    if ((sign != '+' && sign != '-') || digits.empty() || digits.size() > 9 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    const std::int64_t n = std::stoll(digits);
-    return sign == '+' ? n : -n;
-}
-
-// Fills the fixture placeholders: "${base}" inside texts, and "${gameTime}" as a whole text.
+// Fills the reply placeholders: "${base}" inside texts, and the game-time texts (devserver/World.h).
 void fillPlaceholders(json& j, const std::string& base, std::int64_t now) {
+    fillTimes(j, now);
     if (j.is_string()) {
         std::string s = j.get<std::string>();
-        if (s == "${gameTime}") {
-            j = now;
-            return;
-        }
-        // "${gameTime+N}" and "${gameTime-N}": a time that far from now, for running countdowns.
-        if (auto offset = gameTimeOffset(s)) {
-            j = now + *offset;
-            return;
-        }
         static const std::string kBase = "${base}";
-        for (std::size_t at = s.find(kBase); at != std::string::npos; at = s.find(kBase, at + base.size()))
+        bool changed = false;
+        for (std::size_t at = s.find(kBase); at != std::string::npos; at = s.find(kBase, at + base.size())) {
             s.replace(at, kBase.size(), base);
-        j = std::move(s);
+            changed = true;
+        }
+        if (changed) j = std::move(s);
     } else if (j.is_structured()) {
         for (auto& item : j) fillPlaceholders(item, base, now);
     }
@@ -124,8 +94,23 @@ const char* serverLabel(const std::string& server) {
 }
 }  // namespace
 
+std::uint64_t seedOf(const Options& o) {
+    if (o.seed != 0) return o.seed;
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+// The area a request plays in: the game server's path, else the request's own, else where its
+// guid last played.
+std::string areaOf(const std::string& pathArea, const json& request, const World& world) {
+    if (!pathArea.empty()) return pathArea;
+    const std::int64_t area = whole(field(request, "areaType"), 0);
+    if (area > 0) return std::to_string(area);
+    return world.areaOf(text(field(request, "guid")));
+}
+
 struct Server::Impl {
-    explicit Impl(Options o) : options(std::move(o)) {}
+    explicit Impl(Options o)
+        : options(std::move(o)), world({options.fixturesDir, options.dataDir, seedOf(options), options.clock}) {}
 
     Options options;
     httplib::Server http;
@@ -136,11 +121,8 @@ struct Server::Impl {
 
     mutable std::mutex mutex;
     Replies replies;
-    State state;
-    Payment payment;
-    Shop shop;
-    Campaign campaign;
-    Chat chat;
+    World world;
+    std::function<void(Call&, json&)> afterHandler;
     std::vector<Received> log;
     std::ofstream record;
 
@@ -159,14 +141,50 @@ struct Server::Impl {
         log.push_back(std::move(r));
     }
 
-    json finish(json reply, const Received& r, bool fromFixture, const std::string& area) {
-        reply = state.apply(r.cmd, area, r.request, std::move(reply), fromFixture);
-        if (fromFixture) reply = payment.apply(r.cmd, r.request, std::move(reply), gameTimeNow());
-        if (fromFixture) reply = shop.apply(r.cmd, r.request, std::move(reply), gameTimeNow());
-        if (fromFixture) reply = campaign.apply(r.cmd, r.request, std::move(reply));
-        if (fromFixture) reply = chat.apply(r.cmd, r.request, std::move(reply), gameTimeNow());
-        fillPlaceholders(reply, base(), gameTimeNow());
-        return reply;
+    // The reply of a command: one set by a test as it stands, else its module's, else its fixture's.
+    json answer(const std::string& server, const std::string& cmd, const std::string& variant,
+                const json& request, const std::string& pathArea) {
+        const bool overridden = replies.overrides(cmd) || (!variant.empty() && replies.overrides(cmd + variant));
+        if (!overridden)
+            if (const Handler* handler = handlerOf(cmd)) {
+                // The payment server hears the role's user id instead of its guid.
+                std::string guid = text(field(request, "guid"));
+                std::string area = areaOf(pathArea, request, world);
+                if (guid.empty())
+                    if (const Player* byUser = world.findByUserID(whole(field(request, "userID"), -1))) {
+                        guid = byUser->guid;
+                        area = byUser->area;
+                    }
+                // Requests without a role (the user centre, the route) play on a new role kept nowhere.
+                Player scratch = world.seedRole(area, "");
+                Player& player = guid.empty() ? scratch : world.player(area, guid);
+                if (!guid.empty() && server == "game") world.seen(area, guid);
+                Call call(cmd, request, player, world, server);
+                json reply;
+                try {
+                    reply = (*handler)(call);
+                } catch (const std::exception& e) {
+                    // A module met a request it cannot read: the client hears why, the server goes on.
+                    return errorReply("command " + cmd + " failed: " + e.what());
+                }
+                if (afterHandler) afterHandler(call, reply);
+                if (!guid.empty()) world.save(player);
+                return reply;
+            }
+        std::optional<Replies::Found> found;
+        if (!variant.empty()) found = replies.next(cmd + variant, request);
+        if (!found) found = replies.next(cmd, request);
+        if (!found) return errorReply("no reply for command " + cmd);
+        // A role created by a reply a test set is still a role of the world.
+        if (cmd == "010101" && !found->fromFixture && found->reply.is_object() &&
+            whole(field(found->reply, "stat")) == 1 && !text(field(request, "guid")).empty()) {
+            Player& p = world.player(areaOf(pathArea, request, world), text(field(request, "guid")));
+            p.hasRole = true;
+            if (field(request, "nickName").is_string()) p.nickName = request["nickName"];
+            p.figureID = whole(field(request, "figureID"), p.figureID);
+            world.save(p);
+        }
+        return std::move(found->reply);
     }
 
     // A coded POST: route line, user centre, game, chat, payment, area rank.
@@ -203,12 +221,9 @@ struct Server::Impl {
                                    " server");
             } else {
                 // The route line may keep a reply per suffix ("Route-1"), else the common one.
-                std::optional<Replies::Found> found;
-                if (server == "route" && req.matches.size() > 1 && req.matches[1].length() > 0)
-                    found = replies.next(r.cmd + req.matches[1].str(), request);
-                if (!found) found = replies.next(r.cmd, request);
-                reply = found ? finish(std::move(found->reply), r, found->fromFixture, area)
-                              : errorReply("no reply for command " + r.cmd);
+                const std::string variant = server == "route" && req.matches.size() > 1 ? req.matches[1].str() : "";
+                reply = answer(server, r.cmd, variant, request, area);
+                fillPlaceholders(reply, base(), world.now());
             }
             r.reply = reply;
             keep(r);
@@ -221,8 +236,8 @@ struct Server::Impl {
         std::lock_guard lock(mutex);
         Received r{"hotUpdate", req.path, "HotUpdate", "", request, nullptr};
         auto found = replies.next(r.cmd, request);
-        r.reply = found ? finish(std::move(found->reply), r, found->fromFixture, "")
-                        : json{{"newVer", json::array()}};
+        r.reply = found ? std::move(found->reply) : json{{"newVer", json::array()}};
+        fillPlaceholders(r.reply, base(), world.now());
         res.set_content(dump(r.reply), "application/json");
         keep(std::move(r));
     }
@@ -303,20 +318,13 @@ bool Server::start(std::string* error) {
     d.started = true;
 
     auto problems = d.replies.load(d.options.fixturesDir);
+    auto worldProblems = d.world.load();
+    problems.insert(problems.end(), worldProblems.begin(), worldProblems.end());
     if (!problems.empty()) {
         std::string all;
         for (const auto& p : problems) all += (all.empty() ? "" : "\n") + p;
         return fail(all);
     }
-    auto serverData = [&](const char* name) {
-        std::ifstream in(fs::path(d.options.fixturesDir) / name, std::ios::binary);
-        return in ? codec::parseJson(std::string(std::istreambuf_iterator<char>(in), {})) : json();
-    };
-    if (auto seeds = serverData("_accounts.json"); !seeds.is_null()) d.state.seedAccounts(seeds);
-    if (auto pricing = serverData("_payment.json"); !pricing.is_null()) d.payment.load(pricing);
-    d.shop.load(serverData("020101.json"), serverData("_shop.json"));
-    d.campaign.load(serverData("020101.json"), serverData("_campaign.json"));
-    if (auto chatSeed = serverData("_chat.json"); !chatSeed.is_null()) d.chat.load(chatSeed);
 
     if (!d.options.recordFile.empty()) {
         d.record.open(d.options.recordFile, std::ios::trunc);
@@ -386,6 +394,95 @@ std::vector<Received> Server::requests() const {
 void Server::clearReceived() {
     std::lock_guard lock(impl_->mutex);
     impl_->log.clear();
+}
+
+json Server::handle(const std::string& area, const json& request) {
+    std::lock_guard lock(impl_->mutex);
+    json reply = impl_->answer("game", text(field(request, "cmd")), "", request, area);
+    fillPlaceholders(reply, impl_->base(), impl_->world.now());
+    return reply;
+}
+
+std::int64_t Server::gameTime() const {
+    return impl_->world.now();
+}
+
+void Server::resetWorld() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->world.reset();
+}
+
+json Server::enter(const std::string& area, const std::string& guid, const json& record) {
+    std::lock_guard lock(impl_->mutex);
+    World& world = impl_->world;
+    Player& p = world.player(area, guid);
+    world.seen(area, guid);
+    p.hasRole = true;
+    auto number = [&](const char* name, std::int64_t& into) { into = whole(field(record, name), into); };
+    number("userID", p.userID);
+    number("figureID", p.figureID);
+    number("officeLV", p.officeLV);
+    number("vipLV", p.vipLV);
+    number("exp", p.exp);
+    number("gold", p.gold);
+    number("RMB", p.rmb);
+    number("money", p.money);
+    number("food", p.food);
+    number("soldier", p.soldier);
+    if (field(record, "nickName").is_string()) p.nickName = record["nickName"];
+    if (const json& props = field(record, "props"); props.is_object())
+        for (const auto& [id, count] : props.items()) p.items[whole(json(id))].count = whole(count);
+    if (const json& map = field(record, "map"); map.is_array()) p.module("campaign")["map"] = map;
+    // Servants and wives as the saved form holds them, in place of the role's.
+    if (const json& list = field(record, "servants"); list.is_object()) {
+        auto given = Player::load({{"servants", list}}).servants;
+        // A record without a servant's experience keeps the world's (the login carries none).
+        for (auto& [id, s] : given)
+            if (auto held = p.servants.find(id); held != p.servants.end() && !field(list[std::to_string(id)], "exp").is_number())
+                s.exp = held->second.exp;
+        p.servants = std::move(given);
+    }
+    if (const json& list = field(record, "wives"); list.is_object()) p.wives = Player::load({{"wives", list}}).wives;
+    json reply = errorReply("no role login");
+    if (const Handler* login = handlerOf("010102")) {
+        const json request = {{"cmd", "010102"}, {"guid", guid}};
+        Call call("010102", request, p, world, "game");
+        reply = (*login)(call);
+    }
+    world.save(p);
+    fillPlaceholders(reply, impl_->base(), world.now());
+    return reply;
+}
+
+json Server::player(const std::string& area, const std::string& guid) const {
+    std::lock_guard lock(impl_->mutex);
+    const Player* p = impl_->world.find(area, guid);
+    return p ? p->save() : json();
+}
+
+json Server::ledger(const std::string& area, const std::string& guid) const {
+    std::lock_guard lock(impl_->mutex);
+    json out = json::array();
+    if (const Player* p = impl_->world.find(area, guid))
+        for (const auto& line : impl_->world.ledger(*p))
+            out.push_back({line.cmd, line.entry[0], line.entry[1], line.entry[2], line.entry[3]});
+    return out;
+}
+
+json Server::seed(const std::string& area, const std::string& guid) const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->world.seedRole(area, guid).save();
+}
+
+json Server::tables() const {
+    json all = impl_->world.config().tablesReply(nullptr);
+    fillPlaceholders(all, impl_->base(), impl_->world.now());
+    return all;
+}
+
+void Server::afterHandler(std::function<void(Call&, json&)> hook) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->afterHandler = std::move(hook);
 }
 
 }  // namespace devserver

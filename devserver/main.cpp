@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 
@@ -19,10 +20,14 @@ int main(int argc, char** argv) {
     std::string fixtures = std::string(DEVSERVER_DATA_DIR) + "/fixtures";
     std::string settingsFile = std::string(DEVSERVER_DATA_DIR) + "/dev-settings.json";
     std::string record;
+    std::string data;
+    std::uint64_t seed = 0;
     app.add_option("--port", port, "Port on 127.0.0.1; 0 picks a free one")->check(CLI::Range(0, 65535));
     app.add_option("--fixtures", fixtures, "Folder of reply fixtures")->capture_default_str();
     app.add_option("--settings", settingsFile, "Server settings (wireKey)")->capture_default_str();
     app.add_option("--record", record, "Write every request to this file as JSON lines");
+    app.add_option("--data", data, "Folder the world is saved in (a restart continues it); none: kept in memory");
+    app.add_option("--seed", seed, "Seed of the dice (visits, summons, miracles); 0: a new one each start");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -39,7 +44,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    devserver::Server server({fixtures, settings->wireKey, record, port});
+    devserver::Server server({fixtures, settings->wireKey, record, port, data, seed});
     if (!server.start(&error)) {
         std::cerr << "devserver: " << error << "\n";
         return 1;

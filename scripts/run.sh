@@ -30,8 +30,15 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
+# In a window the world lasts from run to run (build/dev/devserver-world); the headless road of a new
+# player starts a new one each time.
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  world="$root/build/dev/devserver-world"
+else
+  world="$work/world"
+fi
 "$bin/devserver" --port 0 --fixtures "$root/devserver/fixtures" --settings "$root/devserver/dev-settings.json" \
-  --record "$root/build/dev/devserver-record.jsonl" >"$work/devserver.out" 2>&1 &
+  --record "$root/build/dev/devserver-record.jsonl" --data "$world" >"$work/devserver.out" 2>&1 &
 server_pid=$!
 
 port=""
@@ -49,7 +56,7 @@ if [ -z "$port" ]; then
   echo "run: the local server did not report its port" >&2
   exit 1
 fi
-echo "run: local server on 127.0.0.1:$port (requests recorded in build/dev/devserver-record.jsonl)"
+echo "run: local server on 127.0.0.1:$port (world in $world, requests recorded in build/dev/devserver-record.jsonl)"
 
 # Client settings pointing every server at the local one, with the development wire key.
 settings="$work/client.json"

@@ -419,7 +419,10 @@ void ChatPanel::send(const std::shared_ptr<ChatPage>& p) {
 
 void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
     if (!common::isExist(group) || common::isExist(group->panel.lock())) return;
-    auto* parent = group->parent() ? group->parent() : engine::stage().get();
+    const auto screen = group->screen.lock();
+    auto* parent = screen && screen->asGroup() ? screen->asGroup()
+                   : group->parent()         ? group->parent()
+                                             : engine::stage().get();
     auto root = openDialog<ChatPanel>({.parent = parent, .name = "gChatPanel", .maskAlpha = 0.7});
     root->chat = group;
     group->panel = root;
@@ -591,9 +594,17 @@ std::string officeHint(int channel) {
     return "";
 }
 
-std::shared_ptr<ChatGroup> chatSystem(engine::Group* parent, int channel) {
+std::shared_ptr<ChatGroup> chatSystem(engine::Group* parent, int channel, const engine::ObjectPtr& beneath) {
     auto group = std::make_shared<ChatGroup>();
-    (parent ? parent : engine::stage().get())->insert(group);
+    if (parent) group->screen = parent->weak_from_this();
+    engine::Group* holder = beneath && beneath->parent() ? beneath->parent() : nullptr;
+    if (holder) {
+        int at = 1;
+        while (at <= holder->numChildren() && holder->child(at) != beneath) ++at;
+        holder->insert(at, group);
+    } else {
+        (parent ? parent : engine::stage().get())->insert(group);
+    }
     group->name = "gChat";
     group->channel = channel;
     if ((channel == kWorld && userModel::data.isOpenChat == 0) ||

@@ -34,13 +34,17 @@ class ChatGroup : public ui::Group {
     engine::ObjectPtr barImage, banner;
     std::shared_ptr<ui::Group> line;  // the bar's text, or the banner's two lines
     std::weak_ptr<ChatPanel> panel;
+    // Where the panel opens: the screen's group the chat was made for (it may itself lie deeper).
+    engine::WeakObject screen;
     void markDeadInternal() override;
 };
 
 // The chat of a screen in `parent` (the stage when null). Channel 1 with isOpenChat 0 or channel
 // 3 with isOpenCrossChat 0 gives an empty group and nothing else; otherwise the group becomes the
 // current scene's chat group and asks for its first line.
-std::shared_ptr<ChatGroup> chatSystem(engine::Group* parent, int channel);
+// With `beneath`, the chat lies just beneath that node in the node's own group, so the node stays
+// whole and takes its taps where the bar or banner would cover it.
+std::shared_ptr<ChatGroup> chatSystem(engine::Group* parent, int channel, const engine::ObjectPtr& beneath = nullptr);
 
 // Opens the chat panel of a chat group, as a tap on its bar does.
 void openChatPanel(const std::shared_ptr<ChatGroup>& group);

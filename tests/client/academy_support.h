@@ -21,21 +21,10 @@
 
 namespace academytest {
 
-// Seconds since 2016-01-01 00:00 local time, as the local server counts them.
-inline int64_t serverGameTime() {
-    std::tm start{};
-    start.tm_year = 2016 - 1900;
-    start.tm_mon = 0;
-    start.tm_mday = 1;
-    start.tm_isdst = -1;
-    return static_cast<int64_t>(std::difftime(std::time(nullptr), std::mktime(&start)));
-}
-
 inline void loginScholar(harness::ClientHarness& app, const std::string& guid = "G-ACADEMY", int64_t officeLV = 8) {
-    app.loginAs({{"guid", guid}});
+    app.loginAs({{"guid", guid}, {"userID", 90017}, {"nickName", "老玩家"}});  // the scholar the academy's rooms name
     harness::loadServerTables();
-    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/010102.json");
-    scene::default_::routeViewModel().roleDataMapping(nlohmann::json::parse(in));
+    scene::default_::routeViewModel().roleDataMapping(app.roleLogin(userModel::data.guid));
     gGuide::setHadDoneGuideID(gGuide::lastStepID());
     // Every unlock hint seen already: the hub the tests pass through shows none.
     userModel::data.tLockScene.clear();
@@ -49,7 +38,7 @@ inline void loginScholar(harness::ClientHarness& app, const std::string& guid = 
     token.setPropID(184);
     token.number = 2;
     userModel::data.props[184] = token;
-    timelib::setCurTime(serverGameTime());
+    app.shareRecord();
 }
 
 // Whether some text at or below the node contains the piece.

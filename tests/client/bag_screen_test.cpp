@@ -52,6 +52,7 @@ class Bag : public ::testing::Test {
             userModel::data.props[id].number = n;
             userModel::data.props[id].getTime = timelib::getCurTime();  // gained today
         }
+        app.shareRecord();
         gFunc::gotoScene("home.propsView");
         app.advance(100);
     }
@@ -225,7 +226,7 @@ TEST_F(Bag, with_the_switch_off_no_count_dialog_opens) {
 }
 
 TEST_F(Bag, several_awards_show_the_award_box_and_new_items_join_the_end_of_the_list) {
-    open({{31, 2}, {1, 1}});
+    open({{31, 1}, {1, 1}});
     ASSERT_TRUE(app.tap("grid/cell2/btn"));
     app.advance(50);
     useShown();
@@ -245,9 +246,11 @@ TEST_F(Bag, several_awards_show_the_award_box_and_new_items_join_the_end_of_the_
 }
 
 TEST_F(Bag, a_regained_item_keeps_its_one_cell_and_a_use_that_gives_nothing_shows_nothing) {
-    open({{31, 1}, {38, 1}, {30, 1}});
-    // Item 30, shown first, gives nothing: no popup, no gain.
-    ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《锦盒》");
+    open({{31, 1}, {135, 1}, {199, 1}});
+    // Item 135, a merit card, gives nothing to show: no popup, no gain.
+    ASSERT_TRUE(app.tap("grid/cell2/btn"));
+    app.advance(50);
+    ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《双倍政绩卡》");
     useShown();
     app.advance(400);
     EXPECT_EQ(app.server().received("050100").size(), 1u);
@@ -255,22 +258,24 @@ TEST_F(Bag, a_regained_item_keeps_its_one_cell_and_a_use_that_gives_nothing_show
     EXPECT_FALSE(app.find("figureBoard"));
     EXPECT_FALSE(app.find("gGain"));
     // Item 31 is used up and stays listed, greyed.
-    ASSERT_TRUE(app.tap("grid/cell2/btn"));
+    ASSERT_TRUE(app.tap("grid/cell1/btn"));
     app.advance(50);
     useShown();
     app.advance(400);
     ASSERT_TRUE(app.find("awardBox"));
     app.find("awardBox")->removeSelf();
-    EXPECT_EQ(cellTexts(2), std::vector<std::string>{"0"});
-    EXPECT_TRUE(greyed(2));
+    EXPECT_EQ(cellTexts(1), std::vector<std::string>{"0"});
+    EXPECT_TRUE(greyed(1));
     EXPECT_FALSE(greyed(3));
-    // Item 38 gives item 31 back: still one cell for it.
+    // Item 199 gives item 31 back: still one cell for it.
     ASSERT_TRUE(app.tap("grid/cell3/btn"));
     app.advance(50);
-    ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《属性礼包》");
+    ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《豪华礼包》");
     useShown();
-    EXPECT_EQ(cellTexts(2), std::vector<std::string>{"1"});
-    EXPECT_FALSE(greyed(2));
+    app.advance(400);
+    if (auto box = app.find("awardBox")) box->removeSelf();
+    EXPECT_EQ(cellTexts(1), std::vector<std::string>{"1"});
+    EXPECT_FALSE(greyed(1));
     EXPECT_EQ(cellTexts(3), std::vector<std::string>{"0"});
     EXPECT_TRUE(greyed(3));
     // Cells 4 and 5 hold what item 31 gave; nothing after them.
@@ -655,6 +660,8 @@ TEST_F(Bag, the_award_box_sparkles_at_its_title_and_its_sound_stops_with_it) {
 
 TEST_F(Bag, the_figure_board_gives_one_card_per_servant_or_wife_with_its_lines) {
     open({{131, 1}});
+    // Servant 2 is the player's already: the order raises him, no arrival shows over the board.
+    userModel::data.servants[2].isLock = 0;
     ASSERT_EQ(app.text("gDetailContent/txtPropName"), "《门客招募令》");
     useShown();
     app.advance(300);

@@ -31,8 +31,7 @@ inline void login(harness::ClientHarness& app, const Player& p = {}) {
     app.loginAs({{"guid", p.guid}, {"nickName", "林大人"}, {"officeLV", 3}});
     harness::loadServerTables();
     serverData::data["map"] = serverData::mapConfig(fixationConfig::data()["9006"]);
-    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/010102.json");
-    scene::default_::routeViewModel().roleDataMapping(nlohmann::json::parse(in));
+    scene::default_::routeViewModel().roleDataMapping(app.roleLogin(userModel::data.guid));
     gGuide::setHadDoneGuideID(gGuide::lastStepID());
     userModel::data.guid = p.guid;
     userModel::data.map = position(p.map);

@@ -18,8 +18,7 @@ namespace childtest {
 inline void loginWithChildren(harness::ClientHarness& app) {
     app.loginAs({{"guid", "G-CHILD"}, {"vipLV", 3}, {"gold", 5000}});
     harness::loadServerTables();
-    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/010102.json");
-    scene::default_::routeViewModel().roleDataMapping(nlohmann::json::parse(in));
+    scene::default_::routeViewModel().roleDataMapping(app.roleLogin(userModel::data.guid));
     gGuide::setHadDoneGuideID(gGuide::lastStepID());
     for (const auto& [id, mommy] : {std::pair{104, 1}, {105, 2}, {106, 1}, {107, 2}}) {
         if (userModel::data.childs.count(id)) continue;
@@ -30,6 +29,8 @@ inline void loginWithChildren(harness::ClientHarness& app) {
     }
     userModel::data.props[55].number = 3;
     userModel::data.gold = 5000;
+    // The trainings these tests show (their levels, gains and miracles) are the world's by chance.
+    app.pinReplies({"150101", "150102", "150103", "150104", "150105", "150106", "150107"});
 }
 
 }  // namespace childtest

@@ -29,9 +29,15 @@ class CollegeScreen : public academytest::StudyScreenTest {
   protected:
     void SetUp() override {
         StudyScreenTest::SetUp();
+        // What a finished seat gives (a miracle or not) is the world's by chance.
+        app.pinReplies({"040203", "040204"});
         userModel::sceneData.oneKeySwitch.oneKeyCollege = 1;
     }
-    void seats(const json& tuples) { app.server().reply("040200", {{"stat", 1}, {"info", tuples}}); }
+    // Seats of the test's own, not the world's: a dispatch to them is answered as accepted.
+    void seats(const json& tuples) {
+        app.server().reply("040200", {{"stat", 1}, {"info", tuples}});
+        app.server().reply("040201", {{"stat", 1}});
+    }
     void open() {
         gFunc::gotoScene("map.collegeView");
         app.advance(300);

@@ -11,6 +11,7 @@
 #include "data/serverData.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/Screen.h"
+#include "support/harness/ClientHarness.h"
 #include "support/TestEnv.h"
 #include "support/transport_env.h"
 
@@ -23,8 +24,7 @@ class Content : public testsupport::TransportEnv {
     void SetUp() override {
         TransportEnv::SetUp();
         clientData::init();
-        std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/020101.json");
-        const json reply = json::parse(in);
+        const json& reply = harness::serverTables();
         for (const auto& row : reply["info"]) {
             const auto& entry = serverData::schema()[row[0].get<std::string>()];
             server[entry["name"].get<std::string>()] = serverData::mapConfig(row);

@@ -201,7 +201,7 @@ class Player : public ::testing::Test {
     harness::ClientHarness app;
     void SetUp() override {
         app.loginAs({{"userID", 4242}, {"gold", 5}, {"vipLV", 1}});
-        std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/_payment.json");
+        std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/content/payment.json");
         gReq::Channel channel{.channelID = "own", .uid = "u1", .gameID = "g", .subAppID = "s"};
         const json pricing = json::parse(in);
         for (const auto& p : pricing["products"])
@@ -235,7 +235,7 @@ TEST_F(Player, an_order_priced_by_product_is_credited_only_by_its_verification) 
     app.advance(300);
     ASSERT_EQ(calls, 1);
     EXPECT_EQ(app.server().received("990100").at(0)["orderList"], order);
-    EXPECT_EQ(userModel::data.gold, 300);
+    EXPECT_EQ(userModel::data.gold, 5 + 2 * 300);  // the player's own ingots, the first pack doubled
     EXPECT_EQ(userModel::data.RMB, 30);
     EXPECT_EQ(userModel::data.vipLV, 2);
     EXPECT_TRUE(changed);
@@ -244,7 +244,7 @@ TEST_F(Player, an_order_priced_by_product_is_credited_only_by_its_verification) 
     gReq::checkRecharge({order}, [&](bool, std::optional<int64_t>, std::optional<int64_t>) { ++calls; });
     app.advance(1000);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(userModel::data.gold, 300);
+    EXPECT_EQ(userModel::data.gold, 5 + 2 * 300);
 }
 
 TEST_F(Player, two_orders_go_in_one_comma_joined_text) {
@@ -258,7 +258,7 @@ TEST_F(Player, two_orders_go_in_one_comma_joined_text) {
     gReq::checkRecharge(orders, [&](bool, std::optional<int64_t> m, std::optional<int64_t>) { month = m; });
     app.advance(1000);
     EXPECT_EQ(app.server().received("990100").at(0)["orderList"], orders[0] + "," + orders[1]);
-    EXPECT_EQ(userModel::data.gold, 360);
+    EXPECT_EQ(userModel::data.gold, 5 + 2 * 60 + 300);  // the first pack doubled, the month card not
     EXPECT_GT(month.value_or(0), 0);
     gReq::reqBefoRecharge(9, [&](const std::string&) { orders.push_back("x"); });  // no such product
     app.advance(100);

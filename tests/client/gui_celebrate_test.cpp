@@ -21,6 +21,7 @@
 #include "gui_support.h"
 #include "model/userModel.h"
 #include "scene/home/servantViewModel.h"
+#include "support/harness/ClientHarness.h"
 #include "support/TestEnv.h"
 #include "support/drawn/DrawnFrame.h"
 #include "tools/common.h"
@@ -39,8 +40,7 @@ class Celebrate : public GuiTest {
     void SetUp() override {
         GuiTest::SetUp();
         // The player's servants and wives as the local server's tables make them.
-        std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/020101.json");
-        const json reply = json::parse(in);
+        const json& reply = harness::serverTables();
         serverData::data = json::object();
         for (const auto& row : reply["info"]) {
             const auto& schema = serverData::schema();

@@ -27,7 +27,7 @@ using namespace scene::active;
 
 namespace {
 
-constexpr int64_t kNow = 100000000;  // the game time loginAs sets
+constexpr int64_t kNow = harness::kGameStart;  // the game time loginAs sets
 
 // A time record: smallType, name, then iStart, aStart, aEnd, iEnd.
 json record(int64_t small, int64_t iStart, int64_t aStart, int64_t aEnd, int64_t iEnd, std::string name = "活动") {
@@ -54,6 +54,8 @@ class Column : public ::testing::Test {
     }
     void enterWith(json player, std::initializer_list<int> categories, std::function<void()> before = {}) {
         app.loginAs(player);
+        // Past the first-recharge offer, which the world's switches still make (a test turns it on).
+        userModel::data.isFirstChat = 0;
         hubtest::loadServerTables();
         runtimeData::data.hadHomeNotice = true;
         runtimeData::data.canPrint = 1;

@@ -20,9 +20,8 @@ using nlohmann::json;
 
 namespace hubtest {
 
-json serverFixture(const std::string& cmd) {
-    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/" + cmd + ".json");
-    return json::parse(in);
+json serverReply(harness::ClientHarness& app, const std::string& cmd) {
+    return app.server().ask(cmd);
 }
 
 void loadServerTables() { harness::loadServerTables(); }

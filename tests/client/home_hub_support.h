@@ -14,7 +14,7 @@ namespace hubtest {
 // Maps the local server's configuration reply into the client's tables.
 void loadServerTables();
 // A fixture of the local server (devserver/fixtures/<cmd>.json), parsed.
-nlohmann::json serverFixture(const std::string& cmd);
+nlohmann::json serverReply(harness::ClientHarness& app, const std::string& cmd);
 
 class Hub {
   public:

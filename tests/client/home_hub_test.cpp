@@ -50,7 +50,7 @@ class HomeHub : public ::testing::Test {
     bool visible(const std::string& path) { return hubtest::Hub::drawn(app.find(path)); }
     // The hub's enter reply with one slot of the flags changed.
     json enterWithFlags(json flags) {
-        json r = hubtest::serverFixture("030100");
+        json r = hubtest::serverReply(app, "030100");
         r["info"] = std::move(flags);
         return r;
     }
@@ -81,7 +81,7 @@ TEST_F(HomeHub, opens_with_the_players_values_in_the_top_bar) {
 TEST_F(HomeHub, a_second_mapping_of_the_enter_reply_leaves_the_record_as_the_first) {
     hub.enter();
     userModel::data.wives[20].wifeID = 20;
-    json reply = hubtest::serverFixture("030100");
+    json reply = hubtest::serverReply(app, "030100");
     reply["wives"] = {20, "x", 9999};
     homeViewModel a, b;
     a.mappingEnter(&reply);
@@ -143,7 +143,7 @@ TEST_F(HomeHub, bubbles_and_the_highlight_answer_by_their_slots) {
 }
 
 TEST_F(HomeHub, bottom_dots_follow_the_flags_exactly_at_one) {
-    json flags = hubtest::serverFixture("030100")["info"];
+    json flags = hubtest::serverReply(app, "030100")["info"];
     flags[7] = 1;        // missions
     flags[8] = 2;        // achievements: not 1
     flags[9] = nullptr;  // activities: nothing

@@ -26,7 +26,7 @@ class Mission : public ::testing::Test {
         return {0, 3, state, 0, "招贤纳士", 5, list, key, "招募5名门客", target, office, 2};
     }
     void enterWith(json m, json player = json::object()) {
-        json reply = hubtest::serverFixture("030100");
+        json reply = hubtest::serverReply(app, "030100");
         reply["mission"] = std::move(m);
         app.server().reply("030100", reply);
         hub.enter(player);

@@ -119,7 +119,7 @@ TEST_F(HubStartup, without_notices_the_hint_for_children_fires_and_locks_the_cou
 class HubStories : public HubStartup {
   protected:
     void enterWithWives(json wives) {
-        json reply = hubtest::serverFixture("030100");
+        json reply = hubtest::serverReply(app, "030100");
         reply["wives"] = wives;
         app.server().reply("030100", reply);
         app.loginAs({});

@@ -153,8 +153,8 @@ TEST_F(Recharge, a_purchase_registers_pays_verifies_once_and_counts_the_ingots_u
     const auto verified = app.server().received("990100");
     ASSERT_EQ(verified.size(), 1u);
     EXPECT_EQ(verified[0]["orderList"], order);
-    // The record takes the server's word; the double tag goes at once.
-    EXPECT_EQ(userModel::data.gold, 60);
+    // The record takes the server's word: the first pack doubled, and its tag goes at once.
+    EXPECT_EQ(userModel::data.gold, 120);
     EXPECT_EQ(userModel::data.RMB, 6);
     EXPECT_EQ(userModel::data.firstRecharge, std::vector<int64_t>{1});
     EXPECT_FALSE(tagShown(1));
@@ -163,10 +163,10 @@ TEST_F(Recharge, a_purchase_registers_pays_verifies_once_and_counts_the_ingots_u
     app.advance(250);
     const int mid = std::stoi(gold());
     EXPECT_GT(mid, 0);
-    EXPECT_LT(mid, 60);
+    EXPECT_LT(mid, 120);
     EXPECT_TRUE(app.find("blocker"));
     app.advance(400);
-    EXPECT_EQ(gold(), "60");
+    EXPECT_EQ(gold(), "120");
     EXPECT_FALSE(app.find("blocker"));
     EXPECT_EQ(progress(), "6/30");
     EXPECT_NEAR(barShare(), 20, 0.01);
@@ -178,7 +178,7 @@ TEST_F(Recharge, a_purchase_registers_pays_verifies_once_and_counts_the_ingots_u
     app.advance(700);
     EXPECT_EQ(app.server().received("990100").size(), 2u);
     EXPECT_EQ(answers, 0);
-    EXPECT_EQ(userModel::data.gold, 60);
+    EXPECT_EQ(userModel::data.gold, 120);
     EXPECT_EQ(userModel::data.RMB, 6);
     ASSERT_TRUE(app.tap("gOk/btn"));  // the refusal's dialog
     app.advance(100);
@@ -235,7 +235,7 @@ TEST_F(Recharge, orders_left_unverified_are_verified_together_on_entry) {
     const auto parts = common::split(verified[0]["orderList"].get<std::string>(), ",");
     EXPECT_EQ(std::set<std::string>(parts.begin(), parts.end()), std::set<std::string>(orders.begin(), orders.end()));
     app.advance(700);
-    EXPECT_EQ(gold(), "360");
+    EXPECT_EQ(gold(), "720");  // both packs bought for the first time: doubled
     EXPECT_EQ(progress(), "36/100");
     ASSERT_TRUE(popup());  // 36 yuan made VIP2
     EXPECT_TRUE(app.shows("VIP2特权:"));

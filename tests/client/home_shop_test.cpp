@@ -27,7 +27,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int64_t kNow = 100000000;  // the harness's game time at login
+constexpr int64_t kNow = harness::kGameStart;  // the harness's game time at login
 
 class Shop : public ::testing::Test {
   protected:

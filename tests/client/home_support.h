@@ -24,8 +24,7 @@ namespace hometest {
 // The configuration tables the local server sends, fetched by the sync as the login road does
 // (the version total its login reply names).
 inline void loadServerTables(harness::ClientHarness& app) {
-    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/010102.json");
-    const auto login = nlohmann::json::parse(in);
+    const auto login = app.roleLogin(userModel::data.guid);
     bool done = false;
     serverData::checkConfigTotalVer(login.value("ver", nlohmann::json(0)), [&done] { done = true; });
     for (int i = 0; i < 100 && !done; ++i) app.advance(20);

@@ -25,6 +25,7 @@
 #include "sdks/model/netMod.h"
 #include "sdks/sdk.h"
 #include "sdks/tools.h"
+#include "support/harness/ClientHarness.h"
 #include "support/TestEnv.h"
 #include "wire/Body.h"
 
@@ -177,6 +178,7 @@ class Hostile : public roadtest::RoadEnv, public ::testing::WithParamInterface<b
         sdk::state._userCenterUrl = hostile->base() + "/uc";
         userModel::setGuid("G-hostile");
         runtimeData::setAreaType(1002);
+        server().enter("1002", "G-hostile", {{"nickName", "老玩家"}});  // the role the logins log in
         runtimeData::data.areaUrlData["ser_Url"] = hostile->base() + "/game/1002";
     }
     void TearDown() override {
@@ -204,6 +206,13 @@ class Hostile : public roadtest::RoadEnv, public ::testing::WithParamInterface<b
         } else {
             json data = {{"cmd", target}};
             if (target == "020101") data["action"] = json::array({"9001"});
+            if (target == "010101") {
+                // A role is made once per account and name: every try makes a new one.
+                static int made = 0;
+                ++made;
+                userModel::setGuid("G-hostile-made-" + std::to_string(made));
+                data["nickName"] = "无名" + std::to_string(made);
+            }
             gNet::call(
                 {.data = data, .ackFunc = [&](const gNet::Reply* reply) { answered = reply != nullptr; }});
         }
@@ -262,7 +271,7 @@ TEST_P(Hostile, every_fault_ends_as_the_rules_say_and_the_next_request_is_answer
 
 TEST_P(Hostile, wrong_types_in_every_field_of_the_login_reply) {
     scene::default_::routeViewModel model;
-    json good = json::parse(std::ifstream(testsupport::sourceDir() + "/devserver/fixtures/010102.json"));
+    json good = harness::fixture("login/role_login.json");
     const json wrong[] = {"text", 1e300, json::object(), json::array({nullptr, true, "x"})};
     int cases = 0;
     for (const auto& [key, original] : good.items()) {

@@ -438,7 +438,7 @@ TEST_F(Producing, the_close_button_returns_to_the_hub_and_the_ticks_stop) {
 }
 
 TEST_F(Producing, a_hostile_enter_reply_opens_the_screen_without_failing) {
-    enter({{"2", "99999000", "x"}, "row", {-5, 9.5e18, {1}}, {1, 2, 3}});
+    enter({{"2", std::to_string(ht::kNow - 1000), "x"}, "row", {-5, 9.5e18, {1}}, {1, 2, 3}});
     EXPECT_EQ(label(1), "经营商产：2/3");
     // A row without a readable time counts from long ago: it regains up to the cap at once.
     EXPECT_EQ(label(2), "经营农产：3/3");

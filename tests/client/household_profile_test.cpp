@@ -147,7 +147,7 @@ TEST_F(Profile, expansion_spends_item_20_for_the_line_tapped) {
         EXPECT_EQ(userModel::data.*c.level, before + 1) << c.node;
         app.advance(1500);
     }
-    EXPECT_EQ(ht::itemCount(20), 2);
+    EXPECT_EQ(ht::itemCount(20), 1);  // three held, one spent on each line
 }
 
 TEST_F(Profile, the_promotion_view_lists_both_offices_and_the_merit) {

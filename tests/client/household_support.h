@@ -21,7 +21,7 @@
 
 namespace householdtest {
 
-inline constexpr int64_t kNow = 100000000;  // the harness's game time at login
+inline constexpr int64_t kNow = harness::kGameStart;  // the harness's game time at login
 
 inline void login(harness::ClientHarness& app, nlohmann::json player = nlohmann::json::object()) {
     if (!player.contains("guid")) player["guid"] = "G-HOUSE";

@@ -118,7 +118,8 @@ TEST_F(CityMap, every_building_opens_by_its_own_rule) {
         int slot;
         double x, y;
     };
-    const Spot spots[] = {{5, 890, 700}, {8, 897, 571}, {11, 1310, 840}, {12, 240, 1107}, {13, 370, 910}, {14, 515, 365}};
+    // Building 12 stands behind the world chat bar's band (1106 to 1162): it is tapped above it.
+    const Spot spots[] = {{5, 890, 700}, {8, 897, 571}, {11, 1310, 840}, {12, 240, 1070}, {13, 370, 910}, {14, 515, 365}};
     for (const auto& c : cases) {
         SCOPED_TRACE("slot " + std::to_string(c.slot) + " " + c.player.dump());
         harness::ClientHarness fresh;

@@ -68,7 +68,7 @@ class MapSettings : public ::testing::Test {
 TEST_F(MapSettings, the_popup_says_who_and_where_and_changes_the_area) {
     runtimeData::data.isOperation = 0;
     runtimeData::data.isTestAccount = 0;
-    openSettings({{"userID", 700123}, {"nickName", "周大人"}});
+    openSettings({{"userID", 700123}, {"nickName", "周大人"}}, [] { userModel::data.isOpenCDKey = 0; });
     EXPECT_EQ(app.text("gSettingBox/txtVersion"), "版本：V1.5.01");
     EXPECT_EQ(app.text("gSettingBox/txtUserID"), "编号：700123");
     EXPECT_EQ(app.text("gSettingBox/txtNickName"), "昵称：周大人");
@@ -201,9 +201,13 @@ TEST_F(MapSettings, a_refused_code_holds_the_next_one_back_for_five_seconds_of_g
 TEST_F(MapSettings, two_successes_in_a_row_are_both_sent_and_each_refusal_has_its_toast) {
     openCDKeyBox();
     redeem("XINCHUN2027");
-    redeem("XINCHUN2027");
+    redeem("ZHONGQIU2027");
     EXPECT_EQ(sent(), 2u);
     EXPECT_EQ(userModel::sceneData.CDKeyCoolTime, 0);
+    // A code is the player's once: the same one again is refused as used.
+    redeem("XINCHUN2027");
+    EXPECT_EQ(sent(), 3u);
+    EXPECT_TRUE(app.shows("兑换码已经使用"));
 
     struct Case {
         std::string code, toast;

@@ -15,6 +15,7 @@
 #include "sdks/model/sdkui.h"
 #include "sdks/sdk.h"
 #include "sdks/tools.h"
+#include "support/harness/ClientHarness.h"
 #include "support/TestEnv.h"
 
 using nlohmann::json;
@@ -115,10 +116,10 @@ TEST_F(RoleEntry, a_new_account_registers_creates_a_role_and_is_mapped) {
     EXPECT_EQ(reg2["deviceID"], runtimeData::data.deviceID);
     EXPECT_EQ(reg2["isOperation"], 0);
     EXPECT_EQ(server().received("020100").size(), 1u);
-    EXPECT_EQ(userModel::data.session, "SESS-NEW");
+    EXPECT_EQ(userModel::data.session, created["session"]);
     EXPECT_EQ(userModel::data.nickName, "无名");
     EXPECT_EQ(userModel::data.figureID, 1004);
-    EXPECT_TRUE(userModel::data.childs.empty());  // no "child" key
+    EXPECT_EQ(userModel::data.childs.size(), created["child"].size());  // the children a new role starts with
     // Funnel 312 after the check and 150 before the creation; role events 3 then 0.
     std::vector<std::string> codes;
     for (const auto& [c, m] : funnel) codes.push_back(c);
@@ -145,8 +146,7 @@ TEST_F(RoleEntry, the_login_reply_fills_the_record_position_by_position) {
     userModel::setGuid("G-login");
     runtimeData::setAreaType(1002);
     // The local server's login, with entries that no configuration table lists.
-    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/010102.json");
-    json fixture = json::parse(in);
+    json fixture = harness::fixture("login/role_login.json");
     fixture["servant"].push_back(
         {99, 1, json::array(), json::array(), 1, 0, 0, json::array(), json::array()});
     fixture["props"].push_back({777, 1, 0});
@@ -251,10 +251,8 @@ TEST_F(RoleEntry, keys_of_32_and_an_absent_lock_and_a_ver_n_total) {
 TEST_F(RoleEntry, a_table_listed_and_never_sent_ends_the_login_with_the_data_failure_and_the_next_try_works) {
     userModel::setGuid("G-missing-table");
     runtimeData::setAreaType(1004);
-    auto fixture = [](const std::string& cmd) {
-        std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/" + cmd + ".json");
-        return json::parse(in);
-    };
+    server().enter("1004", "G-missing-table", json::object());  // a role to log in
+    auto fixture = [this](const std::string& cmd) { return server().handle("1004", {{"cmd", cmd}}); };
     // The server lists a table of version 1 and counts it in its total, but never sends it.
     json listed = fixture("020100");
     listed["info_Area"].push_back({"9999", 1});

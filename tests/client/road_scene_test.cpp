@@ -35,6 +35,7 @@
 #include "sdks/tools.h"
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
+#include "support/tour/Tour.h"
 #include "tools/common.h"
 #include "ui/module/inputField.h"
 #include "ui/module/strokeText.h"
@@ -46,13 +47,7 @@ namespace {
 class Road : public ::testing::Test {
   protected:
     void SetUp() override { app.onTheRoad(); }
-    void TearDown() override {
-        tools::hideLoading();
-        startup::resetForTests();
-        sdkui::resetForTests();
-        sdk::resetForTests();
-        config::setCurrent({});
-    }
+    void TearDown() override { tour::leaveTheRoad(); }
     std::string current() const { return engine::composer::getSceneName("current"); }
     // Runs the clock in small steps until the condition holds (at most `ms`).
     bool until(const std::function<bool()>& done, double ms = 5000) {
@@ -280,7 +275,11 @@ TEST_F(Road, a_new_player_walks_from_the_launch_screen_to_the_home_hub_and_comes
     const json relog = app.server().received("010102").back();
     EXPECT_EQ(relog["timeOut"], 0);
     EXPECT_EQ(relog["guid"], userModel::data.guid);
-    EXPECT_EQ(userModel::data.session, "SESS-OLD");
+    std::string session;
+    for (const auto& r : app.server().requests())
+        if (r.cmd == "010102") session = r.reply.value("session", "");
+    EXPECT_FALSE(session.empty());
+    EXPECT_EQ(userModel::data.session, session);
     // The returning player lands in the hub as well.
     ASSERT_TRUE(until([&] { return current() == "scene.home.homeView"; }));
     EXPECT_EQ(app.server().received("030100").size(), hubEntries + 1);
@@ -467,35 +466,20 @@ TEST_F(Road, a_scripted_session_leaves_no_secret_in_the_data_folder_and_keeps_an
     const std::string name = "secret" + std::to_string(::getpid() % 100000);
     const std::string password = "Pw" + std::to_string(::getpid() % 100000) + "zq";
     startup::run();
-    const auto result = engine::driver::runScriptText(
-        "wait 3200\n"
-        "tap inputAccount\n"
-        "type inputAccount " +
-        name +
-        "\n"
-        "tap inputPassword\n"
-        "type inputPassword " +
-        password +
-        "\n"
-        "tap btnBottom\n"
-        "wait 400\n"
-        "tap consentPopup/btnOk\n"
-        "wait 1500\n"
-        "tap gRoute/btnEnter\n"
-        "wait 1500\n"
-        "tap gCreateBtn/btnRandomName\n"
-        "wait 100\n"
-        "tap btnCreate\n"
-        "wait 2500\n");
+    const auto result = engine::driver::runScriptText(harness::newPlayerScript(name, password));
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_EQ(app.server().received("Register").at(0)["firstPwd"], password);
     EXPECT_EQ(engine::composer::getSceneName("current"), "scene.default.storyView");
-    EXPECT_EQ(userModel::data.session, "SESS-NEW");
+    std::string created;
+    for (const auto& r : app.server().requests())
+        if (r.cmd == "010101") created = r.reply.value("session", "");
+    ASSERT_FALSE(created.empty());
+    EXPECT_EQ(userModel::data.session, created);
     storageData::saveStroage();
     // Requests and replies carrying the session went through the log, masked.
     EXPECT_NE(engine::fs::readFile(app.docs() + "/output.txt").value_or("").find("\"session\":\"***\""),
               std::string::npos);
-    expectNoSecret({password, "SESS-NEW"});
+    expectNoSecret({password, created});
 
     // A second start logs in with the saved password by itself and enters the area.
     sdkui::resetForTests();
@@ -505,9 +489,13 @@ TEST_F(Road, a_scripted_session_leaves_no_secret_in_the_data_folder_and_keeps_an
     startup::run();
     ASSERT_TRUE(engine::driver::runScriptText("wait 4000\ntap gRoute/btnEnter\nwait 1500\n").ok);
     EXPECT_EQ(app.server().received("Login").at(0)["passWord"], password);
-    EXPECT_EQ(userModel::data.session, "SESS-OLD");
+    std::string session;
+    for (const auto& r : app.server().requests())
+        if (r.cmd == "010102") session = r.reply.value("session", "");
+    EXPECT_FALSE(session.empty());
+    EXPECT_EQ(userModel::data.session, session);
     storageData::saveStroage();
-    expectNoSecret({password, "SESS-NEW", "SESS-OLD"});
+    expectNoSecret({password, created, session});
 
     // The unreadable save, moved aside as it was, and why.
     EXPECT_EQ(engine::fs::readFile(app.docs() + "/data.json.bad/save.bin"), kept);

@@ -317,6 +317,7 @@ size_t liveBytes() {
 }
 
 TEST_F(Safety, the_role_dialog_shown_and_closed_fifty_times_leaves_memory_where_it_was) {
+    userModel::data.guid = "G-safety-without-a-role";  // the area screen asks to create one
     gFunc::gotoScene("default.routeView");
     app.advance(100);
     std::vector<std::weak_ptr<engine::DisplayObject>> closed;

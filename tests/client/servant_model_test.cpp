@@ -186,7 +186,7 @@ TEST_F(ServantModel, a_reply_for_a_record_rebuilt_meanwhile_changes_the_new_reco
     userModel::data.servants.clear();  // a new login emptied the collection while it was on the wire
     app.advance(100);
     EXPECT_TRUE(userModel::data.servants.empty());
-    EXPECT_EQ(userModel::data.money, 49852);
+    EXPECT_EQ(userModel::data.money, 60000 - 5155);  // ten levels of servant 1 from level 3
 }
 
 TEST_F(ServantModel, promotion_pays_a_copy_of_the_needs_raises_the_honour_and_credits_the_reward) {

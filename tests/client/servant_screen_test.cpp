@@ -149,12 +149,14 @@ TEST_F(ServantScreen, a_newly_unlocked_servant_blinks_once_and_the_grid_goes_to_
 }
 
 TEST_F(ServantScreen, the_detail_shows_the_servant_and_levels_it_up_by_one) {
+    userModel::data.money = 300;  // enough for one level
+    app.shareRecord();
     open();
     openDetail(1);
     EXPECT_EQ(played("servant1"), 1);  // the voice line
     EXPECT_EQ(app.text("gCenter/txtName"), "张良");
     EXPECT_EQ(app.text("gCenter/txtLv"), "等级：3");
-    EXPECT_EQ(app.text("money/txtValue"), numlib::Y(int64_t{60000}));
+    EXPECT_EQ(app.text("money/txtValue"), numlib::Y(int64_t{300}));
     // Level 4 costs 160 silver; 12 are paid.
     EXPECT_EQ(app.text("gCenter/txtProgress"), "升级所需：148银两");
     auto bar = app.find("gCenter/imgProgress");
@@ -169,13 +171,14 @@ TEST_F(ServantScreen, the_detail_shows_the_servant_and_levels_it_up_by_one) {
     ASSERT_EQ(app.server().received("040101").size(), 1u);
     EXPECT_EQ(app.server().received("040101")[0]["servantID"], 1);
     app.advance(1000);
+    // 148 paid for level 4; the 152 left go toward level 5.
     EXPECT_EQ(servant(1).lv, 4);
-    EXPECT_EQ(servant(1).exp, 0);
-    EXPECT_EQ(userModel::data.money, 49852);
+    EXPECT_EQ(servant(1).exp, 152);
+    EXPECT_EQ(userModel::data.money, 0);
     EXPECT_EQ(app.text("gCenter/txtLv"), "等级：4");
-    EXPECT_EQ(app.text("money/txtValue"), numlib::Y(int64_t{49852}));
-    EXPECT_EQ(app.text("gCenter/txtProgress"), "升级所需：223银两");
-    EXPECT_NEAR(drawn::fill(bar).fraction, 0, 0.02);
+    EXPECT_EQ(app.text("money/txtValue"), numlib::Y(int64_t{0}));
+    EXPECT_EQ(app.text("gCenter/txtProgress"), "升级所需：71银两");
+    EXPECT_NEAR(drawn::fill(bar).fraction, 152.0 / 223, 0.02);
     EXPECT_EQ(played("up_success"), 1);
 
     // Closing stops the voice and rebuilds the grid.
@@ -202,9 +205,9 @@ TEST_F(ServantScreen, a_ten_level_reply_counts_up_through_every_level_with_a_fla
     EXPECT_EQ(levels[1], "等级：11");
     EXPECT_EQ(levels.back(), "等级：20");
     EXPECT_EQ(played("up_success"), 10);
-    EXPECT_EQ(userModel::data.money, 31250);
-    // Level 21 costs 1924 silver; 35 are paid.
-    EXPECT_EQ(app.text("gCenter/txtProgress"), "升级所需：1889银两");
+    // Ten levels a press: levels 11 to 20 cost 12,357, of which 40 were paid before.
+    EXPECT_EQ(userModel::data.money, 60000 - 12317);
+    EXPECT_EQ(app.text("gCenter/txtProgress"), "升级所需：1924银两");
 }
 
 TEST_F(ServantScreen, a_screen_left_during_the_count_up_leaves_the_servers_level) {
@@ -224,6 +227,8 @@ TEST_F(ServantScreen, a_screen_left_during_the_count_up_leaves_the_servers_level
 }
 
 TEST_F(ServantScreen, a_miracle_level_up_shows_the_banner_and_repeats_the_sound) {
+    // The world's miracle comes by chance: this one is the reply's.
+    app.server().reply("040101", {{"stat", 1}, {"info", {8, 10, 45000, 1}}});
     open();
     openDetail(39);
     app.tap("gCenter/btnGet");
@@ -315,6 +320,9 @@ TEST_F(ServantScreen, a_servant_at_the_last_honours_cap_shows_neither_button) {
 }
 
 TEST_F(ServantScreen, books_rise_by_item_and_by_experience_and_a_failed_try_spends_the_item) {
+    // A page's try succeeds by chance: here the first does and the second fails.
+    app.server().reply("040102", {{"$by", "bookID"},
+                                  {"$cases", {{"14", {{"stat", 1}, {"info", {3, 2}}}}, {"15", {{"stat", 1}, {"info", {1, 2}}}}}}});
     open();
     openDetail(1);
     EXPECT_EQ(app.text("gBottom/txtTitle"), "综合资质：");
@@ -424,6 +432,7 @@ TEST_F(ServantScreen, skills_show_their_values_and_rise_with_skill_experience) {
     EXPECT_EQ(app.server().received("040105").size(), 1u);
 
     // A reply without a gain says so.
+    app.server().reply("040105", {{"stat", 1}, {"info", {50, {{1, 6}, {2, 5}}}}});
     servant(1).skillExp = 800;
     app.tap("gBtnAttr/btn");
     app.tap("gBtnSkill/btn");

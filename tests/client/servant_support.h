@@ -18,8 +18,7 @@ namespace servanttest {
 
 // The local server's configuration tables, mapped as the sync maps them.
 inline void loadServerTables() {
-    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/020101.json");
-    const nlohmann::json reply = nlohmann::json::parse(in);
+    const nlohmann::json& reply = harness::serverTables();
     for (const auto& row : reply["info"]) {
         const auto& entry = serverData::schema()[row[0].get<std::string>()];
         serverData::data[entry["name"].get<std::string>()] = serverData::mapConfig(row);
@@ -43,6 +42,7 @@ inline void loginWithServants(harness::ClientHarness& app) {
     app.loginAs({{"guid", "G-SERVANT"}});
     loadServerTables();
     scene::default_::routeViewModel().roleDataMapping(harness::fixture("servant/login.json"));
+    app.shareRecord();
     gGuide::setHadDoneGuideID(gGuide::lastStepID());
     engine::audio::clearRecords();
 }

@@ -15,18 +15,13 @@
 
 namespace visittest {
 
-inline nlohmann::json serverFixture(const std::string& name) {
-    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/" + name);
-    return nlohmann::json::parse(in);
-}
-
 inline void loginVisitor(harness::ClientHarness& app, const nlohmann::json& fields = nlohmann::json::object()) {
     nlohmann::json player = {{"guid", "G-VISIT"}, {"vipLV", 3}, {"officeLV", 6}, {"gold", 3000},
                              {"money", 500000}, {"food", 500000}, {"soldier", 20000}};
     for (const auto& [k, v] : fields.items()) player[k] = v;
     app.loginAs(player);
     harness::loadServerTables();
-    scene::default_::routeViewModel().roleDataMapping(serverFixture("010102.json"));
+    scene::default_::routeViewModel().roleDataMapping(app.roleLogin(userModel::data.guid));
     // The role login's base block is the local server's player; this one's own fields stand.
     auto& d = userModel::data;
     d.vipLV = player["vipLV"].get<int64_t>();
@@ -39,6 +34,8 @@ inline void loginVisitor(harness::ClientHarness& app, const nlohmann::json& fiel
     userModel::data.isFindGuide = 1;
     userModel::data.props[54].number = 2;
     userModel::sceneData.inHome = false;
+    // The outcomes these tests follow (each kind in turn, a relief of each type) are the world's by chance.
+    app.pinReplies({"160101", "160102", "160103", "160104"});
 }
 
 // A base-info block: luck and stamina with their times, the day's counts, grain and silver,

@@ -253,7 +253,7 @@ TEST_F(WivesSummons, the_one_key_summons_lists_each_gain_with_its_miracles_and_w
     EXPECT_FALSE(app.find("oneKeyResult"));
     EXPECT_EQ(userModel::data.wives.at(1).exp, 1500);
     EXPECT_EQ(userModel::data.wives.at(3).exp, 400);
-    EXPECT_EQ(energy(), "  00:30:00");
+    EXPECT_EQ(energy(), "  00:29:59");  // spent when the reply was sent, over a second ago
 }
 
 TEST_F(WivesSummons, a_one_key_result_without_miracles_shows_no_miracle_line_or_banner_and_ignores_early_taps) {

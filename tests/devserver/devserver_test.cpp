@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/Server.h"
+#include "devserver/world_support.h"
 #include "devserver/Settings.h"
 #include "support/TestEnv.h"
 #include "wire/Body.h"
@@ -18,43 +19,7 @@ namespace {
 using codec::Encoding;
 using nlohmann::json;
 
-class DevServerTest : public ::testing::Test {
-  protected:
-    void SetUp() override { startServer(""); }
-
-    void startServer(const std::string& recordFile) {
-        server_ = std::make_unique<devserver::Server>(
-            devserver::Options{testsupport::sourceDir() + "/devserver/fixtures", key_, recordFile, 0});
-        std::string error;
-        ASSERT_TRUE(server_->start(&error)) << error;
-        client_ = std::make_unique<httplib::Client>(server_->baseUrl());
-    }
-
-    // Posts `request` as the client does and decodes the reply in the same encoding.
-    json post(const std::string& path, const json& request, Encoding encoding = Encoding::light) {
-        auto res = client_->Post(path, codec::encodeBody(request.dump(), encoding, key_),
-                                 "application/x-www-form-urlencoded");
-        if (!res || res->status != 200) {
-            ADD_FAILURE() << path << ": "
-                          << (res ? std::to_string(res->status) + " " + res->body : "no reply");
-            return nullptr;
-        }
-        auto text = codec::decodePayload(res->body, encoding, key_);
-        if (!text) {
-            ADD_FAILURE() << path << ": reply does not decode";
-            return nullptr;
-        }
-        return json::parse(*text);
-    }
-
-    json game(const json& request, const std::string& area = "1001") {
-        return post(std::string(devserver::kGamePath) + area, request);
-    }
-
-    codec::Key key_ = codec::Key::random();
-    std::unique_ptr<devserver::Server> server_;
-    std::unique_ptr<httplib::Client> client_;
-};
+using DevServerTest = worldtest::WorldTest;
 
 const json kRouteRequest = {{"gameID", 2000}, {"channelID", 200}, {"subAppID", 1}, {"cVer", 1501}};
 
@@ -174,7 +139,8 @@ TEST_F(DevServerTest, AccountsRegisterAndLogIn) {
     ASSERT_EQ(reg["stat"], 1);
     ASSERT_EQ(reg["info"].size(), 2u);
 
-    EXPECT_EQ(uc({{"cmd", "Register"}, {"userName", "newbie"}, {"firstPwd", "x"}})["stat"], 0);
+    EXPECT_EQ(uc({{"cmd", "Register"}, {"userName", "newbie"}, {"firstPwd", "x"}})["msg"], "该账号已被注册");
+    EXPECT_EQ(uc({{"cmd", "Register"}, {"userName", ""}, {"firstPwd", "x"}})["msg"], "账号不能为空");
     EXPECT_EQ(uc({{"cmd", "Login"}, {"userName", "newbie"}, {"passWord", "wrong"}})["stat"], 0);
     EXPECT_EQ(uc({{"cmd", "Login"}, {"userName", "nobody"}, {"passWord", "pw1"}})["stat"], 0);
     const json login = uc({{"cmd", "Login"}, {"userName", "newbie"}, {"passWord", "pw1"}});
@@ -190,14 +156,24 @@ TEST_F(DevServerTest, AccountsRegisterAndLogIn) {
     EXPECT_EQ(uc({{"cmd", "LoginVerify"}, {"uid", "ch-42"}, {"token", "t2"}})["info"], verify["info"]);
 }
 
-TEST_F(DevServerTest, ACreatedRoleExistsInItsAreaOnly) {
+TEST_F(DevServerTest, ARoleIsCreatedOnceInItsAreaWithANameNoOtherRoleThereHolds) {
     const json check = {{"cmd", "010100"}, {"guid", 100001}};
     EXPECT_EQ(game(check)["info"][0], 0);
-    server_->reply("010101", {{"stat", 1}, {"session", "abc"}});
-    EXPECT_EQ(game({{"cmd", "010101"}, {"guid", 100001}, {"nickName", "张三"}, {"figureID", 1}})["stat"], 1);
+    EXPECT_EQ(game({{"cmd", "010102"}, {"guid", 100001}})["stat"], 0);  // no role to log in
+    const json made = game({{"cmd", "010101"}, {"guid", 100001}, {"nickName", "张三"}, {"figureID", 1004}});
+    ASSERT_EQ(made["stat"], 1);
+    EXPECT_EQ(made["base"][1], "张三");
+    EXPECT_EQ(made["base"][2], 1004);
     EXPECT_EQ(game(check)["info"][0], 1);
     EXPECT_EQ(game(check, "1002")["info"][0], 0);
     EXPECT_EQ(game({{"cmd", "010100"}, {"guid", 100002}})["info"][0], 0);
+    EXPECT_EQ(game({{"cmd", "010101"}, {"guid", 100001}, {"nickName", "李四"}})["msg"], "角色已存在");
+    EXPECT_EQ(game({{"cmd", "010101"}, {"guid", 100002}, {"nickName", "张三"}})["msg"], "该昵称已被使用");
+    EXPECT_EQ(game({{"cmd", "010101"}, {"guid", 100002}, {"nickName", "张三"}}, "1002")["stat"], 1);
+    // The role login names the role as it was made.
+    const json login = game({{"cmd", "010102"}, {"guid", 100001}});
+    EXPECT_EQ(login["base"][1], "张三");
+    EXPECT_EQ(login["ver"], server_->tables()["ver"]);
 }
 
 TEST_F(DevServerTest, LogUploadRecordsInfoHeaderAndFile) {
@@ -274,51 +250,3 @@ TEST(DevServerStart, BrokenFixturesAreNamed) {
 
 }  // namespace
 
-namespace {
-
-TEST_F(DevServerTest, TheShopSellsWhatIsOnSaleWithinItsLimitsForTheIngotsHeld) {
-    const json player = {{"guid", "G-shop-1"}};
-    auto buy = [&](const char* cmd, int giftID) {
-        json r = player;
-        r["cmd"] = cmd;
-        r["giftID"] = giftID;
-        return game(r);
-    };
-    json enter = game({{"cmd", "090100"}, {"guid", "G-shop-1"}});
-    EXPECT_EQ(enter["one"], json::array());
-    EXPECT_EQ(enter["two"], json({3, 0}));
-    // Item offer 3: 50 ingots, five per player.
-    for (int n = 1; n <= 5; ++n) EXPECT_EQ(buy("090101", 3)["info"], json({5000 - 50 * n, n}));
-    EXPECT_EQ(buy("090101", 3)["msg"], "购买次数已达上限");
-    EXPECT_EQ(buy("090101", 9)["msg"], "不在出售时间内");  // opens later
-    EXPECT_EQ(buy("090101", 99)["msg"], "商品不存在");
-    // Packages: 1 twice (its own limit), then only the total of three holds.
-    EXPECT_EQ(buy("090102", 1)["info"], json({4650, 1}));
-    EXPECT_EQ(buy("090102", 1)["info"], json({4550, 2}));
-    EXPECT_EQ(buy("090102", 1)["msg"], "购买次数已达上限");
-    EXPECT_EQ(buy("090102", 4)["msg"], "不在出售时间内");  // has ended
-    EXPECT_EQ(buy("090102", 2)["info"], json({3950, 3}));
-    EXPECT_EQ(buy("090102", 3)["msg"], "购买次数已达上限");
-    enter = game({{"cmd", "090100"}, {"guid", "G-shop-1"}});
-    EXPECT_EQ(enter["one"], json({{3, 5}}));
-    EXPECT_EQ(enter["two"], json({3, 3}));
-    EXPECT_EQ(enter["favour"], json({{1, 2}, {2, 1}}));
-    // Another player starts afresh.
-    EXPECT_EQ(game({{"cmd", "090100"}, {"guid", "G-shop-2"}})["two"], json({3, 0}));
-    EXPECT_EQ(game({{"cmd", "090101"}, {"guid", "G-shop-2"}, {"giftID", 8}})["info"], json({4500, 1}));
-}
-
-TEST_F(DevServerTest, OrdersPlacedButNotVerifiedAreListedForTheirPlayerUntilVerified) {
-    for (const auto& [order, product, user] : std::vector<std::tuple<std::string, int, int>>{
-             {"77-a-1", 1, 77}, {"77-b-2", 2, 77}, {"78-c-1", 1, 78}})
-        EXPECT_EQ(post("/pay", {{"cmd", "000003_R"}, {"orderID", order}, {"productID", product}, {"userID", user}})
-                      .value("stat", 0),
-                  1);
-    EXPECT_EQ(post("/pay", {{"cmd", "000001_R"}, {"userID", 77}})["unVerify"], json({"77-a-1", "77-b-2"}));
-    const json verified = game({{"cmd", "990100"}, {"guid", "G77"}, {"orderList", "77-a-1"}});
-    EXPECT_EQ(verified["info"][0], 60);
-    EXPECT_EQ(post("/pay", {{"cmd", "000001_R"}, {"userID", 77}})["unVerify"], json({"77-b-2"}));
-    EXPECT_EQ(post("/pay", {{"cmd", "000001_R"}, {"userID", 79}})["unVerify"], json::array());
-}
-
-}  // namespace

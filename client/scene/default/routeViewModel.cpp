@@ -84,8 +84,10 @@ std::string replyMessage(const json& reply) {
     return reply::Value(reply).text("msg");
 }
 
+}  // namespace
+
 // The keys list: positions 11 to 19 fill the one-key switches, the others the record.
-void mapKeys(const json& keys) {
+void mapLoginKeys(const json& keys) {
     auto& d = userModel::data;
     auto& k = userModel::sceneData.oneKeySwitch;
     struct Slot {
@@ -133,8 +135,6 @@ void mapKeys(const json& keys) {
             *slots[i].field = *slots[i].fallback;
     }
 }
-
-}  // namespace
 
 StateLook stateLook(int64_t state) {
     switch (state) {
@@ -387,7 +387,7 @@ void routeViewModel::roleDataMapping(const json& reply) {
     s.gameNotice = reply.contains("notice") && reply["notice"].is_array() ? reply["notice"] : json::array();
     storageData::saveStroage();
 
-    mapKeys(in["keys"].json());
+    mapLoginKeys(in["keys"].json());
     const reply::Value lock = in["lock"];
     d.isHadAdultChild = static_cast<int>(lock.num(1).value_or(0));
     d.findOpenOfficeLV = lock.num(2).value_or(0);

@@ -25,6 +25,9 @@ struct RoleRegInput {
     int figureID = 0;
 };
 
+// The login's feature switches ("keys") into the record and the one-key switches.
+void mapLoginKeys(const nlohmann::json& keys);
+
 class routeViewModel : public SceneModel {
   public:
     struct Data {

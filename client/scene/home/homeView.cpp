@@ -94,7 +94,9 @@ void homeView::create(const engine::composer::Params& params) {
     gUI::showUnLockServant(false);
     auto strip = gUI::mainMission(view().get(), owned([this] { refreshTopMsg(); }));
     strip->onServantUnlock = [] { gUI::showUnLockServant(true); };
-    gUI::chatSystem(view().get(), 1);
+    // The world chat bar lies across the exit's lower half: it goes beneath the exit (and the
+    // strip, which the view holds above its layout), so both stay whole and take their taps.
+    gUI::chatSystem(view().get(), 1, nodes.btnClose.get());
     showNoticeOrTriggers(*this);
     playWifeStories(*this, m->data.unLockWives);
 }

@@ -118,8 +118,9 @@ void mapView::create(const engine::composer::Params&) {
         if (auto b = bottom.lock()) gUI::homeBottom(view().get(), b);
     }));
     refreshLittleBtns();
-    gUI::chatSystem(view().get(), 1);
-    gUI::chatSystem(view().get(), 3);
+    // The cross-server banner lies across the settings button: the chat goes beneath the little
+    // buttons, which stay whole and take their taps; the banner's own middle stays clear of them.
+    for (int channel : {1, 3}) gUI::chatSystem(view().get(), channel, nodes.gLittleBtns.get());
     gGuide::checkTrigger({9});
     gUI::showUnLockServant(false);
 }

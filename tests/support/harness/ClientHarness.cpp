@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,6 +35,7 @@
 #include "sdks/nativeBridge.h"
 #include "sdks/model/sdkui.h"
 #include "sdks/nativeBridgeStub.h"
+#include "scene/default/routeViewModel.h"
 #include "sdks/sdk.h"
 #include "support/TestEnv.h"
 #include "tools/netModule.h"
@@ -44,12 +47,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The loop's clock as the server's thread may read it: published at the start of every frame,
+// so a request is answered at the time of the frame that sent it.
+std::atomic<double> publishedLoopMs{0};
+// Game time at loop time 0 of this harness's world (set when a harness starts).
+std::atomic<std::int64_t> gameBase{kGameStart};
+
+void publishLoopTime() {
+    static const bool hooked = [] {
+        engine::loop::addHook(engine::loop::Phase::Input, [] { publishedLoopMs = engine::loop::now(); });
+        return true;
+    }();
+    (void)hooked;
+    publishedLoopMs = engine::loop::now();
+}
+
+std::int64_t wholeSeconds(double ms) {
+    return static_cast<std::int64_t>(std::floor(ms / 1000.0));
+}
+
 // One local server for the whole test run: stopping one waits out the keep-alive connections
-// that the network layer pools, so it is never stopped.
+// that the network layer pools, so it is never stopped. Its world starts afresh with each
+// harness, its clock is the harness's game clock and its dice have a seed of their own.
 devserver::Server& sharedServer() {
     static devserver::Server* server = [] {
-        auto* s = new devserver::Server(
-            {testsupport::sourceDir() + "/devserver/fixtures", codec::Key::random(), "", 0});
+        devserver::Options o{testsupport::sourceDir() + "/devserver/fixtures", codec::Key::random(), "", 0};
+        o.seed = kSeed;
+        o.clock = [] { return gameBase.load() + wholeSeconds(publishedLoopMs.load()); };
+        auto* s = new devserver::Server(std::move(o));
         std::string error;
         if (!s->start(&error)) throw std::runtime_error("local server: " + error);
         return s;
@@ -58,6 +83,11 @@ devserver::Server& sharedServer() {
 }
 
 }  // namespace
+
+const nlohmann::json& serverTables() {
+    static const nlohmann::json tables = sharedServer().tables();
+    return tables;
+}
 
 TestServer::~TestServer() {
     for (const auto& cmd : set_) server_.clearReply(cmd);
@@ -68,8 +98,32 @@ void TestServer::reply(const std::string& cmd, nlohmann::json reply) {
     server_.reply(cmd, std::move(reply));
 }
 
+nlohmann::json TestServer::ask(const std::string& cmd, nlohmann::json fields) {
+    fields["cmd"] = cmd;
+    fields["guid"] = userModel::data.guid;
+    return server_.handle(ClientHarness::area(), fields);
+}
+
 void TestServer::clearReply(const std::string& cmd) {
     server_.clearReply(cmd);
+}
+
+std::string newPlayerScript(const std::string& name, const std::string& password) {
+    return "wait 3200\n"
+           "tap inputAccount\n"
+           "type inputAccount " + name + "\n"
+           "tap inputPassword\n"
+           "type inputPassword " + password + "\n"
+           "tap btnBottom\n"
+           "wait 400\n"
+           "tap consentPopup/btnOk\n"
+           "wait 1500\n"
+           "tap gRoute/btnEnter\n"
+           "wait 1500\n"
+           "tap gCreateBtn/btnRandomName\n"
+           "wait 100\n"
+           "tap btnCreate\n"
+           "wait 2500\n";
 }
 
 nlohmann::json fixture(const std::string& path) {
@@ -116,7 +170,12 @@ ClientHarness::ClientHarness() {
     gGuide::group();
     gHint::group();
 
+    // The game clock starts at kGameStart with this harness, as the client's clock does after
+    // loginAs: both are the base plus the loop's whole seconds.
+    publishLoopTime();
+    gameBase = kGameStart - wholeSeconds(engine::loop::now());
     auto& shared = sharedServer();
+    shared.resetWorld();
     shared.clearReceived();
     server_ = std::make_unique<TestServer>(shared);
     const auto url = shared.baseUrl();
@@ -153,7 +212,12 @@ void ClientHarness::onTheRoad() {
 }
 
 void ClientHarness::advance(double ms) {
+    // What the test set in the record by hand reaches the world before any request does:
+    // requests go on the wire only from the next frame on.
+    if (shareAutomatically_ && !loginGuid_.empty() && userModel::data.guid == loginGuid_ && recordOf() != shared_)
+        shareRecord();
     engine::loop::advanceWaiting(ms);
+    publishedLoopMs = engine::loop::now();
 }
 
 engine::ObjectPtr ClientHarness::find(const std::string& path) const {
@@ -250,10 +314,72 @@ void ClientHarness::loginAs(const nlohmann::json& given) {
     for (const auto& id : locks) d.tLockScene.push_back(id.get<int64_t>());
     const nlohmann::json props = p.value("props", nlohmann::json::object());
     for (const auto& [id, count] : props.items()) d.props[std::stoi(id)].number = count.get<int64_t>();
-    timelib::setCurTime(p.value("serverTime", int64_t{100000000}));
+    shareRecord();
+    loginGuid_ = d.guid;
+    // As the road learns them from the server: its time and the login's switches.
+    timelib::setCurTime(p.value("serverTime", server().gameTime()));
+    scene::default_::mapLoginKeys(login_.value("keys", nlohmann::json::array()));
     gHint::init();
     gGuide::setHadDoneGuideID(p.value("lastGuideID", int64_t{-1}) < 0 ? gGuide::lastStepID()
                                                                       : p.value("lastGuideID", int64_t{0}));
+}
+
+void ClientHarness::shareRecord() {
+    shared_ = recordOf();
+    login_ = server().enter(area(), userModel::data.guid, shared_);
+}
+
+nlohmann::json ClientHarness::recordOf() {
+    const auto& d = userModel::data;
+    nlohmann::json record = {{"userID", d.userID},   {"nickName", d.nickName}, {"figureID", d.figureID},
+                             {"officeLV", d.officeLV}, {"vipLV", d.vipLV},      {"exp", d.exp},
+                             {"gold", d.gold},       {"RMB", d.RMB},           {"money", d.money},
+                             {"food", d.food},       {"soldier", d.soldier}};
+    nlohmann::json props = nlohmann::json::object();
+    for (const auto& [id, item] : d.props)
+        if (item.number != 0) props[std::to_string(id)] = item.number;
+    record["props"] = props;
+    if (d.map) record["map"] = {d.map->mapDetailID, d.map->mapID, d.map->strongholdID, d.map->progress};
+    // Servants and wives only once a login mapping or the test made some the role's own.
+    auto pairs = [](const auto& list, auto id, auto value) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& e : list) out.push_back({id(e), value(e)});
+        return out;
+    };
+    nlohmann::json servants = nlohmann::json::object();
+    for (const auto& [id, s] : d.servants) {
+        if (s.isLock != 0) continue;
+        nlohmann::json skills = nlohmann::json::array();
+        for (const auto& [skillID, skill] : s.skills) skills.push_back({skillID, skill.skillLV});
+        // Without its experience: the login carries none, the world keeps its own.
+        servants[std::to_string(id)] = {
+            {"lv", s.lv},
+            {"bookExp", s.bookExp},
+            {"skillExp", s.skillExp},
+            {"honorID", s.honorID},
+            {"pills", pairs(s.props, [](const auto& p) { return p.propID; }, [](const auto& p) { return p.count; })},
+            {"books", pairs(s.books, [](const auto& b) { return b.bookID; }, [](const auto& b) { return b.bookLV; })},
+            {"skills", skills},
+            {"halos", pairs(s.halos, [](const auto& h) { return h.haloID; }, [](const auto& h) { return h.haloLV; })}};
+    }
+    if (!servants.empty()) record["servants"] = servants;
+    nlohmann::json wives = nlohmann::json::object();
+    for (const auto& [id, w] : d.wives) {
+        if (w.isLock != 0) continue;
+        nlohmann::json skills = nlohmann::json::array();
+        for (std::size_t k = 0; k < w.skill.size(); ++k) skills.push_back({k + 1, w.skill[k].lv});
+        wives[std::to_string(id)] = {{"favor", w.favor}, {"charm", w.charm}, {"exp", w.exp}, {"skills", skills}};
+    }
+    if (!wives.empty()) record["wives"] = wives;
+    return record;
+}
+
+void ClientHarness::pinReplies(std::initializer_list<const char*> cmds) {
+    for (const char* cmd : cmds) server().reply(cmd, fixture(std::string("replies/") + cmd + ".json"));
+}
+
+nlohmann::json ClientHarness::roleLogin(const std::string& guid) {
+    return server().enter(area(), guid, nlohmann::json::object());
 }
 
 }  // namespace harness

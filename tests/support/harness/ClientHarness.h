@@ -9,6 +9,8 @@
 //   gFunc::gotoScene("home.mailView");
 //   app.advance(500);
 //   EXPECT_EQ(app.text("gMail/txtCount"), "...");
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,13 @@
 #include "engine/display/DisplayObject.h"
 
 namespace harness {
+
+// Where the game clock of every harness starts: the road's game time (seconds since 2016-01-01)
+// of 2026-12-31 10:00 in the tests' zone (UTC), well clear of the day's end. The local server's
+// clock and the client's read the same from the harness's start.
+inline constexpr std::int64_t kGameStart = 347104800;
+// The seed of the local server's dice in tests.
+inline constexpr std::uint64_t kSeed = 20261231;
 
 // The local server as the tests see it. Replies set through it last for one test only.
 class TestServer {
@@ -29,11 +38,29 @@ class TestServer {
     std::vector<nlohmann::json> received(const std::string& cmd) const { return server_.received(cmd); }
     std::vector<devserver::Received> requests() const { return server_.requests(); }
     std::string baseUrl() const { return server_.baseUrl(); }
+    std::int64_t gameTime() const { return server_.gameTime(); }
+    nlohmann::json enter(const std::string& area, const std::string& guid, const nlohmann::json& record) {
+        return server_.enter(area, guid, record);
+    }
+    // The role's state in the world and what it was given and charged (devserver::Server).
+    nlohmann::json player(const std::string& area, const std::string& guid) const { return server_.player(area, guid); }
+    nlohmann::json ledger(const std::string& area, const std::string& guid) const { return server_.ledger(area, guid); }
+    nlohmann::json tables() const { return server_.tables(); }
+    // What the world answers the logged-in role's command now (devserver::Server::handle).
+    nlohmann::json ask(const std::string& cmd, nlohmann::json fields = nlohmann::json::object());
+    devserver::Server& world() { return server_; }
 
   private:
     devserver::Server& server_;
     std::vector<std::string> set_;
 };
+
+// Every configuration table of the local server, as "020101" sends them all.
+const nlohmann::json& serverTables();
+
+// The script steps of a new player's road from the launch screen: an account registered with this
+// name and password, consent, the area's enter button, a role with a random name; the story follows.
+std::string newPlayerScript(const std::string& name, const std::string& password);
 
 // A fixture file under tests/fixtures/ (or an absolute path), parsed.
 nlohmann::json fixture(const std::string& path);
@@ -72,9 +99,24 @@ class ClientHarness {
 
     // Puts a logged-in player in place without the login road. The fixture holds the record's
     // fields by name (guid, session, userID, nickName, officeLV, vipLV, gold, RMB, money, food,
-    // soldier, exp, figureID, isHadAdultChild, map, tLockScene, lastGuideID, childs); the
-    // unlock hints and the tutorial are initialised from it as the login mapping does.
+    // soldier, exp, figureID, isHadAdultChild, map, tLockScene, props, serverTime, lastGuideID);
+    // the local server's world takes the same record (shareRecord), and the client learns the
+    // game time and the login's switches from it as the road does. The unlock hints and the
+    // tutorial are initialised from it as the login mapping does.
     void loginAs(const nlohmann::json& player);
+    // Gives the local server's role what the client's record holds now (its numbers, items,
+    // servants, wives and campaign position). advance() does it whenever the record changed since,
+    // so what a test sets in the record by hand is in the world too before the next request;
+    // shareAutomatically(false) leaves the world alone (the play test: the world is the truth).
+    void shareRecord();
+    void shareAutomatically(bool on) { shareAutomatically_ = on; }
+    // The role login reply ("010102") of a role of this world, made from the seed when new.
+    nlohmann::json roleLogin(const std::string& guid);
+    // Answers these commands from tests/fixtures/replies/<cmd>.json for this test instead of the
+    // world: for client tests written around one reply each (a birth, a miracle, a given count).
+    void pinReplies(std::initializer_list<const char*> cmds);
+    // The area every harness plays in.
+    static std::string area() { return "12"; }
 
     // The client as the login road sets it up: every server is the local one (plain bodies),
     // the game's own channel on Android, the channel facade, its boxes and start-up reset.
@@ -86,6 +128,13 @@ class ClientHarness {
   private:
     std::string docs_;
     std::unique_ptr<TestServer> server_;
+    static nlohmann::json recordOf();
+
+    nlohmann::json login_;
+    nlohmann::json shared_;  // the record as the world last took it
+    bool shareAutomatically_ = true;
+    // The role loginAs put in place; a road's record, or another guid's, comes from the world instead.
+    std::string loginGuid_;
 };
 
 }  // namespace harness

@@ -1,22 +1,18 @@
 #include "support/harness/ServerTables.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "data/serverData.h"
-#include "support/TestEnv.h"
+#include "support/harness/ClientHarness.h"
 
 namespace harness {
 
 void loadServerTables() {
-    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/020101.json");
-    const nlohmann::json reply = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json& reply = serverTables();
     serverData::data = nlohmann::json::object();
-    if (!reply.is_object() || !reply.contains("info")) return;
-    for (const auto& row : reply["info"]) {
+    for (const auto& row : reply.value("info", nlohmann::json::array())) {
         const auto& entry = serverData::schema()[row[0].get<std::string>()];
-        serverData::data[entry["name"].get<std::string>()] = serverData::mapConfig(row);
+        if (entry.contains("name")) serverData::data[entry["name"].get<std::string>()] = serverData::mapConfig(row);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "gamelib/Screen.h"
 #include "gamelib/gFunc.h"
 #include "main/startup.h"
+#include "model/userModel.h"
 #include "sdks/model/sdkui.h"
 #include "sdks/sdk.h"
 #include "sdks/tools.h"
@@ -83,6 +84,8 @@ std::string open(harness::ClientHarness& app, const Stop& stop, std::string& log
     const std::string full = "scene." + stop.screen;
     const std::string& before = logBefore = engine::fs::readFile(app.docs() + "/error.txt").value_or("");
     if (stop.prepare) stop.prepare(app);
+    // The world holds what the stop's player holds, as a login would have left both.
+    if (!userModel::data.guid.empty()) app.shareRecord();
     if (auto e = logged(app, before); !e.empty()) return "while preparing: " + e;
 
     gFunc::gotoScene(stop.screen, {.params = {.values = stop.params}});

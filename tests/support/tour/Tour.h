@@ -5,7 +5,7 @@
 // has neither a stop in the table nor a place in the list of screens left out.
 //
 // A new screen joins by a row in tests/support/tour/stops.cpp (and the local server's fixtures
-// for its enter command, devserver/fixtures/<cmd>.json): docs/screens.md.
+// for its enter command, devserver/modules/): docs/screens.md.
 #include <functional>
 #include <iosfwd>
 #include <string>

@@ -1,11 +1,8 @@
 // The tour's table: one stop for every registered screen, in the order a player meets them,
 // each opened the way a player reaches it, its enter command answered by the local server's
-// fixtures (devserver/fixtures/<cmd>.json).
-#include <fstream>
-
+// world (devserver/modules/).
 #include "data/fixationConfig.h"
 #include "data/runtimeData.h"
-#include "data/fixationConfig.h"
 #include "data/serverData.h"
 #include "gamelib/gGuide.h"
 #include "model/propModel.h"
@@ -47,8 +44,7 @@ void withRouteData(harness::ClientHarness& app) {
 // A player with ingots and a VIP level, and the configuration tables the login fetched.
 void householdPlayer(harness::ClientHarness& app) {
     app.loginAs({{"gold", 5000}, {"vipLV", 3}, {"RMB", 120}});
-    std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/010102.json");
-    const auto login = nlohmann::json::parse(in);
+    const auto login = app.roleLogin(userModel::data.guid);
     bool done = false;
     serverData::checkConfigTotalVer(login.value("ver", nlohmann::json(0)), [&done] { done = true; });
     for (int i = 0; i < 100 && !done; ++i) app.advance(20);
@@ -84,16 +80,8 @@ void inTheHub(harness::ClientHarness& app) {
 // login reply, mapped as the road maps them; the tutorial over.
 void withServants(harness::ClientHarness& app) {
     app.loginAs({});
-    const auto read = [](const std::string& name) {
-        std::ifstream in(testsupport::sourceDir() + "/devserver/fixtures/" + name);
-        return nlohmann::json::parse(in);
-    };
-    const nlohmann::json tables = read("020101.json");  // held: a range over a temporary's part dangles
-    for (const auto& row : tables["info"]) {
-        const auto& entry = serverData::schema()[row[0].get<std::string>()];
-        if (entry.contains("name")) serverData::data[entry["name"].get<std::string>()] = serverData::mapConfig(row);
-    }
-    scene::default_::routeViewModel().roleDataMapping(read("010102.json"));
+    harness::loadServerTables();
+    scene::default_::routeViewModel().roleDataMapping(app.roleLogin(userModel::data.guid));
     gGuide::setHadDoneGuideID(gGuide::lastStepID());
 }
 
