@@ -168,6 +168,11 @@ int State::positionOf(std::int64_t userID) const {
     return m ? m->position : 0;
 }
 
+std::pair<std::int64_t, std::int64_t> State::contributionOf(std::int64_t userID) const {
+    const auto* p = playerIfAny(userID);
+    return p ? std::pair{p->contribution, p->contributionAll} : std::pair<std::int64_t, std::int64_t>{0, 0};
+}
+
 // ---- Time ----
 
 void State::rollPlayer(Player& p, std::int64_t now) {

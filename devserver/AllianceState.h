@@ -121,6 +121,8 @@ class State {
     // ---- What replies carry ----
     std::int64_t allianceOf(std::int64_t userID) const;
     int positionOf(std::int64_t userID) const;
+    // The player's alliance block: contribution spendable and in all.
+    std::pair<std::int64_t, std::int64_t> contributionOf(std::int64_t userID) const;
     nlohmann::json aBase(std::int64_t allianceID) const;  // [] for none
     nlohmann::json info(std::int64_t userID) const;       // the 8-slot member record
     nlohmann::json base(std::int64_t userID) const;       // the 6-slot terms record

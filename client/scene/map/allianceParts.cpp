@@ -37,7 +37,7 @@ Box openBox(const BoxOptions& o) {
 std::shared_ptr<ui::InputField> field(engine::Group* parent, const FieldOptions& o) {
     if (!o.label.empty())
         gUI::label(parent, {.name = o.name + "Label", .text = o.label, .x = o.x - o.width / 2 - 10, .y = o.y, .size = 24,
-                            .colour = kPaleInk, .anchorX = 1});
+                            .colour = kInk, .anchorX = 1});
     auto bg = ui::newSprite9Image({.path = "assets/image/image9/image41.png",
                                    .width = o.width + 10,
                                    .height = o.height + 6,

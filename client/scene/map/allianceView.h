@@ -95,6 +95,7 @@ class allianceView : public LayoutScreen<allianceNodes> {
     void buildFightScreen(int64_t position);
     void attack(int64_t position);
     void endFight(int64_t position);
+    void fightBlow(int64_t position, const allianceViewModel::Attack& a);
     void refreshServantArea(int64_t position);
     void openServantPicker(int64_t position);
     void openDamage(int64_t position, const std::string& killer, int64_t state);

@@ -10,8 +10,10 @@
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_cards.h"
+#include "gamelib/gUI_fight.h"
 #include "gamelib/gUI_icons.h"
 #include "gamelib/gUI_labels.h"
+#include "gamelib/gUI_sheet.h"
 #include "model/reply.h"
 #include "model/servantModel.h"
 #include "model/userModel.h"
@@ -64,9 +66,9 @@ void allianceView::openBossList() {
                         .title = "联盟副本", .closable = false});
     auto* p = box.panel;
     gUI::label(p, {.name = "txtRule", .text = "胜利条件：副本开启当天23:30前击杀Boss", .y = -460, .size = 22,
-                   .colour = kPaleInk, .anchorX = 0.5});
+                   .colour = kInk, .anchorX = 0.5});
     gUI::label(p, {.name = "txtHint", .text = "提升联盟等级，将解锁更多副本！", .y = 470, .size = 22,
-                   .colour = kPaleInk, .anchorX = 0.5});
+                   .colour = kInk, .anchorX = 0.5});
     auto rows = ui::newGroup(p);
     rows->name = "gRows";
     bossList_ = rows;
@@ -113,16 +115,17 @@ void allianceView::buildBossRows() {
             if (state == 1) {
                 auto frame = fix::newImageRect(row.get(), art("other/highlight.png"), 630, 230);
                 frame->name = "imgHighlight";
+                row->insert(1, frame);  // the glow stands out around the row, behind its ground
                 animations::breathingAlpha(frame);
                 auto left = gUI::label(row.get(), {.name = "txtCountdown", .x = -110, .y = 55, .size = 22,
-                                                   .colour = kRed});
+                                                   .colour = kBrightRed});
                 left->setText("结束倒计时：" + hms(midnight - 1800 - timelib::getCurTime()));
             }
             if (state >= 2) {
                 gColor::setGray(picture.get());
                 if (auto t = row->findPath("gBlood/txtBlood")) t->isVisible = state != 2;
                 gUI::label(row.get(), {.name = "txtState", .text = state == 2 ? "BOSS已击杀" : "BOSS已逃跑",
-                                       .x = -110, .y = 55, .size = 24, .colour = kRed});
+                                       .x = -110, .y = 55, .size = 24, .colour = kBrightRed});
             }
             textButton(row.get(), "btnBoss", button, 210, 60, owned([this, i, state] {
                            if (state == 0) {
@@ -150,7 +153,7 @@ void allianceView::openBossOpening(int64_t position) {
     auto box = openBox({.parent = main(), .owner = owner(), .name = "bossOpening", .width = 600, .height = 600,
                         .title = "开启副本"});
     auto* p = box.panel;
-    gUI::label(p, {.name = "txtBoss", .text = "开启副本：" + b.bossName, .y = -220, .size = 26, .colour = kPaleInk,
+    gUI::label(p, {.name = "txtBoss", .text = "开启副本：" + b.bossName, .y = -220, .size = 26, .colour = kInk,
                    .anchorX = 0.5});
     struct Option {
         int type;
@@ -187,7 +190,10 @@ void allianceView::openBossOpening(int64_t position) {
 void allianceView::openFight(int64_t position, int64_t servantID) {
     fightServant_ = servantID;
     m()->reqEnterRaid(position, owned([this, position] {
-        if (auto rows = bossList_.lock()) common::cleanGroups(rows, 0);
+        // The list stays, empty, under the fight screen once it has come up.
+        timelib::after(100, owner(), [rows = bossList_] {
+            if (auto r = rows.lock()) common::cleanGroups(r, 0);
+        });
         auto overlay = gUI::openOverlay({.parent = main(), .name = "fight", .maskAlpha = 0.9, .owner = owner()});
         fight_ = std::static_pointer_cast<engine::Group>(overlay->panel);
         buildFightScreen(position);
@@ -219,6 +225,12 @@ void allianceView::buildFightScreen(int64_t position) {
     const auto& boss = m()->data.boss;
     const int64_t state = m()->bossState(boss);
     if (state == 1) {
+        auto effect = gUI::createEffectSprite(
+            {.name = b.imageID.value_or(1) <= 3 ? "allianceBoss1" : "allianceBoss3", .time = 600, .loop = 0});
+        effect->name = "effBoss";
+        effect->x = 375;
+        effect->y = 420;
+        g->insert(effect);
         auto figure = fix::newImage(g.get(), bossPicture("fight", b), 375, 420);
         figure->name = "imgBossFight";
         gUI::outlined(g.get(), {.name = "txtBossName", .text = b.bossName, .x = 375, .y = 170, .size = 30,
@@ -284,12 +296,57 @@ void allianceView::attack(int64_t position) {
     m()->reqFight(position, fightServant_, owned([this, position](const allianceViewModel::Attack& a) {
         const auto plan = eco::fightPlan(timelib::getCurTime(), a.fightValue, a.bloodLeft, a.kill);
         if (plan == eco::FightPlan::endNow) return endFight(position);
-        showFightResult(position, a, owned([this, position, a] {
-            if (a.kill == 1 || a.bloodLeft <= 0) return endFight(position);
-            fightServant_ = 0;
-            buildFightScreen(position);
-        }));
+        fightBlow(position, a);
     }));
+}
+
+// The servant's blow against the boss; at the impact the boss reddens and its bar falls, at
+// the end the result (or the end state when the boss is down).
+void allianceView::fightBlow(int64_t position, const allianceViewModel::Attack& a) {
+    auto g = fight_.lock();
+    auto area = g ? std::dynamic_pointer_cast<engine::Group>(g->findChild("gServant")) : nullptr;
+    if (!area) return endFight(position);
+    if (auto b = area->findChild("btnAttack")) b->removeSelf();
+    if (auto v = area->findChild("gFightValue")) v->isVisible = false;
+    const auto table = eco::bossRows();
+    const int64_t maxBlood = position >= 1 && position <= static_cast<int64_t>(table.size())
+                                 ? table[static_cast<std::size_t>(position - 1)].maxBlood
+                                 : 0;
+    std::weak_ptr<engine::Group> screen = g;
+    gUI::createFightAnimation(
+        {.myObj = area->findChild("imgServant"),
+         .enemyObj = g->findChild("imgBossFight"),
+         .hurtValue = static_cast<double>(a.fightValue),
+         .listener = owned([this, position, a, maxBlood, screen](const gUI::FightAnimationEvent& e) {
+             auto f = screen.lock();
+             if (!f) return;
+             if (e.phase == "hurt") {
+                 if (auto boss = f->findChild("imgBossFight")) {
+                     boss->setFillColor(1, 0.2, 0.2);
+                     timelib::after(600, owner(), [weak = std::weak_ptr(boss)] {
+                         if (auto b = weak.lock()) b->setFillColor(1, 1, 1);
+                     });
+                 }
+                 if (auto bar = std::dynamic_pointer_cast<engine::Group>(f->findChild("gBlood"))) {
+                     if (auto t = std::dynamic_pointer_cast<ui::StrokeText>(bar->findChild("txtBlood")))
+                         t->setText(eco::bloodText(a.bloodLeft, maxBlood));
+                     if (auto fill = bar->findChild("imgBlood"))
+                         gUI::pakProgress(fill)->setValue(eco::bloodPercent(a.bloodLeft, maxBlood));
+                 }
+                 return;
+             }
+             if (e.phase != "ended") return;
+             if (a.bloodLeft <= 0) {
+                 endFight(position);
+                 if (a.kill == 1) showFightResult(position, a, {});
+                 return;
+             }
+             showFightResult(position, a, owned([this, position] {
+                 const auto idle = m()->getNotCombat();
+                 fightServant_ = idle.empty() ? 0 : idle.front();
+                 buildFightScreen(position);
+             }));
+         })});
 }
 
 void allianceView::endFight(int64_t position) {
@@ -417,7 +474,7 @@ void allianceView::openDamage(int64_t position, const std::string& killer, int64
         const auto own = eco::ownDamage(rows, userModel::data.userID);
         gUI::label(p, {.name = "txtOwn", .text = "我的排名：" + own.place + "  伤害：" + own.damage + "  贡献：" +
                                                   own.contribution,
-                       .y = 400, .size = 22, .colour = kPaleInk, .anchorX = 0.5});
+                       .y = 400, .size = 22, .colour = kInk, .anchorX = 0.5});
     }));
 }
 

@@ -73,15 +73,15 @@ void allianceView::openCreate() {
     auto inputs = std::make_shared<std::vector<std::weak_ptr<ui::InputField>>>();
     for (const auto& r : rows) {
         gUI::label(p, {.name = std::string(r.name) + "Label", .text = r.label, .x = -260, .y = r.y - 42, .size = 24,
-                       .colour = kPaleInk});
+                       .colour = kInk});
         inputs->push_back(field(p, {.name = r.name, .holder = r.holder, .y = r.y, .width = 520,
                                     .secure = std::string(r.name) == "inputPwd", .listener = settle}));
     }
-    gUI::label(p, {.name = "inputDeclarationLabel", .text = "对外宣言：", .x = -260, .y = 58, .size = 24, .colour = kPaleInk});
+    gUI::label(p, {.name = "inputDeclarationLabel", .text = "对外宣言：", .x = -260, .y = 58, .size = 24, .colour = kInk});
     inputs->push_back(field(p, {.name = "inputDeclaration", .holder = "点击编辑文本，40字以内", .y = 145, .width = 520,
                                 .height = 150, .multiline = true, .listener = raise}));
 
-    gUI::label(p, {.name = "txtRandom", .text = "允许其他玩家随机加入:", .x = -260, .y = 260, .size = 24, .colour = kPaleInk});
+    gUI::label(p, {.name = "txtRandom", .text = "允许其他玩家随机加入:", .x = -260, .y = 260, .size = 24, .colour = kInk});
     auto random = gUI::createSwitch({.isON = true});
     random->name = "switchRandom";
     p->insert(random);
@@ -93,7 +93,7 @@ void allianceView::openCreate() {
     auto ingot = fix::newImage(cost.get(), "assets/image/res/4.png");
     ingot->xScale = ingot->yScale = 0.6;
     auto amount = gUI::label(cost.get(), {.name = "txtCost", .text = std::to_string(m()->data.createCost), .size = 26,
-                                          .colour = kPaleInk});
+                                          .colour = kInk});
     layout::Objects line{ingot, amount};
     layout::centerInX(0, 6, line);
     layout::setY(325, line);
@@ -122,9 +122,9 @@ void allianceView::openSearch() {
                         .title = "查找联盟"});
     auto* p = box.panel;
     auto dialog = box.dialog;
-    gUI::label(p, {.name = "txtQueryLabel", .text = "联盟ID查询：", .x = -270, .y = -320, .size = 24, .colour = kPaleInk});
+    gUI::label(p, {.name = "txtQueryLabel", .text = "联盟ID查询：", .x = -270, .y = -320, .size = 24, .colour = kInk});
     auto input = field(p, {.name = "inputID", .holder = "请输入联盟ID", .x = -45, .y = -265, .width = 380});
-    gUI::label(p, {.name = "txtInfoLabel", .text = "联盟信息：", .x = -270, .y = -195, .size = 24, .colour = kPaleInk});
+    gUI::label(p, {.name = "txtInfoLabel", .text = "联盟信息：", .x = -270, .y = -195, .size = 24, .colour = kInk});
     fix::newImageRect(p, "assets/image/box/box92.png", 560, 410)->y = 20;
     auto list = ui::newGroup(p);
     list->name = "gInfo";

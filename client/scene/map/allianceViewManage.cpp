@@ -123,7 +123,7 @@ void allianceView::openInfo(engine::Group* layer) {
         double y = -420;
         for (std::size_t i = 0; i < std::size(lines); ++i, y += 40) {
             auto t = gUI::label(g.get(), {.name = "txtLine" + std::to_string(i + 1), .text = lines[i], .x = -270,
-                                          .y = y, .size = 24, .colour = kPaleInk});
+                                          .y = y, .size = 24, .colour = kInk});
             if (i == 0) {
                 auto edit = fix::newImage(g.get(), art("other/edit.png"), t->x + t->width() + 30, y);
                 edit->name = "btnRename";
@@ -174,7 +174,7 @@ void allianceView::openInfo(engine::Group* layer) {
     auto inputs = dialog->keep(std::make_shared<std::vector<std::weak_ptr<ui::InputField>>>());
     for (const auto& r : rows) {
         gUI::label(p, {.name = std::string(r.name) + "Label", .text = r.label, .x = -270,
-                       .y = r.y - r.height / 2 - 20, .size = 24, .colour = kPaleInk});
+                       .y = r.y - r.height / 2 - 20, .size = 24, .colour = kInk});
         inputs->push_back(field(p, {.name = r.name, .text = r.text, .holder = r.holder, .y = r.y, .width = 540,
                                     .height = r.height, .multiline = r.multiline,
                                     .listener = std::string(r.name) == "inputDeclaration"
@@ -212,7 +212,7 @@ void allianceView::openApplications(engine::Group* layer, std::function<void()> 
         auto* p = box.panel;
         auto rows = dialog->keep(std::make_shared<std::vector<allianceViewModel::MemberRow>>(reply));
         gUI::label(p, {.name = "txtRandomLabel", .text = "允许其他玩家随机加入：", .x = -270, .y = -420, .size = 24,
-                       .colour = kPaleInk});
+                       .colour = kInk});
         auto sw = gUI::createSwitch({.isON = m()->data.allianceInfo.isRandom != 0,
                                      .listener = owned([this](const gUI::SwitchEvent&) { m()->reqIsON({}); })});
         sw->name = "switchRandom";
@@ -221,7 +221,7 @@ void allianceView::openApplications(engine::Group* layer, std::function<void()> 
         sw->y = -420;
         auto list = ui::newGroup(p);
         list->name = "gList";
-        auto count = gUI::label(p, {.name = "txtCount", .x = -270, .y = 420, .size = 24, .colour = kPaleInk});
+        auto count = gUI::label(p, {.name = "txtCount", .x = -270, .y = 420, .size = 24, .colour = kInk});
         // The rows' buttons hold `answer`, which redraws them: the dialog keeps the redraw.
         auto draw = dialog->keep(std::make_shared<std::function<void()>>());
         const auto answer = [this, rows, draw = std::weak_ptr(draw), onAnswer, list = std::weak_ptr(list)](int64_t userID,
@@ -311,7 +311,7 @@ void allianceView::openTransfer(engine::Group* layer) {
         auto* p = box.panel;
         const auto& d = m()->data;
         gUI::label(p, {.name = "txtWealth", .text = "联盟财富：" + std::to_string(userModel::data.alliance.wealth),
-                       .x = -270, .y = -420, .size = 24, .colour = kPaleInk});
+                       .x = -270, .y = -420, .size = 24, .colour = kInk});
         double y = -290;
         for (const auto& c : d.transferList) {
             if (y > 300) break;
@@ -381,9 +381,9 @@ void allianceView::openTransfer(engine::Group* layer) {
                 }));
             y += 210;
         }
-        gUI::segments(p, {.name = "gTerms", .y = 370, .size = 22, .colour = kPaleInk, .anchorX = 0.5},
+        gUI::segments(p, {.name = "gTerms", .y = 370, .size = 22, .colour = kInk, .anchorX = 0.5},
                       {{"转让消耗："}, {std::to_string(d.transferWealth), "yellow"}, {"联盟财富"}});
-        gUI::segments(p, {.name = "gTargets", .y = 410, .size = 22, .colour = kPaleInk, .anchorX = 0.5},
+        gUI::segments(p, {.name = "gTargets", .y = 410, .size = 22, .colour = kInk, .anchorX = 0.5},
                       {{"转让对象："}, {std::to_string(d.transferDays), "yellow"}, {"日内登陆过的副盟主"}});
     }));
 }

@@ -37,8 +37,9 @@ std::shared_ptr<ui::Group> column(engine::Group* parent, const std::string& name
     auto v = ui::newCusScrollView({.width = width, .height = height, .hideBackground = true});
     v->name = name;
     parent->insert(v);
-    v->x = -width / 2;
-    v->y = y - height / 2;
+    // A scroll view stands at its centre.
+    v->x = 0;
+    v->y = y;
     auto content = ui::newGroup();
     content->name = "gRows";
     v->insert(content);
@@ -55,7 +56,7 @@ void allianceView::openMembers() {
                             .title = "联盟成员"});
         auto dialog = box.dialog;
         auto* p = box.panel;
-        auto count = gUI::label(p, {.name = "txtCount", .x = -290, .y = -470, .size = 24, .colour = kPaleInk});
+        auto count = gUI::label(p, {.name = "txtCount", .x = -290, .y = -470, .size = 24, .colour = kInk});
         gUI::label(p, {.name = "txtFootnote", .text = "*盟主超过15天未上线，联盟自动转让给历史贡献最高玩家",
                        .y = 470, .size = 20, .colour = "red", .anchorX = 0.5});
         if (m()->rights().isAllianceQuit)
@@ -209,7 +210,7 @@ void allianceView::openBuild() {
     head->y = -430;
     fix::newImage(head.get(), "assets/image/res/4.png", -60, 0)->xScale = 0.6;
     auto gold = gUI::label(head.get(), {.name = "txtGold", .text = std::to_string(userModel::data.gold), .x = -20,
-                                        .size = 26, .colour = kPaleInk});
+                                        .size = 26, .colour = kInk});
     const auto rows = eco::buildRows();
     auto list = column(p, "listBuild", 620, 820, 20);
     auto content = list;
@@ -302,7 +303,7 @@ void allianceView::openShop() {
         return "个人贡献：" + std::to_string(a.contribution) + "/" + std::to_string(a.contributionAll);
     };
     auto line = gUI::label(p, {.name = "txtContribution", .text = own(), .x = -290, .y = -430, .size = 24,
-                               .colour = kPaleInk});
+                               .colour = kInk});
     const auto lists = m()->getExchange();
     std::vector<std::pair<eco::ExchangeRow, bool>> cells;
     for (const auto& r : lists.own) cells.emplace_back(r, false);
@@ -318,7 +319,8 @@ void allianceView::openShop() {
         fix::newImageRect(cell.get(), "assets/image/box/box92.png", 200, 270)->name = "imgCell";
         gUI::label(cell.get(), {.name = "txtName", .text = userModel::getFormatName(r.reward), .y = -110, .size = 22,
                                 .colour = "orange", .anchorX = 0.5});
-        auto icon = gUI::createIconWithNum(r.reward);
+        // A locked cell's cover takes every tap: its icon shows the award without details.
+        auto icon = locked ? gUI::createIconWithNumNotTap(r.reward) : gUI::createIconWithNum(r.reward);
         icon->name = "icon";
         cell->insert(icon);
         icon->y = -35;
@@ -340,6 +342,7 @@ void allianceView::openShop() {
         };
         show();
         auto b = textButton(cell.get(), "btnExchange", "兑换", 0, 100, nullptr, 150);
+        b->isVisible = !locked;  // under the cover it could never be pressed
         b->btn->_onRelease = dialog->bind(owned([this, r, show, line = std::weak_ptr(line), own,
                                                  cell = std::weak_ptr(cell)](const engine::Event&) {
             gMusic::playEffect("button");

@@ -154,20 +154,23 @@ void allianceView::openRanking(int tab) {
                         {.make = [] { return std::static_pointer_cast<engine::DisplayObject>(ui::newGroup()); },
                          .fill = [s](engine::DisplayObject& row, int k) {
                              auto& r = static_cast<engine::Group&>(row);
+                             // A cell stands at its centre; its line is drawn from the top left.
+                             auto line = ui::newGroup(&r);
+                             line->x = -kListW / 2;
+                             line->y = -75.0 / 2;
                              const reply::Value v = reply::Value(s->warRank).at(k);
-                             placeBadge(&r, k, 60, 37);
+                             placeBadge(line.get(), k, 60, 37);
                              const std::string c = k <= 3 ? placeColour(k) : "white";
-                             gUI::label(&r, {.name = "txtName", .text = v.text(2), .x = 210, .y = 37, .size = 24,
+                             gUI::label(line.get(), {.name = "txtName", .text = v.text(2), .x = 210, .y = 37, .size = 24,
                                              .colour = c, .anchorX = 0.5});
-                             gUI::label(&r, {.name = "txtArea",
+                             gUI::label(line.get(), {.name = "txtArea",
                                              .text = gFunc::getPlatString(v.num(1).value_or(0)),
                                              .x = 380, .y = 37, .size = 24, .colour = c, .anchorX = 0.5});
-                             gUI::label(&r, {.name = "txtScore", .text = numlib::Y(v.num(4).value_or(0)), .x = 530,
+                             gUI::label(line.get(), {.name = "txtScore", .text = numlib::Y(v.num(4).value_or(0)), .x = 530,
                                              .y = 37, .size = 24, .colour = c, .anchorX = 0.5});
                          }});
                     g->insert(list);
-                    list->x = -kListW / 2;
-                    list->y = -350;
+                    list->y = -350 + 300;  // placed by its centre
                 }
                 const auto own = rules::battlePlace(s->rank);
                 const std::string none = "暂无名次";
@@ -183,7 +186,7 @@ void allianceView::openRanking(int tab) {
                                          .x = i % 2 == 0 ? -280.0 : 20.0,
                                          .y = 300.0 + 45.0 * static_cast<double>(i / 2),
                                          .size = 24,
-                                         .colour = kPaleInk});
+                                         .colour = kInk});
                 return;
             }
             const reply::Value rows(s->alliance);
@@ -199,17 +202,21 @@ void allianceView::openRanking(int tab) {
                      .fill = owned([this, s](engine::DisplayObject& row, int k) {
                          auto& r = static_cast<engine::Group&>(row);
                          common::cleanGroups(std::static_pointer_cast<engine::Group>(r.shared_from_this()), 0);
+                         // A cell stands at its centre; its card is drawn from the top left.
+                         auto card = ui::newGroup(&r);
+                         card->x = -kListW / 2;
+                         card->y = -95;
                          const auto a = rankRowOf(reply::Value(s->alliance).at(k));
-                         auto bg = fix::newImageRect(&r, "assets/image/box/box92.png", kListW, 184);
+                         auto bg = fix::newImageRect(card.get(), "assets/image/box/box92.png", kListW, 184);
                          bg->x = kListW / 2;
                          bg->y = 92;
-                         placeBadge(&r, k, 70, 92);
-                         auto name = gUI::label(&r, {.name = "txtName",
+                         placeBadge(card.get(), k, 70, 92);
+                         auto name = gUI::label(card.get(), {.name = "txtName",
                                                      .text = a.name + "(Lv:" + std::to_string(a.lv) + ")",
                                                      .x = 150, .y = 40, .size = 28, .colour = placeColour(k)});
                          auto line = std::make_shared<engine::Rect>(name->width(), 2);
                          line->name = "imgUnderline";
-                         r.insert(line);
+                         card->insert(line);
                          line->x = name->x + name->width() / 2;
                          line->y = 60;
                          gColor::setColor(line, placeColour(k));
@@ -217,21 +224,21 @@ void allianceView::openRanking(int tab) {
                              gMusic::playEffect("button");
                              openCard(id);
                          }));
-                         gUI::label(&r, {.name = "txtOwner", .text = "盟主：" + a.owner, .x = 150, .y = 85,
+                         gUI::label(card.get(), {.name = "txtOwner", .text = "盟主：" + a.owner, .x = 150, .y = 85,
                                          .size = 24, .colour = "white"});
-                         gUI::label(&r, {.name = "txtInfluence", .text = "总势力：" + numlib::Y(a.influence),
+                         gUI::label(card.get(), {.name = "txtInfluence", .text = "总势力：" + numlib::Y(a.influence),
                                          .x = 150, .y = 120, .size = 24, .colour = "white"});
-                         gUI::label(&r, {.name = "txtMembers",
+                         gUI::label(card.get(), {.name = "txtMembers",
                                          .text = "人数：" + std::to_string(a.members) + "/" +
                                                  std::to_string(rules::capsOf(a.lv).maxNum),
                                          .x = 150, .y = 155, .size = 24, .colour = "white"});
                          if (m()->data.allianceInfo.allianceID != 0) return;
                          const auto& pending = m()->data.tApplyID;
-                         auto applied = gUI::label(&r, {.name = "txtApplied", .text = "已申请", .x = 500, .y = 120,
+                         auto applied = gUI::label(card.get(), {.name = "txtApplied", .text = "已申请", .x = 500, .y = 120,
                                                         .size = 28, .colour = "red", .anchorX = 0.5});
                          const bool waiting = std::find(pending.begin(), pending.end(), a.allianceID) != pending.end();
                          applied->isVisible = waiting;
-                         auto apply = textButton(&r, "btnApply", "申请入盟", 500, 120, nullptr, 170);
+                         auto apply = textButton(card.get(), "btnApply", "申请入盟", 500, 120, nullptr, 170);
                          apply->isVisible = !waiting;
                          apply->btn->_onRelease = owned([this, a, apply = std::weak_ptr(apply),
                                                          applied = std::weak_ptr(applied)](const engine::Event&) {
@@ -252,15 +259,14 @@ void allianceView::openRanking(int tab) {
                          });
                      })});
                 g->insert(list);
-                list->x = -kListW / 2;
-                list->y = -390;
+                list->y = -390 + kListH / 2;  // placed by its centre
             }
             const auto& own = m()->data.allianceInfo;
             gUI::label(g.get(), {.name = "txtOwnAlliance",
                                  .text = "联盟：" + (own.allianceID > 0 ? own.name : std::string("暂无联盟")),
-                                 .x = -280, .y = 380, .size = 24, .colour = kPaleInk});
+                                 .x = -280, .y = 380, .size = 24, .colour = kInk});
             gUI::label(g.get(), {.name = "txtOwnPlace", .text = "排名：" + reply::Value(s->rank).text(1), .x = 60,
-                                 .y = 380, .size = 24, .colour = kPaleInk});
+                                 .y = 380, .size = 24, .colour = kInk});
         }));
         const char* const names[] = {"联盟榜", "盟战榜"};
         for (int i = 1; i <= (battle ? 2 : 1); ++i) {

@@ -14,6 +14,7 @@
 #include "support/harness/ClientHarness.h"
 #include "support/tour/Tour.h"
 #include "client/marriage_support.h"
+#include "client/alliance_play.h"
 #include "client/academy_support.h"
 #include "tools/timelib.h"
 
@@ -176,33 +177,36 @@ void onTheCampaign(harness::ClientHarness& app) {
 
 }  // namespace
 
-// The alliance scene's enter reply, for a player without one (0) or a member at that position;
-// the alliance's applications, ranking and bosses as the screens ask for them.
+namespace {
+
+// A player on the map without an alliance (0), or a member of a lively one at that position,
+// put there by play against the world's alliances.
 void inAlliance(harness::ClientHarness& app, int64_t position) {
     onTheMap(app);
-    const nlohmann::json aBase = {77, "天下会", 2, 150, "盟主甲", 900, 12, 123456789, "广纳贤士，共图大业",
-                                  "今晚八点集合攻打副本", "wx1", "12345", 1, 3};
-    nlohmann::json enter = {{"stat", 1},
-                            {"base", {0, 500, 200, 3600, {{1, 0}, {2, 2000}, {3, 500}, {4, 0}}}},
-                            {"notice", {{2, {"王五"}, "10:00"}, {3, {"赵六"}, "11:00"}}}};
-    if (position == 0) enter["aBase"] = nlohmann::json::array();
-    else {
-        enter["aBase"] = aBase;
-        enter["info"] = {1, "今晚八点集合攻打副本", position, 350, 900, 3, 1, 0};
-    }
-    app.server().reply("180000", enter);
-    app.server().reply("180800", {{"stat", 1},
-                                  {"aBase", position == 0 ? nlohmann::json::array() : aBase},
-                                  {"alliance", {{"天下会", 123456789, 2, 77, 0, "盟主甲", 12},
-                                                {"青云阁", 9800000, 1, 78, 0, "李四", 20},
-                                                {"听雨楼", 560000, 1, 79, 0, "钱七", 8}}},
-                                  {"rank", {1, {}}},
-                                  {"warRank", nlohmann::json::array()},
-                                  {"request", {79}}});
-    app.server().reply("180200", {{"stat", 1},
-                                  {"aBase", aBase},
-                                  {"request", {{9001, "王五", 5000, 1, 3, 0, 0, 1}, {9002, "赵六", 4200, 0, 2, 0, 0, 2}}}});
+    userModel::data.gold = 3000;
+    app.shareRecord();
+    if (position == 0) return;
+    alliancetest::Play play(app);
+    play.memberAt(position);
+    play.lively();
 }
+
+// The deputy's main screen with a tap or two on the way to one of its screens.
+Stop allianceStop(const std::string& picture, std::vector<std::string> taps, int64_t position = 2) {
+    return {.screen = "map.allianceView",
+            .prepare = [position](harness::ClientHarness& app) { inAlliance(app, position); },
+            .settleMs = 1200,
+            .act =
+                [taps](harness::ClientHarness& app) {
+                    for (const auto& t : taps) {
+                        app.tap(t);
+                        app.advance(700);
+                    }
+                },
+            .picture = "map.allianceView." + picture};
+}
+
+}  // namespace
 
 const std::vector<Stop>& stops() {
     static const std::vector<Stop> table = {
@@ -273,8 +277,33 @@ const std::vector<Stop>& stops() {
          .settleMs = 1200,
          .picture = "map.allianceView.none"},
         {.screen = "map.allianceView",
+         .prepare = [](harness::ClientHarness& app) { inAlliance(app, 0); },
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("noAlliance/btnCreate");
+             app.advance(600);
+         },
+         .picture = "map.allianceView.create"},
+        {.screen = "map.allianceView",
+         .prepare = [](harness::ClientHarness& app) { inAlliance(app, 0); },
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("noAlliance/btnRank");
+             app.advance(900);
+         },
+         .picture = "map.allianceView.ranking"},
+        {.screen = "map.allianceView",
          .prepare = [](harness::ClientHarness& app) { inAlliance(app, 2); },
          .settleMs = 1200},
+        allianceStop("grid", {"mainScreen/btnSteward"}),
+        allianceStop("manage", {"mainScreen/btnSteward", "mainScreen/gOperate/entry1"}, 1),
+        allianceStop("applications",
+                     {"mainScreen/btnSteward", "mainScreen/gOperate/entry1", "manage/btnApplications"}),
+        allianceStop("build", {"mainScreen/btnSteward", "mainScreen/gOperate/entry2"}),
+        allianceStop("members", {"mainScreen/btnSteward", "mainScreen/gOperate/entry3"}),
+        allianceStop("shop", {"mainScreen/btnSteward", "mainScreen/gOperate/entry4"}),
+        allianceStop("boss", {"mainScreen/btnSteward", "mainScreen/gOperate/entry5"}),
+        allianceStop("fight", {"mainScreen/btnSteward", "mainScreen/gOperate/entry5", "bossList/boss1/btnBoss"}),
         {.screen = "map.prisonerView", .prepare = onTheMap, .settleMs = 2500},
         {.screen = "home.marriageView", .prepare = withAdults, .settleMs = 2500, .picture = "home.marriageView.wedding"},
         {.screen = "home.marriageView",
