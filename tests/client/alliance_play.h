@@ -42,7 +42,7 @@ class Play {
         return done;
     }
     // Members besides the player, two applications waiting, the leader's notice and the first
-    // boss opened: an alliance in the middle of its day.
+    // boss opened and struck by the members: an alliance in the middle of its day.
     bool lively() {
         const char* names[] = {"钱七", "孙八", "周九"};
         for (int i = 0; i < 3; ++i) {
@@ -59,7 +59,10 @@ class Play {
         role("G-APPL2", 9002, "赵六");
         as("G-APPL1", "180103", {{"allianceID", allianceID}});
         as("G-APPL2", "180103", {{"allianceID", allianceID}});
-        if (position_ != 1) as(leader, "180501", {{"bossLV", 1}, {"openType", 2}});
+        if (position_ == 1) return true;
+        as(leader, "180501", {{"bossLV", 1}, {"openType", 2}});
+        for (int i = 0; i < 3; ++i)
+            as("G-MEMBER" + std::to_string(i + 1), "180505", {{"bossLV", 1}, {"servantID", 1}});
         return true;
     }
 

@@ -12,6 +12,7 @@
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
 #include "support/harness/ServerTables.h"
+#include "ui/module/inputField.h"
 #include "client/alliance_play.h"
 
 using nlohmann::json;
@@ -248,6 +249,35 @@ TEST_F(AllianceScreen, a_servant_strikes_the_open_boss_and_the_result_tells_its_
     EXPECT_EQ(app.text("fightResult/gContribution/txtPart2"), hits[0][3].dump());
     EXPECT_NE(app.text("fight/gBlood/txtBlood"), full);
     EXPECT_TRUE(drawn::shotAndCheck("alliance_fight_result"));
+}
+
+TEST_F(AllianceScreen, the_leader_edits_the_notice_and_a_text_with_a_forbidden_character_is_kept_back) {
+    memberAt(1);
+    open();
+    grid();
+    ASSERT_TRUE(app.tap("mainScreen/gOperate/entry1"));
+    app.advance(400);
+    EXPECT_TRUE(app.shows("解散联盟"));
+    EXPECT_EQ(app.shows("盟主转让"), userModel::data.isOpenAllianceAssign != 0);
+    ASSERT_TRUE(app.tap("manage/btnInfo"));
+    app.advance(400);
+    auto notice = std::dynamic_pointer_cast<ui::InputField>(app.find("info/inputNotice"));
+    ASSERT_TRUE(notice);
+    notice->setText("今晚\\集合");
+    ASSERT_TRUE(app.tap("info/btnSave"));
+    app.advance(300);
+    EXPECT_TRUE(app.server().received("180203").empty());
+    EXPECT_TRUE(app.find("info"));
+
+    notice->setText("明日辰时集合");
+    ASSERT_TRUE(app.tap("info/btnSave"));
+    app.advance(600);
+    const auto sent = app.server().received("180203");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["notice"], "明日辰时集合");
+    EXPECT_TRUE(app.shows("保存成功！"));
+    EXPECT_EQ(app.server().ask("180000")["aBase"][9], "明日辰时集合");
+    EXPECT_EQ(app.text("mainScreen/gNotice/txtNotice"), "明日辰时集合");  // the panel behind the grid too
 }
 
 }  // namespace

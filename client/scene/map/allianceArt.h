@@ -15,6 +15,7 @@ inline constexpr const char* kGreen = "00d122";
 inline constexpr const char* kDarkGreen = "1f7a1f";
 inline constexpr const char* kRed = "c81e1e";
 inline constexpr const char* kBrightRed = "ff5a5a";  // red that reads on the dark rows
+inline constexpr const char* kDeepRed = "8b0a0a";    // red that reads on the light boxes
 
 // The panel of every alliance dialog and its content width.
 inline constexpr const char* kPanel = "assets/image/image9/image4.png";

@@ -23,6 +23,7 @@
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "tools/timelib.h"
+#include "ui/module/multiText.h"
 #include "util/numlib.h"
 
 namespace scene::map {
@@ -43,6 +44,26 @@ std::string hms(int64_t s) {
 
 std::string bossPicture(const char* family, const eco::BossRow& row) {
     return art(std::string("role/") + family + std::to_string(row.imageID.value_or(1)) + ".png");
+}
+
+// A boss notice: who struck, with which servant, for how much.
+std::shared_ptr<gUI::RecordItem> bossNoticeItem(const gUI::Record& record, std::optional<double> width,
+                                                std::optional<bool> expanded) {
+    auto item = std::make_shared<gUI::RecordItem>();
+    engine::stage()->insert(item);
+    if (expanded.value_or(false)) return item;
+    const reply::Value v(record);
+    const std::vector<ui::MultiTextEntry> texts = {
+        {v.text(2), *gColor::getColor("orange")},
+        {"属下门客 ", *gColor::getColor("lightWhite")},
+        {servantModel::getName(static_cast<int>(v.num(3).value_or(0))), gColor::hex(kGreen)},
+        {" 对BOSS造成 ", *gColor::getColor("lightWhite")},
+        {std::to_string(v.num(5).value_or(0)), gColor::hex(kBrightRed)},
+        {" 伤害", *gColor::getColor("lightWhite")}};
+    item->txtMultiInfo = ui::newMultiText({.texts = texts, .width = width.value_or(650), .size = width ? 24 : 26});
+    item->txtMultiInfo->name = "txtRecord";
+    item->insert(item->txtMultiInfo);
+    return item;
 }
 
 // A hit-point bar: background, fill to `percent` and the text.
@@ -253,6 +274,7 @@ void allianceView::buildFightScreen(int64_t position) {
     std::vector<gUI::Record> notes;
     for (const auto& n : m()->data.tBossRecord) notes.push_back(n);
     auto ticker = gUI::createRecord({.initData = notes,
+                                     .createItem = bossNoticeItem,
                                      .checkMoreFunc = owned([this, position](std::function<void(std::vector<gUI::Record>)> done) {
                                          m()->reqTranNotice(position, owned([this, done] {
                                              std::vector<gUI::Record> all(m()->data.tBossRecord.begin(),

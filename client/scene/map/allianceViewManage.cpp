@@ -191,6 +191,7 @@ void allianceView::openInfo(engine::Group* layer) {
                        gUI::toast("保存成功！");
                        if (auto d = dialog.lock()) d->closeNow();
                        refresh();
+                       refreshNotice();
                    }));
                })));
     auto close = gUI::closeButton(p, 290, -470);

@@ -58,7 +58,7 @@ void allianceView::openMembers() {
         auto* p = box.panel;
         auto count = gUI::label(p, {.name = "txtCount", .x = -290, .y = -470, .size = 24, .colour = kInk});
         gUI::label(p, {.name = "txtFootnote", .text = "*盟主超过15天未上线，联盟自动转让给历史贡献最高玩家",
-                       .y = 470, .size = 20, .colour = "red", .anchorX = 0.5});
+                       .y = 470, .size = 20, .colour = kDeepRed, .anchorX = 0.5});
         if (m()->rights().isAllianceQuit)
             textButton(p, "btnQuit", "退出联盟", 200, -470, dialog->bind(owned([this] {
                            gUI::showTextOption({.texts = {"是否退出联盟", "退出联盟将会扣除50%个人贡献"},

@@ -191,7 +191,7 @@ void inAlliance(harness::ClientHarness& app, int64_t position) {
     play.lively();
 }
 
-// The deputy's main screen with a tap or two on the way to one of its screens.
+// The main screen (a deputy's by default) with a tap or two on the way to one of its screens.
 Stop allianceStop(const std::string& picture, std::vector<std::string> taps, int64_t position = 2) {
     return {.screen = "map.allianceView",
             .prepare = [position](harness::ClientHarness& app) { inAlliance(app, position); },
@@ -276,22 +276,8 @@ const std::vector<Stop>& stops() {
          .prepare = [](harness::ClientHarness& app) { inAlliance(app, 0); },
          .settleMs = 1200,
          .picture = "map.allianceView.none"},
-        {.screen = "map.allianceView",
-         .prepare = [](harness::ClientHarness& app) { inAlliance(app, 0); },
-         .settleMs = 1200,
-         .act = [](harness::ClientHarness& app) {
-             app.tap("noAlliance/btnCreate");
-             app.advance(600);
-         },
-         .picture = "map.allianceView.create"},
-        {.screen = "map.allianceView",
-         .prepare = [](harness::ClientHarness& app) { inAlliance(app, 0); },
-         .settleMs = 1200,
-         .act = [](harness::ClientHarness& app) {
-             app.tap("noAlliance/btnRank");
-             app.advance(900);
-         },
-         .picture = "map.allianceView.ranking"},
+        allianceStop("create", {"noAlliance/btnCreate"}, 0),
+        allianceStop("ranking", {"noAlliance/btnRank"}, 0),
         {.screen = "map.allianceView",
          .prepare = [](harness::ClientHarness& app) { inAlliance(app, 2); },
          .settleMs = 1200},
