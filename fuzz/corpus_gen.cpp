@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/Server.h"
 #include "engine/codec/Base64.h"
 #include "fuzz/fuzz_keys.h"
 #include "hotModel/security.h"
@@ -260,13 +262,21 @@ void archives() {
 
 // ---- replies and saves
 
-std::string fixtureText(const std::string& name) {
-    std::ifstream in(fs::path(CLIENT_SOURCE_DIR) / "devserver/fixtures" / name, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Placeholders of the local server become what it would send.
-    for (auto at = text.find("\"${gameTime}\""); at != std::string::npos; at = text.find("\"${gameTime}\""))
-        text.replace(at, 13, "100000000");
-    return text;
+// The road's replies as the local server gives a new role of area 12 at a fixed game time
+// (2026-12-31 10:00), so the corpus comes out the same from run to run.
+json roadReply() {
+    devserver::Options o{(fs::path(CLIENT_SOURCE_DIR) / "devserver/fixtures").string(), codec::Key::random(), "", 0, "", 1};
+    o.clock = [] { return std::int64_t{347104800}; };
+    devserver::Server server(std::move(o));
+    std::string error;
+    if (!server.start(&error)) {
+        std::fprintf(stderr, "local server: %s\n", error.c_str());
+        std::exit(1);
+    }
+    json road = server.enter("12", "G-FUZZ", {{"userID", 300001}, {"nickName", "林大人"}});
+    road.update(server.handle("12", {{"cmd", "020100"}, {"guid", "G-FUZZ"}}));
+    road["info"] = server.tables()["info"];
+    return road;
 }
 
 std::string nested(std::size_t depth, const std::string& inner = "1") {
@@ -277,9 +287,7 @@ void replies() {
     const std::string big(1 << 20, 'a');
     const std::string digits(1 << 20, '7');
     // One reply for every request of the road: role check, login, version list and rows.
-    json road = json::parse(fixtureText("010102.json"));
-    road.update(json::parse(fixtureText("020100.json")));
-    road["info"] = json::parse(fixtureText("020101.json"))["info"];
+    json road = roadReply();
     put("reply", "road.json", road.dump());
     json longSession = road;
     longSession["session"] = big;

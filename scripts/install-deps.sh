@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the client, its tools and its tests need. Safe to run again.
-# lld: the faster linker; xvfb, xdotool, x11-apps (xwd): the window smoke test.
+# lld: the faster linker; xvfb, xdotool, x11-apps (xwd): the window smoke test; cairo, LAME and libvorbis:
+# the placeholder art generator (pictures, .mp3 and .ogg sounds); tesseract with its Simplified Chinese
+# data: the test that reads the drawn labels back.
 set -euo pipefail
 
 pkgs=(
@@ -10,6 +12,8 @@ pkgs=(
   libutfcpp-dev libcli11-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei python3 openssl
+  libcairo2-dev libmp3lame-dev libvorbis-dev
+  tesseract-ocr tesseract-ocr-chi-sim
   lld
   xvfb xdotool x11-apps
 )

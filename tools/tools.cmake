@@ -3,11 +3,19 @@
 # The local server finds its fixtures and settings in the source tree unless told otherwise.
 target_compile_definitions(devserver PRIVATE DEVSERVER_DATA_DIR="${CMAKE_SOURCE_DIR}/devserver")
 
-# artgen: placeholder art generator.
-add_executable(artgen tools/artgen/main.cpp tools/artgen/Draw.cpp)
+# artgen: placeholder art generator. cairo draws the shapes (anti-aliased paths and gradients) and,
+# through FreeType, the labels; LAME and libvorbis write the sounds named .mp3 and .ogg.
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-ft freetype2)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+find_library(MP3LAME_LIBRARY mp3lame REQUIRED)
+add_executable(artgen tools/artgen/main.cpp tools/artgen/Colour.cpp tools/artgen/Canvas.cpp
+  tools/artgen/Label.cpp tools/artgen/Picture.cpp tools/artgen/Sound.cpp tools/artgen/Family.cpp
+  tools/artgen/families/Shapes.cpp tools/artgen/families/Surfaces.cpp tools/artgen/families/Icons.cpp
+  tools/artgen/families/People.cpp tools/artgen/families/Figures.cpp tools/artgen/families/Effects.cpp
+  tools/artgen/families/Places.cpp)
 target_include_directories(artgen PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(artgen PRIVATE SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf
-  nlohmann_json::nlohmann_json)
+target_link_libraries(artgen PRIVATE SDL2::SDL2 SDL2_image::SDL2_image PkgConfig::CAIRO PkgConfig::VORBISENC
+  ${MP3LAME_LIBRARY} nlohmann_json::nlohmann_json Threads::Threads)
 if(TARGET CLI11::CLI11)
   target_link_libraries(artgen PRIVATE CLI11::CLI11)
 endif()

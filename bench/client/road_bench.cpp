@@ -179,13 +179,14 @@ void BM_RoadFrames(benchmark::State& state) {
 
     const double before = residentMb();
     Frames frames;
-    std::size_t enterFrame = 0;
+    std::size_t enterFrame = 0, hubFrame = 0;  // the frames of the enter tap and of the story's skip
     std::string failed;
     for (auto _ : state) {
         const auto hook = timeFrames(frames);
         startup::run();
         for (const auto& step : roadSteps()) {
             if (step == "tap gRoute/btnEnter") enterFrame = frames.ms.size() + 1;
+            if (step == "tap btnSkip") hubFrame = frames.ms.size() + 1;
             const auto result = engine::driver::runScriptText(step);
             if (!result.ok) {
                 failed = step + ": " + result.message;
@@ -214,6 +215,9 @@ void BM_RoadFrames(benchmark::State& state) {
     state.counters["enter_tap_longest_ms"] =
         enter.empty() ? 0 : *std::max_element(enter.begin(), enter.end());
     state.counters["enter_tap_frames"] = static_cast<double>(enter.size());
+    // The story's skip to the end of the road: the hub's first frames.
+    const auto hub = slice(hubFrame, frames.ms.size());
+    state.counters["hub_first_frames_longest_ms"] = hub.empty() || !hubFrame ? 0 : *std::max_element(hub.begin(), hub.end());
     state.counters["peak_rss_mb"] = peakResidentMb();
     state.counters["rss_before_mb"] = before;
     state.counters["rss_end_mb"] = residentMb();

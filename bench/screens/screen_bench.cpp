@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
 #include "engine/render/Renderer.h"
@@ -82,7 +83,8 @@ std::vector<double> frames(harness::ClientHarness& app, double ms) {
 struct Row {
     std::string screen;
     double medianMs = 0, longestMs = 0, openMs = 0, returnMs = 0;
-    double heapPerVisit = -1;  // bytes; < 0: not measured
+    double heapPerVisit = 0;  // bytes
+    bool heapMeasured = false;
     std::string failure;
 };
 
@@ -162,10 +164,15 @@ Row measure(const tour::Stop& stop, int frameCount, int visits) {
                     std::vector<double> ignored;
                     row.failure = openFromHub(app, stop, hub, ignored);
                     if (row.failure.empty()) row.failure = back(app, hub, ignored);
+                    // What only tests read: the local server's log, the sounds played headless.
+                    app.server().clearReceived();
+                    engine::audio::clearRecords();
                     if (v == 0) first = heapInUse();
                 }
-                if (row.failure.empty() && visits > 1)
+                if (row.failure.empty() && visits > 1) {
                     row.heapPerVisit = (static_cast<double>(heapInUse()) - static_cast<double>(first)) / (visits - 1);
+                    row.heapMeasured = true;
+                }
             }
             if (row.failure.empty() && errorLog(app).size() > logBefore.size()) row.failure = "error.txt grew";
             if (row.failure.empty()) {
@@ -189,8 +196,8 @@ Row mailList(int rows, int frameCount) {
         const auto stop = std::find_if(tour::stops().begin(), tour::stops().end(),
                                        [](const tour::Stop& s) { return s.screen == "home.mailView"; });
         if (stop->prepare) stop->prepare(app);
-        const auto fixture = nlohmann::json::parse(
-            engine::fs::readFile(testsupport::sourceDir() + "/devserver/fixtures/080100.json").value_or("{}"));
+        // The role's own mails, repeated to the length wanted.
+        const auto fixture = app.server().ask("080100");
         nlohmann::json mails = nlohmann::json::array();
         const auto& pattern = fixture["mail"];
         for (int i = 0; i < rows && !pattern.empty(); ++i) {
@@ -292,7 +299,7 @@ int main(int argc, char** argv) {
         std::printf("%-32s %9.2f %6.1f%% %9.2f %9s %9s %12s\n", r.screen.c_str(), r.medianMs,
                     100 * r.medianMs / kBudgetMs, r.longestMs, ms(r.openMs).c_str(),
                     r.returnMs > 0 ? ms(r.returnMs).c_str() : "-",
-                    r.heapPerVisit < 0 ? "-" : std::to_string(static_cast<long>(r.heapPerVisit)).c_str());
+                    r.heapMeasured ? std::to_string(static_cast<long>(r.heapPerVisit)).c_str() : "-");
     };
     for (const auto& r : rows) print(r);
     for (const auto& r : lists) print(r);

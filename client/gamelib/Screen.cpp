@@ -1,9 +1,13 @@
 #include "gamelib/Screen.h"
 
+#include <algorithm>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/display/Factory.h"
+#include "engine/fs/Fs.h"
+#include "engine/render/Texture.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
@@ -170,6 +174,45 @@ const gNet::Reply* Screen::enterData(const engine::composer::Params& params) {
     if (it == params.values.end() || it->is_null()) return nullptr;
     return &*it;
 }
+
+namespace screens {
+namespace {
+
+// The image files a layout names, read once a run.
+const std::vector<std::string>& layoutImages(const std::string& layout) {
+    static std::map<std::string, std::vector<std::string>> known;
+    auto [it, fresh] = known.try_emplace(layout);
+    if (!fresh) return it->second;
+    const auto text = engine::fs::readFile(engine::display::resolvePath(layout));
+    const auto tree = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    std::vector<const nlohmann::json*> open{&tree};
+    while (!open.empty()) {
+        const nlohmann::json* node = open.back();
+        open.pop_back();
+        if (node->is_object()) {
+            if (auto p = node->find("Path"); p != node->end() && p->is_string()) {
+                const std::string path = p->get<std::string>();
+                if (path.ends_with(".png") || path.ends_with(".jpg")) it->second.push_back(path);
+            }
+        }
+        if (node->is_structured())
+            for (const auto& child : *node) open.push_back(&child);
+    }
+    std::sort(it->second.begin(), it->second.end());
+    it->second.erase(std::unique(it->second.begin(), it->second.end()), it->second.end());
+    return it->second;
+}
+
+}  // namespace
+
+void preloadImages(const std::string& name) {
+    const Entry* entry = find(name);
+    if (!entry || entry->options.layout.empty()) return;
+    for (const auto& path : layoutImages(entry->options.layout))
+        engine::render::preloadImage(engine::display::resolvePath(path));
+}
+
+}  // namespace screens
 
 void Screen::loadLayout(const std::string& name, const std::string& path) {
     ui::Nodes* nodes = declaredNodes();

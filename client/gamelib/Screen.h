@@ -60,6 +60,9 @@ struct Entry {
 // given) under the same screen name. Answers true so that it can initialise a static.
 bool registerScreen(const std::string& name, engine::composer::SceneFactory view, ModelFactory model,
                     bool isPop, ScreenOptions options, NodesFactory nodes = {});
+// Starts decoding the images the screen's layout names on worker threads, so that building it
+// finds them ready (navigation calls it before the enter request).
+void preloadImages(const std::string& name);
 // From now on a screen that cannot be built or created tells the player why (the shared text
 // dialog); start-up calls it.
 void showLoadFailures();

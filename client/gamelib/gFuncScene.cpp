@@ -42,6 +42,7 @@ void gotoScene(const std::string& name, SceneOptions options) {
     const std::string module = "scene." + name;
     const screens::Entry* entry = screens::find(name);
     if (!engine::composer::isRegistered(module)) gDebug::print({"no scene", module});
+    screens::preloadImages(name);
     std::shared_ptr<SceneModel> model = getModel(name);
     const bool isPop = model && entry && entry->isPop;
     if (model) {

@@ -189,6 +189,17 @@ SoundHandle load(const std::string& path, bool stream) {
         }
         return sound;
     }
+    if (s.mixerOpen && stream) {
+        // A stream's header tells its length; decoding a whole piece of music costs a frame.
+        if (Mix_Music* music = Mix_LoadMUS(path.c_str())) {
+            const double seconds = Mix_MusicDuration(music);
+            Mix_FreeMusic(music);
+            if (seconds > 0) {
+                sound->durationMs = seconds * 1000;
+                return sound;
+            }
+        }
+    }
     if (s.mixerOpen) {
         // Decoded once to know how long it plays on the loop clock.
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());

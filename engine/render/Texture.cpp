@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "engine/core/Loop.h"
+#include "engine/system/Log.h"
 
 namespace engine::render {
 namespace {
@@ -35,12 +36,16 @@ std::unordered_map<std::string, CacheEntry>& cache() {
     return c;
 }
 
+// Images from this size on decode on a worker while the screen builds (a thread costs more than
+// decoding a small one).
+constexpr std::size_t kDecodeLaterPixels = 96 * 96;
+
 // Images that every screen has let go, kept while they fit: a player going back to the screen
 // they came from (the hub above all) finds them decoded and uploaded. The most recently loaded
 // come first; only images that nothing else holds count against the budget, and the largest
 // are never kept (they go when no screen uses them).
 constexpr std::size_t kRetainedBytes = 32u << 20;
-constexpr std::size_t kRetainedLargest = 8u << 20;
+constexpr std::size_t kRetainedLargest = 12u << 20;
 
 std::list<ImagePtr>& retained() {
     static auto& r = *new std::list<ImagePtr>;  // emptied by the loop's teardown, never destroyed
@@ -113,6 +118,37 @@ void dropPreparedFor(const std::string& path) {
 }
 
 void releaseBytes(void* buffer, std::size_t size, std::size_t from, std::size_t to);
+
+// The size of a baseline or progressive JPEG from its frame header, without decoding it; false
+// for anything else (or a header past the first 64 KB).
+bool jpegSize(const std::string& path, int& w, int& h) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return false;
+    std::vector<unsigned char> b(64 * 1024);
+    const std::size_t n = SDL_RWread(rw, b.data(), 1, b.size());
+    SDL_RWclose(rw);
+    if (n < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
+    for (std::size_t i = 2; i + 9 < n;) {
+        if (b[i] != 0xFF) return false;
+        const unsigned char marker = b[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        const std::size_t length = static_cast<std::size_t>(b[i + 2]) << 8 | b[i + 3];
+        if (length < 2) return false;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            const int fh = b[i + 5] << 8 | b[i + 6], fw = b[i + 7] << 8 | b[i + 8];
+            if (fw <= 0 || fh <= 0 || fw > 8192 || fh > 8192) return false;
+            w = fw, h = fh;
+            return true;
+        }
+        if (marker == 0xD9 || marker == 0xDA) return false;  // no frame before the image data
+        i += 2 + length;
+    }
+    return false;
+}
 
 // The size of a PNG from its header, without decoding it.
 bool pngSize(const std::string& path, int& w, int& h) {
@@ -227,6 +263,20 @@ bool toArgbInPlace(SDL_Surface* s, bool& opaque) {
         (f->Amask && !channel8(f->Amask, f->Ashift)))
         return false;
     const bool same = f->format == SDL_PIXELFORMAT_ARGB8888;
+    if (f->format == SDL_PIXELFORMAT_ABGR8888) {
+        // What the PNG decoder gives for RGBA: red and blue change places (a loop that vectorises).
+        Uint32 all = 0xFF000000u;
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                const Uint32 p = row[x];
+                all &= p;
+                row[x] = (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
+            }
+        }
+        opaque = (all & 0xFF000000u) == 0xFF000000u;
+        return true;
+    }
     Uint32 alphaAll = 0xFF;
     for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
@@ -241,6 +291,23 @@ bool toArgbInPlace(SDL_Surface* s, bool& opaque) {
     }
     opaque = alphaAll == 0xFF;
     return true;
+}
+
+// Three bytes a pixel (JPEG) into a new ARGB8888 surface: SDL's own conversion of these goes
+// pixel by pixel through its generic blitter, several times slower. Null when it does not apply.
+SDL_Surface* fromThreeBytes(const SDL_Surface* s) {
+    const Uint32 f = s->format->format;
+    if (f != SDL_PIXELFORMAT_RGB24 && f != SDL_PIXELFORMAT_BGR24) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    const int r = f == SDL_PIXELFORMAT_RGB24 ? 0 : 2, b = 2 - r;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* in = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<size_t>(y) * out->pitch);
+        for (int x = 0; x < s->w; ++x, in += 3)
+            row[x] = 0xFF000000u | Uint32{in[r]} << 16 | Uint32{in[1]} << 8 | in[b];
+    }
+    return out;
 }
 
 bool allOpaque(const SDL_Surface* s) {
@@ -420,7 +487,8 @@ bool ImageAsset::adoptInternal(SDL_Surface* decoded, bool fromFile) {
     } else {
         // Three-byte and palette images grow in the conversion; the copy is made once.
         const bool noAlpha = !decoded->format->Amask && !decoded->format->palette;
-        surface_ = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+        surface_ = fromThreeBytes(decoded);
+        if (!surface_) surface_ = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(decoded);
         if (!surface_) return false;
         isOpaque = noAlpha || allOpaque(surface_);
@@ -431,7 +499,27 @@ bool ImageAsset::adoptInternal(SDL_Surface* decoded, bool fromFile) {
     return true;
 }
 
+void ImageAsset::decodeLaterInternal(std::shared_future<ImagePtr> decoding) {
+    releasePixels();
+    fromFile_ = true;
+    decoding_ = std::move(decoding);
+}
+
+void ImageAsset::settle() {
+    if (!decoding_.valid()) return;
+    const ImagePtr decoded = decoding_.get();
+    decoding_ = {};
+    if (!decoded || decoded->width != width || decoded->height != height) {
+        log::warn("image", "cannot decode " + path);
+        return;
+    }
+    std::swap(surface_, decoded->surface_);
+    std::swap(storage_, decoded->storage_);
+    opaque = decoded->opaque;
+}
+
 SDL_Surface* ImageAsset::pixels() {
+    settle();
     if (surface_ || !fromFile_) return surface_;
     auto again = decodeFile(path);
     if (!again || again->width != width || again->height != height) return nullptr;
@@ -442,6 +530,7 @@ SDL_Surface* ImageAsset::pixels() {
 
 SDL_Texture* ImageAsset::texture(Target target, SDL_Renderer* renderer) {
     if (SDL_Texture* t = textures.find(target)) return t;
+    settle();
     SDL_Surface* s = pixels();
     if (!s) return nullptr;
     if (!fromFile_) return textures.get(target, renderer, s);
@@ -495,9 +584,24 @@ ImagePtr loadImage(const std::string& absolutePath) {
         return live;
     }
     ImagePtr asset;
+    int w = 0, h = 0;
     if (auto it = pending().find(absolutePath); it != pending().end()) {
         asset = it->second.get();  // waits for the rest of a decode in progress
         pending().erase(it);
+    } else if ((pngSize(absolutePath, w, h) || jpegSize(absolutePath, w, h)) &&
+               static_cast<std::size_t>(w) * h >= kDecodeLaterPixels) {
+        // The size is all a screen needs while it builds; the pixels decode beside it, and the
+        // first draw waits for what is not done yet.
+        asset = std::make_shared<ImageAsset>();
+        asset->path = absolutePath;
+        asset->width = w;
+        asset->height = h;
+        prepareTextures(absolutePath);
+        asset->decodeLaterInternal(std::async(std::launch::async, [absolutePath] {
+                                       ImagePtr decoded = decodeFile(absolutePath);
+                                       SDL_TLSCleanup();
+                                       return decoded;
+                                   }).share());
     } else {
         asset = decodeFile(absolutePath);
     }
@@ -538,6 +642,15 @@ void preloadImage(const std::string& absolutePath) {
                                       }
                                       for (int t = 0; t < kTargetCount; ++t)
                                           if (gCurrent[t]) ready->texture(static_cast<Target>(t), gCurrent[t]);
+                                      // Ready for the loadImage that comes, or kept a while like
+                                      // any image no screen uses, if none does; one too large to
+                                      // be kept waits for its loadImage.
+                                      struct stat st {};
+                                      if (bytesOf(*ready) > kRetainedLargest || !fileStat(absolutePath, st)) return;
+                                      cache()[absolutePath] = {ready, static_cast<std::int64_t>(st.st_mtime),
+                                                               static_cast<std::int64_t>(st.st_size)};
+                                      retain(ready);
+                                      pending().erase(absolutePath);
                                   });
                                   return asset;
                               }).share();

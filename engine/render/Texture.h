@@ -3,6 +3,7 @@
 // surface (so sizes are known headless too) and uploaded lazily to whichever renderer draws it.
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,7 +71,7 @@ struct ImageAsset {
     // The ARGB8888 pixels, straight alpha (decoded again when let go); null when the file is
     // gone or changed size.
     SDL_Surface* pixels();
-    bool holdsPixels() const { return surface_ != nullptr; }
+    bool holdsPixels() const { return surface_ != nullptr || decoding_.valid(); }
     // Grey level per pixel (for masks), built on first use.
     const std::vector<std::uint8_t>& luminance();
     ImageAsset() = default;
@@ -80,9 +81,14 @@ struct ImageAsset {
 
     // Engine internal: takes a decoded surface (converted in place where it can be).
     bool adoptInternal(SDL_Surface* decoded, bool fromFile);
+    // Engine internal: the pixels come from a decode running on a worker (the size was read
+    // from the file's header); whatever needs them waits for it.
+    void decodeLaterInternal(std::shared_future<std::shared_ptr<ImageAsset>> decoding);
 
   private:
+    void settle();
     void releasePixels();
+    std::shared_future<std::shared_ptr<ImageAsset>> decoding_;
     SDL_Surface* surface_ = nullptr;  // ARGB8888 (may be a view into storage_)
     SDL_Surface* storage_ = nullptr;  // the decoder's surface when surface_ is a view of it
     bool fromFile_ = false;           // pixels can be read again from `path`
@@ -101,7 +107,7 @@ void preloadImage(const std::string& absolutePath);
 ImagePtr adoptSurface(SDL_Surface* surface, std::string name);
 // Drops cached decodes (a file was rewritten under the same name).
 void clearImageCache();
-// Images no screen uses any more are kept for a while (up to 32 MB of them, none over 8 MB), so
+// Images no screen uses any more are kept for a while (up to 32 MB of them, none over 12 MB), so
 // that going back to a screen finds them ready; this lets them go (memory warning).
 void releaseRetainedImages();
 

@@ -141,6 +141,24 @@ TEST_F(DrawnFrame, a_text_that_melts_into_what_lies_beneath_is_named_with_its_co
     EXPECT_TRUE(drawn::frameIsHonest("pale panel, dark text"));
 }
 
+// A label drawn into a picture is judged as a text is: the city's name plate reads on the map, but
+// faded into a pale ground, or tinted dark, its name melts into its face.
+TEST_F(DrawnFrame, a_label_baked_into_a_picture_is_judged_as_it_is_drawn) {
+    auto plate = engine::display::newImage(nullptr, "assets/image/city/name/1.png", 375, 400);
+    ASSERT_TRUE(plate);
+    plate->name = "imgName";
+    EXPECT_TRUE(drawn::frameIsHonest("a name plate"));
+
+    backdrop->setFillColor(0.95, 0.92, 0.85);
+    plate->alpha = 0.3;
+    EXPECT_TRUE(names(drawn::faults(), "imgName", "label \"府宅\" baked into the picture has a contrast of 1."));
+
+    backdrop->setFillColor(0.1, 0.1, 0.12);
+    plate->alpha = 1;
+    plate->setFillColor(0.15, 0.15, 0.15);
+    EXPECT_TRUE(names(drawn::faults(), "imgName", "baked into the picture"));
+}
+
 TEST_F(DrawnFrame, a_covered_button_is_named_with_what_covers_it_and_a_modal_mask_is_fine) {
     auto covered = button("btnCovered", 200, 700);
     auto lid = fix::newImage(nullptr, "assets/image/image9/image4.png", 200, 700);

@@ -177,8 +177,8 @@ TEST_F(Celebrate, the_set_popup_puts_the_new_member_last_and_greys_those_not_yet
         auto figure = one("servant" + std::to_string(id));
         ASSERT_TRUE(figure) << id;
         EXPECT_NEAR(figure->contentBounds().center().x, x, 1) << id;
-        // Drawn grey: the colour channels of a locked member's figure are equal.
-        const auto c = guitest::pixelAt(static_cast<int>(seenAt), 500);
+        // Drawn grey: the colour channels of a locked member's figure are equal (at its robe, below the shoulders).
+        const auto c = guitest::pixelAt(static_cast<int>(seenAt), 620);
         const bool grey = std::abs(c.r - c.g) < 4 && std::abs(c.g - c.b) < 4;
         EXPECT_EQ(grey, id == 33 || id == 34) << id << ": " << c.r << "," << c.g << "," << c.b;
     }

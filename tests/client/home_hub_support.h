@@ -13,7 +13,7 @@ namespace hubtest {
 
 // Maps the local server's configuration reply into the client's tables.
 void loadServerTables();
-// A fixture of the local server (devserver/fixtures/<cmd>.json), parsed.
+// What the local server answers the logged-in role for `cmd` now.
 nlohmann::json serverReply(harness::ClientHarness& app, const std::string& cmd);
 
 class Hub {

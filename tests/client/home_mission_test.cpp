@@ -83,7 +83,7 @@ TEST_F(Mission, a_mission_in_progress_goes_to_its_screen_with_the_highlight) {
         EXPECT_EQ(colourOf("missionPopup/txtProgress"), "ff0000");
         ASSERT_TRUE(app.find("missionPopup/btnGo"));
         // The wives the role login brings, so that the screen has rows to light.
-        scene::default_::routeViewModel().roleDataMapping(hubtest::serverReply(app, "010102"));
+        scene::default_::routeViewModel().roleDataMapping(app.roleLogin(userModel::data.guid));
         ASSERT_TRUE(app.tap("missionPopup/btnGo"));
         // Key 5 is the wives' screen, whose rows blink when the mission asks for the highlight.
         ASSERT_TRUE(hub.until([&] { return hub.current() == "scene.home.wifeView"; }));

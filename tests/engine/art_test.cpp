@@ -1,20 +1,18 @@
 // The build's resource folder: what the art manifest promises is there, at its size.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <SDL_ttf.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/Audio.h"
 #include "support/TestEnv.h"
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -40,13 +38,66 @@ Picture pictureAt(const fs::path& path) {
     return p;
 }
 
+// The format a sound file holds, as the mixer's decoders read it (MUS_NONE when none can).
+Mix_MusicType soundFormat(const fs::path& path) {
+    engine::audio::init(true);
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (!music) return MUS_NONE;
+    const Mix_MusicType type = Mix_GetMusicType(music);
+    Mix_FreeMusic(music);
+    return type;
+}
+
+Mix_MusicType formatNamed(const std::string& path) {
+    if (path.ends_with(".mp3")) return MUS_MP3;
+    if (path.ends_with(".ogg")) return MUS_OGG;
+    return MUS_WAV;
+}
+
 bool soundAt(const fs::path& path) {
-    SDL_AudioSpec spec;
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return false;
-    SDL_FreeWAV(buf);
-    return len > 0;
+    return soundFormat(path) == formatNamed(path.string());
+}
+
+// Every entry of every manifest of the source tree.
+std::vector<json> allEntries() {
+    std::vector<json> out;
+    for (const auto& f : fs::directory_iterator(fs::path(testsupport::sourceDir()) / "assets/art")) {
+        if (f.path().extension() != ".json") continue;
+        const json manifest = readJson(f.path());
+        for (const auto& e : manifest["entries"]) out.push_back(e);
+    }
+    return out;
+}
+
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<Uint8> rgba;
+    Uint8 alpha(int x, int y) const { return rgba[(y * width + x) * 4 + 3]; }
+    const Uint8* at(int x, int y) const { return &rgba[(y * width + x) * 4]; }
+};
+
+Pixels pixelsOf(const fs::path& path) {
+    Pixels p;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return p;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return p;
+    p.width = s->w;
+    p.height = s->h;
+    p.rgba.resize(size_t(s->w) * s->h * 4);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&p.rgba[size_t(y) * s->w * 4], static_cast<const Uint8*>(s->pixels) + y * s->pitch, size_t(s->w) * 4);
+    SDL_FreeSurface(s);
+    return p;
+}
+
+// Mean difference of two pictures of one size, 0 to 255 a channel.
+double difference(const Pixels& a, const Pixels& b) {
+    if (a.rgba.size() != b.rgba.size() || a.rgba.empty()) return 255;
+    double sum = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i) sum += std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+    return sum / double(a.rgba.size());
 }
 
 // Runs artgen with an argument vector; its exit status. Its error output goes to `errors` when
@@ -56,20 +107,7 @@ int runArtgen(const std::vector<std::string>& args, const std::string& errors = 
     all.insert(all.end(), args.begin(), args.end());
     all.push_back("--font");
     all.push_back("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!errors.empty())
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::runProgram(all, "", errors);
 }
 
 TEST(ArtResources, EveryManifestEntryIsBuiltAtItsSize) {
@@ -87,6 +125,35 @@ TEST(ArtResources, EveryManifestEntryIsBuiltAtItsSize) {
             ASSERT_TRUE(p.ok) << path << ": " << IMG_GetError();
             EXPECT_EQ(p.width, entry["width"]) << path;
             EXPECT_EQ(p.height, entry["height"]) << path;
+        }
+    }
+}
+
+// Each sound holds the format its name says, so the mixer's decoder for that name reads it.
+TEST(ArtResources, EverySoundIsInTheFormatItsNameSays) {
+    int sounds = 0;
+    for (const auto& entry : allEntries()) {
+        const std::string path = entry["path"];
+        if (!(path.ends_with(".wav") || path.ends_with(".mp3") || path.ends_with(".ogg"))) continue;
+        ++sounds;
+        EXPECT_EQ(soundFormat(kRes / path), formatNamed(path)) << path;
+    }
+    EXPECT_GT(sounds, 100);
+}
+
+// The tree passes the build's label check: every labelled picture was drawn with labels that read.
+TEST(ArtResources, EveryLabelOfTheTreePassedTheCheck) {
+    const json state = readJson(kRes / ".artgen-state.json");
+    for (const auto& entry : allEntries()) {
+        const std::string path = entry["path"];
+        if (!entry.contains("label") || !entry["label"].is_string() || entry["label"] == "" ||
+            fs::exists(fs::path(testsupport::sourceDir()) / path))
+            continue;
+        ASSERT_TRUE(state.contains(path)) << path;
+        if (!state[path].contains("labels")) continue;  // families that draw no label (figures, buildings)
+        for (const auto& label : state[path]["labels"]) {
+            EXPECT_GE(label["contrast"].get<double>(), 4.5) << path;
+            EXPECT_GE(label["size"].get<int>(), 14) << path;
         }
     }
 }
@@ -156,36 +223,161 @@ TEST_F(ArtgenTest, DrawsSheetsFromTheirDescriptors) {
     EXPECT_FALSE(fs::exists(out() / "assets/art/manifest.json"));
 }
 
-// A glow's frames drawn over a button carry no numbers when the sheet's label is "".
-TEST_F(ArtgenTest, ASheetLabelledNothingDrawsItsFramesWithoutNames) {
-    const json descriptor = {{"sheet",
-                              {{"frames", json::array({{{"x", 0}, {"y", 0}, {"width", 120}, {"height", 120}}})},
-                               {"sheetContentWidth", 120},
-                               {"sheetContentHeight", 120}}}};
-    std::ofstream(src() / "assets/sheet/effect/glow.json") << descriptor.dump();
-    const json plain = {{"kind", "sheet"}, {"descriptor", "assets/sheet/effect/glow.json"}, {"colour", "C0C0C0"}};
-    json named = plain, bare = plain;
-    named["path"] = "assets/sheet/effect/named.png";
-    bare["path"] = "assets/sheet/effect/bare.png";
-    bare["label"] = "";
-    writeManifest({named, bare});
-    ASSERT_EQ(run(), 0);
-    // Dark pixels inside the frame's border are its name's strokes.
-    const auto darkInside = [&](const char* file) {
-        SDL_Surface* loaded = IMG_Load((out() / "assets/sheet/effect" / file).c_str());
-        EXPECT_NE(loaded, nullptr);
-        if (!loaded) return -1;
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        if (!s) return -1;
-        int dark = 0;
-        for (int y = 10; y < 110; ++y)
-            for (int x = 10; x < 110; ++x) dark += static_cast<const uint8_t*>(s->pixels)[y * s->pitch + x * 4] < 100;
-        SDL_FreeSurface(s);
-        return dark;
+// Frames carry no names: a sheet draws the same pictures whatever its frames are called.
+TEST_F(ArtgenTest, SheetsCarryNoFrameNames) {
+    auto sheetNamed = [&](const std::string& name, const std::string& file) {
+        const json descriptor = {
+            {"sheet",
+             {{"frames", json::array({{{"x", 0}, {"y", 0}, {"width", 120}, {"height", 120}}})},
+              {"sheetContentWidth", 120},
+              {"sheetContentHeight", 120}}},
+            {"frameIndex", {{name, 1}}}};
+        std::ofstream(src() / "assets/sheet/effect" / (file + ".json")) << descriptor.dump();
+        return json{{"path", "assets/sheet/effect/" + file + ".png"},
+                    {"kind", "sheet"},
+                    {"family", "sparkle"},
+                    {"seed", 7},
+                    {"descriptor", "assets/sheet/effect/" + file + ".json"}};
     };
-    EXPECT_GT(darkInside("named.png"), 20);
-    EXPECT_EQ(darkInside("bare.png"), 0);
+    writeManifest({sheetNamed("1", "short"), sheetNamed("body/normal/18", "long")});
+    ASSERT_EQ(run(), 0);
+    const Pixels a = pixelsOf(out() / "assets/sheet/effect/short.png"), b = pixelsOf(out() / "assets/sheet/effect/long.png");
+    ASSERT_EQ(a.width, 120);
+    EXPECT_EQ(difference(a, b), 0);
+}
+
+// Light brightens what it lies over: never opaque, fading out to its edges, a lit frame clear in
+// its middle (a glow over a shop icon leaves the icon to be seen).
+TEST_F(ArtgenTest, LightIsTranslucentAndLeavesWhatItLightsVisible) {
+    const json frame = {{"sheet",
+                         {{"frames", json::array({{{"x", 0}, {"y", 0}, {"width", 150}, {"height", 150}}})},
+                          {"sheetContentWidth", 150},
+                          {"sheetContentHeight", 150}}}};
+    std::ofstream(src() / "assets/sheet/effect/box_light.json") << frame.dump();
+    writeManifest({{{"path", "assets/image/light/light5.png"}, {"width", 200}, {"height", 200}, {"colour", "FFB0C8"}},
+                   {{"path", "assets/image/mission/light.png"}, {"width", 60}, {"height", 60}, {"colour", "F0D060FF"}},
+                   {{"path", "assets/sheet/effect/box_light.png"},
+                    {"kind", "sheet"},
+                    {"descriptor", "assets/sheet/effect/box_light.json"}}});
+    ASSERT_EQ(run(), 0);
+    for (const char* file : {"assets/image/light/light5.png", "assets/image/mission/light.png", "assets/sheet/effect/box_light.png"}) {
+        const Pixels p = pixelsOf(out() / file);
+        ASSERT_GT(p.width, 0) << file;
+        int opaque = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) opaque += p.alpha(x, y) > 235;
+        EXPECT_EQ(opaque, 0) << file;
+        EXPECT_LT(p.alpha(1, 1), 20) << file << ": a corner";
+    }
+    const Pixels box = pixelsOf(out() / "assets/sheet/effect/box_light.png");
+    EXPECT_LT(box.alpha(75, 75), 80) << "the middle of a lit frame";
+}
+
+// A button looks pressable, and pressed it looks otherwise.
+TEST_F(ArtgenTest, APressedButtonDiffersFromItsRest) {
+    const json rest = {{"path", "assets/image/button/btnOk.png"}, {"width", 180}, {"height", 70}, {"colour", "B07020"}, {"label", "确定"}};
+    json pressed = rest;
+    pressed["path"] = "assets/image/button/btnOk_over.png";
+    writeManifest({rest, pressed});
+    ASSERT_EQ(run(), 0);
+    EXPECT_GT(difference(pixelsOf(out() / "assets/image/button/btnOk.png"), pixelsOf(out() / "assets/image/button/btnOk_over.png")), 8);
+}
+
+// The city map draws each building it carries at the place given, as the building's own picture
+// (whose silhouette the map screen pulses over it).
+TEST_F(ArtgenTest, AMapDrawsTheBuildingsItCarriesWhereTheyStand) {
+    const json building = {{"path", "assets/image/city/city/9.png"}, {"width", 120}, {"height", 100}, {"building", "palace"}};
+    const json map = {{"path", "assets/image/city/bg/bg1.png"},
+                      {"width", 600},
+                      {"height", 400},
+                      {"family", "cityMap"},
+                      {"colour", "6E8A5A"},
+                      {"buildings", {{{"picture", "assets/image/city/city/9.png"}, {"x", 300}, {"y", 200}}}}};
+    writeManifest({building, map});
+    ASSERT_EQ(run(), 0);
+    const Pixels b = pixelsOf(out() / "assets/image/city/city/9.png"), m = pixelsOf(out() / "assets/image/city/bg/bg1.png");
+    ASSERT_EQ(b.width, 120);
+    ASSERT_EQ(m.width, 600);
+    EXPECT_LT(b.alpha(0, 0), 10) << "a building is a shape, not a box";
+    int opaque = 0, matching = 0;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            if (b.alpha(x, y) < 255) continue;
+            ++opaque;
+            const Uint8* p = b.at(x, y);
+            const Uint8* q = m.at(240 + x, 150 + y);
+            matching += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) <= 6;
+        }
+    EXPECT_GT(opaque, 120 * 100 / 3);
+    EXPECT_GT(matching, opaque * 95 / 100);
+}
+
+// The build-time check: a label that does not read against its fill, or does not fit, fails the
+// build naming the manifest, the entry and the figure; a label that reads passes.
+TEST_F(ArtgenTest, TheBuildChecksEveryLabelForContrastAndFit) {
+    struct Case {
+        json entry;
+        bool passes;
+        std::vector<std::string> named;
+    };
+    const std::vector<Case> cases = {
+        {{{"path", "assets/image/city/name/1.png"}, {"width", 90}, {"height", 44}, {"colour", "3A2416"}, {"label", "府邸"}},
+         true, {}},
+        {{{"path", "assets/image/city/name/1.png"},
+          {"width", 90},
+          {"height", 44},
+          {"colour", "3A2416"},
+          {"label", "府邸"},
+          {"labelColour", "000000"}},
+         false,
+         {"manifest.json", "assets/image/city/name/1.png", "府邸", "contrast of 1.", "4.5 : 1"}},
+        {{{"path", "assets/image/tip/tip1.png"}, {"width", 60}, {"height", 24}, {"colour", "3A2416"}, {"label", "一二三四五六七八九十"}},
+         false,
+         {"assets/image/tip/tip1.png", "does not fit", "14 px"}},
+    };
+    for (const auto& c : cases) {
+        writeManifest(json::array({c.entry}));
+        const int status = runArtgen({"--manifest", (src() / "assets/art/manifest.json").string(), "--source",
+                                      src().string(), "--out", out().string()},
+                                     (root_ / "errors.txt").string());
+        std::ifstream in(root_ / "errors.txt");
+        const std::string errors{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(status == 0, c.passes) << c.entry.dump() << "\n" << errors;
+        for (const auto& part : c.named) EXPECT_NE(errors.find(part), std::string::npos) << part << " in " << errors;
+    }
+}
+
+// Labels fit inside their picture at a readable size: a narrow name plate gets one character a
+// row, a long title wraps rather than being cut.
+TEST_F(ArtgenTest, LabelsFitTheirPlates) {
+    struct Case {
+        int width, height;
+        std::string label;
+        bool vertical;
+    };
+    const std::vector<Case> cases = {{60, 190, "上官婉儿", true}, {300, 70, "清河县", false}, {120, 90, "文渊阁大学士", false}};
+    json entries = json::array();
+    for (size_t i = 0; i < cases.size(); ++i)
+        entries.push_back({{"path", "assets/image/name/" + std::to_string(i) + ".png"},
+                           {"width", cases[i].width},
+                           {"height", cases[i].height},
+                           {"colour", "F0D9A0"},
+                           {"label", cases[i].label}});
+    writeManifest(entries);
+    ASSERT_EQ(run(), 0);
+    const json state = readJson(out() / ".artgen-state.json");
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto& c = cases[i];
+        const json& label = state["assets/image/name/" + std::to_string(i) + ".png"]["labels"][0];
+        const int x = label["box"][0], y = label["box"][1], w = label["box"][2], h = label["box"][3];
+        EXPECT_GE(x, 0) << c.label;
+        EXPECT_GE(y, 0) << c.label;
+        EXPECT_LE(x + w, c.width) << c.label;
+        EXPECT_LE(y + h, c.height) << c.label;
+        EXPECT_GE(label["size"].get<int>(), 14) << c.label;
+        EXPECT_EQ(h > w * 2, c.vertical) << c.label << " " << label.dump();
+        EXPECT_GE(label["contrast"].get<double>(), 4.5) << c.label;
+    }
 }
 
 TEST_F(ArtgenTest, RealArtReplacesThePlaceholderAndEditsRedrawOnlyTheirEntry) {

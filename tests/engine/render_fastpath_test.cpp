@@ -8,11 +8,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display_fixture.h"
@@ -341,47 +343,54 @@ TEST_F(FastPaths, a_text_typed_out_shows_what_the_whole_text_shows_at_every_step
 }
 
 TEST_F(FastPaths, images_are_converted_in_place_and_held_once) {
-    // Four layouts a decoder hands over: RGBA, RGB, palette (PNG) and JPEG.
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_ARGB8888);
-    std::mt19937 rng(5);
-    for (int i = 0; i < 40 * 30; ++i) static_cast<Uint32*>(src->pixels)[i] = rng() | 0x01000000u;
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_Surface* pal = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 8, SDL_PIXELFORMAT_INDEX8);
-    ASSERT_EQ(IMG_SavePNG(src, (dir / "assets/rgba.png").c_str()), 0);
-    ASSERT_EQ(IMG_SavePNG(rgb, (dir / "assets/rgb.png").c_str()), 0);
-    ASSERT_EQ(IMG_SavePNG(pal, (dir / "assets/pal.png").c_str()), 0);
-    ASSERT_EQ(IMG_SaveJPG(rgb, (dir / "assets/photo.jpg").c_str(), 90), 0);
-    SDL_FreeSurface(src);
-    SDL_FreeSurface(rgb);
-    SDL_FreeSurface(pal);
-    for (const char* name : {"rgba.png", "rgb.png", "pal.png", "photo.jpg"}) {
-        render::releaseRetainedImages();  // the one before, with the pixels asked for below
-        const std::string path = (dir / "assets" / name).string();
-        SDL_Surface* decoded = IMG_Load(path.c_str());
-        SDL_Surface* want = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-        auto asset = render::loadImage(path);
-        ASSERT_TRUE(asset) << name;
-        SDL_Surface* got = asset->pixels();
-        ASSERT_TRUE(got) << name;
-        EXPECT_EQ(got->format->format, SDL_PIXELFORMAT_ARGB8888) << name;
-        EXPECT_EQ(differing(pixelsOf(got), pixelsOf(want)), 0) << name;
-        EXPECT_EQ(asset->opaque, std::string(name) != "rgba.png") << name;
-        // Drawn once, the texture holds the pixels; they come back from the file when asked.
-        auto img = display::newImageRect(nullptr, asset, 40, 30);
-        img->x = 100, img->y = 100;
-        render::renderOffscreen();
-        EXPECT_FALSE(asset->holdsPixels()) << name;
-        EXPECT_EQ(render::imageStats().pixelBytes, 0u) << name;
-        EXPECT_EQ(differing(pixelsOf(asset->pixels()), pixelsOf(want)), 0) << name;
-        img->removeSelf();
-        SDL_FreeSurface(want);
-        SDL_FreeSurface(decoded);
+    // Four layouts a decoder hands over: RGBA, RGB, palette (PNG) and JPEG; small ones decoded at
+    // once, larger ones on a worker while the screen builds.
+    for (const auto& [w, h] : {std::pair{40, 30}, {200, 150}}) {
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        std::mt19937 rng(5);
+        for (int i = 0; i < w * h; ++i) static_cast<Uint32*>(src->pixels)[i] = rng() | 0x01000000u;
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_Surface* pal = SDL_CreateRGBSurfaceWithFormat(0, w, h, 8, SDL_PIXELFORMAT_INDEX8);
+        const std::string size = std::to_string(w);
+        ASSERT_EQ(IMG_SavePNG(src, (dir / "assets" / (size + "rgba.png")).c_str()), 0);
+        ASSERT_EQ(IMG_SavePNG(rgb, (dir / "assets" / (size + "rgb.png")).c_str()), 0);
+        ASSERT_EQ(IMG_SavePNG(pal, (dir / "assets" / (size + "pal.png")).c_str()), 0);
+        ASSERT_EQ(IMG_SaveJPG(rgb, (dir / "assets" / (size + "photo.jpg")).c_str(), 90), 0);
+        SDL_FreeSurface(src);
+        SDL_FreeSurface(rgb);
+        SDL_FreeSurface(pal);
+        for (const char* kind : {"rgba.png", "rgb.png", "pal.png", "photo.jpg"}) {
+            render::releaseRetainedImages();  // the one before, with the pixels asked for below
+            const std::string name = size + kind;
+            const std::string path = (dir / "assets" / name).string();
+            SDL_Surface* decoded = IMG_Load(path.c_str());
+            SDL_Surface* want = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+            auto asset = render::loadImage(path);
+            ASSERT_TRUE(asset) << name;
+            EXPECT_EQ(asset->width, w) << name;
+            EXPECT_EQ(asset->height, h) << name;
+            SDL_Surface* got = asset->pixels();
+            ASSERT_TRUE(got) << name;
+            EXPECT_EQ(got->format->format, SDL_PIXELFORMAT_ARGB8888) << name;
+            EXPECT_EQ(differing(pixelsOf(got), pixelsOf(want)), 0) << name;
+            EXPECT_EQ(asset->opaque, std::string(kind) != "rgba.png") << name;
+            // Drawn once, the texture holds the pixels; they come back from the file when asked.
+            auto img = display::newImageRect(nullptr, asset, w, h);
+            img->x = 150, img->y = 150;
+            render::renderOffscreen();
+            EXPECT_FALSE(asset->holdsPixels()) << name;
+            EXPECT_EQ(render::imageStats().pixelBytes, 0u) << name;
+            EXPECT_EQ(differing(pixelsOf(asset->pixels()), pixelsOf(want)), 0) << name;
+            img->removeSelf();
+            SDL_FreeSurface(want);
+            SDL_FreeSurface(decoded);
+        }
     }
 }
 
 TEST_F(FastPaths, an_image_no_one_uses_is_kept_for_a_return_but_the_largest_go_at_once) {
     writeNoise("small.png", 64, 48);
-    writeNoise("large.png", 1500, 1500);  // 9 MB decoded
+    writeNoise("large.png", 1800, 1800);  // 13 MB decoded
     const std::string small = (dir / "assets/small.png").string(), large = (dir / "assets/large.png").string();
     std::weak_ptr<render::ImageAsset> keptSmall, keptLarge;
     {
@@ -396,6 +405,13 @@ TEST_F(FastPaths, an_image_no_one_uses_is_kept_for_a_return_but_the_largest_go_a
     system::emitMemoryWarning();
     EXPECT_TRUE(keptSmall.expired());
     EXPECT_EQ(render::imageStats().count, 0);
+    // A large one decoded ahead waits for the load that asks for it.
+    render::preloadImage(large);
+    for (int i = 0; i < 400 && render::imageStats().count == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    loop::runFrame();  // the decode hands over what it made
+    EXPECT_EQ(render::imageStats().count, 1);
+    EXPECT_EQ(render::loadImage(large)->width, 1800);
 }
 
 TEST_F(FastPaths, a_preloaded_image_is_the_one_a_later_load_gets) {

@@ -411,11 +411,18 @@ struct RoleDialog {
     RoleNodes nodes;
     std::shared_ptr<ui::InputField> input;
     std::shared_ptr<engine::Group> grid, shown;
+    std::shared_ptr<engine::Container> stage;  // the large figure's window, inside the panel
     std::vector<std::shared_ptr<engine::Group>> tabs;
     int tab = 1;
     int figureID = 0;
     int chosenCell = 0;
 };
+
+// The large figure stands in a window between the title and the grid, so that at 1.6 times its
+// size it stays inside the panel: its head and shoulders show, lowered under the title.
+constexpr double kStageWidth = 660, kStageHeight = 600, kFigureDrop = 50;
+// The grid's cells, five a row, both ways this far apart.
+constexpr double kCellPitch = 150;
 
 int figureOf(int tab, int cell) {
     return tab == 1 ? cell : 1000 + cell;
@@ -431,11 +438,11 @@ void pressCell(const std::shared_ptr<RoleDialog>& d, int cell) {
         auto c = std::dynamic_pointer_cast<engine::Group>(d->grid->child(i));
         if (auto frame = c ? c->findChild("imgChosen") : nullptr) frame->isVisible = (i == cell);
     }
-    const auto& holder = d->nodes.gRole.get();
     auto body = userModel::createBody(d->figureID, 18, 0);
     if (!body) return;
-    holder->insert(body);
+    d->stage->insert(body);
     body->xScale = body->yScale = 1.6;
+    body->y = kFigureDrop;
     body->name = "figure";
     if (d->shown && !d->shown->isDead() && previous != 0) {
         const double dir = cell > previous ? -1 : 1;
@@ -459,10 +466,9 @@ void buildGrid(const std::shared_ptr<RoleDialog>& d) {
     for (int cell = 1; cell <= 10; ++cell) {
         auto c = engine::display::newGroup(d->grid.get());
         c->name = "cell" + std::to_string(cell);
-        // Five a row inside the 700-point panel, the two rows apart.
         c->xScale = c->yScale = 0.85;
-        c->x = ((cell - 1) % 5) * 130;
-        c->y = ((cell - 1) / 5) * 140;
+        c->x = ((cell - 1) % 5) * kCellPitch;
+        c->y = ((cell - 1) / 5) * kCellPitch;
         fix::newImage(c.get(), "assets/image/bg/bg166.png");
         auto clip = engine::display::newContainer(c.get(), 120, d->tab == 1 ? 140 : 130);
         if (auto body = userModel::createBody(figureOf(d->tab, cell), 18, 0)) {
@@ -498,6 +504,8 @@ void routeView::createRole() {
     auto dialog = gUI::openDialog({.parent = view().get(), .name = "roleCreate", .popIn = false, .owner = owner()});
     dialog->keep(d);
     d->root = ui::load(dialog->panel.get(), "assets/json/roleCreateView.json", d->nodes);
+    d->stage = engine::display::newContainer(d->nodes.gRole.get().get(), kStageWidth, kStageHeight);
+    d->stage->name = "stage";
     for (int i = 1; i <= 2; ++i) {
         auto tab = engine::display::newGroup(d->root.get());
         tab->name = "tab" + std::to_string(i);

@@ -7,13 +7,18 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/display/Image.h"
+#include "engine/fs/Fs.h"
 #include "engine/display/Text.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/time/Transition.h"
 #include "engine/widget/ScrollView.h"
 #include "support/TestEnv.h"
 #include "ui/module/button.h"
@@ -298,6 +303,87 @@ Bounds visibleInScrolls(const DisplayObject& o, Bounds b) {
     return b;
 }
 
+// ---- Labels baked into pictures ----
+
+// A label the art generator drew into a picture, in the picture's pixels.
+struct Recorded {
+    std::string text;
+    double x = 0, y = 0, w = 0, h = 0;
+    Color colour, fill;
+    std::optional<Color> outline;
+};
+
+Color colourFrom(const nlohmann::json& hex) {
+    const std::string s = hex.is_string() ? hex.get<std::string>() : "";
+    if (s.size() != 6 && s.size() != 8) return {0, 0, 0, 0};
+    auto byte = [&](int i) { return std::stoi(s.substr(i * 2, 2), nullptr, 16) / 255.0; };
+    return {byte(0), byte(1), byte(2), s.size() == 8 ? byte(3) : 1.0};
+}
+
+const std::string& resourceRoot() {
+    static const std::string root = testsupport::buildDir() + "/res/";
+    return root;
+}
+
+// The labels of every generated picture, by resource path, from what the generator recorded.
+const std::map<std::string, std::vector<Recorded>>& recorded() {
+    static const auto all = [] {
+        std::map<std::string, std::vector<Recorded>> out;
+        const auto text = engine::fs::readFile(resourceRoot() + ".artgen-state.json");
+        const auto state = nlohmann::json::parse(text.value_or("{}"), nullptr, false);
+        if (!state.is_object()) return out;
+        for (const auto& [path, record] : state.items()) {
+            if (!record.is_object() || !record.contains("labels") || !record["labels"].is_array()) continue;
+            for (const auto& l : record["labels"]) {
+                if (!l.is_object() || !l.contains("box") || !l["box"].is_array() || l["box"].size() != 4) continue;
+                Recorded b;
+                b.text = l.value("text", "");
+                b.x = l["box"][0].get<double>();
+                b.y = l["box"][1].get<double>();
+                b.w = l["box"][2].get<double>();
+                b.h = l["box"][3].get<double>();
+                b.colour = colourFrom(l.value("colour", nlohmann::json()));
+                b.fill = colourFrom(l.value("fill", nlohmann::json()));
+                if (l.contains("outline")) b.outline = colourFrom(l["outline"]);
+                out[path].push_back(b);
+            }
+        }
+        return out;
+    }();
+    return all;
+}
+
+const std::vector<Recorded>* labelsOf(const engine::Image& image) {
+    if (!image.asset() || image.sheet()) return nullptr;
+    const std::string& path = image.asset()->path;
+    if (path.rfind(resourceRoot(), 0) != 0) return nullptr;
+    const auto& all = recorded();
+    const auto it = all.find(path.substr(resourceRoot().size()));
+    return it == all.end() ? nullptr : &it->second;
+}
+
+// Where a baked label lands on the screen.
+Bounds landingOf(const engine::Image& image, const Recorded& l) {
+    Bounds local;
+    image.localBounds(local);
+    const double sx = local.width() / std::max(1, image.asset()->width);
+    const double sy = local.height() / std::max(1, image.asset()->height);
+    return mapped(image, {local.xMin + l.x * sx, local.yMin + l.y * sy, local.xMin + (l.x + l.w) * sx,
+                          local.yMin + (l.y + l.h) * sy});
+}
+
+// A picture fading in or out is judged once it stands: its label cannot read halfway.
+bool fading(const DisplayObject* o) {
+    if (drawnAlpha(o) >= 0.9) return false;
+    for (; o; o = o->parent())
+        if (engine::transition::countOf(o) > 0) return true;
+    return false;
+}
+
+Color tinted(const Color& c, const Color& tint) {
+    return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a};
+}
+
 }  // namespace
 
 std::string pathOf(const engine::DisplayObject* node) {
@@ -314,6 +400,54 @@ std::string pathOf(const engine::DisplayObject* node) {
     std::string out;
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) out += (out.empty() ? "" : "/") + *it;
     return out.empty() ? "<stage>" : out;
+}
+
+std::vector<BakedLabel> bakedLabels() {
+    std::vector<BakedLabel> out;
+    walk(engine::stage(), [&](const engine::ObjectPtr& o) {
+        auto image = engine::as<engine::Image>(o);
+        if (!image || !shown(image.get()) || skipped(image.get(), {"systemInfo"})) return;
+        const auto* labels = labelsOf(*image);
+        if (!labels) return;
+        for (const auto& l : *labels) {
+            const Bounds at = landingOf(*image, l);
+            std::string why;
+            if (placement(*image, at, why) == Where::Shown)
+                out.push_back({pathOf(image.get()), image->asset()->path.substr(resourceRoot().size()), l.text, at});
+        }
+    });
+    return out;
+}
+
+std::vector<Grey> greyOf(const std::vector<engine::Bounds>& areas, double scale) {
+    std::vector<Grey> all(areas.size());
+    drawnWithout({}, [&](const Shot& shot) {
+        for (size_t k = 0; k < areas.size(); ++k) {
+            const Bounds& area = areas[k];
+            Grey& out = all[k];
+            const SDL_Rect r = shot.pixels(area);
+            if (r.w <= 0 || r.h <= 0) continue;
+            out.width = std::max(1, int(std::lround(area.width() * scale)));
+            out.height = std::max(1, int(std::lround(area.height() * scale)));
+            out.level.resize(size_t(out.width) * out.height);
+            auto g = [&](int px, int py) {
+                const Color c = shot.at(px, py);
+                return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+            };
+            // Bilinear over the frame's pixels.
+            for (int y = 0; y < out.height; ++y)
+                for (int x = 0; x < out.width; ++x) {
+                    const double fx = r.x + (x + 0.5) * r.w / out.width - 0.5, fy = r.y + (y + 0.5) * r.h / out.height - 0.5;
+                    const int x0 = std::clamp(int(std::floor(fx)), 0, shot.surface->w - 1);
+                    const int y0 = std::clamp(int(std::floor(fy)), 0, shot.surface->h - 1);
+                    const int x1 = std::min(x0 + 1, shot.surface->w - 1), y1 = std::min(y0 + 1, shot.surface->h - 1);
+                    const double tx = std::clamp(fx - x0, 0.0, 1.0), ty = std::clamp(fy - y0, 0.0, 1.0);
+                    const double top = g(x0, y0) * (1 - tx) + g(x1, y0) * tx, bottom = g(x0, y1) * (1 - tx) + g(x1, y1) * tx;
+                    out.level[size_t(y) * out.width + x] = float(top * (1 - ty) + bottom * ty);
+                }
+        }
+    });
+    return all;
 }
 
 double contrast(const engine::Color& a, const engine::Color& b) {
@@ -449,6 +583,55 @@ std::vector<Fault> faults(const CheckOptions& options) {
                       << " : 1 with what is drawn beneath it (fill " << fill.r << "/" << fill.g << "/"
                       << fill.b << " on " << beneath.r << "/" << beneath.g << "/" << beneath.b << ")";
                     found.push_back({pathOf(t.get()), s.str()});
+                }
+            }
+        });
+    }
+
+    // Labels baked into pictures ("进入" on a plate, a building's name, a button's face): judged as
+    // texts are, the glyphs against the picture's face, both drawn over what lies beneath.
+    struct Baked {
+        std::shared_ptr<engine::Image> image;
+        const Recorded* label;
+        Bounds at;
+    };
+    std::vector<Baked> baked;
+    std::vector<DisplayObject*> bakedImages;
+    walk(root, [&](const engine::ObjectPtr& o) {
+        auto image = engine::as<engine::Image>(o);
+        if (!image || !shown(image.get()) || skipped(image.get(), options.skip) || order[image.get()] < floor ||
+            fading(image.get()))
+            return;
+        const auto* labels = labelsOf(*image);
+        if (!labels) return;
+        bool any = false;
+        for (const auto& l : *labels) {
+            const Bounds at = landingOf(*image, l);
+            std::string why;
+            if (placement(*image, at, why) != Where::Shown) continue;
+            baked.push_back({image, &l, at});
+            any = true;
+        }
+        if (any) bakedImages.push_back(image.get());
+    });
+    if (!baked.empty()) {
+        drawnWithout(bakedImages, [&](const Shot& shot) {
+            for (const auto& b : baked) {
+                const Color beneath = shot.mean(b.at);
+                const double alpha = drawnAlpha(b.image.get());
+                const Color tint = b.image->fillColor;
+                const Color face = over(tinted(b.label->fill, tint), alpha * b.label->fill.a, beneath);
+                const Color ink = over(tinted(b.label->colour, tint), alpha, beneath);
+                double ratio = contrast(ink, face);
+                if (b.label->outline)
+                    ratio = std::max(ratio, contrast(ink, over(tinted(*b.label->outline, tint), alpha, beneath)));
+                if (ratio + 1e-9 < options.minContrast) {
+                    std::ostringstream s;
+                    s.precision(2);
+                    s << std::fixed << "label \"" << b.label->text << "\" baked into the picture has a contrast of "
+                      << ratio << " : 1 with its face as drawn (ink " << ink.r << "/" << ink.g << "/" << ink.b
+                      << " on " << face.r << "/" << face.g << "/" << face.b << ")";
+                    found.push_back({pathOf(b.image.get()), s.str()});
                 }
             }
         });

@@ -36,7 +36,9 @@ struct CheckOptions {
 // the mean of what is drawn beneath it (an outlined or shadowed text may contrast with its
 // outline instead); the centre of every enabled button or tap target hits it: nothing that
 // takes touches or is opaque lies over it. A target beneath a full-screen layer that swallows
-// touches (a modal dialog's mask) is not in play and not checked.
+// touches (a modal dialog's mask) is not in play and not checked. Labels the art generator baked
+// into pictures (a plate's name, a button's face) are judged like texts: the label against the
+// picture's face under it, as tinted and faded on the screen.
 std::vector<Fault> faults(const CheckOptions& options = {});
 // The same as a test assertion naming the screen and every faulty node.
 ::testing::AssertionResult frameIsHonest(const std::string& screen, const CheckOptions& options = {});
@@ -61,6 +63,24 @@ Fill fill(const engine::ObjectPtr& node);
 engine::Color meanColour(const engine::Bounds& area, const std::vector<engine::ObjectPtr>& hidden = {});
 // Contrast ratio of two opaque colours, 1 to 21.
 double contrast(const engine::Color& a, const engine::Color& b);
+
+// Labels baked into the pictures on the screen, where they are drawn (pictures shown, on the
+// screen, not scrolled away): what a player can read there.
+struct BakedLabel {
+    std::string node;   // the picture's path from the stage
+    std::string image;  // its resource path ("assets/image/city/name/1.png")
+    std::string text;
+    engine::Bounds at;  // content coordinates
+};
+std::vector<BakedLabel> bakedLabels();
+
+// The drawn frame inside content rectangles as grey levels 0..1, `scale` pixels a point (the
+// frame is drawn once for all of them).
+struct Grey {
+    int width = 0, height = 0;
+    std::vector<float> level;
+};
+std::vector<Grey> greyOf(const std::vector<engine::Bounds>& areas, double scale);
 
 // The node's path from the stage ("routeList/box/btnClose"); unnamed steps show their type.
 std::string pathOf(const engine::DisplayObject* node);

@@ -37,6 +37,8 @@ class TestServer {
     void clearReply(const std::string& cmd);
     std::vector<nlohmann::json> received(const std::string& cmd) const { return server_.received(cmd); }
     std::vector<devserver::Received> requests() const { return server_.requests(); }
+    // Forgets the requests received so far (a long walk that reads none of them).
+    void clearReceived() { server_.clearReceived(); }
     std::string baseUrl() const { return server_.baseUrl(); }
     std::int64_t gameTime() const { return server_.gameTime(); }
     nlohmann::json enter(const std::string& area, const std::string& guid, const nlohmann::json& record) {
