@@ -14,6 +14,7 @@
 #include "model/modelTables.h"
 #include "model/userModel.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "util/numText.h"
 #include "util/numlib.h"
@@ -168,19 +169,17 @@ void displayCountdown(CountdownOptions options) {
         return;
     }
     auto left = std::make_shared<int64_t>(options.iCountSeconds);
-    std::weak_ptr<engine::Text> weak = txt;
     auto onComplete = std::move(options.onComplete);
-    timelib::every(1000, txt, [weak, left, onComplete](const engine::timer::TimerEvent& e) {
-        auto t = weak.lock();
-        if (!t) return;
-        if (*left <= 0) {
-            engine::timer::cancel(e.id);
-            if (onComplete) onComplete();
-            return;
-        }
-        --*left;
-        t->setText(timelib::format(static_cast<double>(*left)));
-    });
+    timelib::every(1000, txt,
+                   life::with(txt, [left, onComplete](engine::Text& t, const engine::timer::TimerEvent& e) {
+                       if (*left <= 0) {
+                           engine::timer::cancel(e.id);
+                           if (onComplete) onComplete();
+                           return;
+                       }
+                       --*left;
+                       t.setText(timelib::format(static_cast<double>(*left)));
+                   }));
 }
 
 double scrollTarget(const ui::CusScrollView& view, const engine::DisplayObject& item, bool isToTop,

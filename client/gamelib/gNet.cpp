@@ -17,6 +17,7 @@
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
 #include "gamelib/gUI.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "sdks/nativeBridge.h"
 #include "tools/common.h"
@@ -54,11 +55,6 @@ void clearLayer(engine::Group& group) {
 }
 
 const double kContentW = 750, kContentH = 1334;
-
-std::optional<int64_t> number(const Reply& reply, const char* key) {
-    if (!reply.is_object() || !reply.contains(key)) return std::nullopt;
-    return numText::toInt(reply[key]);
-}
 
 std::vector<std::string> splitLines(const Reply& reply) {
     if (!reply.is_object() || !reply.contains("msg")) return {};
@@ -109,12 +105,9 @@ void runOnFail(const Entry& entry) {
 
 void storeAlliance(const Reply& reply) {
     if (!reply.contains("uBase") || !reply["uBase"].is_array()) return;
-    const auto& base = reply["uBase"];
-    if (base.size() > 0)
-        if (auto id = numText::toInt(base[0])) userModel::data.alliance.allianceID = *id;
-    if (base.size() > 1)
-        if (auto position = numText::toInt(base[1]))
-            userModel::data.alliance.position = static_cast<int>(*position);
+    const reply::Value base = reply::Value(reply)["uBase"];
+    if (auto id = base.num(1)) userModel::data.alliance.allianceID = *id;
+    if (auto position = base.num(2)) userModel::data.alliance.position = static_cast<int>(*position);
 }
 
 void writeEnvelope(nlohmann::json& data, bool async) {
@@ -183,14 +176,14 @@ void settleQueuedReply(const Entry& entry, uint64_t generation, const netModule:
         dataFailure(cmd);
         return;
     }
-    if (number(reply, "docUpdate") == 1) {
+    if (reply::Value(reply).num("docUpdate") == 1) {
         reset();
         wipeConfiguration();
         showError(kRestart, cmd, nullptr, failureReply(kRestart));
         hideLoading();
         return;
     }
-    const auto stat = number(reply, "stat");
+    const auto stat = reply::Value(reply).num("stat");
     if (stat == -6) {
         reset();
         if (gFrontend.dropRouteData) gFrontend.dropRouteData();
@@ -199,10 +192,10 @@ void settleQueuedReply(const Entry& entry, uint64_t generation, const netModule:
         return;
     }
     if (stat == 1) {
-        if (auto hmVer = number(reply, "hmVer")) userModel::data.hmVer = *hmVer;
-        if (auto hmVerRC = number(reply, "hmVer_RC")) userModel::data.hmVer_RC = *hmVerRC;
+        if (auto hmVer = reply::Value(reply).num("hmVer")) userModel::data.hmVer = *hmVer;
+        if (auto hmVerRC = reply::Value(reply).num("hmVer_RC")) userModel::data.hmVer_RC = *hmVerRC;
         storeAlliance(reply);
-        auto ver = number(reply, "ver");
+        auto ver = reply::Value(reply).num("ver");
         if (ver && userModel::data.ver != 0 && *ver != userModel::data.ver) {
             reset();
             showError(kRestart, cmd, nullptr, failureReply(kRestart));
@@ -288,7 +281,7 @@ void sendAsync(const Entry& entry) {
             debugLine("数据异常");
             return;
         }
-        if (number(reply, "stat") == 1 && !runAck(entry, &reply)) debugLine("数据异常");
+        if (reply::Value(reply).num("stat") == 1 && !runAck(entry, &reply)) debugLine("数据异常");
         storeAlliance(reply);
     });
 }
@@ -394,7 +387,7 @@ void showError(const std::string& message, const std::string& cmd, std::function
         lines = splitLines(reply);
     }
     auto onOk = [callback = std::move(callback), reply] {
-        const auto stat = number(reply, "stat");
+        const auto stat = reply::Value(reply).num("stat");
         const auto current =
             gFrontend.currentScene ? gFrontend.currentScene() : engine::composer::getSceneName("current");
         auto open = [&](const std::string& name) {

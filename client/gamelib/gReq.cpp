@@ -6,22 +6,17 @@
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "tools/common.h"
 #include "tools/timelib.h"
 #include "ui/module/maskLayer.h"
-#include "util/numText.h"
 
 namespace gReq {
 
 namespace {
 using nlohmann::json;
 Channel gChannel;
-
-// Position k (from 1) of a reply list, or null.
-const json* at(const json& list, int64_t k) {
-    return modelTables::atPosition(list, k);
-}
 }  // namespace
 
 void setChannel(Channel c) {
@@ -52,14 +47,14 @@ void reqChild(std::function<void()> done) {
                 .ackFunc =
                     [done](const gNet::Reply* reply) {
                         if (!reply) return;
-                        if (auto seats = numText::toInt(at(reply->value("info", json()), 1)))
-                            userModel::data.childSeat = *seats;
-                        const json rows = reply->value("child", json::array());
-                        for (const auto& row : rows.is_array() ? rows : json::array()) {
-                            auto id = numText::toInt(at(row, 1));
+                        const reply::Value in(*reply);
+                        if (auto seats = in["info"].num(1)) userModel::data.childSeat = *seats;
+                        for (const reply::Value row : in["child"]) {
+                            auto id = row.num(1);
                             if (!id) continue;
                             auto it = userModel::data.childs.find(static_cast<int>(*id));
-                            if (it != userModel::data.childs.end() && it->second) it->second->initData(row);
+                            if (it != userModel::data.childs.end() && it->second)
+                                it->second->initData(row.json());
                         }
                         userModel::data.isCallChild = 1;
                         if (done) done();
@@ -79,14 +74,13 @@ void reqUseProp(const UsePropArgs& args,
                 .ackFunc =
                     [propID, done](const gNet::Reply* reply) {
                         if (!reply) return;
-                        const json info = reply->value("info", json());
-                        const json* listed = at(info, 2);
-                        const json awards = listed && listed->is_array() ? *listed : json::array();
+                        const reply::Value info = reply::Value(*reply)["info"];
+                        const json awards = info.at(2).isList() ? info.at(2).json() : json::array();
                         // Counts are read before anything is applied.
                         userModel::AwardList fresh;
                         for (const auto& e : userModel::toAwardList(awards))
                             if (e[0] == 2 && userModel::getCurNumber(e) == 0) fresh.push_back(e);
-                        if (auto count = numText::toInt(at(info, 1))) {
+                        if (auto count = info.num(1)) {
                             auto& props = userModel::data.props;
                             if (auto own = props.find(propID); own != props.end())
                                 own->second.number = *count;
@@ -136,16 +130,15 @@ void checkRecharge(const std::vector<std::string>& orderList, RechargeCallback d
                     .ackFunc =
                         [done](const gNet::Reply* reply) {
                             if (!reply) return;
-                            const json info = reply->value("info", json());
-                            auto num = [&](int64_t position) { return numText::toInt(at(info, position)); };
+                            const reply::Value info = reply::Value(*reply)["info"];
                             auto& d = userModel::data;
-                            const auto vip = num(2);
+                            const auto vip = info.num(2);
                             const bool changed = vip && *vip != d.vipLV;
                             // A value the reply does not carry keeps what the record holds.
-                            d.gold = num(1).value_or(d.gold);
+                            d.gold = info.num(1).value_or(d.gold);
                             d.vipLV = vip.value_or(d.vipLV);
-                            d.RMB = num(3).value_or(d.RMB);
-                            if (done) done(changed, num(4), num(5));
+                            d.RMB = info.num(3).value_or(d.RMB);
+                            if (done) done(changed, info.num(4), info.num(5));
                         },
                     .owner = kRecords});
     });

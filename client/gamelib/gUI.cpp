@@ -5,19 +5,21 @@
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
 #include "gamelib/gMusic.h"
-#include "gamelib/gUI_dialog.h"
 #include "gamelib/gNet.h"
+#include "gamelib/gUI_dialog.h"
+#include "gamelib/gUI_labels.h"
 #include "hotModel/hotMod.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/loader.h"
 #include "ui/module/button.h"
 #include "ui/module/maskLayer.h"
-#include "ui/nodes.h"
 #include "ui/module/progress.h"
 #include "ui/module/sprite9Image.h"
 #include "ui/module/strokeText.h"
+#include "ui/nodes.h"
 
 namespace gUI {
 
@@ -71,9 +73,9 @@ void closeOnRelease(const std::shared_ptr<ui::Button>& button, const std::shared
                     std::function<void()> listener) {
     std::weak_ptr<Dialog> weak = dialog;
     button->_onRelease = dialog->bind([weak, listener](const engine::Event&) {
-        timelib::after(kReleaseDelayMs, weak.lock()->owner(), [weak, listener] {
-            if (auto d = weak.lock()) d->close(listener);
-        });
+        auto open = weak.lock();
+        timelib::after(kReleaseDelayMs, open->owner(),
+                       life::with(open, [listener](Dialog& d) { d.close(listener); }));
     });
 }
 
@@ -232,17 +234,9 @@ std::shared_ptr<UpdateDownloadDialog> updateDownload(const UpdateDownloadOptions
                                         .parent = box.get()});
     fix::newImage(box.get(), "assets/image/image9/image5.png", 0, -220);
     fix::newImage(box.get(), "assets/image/title/title136.png", 0, -220);
-    auto line = [&box](const std::string& text, double y) {
-        engine::TextOptions t;
-        t.parent = box.get();
-        t.text = text;
-        t.font = ui::_DefaultFont;
-        t.fontSize = 26;
-        t.y = y;
-        return fix::newText(t);
-    };
-    handle->txtTip = line("发现更新包需要下载", -60);
-    handle->txtTip2 = line("(建议在WIFI环境下更新)", -20);
+    handle->txtTip = label(box.get(), {.text = "发现更新包需要下载", .y = -60, .size = 26, .anchorX = 0.5});
+    handle->txtTip2 =
+        label(box.get(), {.text = "(建议在WIFI环境下更新)", .y = -20, .size = 26, .anchorX = 0.5});
 
     std::weak_ptr<UpdateDownloadDialog> weakHandle = handle;
     std::weak_ptr<engine::DisplayObject> weakBox = box, weakText = textBox;

@@ -105,5 +105,6 @@ hotMod::Frontend patchFrontend();
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_fight.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_popups.h"
 #include "gamelib/gUI_sheet.h"

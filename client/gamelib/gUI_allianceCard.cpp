@@ -9,9 +9,10 @@
 #include "gamelib/gUI_cards.h"
 #include "gamelib/gUI_detail.h"
 #include "gamelib/gUI_dialog.h"
+#include "gamelib/gUI_labels.h"
+#include "model/allianceModel.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
-#include "model/allianceModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "tools/layout.h"
@@ -25,10 +26,6 @@ namespace {
 
 constexpr double kBoxW = 650, kBoxH = 1100;
 constexpr double kInfoTop = -430, kMembersTop = 20;
-
-std::shared_ptr<engine::Text> line(engine::Group* parent, const std::string& t, double size, double width = 0) {
-    return fix::newText({.parent = parent, .text = t, .width = width, .fontSize = size});
-}
 
 // The level's row of the alliance table (one row per level); null past the top.
 const nlohmann::json* levelRow(int64_t lv) {
@@ -56,9 +53,10 @@ std::shared_ptr<ui::Group> allianceDetailInfo(const AllianceDetailOptions& o) {
 
     // Name line.
     auto tip = fix::newImage(c, "assets/image/tip/tip137.png");
-    auto name = line(c, a.name, 26);
+    auto name = gUI::label(c, {.text = a.name, .size = 26, .anchorX = 0.5});
     name->name = "txtName";
-    auto level = line(c, "（等级：" + std::to_string(a.lv) + "）", 22);
+    auto level =
+        gUI::label(c, {.text = "（等级：" + std::to_string(a.lv) + "）", .size = 22, .anchorX = 0.5});
     level->name = "txtLevel";
     // Dark on the light panel.
     gColor::setColorHex(name.get(), "5a3214");
@@ -89,10 +87,10 @@ std::shared_ptr<ui::Group> allianceDetailInfo(const AllianceDetailOptions& o) {
     };
     layout::Objects labels, values;
     for (const auto& [label, value] : rows) {
-        auto l = line(c, label, 26);
+        auto l = gUI::label(c, {.text = label, .size = 26, .anchorX = 0.5});
         l->name = "txtLabel";
         gColor::setColor(l, "orange");
-        auto v = line(c, value, 26, 360);
+        auto v = gUI::label(c, {.text = value, .size = 26, .anchorX = 0.5, .width = 360});
         v->name = "txtValue";
         labels.push_back(l);
         values.push_back(v);
@@ -109,7 +107,8 @@ std::shared_ptr<ui::Group> allianceDetailInfo(const AllianceDetailOptions& o) {
     // Members.
     auto count = fix::newImage(c, "assets/image/tip/tip138.png");
     const auto cap = modelTables::intField(levelRow(a.lv), "maxNum").value_or(0);
-    auto number = line(c, std::to_string(a.curMemberNum) + "/" + std::to_string(cap), 26);
+    auto number = gUI::label(
+        c, {.text = std::to_string(a.curMemberNum) + "/" + std::to_string(cap), .size = 26, .anchorX = 0.5});
     number->name = "txtMembers";
     gColor::setColorHex(number.get(), "5a3214");
     layout::Objects countLine{count, number};
@@ -127,7 +126,7 @@ std::shared_ptr<ui::Group> allianceDetailInfo(const AllianceDetailOptions& o) {
     auto header = engine::display::newRect(c, 0, kMembersTop + 30, 560, 40);
     header->setFillColor(0, 0, 0);
     for (auto [title, x] : {std::pair{"玩家昵称", -140.0}, std::pair{"职位", 140.0}}) {
-        auto t = line(c, title, 24);
+        auto t = gUI::label(c, {.text = title, .anchorX = 0.5});
         t->x = x;
         t->y = kMembersTop + 30;
     }

@@ -9,6 +9,7 @@
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI_celebrate.h"
 #include "gamelib/gUI_celebrateLayer.h"
+#include "gamelib/gUI_labels.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
 #include "model/wifeModel.h"
@@ -159,20 +160,18 @@ void marryAnimations(int wifeID, std::function<void()> onDone) {
 
     const double left = ui::_MW - kPanelW / 2 + 40;
     double y = kPanelY - kPanelH / 2 + 45;
-    auto line = [&](const std::string& label, const std::string& value, const char* name, double wrap) {
-        auto l = fix::newText({.parent = c, .text = label, .fontSize = 28});
-        gColor::setColorHex(l.get(), "fffcdd");
-        l->anchorX = 0;
+    // A head and its value after it, the value wrapped within `wrap`; each line under the last.
+    auto line = [&](const std::string& head, const std::string& value, const char* name, double wrap) {
+        auto l = label(c, {.text = head, .x = left, .y = y, .size = 28, .colour = "fffcdd"});
         l->anchorY = 0;
-        l->x = left;
-        l->y = y;
-        auto v = fix::newText({.parent = c, .text = value, .width = wrap, .fontSize = 28});
-        gColor::setColorHex(v.get(), "eb5e7b");
-        v->name = name;
-        v->anchorX = 0;
+        auto v = label(c, {.name = name,
+                           .text = value,
+                           .x = left + l->width(),
+                           .y = y,
+                           .size = 28,
+                           .colour = "eb5e7b",
+                           .width = wrap});
         v->anchorY = 0;
-        v->x = left + l->width();
-        v->y = y;
         y += v->height() + 14;
     };
     line("身份：", wife.sIdentity, "txtIdentity", 0);

@@ -236,6 +236,15 @@ std::shared_ptr<RowView> createRowView(const RowViewOptions& options) {
         t.onRowRender = [weak, o](const engine::widget::RowEvent& e) {
             auto l = weak.lock();
             if (!l || !e.row) return;
+            if (o->row.make) {
+                auto made = o->row.make();
+                if (!made) return;
+                e.row->insert(made);
+                made->x = o->width / 2;
+                made->y = o->rowHeight / 2;
+                if (o->row.fill) o->row.fill(*made, e.row->index);
+                return;
+            }
             auto row = std::make_shared<RowGroup>();
             row->index = e.row->index;
             row->table = l->table;
@@ -246,6 +255,20 @@ std::shared_ptr<RowView> createRowView(const RowViewOptions& options) {
             row->y = 0;
         };
         list->table = engine::widget::newTableView(t);
+    } else if (options.row.make) {
+        list->view = ui::newListView({.width = options.width,
+                                      .height = options.height,
+                                      .cellHeight = options.rowHeight,
+                                      .count = options.rowNum,
+                                      .topPadding = options.topPadding,
+                                      .bottomPadding = options.bottomPadding,
+                                      .perFrame = std::max(1, options.delayRow > 0 ? options.delayRow : 6),
+                                      .hideBackground = options.hideBackground},
+                                     options.row);
+        list->insert(list->view);
+        list->view->x = options.left + options.width / 2;
+        list->view->y = options.top + options.height / 2;
+        return list;
     } else {
         list->view = ui::newCusScrollView({.width = options.width,
                                            .height = options.height,

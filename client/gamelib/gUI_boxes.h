@@ -11,6 +11,7 @@
 #include "ui/loader.h"
 #include "ui/module/cusScrollView.h"
 #include "ui/module/group.h"
+#include "ui/module/listView.h"
 
 namespace gUI {
 
@@ -66,6 +67,9 @@ struct RowViewOptions {
     double width = 0, height = 0, rowHeight = 0;
     int rowNum = 0;
     std::function<void(RowGroup&)> createItemFunc{};
+    // Rows from a template (ui/rows.h) instead: each row's origin at its row's centre. The scroll
+    // mode's view is then a ui::ListView, whose rows are built as they come into view.
+    ui::RowMaker row{};
     bool isTableView = false;
     int delayRow = 0;  // rows per batch, a batch every 10 ms; 0 = all at once
     double topPadding = 0, bottomPadding = 0;

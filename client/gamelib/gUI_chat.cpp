@@ -16,9 +16,11 @@
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_detail.h"
 #include "gamelib/gUI_dialog.h"
+#include "gamelib/gUI_labels.h"
 #include "model/userModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/container.h"
@@ -83,12 +85,6 @@ int64_t horns() {
 
 void focusAway() {
     engine::widget::setKeyboardFocus(nullptr);
-}
-
-std::shared_ptr<engine::Text> text(engine::Group* parent, const std::string& t, double size, const char* hex) {
-    auto label = fix::newText({.parent = parent, .text = t, .fontSize = size});
-    if (hex) gColor::setColorHex(label.get(), hex);
-    return label;
 }
 
 // A channel's fetch and send requests.
@@ -258,12 +254,11 @@ void ChatPanel::buildPage(int channel) {
         {.path = "assets/image/image9/image41.png", .width = 680.0, .height = 80.0, .y = kInputY, .parent = group.get()});
     bar->name = "imgInputBar";
     if (channel == kCross) {
-        auto label = text(group.get(), "拥有跨服喇叭数量：", 22, nullptr);
-        label->anchorX = 0;
+        auto label = gUI::label(group.get(), {.text = "拥有跨服喇叭数量：", .size = 22});
         label->x = -325;
         label->y = kListTop + chat::kCrossListHeight + 20;
-        auto count = text(group.get(), std::to_string(horns()), 22, nullptr);
-        gColor::setColor(count, "green");
+        auto count = gUI::label(
+            group.get(), {.text = std::to_string(horns()), .size = 22, .colour = "green", .anchorX = 0.5});
         count->name = "txtHorns";
         count->anchorX = 0;
         count->x = label->x + label->width();
@@ -273,7 +268,7 @@ void ChatPanel::buildPage(int channel) {
         icon->name = "imgChatIcon";
     }
 
-    auto counter = text(group.get(), "0/40", 22, "e4e539");
+    auto counter = gUI::label(group.get(), {.text = "0/40", .size = 22, .colour = "e4e539", .anchorX = 0.5});
     counter->name = "txtCount";
     counter->x = 175;
     counter->y = kInputY;
@@ -324,12 +319,10 @@ void ChatPanel::pullHistory(const std::shared_ptr<ChatPage>& p) {
     std::weak_ptr<ChatPage> weakPage = p;
     std::weak_ptr<ui::MaskLayer> weakBlocker = blocker;
     auto owner = p->group.lock();
-    auto resumeAndUnlock = [weakPage] {
-        auto pg = weakPage.lock();
-        if (!pg) return;
-        if (pg->poll) pg->poll->resume();
-        if (pg->list) pg->list->setIsLocked(false, "vertical");
-    };
+    auto resumeAndUnlock = life::with(p, [](ChatPage& pg) {
+        if (pg.poll) pg.poll->resume();
+        if (pg.list) pg.list->setIsLocked(false, "vertical");
+    });
     timelib::after(500, owner, [this, weakPage, weakBlocker, resumeAndUnlock] {
         common::cleanGroups(weakBlocker.lock());
         auto pg = weakPage.lock();
@@ -438,8 +431,7 @@ void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
     // The payment warning runs along the bottom edge, one point a frame, round and round.
     auto strip = engine::display::newRect(root.get(), ui::_MW, ui::_H - 20, ui::_W, 40);
     strip->setFillColor(0, 0, 0);
-    auto warning = text(root.get(), kWarning, 22, nullptr);
-    gColor::setColor(warning, "red");
+    auto warning = gUI::label(root.get(), {.text = kWarning, .size = 22, .colour = "red", .anchorX = 0.5});
     warning->name = "txtWarning";
     warning->anchorX = 0;
     warning->x = ui::_W;
@@ -472,7 +464,7 @@ void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
 
     root->pageArea = ui::newGroup(&box);
     root->pageArea->name = "gPageArea";
-    root->hint = text(&box, "", 20, nullptr);
+    root->hint = gUI::label(&box, {.size = 20, .anchorX = 0.5});
     gColor::setColor(root->hint, "lightWhite");
     root->hint->name = "txtHint";
     root->hint->anchorX = 1;
@@ -536,10 +528,10 @@ void ChatGroup::refresh(const json& row) {
     common::cleanGroups(line, 0);
     if (!row.is_array() || row.empty()) return;
     const auto r = chat::chatRowOf(channel, row);
-    auto name = text(line.get(), r.nickName + "：", 24, "ffb24f");
+    auto name = gUI::label(line.get(), {.text = r.nickName + "：", .colour = "ffb24f", .anchorX = 0.5});
     name->name = "txtName";
     name->anchorX = 0;
-    auto message = text(line.get(), r.text, 24, nullptr);
+    auto message = gUI::label(line.get(), {.text = r.text, .anchorX = 0.5});
     message->name = "txtMessage";
     message->anchorX = 0;
     message->x = name->width();
@@ -550,10 +542,11 @@ void ChatGroup::refreshAll(const json& row) {
     common::cleanGroups(line, 0);
     const auto r = chat::chatRowOf(kCross, row);
     const std::string area = r.area ? gFunc::getPlatString(*r.area) : std::string();
-    auto who = text(line.get(), r.nickName + "（" + area + "）", 24, "ffb24f");
+    auto who =
+        gUI::label(line.get(), {.text = r.nickName + "（" + area + "）", .colour = "ffb24f", .anchorX = 0.5});
     who->name = "txtName";
     who->y = -18;
-    auto message = text(line.get(), bannerText(r.text), 24, nullptr);
+    auto message = gUI::label(line.get(), {.text = bannerText(r.text), .anchorX = 0.5});
     message->name = "txtMessage";
     message->y = 18;
     banner->isVisible = true;
@@ -645,11 +638,10 @@ std::shared_ptr<ChatGroup> chatSystem(engine::Group* parent, int channel, const 
             const auto& list = *gReq::data.refreshCrossChatInfo;
             if (common::isExist(g) && !list.empty()) g->refreshAll(list.back());
         };
-        gReq::reqKuafuHistoryChat(life::bind(group, [weak](const json& info) {
-            auto g = weak.lock();
-            if (!g) return;
-            if (info.is_array() && !info.empty()) g->refreshAll(info);
-            g->isShowChat(info.is_array() && !info.empty() ? std::vector<json>{info} : std::vector<json>{});
+        gReq::reqKuafuHistoryChat(life::with(group, [](ChatGroup& g, const json& info) {
+            const bool any = info.is_array() && !info.empty();
+            if (any) g.refreshAll(info);
+            g.isShowChat(any ? std::vector<json>{info} : std::vector<json>{});
         }));
         return group;
     }

@@ -15,8 +15,10 @@
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_detail.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/sprite9Image.h"
 
@@ -27,12 +29,6 @@ using nlohmann::json;
 // ---- Rows ----
 
 namespace {
-
-const json& at(const json& row, int position) {
-    static const json none;
-    const json* v = modelTables::atPosition(row, position);
-    return v ? *v : none;
-}
 
 // Row geometry (origin: the row's top centre).
 constexpr double kRowWidth = 630;
@@ -191,14 +187,14 @@ ChatRow chatRowOf(int channel, const json& row) {
     static constexpr Positions kAllianceRow{3, 4, 1, 5, 6, 7, 8, 9};
     static constexpr Positions kCrossRow{1, 2, 3, 4, 5, 6, 0, 0};
     const Positions& p = channel == kAlliance ? kAllianceRow : channel == kCross ? kCrossRow : kWorldRow;
-    r.userID = detail::peerInteger(at(row, p.userID));
-    r.nickName = detail::peerText(at(row, p.nickName));
-    r.area = detail::peerInteger(at(row, p.area));
-    r.text = detail::peerText(at(row, p.text));
-    r.sendTime = detail::peerText(at(row, p.sendTime));
-    r.vipLV = detail::peerInteger(at(row, p.vipLV));
-    if (p.honorID) r.honorID = detail::peerInteger(at(row, p.honorID));
-    if (p.position) r.position = detail::peerInteger(at(row, p.position));
+    r.userID = detail::peerInteger(reply::Value(row).at(p.userID).json());
+    r.nickName = detail::peerText(reply::Value(row).at(p.nickName).json());
+    r.area = detail::peerInteger(reply::Value(row).at(p.area).json());
+    r.text = detail::peerText(reply::Value(row).at(p.text).json());
+    r.sendTime = detail::peerText(reply::Value(row).at(p.sendTime).json());
+    r.vipLV = detail::peerInteger(reply::Value(row).at(p.vipLV).json());
+    if (p.honorID) r.honorID = detail::peerInteger(reply::Value(row).at(p.honorID).json());
+    if (p.position) r.position = detail::peerInteger(reply::Value(row).at(p.position).json());
     return r;
 }
 
@@ -256,9 +252,8 @@ std::shared_ptr<ChatList> createChatList(const ListOptions& options) {
     };
     list->view = engine::widget::newTableView(t);
     list->view->name = "tvChat";
-    list->view->setListener([weak](const engine::widget::ScrollEvent& e) {
-        if (auto l = weak.lock()) l->onScroll(e);
-    });
+    list->view->setListener(
+        life::with(list, [](ChatList& l, const engine::widget::ScrollEvent& e) { l.onScroll(e); }));
     if (options.downRefreshFunc) {
         list->indicator = gNet::createLoading(list.get());
         if (list->indicator) {
@@ -266,9 +261,8 @@ std::shared_ptr<ChatList> createChatList(const ListOptions& options) {
             list->indicator->x = kListWidth / 2;
             list->indicator->isVisible = false;
         }
-        timelib::onFrame(list, [weak](const engine::frame::FrameEvent&) {
-            if (auto l = weak.lock()) l->onFrame();
-        });
+        timelib::onFrame(
+            list, life::with(list, [](ChatList& l, const engine::frame::FrameEvent&) { l.onFrame(); }));
     }
     if (!options.initData.empty()) list->addRow(options.initData, 4);
     return list;
@@ -349,10 +343,9 @@ void ChatList::scrollToLast(int mode) {
     const double target = view->height() - bottom;
     if (target > 0) return;
     if (mode == 4) {
-        std::weak_ptr<engine::widget::TableView> weak = view;
-        timelib::after(20, view, [weak, target] {
-            if (auto v = weak.lock()) v->setContentPosition(0, target);
-        });
+        timelib::after(20, view, life::with(view, [target](engine::widget::TableView& v) {
+                           v.setContentPosition(0, target);
+                       }));
         return;
     }
     view->scrollToY({.y = target, .time = 500});

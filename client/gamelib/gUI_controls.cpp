@@ -11,6 +11,7 @@
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "ui/module/sprite9Image.h"
 #include "ui/module/strokeText.h"
 #include "util/numlib.h"
@@ -70,11 +71,17 @@ std::shared_ptr<ui::Button> button(const ButtonOptions& o) {
     std::string over = o.image;
     const auto dot = over.rfind(".png");
     over.insert(dot == std::string::npos ? over.size() : dot, "_over");
-    ui::ButtonOptions b{.default_ = o.image, .over = over, .parent = o.parent, .x = o.x, .y = o.y, .text = o.text,
+    ui::ButtonOptions b{.default_ = o.image,
+                        .over = over,
+                        .parent = o.parent,
+                        .x = o.x,
+                        .y = o.y,
+                        .text = o.text,
                         .onRelease = o.onRelease};
     if (o.size) b.size = *o.size;
     auto made = ui::newButton(b);
     made->name = o.name;
+    if (made->textObj) made->textObj->name = "txtLabel";
     return made;
 }
 
@@ -205,14 +212,9 @@ std::shared_ptr<Tab> pakTab(const std::shared_ptr<ui::Group>& node, const TabOpt
     tab->node = node;
     tab->options = options;
     tab->imageMode = node->f("imgDefault") && node->f("imgOver");
-    std::weak_ptr<Tab> weak = tab;
     // The tab's looks replace the button's own while the finger is on it.
-    btn->_onHover = [weak](const engine::Event&) {
-        if (auto t = weak.lock()) t->showLook(true);
-    };
-    btn->_outHover = [weak](const engine::Event&) {
-        if (auto t = weak.lock()) t->showLook(false);
-    };
+    btn->_onHover = life::with(tab, [](Tab& t, const engine::Event&) { t.showLook(true); });
+    btn->_outHover = life::with(tab, [](Tab& t, const engine::Event&) { t.showLook(false); });
     // The release handler keeps the tab alive for as long as its button exists.
     btn->_onRelease = [tab](const engine::Event&) {
         if (!tab->isChecked()) tab->check();

@@ -38,10 +38,10 @@ std::shared_ptr<CommonButton> createCommonButtonNew(const CommonButtonOptions& o
 std::pair<std::string, std::string> buttonImages(int btnType, bool newer);
 
 // Button images of the screens: the pressed look is the same file with "_over" before ".png".
-inline constexpr const char* kYellowButton = "assets/image/button/btn6.png";      // a text button
-inline constexpr const char* kCloseCross = "assets/image/button/btn7.png";        // a box's close cross
-inline constexpr const char* kCloseSquare = "assets/image/button/btn15.png";      // a popup's close square
-inline constexpr const char* kCloseNew = "assets/image/button/sz_btn/btn118.png"; // the newer boxes' close
+inline constexpr const char* kYellowButton = "assets/image/button/btn6.png";       // a text button
+inline constexpr const char* kCloseCross = "assets/image/button/btn7.png";         // a box's close cross
+inline constexpr const char* kCloseSquare = "assets/image/button/btn15.png";       // a popup's close square
+inline constexpr const char* kCloseNew = "assets/image/button/sz_btn/btn118.png";  // the newer boxes' close
 
 struct ButtonOptions {
     engine::Group* parent = nullptr;
@@ -52,7 +52,8 @@ struct ButtonOptions {
     double x = 0, y = 0;
     ui::TouchCallback onRelease{};
 };
-// A two-image button: the pressed look of an image "a/b.png" is "a/b_over.png".
+// A two-image button: the pressed look of an image "a/b.png" is "a/b_over.png"; its label is
+// named "txtLabel".
 std::shared_ptr<ui::Button> button(const ButtonOptions& options);
 // The close button of a box or popup, named "btnClose".
 std::shared_ptr<ui::Button> closeButton(engine::Group* parent, double x, double y,

@@ -16,12 +16,14 @@
 #include "gamelib/gUI_celebrate.h"
 #include "gamelib/gUI_celebrateLayer.h"
 #include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_labels.h"
 #include "model/bookModel.h"
 #include "model/servantModel.h"
 #include "model/userModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "tools/layout.h"
+#include "tools/life.h"
 #include "tools/particleDesigner.h"
 #include "tools/timelib.h"
 #include "ui/module/maskLayer.h"
@@ -77,13 +79,6 @@ engine::ObjectPtr emitter(engine::Group& parent, const std::string& file, double
     e->x = x;
     e->y = y;
     return e;
-}
-
-std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& text, double size,
-                                    const char* colour) {
-    auto t = fix::newText({.parent = parent, .text = text, .fontSize = size});
-    gColor::setColor(t, colour);
-    return t;
 }
 
 bool isOwned(int servantID) {
@@ -154,13 +149,15 @@ std::shared_ptr<ui::Group> upgradeHalo(int kind, int level, int servantID) {
     if (bar) bar->xScale = 1.5;
 
     auto arrow = [&] { return put(g, art + "other/upgrade.png", 0, 0); };
-    auto lvFrom = label(g, "Lv : " + std::to_string(static_cast<int64_t>(n) - 1), 26, "lightWhite");
-    auto lvTo = label(g, "Lv : " + std::to_string(n), 26, "lightWhite");
+    auto lvFrom = gUI::label(
+        g, {.text = "Lv : " + std::to_string(static_cast<int64_t>(n) - 1), .size = 26, .anchorX = 0.5});
+    auto lvTo = gUI::label(g, {.text = "Lv : " + std::to_string(n), .size = 26, .anchorX = 0.5});
     const auto percentAt = [&](int64_t lv) { return std::to_string(lv * k.percent) + "%"; };
-    auto pctFrom = label(g, percentAt(static_cast<int64_t>(n) - 1), 26, "green");
-    auto pctTo = label(g, percentAt(n), 26, "green");
-    auto setName = label(g, k.setName, 26, "lightWhite");
-    auto effect = label(g, k.effect, 26, "lightWhite");
+    auto pctFrom = gUI::label(
+        g, {.text = percentAt(static_cast<int64_t>(n) - 1), .size = 26, .colour = "green", .anchorX = 0.5});
+    auto pctTo = gUI::label(g, {.text = percentAt(n), .size = 26, .colour = "green", .anchorX = 0.5});
+    auto setName = gUI::label(g, {.text = k.setName, .size = 26, .anchorX = 0.5});
+    auto effect = gUI::label(g, {.text = k.effect, .size = 26, .anchorX = 0.5});
     setName->name = "txtSetName";
     lvFrom->name = "txtLvFrom";
     lvTo->name = "txtLvTo";
@@ -201,9 +198,7 @@ std::shared_ptr<ui::Group> upgradeHalo(int kind, int level, int servantID) {
         p->mask->addEventListener("touch", p->bind([weak](engine::Event& e) {
             if (e.phase == "ended")
                 if (auto layer = weak.lock())
-                    timelib::after(100, layer->owner(), [weak] {
-                        if (auto d = weak.lock()) d->closeNow();
-                    });
+                    timelib::after(100, layer->owner(), life::with(layer, [](Dialog& d) { d.closeNow(); }));
             return true;
         }));
     });
@@ -226,20 +221,22 @@ engine::GroupPtr bookCell(const bookModel::Book& book) {
         cell->insert(icon);
         icon->x = -70;
     }
-    auto line = [&](const std::string& text, double size, double y, const char* colour) {
-        auto t = label(cell.get(), text, size, colour);
-        t->anchorX = 0;
-        t->y = y;
-        return t;
-    };
-    line("《" + book.name + "》 Lv" + std::to_string(book.bookLV), 24, -35, "purpleWhite")->name = "txtBook";
-    auto grade = line("品级：", 20, 0, "lightWhite");
+    auto* c = cell.get();
+    gUI::label(c, {.name = "txtBook",
+                   .text = "《" + book.name + "》 Lv" + std::to_string(book.bookLV),
+                   .y = -35,
+                   .colour = "purpleWhite"});
+    auto grade = gUI::label(c, {.text = "品级：", .size = 20, .colour = "lightWhite"});
     if (auto stars = bookModel::createStar(book.star)) {
         cell->insert(stars);
         stars->x = grade->width() + 12;
         stars->y = 0;
     }
-    line("效果：" + book.getBookEffectInfo(), 20, 35, "lightWhite")->name = "txtBookEffect";
+    gUI::label(c, {.name = "txtBookEffect",
+                   .text = "效果：" + book.getBookEffectInfo(),
+                   .y = 35,
+                   .size = 20,
+                   .colour = "lightWhite"});
     return cell;
 }
 

@@ -13,6 +13,7 @@
 #include "gamelib/gUI_boxes.h"
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_dialog.h"
+#include "gamelib/gUI_labels.h"
 #include "model/modelTables.h"
 #include "model/propIcon.h"
 #include "model/servantModel.h"
@@ -21,12 +22,13 @@
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "tools/layout.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/loader.h"
 #include "ui/module/button.h"
-#include "ui/nodes.h"
 #include "ui/module/sprite9Image.h"
 #include "ui/module/strokeText.h"
+#include "ui/nodes.h"
 #include "util/numlib.h"
 
 namespace gUI {
@@ -51,16 +53,6 @@ engine::ObjectPtr emptyFrame() {
 
 bool isAttributeItem(const AwardEntry& a) {
     return a[0] == 3 && modelTables::clientRow("servantPropsIndex", a[2]) != nullptr;
-}
-
-std::shared_ptr<ui::StrokeText> outlined(const std::string& text, double size,
-                                         engine::Group* parent = nullptr, engine::Color fill = {1, 1, 1, 1}) {
-    return ui::newStrokeText({.text = text,
-                              .size = size,
-                              .color = fill,
-                              .strokeColor = {0, 0, 0, 1},
-                              .offset = 2,
-                              .parent = parent});
 }
 
 std::string baseName(int64_t id) {
@@ -100,13 +92,16 @@ engine::ObjectPtr createAwardIcon(const std::optional<AwardEntry>& award, double
         if (symbol) {
             symbol->xScale = symbol->yScale = 0.8;
         } else {
-            symbol = outlined(baseName((*award)[1]), 40);
+            symbol = gUI::outlined(nullptr, {.text = baseName((*award)[1]), .size = 40, .anchorX = 0.5},
+                                   {.outline = "000000", .offset = 2});
             isText = true;
         }
     } else if (award && (*award)[0] == 2) {
         symbol = propModel::createIcon(static_cast<int>((*award)[1]));
     } else if (award && (*award)[0] == 3) {
-        symbol = outlined(userModel::getFormatName(*award), 40);
+        symbol =
+            gUI::outlined(nullptr, {.text = userModel::getFormatName(*award), .size = 40, .anchorX = 0.5},
+                          {.outline = "000000", .offset = 2});
         isText = true;
     } else {
         symbol = emptyFrame();
@@ -321,7 +316,10 @@ std::shared_ptr<ui::Group> createAwardEffect(const AwardEntry& award, double siz
     if (!isAttributeItem(award)) {
         const std::string amount = award[3] < 0 ? numlib::toText(award[3]) : "+" + numlib::toText(award[3]);
         const engine::Color* fill = gColor::getColor(color);
-        auto text = outlined(amount, size, line.get(), fill ? *fill : engine::Color{1, 1, 1, 1});
+        auto text = gUI::outlined(
+            line.get(),
+            {.text = amount, .size = size, .anchorX = 0.5, .fill = fill ? *fill : engine::Color{1, 1, 1, 1}},
+            {.outline = "000000", .offset = 2});
         text->setAnchor(0, 0.5);
         text->x = ui::widthOf(*symbol) * symbol->xScale + 10;
         text->name = "txtAmount";
@@ -439,14 +437,11 @@ std::shared_ptr<ui::Group> itemFrame(const ItemFrameOptions& o, bool newer) {
     layout::centerInX(0, pieces);
     row->y = 30;
 
-    std::weak_ptr<Dialog> weakLayer = layer;
     auto makeButton = [&](const std::string& text, double x, std::function<void()> listener) {
         CommonButtonOptions b{.text = text,
                               .size = o.txtSize,
-                              .onRelease =
-                                  [weakLayer, listener](const engine::Event&) {
-                                      if (auto d = weakLayer.lock()) d->close(listener);
-                                  },
+                              .onRelease = life::with(
+                                  layer, [listener](Dialog& d, const engine::Event&) { d.close(listener); }),
                               .btnType = o.btnType.value_or(newer ? 117 : 36),
                               .colorHex = o.txtClor,
                               .parent = panel.get()};

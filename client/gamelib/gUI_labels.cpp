@@ -12,6 +12,12 @@ engine::Color colourOf(const std::string& colour) {
     return gColor::hex(colour);
 }
 
+// The fill of an outlined or shadowed text: the options', else the kit's own white.
+engine::Color fillOf(const LabelOptions& o) {
+    if (o.fill) return *o.fill;
+    return o.colour.empty() ? engine::Color{1, 1, 1, 1} : colourOf(o.colour);
+}
+
 }  // namespace
 
 void paintLabel(engine::DisplayObject& text, const std::string& colour) {
@@ -23,18 +29,27 @@ void paintLabel(engine::DisplayObject& text, const std::string& colour) {
 }
 
 std::shared_ptr<engine::Text> label(engine::Group* parent, const LabelOptions& o) {
-    auto t = fix::newText(
-        {.parent = parent, .text = o.text, .x = o.x, .y = o.y, .width = o.width, .fontSize = o.size, .align = o.align});
+    auto t = fix::newText({.parent = parent,
+                           .text = o.text,
+                           .x = o.x,
+                           .y = o.y,
+                           .width = o.width,
+                           .fontSize = o.size,
+                           .align = o.align});
     t->name = o.name;
     t->anchorX = o.anchorX;
-    paintLabel(*t, o.colour);
+    if (o.fill)
+        t->setFillColor(o.fill->r, o.fill->g, o.fill->b, o.fill->a);
+    else
+        paintLabel(*t, o.colour);
     return t;
 }
 
-std::shared_ptr<ui::StrokeText> outlined(engine::Group* parent, const LabelOptions& o, const OutlineOptions& outline) {
+std::shared_ptr<ui::StrokeText> outlined(engine::Group* parent, const LabelOptions& o,
+                                         const OutlineOptions& outline) {
     auto t = ui::newStrokeText({.text = o.text,
                                 .size = o.size,
-                                .color = o.colour.empty() ? *gColor::getColor("lightWhite") : colourOf(o.colour),
+                                .color = fillOf(o),
                                 .strokeColor = colourOf(outline.outline),
                                 .offset = outline.offset,
                                 .width = o.width,
@@ -46,10 +61,11 @@ std::shared_ptr<ui::StrokeText> outlined(engine::Group* parent, const LabelOptio
     return t;
 }
 
-std::shared_ptr<ui::ShadowText> shadowed(engine::Group* parent, const LabelOptions& o, const ShadowOptions& shadow) {
+std::shared_ptr<ui::ShadowText> shadowed(engine::Group* parent, const LabelOptions& o,
+                                         const ShadowOptions& shadow) {
     auto t = ui::newShadowText({.text = o.text,
                                 .size = o.size,
-                                .color = o.colour.empty() ? *gColor::getColor("lightWhite") : colourOf(o.colour),
+                                .color = fillOf(o),
                                 .width = o.width,
                                 .x = o.x,
                                 .y = o.y,
@@ -61,7 +77,8 @@ std::shared_ptr<ui::ShadowText> shadowed(engine::Group* parent, const LabelOptio
     return t;
 }
 
-std::shared_ptr<ui::Group> segments(engine::Group* parent, const LabelOptions& o, const std::vector<Segment>& pieces) {
+std::shared_ptr<ui::Group> segments(engine::Group* parent, const LabelOptions& o,
+                                    const std::vector<Segment>& pieces) {
     auto line = ui::newGroup(parent);
     line->name = o.name;
     line->x = o.x;

@@ -3,10 +3,11 @@
 // differently coloured pieces. One set of options for all of them, so a label reads the same
 // wherever it is made:
 //
-//   gUI::label(row, {.name = "txtName", .text = s.name, .x = -140, .y = -35, .size = 26, .colour = "coffee"});
-//   gUI::label(box, {.name = "txtCount", .text = count, .y = -425, .size = 28, .colour = "A84A00", .anchorX = 0.5});
-//   gUI::outlined(panel, {.text = "寻访", .size = 40, .colour = "lightYellow"}, {.outline = "black"});
-//   gUI::segments(panel, {.name = "txtGain", .y = 10}, {{"共学习10分钟，获得"}, {"20", "green"}, {"翰林经验"}});
+//   gUI::label(row, {.name = "txtName", .text = s.name, .x = -140, .y = -35, .size = 26, .colour =
+//   "coffee"}); gUI::label(box, {.name = "txtCount", .text = count, .y = -425, .size = 28, .colour =
+//   "A84A00", .anchorX = 0.5}); gUI::outlined(panel, {.text = "寻访", .size = 40, .colour = "lightYellow"},
+//   {.outline = "black"}); gUI::segments(panel, {.name = "txtGain", .y = 10}, {{"共学习10分钟，获得"}, {"20",
+//   "green"}, {"翰林经验"}});
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,13 +25,14 @@ struct LabelOptions {
     std::string text{};
     double x = 0, y = 0;
     double size = 24;
-    // A named colour ("deepCoffee") or six hex digits ("2c0900"); none keeps the texts' own
-    // "lightWhite".
+    // A named colour ("deepCoffee") or six hex digits ("2c0900"); none keeps the text's own
+    // (a plain text's "lightWhite", white for outlined and shadowed texts).
     std::string colour{};
     // 0: the text starts at x; 0.5: it is centred on x; 1: it ends at x.
     double anchorX = 0;
-    double width = 0;  // wraps within it when set
+    double width = 0;                                   // wraps within it when set
     engine::TextAlign align = engine::TextAlign::Left;  // of the lines within the width
+    std::optional<engine::Color> fill{};  // a colour worked out (a table's, a ratio's); wins over colour
 };
 
 // The colour of a label: a named colour or six hex digits; an unknown name leaves it as it was.

@@ -16,8 +16,10 @@
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_home.h"
 #include "gamelib/gUI_icons.h"
-#include "gamelib/homeContract.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_sheet.h"
+#include "gamelib/homeContract.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
@@ -25,8 +27,6 @@
 #include "ui/module/cusScrollView.h"
 #include "ui/module/sprite9Image.h"
 #include "ui/module/strokeText.h"
-#include "gamelib/gUI_labels.h"
-#include "model/reply.h"
 
 using nlohmann::json;
 
@@ -52,7 +52,9 @@ void MissionStrip::refreshMian() {
     state = reply::Value(m).num(3).value_or(0);
     auto bg = engine::display::newImage(content.get(), "assets/image/bg/bg_sz/bg282.png");
     if (bg) bg->name = "imgBg";
-    auto t = gUI::label(content.get(), {.text = reply::Value(m).text(2) + "." + reply::Value(m).text(5), .x = -48, .y = 0, .size = 24});
+    auto t =
+        gUI::label(content.get(),
+                   {.text = reply::Value(m).text(2) + "." + reply::Value(m).text(5), .x = -48, .size = 24});
     t->name = "txtMission";
     gColor::setColorHex(t.get(), state == 1 ? "00ff00" : "ff0000");
     auto icon = engine::display::newImage(content.get(), state == 1 ? "assets/image/other/finish.png"
@@ -85,10 +87,15 @@ void MissionStrip::refresh(int64_t st) {
                          .y = upperY, .parent = popup.get()})
         ->name = "imgUpper";
     const double left = -300, top = upperY - upperH / 2 + 25;
-    auto l1 = gUI::label(popup.get(), {.text = reply::Value(m).text(2) + ".【" + reply::Value(m).text(5) + "】", .x = left, .y = top, .size = 26});
+    auto l1 =
+        gUI::label(popup.get(), {.text = reply::Value(m).text(2) + ".【" + reply::Value(m).text(5) + "】",
+                                 .x = left,
+                                 .y = top,
+                                 .size = 26});
     l1->name = "txtName";
     gColor::setColor(l1.get(), "coffee");
-    auto l2 = gUI::label(popup.get(), {.text = "任务：" + reply::Value(m).text(9), .x = left, .y = top + 40, .size = 26});
+    auto l2 = gUI::label(popup.get(),
+                         {.text = "任务：" + reply::Value(m).text(9), .x = left, .y = top + 40, .size = 26});
     l2->name = "txtTask";
     gColor::setColor(l2.get(), "black");
     auto l3 = gUI::label(popup.get(), {.text = "目标：", .x = left, .y = top + 80, .size = 26});
@@ -112,7 +119,8 @@ void MissionStrip::refresh(int64_t st) {
     ui::newSprite9Image({.path = "assets/image/image9/sz_image/image164.png", .width = 630, .height = lowerH,
                          .y = lowerY, .parent = popup.get()})
         ->name = "imgLower";
-    auto rewardsLabel = gUI::label(popup.get(), {.text = "奖励：", .x = left, .y = lowerY - lowerH / 2 + 20, .size = 26});
+    auto rewardsLabel =
+        gUI::label(popup.get(), {.text = "奖励：", .x = left, .y = lowerY - lowerH / 2 + 20, .size = 26});
     rewardsLabel->name = "txtRewards";
     gColor::setColor(rewardsLabel.get(), "deepYellow");
     auto scroll = ui::newCusScrollView({.width = 630, .height = lowerH, .horizontalScrollDisabled = true});

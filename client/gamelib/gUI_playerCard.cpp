@@ -13,6 +13,7 @@
 #include "gamelib/gUI_cards.h"
 #include "gamelib/gUI_detail.h"
 #include "gamelib/gUI_dialog.h"
+#include "gamelib/gUI_labels.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
 #include "tools/animations.h"
@@ -68,20 +69,10 @@ PlayerInfo playerInfoOf(const json& info) {
     return p;
 }
 
-std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& t, double size, double x, double y,
-                                    const char* hex = nullptr) {
-    auto text = fix::newText({.parent = parent, .text = t, .fontSize = size});
-    text->anchorX = 0;
-    text->x = x;
-    text->y = y;
-    if (hex) gColor::setColorHex(text.get(), hex);
-    return text;
-}
-
 // "label value" on one line, the value right after its label.
 void labelled(engine::Group* parent, const std::string& name, const std::string& value, double size, double x, double y) {
-    auto l = label(parent, name, size, x, y, "f7d9a3");
-    auto v = label(parent, value, size, x + l->width(), y);
+    auto l = gUI::label(parent, {.text = name, .x = x, .y = y, .size = size, .colour = "f7d9a3"});
+    auto v = gUI::label(parent, {.text = value, .x = x + l->width(), .y = y, .size = size});
     v->name = "txtValue";
 }
 

@@ -1,4 +1,5 @@
 #include "gamelib/gUI_popups.h"
+#include "gamelib/gUI_labels.h"
 
 #include <algorithm>
 
@@ -31,11 +32,6 @@
 
 namespace gUI {
 namespace {
-
-std::shared_ptr<engine::Text> text(engine::Group* parent, const std::string& t, double size, double x = 0,
-                                   double y = 0) {
-    return fix::newText({.parent = parent, .text = t, .x = x, .y = y, .fontSize = size});
-}
 
 void fillNamed(const std::shared_ptr<engine::Text>& t, const char* name) {
     gColor::setColor(t, name);
@@ -75,7 +71,8 @@ std::shared_ptr<VipUpPopup> VIPUp(int64_t oldLV, int64_t newLV) {
         std::erase(badges, nullptr);
         layout::centerInX(0, 50, badges);
         layout::setY(-250, badges);
-        auto heading = text(&box, "VIP" + std::to_string(newLV) + "特权:", 30, 0, -180);
+        auto heading = gUI::label(
+            &box, {.text = "VIP" + std::to_string(newLV) + "特权:", .y = -180, .size = 30, .anchorX = 0.5});
         fillNamed(heading, "orange");
 
         const auto* vip = userModel::getVipConfig(newLV);
@@ -92,8 +89,8 @@ std::shared_ptr<VipUpPopup> VIPUp(int64_t oldLV, int64_t newLV) {
                 {"神迹【" + modelTables::textField(row, "name") + "】每日次数：", value("miracle")});
         double y = -120;
         for (const auto& [label, amount] : lines) {
-            auto l = text(&box, label, 30);
-            auto v = text(&box, amount, 30);
+            auto l = gUI::label(&box, {.text = label, .size = 30, .anchorX = 0.5});
+            auto v = gUI::label(&box, {.text = amount, .size = 30, .anchorX = 0.5});
             fillNamed(v, "green");
             layout::centerInX(0, {l, v});
             layout::setY(y, {l, v});
@@ -141,8 +138,7 @@ std::shared_ptr<ui::Group> systemRules(int id) {
         }
         auto row = ui::newGroup();
         row->name = "gRule";
-        auto l = text(row.get(), label, 26);
-        l->anchorX = 0;
+        auto l = gUI::label(row.get(), {.text = label, .size = 26});
         l->anchorY = 0;
         gColor::setColor(l, "black");
         auto p = ui::newMultiText({.texts = {paragraph},
@@ -230,8 +226,8 @@ std::shared_ptr<ui::Group> createWarmHint(const std::vector<std::string>& lines,
     block->name = "gLines";
     std::shared_ptr<engine::Text> previous, first;
     for (size_t i = 0; i < lines.size(); ++i) {
-        auto line = text(block.get(), lines[i], 30, 0, 50.0 * static_cast<double>(i + 1));
-        line->anchorX = 0;
+        auto line =
+            gUI::label(block.get(), {.text = lines[i], .y = 50.0 * static_cast<double>(i + 1), .size = 30});
         if (!first) first = line;
         if (previous) {
             auto sep = fix::newImage(block.get(), "assets/image/other/line9.png");

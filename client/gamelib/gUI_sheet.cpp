@@ -8,6 +8,7 @@
 #include "engine/display/Rect.h"
 #include "gamelib/gDebug.h"
 #include "model/userModel.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 
 namespace gUI {
@@ -125,10 +126,7 @@ engine::ObjectPtr createEffectSprite(const EffectSpriteOptions& options) {
             });
     }
     if (options.delayTime > 0) {
-        std::weak_ptr<engine::Sprite> weak = sprite;
-        timelib::after(options.delayTime, sprite, [weak] {
-            if (auto s = weak.lock()) s->play();
-        });
+        timelib::after(options.delayTime, sprite, life::with(sprite, [](engine::Sprite& s) { s.play(); }));
     } else {
         sprite->play();
     }

@@ -8,10 +8,10 @@
 #include "gamelib/gColor.h"
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI_boxes.h"
+#include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_fight.h"
 #include "gamelib/gUI_labels.h"
-#include "gamelib/gUI_controls.h"
 #include "model/propIcon.h"
 #include "model/propModel.h"
 #include "model/userModel.h"
@@ -50,8 +50,13 @@ std::shared_ptr<Dialog> useCountDialog(const UseCountOptions& options) {
     icon->x = -230;
     icon->y = -80;
     label(p, {.name = "txtName", .text = item.name, .x = -140, .y = -125, .size = 28, .colour = "coffee"});
-    auto effect = label(p, {.name = "txtEffect", .text = "效果：" + item.effect, .x = -140, .y = -95, .size = 22,
-                            .colour = "deepCoffee", .width = 430});
+    auto effect = label(p, {.name = "txtEffect",
+                            .text = "效果：" + item.effect,
+                            .x = -140,
+                            .y = -95,
+                            .size = 22,
+                            .colour = "deepCoffee",
+                            .width = 430});
     effect->anchorY = 0;
 
     auto count = d->keep(std::make_shared<int64_t>(1));
@@ -80,7 +85,8 @@ std::shared_ptr<Dialog> useCountDialog(const UseCountOptions& options) {
     });
     stepButton(p, "btnMinus", "-", -270, 80)->_onRelease =
         d->bind([step](const engine::Event&) { step(int64_t{-1}); });
-    stepButton(p, "btnPlus", "+", 270, 80)->_onRelease = d->bind([step](const engine::Event&) { step(int64_t{1}); });
+    stepButton(p, "btnPlus", "+", 270, 80)->_onRelease =
+        d->bind([step](const engine::Event&) { step(int64_t{1}); });
     auto onUse = options.onUse;
     button({.parent = p, .name = "btnUse", .text = "使用", .y = 190})->_onRelease =
         d->bind(life::with(d, [count, onUse](Dialog& dd, const engine::Event&) {

@@ -3,57 +3,51 @@
 #include <nlohmann/json.hpp>
 
 #include "data/runtimeData.h"
-#include "util/numText.h"
-#include "model/modelTables.h"
+#include "model/reply.h"
 
 namespace allianceModel {
 
 namespace {
 
-const nlohmann::json* slot(const nlohmann::json& record, int position) {
-    return modelTables::atPosition(record, position);
+// A position that is there replaces the field; one that is not leaves it as it was.
+void take(const reply::Value& record, int64_t k, int64_t& into) {
+    into = record.num(k).value_or(into);
 }
-
-void number(const nlohmann::json& record, int position, int64_t& into) {
-    if (const auto* v = slot(record, position))
-        if (auto n = numText::toInt(*v)) into = *n;
-}
-
-void text(const nlohmann::json& record, int position, std::string& into) {
-    if (const auto* v = slot(record, position)) into = modelTables::asText(v);
+void take(const reply::Value& record, int64_t k, std::string& into) {
+    if (record.at(k)) into = record.text(k);
 }
 
 }  // namespace
 
-AllianceBase allianceBaseOf(const nlohmann::json& record) {
+AllianceBase allianceBaseOf(const nlohmann::json& list) {
     AllianceBase a;
-    if (!record.is_array()) return a;
-    number(record, 1, a.allianceID);
-    text(record, 2, a.name);
-    number(record, 3, a.lv);
-    number(record, 4, a.exp);
-    text(record, 5, a.ownerNickName);
-    number(record, 6, a.wealth);
-    number(record, 7, a.curMemberNum);
-    number(record, 8, a.totalInfluence);
-    text(record, 9, a.declaration);
-    text(record, 10, a.notice);
-    text(record, 11, a.VX);
-    text(record, 12, a.qq);
-    number(record, 13, a.isOpenBoss);
-    number(record, 14, a.enterNum);
+    const reply::Value record(list);
+    if (!record.isList()) return a;
+    take(record, 1, a.allianceID);
+    take(record, 2, a.name);
+    take(record, 3, a.lv);
+    take(record, 4, a.exp);
+    take(record, 5, a.ownerNickName);
+    take(record, 6, a.wealth);
+    take(record, 7, a.curMemberNum);
+    take(record, 8, a.totalInfluence);
+    take(record, 9, a.declaration);
+    take(record, 10, a.notice);
+    take(record, 11, a.VX);
+    take(record, 12, a.qq);
+    take(record, 13, a.isOpenBoss);
+    take(record, 14, a.enterNum);
     return a;
 }
 
 std::vector<AllianceMember> allianceMembersOf(const nlohmann::json& rows) {
     std::vector<AllianceMember> members;
-    if (!rows.is_array()) return members;
-    for (const auto& row : rows) {
-        if (!row.is_array()) continue;
+    for (const reply::Value row : reply::Value(rows)) {
+        if (!row.isList()) continue;
         AllianceMember m;
-        number(row, 1, m.userID);
-        text(row, 2, m.nickName);
-        number(row, 3, m.position);
+        take(row, 1, m.userID);
+        take(row, 2, m.nickName);
+        take(row, 3, m.position);
         members.push_back(std::move(m));
     }
     return members;

@@ -119,7 +119,8 @@ auto with(const std::shared_ptr<T>& object, F fn) {
 }
 // The same for a display object at hand (a dialog, a row).
 template <class T, class F>
-requires std::derived_from<T, engine::DisplayObject> auto with(T& object, F fn) {
+requires std::derived_from<T, engine::DisplayObject>
+auto with(T& object, F fn) {
     return with(std::static_pointer_cast<T>(object.shared_from_this()), std::move(fn));
 }
 

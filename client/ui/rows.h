@@ -53,11 +53,12 @@ struct RowTemplate {
     }
     operator RowMaker() const {
         return {.make = [t = *this]() -> engine::ObjectPtr { return t.make(); },
-                .fill = [fill = fill](engine::DisplayObject& row, int k) {
-                    auto& typed = static_cast<Row<N>&>(row);
-                    typed.item = k;
-                    if (fill) fill(typed, k);
-                }};
+                .fill =
+                    [fill = fill](engine::DisplayObject& row, int k) {
+                        auto& typed = static_cast<Row<N>&>(row);
+                        typed.item = k;
+                        if (fill) fill(typed, k);
+                    }};
     }
 };
 

@@ -162,16 +162,15 @@ TEST_F(Bag, five_or_more_open_the_count_dialog_whose_slider_and_buttons_choose_t
     app.advance(400);
     ASSERT_TRUE(app.find("countDialog"));
     EXPECT_TRUE(app.server().received("050100").empty());
-    EXPECT_EQ(app.text("countDialog/txtCount"), "1");
-    EXPECT_EQ(app.text("countDialog/txtMax"), " / 10");
+    EXPECT_EQ(app.text("countDialog/txtCount"), "数量：1 / 10");
     hometest::Shot shot("bag_count.png");
     EXPECT_TRUE(shot.ok());
     // Minus stays at 1; plus goes to 2.
     ASSERT_TRUE(app.tap("countDialog/btnMinus"));
-    EXPECT_EQ(app.text("countDialog/txtCount"), "1");
+    EXPECT_EQ(app.text("countDialog/txtCount"), "数量：1 / 10");
     ASSERT_TRUE(app.tap("countDialog/btnPlus"));
     app.advance(20);
-    EXPECT_EQ(app.text("countDialog/txtCount"), "2");
+    EXPECT_EQ(app.text("countDialog/txtCount"), "数量：2 / 10");
     ASSERT_TRUE(app.tap("countDialog/btnUse"));
     app.advance(100);
     EXPECT_FALSE(app.find("countDialog"));
@@ -190,7 +189,7 @@ TEST_F(Bag, the_slider_keeps_the_count_between_one_and_the_count_held) {
     for (const auto& [value, shown] : std::vector<std::pair<double, std::string>>{
              {0.0, "1"}, {0.05, "1"}, {0.11, "2"}, {1.0, "10"}, {3.0, "10"}, {-1.0, "1"}}) {
         slider->listener({.phase = "moved", .value = value});
-        EXPECT_EQ(app.text("countDialog/txtCount"), shown) << value;
+        EXPECT_EQ(app.text("countDialog/txtCount"), "数量：" + shown + " / 10") << value;
     }
 }
 

@@ -8,6 +8,8 @@
 #include "engine/display/Display.h"
 #include "engine/display/Text.h"
 #include "engine/input/Input.h"
+#include "engine/widget/TableView.h"
+#include "gamelib/gUI_boxes.h"
 #include "kit_support.h"
 #include "ui/module/button.h"
 #include "ui/rows.h"
@@ -41,10 +43,12 @@ class List : public kittest::KitTest {
         o.cellHeight = o.cellHeight > 0 ? o.cellHeight : 100;
         o.count = count;
         o.rowName = "row";
-        auto list = ui::newListView(o, ui::RowTemplate<TestRow>{kRowLayout, [this](ui::Row<TestRow>& row, int k) {
-                                                                    ++fills;
-                                                                    row.nodes.txtName->setText(names.empty() ? "item " + std::to_string(k) : names[k - 1]);
-                                                                }});
+        auto list = ui::newListView(
+            o, ui::RowTemplate<TestRow>{kRowLayout, [this](ui::Row<TestRow>& row, int k) {
+                                            ++fills;
+                                            row.nodes.txtName->setText(
+                                                names.empty() ? "item " + std::to_string(k) : names[k - 1]);
+                                        }});
         list->x = 375;
         list->y = 600;
         return list;
@@ -166,6 +170,28 @@ TEST_F(List, a_row_layout_without_a_declared_node_fails_naming_it) {
     } catch (const ui::KitError& e) {
         EXPECT_STREQ(e.what(), "layout assets/listtest/badRow.json: missing node btn");
     }
+}
+
+TEST_F(List, the_row_view_takes_a_template_in_table_and_in_scroll_mode) {
+    const ui::RowTemplate<TestRow> rows{kRowLayout, [](ui::Row<TestRow>& row, int k) {
+                                            row.nodes.txtName->setText("item " + std::to_string(k));
+                                        }};
+    auto table = gUI::createRowView(
+        {.width = 600, .height = 1000, .rowHeight = 100, .rowNum = 500, .row = rows, .isTableView = true});
+    advance(engine::loop::kFrameMs);
+    auto* first = table->table->renderedRow(1);
+    ASSERT_TRUE(first);
+    auto name = std::dynamic_pointer_cast<engine::Text>(first->findPath("txtName"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), "item 1");
+    EXPECT_LT(table->table->renderedCount(), 100);
+
+    auto scroll =
+        gUI::createRowView({.width = 600, .height = 1000, .rowHeight = 100, .rowNum = 500, .row = rows});
+    auto list = std::dynamic_pointer_cast<ui::ListView>(scroll->view);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(shown(*list, 10), "item 10");
+    EXPECT_FALSE(list->rowAt(100));
 }
 
 TEST_F(List, a_removed_list_builds_nothing_more_and_drops_its_fill) {

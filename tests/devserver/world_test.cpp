@@ -68,7 +68,8 @@ TEST_F(World, claims_are_remembered_and_a_second_one_is_refused) {
     ASSERT_EQ(ask("070200")["mission"][1], 4);
     EXPECT_EQ(ask("030100")["mission"][1], 4);
     // A read mail is read in the next list too.
-    for (const auto& mail : ask("080100")["mail"])
+    const json list = ask("080100");  // kept: the loop must not outlive the reply
+    for (const auto& mail : list["mail"])
         if (mail[0] == 301) EXPECT_EQ(mail[5], 1);
 }
 

@@ -3,6 +3,7 @@
 #include "data/serverData.h"
 #include "gamelib/Screen.h"
 #include "gamelib/gNet.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "scene/active/activeTime.h"
 #include "scene/active/activeViewModel.h"
@@ -13,7 +14,6 @@
 #include "scene/active/rechargeAwardViewModel.h"
 #include "scene/active/recruitingViewModel.h"
 #include "tools/timelib.h"
-#include "util/numText.h"
 
 using nlohmann::json;
 
@@ -45,7 +45,8 @@ bool limitAwardViewModel::getIsOpen() const { return anyWithin(2, "aStart", "iEn
 bool multiListRankViewModel::getIsOpen() const {
     const auto now = timelib::getCurTime();
     for (const auto& r : activeTime::records(9))
-        if (activeTime::field(r, "smallType") == 3 && activeTime::within(r, "iStart", "iEnd", now)) return true;
+        if (reply::Value(r).num("smallType") == 3 && activeTime::within(r, "iStart", "iEnd", now))
+            return true;
     return false;
 }
 
@@ -60,7 +61,7 @@ bool recruitingViewModel::getIsAddRed(int category) const {
     const json& servants = serverData::data.is_object() ? serverData::data.value("servants", json()) : json();
     for (const auto& r : activeTime::records(category)) {
         if (!activeTime::within(r, "aStart", "iEnd", now)) continue;
-        const auto id = activeTime::field(r, "smallType");
+        const auto id = reply::Value(r).num("smallType");
         if (!id || *id < 1 || *id > INT32_MAX) continue;
         auto held = userModel::data.servants.find(static_cast<int>(*id));
         if (held != userModel::data.servants.end() && held->second.isLock == 0) continue;
@@ -96,7 +97,7 @@ std::vector<json> multiActiveViewModel::getAllOpenActive() const {
 
 bool multiActiveViewModel::getIsOpen(int64_t activeID) const {
     for (const auto& r : activeTime::records(8))
-        if (activeTime::field(r, "smallType") == activeID) return true;
+        if (reply::Value(r).num("smallType") == activeID) return true;
     return false;
 }
 
@@ -104,7 +105,7 @@ std::optional<json> multiActiveViewModel::getMultiActiveConfig(int64_t activeID)
     const json& rows = serverData::data.is_object() ? serverData::data.value("allpowerful", json()) : json();
     if (!rows.is_array()) return std::nullopt;
     for (const auto& row : rows)
-        if (row.is_object() && numText::toInt(row.value("activeID", json())) == activeID) return row;
+        if (reply::Value(row).num("activeID") == activeID) return row;
     return std::nullopt;
 }
 
@@ -118,10 +119,10 @@ void multiActiveViewModel::reqPowerfulEnter(int64_t activityID, std::function<vo
 
 void multiActiveViewModel::mappingEnter(const gNet::Reply* reply) {
     if (!reply || !reply->is_object()) return;
-    const json info = reply->value("info", json::array());
-    if (info.is_array()) {
-        if (info.size() >= 1) data.surIntegral = numText::toInt(info[0]).value_or(0);
-        if (info.size() >= 2) data.isPrize = numText::toInt(info[1]).value_or(0);
+    const reply::Value info = reply::Value(*reply)["info"];
+    if (info.isList()) {
+        if (info.size() >= 1) data.surIntegral = info.num(1).value_or(0);
+        if (info.size() >= 2) data.isPrize = info.num(2).value_or(0);
     }
     const json ex = reply->value("exchange", json::array()), buy = reply->value("buy", json::array());
     data.exchange = ex.is_array() ? ex : json::array();

@@ -1,7 +1,7 @@
 #include "scene/active/activeTime.h"
 
 #include "data/serverData.h"
-#include "util/numText.h"
+#include "model/reply.h"
 
 using nlohmann::json;
 
@@ -27,18 +27,15 @@ std::vector<json> records(int category) {
     return out;
 }
 
-std::optional<int64_t> field(const json& record, const char* name) {
-    if (!record.is_object() || !record.contains(name)) return std::nullopt;
-    return numText::toInt(record[name]);
-}
-
 bool within(const json& record, const char* lo, const char* hi, int64_t now) {
-    auto a = field(record, lo), b = field(record, hi);
+    const reply::Value in(record);
+    auto a = in.num(lo), b = in.num(hi);
     return a && b && *a <= now && now <= *b;
 }
 
 bool strictlyWithin(const json& record, const char* lo, const char* hi, int64_t now) {
-    auto a = field(record, lo), b = field(record, hi);
+    const reply::Value in(record);
+    auto a = in.num(lo), b = in.num(hi);
     return a && b && *a < now && now < *b;
 }
 

@@ -11,8 +11,6 @@ namespace activeTime {
 
 // The category's records in list order (up to the first empty position); objects only.
 std::vector<nlohmann::json> records(int category);
-// A time field of a record as whole seconds; absent when missing or not a number.
-std::optional<int64_t> field(const nlohmann::json& record, const char* name);
 // lo <= now <= hi, both fields present.
 bool within(const nlohmann::json& record, const char* lo, const char* hi, int64_t now);
 // lo < now < hi.

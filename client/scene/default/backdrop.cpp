@@ -10,6 +10,7 @@
 #include "gamelib/gGuide.h"
 #include "gamelib/gHint.h"
 #include "sdks/tools.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 
 namespace scene::default_ {
@@ -54,13 +55,10 @@ void dressBackdrop(ui::LayoutRoot& root, const BackdropNodes& nodes, double spee
         if (bobTitle) {
             // Up 5 points over 1500 ms and back, for as long as the title exists.
             const double y = title->y;
-            std::weak_ptr<engine::Image> weak = title;
-            auto bob = [weak, y] {
-                auto t = weak.lock();
-                if (!t || t->isDead()) return;
+            auto bob = life::with(title, [y](engine::Image& t) {
                 engine::transition::to(t, {.props = {{"y", y - 5}}, .time = 1500});
                 engine::transition::to(t, {.props = {{"y", y}}, .time = 1500, .delay = 1500});
-            };
+            });
             bob();
             timelib::every(
                 3000, title, [bob](const engine::timer::TimerEvent&) { bob(); }, 0);

@@ -27,6 +27,7 @@
 #include "sdks/sdk.h"
 #include "sdks/tools.h"
 #include "tools/animations.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/inputField.h"
@@ -149,10 +150,7 @@ class routeView : public LayoutScreen<BackdropNodes> {
         m_->reqRole(owned([this] { createRole(); }), owned([this] {
                         m_->reqRoleLogin(owned([](const json&) { gFunc::gotoScene("home.homeView"); }));
                     }));
-        std::weak_ptr<engine::Group> weak = block_;
-        timelib::after(kBlockMs, block_, [weak] {
-            if (auto b = weak.lock()) b->removeSelf();
-        });
+        timelib::after(kBlockMs, block_, life::with(block_, [](engine::Group& b) { b.removeSelf(); }));
     }
 
     // ---- Corner buttons ----
@@ -263,16 +261,10 @@ class routeView : public LayoutScreen<BackdropNodes> {
         // Its close button pops the box out; a choice closes it at once.
         auto dialog =
             gUI::openDialog({.parent = view().get(), .name = "routeList", .closeSound = "", .owner = owner()});
-        std::weak_ptr<gUI::Dialog> weakLayer = dialog;
-        auto close = [weakLayer] {
-            if (auto d = weakLayer.lock()) d->closeNow();
-        };
+        auto close = life::with(dialog, [](gUI::Dialog& d) { d.closeNow(); });
         auto box = gUI::createRedCommonBox({.width = 600,
                                             .height = 850,
-                                            .btnClose =
-                                                [weakLayer] {
-                                                    if (auto d = weakLayer.lock()) d->close();
-                                                },
+                                            .btnClose = life::with(dialog, [](gUI::Dialog& d) { d.close(); }),
                                             .titlePath = "assets/image/title/title157.png",
                                             .bgPath = "assets/image/image9/image9.png"});
         dialog->panel->insert(box);

@@ -14,13 +14,14 @@
 #include "gamelib/gColor.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gMusic.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/strokeText.h"
-#include "util/numText.h"
 
 using nlohmann::json;
 
@@ -32,13 +33,6 @@ constexpr double kTypeMs = 100;
 constexpr double kFigureFadeMs = 200;
 constexpr double kBlackMs = 500;
 
-std::string textOf(const json& frame, const char* key) {
-    const json& v = frame.is_object() ? frame.value(key, json("")) : json("");
-    return v.is_string() ? v.get<std::string>() : (v.is_null() ? "" : v.dump());
-}
-int64_t numOf(const json& frame, const char* key) {
-    return numText::toInt(frame.is_object() ? frame.value(key, json()) : json()).value_or(0);
-}
 }  // namespace
 
 class storyView : public Screen {
@@ -92,7 +86,7 @@ class storyView : public Screen {
         }
         position_ = position;
         const json& frame = frames_[position - 1];
-        const std::string scene = textOf(frame, "scene");
+        const std::string scene = reply::Value(frame).text("scene");
         if (first_ || scene != prevScene_) {
             first_ = false;
             prevScene_ = scene;
@@ -102,20 +96,17 @@ class storyView : public Screen {
             black->name = "black";
             black->addEventListener("tap", [](engine::Event&) { return true; });
             black->addEventListener("touch", [](engine::Event&) { return true; });
-            std::weak_ptr<engine::Rect> weak = black;
             engine::transition::to(
                 black, {.props = {{"alpha", 1}},
                         .time = kBlackMs,
-                        .onComplete = owned([this, weak, position] {
-                            auto b = weak.lock();
-                            if (!b || b->isDead()) return;
+                        .onComplete = owned(life::with(black, [this, position](engine::Rect& b) {
                             draw(position);
-                            b->toFront();
+                            b.toFront();
                             engine::transition::to(
-                                b, {.props = {{"alpha", 0}}, .time = kBlackMs, .onComplete = [weak] {
-                                        if (auto bb = weak.lock()) bb->removeSelf();
-                                    }});
-                        })});
+                                b, {.props = {{"alpha", 0}},
+                                    .time = kBlackMs,
+                                    .onComplete = life::with(b, [](engine::Rect& bb) { bb.removeSelf(); })});
+                        }))});
             return;
         }
         draw(position);
@@ -123,19 +114,20 @@ class storyView : public Screen {
 
     void draw(std::size_t position) {
         const json& frame = frames_[position - 1];
-        if (auto s = textOf(frame, "sound"); !s.empty()) gMusic::playEffect(s);
-        if (auto b = textOf(frame, "bgm"); !b.empty()) gMusic::playBGM(b);
+        if (auto s = reply::Value(frame).text("sound"); !s.empty()) gMusic::playEffect(s);
+        if (auto b = reply::Value(frame).text("bgm"); !b.empty()) gMusic::playBGM(b);
         engine::timer::cancel(typing_);
         typingStarted_ = false;
         if (stage_) stage_->removeSelf();
         stage_ = engine::display::newGroup(view().get());
         stage_->name = "frame";
         if (auto bg = fix::newImageRect(
-                stage_.get(), "assets/image/story/scene/" + textOf(frame, "scene") + ".jpg", kW, kH)) {
+                stage_.get(), "assets/image/story/scene/" + reply::Value(frame).text("scene") + ".jpg", kW,
+                kH)) {
             bg->x = kW / 2;
             bg->y = kH / 2;
         }
-        const int64_t role = numOf(frame, "role");
+        const int64_t role = reply::Value(frame).num("role").value_or(0);
         engine::ObjectPtr figure;
         if (role == -1 || role == -2) {
             auto body =
@@ -151,7 +143,7 @@ class storyView : public Screen {
                 figure = body;
             }
         } else if (role > 0) {
-            const std::string path = numOf(frame, "isServant") == 1
+            const std::string path = reply::Value(frame).num("isServant").value_or(0) == 1
                                          ? "assets/image/servant/full/" + std::to_string(role) + ".png"
                                          : "assets/image/story/role/" + std::to_string(role) + ".png";
             if (auto img = fix::newImage(stage_.get(), path, kW / 2 + 120, kH / 2)) {
@@ -163,7 +155,7 @@ class storyView : public Screen {
         fix::newImage(stage_.get(), "assets/image/bg/bg58.png", kW / 2, kH - 60);
         fix::newImage(stage_.get(), "assets/image/image9/image42.png", kW / 2, kH - 200);
         double lineY = kH - 250;
-        const std::string roleName = textOf(frame, "roleName");
+        const std::string roleName = reply::Value(frame).text("roleName");
         if (!roleName.empty()) {
             auto name = engine::display::newText(
                 {.parent = stage_.get(), .text = roleName, .x = 40, .y = kH - 270, .fontSize = 32});
@@ -198,7 +190,7 @@ class storyView : public Screen {
             end();
         });
         ui::newButton(bo)->name = "btnSkip";
-        chars_ = common::ustring(textOf(frame, "text"));
+        chars_ = common::ustring(reply::Value(frame).text("text"));
         typed_ = 0;
         if (figure && role != prevRole_) {
             figure->alpha = 0;

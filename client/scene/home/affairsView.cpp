@@ -186,10 +186,15 @@ class affairsView : public LayoutScreen<affairsNodes> {
         panel->insert(bg);
         bg->addEventListener("touch", [](const engine::Event&) { return true; });
         bg->addEventListener("tap", [](const engine::Event&) { return true; });
-        gUI::label(panel.get(), {.name = "txtNone", .text = "暂时无政务需要处理", .y = -160, .size = 30,
-                                 .colour = "lightWhite", .anchorX = 0.5});
-        auto countdown = gUI::label(panel.get(), {.name = "txtCountdown", .y = -110, .size = 26,
-                                                  .colour = "lightWhite", .anchorX = 0.5});
+        gUI::label(panel.get(), {.name = "txtNone",
+                                 .text = "暂时无政务需要处理",
+                                 .y = -160,
+                                 .size = 30,
+                                 .colour = "lightWhite",
+                                 .anchorX = 0.5});
+        auto countdown = gUI::label(
+            panel.get(),
+            {.name = "txtCountdown", .y = -110, .size = 26, .colour = "lightWhite", .anchorX = 0.5});
 
         const auto item = affairsViewModel::getAddTimesPropModel();
         auto icon = propModel::createIconWithNum(affairsViewModel::addTimesPropID, item.number);
@@ -197,8 +202,9 @@ class affairsView : public LayoutScreen<affairsNodes> {
         panel->insert(icon);
         icon->x = -240;
         icon->y = 40;
-        auto name = gUI::label(panel.get(), {.name = "txtName", .text = item.name, .x = -160, .y = -10, .size = 28,
-                                             .colour = "yellow"});
+        auto name = gUI::label(
+            panel.get(),
+            {.name = "txtName", .text = item.name, .x = -160, .y = -10, .size = 28, .colour = "yellow"});
         gUI::label(panel.get(), {.name = "txtNum",
                                  .text = "（数量：" + numlib::toText(item.number) + "）",
                                  .x = -160 + name->width(),

@@ -7,6 +7,7 @@
 #include "gamelib/gNet.h"
 #include "gamelib/gReq.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "tools/timelib.h"
 
@@ -15,18 +16,6 @@ namespace scene::home {
 namespace {
 
 using nlohmann::json;
-
-const json& member(const json& reply, const char* name) {
-    static const json none;
-    if (!reply.is_object()) return none;
-    const auto found = reply.find(name);
-    return found != reply.end() ? *found : none;
-}
-
-const json& listOrEmpty(const json* v) {
-    static const json empty = json::array();
-    return v && v->is_array() ? *v : empty;
-}
 
 // Within the int64 range whatever the server sends.
 int64_t satAdd(int64_t a, int64_t b) {
@@ -43,7 +32,7 @@ void affairsViewModel::reqEnter(EnterCallback done) {
 
 void affairsViewModel::mappingEnter(const gNet::Reply* reply) {
     if (!reply) return;
-    fieldMapping(data.affairs, member(*reply, "affairs"));
+    fieldMapping(data.affairs, reply::Value(*reply)["affairs"].json());
 }
 
 void affairsViewModel::fieldMapping(AffairsRecord& record, const json& array) {
@@ -59,18 +48,14 @@ propModel::Prop affairsViewModel::getAddTimesPropModel() {
 
 std::optional<AffairsQuestion> affairsViewModel::getQuestionConfig() const {
     const json* row = modelTables::cfgRow("affairs", data.affairs.affairsID);
-    for (const auto& q : listOrEmpty(modelTables::field(row, "question"))) {
-        if (modelTables::intField(&q, "questionID") != data.affairs.questionID) continue;
-        AffairsQuestion out{.questionID = data.affairs.questionID,
-                            .questionTxt = modelTables::textField(&q, "questionTxt"),
-                            .answer = {}};
-        for (const auto& a : listOrEmpty(modelTables::field(&q, "answer"))) {
-            const json* reward = modelTables::field(&a, "rewardFormat");
-            out.answer.push_back(
-                {.answerID = modelTables::intField(&a, "answerID").value_or(0),
-                 .answerTxt = modelTables::textField(&a, "answerTxt"),
-                 .rewardFormat = reward ? userModel::toAwardList(*reward) : userModel::AwardList{}});
-        }
+    for (const reply::Value q : reply::Value(row)["question"]) {
+        if (q.num("questionID") != data.affairs.questionID) continue;
+        AffairsQuestion out{
+            .questionID = data.affairs.questionID, .questionTxt = q.text("questionTxt"), .answer = {}};
+        for (const reply::Value a : q["answer"])
+            out.answer.push_back({.answerID = a.num("answerID").value_or(0),
+                                  .answerTxt = a.text("answerTxt"),
+                                  .rewardFormat = userModel::toAwardList(a["rewardFormat"].json())});
         return out;
     }
     return std::nullopt;
@@ -127,11 +112,11 @@ void affairsViewModel::reqProgressAffairs(int64_t answerID,
                 .ackFunc =
                     [finish](const gNet::Reply* reply) {
                         if (!reply) return;
-                        const json& rewardJson = member(*reply, "reward");
+                        const json& rewardJson = reply::Value(*reply)["reward"].json();
                         const auto reward = userModel::toAwardList(rewardJson);
                         // The reward is the player's whatever screen shows when the reply comes.
                         userModel::award(reward);
-                        finish(member(*reply, "affairs"), reward);
+                        finish(reply::Value(*reply)["affairs"].json(), reward);
                     },
                 .owner = life::Owner::run()});
 }

@@ -16,10 +16,12 @@
 #include "gamelib/gUI_celebrate.h"
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_popups.h"
 #include "model/userModel.h"
 #include "model/wifeModel.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/loader.h"
 #include "ui/module/group.h"
@@ -40,14 +42,6 @@ constexpr const char* kUnnamed = "c40d00";
 
 std::string art(const std::string& name) {
     return std::string(kArt) + name;
-}
-
-std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& name, const std::string& text,
-                                    double x, double y, double size = 26, bool left = true) {
-    auto t = fix::newText({.parent = parent, .text = text, .x = x, .y = y, .fontSize = size});
-    t->name = name;
-    if (left) t->anchorX = 0;
-    return t;
 }
 
 std::string n(int64_t v) {
@@ -131,13 +125,22 @@ void childView::buildCard() {
     bar_.reset();
     auto* c = selected();
     if (!c) {
-        label(g, "txtHint", "随机传唤，宠幸红颜知己可触发生子", 375, 420, 28, false);
+        gUI::label(g, {.name = "txtHint",
+                       .text = "随机传唤，宠幸红颜知己可触发生子",
+                       .x = 375,
+                       .y = 420,
+                       .size = 28,
+                       .anchorX = 0.5});
         return;
     }
     noted_ = {c->force, c->brains, c->political, c->charm};
     if (const auto* mother = c->getMommy()) {
-        label(g, "txtMother", "母亲：" + mother->name, 40, 170);
-        label(g, "txtFavor", "亲密：" + n(mother->favor) + "   (亲密度影响孩子升级属性)", 40, 208);
+        gUI::label(g, {.name = "txtMother", .text = "母亲：" + mother->name, .x = 40, .y = 170, .size = 26});
+        gUI::label(g, {.name = "txtFavor",
+                       .text = "亲密：" + n(mother->favor) + "   (亲密度影响孩子升级属性)",
+                       .x = 40,
+                       .y = 208,
+                       .size = 26});
     }
     // The speech bubble; a tap pops it in again.
     auto bubble = ui::newGroup(g);
@@ -171,7 +174,12 @@ void childView::buildCard() {
     const bool unnamed = c->nickName.empty();
     // The red of an unnamed child reads on a light plate.
     if (unnamed) fix::newImage(g, art("namePlate.png"), 560, 265)->name = "imgNamePlate";
-    auto name = label(g, "txtName", unnamed ? "请大人赐名" : c->nickName, 560, 265, 32, false);
+    auto name = gUI::label(g, {.name = "txtName",
+                               .text = unnamed ? "请大人赐名" : c->nickName,
+                               .x = 560,
+                               .y = 265,
+                               .size = 32,
+                               .anchorX = 0.5});
     gColor::setColorHex(name.get(), unnamed ? kUnnamed : (c->sex == 1 ? kBoy : kGirl));
     if (!unnamed) {
         auto rule = fix::newImageRect(g, art("underline.png"), std::max(40.0, name->width()), 3);
@@ -188,18 +196,22 @@ void childView::buildCard() {
         });
     }
     const double x = 430;
-    label(g, "txtLv", "等级：" + n(c->lv) + "/" + n(c->getMaxLV()), x, 320);
-    label(g, "txtAttr", "属性：" + n(c->getTotalAttr()), x, 358);
-    label(g, "txtForce", "武力：" + n(c->force), x, 396);
-    label(g, "txtBrains", "智力：" + n(c->brains), x, 434);
-    label(g, "txtPolitical", "政治：" + n(c->political), x, 472);
-    label(g, "txtCharm", "魅力：" + n(c->charm), x, 510);
+    gUI::label(g, {.name = "txtLv",
+                   .text = "等级：" + n(c->lv) + "/" + n(c->getMaxLV()),
+                   .x = x,
+                   .y = 320,
+                   .size = 26});
+    gUI::label(g, {.name = "txtAttr", .text = "属性：" + n(c->getTotalAttr()), .x = x, .y = 358, .size = 26});
+    gUI::label(g, {.name = "txtForce", .text = "武力：" + n(c->force), .x = x, .y = 396, .size = 26});
+    gUI::label(g, {.name = "txtBrains", .text = "智力：" + n(c->brains), .x = x, .y = 434, .size = 26});
+    gUI::label(g, {.name = "txtPolitical", .text = "政治：" + n(c->political), .x = x, .y = 472, .size = 26});
+    gUI::label(g, {.name = "txtCharm", .text = "魅力：" + n(c->charm), .x = x, .y = 510, .size = 26});
 
     const bool capped = atCap(*c);
     auto vit = ui::newGroup(g);
     vit->name = "gVitality";
     vit->isVisible = !capped;
-    label(vit.get(), "txtVitality", "活力：", 40, 600);
+    gUI::label(vit.get(), {.name = "txtVitality", .text = "活力：", .x = 40, .y = 600, .size = 26});
     drawVitality(*c);
 
     // The experience bar.
@@ -220,7 +232,7 @@ void childView::buildCard() {
         expText += "Max";
         bar_->setValue(0);
     }
-    label(g, "txtExp", expText, 375, 650, 22, false);
+    gUI::label(g, {.name = "txtExp", .text = expText, .x = 375, .y = 650, .size = 22, .anchorX = 0.5});
 
     // The action: each later rule replaces the earlier ones.
     std::string action = "培养";
@@ -276,7 +288,11 @@ void childView::drawVitality(const childModel::Child& c) {
     if (c.trainTimes <= 0) {
         // A last gain ahead of our clock is the clocks disagreeing: never more than one interval.
         const auto left = std::clamp(static_cast<double>(c.trainTime + 10800 - timelib::getCurTime()), 0.0, 10800.0);
-        label(g, "txtCountdown", "(" + timelib::format(left) + ")", 130 + static_cast<double>(cap) * 34, 600, 22);
+        gUI::label(g, {.name = "txtCountdown",
+                       .text = "(" + timelib::format(left) + ")",
+                       .x = 130 + static_cast<double>(cap) * 34,
+                       .y = 600,
+                       .size = 22});
     }
 }
 
@@ -313,15 +329,23 @@ void childView::buildList() {
             const bool unnamed = c.nickName.empty();
             const char* colour = c.sex == 1 ? kBoy : kGirl;
             if (unnamed) fix::newImage(row.get(), art("namePlate.png"), -250, 0)->name = "imgNamePlate";
-            auto name = label(row.get(), "txtName", unnamed ? "请大人赐名" : c.nickName, -320, 0, 28);
+            auto name = gUI::label(
+                row.get(),
+                {.name = "txtName", .text = unnamed ? "请大人赐名" : c.nickName, .x = -320, .size = 28});
             gColor::setColorHex(name.get(), unnamed ? kUnnamed : colour);
-            auto lv = label(row.get(), "txtLv", "等级:" + n(c.lv) + "/" + n(c.getMaxLV()), -60, 0, 24);
+            auto lv = gUI::label(
+                row.get(),
+                {.name = "txtLv", .text = "等级:" + n(c.lv) + "/" + n(c.getMaxLV()), .x = -60, .size = 24});
             gColor::setColorHex(lv.get(), colour);
-            auto vit = label(row.get(), "txtVitality",
-                             atCap(c) ? "等待科举" : "活力:" + n(c.trainTimes) + "/" + n(vitalityMax()), 90, 0, 24);
+            auto vit = gUI::label(
+                row.get(),
+                {.name = "txtVitality",
+                 .text = atCap(c) ? "等待科举" : "活力:" + n(c.trainTimes) + "/" + n(vitalityMax()),
+                 .x = 90,
+                 .size = 24});
             gColor::setColorHex(vit.get(), colour);
         } else {
-            label(row.get(), "txtEmpty", "空闲", 0, 0, 28, false);
+            gUI::label(row.get(), {.name = "txtEmpty", .text = "空闲", .size = 28, .anchorX = 0.5});
         }
         std::dynamic_pointer_cast<ui::Button>(row->findChild("btn"))->_onRelease = owned([this, k](const engine::Event&) {
             gMusic::playEffect("button");
@@ -336,7 +360,7 @@ void childView::buildList() {
     }
     if (auto price = childViewModel::nextSeatPrice()) {
         auto row = addRow("seatExtend", kRowH * (static_cast<double>(seats) + 0.5));
-        label(row.get(), "txtExtend", "点击扩建子嗣席位", 0, 0, 28, false);
+        gUI::label(row.get(), {.name = "txtExtend", .text = "点击扩建子嗣席位", .size = 28, .anchorX = 0.5});
         std::dynamic_pointer_cast<ui::Button>(row->findChild("btn"))->_onRelease = owned([this](const engine::Event&) {
             gMusic::playEffect("button");
             extend();
@@ -352,7 +376,7 @@ void childView::buildOneKey() {
     if (userModel::sceneData.oneKeySwitch.oneKeyChild != 1) return;
     auto* g = nodes.gOneKey.get().get();
     if (!userModel::checkLimit(3, userModel::data.childSeat)) {
-        label(g, "txtLimit", "*席位达5个解锁一键培养", 0, 0, 24);
+        gUI::label(g, {.name = "txtLimit", .text = "*席位达5个解锁一键培养", .size = 24});
         return;
     }
     const bool train = childViewModel::isCanTrain();
@@ -420,12 +444,11 @@ void childView::afterTraining(int childID, int lvBefore, int64_t vitalityBefore,
                                up->y = 520;
                                fix::newImage(up.get(), art("gainBg.png"), 10, 0);
                                fix::newImage(up.get(), art("attr" + std::to_string(i) + ".png"), -40, 0);
-                               label(up.get(), "txtGain", "+" + n(gain), 0, 0, 28);
-                               std::weak_ptr<ui::Group> weak = up;
-                               engine::transition::to(up, {.props = {{"y", 400}, {"alpha", 0}}, .time = 1500,
-                                                           .onComplete = [weak] {
-                                                               if (auto u = weak.lock()) u->removeSelf();
-                                                           }});
+                               gUI::label(up.get(), {.name = "txtGain", .text = "+" + n(gain), .size = 28});
+                               engine::transition::to(
+                                   up, {.props = {{"y", 400}, {"alpha", 0}},
+                                        .time = 1500,
+                                        .onComplete = life::with(up, [](ui::Group& u) { u.removeSelf(); })});
                            }));
         }
     }
@@ -477,10 +500,10 @@ void childView::levelUpBanner() {
     tr::to(light, {.props = {{"alpha", 0.5}}, .time = 500, .delay = 500});
     tr::to(tip, {.props = {{"y", 0}, {"alpha", 1}}, .time = 500, .delay = 100});
     tr::to(tip, {.props = {{"y", -120}, {"alpha", 0}}, .time = 500, .delay = 900});
-    std::weak_ptr<ui::Group> weak = banner;
-    tr::to(light, {.props = {{"alpha", 0}}, .time = 300, .delay = 1400, .onComplete = [weak] {
-                       if (auto b = weak.lock()) b->removeSelf();
-                   }});
+    tr::to(light, {.props = {{"alpha", 0}},
+                   .time = 300,
+                   .delay = 1400,
+                   .onComplete = life::with(banner, [](ui::Group& b) { b.removeSelf(); })});
 }
 
 void childView::oneKeyTrain() {
@@ -510,11 +533,10 @@ void childView::oneKeyTrain() {
                               tip->x = at.x + 290;
                               tip->y = at.y;
                               fix::newImage(tip.get(), art(r.levels > 0 ? "tipLevel.png" : "tipTrain.png"));
-                              std::weak_ptr<ui::Group> weak = tip;
-                              engine::transition::to(tip, {.props = {{"y", at.y - 50}, {"alpha", 0}}, .time = 1000,
-                                                           .onComplete = [weak] {
-                                                               if (auto t = weak.lock()) t->removeSelf();
-                                                           }});
+                              engine::transition::to(
+                                  tip, {.props = {{"y", at.y - 50}, {"alpha", 0}},
+                                        .time = 1000,
+                                        .onComplete = life::with(tip, [](ui::Group& t) { t.removeSelf(); })});
                           }
                       }));
     }));
@@ -561,10 +583,8 @@ void childView::adultReveal(int childID) {
     if (it == userModel::data.childs.end() || !it->second) return createMainView(1);
     const auto& c = *it->second;
     gMusic::playEffect("get1");
-    auto mask = ui::newGroup(view().get());
-    mask->name = "adultReveal";
-    ui::newMaskLayer(mask.get(), 0.8);
-    auto g = ui::newGroup(mask.get());
+    auto reveal = gUI::openOverlay({.parent = view().get(), .name = "adultReveal", .maskAlpha = 0.8});
+    auto g = ui::newGroup(reveal->panel.get());
     g->name = "gReveal";
     g->alpha = 0;
     fix::newImage(g.get(), art("light.png"), 375, 420)->name = "imgLight";
@@ -577,7 +597,8 @@ void childView::adultReveal(int childID) {
     }
     fix::newImage(g.get(), art("id/" + std::to_string(c.identityID) + ".png"), 375, 700)->name = "imgRank";
     fix::newImage(g.get(), art("adultTitle.png"), 375, 180)->name = "imgTitle";
-    label(g.get(), "txtName", c.nickName, 375, 770, 34, false);
+    gUI::label(g.get(),
+               {.name = "txtName", .text = c.nickName, .x = 375, .y = 770, .size = 34, .anchorX = 0.5});
     std::vector<std::string> lines;
     if (const auto* mother = c.getMommy()) lines.push_back("母   亲：" + mother->name);
     lines.push_back("总属性：" + n(c.getTotalAttr()));
@@ -586,22 +607,26 @@ void childView::adultReveal(int childID) {
     lines.push_back("政   治：" + n(c.political));
     lines.push_back("魅   力：" + n(c.charm));
     for (std::size_t i = 0; i < lines.size(); ++i)
-        label(g.get(), "txtLine" + std::to_string(i + 1), lines[i], 260, 830 + 44 * static_cast<double>(i), 28);
+        gUI::label(g.get(), {.name = "txtLine" + std::to_string(i + 1),
+                             .text = lines[i],
+                             .x = 260,
+                             .y = 830 + 44 * static_cast<double>(i),
+                             .size = 28});
     engine::transition::to(g, {.props = {{"alpha", 1}}, .time = 1500});
     // Closing is offered from 100 ms after the fade-in.
-    std::weak_ptr<ui::Group> weak = mask;
-    timelib::after(1600, owner(), owned([this, weak] {
-                       auto mk = weak.lock();
-                       if (!mk) return;
-                       auto close = ui::newPressArea(mk.get(), "btnCloseReveal", ui::_W, ui::_H);
-                       close->x = ui::_W / 2;
-                       close->y = ui::_H / 2;
-                       close->_onRelease = owned([this, weak](const engine::Event&) {
-                           gMusic::playEffect("button");
-                           if (auto x = weak.lock()) x->removeSelf();
-                           createMainView(1);
-                       });
-                   }));
+    timelib::after(1600, owner(),
+                   life::with(reveal, owned([this](gUI::Dialog& shown) {
+                                  auto close =
+                                      ui::newPressArea(shown.panel.get(), "btnCloseReveal", ui::_W, ui::_H);
+                                  close->x = ui::_W / 2;
+                                  close->y = ui::_H / 2;
+                                  close->_onRelease = life::with(
+                                      shown, owned([this](gUI::Dialog& open, const engine::Event&) {
+                                          gMusic::playEffect("button");
+                                          open.closeNow();
+                                          createMainView(1);
+                                      }));
+                              })));
 }
 
 void childView::extend() {

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "data/runtimeData.h"
-#include "util/numText.h"
 #include "gamelib/Screen.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
@@ -14,6 +13,7 @@
 #include "model/modelTables.h"
 #include "model/reply.h"
 #include "model/userModel.h"
+#include "util/numText.h"
 
 namespace scene::home {
 

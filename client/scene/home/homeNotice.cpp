@@ -14,6 +14,7 @@
 #include "gamelib/gHint.h"
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI_dialog.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "scene/home/homeView.h"
 #include "tools/animations.h"
@@ -26,12 +27,6 @@ using nlohmann::json;
 namespace scene::home {
 
 namespace {
-
-std::string field(const json& notice, std::size_t i) {
-    if (!notice.is_array() || notice.size() <= i) return "";
-    const json& v = notice[i];
-    return v.is_string() ? v.get<std::string>() : (v.is_number() ? v.dump() : "");
-}
 
 // The body box's height: 305, plus one point per width unit beyond 320.
 double bodyHeight(const std::string& body) { return 305 + std::max(0, common::wlen(body) - 320); }
@@ -63,17 +58,25 @@ void listNotices(const std::shared_ptr<Board>& b, std::size_t open) {
             bg->name = "imgHeader";
             headerH = bg->height();
         }
-        auto h1 = fix::newText({.parent = header.get(), .text = field(n, 0), .x = 20, .y = headerH / 2, .fontSize = 28});
+        auto h1 = fix::newText({.parent = header.get(),
+                                .text = reply::Value(n).text(1),
+                                .x = 20,
+                                .y = headerH / 2,
+                                .fontSize = 28});
         h1->anchorX = 0;
         h1->name = "txtHead1";
         gColor::setColor(h1.get(), "orange");
-        auto h2 = fix::newText({.parent = header.get(), .text = field(n, 1), .x = 190, .y = headerH / 2, .fontSize = 28});
+        auto h2 = fix::newText({.parent = header.get(),
+                                .text = reply::Value(n).text(2),
+                                .x = 190,
+                                .y = headerH / 2,
+                                .fontSize = 28});
         h2->anchorX = 0;
         h2->name = "txtHead2";
         gColor::setColor(h2.get(), "black");
         double rowH = headerH;
         if (i + 1 == open) {
-            const std::string text = field(n, 2);
+            const std::string text = reply::Value(n).text(3);
             const double bh = bodyHeight(text);
             auto box = ui::newSprite9Image({.path = "assets/image/box/box88.png", .width = 570, .height = bh,
                                             .anchorX = 0, .anchorY = 0, .y = headerH, .parent = row.get()});

@@ -2,8 +2,8 @@
 
 #include "gamelib/Screen.h"
 #include "gamelib/gNet.h"
+#include "model/reply.h"
 #include "model/userModel.h"
-#include "util/numText.h"
 
 using nlohmann::json;
 
@@ -14,15 +14,14 @@ std::vector<int64_t> readFlags(const json& info) {
     if (!info.is_array()) return flags;
     if (info.size() > flags.size()) flags.resize(std::min<std::size_t>(info.size(), 64), 0);
     for (std::size_t i = 0; i < flags.size() && i < info.size(); ++i)
-        flags[i] = info[i].is_array() ? 0 : numText::toInt(info[i]).value_or(0);
+        flags[i] = reply::Value(info[i]).num().value_or(0);
     return flags;
 }
 
 std::vector<int64_t> readNumbers(const json& list) {
     std::vector<int64_t> out;
-    if (!list.is_array()) return out;
-    for (const auto& v : list)
-        if (auto n = numText::toInt(v)) out.push_back(*n);
+    for (const reply::Value v : reply::Value(list))
+        if (auto n = v.num()) out.push_back(*n);
     return out;
 }
 
@@ -76,8 +75,9 @@ std::optional<homeViewModel::Chat> homeViewModel::getIsNeedShowChat(int key) con
 }
 
 int homeViewModel::isLight(const json& target) {
-    if (!target.is_array() || target.size() < 2) return 0;
-    const auto a = numText::toInt(target[0]), b = numText::toInt(target[1]);
+    const reply::Value t(target);
+    if (t.size() < 2) return 0;
+    const auto a = t.num(1), b = t.num(2);
     return a == 2 && (b == 11 || b == 12 || b == 29) ? 1 : 0;
 }
 

@@ -28,9 +28,9 @@
 #include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/cusScrollView.h"
-#include "ui/rows.h"
 #include "ui/module/group.h"
 #include "ui/module/multiText.h"
+#include "ui/rows.h"
 
 namespace scene::home {
 
@@ -95,23 +95,29 @@ class mailView : public Screen {
         mails_ = m()->getMail();
         auto d = gUI::openDialog({.parent = view().get(), .name = "mailBox", .maskAlpha = 0.8, .owner = owner()});
         auto box = bigBox(*d, kBoxH);
-        count_ = gUI::label(box.get(), {.name = "txtCount", .y = -kBoxH / 2 + 90, .size = 28, .colour = "A84A00",
-                                        .anchorX = 0.5});
+        count_ = gUI::label(
+            box.get(),
+            {.name = "txtCount", .y = -kBoxH / 2 + 90, .size = 28, .colour = "A84A00", .anchorX = 0.5});
         drawCount();
         // Five frames at least, empty ones below the mails.
         const int slots = std::max<int>(kMinSlots, static_cast<int>(mails_.size()));
-        list_ = ui::newListView({.name = "list", .width = kListW, .height = kListH, .cellHeight = kSlotH,
-                                 .gapY = kSlotGap, .count = slots, .rowName = "slot"},
-                                ui::RowTemplate<MailSlotNodes>{"assets/json/mail/mailSlot.json",
-                                                               owned([this](ui::Row<MailSlotNodes>& row, int k) {
-                                                                   fillSlot(row.nodes, k);
-                                                               })});
+        list_ = ui::newListView(
+            {.name = "list",
+             .width = kListW,
+             .height = kListH,
+             .cellHeight = kSlotH,
+             .gapY = kSlotGap,
+             .count = slots,
+             .rowName = "slot"},
+            ui::RowTemplate<MailSlotNodes>{
+                "assets/json/mail/mailSlot.json",
+                owned([this](ui::Row<MailSlotNodes>& row, int k) { fillSlot(row.nodes, k); })});
         box->insert(list_);
         list_->y = 50;
         boxClose(box.get(), kBoxW / 2 - 45, -kBoxH / 2 + 45)->_onRelease =
             d->bind(life::with(d, owned([this](gUI::Dialog& dd, const engine::Event&) {
-                dd.close(owned([this] { closeOverlay(params()); }));
-            })));
+                                   dd.close(owned([this] { closeOverlay(params()); }));
+                               })));
     }
 
     void createMailDetail(const Mail& mail, std::function<void()> onComplete) {
@@ -119,14 +125,19 @@ class mailView : public Screen {
         auto box = bigBox(*d, kDetailH);
         auto* b = box.get();
         const double top = -kDetailH / 2;
-        gUI::label(b, {.name = "txtTitle",
-                       .text = "标题:【" + typeLabel(mail.type) + "】" + mailViewModel::shortTitle(mail.title, 24),
+        gUI::label(
+            b, {.name = "txtTitle",
+                .text = "标题:【" + typeLabel(mail.type) + "】" + mailViewModel::shortTitle(mail.title, 24),
+                .x = -290,
+                .y = top + 100,
+                .size = 30,
+                .colour = "2c0900"});
+        gUI::label(b, {.name = "txtTime",
+                       .text = "时间：" + timelib::formatDate(mail.time),
                        .x = -290,
-                       .y = top + 100,
+                       .y = top + 145,
                        .size = 30,
                        .colour = "2c0900"});
-        gUI::label(b, {.name = "txtTime", .text = "时间：" + timelib::formatDate(mail.time), .x = -290, .y = top + 145,
-                       .size = 30, .colour = "2c0900"});
         const bool hasAwards = !mail.awards.empty();
         const int n = static_cast<int>(mail.awards.size());
         const double stripH = !hasAwards ? 0 : (n > 5 ? 290 : 150);
@@ -178,11 +189,12 @@ class mailView : public Screen {
                 btn->name = "btnGet";
                 btn->btn->name = "btn";
                 btn->y = btnY;
-                btn->btn->_onRelease = d->bind(life::with(
-                    d, owned([this, id = mail.mailID, awards = mail.awards](gUI::Dialog& dd, const engine::Event&) {
-                        gMusic::playEffect("button");
-                        claim(dd, id, awards);
-                    })));
+                btn->btn->_onRelease =
+                    d->bind(life::with(d, owned([this, id = mail.mailID, awards = mail.awards](
+                                                    gUI::Dialog& dd, const engine::Event&) {
+                                           gMusic::playEffect("button");
+                                           claim(dd, id, awards);
+                                       })));
             }
         }
         boxClose(b, kBoxW / 2 - 45, top + 45)->_onRelease =
@@ -204,19 +216,21 @@ class mailView : public Screen {
             if (btn) btn->isVisible = false;
             if (!stamp) return;
             stamp->isVisible = true;
-            animations::seal(stamp, {.onComplete = open.bind(life::with(open, [awards](gUI::Dialog& shown) {
-                                         auto gain = gUI::createAwardFullEffect(awards);
-                                         gain->name = "gGain";
-                                         shown.panel->insert(gain);
-                                         if (auto at = shown.panel->findPath("btnGet")) {
-                                             gain->x = at->x;
-                                             gain->y = at->y;
-                                         }
-                                         if (auto strip = shown.panel->findPath("awardStrip"))
-                                             for (int k = 1; auto light = strip->asGroup()->findPath("light" + std::to_string(k)); ++k)
-                                                 light->removeSelf();
-                                         gUI::showUnLockServant(true);
-                                     }))});
+            animations::seal(
+                stamp, {.onComplete = open.bind(life::with(open, [awards](gUI::Dialog& shown) {
+                    auto gain = gUI::createAwardFullEffect(awards);
+                    gain->name = "gGain";
+                    shown.panel->insert(gain);
+                    if (auto at = shown.panel->findPath("btnGet")) {
+                        gain->x = at->x;
+                        gain->y = at->y;
+                    }
+                    if (auto strip = shown.panel->findPath("awardStrip"))
+                        for (int k = 1; auto light = strip->asGroup()->findPath("light" + std::to_string(k));
+                             ++k)
+                            light->removeSelf();
+                    gUI::showUnLockServant(true);
+                }))});
         })));
     }
 
@@ -227,7 +241,8 @@ class mailView : public Screen {
 
     // Slot k shows the k-th mail as the list was opened, or an empty frame below the mails.
     void fillSlot(MailSlotNodes& n, int k) {
-        const Mail* listed = k <= static_cast<int>(mails_.size()) ? &mails_[static_cast<std::size_t>(k - 1)] : nullptr;
+        const Mail* listed =
+            k <= static_cast<int>(mails_.size()) ? &mails_[static_cast<std::size_t>(k - 1)] : nullptr;
         const Mail* mail = listed ? m()->find(listed->mailID) : nullptr;
         n.imgEmpty->isVisible = !mail;
         for (const engine::ObjectPtr& o : {engine::ObjectPtr(n.btn), engine::ObjectPtr(n.gIcon),

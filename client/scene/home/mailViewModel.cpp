@@ -5,6 +5,7 @@
 #include "gamelib/Screen.h"
 #include "gamelib/gNet.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "tools/common.h"
 #include "tools/life.h"
@@ -13,20 +14,19 @@ using nlohmann::json;
 
 namespace scene::home {
 
-std::optional<Mail> mailViewModel::readMail(const json& row) {
-    if (!row.is_array()) return std::nullopt;
-    const auto at = [&row](int k) { return modelTables::atPosition(row, k); };
-    const auto id = modelTables::asInt(at(1));
+std::optional<Mail> mailViewModel::readMail(const json& list) {
+    const reply::Value row(list);
+    const auto id = row.num(1);
     if (!id) return std::nullopt;
     Mail m;
     m.mailID = *id;
-    m.title = modelTables::asText(at(2));
-    m.content = modelTables::asText(at(3));
-    if (const json* a = at(4)) m.awards = userModel::toAwardList(*a);
-    m.type = modelTables::asInt(at(5)).value_or(0);
-    m.read = modelTables::asInt(at(6)).value_or(0);
+    m.title = row.text(2);
+    m.content = row.text(3);
+    m.awards = userModel::toAwardList(row.at(4).json());
+    m.type = row.num(5).value_or(0);
+    m.read = row.num(6).value_or(0);
     // A time may come as a number or as a digit text: both are read as a number.
-    m.time = modelTables::asInt(at(7)).value_or(0);
+    m.time = row.num(7).value_or(0);
     return m;
 }
 
@@ -37,10 +37,8 @@ void mailViewModel::reqEnter(EnterCallback done) {
 void mailViewModel::mappingEnter(const gNet::Reply* reply) {
     if (!reply || !reply->is_object()) return;
     data.mail.clear();
-    auto it = reply->find("mail");
-    if (it == reply->end() || !it->is_array()) return;
-    for (const auto& row : *it)
-        if (auto m = readMail(row)) data.mail.push_back(std::move(*m));
+    for (const reply::Value row : reply::Value(*reply)["mail"])
+        if (auto m = readMail(row.json())) data.mail.push_back(std::move(*m));
 }
 
 std::vector<Mail> mailViewModel::getMail() const {

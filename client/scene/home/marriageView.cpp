@@ -15,13 +15,16 @@
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_boxes.h"
 #include "gamelib/gUI_cards.h"
+#include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_popups.h"
 #include "model/userModel.h"
 #include "model/wifeModel.h"
 #include "scene/home/marriageViewParts.h"
 #include "tools/common.h"
 #include "tools/layout.h"
+#include "tools/life.h"
 #include "tools/particleDesigner.h"
 #include "tools/timelib.h"
 #include "ui/module/group.h"
@@ -126,7 +129,7 @@ void marriageView::drawBadge() {
     badge->x = 50;
     badge->y = -35;
     fix::newImage(badge.get(), "assets/image/other/numtip.png");
-    label(badge.get(), "txtNum", n(count), 0, 0, 20, false);
+    gUI::label(badge.get(), {.name = "txtNum", .text = n(count), .size = 20, .anchorX = 0.5});
     pulse(badge);
 }
 
@@ -147,11 +150,16 @@ void marriageView::showTab(int tab) {
 void marriageView::buildUnmarried() {
     auto* g = tabArea_.get();
     if (list_.empty()) {
-        label(g, "txtEmpty", "老爷还没有未婚成年子嗣", 375, 560, 30, false);
-        auto go = label(g, "txtGo", "前往", 0, 620, 28);
-        auto link = label(g, "txtMyChild", "我的子嗣", 0, 620, 28);
-        gColor::setColorHex(link.get(), "6AFD00");
-        auto train = label(g, "txtTrain", "培养", 0, 620, 28);
+        gUI::label(g, {.name = "txtEmpty",
+                       .text = "老爷还没有未婚成年子嗣",
+                       .x = 375,
+                       .y = 560,
+                       .size = 30,
+                       .anchorX = 0.5});
+        auto go = gUI::label(g, {.name = "txtGo", .text = "前往", .y = 620, .size = 28});
+        auto link = gUI::label(
+            g, {.name = "txtMyChild", .text = "我的子嗣", .y = 620, .size = 28, .colour = "6AFD00"});
+        auto train = gUI::label(g, {.name = "txtTrain", .text = "培养", .y = 620, .size = 28});
         layout::centerInX(375, {go, link, train});
         underline(g, *link);
         auto tap = ui::newPressArea(g, "btnMyChild", link->width() + 10, 44);
@@ -187,10 +195,13 @@ void marriageView::drawRow(int position) {
     light->isVisible = position == selected_;
     if (!c) return;
     const char* colour = sexColour(c->sex);
-    auto name = label(row, "txtName", c->nickName, -290, 0, 28);
+    auto name = gUI::label(row, {.name = "txtName", .text = c->nickName, .x = -290, .size = 28});
     gColor::setColorHex(name.get(), colour);
-    auto info = label(row, "txtInfo",
-                      "身份:" + c->getIdentityName().value_or("") + "    属性:" + n(c->getTotalAttr()), 20, 0, 26);
+    auto info = gUI::label(
+        row, {.name = "txtInfo",
+              .text = "身份:" + c->getIdentityName().value_or("") + "    属性:" + n(c->getTotalAttr()),
+              .x = 20,
+              .size = 26});
     gColor::setColorHex(info.get(), colour);
     const char* icon = c->status == 1 || c->status == 2   ? "assets/image/other/marry.png"
                        : c->status == 3 || c->status == 4 ? "assets/image/other/refuse.png"
@@ -232,11 +243,16 @@ void marriageView::buildTop(int childID) {
     auto* c = marriageViewModel::child(childID);
     if (!c) return;
     if (const auto* mother = c->getMommy()) {
-        label(g, "txtMother", "母亲：" + mother->name, 40, 215);
-        label(g, "txtFavor", "亲密：" + n(mother->favor) + "  (亲密度影响孩子升级属性)", 40, 250);
+        gUI::label(g, {.name = "txtMother", .text = "母亲：" + mother->name, .x = 40, .y = 215, .size = 26});
+        gUI::label(g, {.name = "txtFavor",
+                       .text = "亲密：" + n(mother->favor) + "  (亲密度影响孩子升级属性)",
+                       .x = 40,
+                       .y = 250,
+                       .size = 26});
     }
     if (auto body = figure(g, childModel::createChildBody({}, c), 190, 570, 340)) body->name = "imgBody";
-    auto name = label(g, "txtName", c->nickName, 560, 300, 32, false);
+    auto name = gUI::label(
+        g, {.name = "txtName", .text = c->nickName, .x = 560, .y = 300, .size = 32, .anchorX = 0.5});
     gColor::setColorHex(name.get(), sexColour(c->sex));
     underline(g, *name);
     auto tap = ui::newPressArea(g, "btnName", std::max(80.0, name->width()), 50);
@@ -268,7 +284,11 @@ void marriageView::buildTop(int childID) {
         {"txtCharm", "魅力：" + n(c->charm)},
     };
     for (std::size_t i = 0; i < std::size(lines); ++i)
-        label(g, lines[i].first, lines[i].second, 440, 350 + 40 * static_cast<double>(i), 26);
+        gUI::label(g, {.name = lines[i].first,
+                       .text = lines[i].second,
+                       .x = 440,
+                       .y = 350 + 40 * static_cast<double>(i),
+                       .size = 26});
 
     const bool open = c->status >= 1 && c->status <= 4;
     auto btn = gUI::createCommonButtonNew(
@@ -282,7 +302,12 @@ void marriageView::buildTop(int childID) {
         showMarryChooser(childID, owned([this, childID] { afterOwnFlow(childID); }));
     });
     if (c->status == 3 || c->status == 4) {
-        label(g, "txtStatus", c->status == 3 ? "（联姻请求被拒绝）" : "（联姻请求已超时）", 560, 690, 24, false);
+        gUI::label(g, {.name = "txtStatus",
+                       .text = c->status == 3 ? "（联姻请求被拒绝）" : "（联姻请求已超时）",
+                       .x = 560,
+                       .y = 690,
+                       .size = 24,
+                       .anchorX = 0.5});
         return;
     }
     if (c->status != 1 && c->status != 2) return;
@@ -292,11 +317,16 @@ void marriageView::buildTop(int childID) {
     bubble->x = 230;
     bubble->y = 338;
     fix::newImage(bubble.get(), "assets/image/wives/child/bubble.png");
-    auto lead = label(bubble.get(), "txtLead", "正向", 0, -14, 22);
-    auto who = label(bubble.get(), "txtWho", c->status == 1 ? "全服" : c->requestName, 0, -14, 22);
+    auto lead = gUI::label(bubble.get(), {.name = "txtLead", .text = "正向", .y = -14, .size = 22});
+    auto who = gUI::label(
+        bubble.get(),
+        {.name = "txtWho", .text = c->status == 1 ? "全服" : c->requestName, .y = -14, .size = 22});
     gColor::setColorHex(who.get(), kGreen);
-    auto tail = label(bubble.get(), "txtTail",
-                      c->status == 1 ? "招亲中..." : "(编号：" + n(c->requestUserID) + ")提亲中...", 0, 16, 22);
+    auto tail = gUI::label(
+        bubble.get(), {.name = "txtTail",
+                       .text = c->status == 1 ? "招亲中..." : "(编号：" + n(c->requestUserID) + ")提亲中...",
+                       .y = 16,
+                       .size = 22});
     for (auto& t : {lead, who, tail}) gColor::setColorHex(t.get(), "4a2a10");
     gColor::setColorHex(who.get(), "1e8a1e");
     layout::centerInX(0, {lead, who});
@@ -314,7 +344,12 @@ void marriageView::buildTop(int childID) {
     const auto shown = [days = m()->data.tMarryNum.days](int64_t left) {
         return "(倒计时：" + timelib::format(marriageViewModel::clampLeft(left, days)) + ")";
     };
-    auto line = label(g, "txtCountdown", shown(marriageViewModel::secondsUntil(expiry)), 560, 690, 24, false);
+    auto line = gUI::label(g, {.name = "txtCountdown",
+                               .text = shown(marriageViewModel::secondsUntil(expiry)),
+                               .x = 560,
+                               .y = 690,
+                               .size = 24,
+                               .anchorX = 0.5});
     std::weak_ptr<engine::Text> weak = line;
     std::weak_ptr<engine::Group> weakTop = top_;
     timelib::every(1000, line, owned([childID, expiry, weak, weakTop, shown](const engine::timer::TimerEvent& e) {
@@ -325,7 +360,13 @@ void marriageView::buildTop(int childID) {
         timelib::cancel(e.id);
         if (auto* child = marriageViewModel::child(childID)) child->status = 4;
         text->isVisible = false;
-        if (auto top = weakTop.lock()) label(top.get(), "txtStatus", "（联姻请求已超时）", 560, 690, 24, false);
+        if (auto top = weakTop.lock())
+            gUI::label(top.get(), {.name = "txtStatus",
+                                   .text = "（联姻请求已超时）",
+                                   .x = 560,
+                                   .y = 690,
+                                   .size = 24,
+                                   .anchorX = 0.5});
     }));
 }
 
@@ -337,7 +378,12 @@ void marriageView::afterOwnFlow(int childID) {
 void marriageView::buildMarried() {
     auto* g = tabArea_.get();
     if (list_.empty()) {
-        label(g, "txtEmpty", "老爷还没有已婚成年子嗣", 375, 560, 30, false);
+        gUI::label(g, {.name = "txtEmpty",
+                       .text = "老爷还没有已婚成年子嗣",
+                       .x = 375,
+                       .y = 560,
+                       .size = 30,
+                       .anchorX = 0.5});
         return;
     }
     makeList();
@@ -365,12 +411,17 @@ void marriageView::buildMarried() {
                                          "属性：" + n(side.r.getTotalAttr())};
             const char* names[] = {"Name", "Identity", "Attr"};
             for (int i = 0; i < 3; ++i) {
-                auto t = label(row.get(), p + names[i], lines[i], side.x, -52 + 32.0 * i, 24);
+                auto t = gUI::label(
+                    row.get(),
+                    {.name = p + names[i], .text = lines[i], .x = side.x, .y = -52 + 32.0 * i, .size = 24});
                 gColor::setColorHex(t.get(), sexColour(side.r.sex));
             }
         }
-        label(row.get(), "txtInLaw", "亲家：" + c->requestName, -320, 48, 22);
-        label(row.get(), "txtDate", timelib::formatDate(s.marriageTime), 30, 48, 22);
+        gUI::label(row.get(),
+                   {.name = "txtInLaw", .text = "亲家：" + c->requestName, .x = -320, .y = 48, .size = 22});
+        gUI::label(
+            row.get(),
+            {.name = "txtDate", .text = timelib::formatDate(s.marriageTime), .x = 30, .y = 48, .size = 22});
         ui::newPressArea(row.get(), "btn", kListW - 20, kMarriedRowH - 10, rows_)->_onRelease =
             owned([this, position](const engine::Event&) { selectRow(position); });
     }
@@ -384,9 +435,24 @@ void marriageView::buildMarriedTop(int childID) {
     auto* g = top_.get();
     const auto* c = marriageViewModel::child(childID);
     if (!c) return;
-    label(g, "txtInLaw", "亲家：" + c->requestName, 375, 220, 26, false);
-    label(g, "txtBonus", "联姻加成：" + n(c->family.getTotalAttr()), 375, 256, 26, false);
-    label(g, "txtDate", timelib::formatDate(c->family.marriageTime), 375, 292, 26, false);
+    gUI::label(g, {.name = "txtInLaw",
+                   .text = "亲家：" + c->requestName,
+                   .x = 375,
+                   .y = 220,
+                   .size = 26,
+                   .anchorX = 0.5});
+    gUI::label(g, {.name = "txtBonus",
+                   .text = "联姻加成：" + n(c->family.getTotalAttr()),
+                   .x = 375,
+                   .y = 256,
+                   .size = 26,
+                   .anchorX = 0.5});
+    gUI::label(g, {.name = "txtDate",
+                   .text = timelib::formatDate(c->family.marriageTime),
+                   .x = 375,
+                   .y = 292,
+                   .size = 26,
+                   .anchorX = 0.5});
     auto bubble = ui::newGroup(g);
     bubble->name = "gBubble";
     bubble->x = 375;
@@ -412,10 +478,10 @@ void marriageView::showWedding(int childID, std::optional<int> number, std::func
         return;
     }
     gMusic::playEffect("get1");
-    auto show = ui::newGroup(layer());
-    show->name = number ? "wedding" + std::to_string(*number) : "wedding";
-    ui::newMaskLayer(show.get(), 0.8);
-    auto g = ui::newGroup(show.get());
+    auto show = gUI::openOverlay({.parent = layer(),
+                                  .name = number ? "wedding" + std::to_string(*number) : "wedding",
+                                  .maskAlpha = 0.8});
+    auto g = ui::newGroup(show->panel.get());
     g->name = "gShow";
     g->alpha = 0;
     if (auto burst = particleDesigner::newEmitter("assets/particle/5.json")) {
@@ -442,17 +508,29 @@ void marriageView::showWedding(int childID, std::optional<int> number, std::func
                  {s.nickName, c->requestName, s.getTotalAttr(), 550, "txtSpouse"}};
     for (const auto& side : sides) {
         const std::string p = side.prefix;
-        label(g.get(), p + "Name", side.name, side.x, 850, 28, false);
-        label(g.get(), p + "Father", "父亲：" + side.father, side.x, 900, 24, false);
-        label(g.get(), p + "Attr", "属性：" + n(side.total), side.x, 945, 24, false);
+        gUI::label(
+            g.get(),
+            {.name = p + "Name", .text = side.name, .x = side.x, .y = 850, .size = 28, .anchorX = 0.5});
+        gUI::label(g.get(), {.name = p + "Father",
+                             .text = "父亲：" + side.father,
+                             .x = side.x,
+                             .y = 900,
+                             .size = 24,
+                             .anchorX = 0.5});
+        gUI::label(g.get(), {.name = p + "Attr",
+                             .text = "属性：" + n(side.total),
+                             .x = side.x,
+                             .y = 945,
+                             .size = 24,
+                             .anchorX = 0.5});
     }
     const int64_t bonus = s.getTotalAttr();
     const int identity = c->identityID;
-    std::weak_ptr<ui::Group> weakShow = show;
-    engine::transition::to(g, {.props = {{"alpha", 1}}, .time = 1500, .onComplete = [weakShow, bonus] {
-                                   auto sh = weakShow.lock();
-                                   if (!sh) return;
-                                   auto tip = ui::newGroup(sh.get());
+    // Once shown: the bonus rises, then the gains and the tap that ends the show.
+    engine::transition::to(g, {.props = {{"alpha", 1}},
+                               .time = 1500,
+                               .onComplete = life::with(show, [bonus](gUI::Dialog& sh) {
+                                   auto tip = ui::newGroup(sh.panel.get());
                                    tip->name = "gBonus";
                                    tip->x = 375;
                                    tip->y = 720;
@@ -466,27 +544,28 @@ void marriageView::showWedding(int childID, std::optional<int> number, std::func
                                    tr::to(tip, {.props = {{"alpha", 1}}, .time = 100});
                                    tr::to(tip, {.props = {{"y", 520}}, .time = 1000});
                                    tr::to(tip, {.props = {{"alpha", 0}}, .time = 100, .delay = 1000});
-                               }});
-    timelib::after(1600, show, owned([this, weakShow, identity, number, completion] {
-        auto sh = weakShow.lock();
-        if (!sh) return;
-        auto gains = gUI::createAwardFullEffect(marriageViewModel::marryReward(identity));
-        gains->name = "gGains";
-        sh->insert(gains);
-        gains->x = 375;
-        gains->y = 640;
-        auto close = ui::newPressArea(sh.get(), "btnCloseWedding", ui::_W, ui::_H);
-        close->x = ui::_W / 2;
-        close->y = ui::_H / 2;
-        std::weak_ptr<ui::Button> weakClose = close;
-        close->_onRelease = owned([this, number, completion, weakClose](const engine::Event&) {
-            // One tap ends the show; a show left beneath the next one takes no more.
-            if (auto c = weakClose.lock()) c->removeSelf();
-            gMusic::playEffect("button");
-            if (number && *number >= static_cast<int>(m()->data.tInformMarryChild.size())) createMainView(2);
-            if (completion) completion();
-        });
-    }));
+                               })});
+    timelib::after(
+        1600, show,
+        life::with(show, owned([this, identity, number, completion](gUI::Dialog& sh) {
+                       auto gains = gUI::createAwardFullEffect(marriageViewModel::marryReward(identity));
+                       gains->name = "gGains";
+                       sh.panel->insert(gains);
+                       gains->x = 375;
+                       gains->y = 640;
+                       auto close = ui::newPressArea(sh.panel.get(), "btnCloseWedding", ui::_W, ui::_H);
+                       close->x = ui::_W / 2;
+                       close->y = ui::_H / 2;
+                       close->_onRelease = life::with(
+                           close, owned([this, number, completion](ui::Button& c, const engine::Event&) {
+                               // One tap ends the show; a show left beneath the next one takes no more.
+                               c.removeSelf();
+                               gMusic::playEffect("button");
+                               if (number && *number >= static_cast<int>(m()->data.tInformMarryChild.size()))
+                                   createMainView(2);
+                               if (completion) completion();
+                           }));
+                   })));
 }
 
 REGISTER_SCREEN("home.marriageView", marriageView, marriageViewModel, .layout = kLayout, .enter = "150200");

@@ -14,12 +14,14 @@
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_boxes.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_popups.h"
 #include "model/userModel.h"
 #include "scene/home/marriageView.h"
 #include "scene/home/marriageViewParts.h"
 #include "tools/common.h"
 #include "tools/layout.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/group.h"
 
@@ -62,10 +64,10 @@ std::shared_ptr<gUI::CommonButton> button(engine::Group* parent, const std::stri
 // "成功向" + the addressee in green + the tail, centred on a line.
 void greenLine(engine::Group* parent, const std::string& lead, const std::string& who, const std::string& tail,
                double y, double size) {
-    auto a = label(parent, "txtLead", lead, 0, y, size);
-    auto b = label(parent, "txtWho", who, 0, y, size);
+    auto a = gUI::label(parent, {.name = "txtLead", .text = lead, .y = y, .size = size});
+    auto b = gUI::label(parent, {.name = "txtWho", .text = who, .y = y, .size = size});
     gColor::setColorHex(b.get(), kGreen);
-    auto c = label(parent, "txtTail", tail, 0, y, size);
+    auto c = gUI::label(parent, {.name = "txtTail", .text = tail, .y = y, .size = size});
     layout::centerInX(0, {a, b, c});
 }
 
@@ -76,10 +78,9 @@ std::shared_ptr<gUI::Dialog> marriageView::openBox(const std::string& name, doub
     // The box's close button plays the sound itself.
     auto dialog =
         gUI::openDialog({.parent = layer(), .name = name, .maskAlpha = 0.7, .closeSound = "", .owner = owner()});
-    std::weak_ptr<gUI::Dialog> weak = dialog;
-    auto box = gUI::createRedCommonBoxNew({.width = w, .height = h, .btnClose = [weak] {
-                                               if (auto d = weak.lock()) d->close();
-                                           },
+    auto box = gUI::createRedCommonBoxNew({.width = w,
+                                           .height = h,
+                                           .btnClose = life::with(dialog, [](gUI::Dialog& d) { d.close(); }),
                                            .titlePath = title});
     box->name = "box";
     box->x = box->y = 0;
@@ -123,9 +124,19 @@ void marriageView::showProposeDialog(int childID, std::function<void()> onSent) 
     // The own side and the silhouette of the other.
     if (auto body = framedFigure(p, childModel::createChildBody({}, c), -160, -260, 200, 260)) body->name = "imgBody";
     fix::newImage(p, honorPath(c->identityID), -250, -350)->name = "imgHonor";
-    label(p, "txtName", c->nickName, -160, -100, 26, false);
-    label(p, "txtAttr", "属性：" + n(c->getTotalAttr()), -160, -65, 22, false);
-    label(p, "txtFather", "父亲：" + userModel::data.nickName, -160, -30, 22, false);
+    gUI::label(p, {.name = "txtName", .text = c->nickName, .x = -160, .y = -100, .size = 26, .anchorX = 0.5});
+    gUI::label(p, {.name = "txtAttr",
+                   .text = "属性：" + n(c->getTotalAttr()),
+                   .x = -160,
+                   .y = -65,
+                   .size = 22,
+                   .anchorX = 0.5});
+    gUI::label(p, {.name = "txtFather",
+                   .text = "父亲：" + userModel::data.nickName,
+                   .x = -160,
+                   .y = -30,
+                   .size = 22,
+                   .anchorX = 0.5});
     fix::newImage(p, std::string("assets/image/wives/childshadow/") + (c->sex == 1 ? "2" : "1") + ".png", 160, -260)
         ->name = "imgShadow";
     fix::newImage(p, honorPath(c->identityID), 70, -350)->name = "imgHonorOther";
@@ -159,7 +170,7 @@ void marriageView::showProposeDialog(int childID, std::function<void()> onSent) 
             fix::newImage(line.get(), "assets/image/button/btn54.png", 20, 0)->name = "imgBox";
             if (state->marryType == l.type)
                 fix::newImage(line.get(), "assets/image/button/btn54_over.png", 20, 0)->name = "imgCheck";
-            label(line.get(), "txtMode", l.text, 50, 0, 26);
+            gUI::label(line.get(), {.name = "txtMode", .text = l.text, .x = 50, .size = 26});
             auto tap = ui::newPressArea(line.get(), "btnMode", 200, 50);
             tap->x = 100;
             const int type = l.type;
@@ -171,7 +182,7 @@ void marriageView::showProposeDialog(int childID, std::function<void()> onSent) 
             };
         }
         if (state->marryType != 2) return;
-        label(g.get(), "txtNumberLabel", "编号:", -230, 95, 24);
+        gUI::label(g.get(), {.name = "txtNumberLabel", .text = "编号:", .x = -230, .y = 95, .size = 24});
         // A dark plate under the field, so that its grey placeholder reads.
         auto plate = engine::display::newRect(g.get(), 10, 95, 250, 48);
         plate->setFillColor(0.18, 0.1, 0.06);
@@ -185,7 +196,7 @@ void marriageView::showProposeDialog(int childID, std::function<void()> onSent) 
     dialog->keep(drawModes);
     (*drawModes)();
 
-    label(p, "txtCostTitle", "请选择联姻道具", 0, 170, 26, false);
+    gUI::label(p, {.name = "txtCostTitle", .text = "请选择联姻道具", .y = 170, .size = 26, .anchorX = 0.5});
     std::weak_ptr<gUI::Dialog> weak = dialog;
     costRows({.parent = p,
               .costs = marriageViewModel::getChildMarryCost(childID),
@@ -212,10 +223,8 @@ void marriageView::showProposeDialog(int childID, std::function<void()> onSent) 
                                         greenLine(banner.get(), "成功向", "全服", "进行提亲！", 0, 28);
                                     else
                                         greenLine(banner.get(), "成功向", child ? child->requestName : "", "提亲！", 0, 28);
-                                    std::weak_ptr<ui::Group> weakBanner = banner;
-                                    timelib::after(1200, banner, [weakBanner] {
-                                        if (auto b = weakBanner.lock()) b->removeSelf();
-                                    });
+                                    timelib::after(1200, banner,
+                                                   life::with(banner, [](ui::Group& b) { b.removeSelf(); }));
                                     if (auto d = weak.lock()) d->closeNow();
                                     if (onSent) onSent();
                                 }));
@@ -261,11 +270,18 @@ void marriageView::showCandidates(int childID) {
     auto* p = dialog->panel.get();
     goldLine(p, -290, -500);
     if (auto body = framedFigure(p, childModel::createChildBody({}, c), -240, -390, 140, 170)) body->name = "imgBody";
-    label(p, "txtName", c->nickName, -140, -450, 26);
-    label(p, "txtFather", "父亲：" + userModel::data.nickName, -140, -415, 22);
-    label(p, "txtIdentity", "身份：" + c->getIdentityName().value_or(""), -140, -380, 22);
-    label(p, "txtAttr", "属性：" + n(c->getTotalAttr()), -140, -345, 22);
-    label(p, "txtHeading", "招亲对象：", -300, -280, 26);
+    gUI::label(p, {.name = "txtName", .text = c->nickName, .x = -140, .y = -450, .size = 26});
+    gUI::label(
+        p,
+        {.name = "txtFather", .text = "父亲：" + userModel::data.nickName, .x = -140, .y = -415, .size = 22});
+    gUI::label(p, {.name = "txtIdentity",
+                   .text = "身份：" + c->getIdentityName().value_or(""),
+                   .x = -140,
+                   .y = -380,
+                   .size = 22});
+    gUI::label(
+        p, {.name = "txtAttr", .text = "属性：" + n(c->getTotalAttr()), .x = -140, .y = -345, .size = 22});
+    gUI::label(p, {.name = "txtHeading", .text = "招亲对象：", .x = -300, .y = -280, .size = 26});
 
     struct State {
         bool free = false;
@@ -274,7 +290,7 @@ void marriageView::showCandidates(int childID) {
     auto state = dialog->keep(std::make_shared<State>());
     auto area = ui::newGroup(p);
     area->name = "gRows";
-    auto line = label(p, "txtCountdown", "", -300, 480, 24);
+    auto line = gUI::label(p, {.name = "txtCountdown", .x = -300, .y = 480, .size = 24});
     std::weak_ptr<ui::Group> weakArea = area;
     std::weak_ptr<engine::Text> weakLine = line;
     auto rebuild = std::make_shared<std::function<void()>>();
@@ -285,7 +301,9 @@ void marriageView::showCandidates(int childID) {
         if (!g || !text) return;
         common::cleanGroups(g, 0);
         const auto& side = m()->data.lookMarryChildInfo.sideInfo;
-        if (side.empty()) label(g.get(), "txtEmpty", "暂无招亲对象", 0, 70, 28, false);
+        if (side.empty())
+            gUI::label(g.get(),
+                       {.name = "txtEmpty", .text = "暂无招亲对象", .y = 70, .size = 28, .anchorX = 0.5});
         for (std::size_t i = 0; i < side.size() && i < 3; ++i) {
             const auto& o = side[i];
             const int index = static_cast<int>(i + 1);
@@ -295,10 +313,16 @@ void marriageView::showCandidates(int childID) {
             fix::newImageRect(row.get(), std::string(kArt) + "candRow.png", 620, 220)->name = "imgRow";
             const int sex = static_cast<int>(o.sex.value_or(0));
             if (auto body = framedFigure(row.get(), otherFigure(o, sex), -220, 0, 150, 200)) body->name = "imgBody";
-            label(row.get(), "txtName", o.nickName, -120, -66, 26);
-            label(row.get(), "txtFather", "父亲：" + o.father, -120, -24, 22);
-            label(row.get(), "txtIdentity", "身份：" + identityName(o.identityID), -120, 18, 22);
-            label(row.get(), "txtAttr", "属性：" + n(o.total), -120, 60, 22);
+            gUI::label(row.get(), {.name = "txtName", .text = o.nickName, .x = -120, .y = -66, .size = 26});
+            gUI::label(row.get(),
+                       {.name = "txtFather", .text = "父亲：" + o.father, .x = -120, .y = -24, .size = 22});
+            gUI::label(row.get(), {.name = "txtIdentity",
+                                   .text = "身份：" + identityName(o.identityID),
+                                   .x = -120,
+                                   .y = 18,
+                                   .size = 22});
+            gUI::label(row.get(),
+                       {.name = "txtAttr", .text = "属性：" + n(o.total), .x = -120, .y = 60, .size = 22});
             const int64_t requestID = o.requestID.value_or(0);
             button(row.get(), "btnMarry", "联姻", 200, 0, 150)->btn->_onRelease =
                 owned([this, childID, requestID, index](const engine::Event&) {
@@ -373,7 +397,9 @@ void marriageView::showIncomingProposals(std::function<void()> onClose) {
     p->insert(box);
     goldLine(p, -290, -460);
     const auto& rows = m()->data.tMarryInfo;
-    auto emptyLine = [](engine::Group* g) { label(g, "txtEmpty", "暂无提亲请求", 0, 0, 28, false); };
+    auto emptyLine = [](engine::Group* g) {
+        gUI::label(g, {.name = "txtEmpty", .text = "暂无提亲请求", .size = 28, .anchorX = 0.5});
+    };
     if (rows.empty()) emptyLine(p);
     auto list = gUI::createRowView(
         {.width = 640, .height = 760, .rowHeight = 280, .rowNum = static_cast<int>(rows.size()),
@@ -390,16 +416,24 @@ void marriageView::showIncomingProposals(std::function<void()> onClose) {
              const int sex = o.sex == 2 ? 2 : 1;
              if (auto body = framedFigure(&row, otherFigure(o, sex), 95, 135, 170, 250)) body->name = "imgBody";
              if (o.identityID) fix::newImage(&row, honorPath(*o.identityID), 40, 40)->name = "imgHonor";
-             label(&row, "txtName", o.nickName, 190, 40, 26);
-             label(&row, "txtAttr", "属性：" + n(o.total), 190, 85, 22);
-             label(&row, "txtFather", "父亲：" + o.father, 190, 130, 22);
-             auto fee = label(&row, "txtFee", "费用：", 190, 175, 22);
+             gUI::label(&row, {.name = "txtName", .text = o.nickName, .x = 190, .y = 40, .size = 26});
+             gUI::label(&row,
+                        {.name = "txtAttr", .text = "属性：" + n(o.total), .x = 190, .y = 85, .size = 22});
+             gUI::label(&row,
+                        {.name = "txtFather", .text = "父亲：" + o.father, .x = 190, .y = 130, .size = 22});
+             auto fee =
+                 gUI::label(&row, {.name = "txtFee", .text = "费用：", .x = 190, .y = 175, .size = 22});
              auto icon = gUI::createAwardIcon(userModel::AwardEntry{1, 4, 0, 0}, 32);
              row.insert(icon);
              icon->x = 190 + fee->width() + 18;
              icon->y = 175;
-             label(&row, "txtCost", o.identityID ? marriageViewModel::getCostStr(static_cast<int>(*o.identityID)) : "",
-                   190 + fee->width() + 38, 175, 22);
+             gUI::label(
+                 &row,
+                 {.name = "txtCost",
+                  .text = o.identityID ? marriageViewModel::getCostStr(static_cast<int>(*o.identityID)) : "",
+                  .x = 190 + fee->width() + 38,
+                  .y = 175,
+                  .size = 22});
              const int64_t requestID = o.requestID.value_or(0);
              auto refuse = button(&row, "btnRefuse", "拒绝", 540, 70, 150);
              refuse->btn->view = row.view.lock();  // a drag on it scrolls the list
@@ -475,7 +509,13 @@ void marriageView::showChildPicker(int sex, int identityID, int64_t requestID, s
         cards->name = "gCards";
         list->insert(cards);
         const auto children = marriageViewModel::getNoMarry(state->order, sex, identityID);
-        if (children.empty()) label(cards.get(), "txtEmpty", "无满足要求的子嗣", 320, 100, 28, false);
+        if (children.empty())
+            gUI::label(cards.get(), {.name = "txtEmpty",
+                                     .text = "无满足要求的子嗣",
+                                     .x = 320,
+                                     .y = 100,
+                                     .size = 28,
+                                     .anchorX = 0.5});
         for (std::size_t i = 0; i < children.size(); ++i) {
             const auto* c = children[i];
             auto card = ui::newGroup(cards.get());
@@ -486,8 +526,13 @@ void marriageView::showChildPicker(int sex, int identityID, int64_t requestID, s
             if (auto body = framedFigure(card.get(), childModel::createChildBody({}, c), 0, -60, 220, 220))
                 body->name = "imgBody";
             fix::newImage(card.get(), honorPath(c->identityID), -110, -150)->name = "imgHonor";
-            label(card.get(), "txtName", c->nickName, 0, 70, 24, false);
-            label(card.get(), "txtAttr", "属性：" + n(c->getTotalAttr()), 0, 100, 22, false);
+            gUI::label(card.get(),
+                       {.name = "txtName", .text = c->nickName, .y = 70, .size = 24, .anchorX = 0.5});
+            gUI::label(card.get(), {.name = "txtAttr",
+                                    .text = "属性：" + n(c->getTotalAttr()),
+                                    .y = 100,
+                                    .size = 22,
+                                    .anchorX = 0.5});
             const int childID = c->childID;
             auto marry = button(card.get(), "btnMarry", "联姻", 0, 152, 150);
             marry->btn->view = list;
@@ -510,7 +555,8 @@ void marriageView::showChildPicker(int sex, int identityID, int64_t requestID, s
 void marriageView::showConsentCost(int childID, int64_t requestID, int index, std::function<void()> completion) {
     auto dialog = openBox("consent", 655, 640, "assets/image/title/title86.png");
     auto* p = dialog->panel.get();
-    label(p, "txtTip", "请选择合适的联姻消耗方式：", 0, -200, 26, false);
+    gUI::label(
+        p, {.name = "txtTip", .text = "请选择合适的联姻消耗方式：", .y = -200, .size = 26, .anchorX = 0.5});
     costRows({.parent = p,
               .costs = marriageViewModel::getChildMarryCost(childID),
               .top = -100,

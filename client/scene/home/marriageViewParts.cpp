@@ -10,8 +10,10 @@
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "model/userModel.h"
 #include "tools/layout.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/group.h"
 #include "util/numlib.h"
@@ -26,14 +28,6 @@ const char* sexColour(int64_t sex) {
     return sex == 1 ? "a9cfff" : "ffafbc";
 }
 
-std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& name, const std::string& text,
-                                    double x, double y, double size, bool left) {
-    auto t = fix::newText({.parent = parent, .text = text, .x = x, .y = y, .fontSize = size});
-    t->name = name;
-    if (left) t->anchorX = 0;
-    return t;
-}
-
 void underline(engine::Group* parent, const engine::Text& text) {
     auto rule = fix::newImageRect(parent, "assets/image/wives/child/underline.png", std::max(40.0, text.width()), 3);
     rule->name = "imgUnderline";
@@ -44,13 +38,11 @@ void underline(engine::Group* parent, const engine::Text& text) {
 void pulse(const engine::ObjectPtr& object) {
     if (!object) return;
     std::weak_ptr<engine::DisplayObject> weak = object;
-    auto beat = [weak] {
-        auto o = weak.lock();
-        if (!o) return;
+    auto beat = life::with(object, [](engine::DisplayObject& o) {
         namespace tr = engine::transition;
         tr::to(o, {.props = {{"xScale", 1.15}, {"yScale", 1.15}}, .time = 400});
         tr::to(o, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 400, .delay = 400});
-    };
+    });
     beat();
     timelib::every(1000, life::Owner(weak), [beat](const engine::timer::TimerEvent&) { beat(); });
 }
@@ -86,7 +78,7 @@ void goldLine(engine::Group* parent, double x, double y) {
     icon->x = x;
     icon->y = y;
     icon->name = "imgGold";
-    label(parent, "txtGold", n(userModel::data.gold), x + 28, y, 26);
+    gUI::label(parent, {.name = "txtGold", .text = n(userModel::data.gold), .x = x + 28, .y = y, .size = 26});
 }
 
 void costRows(const CostRowsOptions& o) {
@@ -104,8 +96,16 @@ void costRows(const CostRowsOptions& o) {
         icon->y = 0;
         icon->xScale = icon->yScale = 0.8;
         const std::string name = userModel::getFormatName(cost);
-        label(row.get(), "txtCost", position == 2 ? "消耗" + name : "消耗" + n(cost[3]) + name, -130, -20, 24);
-        label(row.get(), "txtHave", "现有数量：" + n(userModel::getCurNumber(cost)), -130, 20, 22);
+        gUI::label(row.get(), {.name = "txtCost",
+                               .text = position == 2 ? "消耗" + name : "消耗" + n(cost[3]) + name,
+                               .x = -130,
+                               .y = -20,
+                               .size = 24});
+        gUI::label(row.get(), {.name = "txtHave",
+                               .text = "现有数量：" + n(userModel::getCurNumber(cost)),
+                               .x = -130,
+                               .y = 20,
+                               .size = 22});
         const int useType = position == 1 ? 2 : 1;
         auto btn = gUI::createCommonButtonNew(
             {.text = "选择", .width = 140.0, .height = 60.0, .btnType = 117, .parent = row.get()});

@@ -20,9 +20,6 @@ inline constexpr const char* kGreen = "6AFD00";
 std::string n(int64_t v);
 // Light blue for a boy, pink for a girl.
 const char* sexColour(int64_t sex);
-// A text, left-anchored unless centred.
-std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& name, const std::string& text,
-                                    double x, double y, double size = 26, bool left = true);
 // A line under a left-anchored text.
 void underline(engine::Group* parent, const engine::Text& text);
 // For ever a little larger and back, while the object lives.

@@ -18,6 +18,7 @@
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_home.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_sheet.h"
 #include "model/userModel.h"
 #include "scene/home/missionViewModel.h"
@@ -38,15 +39,6 @@ constexpr const char* kLayout = "assets/json/missionView.json";
 constexpr const char* kStamp = "assets/image/tip/tip46.png";
 constexpr double kListW = 712, kListH = 950, kRowH = 170;
 constexpr int kActivityPoints = 7;  // the base value the points show as in the gain sequence
-
-std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& name, const std::string& text,
-                                    double x, double y, double size, std::string_view colour) {
-    auto t = fix::newText({.parent = parent, .text = text, .x = x, .y = y, .fontSize = size});
-    t->name = name;
-    t->anchorX = 0;
-    gColor::setColor(t, colour);
-    return t;
-}
 
 // The descendant at a path of direct-child names ("imgBoxOpen/imgLight"), or null.
 engine::ObjectPtr child(engine::ObjectPtr node, const std::string& path) {
@@ -159,10 +151,15 @@ class missionView : public LayoutScreen<missionNodes> {
         fix::newImage(g, "assets/image/mission/rowBg.png", kListW / 2, kRowH / 2)->name = "imgBg";
         if (auto icon = fix::newImage(g, "assets/image/tip/mission/" + std::to_string(id) + ".png", 85, kRowH / 2))
             icon->name = "imgIcon";
-        label(g, "txtName", c->name, 155, 42, 28, "lightYellow");
-        label(g, "txtGoal", "目标：" + numlib::toText(rec.progress) + "/" + numlib::toText(c->goal), 155, 86, 24,
-              "lightWhite");
-        label(g, "txtReward", missionViewModel::rewardLine(*c), 155, 128, 22, "lightWhite");
+        gUI::label(
+            g, {.name = "txtName", .text = c->name, .x = 155, .y = 42, .size = 28, .colour = "lightYellow"});
+        gUI::label(g, {.name = "txtGoal",
+                       .text = "目标：" + numlib::toText(rec.progress) + "/" + numlib::toText(c->goal),
+                       .x = 155,
+                       .y = 86});
+        gUI::label(
+            g,
+            {.name = "txtReward", .text = missionViewModel::rewardLine(*c), .x = 155, .y = 128, .size = 22});
         auto stamp = fix::newImage(g, kStamp, 600, kRowH / 2);
         if (stamp) {
             stamp->name = "imgStamp";
@@ -323,9 +320,17 @@ class missionView : public LayoutScreen<missionNodes> {
         frame->root->x = frame->root->y = 0;
         frame->root->name = "box";
         auto* p = d->panel.get();
-        auto cond = label(p, "txtCondition", "解锁条件：" + numlib::toText(box.goal) + "点活跃度", -270, -h / 2 + 80, 26,
-                          "deepCoffee");
-        label(p, "txtMaybe", "有几率获得：", -270, -h / 2 + 125, 24, "deepCoffee");
+        auto cond = gUI::label(p, {.name = "txtCondition",
+                                   .text = "解锁条件：" + numlib::toText(box.goal) + "点活跃度",
+                                   .x = -270,
+                                   .y = -h / 2 + 80,
+                                   .size = 26,
+                                   .colour = "deepCoffee"});
+        gUI::label(p, {.name = "txtMaybe",
+                       .text = "有几率获得：",
+                       .x = -270,
+                       .y = -h / 2 + 125,
+                       .colour = "deepCoffee"});
         for (int cell = 0; cell < rows * 4; ++cell) {
             std::optional<userModel::AwardEntry> award;
             if (cell < n) award = box.reward[static_cast<std::size_t>(cell)];

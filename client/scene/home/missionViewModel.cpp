@@ -162,7 +162,8 @@ void missionViewModel::reqGetMissionAward(int missionID, std::function<void()> d
                     const int64_t points = info.num(1).value_or(0);
                     if (const auto list = info.at(2)) userModel::award(list.json());
                     data.curActive = plus(data.curActive, points);
-                    if (auto it = data.mission.find(missionID); it != data.mission.end()) it->second.claimed = true;
+                    if (auto it = data.mission.find(missionID); it != data.mission.end())
+                        it->second.claimed = true;
                     checkRed();
                     if (done) done();
                 }),

@@ -20,12 +20,14 @@
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_home.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_useCount.h"
 #include "model/propModel.h"
 #include "model/userModel.h"
 #include "scene/home/producingViewModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/cusScrollView.h"
@@ -68,14 +70,6 @@ int64_t attributeOf(int row) {
 int64_t fieldValue(int row) {
     const auto& d = userModel::data;
     return row == 1 ? d.money : row == 2 ? d.food : d.soldier;
-}
-
-std::shared_ptr<engine::Text> rowText(engine::Group* parent, const std::string& name, double y, double size) {
-    auto t = fix::newText({.parent = parent, .text = "", .x = -110, .y = y, .fontSize = size});
-    t->name = name;
-    t->anchorX = 0;
-    gColor::setColor(t, "lightWhite");
-    return t;
 }
 
 }  // namespace
@@ -150,13 +144,15 @@ class producingView : public LayoutScreen<producingNodes> {
         auto pic = fix::newImage(g, "assets/image/bg/producing" + std::to_string(row) + ".png", -225, 0);
         if (pic) pic->name = "imgPic";
         const auto& t = kRowText[row - 1];
-        auto label = rowText(g, "txtLabel", -90, 30);
-        gColor::setColor(label, "yellow");
+        auto label = gUI::label(g, {.name = "txtLabel", .x = -110, .y = -90, .size = 30, .colour = "yellow"});
         // The lines show what the attribute yields; grain on hand only cuts the collection.
         const int64_t yield = userModel::getProducingNumber(producingViewModel::getResourseIndex(row));
-        rowText(g, "txtLine1", -30, 24)->setText(t.first + numlib::toText(attributeOf(row)));
-        rowText(g, "txtLine2", 10, 24)->setText(t.second + numlib::toText(yield));
-        if (row == 3) rowText(g, "txtLine3", 50, 24)->setText("消耗粮草：" + numlib::toText(yield));
+        gUI::label(g, {.name = "txtLine1", .x = -110, .y = -30})
+            ->setText(t.first + numlib::toText(attributeOf(row)));
+        gUI::label(g, {.name = "txtLine2", .x = -110, .y = 10})->setText(t.second + numlib::toText(yield));
+        if (row == 3)
+            gUI::label(g, {.name = "txtLine3", .x = -110, .y = 50})
+                ->setText("消耗粮草：" + numlib::toText(yield));
 
         const auto& r = m().data.producing[row - 1];
         const bool spent = r.count <= 0;
@@ -173,18 +169,15 @@ class producingView : public LayoutScreen<producingNodes> {
         });
 
         const int64_t cap = producingViewModel::cap(row);
-        std::weak_ptr<engine::Text> weakLabel = label;
         const std::string name = t.label;
-        auto showCount = owned([this, row, cap, name, weakLabel] {
-            auto l = weakLabel.lock();
-            if (!l) return;
+        auto showCount = owned(life::with(label, [this, row, cap, name](engine::Text& l) {
             const auto& rec = m().data.producing[row - 1];
             if (rec.count <= 0)
-                l->setText(name + timelib::format(
-                                      static_cast<double>(std::max<int64_t>(0, m().getProducingCool(row)))));
+                l.setText(name + timelib::format(
+                                     static_cast<double>(std::max<int64_t>(0, m().getProducingCool(row)))));
             else
-                l->setText(name + numlib::toText(rec.count) + "/" + numlib::toText(cap));
-        });
+                l.setText(name + numlib::toText(rec.count) + "/" + numlib::toText(cap));
+        }));
         if (r.count >= cap) return showCount();
         const std::function<void()> tick = owned([this, row, showCount] {
             if (m().data.producing[row - 1].count >= producingViewModel::cap(row)) return;
@@ -364,9 +357,8 @@ class producingView : public LayoutScreen<producingNodes> {
         timelib::after(static_cast<double>(500 + longest), layer, owned([this, row, amount, weakLayer] {
                            showGain(row, amount);
                            if (auto l = weakLayer.lock()) {
-                               timelib::after(1600, l, [weakLayer] {
-                                   if (auto g = weakLayer.lock()) g->removeSelf();
-                               });
+                               timelib::after(1600, l,
+                                              life::with(l, [](engine::Group& g) { g.removeSelf(); }));
                            }
                        }));
     }
@@ -382,10 +374,10 @@ class producingView : public LayoutScreen<producingNodes> {
         gainLine->x = 70 + (row - 1) * 200 - gainLine->contentBounds().xMin;
         namespace tr = engine::transition;
         tr::to(gainLine, {.props = {{"y", 77}}, .time = 1000});
-        std::weak_ptr<ui::Group> weak = gainLine;
-        tr::to(gainLine, {.props = {{"alpha", 0}}, .time = 500, .delay = 500, .onComplete = [weak] {
-                              if (auto g = weak.lock()) g->removeSelf();
-                          }});
+        tr::to(gainLine, {.props = {{"alpha", 0}},
+                          .time = 500,
+                          .delay = 500,
+                          .onComplete = life::with(gainLine, [](ui::Group& g) { g.removeSelf(); })});
     }
 
     // The top bar rolls from what it shows to the record's values.
@@ -397,19 +389,19 @@ class producingView : public LayoutScreen<producingNodes> {
             const double to = static_cast<double>(fieldValue(row));
             std::weak_ptr<engine::Text> weak = text;
             animations::changeValue(
-                text, {.fromValue = from,
-                       .toValue = to,
-                       .time = 500,
-                       .onChange = owned([this, row, weak](const animations::ValueEvent& e) {
-                           auto t = weak.lock();
-                           if (!t) return;
-                           shownValue_[row - 1] = static_cast<int64_t>(e.value);
-                           t->setText(numlib::Y(shownValue_[row - 1]));
-                       }),
-                       .onComplete = owned([this, row, weak, to](const animations::ValueEvent&) {
-                           shownValue_[row - 1] = static_cast<int64_t>(to);
-                           if (auto t = weak.lock()) t->setText(numlib::Y(fieldValue(row)));
-                       })});
+                text,
+                {.fromValue = from,
+                 .toValue = to,
+                 .time = 500,
+                 .onChange = owned(life::with(text,
+                                              [this, row](engine::Text& t, const animations::ValueEvent& e) {
+                                                  shownValue_[row - 1] = static_cast<int64_t>(e.value);
+                                                  t.setText(numlib::Y(shownValue_[row - 1]));
+                                              })),
+                 .onComplete = owned([this, row, weak, to](const animations::ValueEvent&) {
+                     shownValue_[row - 1] = static_cast<int64_t>(to);
+                     if (auto t = weak.lock()) t->setText(numlib::Y(fieldValue(row)));
+                 })});
         }
     }
 

@@ -125,8 +125,7 @@ void producingViewModel::reqProgress(int row, std::function<void(int64_t, int64_
                         const reply::Value info = reply::Value(*reply)["info"];
                         // The resource is the player's whatever screen shows when the reply comes.
                         int64_t amount = yield;
-                        if (type == 2 && info.num(3).value_or(0) > 0)
-                            amount = satMul(yield, miracleFactor());
+                        if (type == 2 && info.num(3).value_or(0) > 0) amount = satMul(yield, miracleFactor());
                         gainResource(type, amount);
                         finish(info.json());
                     },

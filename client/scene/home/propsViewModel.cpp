@@ -19,16 +19,14 @@ namespace scene::home {
 
 namespace {
 
-// A number of a configuration row, 0 when it has none.
-int64_t field(const json& row, const char* name) {
-    return reply::Value(row).num(name).value_or(0);
-}
 std::vector<json> sortedRows(const char* table) {
     std::vector<json> rows;
     for (const auto* row : modelTables::cfgRows(table))
         if (row && row->is_object()) rows.push_back(*row);
     // Equal sorts stand in the order the exchange sort leaves them, not in table order.
-    tablelib::bubbleSort(rows, [](const json& a, const json& b) { return field(a, "sort") > field(b, "sort"); });
+    tablelib::bubbleSort(rows, [](const json& a, const json& b) {
+        return reply::Value(a).num("sort").value_or(0) > reply::Value(b).num("sort").value_or(0);
+    });
     return rows;
 }
 const json& materialsOf(const json& recipe) {
@@ -99,14 +97,19 @@ std::vector<int> propsViewModel::getUnLockServantsBySort() {
 }
 
 bool propsViewModel::isOpenLimit(const json& recipe, int64_t now) {
-    return field(recipe, "canTimeout") == 1 && field(recipe, "aStart") <= now && now <= field(recipe, "aEnd");
+    return reply::Value(recipe).num("canTimeout").value_or(0) == 1 &&
+           reply::Value(recipe).num("aStart").value_or(0) <= now &&
+           now <= reply::Value(recipe).num("aEnd").value_or(0);
 }
 
 std::vector<json> propsViewModel::getCompoundConfig(int64_t now) {
     std::vector<json> out;
     for (auto& r : sortedRows("propsMixArea")) {
         // The list leaves out both ends of the window; the synthesis check keeps them.
-        if (field(r, "canTimeout") == 0 || (field(r, "aStart") < now && now < field(r, "aEnd"))) out.push_back(r);
+        if (reply::Value(r).num("canTimeout").value_or(0) == 0 ||
+            (reply::Value(r).num("aStart").value_or(0) < now &&
+             now < reply::Value(r).num("aEnd").value_or(0)))
+            out.push_back(r);
     }
     for (auto& r : sortedRows("propsMix")) out.push_back(r);
     return out;
@@ -140,9 +143,10 @@ int64_t propsViewModel::getHadCompoundTimes(int64_t mixID) const {
 }
 
 bool propsViewModel::isCanCompound(const json& recipe) const {
-    const int64_t maxTimes = field(recipe, "maxTimes");
+    const int64_t maxTimes = reply::Value(recipe).num("maxTimes").value_or(0);
     // Past the limit too (counts raised elsewhere): the dialog refuses those as well.
-    if (maxTimes > 0 && getHadCompoundTimes(field(recipe, "mixID")) >= maxTimes) return false;
+    if (maxTimes > 0 && getHadCompoundTimes(reply::Value(recipe).num("mixID").value_or(0)) >= maxTimes)
+        return false;
     return isMaterialEnough(materialsOf(recipe));
 }
 
@@ -154,13 +158,14 @@ bool propsViewModel::isHadCanCompound(int64_t now) const {
 
 void propsViewModel::reqCompound(const json& recipe, std::function<void(const gNet::Reply*)> done) {
     const int64_t now = timelib::getCurTime();
-    if (field(recipe, "canTimeout") == 1 && !isOpenLimit(recipe, now)) return void(gUI::toast("限时合成时间已过"));
+    if (reply::Value(recipe).num("canTimeout").value_or(0) == 1 && !isOpenLimit(recipe, now))
+        return void(gUI::toast("限时合成时间已过"));
     if (!isMaterialEnough(materialsOf(recipe))) return void(gUI::toast("材料不足！"));
-    const int64_t mixID = field(recipe, "mixID");
+    const int64_t mixID = reply::Value(recipe).num("mixID").value_or(0);
     gNet::call({.data = {{"cmd", "050101"},
                          {"guid", userModel::data.guid},
                          {"mixID", mixID},
-                         {"mixType", field(recipe, "configType")},
+                         {"mixType", reply::Value(recipe).num("configType").value_or(0)},
                          {"mixTimes", 1}},
                 .ackFunc = bind([this, recipe, mixID, done](const gNet::Reply* reply) {
                     if (reply && reply->is_object())
@@ -169,13 +174,14 @@ void propsViewModel::reqCompound(const json& recipe, std::function<void(const gN
                     auto spent = userModel::toAwardList(materialsOf(recipe));
                     for (auto& e : spent) e[3] = -e[3];
                     userModel::award(spent);
-                    if (field(recipe, "maxTimes") > 0) {
+                    if (reply::Value(recipe).num("maxTimes").value_or(0) > 0) {
                         auto& mix = userModel::sceneData.propSceneEnterData
                                         ? userModel::sceneData.propSceneEnterData->mix
                                         : data.mix;
                         bool counted = false;
                         for (auto& pair : mix)
-                            if (const reply::Value held(pair); held.num(1).value_or(-1) == mixID && held.size() > 1) {
+                            if (const reply::Value held(pair);
+                                held.num(1).value_or(-1) == mixID && held.size() > 1) {
                                 pair[1] = held.num(2).value_or(0) + 1;
                                 counted = true;
                             }
@@ -185,6 +191,19 @@ void propsViewModel::reqCompound(const json& recipe, std::function<void(const gN
                     if (done) done(reply);
                 }),
                 .owner = owner()});
+}
+
+void propsViewModel::applyRename(const std::string& name) {
+    userModel::data.nickName = name;
+}
+
+void propsViewModel::applyFigure(int figureID) {
+    userModel::data.figureID = figureID;
+}
+
+void propsViewModel::applyStewardCostume(bool wearing) {
+    // The steward's costume is the item itself; 0: his own clothes.
+    userModel::data.huaAnFigureID = wearing ? kStewardCostume : 0;
 }
 
 void propsViewModel::reqEditDeclare(int propID, const std::string& text, std::function<void(const gNet::Reply*)> done) {

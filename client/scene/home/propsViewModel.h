@@ -21,6 +21,7 @@ namespace scene::home {
 
 class propsViewModel : public SceneModel {
   public:
+    static constexpr int kStewardCostume = 99;  // the steward's costume item
     struct Data {
         nlohmann::json mix = nlohmann::json::array();  // [mixID, times done] pairs
     } data;
@@ -47,6 +48,12 @@ class propsViewModel : public SceneModel {
 
     // "050101": the product given, the materials taken, the count raised for limited recipes.
     void reqCompound(const nlohmann::json& recipe, std::function<void(const gNet::Reply*)> done);
+    // What a used item changes in the player's record once the server took it: the name of
+    // the rename card, the figure of the figure card, the steward's costume put on or off.
+    static void applyRename(const std::string& name);
+    static void applyFigure(int figureID);
+    static void applyStewardCostume(bool wearing);
+
     // "050103": the declaration as typed, after the content and length checks.
     void reqEditDeclare(int propID, const std::string& text, std::function<void(const gNet::Reply*)> done);
 };

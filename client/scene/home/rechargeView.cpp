@@ -16,6 +16,7 @@
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_home.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_popups.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
@@ -25,6 +26,7 @@
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "tools/layout.h"
+#include "tools/life.h"
 #include "ui/loader.h"
 #include "ui/module/button.h"
 #include "ui/module/cusScrollView.h"
@@ -47,16 +49,6 @@ constexpr double kLineGap = 38, kMiracleGrow = 40, kCardGap = 10, kCardW = 700, 
 std::string priceText(int64_t fen) {
     const int64_t yuan = fen / 100, rest = std::llabs(fen % 100);
     return "¥" + std::to_string(yuan) + "." + (rest < 10 ? "0" : "") + std::to_string(rest);
-}
-
-std::shared_ptr<engine::Text> line(engine::Group* parent, const std::string& text, double size, double x, double y,
-                                   const char* color) {
-    auto t = fix::newText({.parent = parent, .text = text, .fontSize = size});
-    t->anchorX = 0;
-    t->x = x;
-    t->y = y;
-    gColor::setColor(t, color);
-    return t;
 }
 
 struct Tile {
@@ -132,9 +124,11 @@ class rechargeView : public LayoutScreen<rechargeNodes> {
         setProgressText(numlib::toText(rmb) + "/" + numlib::toText(next->minRMB));
         // A level the record already passed asks for nothing more.
         const int64_t more = std::max<int64_t>(0, next->minRMB - rmb);
-        auto a = line(topContent_.get(), "再充值 " + numlib::toText(more) + " 元，即可解锁 ", 26, 0, 0, "lightWhite");
-        auto b = line(topContent_.get(), "VIP" + numlib::toText(next->vipLV), 26, 0, 0, "yellow");
-        auto c = line(topContent_.get(), " 特权", 26, 0, 0, "lightWhite");
+        auto a = gUI::label(topContent_.get(),
+                            {.text = "再充值 " + numlib::toText(more) + " 元，即可解锁 ", .size = 26});
+        auto b = gUI::label(topContent_.get(),
+                            {.text = "VIP" + numlib::toText(next->vipLV), .size = 26, .colour = "yellow"});
+        auto c = gUI::label(topContent_.get(), {.text = " 特权", .size = 26});
         a->name = "txtHint";
         layout::rightInX(-180, {a, b, c});
     }
@@ -205,39 +199,37 @@ class rechargeView : public LayoutScreen<rechargeNodes> {
         blocker->name = "blocker";
         const int64_t gold = userModel::data.gold, lv = userModel::data.vipLV;
         std::weak_ptr<engine::Text> text = txtGold_;
-        animations::changeValue(txtGold_, {.fromValue = static_cast<double>(shownGold_),
-                                           .toValue = static_cast<double>(gold),
-                                           .time = 500,
-                                           .onChange =
-                                               [text](const animations::ValueEvent& e) {
-                                                   if (auto t = text.lock())
-                                                       t->setText(numlib::toText(std::floor(e.value)));
-                                               },
-                                           .onComplete =
-                                               [text, gold](const animations::ValueEvent&) {
-                                                   if (auto t = text.lock()) t->setText(numlib::toText(gold));
-                                               }});
+        animations::changeValue(
+            txtGold_,
+            {.fromValue = static_cast<double>(shownGold_),
+             .toValue = static_cast<double>(gold),
+             .time = 500,
+             .onChange =
+                 [text](const animations::ValueEvent& e) {
+                     if (auto t = text.lock()) t->setText(numlib::toText(std::floor(e.value)));
+                 },
+             .onComplete = life::with(txtGold_, [gold](engine::Text& t, const animations::ValueEvent&) {
+                 t.setText(numlib::toText(gold));
+             })});
         double target = 0;
         if (auto next = vipLevels::next(lv)) target = vipLevels::share(userModel::data.RMB, *next);
         if (lv != shownVip_) target = 100;  // the bar fills up first
         // From the top level there is no next level to fill towards.
         if (!vipLevels::next(shownVip_)) target = 0;
-        std::weak_ptr<gUI::ProgressBar> bar = bar_;
         std::weak_ptr<engine::DisplayObject> weakBlocker = blocker;
-        animations::changeValue(bar_->image(), {.fromValue = bar_->value(),
-                                                .toValue = target,
-                                                .time = 500,
-                                                .onChange =
-                                                    [bar](const animations::ValueEvent& e) {
-                                                        if (auto b = bar.lock()) b->setValue(e.value);
-                                                    },
-                                                .onComplete = owned([this, weakBlocker, target,
-                                                                     then](const animations::ValueEvent&) {
-                                                    bar_->setValue(target);
-                                                    if (auto b = weakBlocker.lock()) b->removeSelf();
-                                                    refreshTopMsg();
-                                                    if (then) then();
-                                                })});
+        animations::changeValue(
+            bar_->image(),
+            {.fromValue = bar_->value(),
+             .toValue = target,
+             .time = 500,
+             .onChange = life::with(
+                 bar_, [](gUI::ProgressBar& b, const animations::ValueEvent& e) { b.setValue(e.value); }),
+             .onComplete = owned([this, weakBlocker, target, then](const animations::ValueEvent&) {
+                 bar_->setValue(target);
+                 if (auto b = weakBlocker.lock()) b->removeSelf();
+                 refreshTopMsg();
+                 if (then) then();
+             })});
         shownGold_ = gold;
         shownVip_ = lv;
     }
@@ -296,7 +288,9 @@ class rechargeView : public LayoutScreen<rechargeNodes> {
                                 level.text("miracle") + "次");
             double y = 100;
             for (const auto& text : lines) {
-                line(card.get(), text, 26, -kCardW / 2 + 40, y, color)->name = "txtLine";
+                gUI::label(card.get(),
+                           {.text = text, .x = -kCardW / 2 + 40, .y = y, .size = 26, .colour = color})
+                    ->name = "txtLine";
                 y += kLineGap;
             }
         }

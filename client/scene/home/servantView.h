@@ -2,22 +2,35 @@
 // The servant screen: the grid of unlocked servants and the servant detail overlay (figure,
 // honour, level, attributes, levelling, promotion), with the books, skills and halos tabs and
 // the book upgrade popup in its lower half.
+//   servantView.cpp         the screen and its grid
+//   servantViewDetail.cpp   the detail: its top panel, levelling and its animation, promotion
+//   servantViewTabs.cpp     the detail's lower half: books, skills, halos
+//   servantViewBook.cpp     the book upgrade popup
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "gamelib/Screen.h"
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_dialog.h"
 #include "scene/home/servantViewModel.h"
 #include "ui/loader.h"
-#include "ui/nodes.h"
 #include "ui/module/cusScrollView.h"
+#include "ui/module/listView.h"
+#include "ui/nodes.h"
+#include "ui/rows.h"
 
 namespace scene::home {
 
 struct servantNodes : ui::Nodes {
     ui::Node<ui::Button> btnClose{this, "btnClose"};
+};
+
+// A card of the grid (assets/json/servant/servantCell.json); the card picture goes beneath it.
+struct servantCellNodes : ui::Nodes {
+    ui::Node<ui::Button> card{this, "card"};
+    ui::Node<engine::DisplayObject> imgRed{this, "imgRed"};
 };
 
 // The detail layout; the lower half (gBottom) holds the training tabs.
@@ -89,37 +102,60 @@ class servantView : public LayoutScreen<servantNodes> {
         refreshBottom, refreshServantBook, refreshSkill, refreshHalo;
 
   private:
+    struct BookUp;
+
     std::shared_ptr<servantViewModel> m();
     servantModel::Servant* shown();
+    // What the top panel shows: the record, or the servant as the levelling animation has it.
+    servantModel::Servant* drawn();
+
+    // The grid (servantView.cpp).
     void buildGrid();
+    void fillCell(ui::Row<servantCellNodes>& row, int k);
+    void blinkFresh();
+
+    // The detail (servantViewDetail.cpp).
+    void wireDetail(std::function<void()> onClose);
     void buildTopPanel();
-    void buildTabs();
-    void fillBooks();
-    void fillSkills();
-    void fillHalo();
+    void showLevelState(servantModel::Servant& s);
     void levelUp();
+    void offerSilver();
     void stepAnimation(int from, int to);
     void levelFlash();
-    void haloFlash(int haloID);
     void openPromotion();
     void promotionShow();
     void openAttrSheet();
     void runGuidePages();
+
+    // The lower half (servantViewTabs.cpp).
+    void buildTabs();
+    void fillBooks();
+    void fillSkills();
+    void skillRow(ui::CusScrollView& scroll, int skillID, const servantSkillModel::Skill& skill, double y);
+    void fillHalo();
+    double haloSetRow(ui::CusScrollView& scroll, servantModel::Servant& s);
+    void haloRow(ui::CusScrollView& scroll, const servantModel::Halo& halo, double y);
+    void upHalo(int haloID, const userModel::AwardEntry& cost);
+    void haloFlash(int haloID);
     std::shared_ptr<ui::CusScrollView> newTabScroll();
+
+    // The book upgrade popup (servantViewBook.cpp).
+    void showBook(BookUp& up);
+    void bookResult(const std::shared_ptr<BookUp>& up, bool success);
+    void bookRises(const std::shared_ptr<BookUp>& up, int star);
+    bool refuseAtCap(const BookUp& up);
 
     std::shared_ptr<servantDetailNodes> detail_;
     std::shared_ptr<gUI::Dialog> detailLayer_;
     std::shared_ptr<engine::Group> gridHolder_;
-    std::shared_ptr<ui::CusScrollView> grid_;
+    std::shared_ptr<ui::ListView> grid_;
+    std::vector<int> gridIDs_;  // the servants of the grid's cells, in order
     std::shared_ptr<gUI::ProgressBar> bar_;
     std::vector<std::shared_ptr<gUI::Tab>> tabs_;
+    // The servant as the levelling animation shows it, a level at a time; the record keeps
+    // its real level meanwhile.
+    std::optional<servantModel::Servant> levelling_;
     std::optional<int> voice_;
-    // The level a level-up's count-up has reached, shown instead of the record's.
-    struct CountUp {
-        int servantID = 0;
-        int lv = 0;
-    };
-    std::optional<CountUp> countUp_;
     int servantID_ = 0;
     int tab_ = 1;
 };

@@ -4,6 +4,7 @@
 #include <climits>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "gamelib/Screen.h"
 #include "gamelib/gMusic.h"
@@ -11,8 +12,8 @@
 #include "gamelib/gUI.h"
 #include "model/modelTables.h"
 #include "model/propModel.h"
+#include "model/reply.h"
 #include "model/userModel.h"
-#include "util/numText.h"
 #include "util/tablelib.h"
 
 namespace scene::home {
@@ -37,17 +38,6 @@ bookModel::Book* bookOf(int servantID, int bookID) {
     return nullptr;
 }
 
-const json& infoAt(const gNet::Reply* reply, int64_t position) {
-    static const json none;
-    if (!reply || !reply->is_object() || !reply->contains("info")) return none;
-    const auto* v = modelTables::atPosition((*reply)["info"], position);
-    return v ? *v : none;
-}
-
-std::optional<int64_t> infoInt(const gNet::Reply* reply, int64_t position) {
-    return numText::toInt(infoAt(reply, position));
-}
-
 int clampInt(int64_t v) {
     if (v > INT32_MAX) return INT32_MAX;
     if (v < INT32_MIN) return INT32_MIN;
@@ -55,13 +45,10 @@ int clampInt(int64_t v) {
 }
 
 // Positional pairs [id, level] of a reply list; entries that are not two numbers are skipped.
-std::vector<std::array<int, 2>> pairsOf(const json& list) {
+std::vector<std::array<int, 2>> pairsOf(const reply::Value& list) {
     std::vector<std::array<int, 2>> out;
-    if (!list.is_array()) return out;
-    for (const auto& e : list) {
-        if (!e.is_array()) continue;
-        auto id = numText::toInt(modelTables::atPosition(e, 1));
-        auto lv = numText::toInt(modelTables::atPosition(e, 2));
+    for (const reply::Value e : list) {
+        auto id = e.num(1), lv = e.num(2);
         if (id && lv) out.push_back({clampInt(*id), clampInt(*lv)});
     }
     return out;
@@ -84,12 +71,8 @@ void servantViewModel::reqEnter(EnterCallback done) {
 }
 
 void servantViewModel::mappingEnter(const gNet::Reply* reply) {
-    if (!reply || !reply->is_object() || !reply->contains("servant") || !(*reply)["servant"].is_array())
-        return;
-    for (const auto& e : (*reply)["servant"]) {
-        if (!e.is_array()) continue;
-        auto id = numText::toInt(modelTables::atPosition(e, 1));
-        auto exp = numText::toInt(modelTables::atPosition(e, 2));
+    for (const reply::Value e : reply::Value(reply)["servant"]) {
+        auto id = e.num(1), exp = e.num(2);
         if (!id || !exp) continue;
         if (auto* s = servantOf(clampInt(*id))) s->exp = *exp;
     }
@@ -100,11 +83,11 @@ void servantViewModel::reqUpServantLV(servantModel::Servant& servantData, std::f
     gNet::call({.data = {{"cmd", "040101"}, {"guid", userModel::data.guid}, {"servantID", id}},
                 .ackFunc = bind([this, id, done](const gNet::Reply* reply) {
                     if (auto* s = servantOf(id)) {
-                        if (auto lv = infoInt(reply, 1)) s->lv = clampInt(*lv);
-                        if (auto exp = infoInt(reply, 2)) s->exp = *exp;
+                        if (auto lv = reply::Value(reply)["info"].num(1)) s->lv = clampInt(*lv);
+                        if (auto exp = reply::Value(reply)["info"].num(2)) s->exp = *exp;
                     }
-                    if (auto money = infoInt(reply, 3)) userModel::data.money = *money;
-                    data.miracle = infoInt(reply, 4).value_or(0);
+                    if (auto money = reply::Value(reply)["info"].num(3)) userModel::data.money = *money;
+                    data.miracle = reply::Value(reply)["info"].num(4).value_or(0);
                     if (done) done();
                 })});
 }
@@ -123,14 +106,14 @@ void servantViewModel::reqUpBookLv(bookModel::Book& book, propModel::Prop& prop,
                 .ackFunc = bind([servantID, bookID, propID, done](const gNet::Reply* reply) {
                     bool rose = false;
                     if (auto* b = bookOf(servantID, bookID)) {
-                        if (auto lv = infoInt(reply, 1); lv && *lv > b->bookLV) {
+                        if (auto lv = reply::Value(reply)["info"].num(1); lv && *lv > b->bookLV) {
                             b->bookLV = clampInt(*lv);
                             rose = true;
                         }
                     }
                     auto& props = userModel::data.props;
                     if (auto it = props.find(propID); it != props.end())
-                        if (auto n = infoInt(reply, 2)) it->second.number = *n;
+                        if (auto n = reply::Value(reply)["info"].num(2)) it->second.number = *n;
                     if (done) done(rose);
                 })});
 }
@@ -145,11 +128,11 @@ void servantViewModel::reqBookUPByExp(bookModel::Book& bookData, std::function<v
                     bool changed = false;
                     if (auto* b = bookOf(servantID, bookID)) {
                         const int before = b->bookLV;
-                        if (auto lv = infoInt(reply, 1)) b->bookLV = clampInt(*lv);
+                        if (auto lv = reply::Value(reply)["info"].num(1)) b->bookLV = clampInt(*lv);
                         changed = b->bookLV != before;
                     }
                     if (auto* s = servantOf(servantID))
-                        if (auto exp = infoInt(reply, 2)) s->bookExp = *exp;
+                        if (auto exp = reply::Value(reply)["info"].num(2)) s->bookExp = *exp;
                     if (done) done(changed);
                 })});
 }
@@ -163,7 +146,7 @@ void servantViewModel::reqPromote(int servantID, const json& needFormat, std::fu
                     if (needs.is_array())
                         for (auto& e : needs)
                             if (e.is_array() && e.size() >= 4)
-                                if (auto n = numText::toInt(e[3])) e[3] = -*n;
+                                if (auto n = reply::Value(e).num(4)) e[3] = -*n;
                     userModel::award(needs);
                     if (auto* s = servantOf(servantID)) s->honorID += 1;
                     if (reply && reply->is_object() && reply->contains("reward"))
@@ -181,9 +164,9 @@ void servantViewModel::reqUpSkill(int skillType, int servantID, std::function<vo
                     int gained = 0;
                     if (auto* s = servantOf(servantID)) {
                         const auto old = s->skills.count(skillType) ? s->skills[skillType].skillLV : 0;
-                        if (auto exp = infoInt(reply, 1)) s->skillExp = *exp;
-                        const json& list = infoAt(reply, 2);
-                        if (list.is_array()) s->initSkills(pairsOf(list));
+                        if (auto exp = reply::Value(reply)["info"].num(1)) s->skillExp = *exp;
+                        if (const auto list = reply::Value(reply)["info"].at(2); list.isList())
+                            s->initSkills(pairsOf(list));
                         const auto now = s->skills.count(skillType) ? s->skills[skillType].skillLV : 0;
                         gained = now - old;
                     }
@@ -236,6 +219,10 @@ bool servantViewModel::isCanUpBookByExp(int servantID) const {
     return false;
 }
 
+std::vector<int64_t> servantViewModel::takeFreshServants() {
+    return std::exchange(userModel::data.needShowServantRed, {});
+}
+
 bool servantViewModel::isCanShowRed(int servantID) const {
     return isCanUpSkill(servantID) || isCanUpBookByExp(servantID);
 }
@@ -260,7 +247,7 @@ bool servantViewModel::isCanUpHonnor(int servantID) const {
 propModel::Prop* servantViewModel::getStrongBookProp(int specialtyID) const {
     const auto* strong = modelTables::field(modelTables::clientTable("book"), "strongProps");
     const auto* list = modelTables::rowOf(strong, specialtyID);
-    auto propID = numText::toInt(modelTables::atPosition(list, 1));
+    auto propID = reply::Value(list).num(1);
     if (!propID) return nullptr;
     auto& props = userModel::data.props;
     auto it = props.find(clampInt(*propID));

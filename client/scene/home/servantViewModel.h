@@ -44,6 +44,9 @@ class servantViewModel : public SceneModel, public gUI::ServantVoices {
                      const userModel::AwardEntry& award, std::function<void()> done);
 
     std::vector<servantModel::Servant*> getUnLockServantsBySort() const;
+    // The servants gained since the grid was last shown (their cards blink once); the list
+    // empties as it is taken.
+    std::vector<int64_t> takeFreshServants();
     bool isCanUpSkill(int servantID) const;
     bool isCanUpBookByExp(int servantID) const;
     bool isCanShowRed(int servantID) const;

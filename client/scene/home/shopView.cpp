@@ -19,16 +19,19 @@
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_home.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_popups.h"
 #include "gamelib/gUI_sheet.h"
 #include "model/propModel.h"
 #include "model/userModel.h"
 #include "scene/home/shopViewModel.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/loader.h"
 #include "ui/module/button.h"
 #include "ui/module/cusScrollView.h"
+#include "ui/rows.h"
 #include "util/numlib.h"
 
 namespace scene::home {
@@ -61,6 +64,38 @@ void addGlint(const engine::ObjectPtr& icon) {
 
 std::string limitText(int64_t left) {
     return "限购数：" + numlib::toText(left);
+}
+
+// A row of single items (assets/json/common/shopSingleItem.json).
+struct ShopSingleNodes : ui::Nodes {
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Text> txtEffect{this, "txtEffect"};
+    ui::Node<engine::Text> txtPrice{this, "txtPrice"};
+    ui::Node<engine::Text> txtLimit{this, "txtLimit"};
+    ui::Node<ui::Button> btn{this, "btn"};
+    ui::Node<engine::DisplayObject> btnName{this, "btnName"};
+};
+
+// A row of a package (assets/json/common/shopPackageItem.json).
+struct ShopPackageNodes : ui::Nodes {
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Text> txtTime{this, "txtTime"};
+    ui::Node<engine::DisplayObject> imgTimeBg{this, "imgTimeBg"};
+    ui::Node<engine::DisplayObject> imgSpecialTip{this, "imgSpecialTip"};
+    ui::Node<engine::DisplayObject> imgSpecialBg{this, "imgSpecialBg"};
+    ui::Node<engine::DisplayObject> imgGold{this, "imgGold"};
+    ui::Node<ui::Button> btn{this, "btn"};
+};
+using SingleRow = ui::Row<ShopSingleNodes>;
+using PackageRow = ui::Row<ShopPackageNodes>;
+
+// The icons of a row, in slot order.
+std::vector<std::shared_ptr<gUI::IconGroup>> iconsOf(const engine::Group& row) {
+    std::vector<std::shared_ptr<gUI::IconGroup>> out;
+    for (const auto& c : row.children())
+        if (auto icon = std::dynamic_pointer_cast<gUI::IconGroup>(c); icon && icon->name == "icon")
+            out.push_back(icon);
+    return out;
 }
 
 // The layout's nodes the screen needs.
@@ -116,13 +151,12 @@ class shopView : public LayoutScreen<shopNodes> {
         }
         const int64_t end = pkg->endTime;
         txtTitle_->setText("距离结束时间：" + timelib::format(static_cast<double>(end - timelib::getCurTime())));
-        std::weak_ptr<engine::Text> text = txtTitle_;
-        timelib::every(1000, txtTitle_, [text, end](const engine::timer::TimerEvent&) {
-            auto t = text.lock();
-            if (!t) return;
-            const int64_t left = end - timelib::getCurTime();
-            t->setText(left < 0 ? "已结束" : "距离结束时间：" + timelib::format(static_cast<double>(left)));
-        });
+        timelib::every(
+            1000, txtTitle_, life::with(txtTitle_, [end](engine::Text& t, const engine::timer::TimerEvent&) {
+                const int64_t left = end - timelib::getCurTime();
+                t.setText(left < 0 ? "已结束"
+                                   : "距离结束时间：" + timelib::format(static_cast<double>(left)));
+            }));
     }
 
     void switchTab(bool toSingle) {
@@ -134,159 +168,160 @@ class shopView : public LayoutScreen<shopNodes> {
     void build(bool singles) {
         common::cleanGroups(content_, 0);
         title_->isVisible = !singles && hasTitle_;
-        list_ = ui::newCusScrollView(
-            {.width = kListW, .height = kListH, .horizontalScrollDisabled = true, .bottomPadding = 40});
-        list_->name = "list";
-        content_->insert(list_);
-        list_->x = kCenterX;
-        list_->y = kListH / 2;
         if (singles)
             buildSingles();
         else
             buildPackages();
+        list_->name = "list";
+        content_->insert(list_);
+        list_->x = kCenterX;
+        list_->y = kListH / 2;
     }
 
     void buildSingles() {
-        auto m = model<shopViewModel>();
-        double y = kSingleGap / 2;
-        int n = 0;
-        for (const auto& gift : shopViewModel::singlesOnSale(timelib::getCurTime())) {
-            auto row = ui::load(kSingleRow, {"txtName", "txtEffect", "txtPrice", "btn", "txtLimit", "btnName"});
-            row->name = "row" + std::to_string(++n);
-            list_->insert(row);
-            row->x = kListW / 2;
-            row->y = y;
-            y += kSingleGap;
-
-            auto icon = gUI::createIconWithNum(gift.prop);
-            icon->name = "icon";
-            row->insert(icon);
-            icon->x = -270;
-            addGlint(icon);
-            fit(icon, 120);
-            if (gift.vip > 0) {
-                auto corner = ui::newGroup(row.get());
-                corner->name = "gVip";
-                // Over the icon's upper left, clear of its centre so the icon stays tappable.
-                corner->x = -305;
-                corner->y = -38;
-                corner->xScale = corner->yScale = 0.8;
-                fix::newImage(corner.get(), "assets/image/other/labelVip.png");
-                auto t = fix::newText({.parent = corner.get(), .text = "VIP" + numlib::toText(gift.vip), .fontSize = 20});
-                t->rotation = -45;
-            }
-            const int propID = gift.prop ? static_cast<int>((*gift.prop)[1]) : 0;
-            // The item's own record, whether or not the player holds any.
-            auto item = propModel::create();
-            item.setPropID(propID);
-            row->need<engine::Text>("txtName")->setText(item.name);
-            row->need<engine::Text>("txtEffect")->setText(item.effect);
-            row->need<engine::Text>("txtPrice")->setText(numlib::toText(gift.cost));
-            auto limit = row->need<engine::Text>("txtLimit");
-            auto btn = row->need<ui::Button>("btn");
-            auto btnName = row->find("btnName");
-            if (gift.buyTimes == -1) {
-                limit->isVisible = false;
-                btn->y = btnName->y = row->need<engine::DisplayObject>("txtEffect")->y;
-            } else {
-                limit->setText(limitText(shopViewModel::left(gift.buyTimes, m->getSingleCount(gift.giftID))));
-            }
-            btn->view = list_;
-            std::weak_ptr<engine::Text> weakLimit = limit;
-            std::weak_ptr<gUI::IconGroup> weakIcon = icon;
-            btn->_onRelease = owned([this, gift, weakLimit, weakIcon](const engine::Event&) {
-                buySingle(gift, weakLimit, weakIcon);
-            });
-        }
+        gifts_ = shopViewModel::singlesOnSale(timelib::getCurTime());
+        list_ = ui::newListView(
+            {.width = kListW,
+             .height = kListH,
+             .cellHeight = kSingleGap,
+             .count = static_cast<int>(gifts_.size()),
+             .rowName = "row",
+             .bottomPadding = 40},
+            ui::RowTemplate<ShopSingleNodes>{kSingleRow, owned([this](SingleRow& row, int k) {
+                                                 fillSingle(row, gifts_[static_cast<std::size_t>(k - 1)]);
+                                             })});
     }
 
-    void buySingle(const ShopGift& gift, std::weak_ptr<engine::Text> limit, std::weak_ptr<gUI::IconGroup> icon) {
+    void fillSingle(SingleRow& row, const ShopGift& gift) {
+        auto& n = row.nodes;
+        auto icon = gUI::createIconWithNum(gift.prop);
+        icon->name = "icon";
+        row.insert(icon);
+        icon->x = -270;
+        addGlint(icon);
+        fit(icon, 120);
+        if (gift.vip > 0) {
+            auto corner = ui::newGroup(&row);
+            corner->name = "gVip";
+            // Over the icon's upper left, clear of its centre so the icon stays tappable.
+            corner->x = -305;
+            corner->y = -38;
+            corner->xScale = corner->yScale = 0.8;
+            fix::newImage(corner.get(), "assets/image/other/labelVip.png");
+            gUI::label(corner.get(), {.text = "VIP" + numlib::toText(gift.vip), .size = 20, .anchorX = 0.5})
+                ->rotation = -45;
+        }
+        const int propID = gift.prop ? static_cast<int>((*gift.prop)[1]) : 0;
+        // The item's own record, whether or not the player holds any.
+        auto item = propModel::create();
+        item.setPropID(propID);
+        n.txtName->setText(item.name);
+        n.txtEffect->setText(item.effect);
+        n.txtPrice->setText(numlib::toText(gift.cost));
+        if (gift.buyTimes == -1) {
+            n.txtLimit->isVisible = false;
+            n.btn->y = n.btnName->y = n.txtEffect->y;
+        } else {
+            n.txtLimit->setText(limitText(
+                shopViewModel::left(gift.buyTimes, model<shopViewModel>()->getSingleCount(gift.giftID))));
+        }
+        n.btn->_onRelease = owned([this, gift, shown = life::with(row, [](SingleRow& r) { return &r; })](
+                                      const engine::Event&) { buySingle(gift, shown()); });
+    }
+
+    void buySingle(const ShopGift& gift, SingleRow* row) {
         gMusic::playEffect("button");
         auto m = model<shopViewModel>();
         const auto& d = userModel::data;
+        if (!row) return;
         if (gift.vip > d.vipLV) return void(gUI::toast("当前VIP等级不足！"));
         if (gift.cost > d.gold) return void(gUI::gotoRecharge());
         if (gift.buyTimes != -1 && shopViewModel::left(gift.buyTimes, m->getSingleCount(gift.giftID)) <= 0)
             return void(gUI::toast("购买次数已达上限！"));
-        m->reqBuySingle(gift, owned([this, gift, limit, icon] {
-            gMusic::playEffect("get1");
-            if (auto t = limit.lock(); t && gift.buyTimes != -1)
-                t->setText(limitText(shopViewModel::left(gift.buyTimes, model<shopViewModel>()->getSingleCount(gift.giftID))));
-            refreshGold();
-            if (auto i = icon.lock(); i && gift.prop) flyOut(i, *gift.prop);
-        }));
+        // The sound and the gold whatever became of the row; its limit and the flight only from a live one.
+        auto bought = life::with(*row, [this, gift](SingleRow& r) {
+            if (gift.buyTimes != -1)
+                r.nodes.txtLimit->setText(limitText(
+                    shopViewModel::left(gift.buyTimes, model<shopViewModel>()->getSingleCount(gift.giftID))));
+            return iconsOf(r);
+        });
+        m->reqBuySingle(gift, owned([this, gift, bought] {
+                            gMusic::playEffect("get1");
+                            const auto icons = bought();
+                            refreshGold();
+                            if (!icons.empty() && gift.prop) flyOut(icons.front(), *gift.prop);
+                        }));
     }
 
     void buildPackages() {
-        auto m = model<shopViewModel>();
         const int64_t now = timelib::getCurTime();
-        double y = kPackageGap / 2;
-        int n = 0;
-        for (const auto& pkg : shopViewModel::packages()) {
-            if (pkg.startTime > now || now > pkg.endTime) continue;
-            auto row = ui::load(kPackageRow,
-                                {"txtName", "btn", "txtTime", "imgTimeBg", "imgSpecialTip", "imgSpecialBg", "imgGold"});
-            row->name = "row" + std::to_string(++n);
-            list_->insert(row);
-            row->x = kListW / 2;
-            row->y = y;
-            y += kPackageGap;
+        packages_.clear();
+        for (const auto& pkg : shopViewModel::packages())
+            if (pkg.startTime <= now && now <= pkg.endTime) packages_.push_back(pkg);
+        list_ = ui::newListView({.width = kListW,
+                                 .height = kListH,
+                                 .cellHeight = kPackageGap,
+                                 .count = static_cast<int>(packages_.size()),
+                                 .rowName = "row",
+                                 .bottomPadding = 40},
+                                ui::RowTemplate<ShopPackageNodes>{
+                                    kPackageRow, owned([this](PackageRow& row, int k) {
+                                        fillPackage(row, packages_[static_cast<std::size_t>(k - 1)]);
+                                    })});
+        if (!packages_.empty()) return;
+        auto t = gUI::label(nullptr, {.name = "txtEmpty",
+                                      .text = "暂无特惠礼包活动 请等待官方开启",
+                                      .x = kListW / 2,
+                                      .y = 200,
+                                      .size = 28,
+                                      .anchorX = 0.5});
+        list_->insert(t);
+    }
 
-            auto txtTime = row->need<engine::Text>("txtTime");
-            txtTime->setText(packageLimit(pkg));
-            row->need<engine::Text>("txtName")->setText(pkg.name);
-            auto gold = row->need<engine::DisplayObject>("imgGold");
-            auto price = gUI::createNumImg({.num = pkg.cost, .imgType = 5, .parent = row.get()});
-            price->name = "gPrice";
-            price->x = gold->x + 30;
-            price->y = gold->y;
-            if (pkg.buyTimes < 0) {
-                txtTime->isVisible = false;
-                row->need<engine::DisplayObject>("imgTimeBg")->isVisible = false;
-                for (const auto& moved : {row->find("imgSpecialTip"), row->find("imgSpecialBg"), gold,
-                                          engine::ObjectPtr(price)})
-                    moved->y += kFreedSpace;
-            }
-            std::vector<std::weak_ptr<gUI::IconGroup>> icons;
-            for (int slot = 1; slot <= 8; ++slot) {
-                const double sx = -225 + ((slot - 1) % 4) * 150, sy = -100 + ((slot - 1) / 4) * 125;
-                for (const char* path : {"assets/image/image9/image35.png", "assets/image/box/box7.png"})
-                    if (auto img = fix::newImage(row.get(), path, sx, sy)) fit(img, 112);
-                if (slot > static_cast<int>(pkg.shown.size())) continue;
-                auto icon = gUI::createIconWithNum(pkg.shown[slot - 1]);
-                icon->name = "icon";
-                row->insert(icon);
-                icon->x = sx;
-                icon->y = sy;
-                addGlint(icon);
-                fit(icon, 100);
-                icons.push_back(icon);
-            }
-            if (pkg.vip > 0) {
-                auto corner = ui::newGroup(row.get());
-                corner->name = "gVip";
-                corner->x = 280;
-                corner->y = -190;
-                corner->rotation = 40;
-                fix::newImage(corner.get(), "assets/image/other/vip_titel.png");
-                fix::newImage(corner.get(), "assets/image/other/vip_limit.png", 0, 32);
-                fix::newImage(corner.get(), "assets/image/other/vip.png", -14, -2);
-                gUI::createNumImg({.num = pkg.vip, .imgType = 36, .parent = corner.get(), .x = 14, .y = -2});
-            }
-            auto btn = row->need<ui::Button>("btn");
-            btn->view = list_;
-            std::weak_ptr<engine::Text> weakTime = txtTime;
-            btn->_onRelease = owned([this, pkg, weakTime, icons](const engine::Event&) {
-                buyPackage(pkg, weakTime, icons);
-            });
+    // A package row is filled once: what it moves stays moved.
+    void fillPackage(PackageRow& row, const ShopPackage& pkg) {
+        auto& n = row.nodes;
+        n.txtTime->setText(packageLimit(pkg));
+        n.txtName->setText(pkg.name);
+        auto price = gUI::createNumImg({.num = pkg.cost, .imgType = 5, .parent = &row});
+        price->name = "gPrice";
+        price->x = n.imgGold->x + 30;
+        price->y = n.imgGold->y;
+        if (pkg.buyTimes < 0) {
+            n.txtTime->isVisible = false;
+            n.imgTimeBg->isVisible = false;
+            for (const auto& moved :
+                 {n.imgSpecialTip.get(), n.imgSpecialBg.get(), n.imgGold.get(), engine::ObjectPtr(price)})
+                moved->y += kFreedSpace;
         }
-        if (n == 0) {
-            auto t = fix::newText({.text = "暂无特惠礼包活动 请等待官方开启", .fontSize = 28});
-            t->name = "txtEmpty";
-            list_->insert(t);
-            t->x = kListW / 2;
-            t->y = 200;
+        for (int slot = 1; slot <= 8; ++slot) {
+            const double sx = -225 + ((slot - 1) % 4) * 150, sy = -100 + ((slot - 1) / 4) * 125;
+            for (const char* path : {"assets/image/image9/image35.png", "assets/image/box/box7.png"})
+                if (auto img = fix::newImage(&row, path, sx, sy)) fit(img, 112);
+            if (slot > static_cast<int>(pkg.shown.size())) continue;
+            auto icon = gUI::createIconWithNum(pkg.shown[slot - 1]);
+            icon->name = "icon";
+            row.insert(icon);
+            icon->x = sx;
+            icon->y = sy;
+            addGlint(icon);
+            fit(icon, 100);
         }
+        if (pkg.vip > 0) vipCorner(row, pkg.vip);
+        n.btn->_onRelease = owned([this, pkg, shown = life::with(row, [](PackageRow& r) { return &r; })](
+                                      const engine::Event&) { buyPackage(pkg, shown()); });
+    }
+
+    static void vipCorner(engine::Group& row, int64_t vip) {
+        auto corner = ui::newGroup(&row);
+        corner->name = "gVip";
+        corner->x = 280;
+        corner->y = -190;
+        corner->rotation = 40;
+        fix::newImage(corner.get(), "assets/image/other/vip_titel.png");
+        fix::newImage(corner.get(), "assets/image/other/vip_limit.png", 0, 32);
+        fix::newImage(corner.get(), "assets/image/other/vip.png", -14, -2);
+        gUI::createNumImg({.num = vip, .imgType = 36, .parent = corner.get(), .x = 14, .y = -2});
     }
 
     std::string packageLimit(const ShopPackage& pkg) const {
@@ -294,30 +329,37 @@ class shopView : public LayoutScreen<shopNodes> {
         return limitText(shopViewModel::left(pkg.buyTimes, model<shopViewModel>()->getBagLimitNum(pkg.giftID)));
     }
 
-    void buyPackage(const ShopPackage& pkg, std::weak_ptr<engine::Text> time,
-                    const std::vector<std::weak_ptr<gUI::IconGroup>>& icons) {
+    void buyPackage(const ShopPackage& pkg, PackageRow* row) {
         gMusic::playEffect("button");
         auto m = model<shopViewModel>();
         const auto& d = userModel::data;
+        if (!row) return;
         if (pkg.cost > d.gold) return void(gUI::gotoRecharge());
         if (pkg.endTime <= timelib::getCurTime()) return void(gUI::toast("特惠礼包已过期！"));
         if (m->data.packageBuyTimes >= m->data.packageMaxBuyTimes) return void(gUI::toast("购买次数已达上限！"));
         if (pkg.buyTimes != -1 && pkg.buyTimes <= m->getBagLimitNum(pkg.giftID))
             return void(gUI::toast("该礼包购买次数已达上限！"));
         if (pkg.vip > d.vipLV) return void(gUI::toast("未达到购买要求！"));
+        std::vector<std::weak_ptr<gUI::IconGroup>> icons;
+        for (const auto& icon : iconsOf(*row)) icons.push_back(icon);
+        auto time = life::with(row->nodes.txtTime.get(),
+                               [this, pkg](engine::Text& t) { t.setText(packageLimit(pkg)); });
         m->reqBuyPackage(pkg, owned([this, pkg, time, icons] {
             for (std::size_t i = 0; i < icons.size() && i < pkg.shown.size(); ++i) {
                 auto icon = icons[i].lock();
                 if (!icon) continue;
-                const auto award = pkg.shown[i];
-                std::weak_ptr<gUI::IconGroup> weak = icon;
                 // The sound plays whatever happened to the row; the copy flies only from a live icon.
-                timelib::after(static_cast<double>(fix::random(1, 500)), owner(), owned([this, weak, award] {
-                                   gMusic::playEffect("get1");
-                                   if (auto i = weak.lock(); i && !i->isDead()) flyOut(i, award);
-                               }));
+                timelib::after(
+                    static_cast<double>(fix::random(1, 500)), owner(),
+                    owned([this, fly = life::with(icon, [this, award = pkg.shown[i]](gUI::IconGroup& from) {
+                                     flyOut(std::static_pointer_cast<gUI::IconGroup>(from.shared_from_this()),
+                                            award);
+                                 })] {
+                        gMusic::playEffect("get1");
+                        fly();
+                    }));
             }
-            if (auto t = time.lock()) t->setText(packageLimit(pkg));
+            time();
             refreshGold();
         }));
     }
@@ -341,15 +383,17 @@ class shopView : public LayoutScreen<shopNodes> {
         tr::to(copy, {.props = {{"y", at.y - 80}}, .time = 100, .easing = engine::easing::outQuint});
         tr::to(copy, {.props = {{"y", ui::_H}}, .time = 350, .delay = 100, .easing = engine::easing::inCubic});
         tr::to(copy, {.props = {{"x", toX}}, .time = 450, .easing = engine::easing::inCubic});
-        std::weak_ptr<engine::Group> weak = group;
-        tr::to(copy, {.props = {{"alpha", 0}}, .time = 200, .delay = 300, .onComplete = [weak] {
-                          if (auto g = weak.lock()) g->removeSelf();
-                      }});
+        tr::to(copy, {.props = {{"alpha", 0}},
+                      .time = 200,
+                      .delay = 300,
+                      .onComplete = life::with(group, [](ui::Group& g) { g.removeSelf(); })});
     }
 
     std::shared_ptr<engine::Group> title_, content_, effects_;
     std::shared_ptr<engine::Text> txtTitle_, txtGold_;
-    std::shared_ptr<ui::CusScrollView> list_;
+    std::shared_ptr<ui::ListView> list_;
+    std::vector<ShopGift> gifts_;
+    std::vector<ShopPackage> packages_;
     std::shared_ptr<gUI::Tab> single_, package_;
     bool hasTitle_ = false;
 };

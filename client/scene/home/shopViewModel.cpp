@@ -14,10 +14,6 @@ namespace scene::home {
 
 namespace {
 
-// A number of a configuration row, or the fallback when it has none.
-int64_t field(const json* row, const char* name, int64_t fallback = 0) {
-    return reply::Value(row).num(name).value_or(fallback);
-}
 // An award of exactly four numbers.
 std::optional<userModel::AwardEntry> entry(const json& v) {
     if (reply::Value(v).size() != 4) return std::nullopt;
@@ -35,16 +31,16 @@ std::vector<std::pair<int64_t, int64_t>> pairs(const reply::Value& list) {
 
 ShopPackage packageOf(const json* row) {
     ShopPackage p;
-    p.giftID = field(row, "giftID");
+    p.giftID = reply::Value(row).num("giftID").value_or(0);
     p.name = modelTables::textField(row, "name");
     if (const auto* f = modelTables::field(row, "giftFormat"); f && f->is_array()) p.giftFormat = *f;
     for (const auto& e : p.giftFormat)
         if (auto award = entry(e)) p.shown.push_back(*award);
-    p.cost = field(row, "cost");
-    p.startTime = field(row, "startTime");
-    p.endTime = field(row, "endTime");
-    p.buyTimes = field(row, "buyTimes", -1);
-    p.vip = field(row, "vip");
+    p.cost = reply::Value(row).num("cost").value_or(0);
+    p.startTime = reply::Value(row).num("startTime").value_or(0);
+    p.endTime = reply::Value(row).num("endTime").value_or(0);
+    p.buyTimes = reply::Value(row).num("buyTimes").value_or(-1);
+    p.vip = reply::Value(row).num("vip").value_or(0);
     return p;
 }
 
@@ -85,7 +81,8 @@ void shopViewModel::reqBuyPackage(const ShopPackage& package, std::function<void
                     if (auto total = info.num(2)) data.packageBuyTimes = *total;
                     auto it = std::find_if(data.favour.begin(), data.favour.end(),
                                            [&](const auto& p) { return p.first == package.giftID; });
-                    if (it == data.favour.end()) it = data.favour.insert(data.favour.end(), {package.giftID, 0});
+                    if (it == data.favour.end())
+                        it = data.favour.insert(data.favour.end(), {package.giftID, 0});
                     ++it->second;
                     if (done) done();
                 }),
@@ -125,7 +122,7 @@ std::vector<ShopGift> shopViewModel::singlesOnSale(int64_t now) {
     std::vector<ShopGift> out;
     for (const auto* row : modelTables::cfgRows("gift")) {
         ShopGift g;
-        g.giftID = field(row, "giftID");
+        g.giftID = reply::Value(row).num("giftID").value_or(0);
         const json* format = modelTables::field(row, "propFormat");
         // One entry, or a list holding it.
         if (format) {
@@ -133,11 +130,11 @@ std::vector<ShopGift> shopViewModel::singlesOnSale(int64_t now) {
             if (!g.prop)
                 if (const json* first = modelTables::atPosition(*format, 1)) g.prop = entry(*first);
         }
-        g.startTime = field(row, "startTime");
-        g.endTime = field(row, "endTime");
-        g.cost = field(row, "cost");
-        g.buyTimes = field(row, "buyTimes", -1);
-        g.vip = field(row, "vip");
+        g.startTime = reply::Value(row).num("startTime").value_or(0);
+        g.endTime = reply::Value(row).num("endTime").value_or(0);
+        g.cost = reply::Value(row).num("cost").value_or(0);
+        g.buyTimes = reply::Value(row).num("buyTimes").value_or(-1);
+        g.vip = reply::Value(row).num("vip").value_or(0);
         if (g.startTime <= now && now <= g.endTime) out.push_back(g);
     }
     return out;

@@ -18,8 +18,8 @@
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_home.h"
 #include "gamelib/gUI_icons.h"
-#include "gamelib/gUI_sheet.h"
 #include "gamelib/gUI_labels.h"
+#include "gamelib/gUI_sheet.h"
 #include "model/modelTables.h"
 #include "model/servantModel.h"
 #include "model/userModel.h"
@@ -28,6 +28,7 @@
 #include "sdks/sdk.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/loader.h"
 #include "ui/module/button.h"
@@ -226,14 +227,12 @@ class userView : public LayoutScreen<userNodes> {
     // ---- Promotion view ----
 
     void createUpView() {
-        auto layer = ui::newGroup(view().get());
-        layer->name = "gUp";
-        auto black = ui::newMaskLayer(layer.get(), 1);
-        black->name = "upMask";
+        auto layer =
+            gUI::openOverlay({.parent = view().get(), .name = "gUp", .maskAlpha = 1, .maskName = "upMask"});
         upNodes_ = std::make_shared<userUpNodes>();
-        auto root = ui::load(layer.get(), kUpLayout, *upNodes_);
+        auto root = ui::load(layer->panel.get(), kUpLayout, *upNodes_);
         if (!root) {
-            layer->removeSelf();
+            layer->closeNow();
             return;
         }
         up_ = layer;
@@ -248,7 +247,7 @@ class userView : public LayoutScreen<userNodes> {
 
     void closeUp() {
         refreshUserDetail();
-        if (auto u = up_.lock()) u->removeSelf();
+        if (auto u = up_.lock()) u->closeNow();
         upNodes_.reset();
         upBar_.reset();
     }
@@ -336,13 +335,12 @@ class userView : public LayoutScreen<userNodes> {
     void playUpAnimation(int64_t lv) {
         // The animation covers the whole screen; the view beneath waits hidden.
         if (auto u = up_.lock()) u->isVisible = false;
-        auto layer = ui::newGroup(view().get());
-        layer->name = "gUpEffect";
-        ui::newMaskLayer(layer.get(), 0.9)->name = "effectShade";
-        auto mask = ui::newMaskLayer(layer.get(), 0.01);
+        auto layer = gUI::openOverlay(
+            {.parent = view().get(), .name = "gUpEffect", .maskAlpha = 0.9, .maskName = "effectShade"});
+        auto mask = ui::newMaskLayer(layer->panel.get(), 0.01);
         mask->name = "effectMask";
         auto e = std::make_shared<userUpEffectNodes>();
-        if (!ui::load(layer.get(), kEffectLayout, *e)) return afterAnimation();
+        if (!ui::load(layer->panel.get(), kEffectLayout, *e)) return afterAnimation();
         e->imgMask->isVisible = false;  // marks where the gains are uncovered; nothing to draw
         const auto channel = gMusic::playEffect("up_bgm");
         namespace tr = engine::transition;
@@ -388,12 +386,17 @@ class userView : public LayoutScreen<userNodes> {
             line->name = "line" + std::to_string(k);
             line->y = k * 40.0;
             line->x = -200;
-            auto a = gUI::label(line.get(), {.name = "txtText", .text = std::to_string(k) + label, .size = 26,
-                                             .colour = "000000"});
-            auto v = gUI::label(line.get(),
-                                {.name = "txtValue", .text = value, .x = a->width(), .size = 26, .colour = "b00000"});
+            auto a = gUI::label(
+                line.get(),
+                {.name = "txtText", .text = std::to_string(k) + label, .size = 26, .colour = "000000"});
+            auto v = gUI::label(
+                line.get(),
+                {.name = "txtValue", .text = value, .x = a->width(), .size = 26, .colour = "b00000"});
             if (label == "、每日官品俸禄")
-                gUI::label(line.get(), {.name = "txtUnit", .text = "元宝", .x = a->width() + v->width(), .size = 26,
+                gUI::label(line.get(), {.name = "txtUnit",
+                                        .text = "元宝",
+                                        .x = a->width() + v->width(),
+                                        .size = 26,
                                         .colour = "000000"});
         }
         // The gains wait left of a fixed edge, behind the turned mask, and slide out from it.
@@ -408,10 +411,8 @@ class userView : public LayoutScreen<userNodes> {
         animations::seal(e->imgTitle.get());
         layer->alpha = 0;
         tr::to(layer, {.props = {{"alpha", 1}}, .time = 300});
-        std::weak_ptr<engine::Group> weakLayer = layer;
         std::weak_ptr<engine::DisplayObject> weakRobes = newRobes, weakOld = oldName, weakNew = newName;
-        auto slide = [e, weakLayer, weakRobes, weakOld, weakNew, contentX] {
-            if (!weakLayer.lock()) return;
+        auto slide = life::with(layer, [e, weakRobes, weakOld, weakNew, contentX](gUI::Dialog&) {
             std::weak_ptr<engine::Group> content = e->gContent.get();
             animations::changeValue(e->gContent.get(),
                                     {.fromValue = 0,
@@ -435,22 +436,22 @@ class userView : public LayoutScreen<userNodes> {
                                             }
                                             animations::seal(e->imgOfficeNameBg.get());
                                         }});
-        };
+        });
         timelib::after(500, layer, slide);
-        std::weak_ptr<ui::MaskLayer> weakMask = mask;
-        gFunc::setTap(mask, owned([this, weakLayer, channel] {
-                          gMusic::playEffect("button");
-                          gMusic::stopChannel(channel);
-                          if (auto l = weakLayer.lock()) l->removeSelf();
-                          afterAnimation();
-                      }));
+        gFunc::setTap(
+            mask, owned([this, closeIt = life::with(layer, [](gUI::Dialog& l) { l.closeNow(); }), channel] {
+                gMusic::playEffect("button");
+                gMusic::stopChannel(channel);
+                closeIt();
+                afterAnimation();
+            }));
         mask->toFront();
         effects_ = e;
     }
 
     std::shared_ptr<userUpNodes> upNodes_;
     std::shared_ptr<gUI::ProgressBar> upBar_;
-    std::weak_ptr<engine::Group> up_;
+    std::weak_ptr<gUI::Dialog> up_;
     std::shared_ptr<userUpEffectNodes> effects_;
 };
 

@@ -25,6 +25,7 @@
 #include "scene/home/wifeViewParts.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/cusScrollView.h"
 #include "ui/module/group.h"
@@ -298,13 +299,11 @@ void wifeView::createBeautyDetail(int wifeID, std::function<void()> onClose) {
     guardedRefresh();
 
     nodes->txtChatContent->setText(wifeViewModel::getWifeText(wifeID));
-    gFunc::touchRelease(nodes->gChatBox, [weakNodes, wifeID] {
-        auto n = weakNodes.lock();
-        if (!n) return;
-        gMusic::playEffect("button");
-        n->txtChatContent->setText(wifeViewModel::getWifeText(wifeID));
-        animations::popIn(n->gChatBox, {.noMask = true});
-    });
+    gFunc::touchRelease(nodes->gChatBox, life::with(nodes, [wifeID](DetailNodes& n) {
+                            gMusic::playEffect("button");
+                            n.txtChatContent->setText(wifeViewModel::getWifeText(wifeID));
+                            animations::popIn(n.gChatBox, {.noMask = true});
+                        }));
 
     nodes->btn1->_onRelease = owned([this, wifeID, voice, guardedRefresh](const engine::Event&) {
         gMusic::playEffect("button");
@@ -373,9 +372,8 @@ void wifeView::createGiftPopup(int wifeID, std::function<void()> afterGift) {
     const double height = 230 + rowH * static_cast<double>(props.size());
     auto dialog = gUI::openDialog({.parent = view().get(), .name = "giftPopup", .maskAlpha = 0.8, .owner = owner()});
     std::weak_ptr<gUI::Dialog> weakDialog = dialog;
-    auto box = gUI::createRedCommonBoxNew({.width = 655, .height = height, .btnClose = [weakDialog] {
-                                               if (auto d = weakDialog.lock()) d->close();
-                                           }});
+    auto box = gUI::createRedCommonBoxNew(
+        {.width = 655, .height = height, .btnClose = life::with(dialog, [](gUI::Dialog& d) { d.close(); })});
     dialog->panel->insert(box);
     box->name = "box";
     box->x = box->y = 0;  // the panel stands at the centre already
@@ -454,9 +452,10 @@ void wifeView::createSkillPopup(int wifeID, std::function<void()> afterLevel) {
     const double height = 1000;
     auto dialog = gUI::openDialog({.parent = view().get(), .name = "skillPopup", .maskAlpha = 0.8, .owner = owner()});
     std::weak_ptr<gUI::Dialog> weakDialog = dialog;
-    auto box = gUI::createRedCommonBoxNew({.width = 655, .height = height, .btnClose = [weakDialog, afterLevel] {
-                                               if (auto d = weakDialog.lock()) d->close(afterLevel);
-                                           }});
+    auto box = gUI::createRedCommonBoxNew(
+        {.width = 655, .height = height, .btnClose = life::with(dialog, [afterLevel](gUI::Dialog& d) {
+                                             d.close(afterLevel);
+                                         })});
     dialog->panel->insert(box);
     box->name = "box";
     box->x = box->y = 0;  // the panel stands at the centre already

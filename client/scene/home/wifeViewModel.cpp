@@ -272,7 +272,8 @@ void wifeViewModel::reqOnekeySubpoena(std::function<void()> callback) {
     gNet::call({.data = request("060106"),
                 .ackFunc = bind([this, callback](const gNet::Reply* reply) {
                     if (!reply) return;
-                    if (auto pair = energyPair(reply::Value(*reply)["energy"])) data.randomSubpoena.energy = pair;
+                    if (auto pair = energyPair(reply::Value(*reply)["energy"]))
+                        data.randomSubpoena.energy = pair;
                     data.expInfo.clear();
                     for (const reply::Value row : reply::Value(*reply)["exp"]) {
                         auto* wife = wifeOf(row.num(1).value_or(0));

@@ -4,7 +4,9 @@
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
+#include "gamelib/gUI_labels.h"
 #include "model/userModel.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/group.h"
 
@@ -35,10 +37,7 @@ std::shared_ptr<engine::Text> iconValue(engine::Group* parent, const std::string
     g->x = x;
     g->y = y;
     if (auto img = fix::newImage(g.get(), icon)) img->name = "imgIcon";
-    auto t = fix::newText({.parent = g.get(), .text = text, .x = 30, .fontSize = 28});
-    t->anchorX = 0;
-    t->name = "txtValue";
-    return t;
+    return gUI::label(g.get(), {.name = "txtValue", .text = text, .x = 30, .size = 28});
 }
 
 propModel::Prop propRecord(int propID) {
@@ -54,13 +53,10 @@ void floatText(engine::Group* parent, const std::string& text) {
     t->name = "txtFloat";
     gColor::setColorHex(t.get(), "6afd00");
     engine::transition::to(t, {.props = {{"y", t->y - 100}}, .time = 1500});
-    std::weak_ptr<engine::Text> weak = t;
     engine::transition::to(t, {.props = {{"alpha", 0}},
                                .time = 500,
                                .delay = 1000,
-                               .onComplete = [weak] {
-                                   if (auto x = weak.lock()) x->removeSelf();
-                               }});
+                               .onComplete = life::with(t, [](engine::Text& x) { x.removeSelf(); })});
 }
 
 namespace {

@@ -21,6 +21,7 @@
 #include "scene/home/wifeView.h"
 #include "scene/home/wifeViewParts.h"
 #include "tools/animations.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/group.h"
 #include "ui/module/maskLayer.h"
@@ -136,23 +137,22 @@ std::shared_ptr<engine::Group> wifeView::createWifeShow(const ShowOptions& o) {
     gColor::setColorHex(line.get(), "4a2a10");
 
     std::weak_ptr<ui::Group> weakLayer = layer, weakShow = show;
-    std::weak_ptr<engine::Rect> weakDim = dim;
     const std::optional<int> sex = o.sex, childID = o.childID;
     const auto onComplete = o.onComplete;
-    const auto arm = owned([this, weakLayer, weakDim, voice, sex, childID, onComplete] {
-        auto d = weakDim.lock();
-        if (!d || d->isDead()) return;
-        d->addEventListener("tap", owned([this, weakLayer, voice, sex, childID, onComplete](engine::Event&) {
-            auto l = weakLayer.lock();
-            if (!l || l->isDead()) return true;
-            gMusic::stopChannel(*voice);
-            gMusic::playEffect("button");
-            l->removeSelf();
-            if (onComplete) onComplete();
-            if (!m()->data.childinfo.empty()) createBirthPopup(sex, childID);
-            return true;
+    const auto arm =
+        owned(life::with(dim, [this, weakLayer, voice, sex, childID, onComplete](engine::Rect& d) {
+            d.addEventListener("tap",
+                               owned([this, weakLayer, voice, sex, childID, onComplete](engine::Event&) {
+                                   auto l = weakLayer.lock();
+                                   if (!l || l->isDead()) return true;
+                                   gMusic::stopChannel(*voice);
+                                   gMusic::playEffect("button");
+                                   l->removeSelf();
+                                   if (onComplete) onComplete();
+                                   if (!m()->data.childinfo.empty()) createBirthPopup(sex, childID);
+                                   return true;
+                               }));
         }));
-    });
     if (o.armAfter) timelib::after(*o.armAfter, engine::ObjectPtr(layer), arm);
 
     // The gains rise once the bubble has popped in; a miracle splits the exp into equal shares.

@@ -13,7 +13,9 @@
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_home.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_popups.h"
 #include "gamelib/gUI_sheet.h"
 #include "model/userModel.h"
@@ -21,6 +23,7 @@
 #include "scene/map/academyView.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/particleDesigner.h"
 #include "tools/timelib.h"
 #include "ui/module/container.h"
@@ -39,33 +42,6 @@ namespace {
 constexpr double kDeskX[3] = {140, 375, 610};
 constexpr double kDeskY = 860;
 constexpr double kOwnerY = 430;
-
-std::shared_ptr<engine::Text> text(engine::Group* parent, const std::string& name, const std::string& t, double x,
-                                   double y, double size = 24, const char* colour = nullptr) {
-    auto txt = fix::newText({.parent = parent, .text = t, .x = x, .y = y, .fontSize = size});
-    txt->name = name;
-    if (colour) gColor::setColor(txt, colour);
-    return txt;
-}
-
-// Texts of several colours in one centred row.
-std::shared_ptr<ui::Group> richLine(engine::Group* parent, const std::string& name,
-                                    const std::vector<std::pair<std::string, const char*>>& pieces, double y,
-                                    double size = 24) {
-    auto row = ui::newGroup(parent);
-    row->name = name;
-    row->y = y;
-    double x = 0;
-    std::vector<std::shared_ptr<engine::Text>> made;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        auto t = text(row.get(), "txtPart" + std::to_string(i + 1), pieces[i].first, x, 0, size, pieces[i].second);
-        t->anchorX = 0;
-        x += t->width();
-        made.push_back(t);
-    }
-    for (auto& t : made) t->x -= x / 2;
-    return row;
-}
 
 // A figure cut to its upper body in a clipping frame of w x h, its top at the frame's top.
 std::shared_ptr<ui::Container> upperBody(std::shared_ptr<engine::Group> body, double w, double h, double scale) {
@@ -105,18 +81,24 @@ void academyView::openRoom(const RoomOptions& o) {
     const Member head = host.value_or(Member{});
     const int64_t rate = academyViewModel::getMinuteAward(head.officeLV);
     auto* g = room.get();
-    auto ownerLine = text(g, "txtOwner", head.nickName + "：", 40, 130, 26);
-    ownerLine->anchorX = 0;
-    auto office = text(g, "txtOwnerOffice", userModel::getOfficeName(head.officeLV), 40 + ownerLine->width(), 130, 26, "orange");
-    office->anchorX = 0;
-    auto effLabel = text(g, "txtEffectLabel", "效果：", 40, 175);
-    effLabel->anchorX = 0;
-    auto eff = text(g, "txtEffect", "每分钟" + numlib::toText(rate) + "翰林经验", 40 + effLabel->width(), 175, 24, "orange");
-    eff->anchorX = 0;
-    auto countLabel = text(g, "txtRoomCountLabel", "    倒计时：", eff->x + eff->width(), 175);
-    countLabel->anchorX = 0;
-    auto count = text(g, "txtRoomCount", "", countLabel->x + countLabel->width(), 175, 24, "orange");
-    count->anchorX = 0;
+    auto ownerLine =
+        gUI::label(g, {.name = "txtOwner", .text = head.nickName + "：", .x = 40, .y = 130, .size = 26});
+    auto office = gUI::label(g, {.name = "txtOwnerOffice",
+                                 .text = userModel::getOfficeName(head.officeLV),
+                                 .x = 40 + ownerLine->width(),
+                                 .y = 130,
+                                 .size = 26,
+                                 .colour = "orange"});
+    auto effLabel = gUI::label(g, {.name = "txtEffectLabel", .text = "效果：", .x = 40, .y = 175});
+    auto eff = gUI::label(g, {.name = "txtEffect",
+                              .text = "每分钟" + numlib::toText(rate) + "翰林经验",
+                              .x = 40 + effLabel->width(),
+                              .y = 175,
+                              .colour = "orange"});
+    auto countLabel = gUI::label(
+        g, {.name = "txtRoomCountLabel", .text = "    倒计时：", .x = eff->x + eff->width(), .y = 175});
+    auto count = gUI::label(
+        g, {.name = "txtRoomCount", .x = countLabel->x + countLabel->width(), .y = 175, .colour = "orange"});
     const int isHasMap = o.isHasMap;
     gFunc::displayCountdown({.txtObj = count,
                              .iCountSeconds = m()->data.roomTime - timelib::getCurTime(),
@@ -182,7 +164,11 @@ engine::ObjectPtr academyView::memberFigure(const Member& mem, bool isOwner) {
     bubble->name = "gBubble";
     bubble->y = -h / 2 - 10;
     fix::newImage(bubble.get(), art("speech.png"))->name = "imgSpeech";
-    text(bubble.get(), "txtHanlin", "翰林经验：" + numlib::toText(mem.hanlinExp), 0, 0, 20, "coffee3");
+    gUI::label(bubble.get(), {.name = "txtHanlin",
+                              .text = "翰林经验：" + numlib::toText(mem.hanlinExp),
+                              .size = 20,
+                              .colour = "coffee3",
+                              .anchorX = 0.5});
     // Bobs 5 points up and down, 300 ms each way.
     animations::upDownAction(bubble, {.time = 600});
     auto plate = ui::newGroup(g.get());
@@ -190,8 +176,18 @@ engine::ObjectPtr academyView::memberFigure(const Member& mem, bool isOwner) {
     // The caller puts it below the desk it draws over the figure (placePlate).
     plate->y = h / 2;
     fix::newImage(plate.get(), art("plate.png"))->name = "imgPlate";
-    text(plate.get(), "txtOffice", userModel::getOfficeName(mem.officeLV), 0, -18, 20, "orange");
-    text(plate.get(), "txtName", mem.nickName, 0, 14, 22, me ? "blue1" : nullptr);
+    gUI::label(plate.get(), {.name = "txtOffice",
+                             .text = userModel::getOfficeName(mem.officeLV),
+                             .y = -18,
+                             .size = 20,
+                             .colour = "orange",
+                             .anchorX = 0.5});
+    gUI::label(plate.get(), {.name = "txtName",
+                             .text = mem.nickName,
+                             .y = 14,
+                             .size = 22,
+                             .colour = me ? "blue1" : "",
+                             .anchorX = 0.5});
     g->y = -60;
     return g;
 }
@@ -271,10 +267,12 @@ void academyView::refDown() {
             case 4: action = " 前来捣乱，被 " + n.other + " 呵斥离开"; break;
             default: break;
         }
-        auto row = text(list.get(), "notice" + std::to_string(i + 1),
-                        std::to_string(i + 1) + ". " + n.actor + action + n.tail, 10, kRow * (static_cast<double>(i) + 0.5) + 4,
-                        22, n.kind == 3 ? "red" : nullptr);
-        row->anchorX = 0;
+        auto row = gUI::label(list.get(), {.name = "notice" + std::to_string(i + 1),
+                                           .text = std::to_string(i + 1) + ". " + n.actor + action + n.tail,
+                                           .x = 10,
+                                           .y = kRow * (static_cast<double>(i) + 0.5) + 4,
+                                           .size = 22,
+                                           .colour = n.kind == 3 ? "red" : ""});
     }
     if (notices.size() > 6) list->setViewPosition(0, kH - kRow * static_cast<double>(notices.size()) - 8);
 }
@@ -346,8 +344,12 @@ void academyView::afterRob(int desk, const Member& mem) {
         const auto left = std::max<int64_t>(d.robCoolTime - timelib::getCurTime(), 0);
         auto body = ui::newGroup(nullptr);
         body->name = "robCoolBody";
-        text(body.get(), "txtRobCool", "打压失败，" + timelib::formatMinuteCeil(static_cast<double>(left)) + "内无法打压同一玩家", 0,
-             -20, 26);
+        gUI::label(body.get(), {.name = "txtRobCool",
+                                .text = "打压失败，" + timelib::formatMinuteCeil(static_cast<double>(left)) +
+                                        "内无法打压同一玩家",
+                                .y = -20,
+                                .size = 26,
+                                .anchorX = 0.5});
         gUI::showCusOption({.obj = body, .showType = 2});
         return;
     }
@@ -411,11 +413,15 @@ void academyView::quarrel(const Member& mem, std::function<void()> done) {
     const int64_t result = m()->data.sitSuccess;
     const auto outcome = academyViewModel::getVictorydefeat(result, mem);
     const auto lines = outcome ? academyViewModel::getDialogue(*outcome, mem) : std::vector<academyViewModel::Line>{};
-    auto show = ui::newGroup(room_.get());
-    show->name = "quarrel";
-    ui::newMaskLayer(show.get(), 0.7)->name = "mask";
-    auto* g = show.get();
-    text(g, "txtCaption", "官斗信息", 375, 150, 32, "deepYellow");
+    auto show = gUI::openOverlay({.parent = room_.get(), .name = "quarrel"});
+    auto* g = show->panel.get();
+    gUI::label(g, {.name = "txtCaption",
+                   .text = "官斗信息",
+                   .x = 375,
+                   .y = 150,
+                   .size = 32,
+                   .colour = "deepYellow",
+                   .anchorX = 0.5});
     const auto& me = userModel::data;
     auto mine = upperBody(userModel::createBody(me.figureID, me.officeLV, me.honorID), 260, 300, 0.6);
     mine->name = "imgMine";
@@ -434,56 +440,77 @@ void academyView::quarrel(const Member& mem, std::function<void()> done) {
         plate->x = side == 0 ? 180 : 570;
         plate->y = 580;
         fix::newImage(plate.get(), art("plate.png"))->name = "imgPlate";
-        text(plate.get(), "txtName", side == 0 ? me.nickName : mem.nickName, 0, -16, 24, side == 0 ? "blue2" : "red");
-        text(plate.get(), "txtOffice", userModel::getOfficeName(side == 0 ? me.officeLV : mem.officeLV), 0, 16, 20, "orange");
+        gUI::label(plate.get(), {.name = "txtName",
+                                 .text = side == 0 ? me.nickName : mem.nickName,
+                                 .y = -16,
+                                 .colour = side == 0 ? "blue2" : "red",
+                                 .anchorX = 0.5});
+        gUI::label(plate.get(), {.name = "txtOffice",
+                                 .text = userModel::getOfficeName(side == 0 ? me.officeLV : mem.officeLV),
+                                 .y = 16,
+                                 .size = 20,
+                                 .colour = "orange",
+                                 .anchorX = 0.5});
     }
     auto area = ui::newCusScrollView({.width = 750, .height = 520, .horizontalScrollDisabled = true});
     area->name = "gLines";
     g->insert(area);
     area->x = 375;
     area->y = 920;
-    std::weak_ptr<ui::Group> weakShow = show;
-    std::weak_ptr<ui::CusScrollView> weakArea = area;
-    auto resultPanel = owned([this, weakShow, result, outcome, done] {
-        auto s = weakShow.lock();
-        if (!s) return;
-        auto panel = ui::newGroup(s.get());
-        panel->name = "result";
-        auto mask = ui::newMaskLayer(panel.get(), 0.5);
-        mask->name = "mask";
-        const bool won = result == 1;
-        auto sound = std::make_shared<std::optional<int>>(gMusic::playEffect(won ? "up_bgm" : "fight_fail"));
-        auto light = fix::newImage(panel.get(), art("light.png"), 375, 560);
-        light->name = "imgLight";
-        animations::circle(light, {.time = 8000});
-        fix::newImage(panel.get(), art(won ? "win.png" : "lose.png"), 375, 560)->name = "imgTitle";
-        if (won) {
-            if (auto burst = particleDesigner::newEmitter("assets/particle/3.json")) {
-                burst->name = "particles";
-                panel->insert(burst);
-                burst->x = 375;
-                burst->y = 560;
+    auto resultPanel = life::with(
+        show, owned([this, result, outcome, done](gUI::Dialog& s) {
+            auto result_ = gUI::openOverlay({.parent = s.panel.get(), .name = "result", .maskAlpha = 0.5});
+            const auto& panel = result_->panel;
+            const auto& mask = result_->mask;
+            const bool won = result == 1;
+            auto sound =
+                std::make_shared<std::optional<int>>(gMusic::playEffect(won ? "up_bgm" : "fight_fail"));
+            auto light = fix::newImage(panel.get(), art("light.png"), 375, 560);
+            light->name = "imgLight";
+            animations::circle(light, {.time = 8000});
+            fix::newImage(panel.get(), art(won ? "win.png" : "lose.png"), 375, 560)->name = "imgTitle";
+            if (won) {
+                if (auto burst = particleDesigner::newEmitter("assets/particle/3.json")) {
+                    burst->name = "particles";
+                    panel->insert(burst);
+                    burst->x = 375;
+                    burst->y = 560;
+                }
             }
-        }
-        text(panel.get(), "txtResult", won ? "恭喜大人打压成功" : "打压失败", 375, 700, 30, won ? "green" : "red");
-        text(panel.get(), "txtRule", won && outcome == 2 ? "不同官品，官品较高者胜利" : "同官品政绩较高者获胜", 375, 750, 24);
-        gFunc::touchRelease(mask, owned([this, weakShow, sound, done] {
-            gMusic::playEffect("button");
-            gMusic::stopChannel(*sound);
-            if (auto sh = weakShow.lock()) sh->removeSelf();
-            if (done) done();
-            refDown();
+            gUI::label(panel.get(), {.name = "txtResult",
+                                     .text = won ? "恭喜大人打压成功" : "打压失败",
+                                     .x = 375,
+                                     .y = 700,
+                                     .size = 30,
+                                     .colour = won ? "green" : "red",
+                                     .anchorX = 0.5});
+            gUI::label(panel.get(),
+                       {.name = "txtRule",
+                        .text = won && outcome == 2 ? "不同官品，官品较高者胜利" : "同官品政绩较高者获胜",
+                        .x = 375,
+                        .y = 750,
+                        .anchorX = 0.5});
+            gFunc::touchRelease(
+                mask,
+                owned([this, closeIt = life::with(s, [](gUI::Dialog& sh) { sh.closeNow(); }), sound, done] {
+                    gMusic::playEffect("button");
+                    gMusic::stopChannel(*sound);
+                    closeIt();
+                    if (done) done();
+                    refDown();
+                }));
         }));
-    });
     // Lines slide in one after another, odd ones from the left, even ones from the right.
     auto next = std::make_shared<std::function<void(std::size_t, double)>>();
     std::weak_ptr<std::function<void(std::size_t, double)>> weakNext = next;
-    *next = [weakArea, lines, resultPanel, weakNext](std::size_t i, double y) {
-        auto a = weakArea.lock();
-        if (!a) return;
+    *next = life::with(area, [lines, resultPanel, weakNext](ui::CusScrollView& a, std::size_t i, double y) {
         if (i >= lines.size()) return resultPanel();
-        auto t = fix::newText({.parent = a.get(), .text = lines[i].content, .x = i % 2 == 0 ? -750.0 : 750.0, .y = y,
-                               .width = 720, .fontSize = 20});
+        auto t = fix::newText({.parent = &a,
+                               .text = lines[i].content,
+                               .x = i % 2 == 0 ? -750.0 : 750.0,
+                               .y = y,
+                               .width = 720,
+                               .fontSize = 20});
         t->name = "line" + std::to_string(i + 1);
         t->anchorX = 0;
         t->anchorY = 0;
@@ -493,7 +520,7 @@ void academyView::quarrel(const Member& mem, std::function<void()> done) {
         engine::transition::to(t, {.props = {{"x", 15}}, .time = 900, .onComplete = [self = weakNext.lock(), i, below] {
                                        if (self) (*self)(i + 1, below);
                                    }});
-    };
+    });
     (*next)(0, 10);
 }
 
@@ -514,19 +541,21 @@ void academyView::showAccount(int) {
     if (acc.state == 2) {
         auto body = ui::newGroup(nullptr);
         body->name = "accountBody";
-        richLine(body.get(), "txtLine1", {{acc.enemyName, "red"}, {"气焰嚣张一脚将大人踹飞离席", nullptr}}, -60);
-        richLine(body.get(), "txtLine2", {{"大人本次学习" + minutes + ",获得", nullptr}, {award, "green"}, {"翰林经验", nullptr}}, 0);
-        text(body.get(), "txtLine3", "（被抢座后60分钟内无法入席）", 0, 60, 24, "green");
+        gUI::segments(body.get(), {.name = "txtLine1", .y = -60, .anchorX = 0.5},
+                      {{acc.enemyName, "red"}, {"气焰嚣张一脚将大人踹飞离席"}});
+        gUI::segments(body.get(), {.name = "txtLine2", .y = 0, .anchorX = 0.5},
+                      {{"大人本次学习" + minutes + ",获得"}, {award, "green"}, {"翰林经验"}});
+        gUI::label(body.get(), {.name = "txtLine3",
+                                .text = "（被抢座后60分钟内无法入席）",
+                                .y = 60,
+                                .colour = "green",
+                                .anchorX = 0.5});
         gUI::showCusOption({.obj = body, .showType = 2});
         return;
     }
     if (acc.state != 1) return;
-    auto layer = ui::newGroup(main());
-    layer->name = "account";
-    ui::newMaskLayer(layer.get(), 0.7)->name = "mask";
-    auto panel = ui::newGroup(layer.get());
-    panel->name = "panel";
-    panel->x = 375;
+    auto layer = gUI::openDialog({.parent = main(), .name = "account", .maskAlpha = 0.7, .closeSound = ""});
+    const auto& panel = layer->panel;
     panel->y = 640;
     auto light = fix::newImage(panel.get(), art("light.png"), 0, -160);
     light->name = "imgLight";
@@ -536,26 +565,29 @@ void academyView::showAccount(int) {
         burst->name = "particles";
         panel->insert(burst);
     }
-    text(panel.get(), "txtDone", "恭喜大人完成本次编修", 0, -40, 28, "deepYellow");
-    richLine(panel.get(), "txtGain", {{"共学习" + minutes + "，获得", nullptr}, {award, "green"}, {"翰林经验", nullptr}}, 10);
+    gUI::label(panel.get(), {.name = "txtDone",
+                             .text = "恭喜大人完成本次编修",
+                             .y = -40,
+                             .size = 28,
+                             .colour = "deepYellow",
+                             .anchorX = 0.5});
+    gUI::segments(panel.get(), {.name = "txtGain", .y = 10, .anchorX = 0.5},
+                  {{"共学习" + minutes + "，获得"}, {award, "green"}, {"翰林经验"}});
     auto ok = gUI::createCommonButtonNew({.text = "确定", .width = 180.0, .height = 66.0, .btnType = 117, .parent = panel.get()});
     ok->name = "btnOk";
     ok->y = 120;
-    animations::popIn(panel);
-    std::weak_ptr<ui::Group> weakLayer = layer, weakPanel = panel;
-    ok->btn->_onRelease = [weakLayer, weakPanel, award](const engine::Event&) {
+    // The gain rises off the panel, then the panel pops out.
+    ok->btn->_onRelease = layer->bind(life::with(layer, [award](gUI::Dialog& d, const engine::Event&) {
         gMusic::playEffect("button");
-        auto p = weakPanel.lock();
-        if (!p) return;
-        auto rise = text(p.get(), "txtRise", "翰林经验+" + award, 0, 80, 26, "green");
-        animations::upToDisappera(rise, {.onComplete = [weakLayer, weakPanel] {
-                                      auto pp = weakPanel.lock();
-                                      if (!pp) return;
-                                      animations::popOut(pp, {.onComplete = [weakLayer] {
-                                                                  if (auto l = weakLayer.lock()) l->removeSelf();
-                                                              }});
-                                  }});
-    };
+        auto rise = gUI::label(d.panel.get(), {.name = "txtRise",
+                                               .text = "翰林经验+" + award,
+                                               .y = 80,
+                                               .size = 26,
+                                               .colour = "green",
+                                               .anchorX = 0.5});
+        animations::upToDisappera(rise,
+                                  {.onComplete = life::with(d, [](gUI::Dialog& open) { open.close(); })});
+    }));
 }
 
 }  // namespace scene::map

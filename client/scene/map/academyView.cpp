@@ -7,6 +7,7 @@
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
 #include "engine/time/Transition.h"
+#include "engine/widget/TextField.h"
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
 #include "gamelib/gFunc.h"
@@ -16,13 +17,14 @@
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_home.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_sheet.h"
-#include "engine/widget/TextField.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
 #include "scene/map/academyArt.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/group.h"
 #include "ui/module/inputField.h"
@@ -397,41 +399,47 @@ void academyView::openCreate() {
     p->insert(box->root);
     box->root->x = box->root->y = 0;
     if (auto close = box->root->findPath("btnClose")) close->isVisible = false;
-    const auto line = [p](const std::string& name, const std::string& text, double y, const char* colour = nullptr) {
-        auto t = fix::newText({.parent = p, .text = text, .x = -240, .y = y, .fontSize = 24});
-        t->name = name;
-        t->anchorX = 0;
-        if (colour) gColor::setColor(t, colour);
-        return t;
-    };
-    fix::newText({.parent = p, .text = "创建队伍", .y = -235, .fontSize = 30})->name = "txtTitle";
+    gUI::label(p, {.name = "txtTitle", .text = "创建队伍", .y = -235, .size = 30, .anchorX = 0.5});
     // A dark plate under the lines keeps their colours readable on the frame.
     auto plate = fix::newImageRect(p, art("inner.png"), 530, 280);
     plate->name = "imgInner";
     plate->y = -60;
-    line("txtHint", "创建人官品越高，学习收益越高", -150, "deepYellow");
-    line("txtOffice", "我的官品：" + userModel::getOfficeName(userModel::data.officeLV), -90);
-    line("txtGain", "学习收益：每分钟 " + numlib::toText(academyViewModel::getMinuteAward(userModel::data.officeLV)) + " 翰林经验", -30);
+    gUI::label(p, {.name = "txtHint",
+                   .text = "创建人官品越高，学习收益越高",
+                   .x = -240,
+                   .y = -150,
+                   .colour = "deepYellow"});
+    gUI::label(p, {.name = "txtOffice",
+                   .text = "我的官品：" + userModel::getOfficeName(userModel::data.officeLV),
+                   .x = -240,
+                   .y = -90});
+    gUI::label(
+        p, {.name = "txtGain",
+            .text = "学习收益：每分钟 " +
+                    numlib::toText(academyViewModel::getMinuteAward(userModel::data.officeLV)) + " 翰林经验",
+            .x = -240,
+            .y = -30});
     const int64_t count = academyViewModel::tokenCount();
-    line("txtCostLabel", "创建消耗：", 30);
+    gUI::label(p, {.name = "txtCostLabel", .text = "创建消耗：", .x = -240, .y = 30});
     const std::string prop = modelTables::textField(modelTables::cfgRow("props", academyViewModel::kTokenProp), "name");
-    auto cost = fix::newText({.parent = p, .text = prop + " (" + numlib::Y(count) + "/1)", .x = -120, .y = 30, .fontSize = 24});
-    cost->name = "txtCost";
-    cost->anchorX = 0;
-    gColor::setColor(cost, count > 0 ? "green" : "red");
+    gUI::label(p, {.name = "txtCost",
+                   .text = prop + " (" + numlib::Y(count) + "/1)",
+                   .x = -120,
+                   .y = 30,
+                   .colour = count > 0 ? "green" : "red"});
     auto ok = gUI::createCommonButtonNew({.text = "创建", .width = 180.0, .height = 66.0, .btnType = 117, .parent = p});
     ok->name = "btnOk";
     ok->x = -130;
     ok->y = 150;
-    std::weak_ptr<gUI::Dialog> weak = dialog;
-    ok->btn->_onRelease = dialog->bind(owned([this, weak](const engine::Event&) {
-        gMusic::playEffect("button");
-        if (academyViewModel::tokenCount() <= 0) return void(gUI::toast("道具不足！"));
-        m()->reqCreateRoom(owned([this, weak](const gNet::Reply&) {
-            if (auto d = weak.lock()) d->closeNow();
-            openRoom({.teamID = 0, .isHasMap = 1, .isCreate = 1, .back = {}});
+    ok->btn->_onRelease = dialog->bind(owned(
+        [this, closeIt = life::with(dialog, [](gUI::Dialog& d) { d.closeNow(); })](const engine::Event&) {
+            gMusic::playEffect("button");
+            if (academyViewModel::tokenCount() <= 0) return void(gUI::toast("道具不足！"));
+            m()->reqCreateRoom(owned([this, closeIt](const gNet::Reply&) {
+                closeIt();
+                openRoom({.teamID = 0, .isHasMap = 1, .isCreate = 1, .back = {}});
+            }));
         }));
-    }));
     auto cancel = gUI::createCommonButtonNew({.text = "取消", .width = 180.0, .height = 66.0, .btnType = 117, .parent = p});
     cancel->name = "btnCancel";
     cancel->x = 130;
@@ -441,32 +449,26 @@ void academyView::openCreate() {
 
 void academyView::showCreated(engine::Group* room) {
     gMusic::playEffect("miracle");
-    auto layer = ui::newGroup(room);
-    layer->name = "created";
-    auto mask = ui::newMaskLayer(layer.get(), 0.5);
-    mask->name = "mask";
-    auto panel = ui::newGroup(layer.get());
-    panel->name = "panel";
-    panel->x = 375;
+    // A touch on the mask lets the panel pop out.
+    auto layer = gUI::openDialog({.parent = room, .name = "created", .closeSound = ""});
+    auto* panel = layer->panel.get();
     panel->y = 600;
-    fix::newImageRect(panel.get(), art("inner.png"), 620, 320)->name = "imgPanel";
-    fix::newImage(panel.get(), art("createdTitle.png"), 0, -120)->name = "imgTitle";
-    auto t = fix::newText({.parent = panel.get(), .text = "    大人，队伍已经创建成功，快快邀请官场同僚通过编号前来学习吧~",
-                           .y = -10, .width = 560, .fontSize = 26});
-    t->name = "txtCreated";
-    gColor::setColor(t, "yellow");
-    auto id = fix::newText({.parent = panel.get(), .text = "玩家编号：" + numlib::toText(userModel::data.userID), .y = 90, .fontSize = 28});
-    id->name = "txtUserID";
-    gColor::setColor(id, "green");
-    animations::popIn(panel);
-    std::weak_ptr<ui::Group> weak = layer, weakPanel = panel;
-    gFunc::touchRelease(mask, [weak, weakPanel] {
-        auto p = weakPanel.lock();
-        if (!p) return;
-        animations::popOut(p, {.onComplete = [weak] {
-                               if (auto l = weak.lock()) l->removeSelf();
-                           }});
-    });
+    fix::newImageRect(panel, art("inner.png"), 620, 320)->name = "imgPanel";
+    fix::newImage(panel, art("createdTitle.png"), 0, -120)->name = "imgTitle";
+    gUI::label(panel, {.name = "txtCreated",
+                       .text = "    大人，队伍已经创建成功，快快邀请官场同僚通过编号前来学习吧~",
+                       .y = -10,
+                       .size = 26,
+                       .colour = "yellow",
+                       .anchorX = 0.5,
+                       .width = 560});
+    gUI::label(panel, {.name = "txtUserID",
+                       .text = "玩家编号：" + numlib::toText(userModel::data.userID),
+                       .y = 90,
+                       .size = 28,
+                       .colour = "green",
+                       .anchorX = 0.5});
+    gFunc::touchRelease(layer->mask, layer->bind(life::with(layer, [](gUI::Dialog& d) { d.close(); })));
 }
 
 // ---- Join by number ----

@@ -44,7 +44,8 @@ std::vector<academyViewModel::Notice> noticesOf(const json& list) {
     std::vector<academyViewModel::Notice> out;
     for (const reply::Value r : reply::Value(list)) {
         if (!r.isList()) continue;
-        out.push_back({.kind = r.num(1).value_or(0), .actor = r.text(2), .other = r.text(3), .tail = r.text(4)});
+        out.push_back(
+            {.kind = r.num(1).value_or(0), .actor = r.text(2), .other = r.text(3), .tail = r.text(4)});
     }
     return out;
 }

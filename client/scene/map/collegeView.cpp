@@ -17,6 +17,7 @@
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_home.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_popups.h"
 #include "gamelib/gUI_sheet.h"
 #include "model/modelTables.h"
@@ -40,13 +41,6 @@ constexpr double kMiracleGapMs = 1500;
 
 std::string art(const std::string& name) {
     return "assets/image/college/" + name;
-}
-
-std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& name, const std::string& text,
-                                    double x, double y, double size = 24) {
-    auto t = fix::newText({.parent = parent, .text = text, .x = x, .y = y, .fontSize = size});
-    t->name = name;
-    return t;
 }
 
 const nlohmann::json& rewardOf(const nlohmann::json* row) {
@@ -125,15 +119,18 @@ void collegeView::buildTile(int64_t seatID) {
     tSeats[seatID] = tile;
     auto* g = tile.get();
     fix::newImage(g, art("desk.png"), 0, 120)->name = "imgDesk";
-    label(g, "txtSeatNo", "席位" + numlib::toText(seatID), 0, 200, 22);
+    gUI::label(
+        g,
+        {.name = "txtSeatNo", .text = "席位" + numlib::toText(seatID), .y = 200, .size = 22, .anchorX = 0.5});
 
     if (s->servantID <= 0) {
         auto bubble = ui::newGroup(g);
         bubble->name = "gBubble";
         bubble->y = -40;
         fix::newImage(bubble.get(), art("bubble.png"))->name = "imgBubble";
-        auto t = label(bubble.get(), "txtBubble", "点击派遣门客学习", 0, -6, 24);
-        gColor::setColor(t, "coffee3");
+        auto t = gUI::label(
+            bubble.get(),
+            {.name = "txtBubble", .text = "点击派遣门客学习", .y = -6, .colour = "coffee3", .anchorX = 0.5});
         gFunc::setTap(bubble, owned([this, seatID] {
             gMusic::playEffect("button");
             openDispatch(seatID);
@@ -156,8 +153,11 @@ void collegeView::buildTile(int64_t seatID) {
         fx->y = 100;
         fix::newImage(g, art("barBg.png"), 0, 160)->name = "imgBar";
         const int64_t left = std::max<int64_t>(s->endTime - timelib::getCurTime(), 0);
-        auto count = label(g, "txtCount", timelib::format(static_cast<double>(left)), 0, 160, 24);
-        gColor::setColor(count, "yellow4");
+        auto count = gUI::label(g, {.name = "txtCount",
+                                    .text = timelib::format(static_cast<double>(left)),
+                                    .y = 160,
+                                    .colour = "yellow4",
+                                    .anchorX = 0.5});
         counting_[seatID] = left;
         return;
     }
@@ -165,8 +165,9 @@ void collegeView::buildTile(int64_t seatID) {
     auto light = fix::newImage(g, art("barLight.png"), 0, 160);
     light->name = "imgLight";
     animations::breathingAlpha(light, {.showAlpha = 1, .hideAlpha = 0.3, .time = 800});
-    auto doneText = label(g, "txtDone", "已完成", 0, 160, 26);
-    gColor::setColor(doneText, "greenLight");
+    auto doneText = gUI::label(
+        g,
+        {.name = "txtDone", .text = "已完成", .y = 160, .size = 26, .colour = "greenLight", .anchorX = 0.5});
     gFunc::setTap(body, owned([this, seatID] {
         gMusic::playEffect("button");
         collect(seatID);
@@ -220,12 +221,15 @@ void collegeView::openDispatch(int64_t seatID) {
     auto close = fix::newImage(p, art("btnClose.png"), 300, -420);
     close->name = "btnClose";
     dialog->closeOn(close);
-    label(p, "txtGain", "预计收益：" + gFunc::getAwardToStr(userModel::toAwardList(
-                                               rewardOf(row))),
-          0, -350, 24);
-    label(p, "txtTime", "学习时长：" + collegeViewModel::getSecToUp(
-                                          modelTables::intField(row, "seconds").value_or(0)),
-          0, -310, 24);
+    gUI::label(p, {.name = "txtGain",
+                   .text = "预计收益：" + gFunc::getAwardToStr(userModel::toAwardList(rewardOf(row))),
+                   .y = -350,
+                   .anchorX = 0.5});
+    gUI::label(p, {.name = "txtTime",
+                   .text = "学习时长：" +
+                           collegeViewModel::getSecToUp(modelTables::intField(row, "seconds").value_or(0)),
+                   .y = -310,
+                   .anchorX = 0.5});
     auto list = ui::newCusScrollView({.width = 640, .height = 700, .horizontalScrollDisabled = true});
     list->name = "servantList";
     p->insert(list);
@@ -252,13 +256,17 @@ void collegeView::openDispatch(int64_t seatID) {
             head->x = -250 - ((b.xMin + b.xMax) / 2 - at.x);
             head->y = -((b.yMin + b.yMax) / 2 - at.y);
         }
-        auto name = label(r.get(), "txtName", s->name, -170, -20, 26);
-        name->anchorX = 0;
-        auto exp = label(r.get(), "txtSkillExp", "技能经验：" + numlib::toText(s->skillExp), -170, 20, 22);
-        exp->anchorX = 0;
+        auto name =
+            gUI::label(r.get(), {.name = "txtName", .text = s->name, .x = -170, .y = -20, .size = 26});
+        auto exp = gUI::label(r.get(), {.name = "txtSkillExp",
+                                        .text = "技能经验：" + numlib::toText(s->skillExp),
+                                        .x = -170,
+                                        .y = 20,
+                                        .size = 22});
         if (seated.count(id)) {
-            auto t = label(r.get(), "txtSent", "已派遣", 220, 0, 26);
-            gColor::setColor(t, "red");
+            auto t = gUI::label(
+                r.get(),
+                {.name = "txtSent", .text = "已派遣", .x = 220, .size = 26, .colour = "red", .anchorX = 0.5});
             continue;
         }
         auto btn = gUI::createCommonButtonNew({.text = "派遣", .width = 140.0, .height = 60.0, .btnType = 117, .parent = r.get()});

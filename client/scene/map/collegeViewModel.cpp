@@ -63,7 +63,8 @@ void collegeViewModel::reqSetServant(int64_t servantID, int64_t seatID, std::fun
                         const auto* row = getSeatConfig(seatID);
                         s->servantID = servantID;
                         const auto seconds = modelTables::intField(row, "seconds").value_or(0);
-                        s->endTime = timelib::getCurTime() + std::clamp<int64_t>(seconds, reply::kTimes.low, reply::kTimes.high);
+                        s->endTime = timelib::getCurTime() +
+                                     std::clamp<int64_t>(seconds, reply::kTimes.low, reply::kTimes.high);
                     }
                     if (done) done();
                 })});

@@ -13,6 +13,7 @@
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_fight.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "model/modelTables.h"
 #include "model/propModel.h"
 #include "model/servantCard.h"
@@ -20,6 +21,7 @@
 #include "scene/map/fightView.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/maskLayer.h"
 #include "util/numlib.h"
@@ -37,27 +39,6 @@ constexpr int kRestoreProp = 71;
 
 std::string art(const std::string& name) {
     return std::string(kArt) + name;
-}
-
-std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& name, const std::string& text,
-                                    double x, double y, double size = 24) {
-    auto t = fix::newText({.parent = parent, .text = text, .x = x, .y = y, .fontSize = size});
-    t->name = name;
-    return t;
-}
-
-std::shared_ptr<ui::Button> button(engine::Group* parent, const std::string& name, const std::string& image,
-                                   const std::string& text, double x, double y) {
-    auto b = ui::newButton({.default_ = art(image + ".png"),
-                            .over = art(image + "_over.png"),
-                            .parent = parent,
-                            .x = x,
-                            .y = y,
-                            .text = text,
-                            .size = 26});
-    b->name = name;
-    if (b->textObj) b->textObj->name = "txtLabel";
-    return b;
 }
 
 // HP left as a share of the full HP, in hundredths of a percent, cut (not rounded); a full HP
@@ -107,7 +88,12 @@ std::shared_ptr<ui::Group> fightView::createBossView(int servantID) {
             body->xScale = body->yScale = 0.8;
         }
     fix::newImage(boss_.get(), art("namePlate.png"), 375, 150);
-    label(boss_.get(), "txtBossName", textField(chapter, "bossName"), 375, 150, 28);
+    gUI::label(boss_.get(), {.name = "txtBossName",
+                             .text = textField(chapter, "bossName"),
+                             .x = 375,
+                             .y = 150,
+                             .size = 28,
+                             .anchorX = 0.5});
 
     bossFull_ = fightViewModel::getBossBlood();
     const int64_t left = m()->data.npc ? m()->data.npc->soldier : 0;
@@ -122,13 +108,19 @@ std::shared_ptr<ui::Group> fightView::createBossView(int servantID) {
                                        : 0;
     hpFrameBar_->setValue(share);
     hpBar_->setValue(share);
-    label(boss_.get(), "txtHpLabel", "血量：", 330, 258, 24);
+    gUI::label(boss_.get(), {.name = "txtHpLabel", .text = "血量：", .x = 330, .y = 258, .anchorX = 0.5});
     // At the opening a sliver of HP still reads as something left.
     int64_t h = hundredths(left, bossFull_);
     if (bossFull_ > 0 && h <= 1) h = 1;
-    label(boss_.get(), "txtHp", percentText(h), 420, 258, 24);
+    gUI::label(boss_.get(), {.name = "txtHp", .text = percentText(h), .x = 420, .y = 258, .anchorX = 0.5});
 
-    auto back = button(boss_.get(), "btnBack", "btnBack", "", 680, 60);
+    auto back = gUI::button({.parent = boss_.get(),
+                             .name = "btnBack",
+                             .image = art("btnBack.png"),
+                             .text = "",
+                             .size = 26,
+                             .x = 680,
+                             .y = 60});
     back->_onRelease = owned([this](const engine::Event&) {
         gMusic::playEffect("button");
         if (boss_) boss_->removeSelf();
@@ -159,9 +151,9 @@ void fightView::showBossChat() {
     std::weak_ptr<ui::Group> weak = bubble;
     timelib::after(2000, bubble, [weak] {
         if (auto b = weak.lock())
-            engine::transition::to(b, {.props = {{"alpha", 0}}, .time = 1500, .onComplete = [weak] {
-                                           if (auto bb = weak.lock()) bb->removeSelf();
-                                       }});
+            engine::transition::to(b, {.props = {{"alpha", 0}},
+                                       .time = 1500,
+                                       .onComplete = life::with(b, [](ui::Group& bb) { bb.removeSelf(); })});
     });
 }
 
@@ -178,7 +170,7 @@ void fightView::refreshServant(int servantID) {
         slotServant_ = 0;
         auto empty = ui::newButton({.default_ = art("btnEmpty.png"), .parent = slot.get()});
         empty->name = "btnEmpty";
-        label(slot.get(), "txtChoose", "点击选择门客", 0, 0, 26);
+        gUI::label(slot.get(), {.name = "txtChoose", .text = "点击选择门客", .size = 26, .anchorX = 0.5});
         empty->_onRelease = [open](const engine::Event&) { open(); };
         return;
     }
@@ -192,10 +184,19 @@ void fightView::refreshServant(int servantID) {
     plate->name = "gPlate";
     plate->y = 110;
     fix::newImage(plate.get(), art("slotPlate.png"));
-    label(plate.get(), "txtFight", "战斗力：" + std::to_string(servantModel::getFightValue(servantID)), 0, 0, 24);
-    label(plate.get(), "txtChoose", "点击选择门客", 0, 45, 22);
+    gUI::label(plate.get(), {.name = "txtFight",
+                             .text = "战斗力：" + std::to_string(servantModel::getFightValue(servantID)),
+                             .anchorX = 0.5});
+    gUI::label(plate.get(),
+               {.name = "txtChoose", .text = "点击选择门客", .y = 45, .size = 22, .anchorX = 0.5});
     gFunc::setTap(plate, open);
-    auto attack = button(slot.get(), "btnAttack", "btnAttack", "", 0, 225);
+    auto attack = gUI::button({.parent = slot.get(),
+                               .name = "btnAttack",
+                               .image = art("btnAttack.png"),
+                               .text = "",
+                               .size = 26,
+                               .x = 0,
+                               .y = 225});
     attack->_onRelease = owned([this](const engine::Event&) { attackBoss(); });
 }
 
@@ -277,17 +278,20 @@ void fightView::createServantSelect(std::function<void(int)> listener) {
         common::cleanGroups(d->panel, 0);
         auto box = gUI::createRedCommonBoxNew({.width = 706,
                                                .height = 1080,
-                                               .btnClose = [weakDialog] {
-                                                   if (auto dd = weakDialog.lock()) dd->close();
-                                               },
+                                               .btnClose = life::with(d, [](gUI::Dialog& dd) { dd.close(); }),
                                                .titlePath = art("selectTitle.png")});
         box->name = "selectBox";
         d->panel->insert(box);
         box->x = box->y = 0;
         auto model = m();
         const auto order = model->getServantOrder(model->data.upDown);
-        auto orderButton = button(d->panel.get(), "btnOrder", "btnOrder", model->data.upDown == 0 ? "战力降序" : "战力升序",
-                                  200, 480);
+        auto orderButton = gUI::button({.parent = d->panel.get(),
+                                        .name = "btnOrder",
+                                        .image = art("btnOrder.png"),
+                                        .text = model->data.upDown == 0 ? "战力降序" : "战力升序",
+                                        .size = 26,
+                                        .x = 200,
+                                        .y = 480});
         orderButton->_onRelease = d->bind([this, weakDraw](const engine::Event&) {
             m()->setUpDown(1 - m()->data.upDown);
             if (auto redraw = weakDraw.lock()) (*redraw)();
@@ -312,18 +316,29 @@ void fightView::createServantSelect(std::function<void(int)> listener) {
                 head->y = 90;
                 head->xScale = head->yScale = 0.7;
             }
-            auto text = [&row](const std::string& name, const std::string& t, double x, double y) {
-                auto l = fix::newText({.parent = &row, .text = t, .x = x, .y = y, .fontSize = 22});
-                l->name = name;
-                l->anchorX = 0;
-            };
-            text("txtName", s.name, 170, 40);
-            text("txtLv", "等级：" + std::to_string(s.lv), 170, 75);
-            text("txtAptitude", "武力资质：" + aptitude(s.getBookAttr(1)), 170, 110);
-            text("txtFight", "战斗力：" + numlib::Y(servantModel::getFightValue(id)), 170, 145);
+            gUI::label(&row, {.name = "txtName", .text = s.name, .x = 170, .y = 40, .size = 22});
+            gUI::label(
+                &row,
+                {.name = "txtLv", .text = "等级：" + std::to_string(s.lv), .x = 170, .y = 75, .size = 22});
+            gUI::label(&row, {.name = "txtAptitude",
+                              .text = "武力资质：" + aptitude(s.getBookAttr(1)),
+                              .x = 170,
+                              .y = 110,
+                              .size = 22});
+            gUI::label(&row, {.name = "txtFight",
+                              .text = "战斗力：" + numlib::Y(servantModel::getFightValue(id)),
+                              .x = 170,
+                              .y = 145,
+                              .size = 22});
             const int state = m()->getServantStatus(id);
             if (state == 2) return;
-            auto b = button(&row, "btnAction", "btnRow", state == 0 ? "出战" : "恢复", 540, 90);
+            auto b = gUI::button({.parent = &row,
+                                  .name = "btnAction",
+                                  .image = art("btnRow.png"),
+                                  .text = state == 0 ? "出战" : "恢复",
+                                  .size = 26,
+                                  .x = 540,
+                                  .y = 90});
             b->view = row.table.lock();
             if (state == 0) {
                 b->_onRelease = [weakDialog, listener, id](const engine::Event&) {

@@ -13,12 +13,14 @@
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_popups.h"
 #include "model/modelTables.h"
 #include "model/servantModel.h"
 #include "model/wifeModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/particleDesigner.h"
 #include "tools/timelib.h"
 #include "ui/module/maskLayer.h"
@@ -56,14 +58,6 @@ std::shared_ptr<T> named(std::shared_ptr<T> obj, const char* name) {
 engine::ObjectPtr image(engine::Group* parent, const std::string& path, double x = 0, double y = 0) {
     if (path.empty()) return nullptr;
     return fix::newImage(parent, path, x, y);
-}
-
-std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& name, const std::string& text,
-                                    double x, double y, double size = 24, double width = 0) {
-    auto t = fix::newText({.parent = parent, .text = text, .x = x, .y = y, .width = width, .fontSize = size,
-                           .align = width > 0 ? engine::TextAlign::Left : engine::TextAlign::Center});
-    t->name = name;
-    return t;
 }
 
 }  // namespace
@@ -295,40 +289,45 @@ void fightView::showPassStory(PassStoryOptions options) {
             if (onComplete) onComplete();
             return;
         }
-        auto dialog = ui::newGroup(view().get());
-        dialog->name = "passStory";
-        auto mask = ui::newMaskLayer(dialog.get(), 0.4);
-        mask->name = "storyMask";
-        fix::newImage(dialog.get(), art("storyBg.jpg"), 375, 667);
-        image(dialog.get(), idPath("assets/image/map/map/", bgID, ".jpg"), 375, 560);
-        auto role = ui::newGroup(dialog.get());
+        auto dialog = gUI::openOverlay(
+            {.parent = view().get(), .name = "passStory", .maskAlpha = 0.4, .maskName = "storyMask"});
+        const auto& page = dialog->panel;
+        fix::newImage(page.get(), art("storyBg.jpg"), 375, 667);
+        image(page.get(), idPath("assets/image/map/map/", bgID, ".jpg"), 375, 560);
+        auto role = ui::newGroup(page.get());
         role->name = "gRole";
         role->x = 375;
         role->y = 900;
-        named(fix::newImage(dialog.get(), art("storyBand.png"), 375, 1150), "imgBand");
-        auto name = label(dialog.get(), "txtName", "", 40, 1030, 28);
-        name->anchorX = 0;
-        gColor::setColorHex(name.get(), "ffe958");
-        auto content = label(dialog.get(), "txtContent", "", 35, 1070, 24, 680);
-        content->anchorX = 0;
+        named(fix::newImage(page.get(), art("storyBand.png"), 375, 1150), "imgBand");
+        gUI::label(page.get(), {.name = "txtName",
+                                .x = 40,
+                                .y = 1030,
+                                .size = 28,
+                                .colour = "ffe958",
+                                .align = engine::TextAlign::Center});
+        auto content = gUI::label(page.get(), {.name = "txtContent", .x = 35, .y = 1070, .width = 680});
         content->anchorY = 0;
-        auto prompt = label(dialog.get(), "txtPrompt", "【点击继续】", 375, 1270, 24);
+        auto prompt = gUI::label(page.get(), {.name = "txtPrompt",
+                                              .text = "【点击继续】",
+                                              .x = 375,
+                                              .y = 1270,
+                                              .anchorX = 0.5,
+                                              .align = engine::TextAlign::Center});
         animations::breathingScale(prompt);
         auto step = std::make_shared<std::size_t>(0);
-        showStoryLine(dialog, shown, 0);
-        mask->addEventListener("tap", owned([this, dialog = std::weak_ptr<ui::Group>(dialog), shown, step,
-                                             onComplete](engine::Event&) {
-            auto d = dialog.lock();
-            if (!d) return true;
-            gMusic::playEffect("button");
-            if (++*step >= shown.size()) {
-                d->removeSelf();
-                if (onComplete) onComplete();
-            } else {
-                showStoryLine(d, shown, *step);
-            }
-            return true;
-        }));
+        showStoryLine(page, shown, 0);
+        // A tap on the page shows the next line; after the last the page goes.
+        dialog->mask->addEventListener(
+            "tap", life::with(dialog, owned([this, shown, step, onComplete](gUI::Dialog& d, engine::Event&) {
+                                  gMusic::playEffect("button");
+                                  if (++*step >= shown.size()) {
+                                      d.closeNow();
+                                      if (onComplete) onComplete();
+                                  } else {
+                                      showStoryLine(d.panel, shown, *step);
+                                  }
+                                  return true;
+                              })));
     }));
 }
 
@@ -428,29 +427,48 @@ void fightView::createFightResult(FightResultOptions o) {
         }
         row->y = -30;
     } else if (o.isBoss == 0) {
-        label(panel, "txtFail", "战斗失败", 0, -40, 34);
-        label(panel, "txtFailTip", "请官老爷再接再厉哦！", 0, 20, 26);
+        gUI::label(panel, {.name = "txtFail",
+                           .text = "战斗失败",
+                           .y = -40,
+                           .size = 34,
+                           .anchorX = 0.5,
+                           .align = engine::TextAlign::Center});
+        gUI::label(panel, {.name = "txtFailTip",
+                           .text = "请官老爷再接再厉哦！",
+                           .y = 20,
+                           .size = 26,
+                           .anchorX = 0.5,
+                           .align = engine::TextAlign::Center});
         showWarmHint();
     } else {
         const json* chapterRow = userModel::getCurMapConfig();
-        label(panel, "txtHurt", "对 " + textField(chapterRow, "bossName") + " 造成 " + std::to_string(o.isHurt) + " 伤害", 0,
-              -20, 28);
+        gUI::label(panel, {.name = "txtHurt",
+                           .text = "对 " + textField(chapterRow, "bossName") + " 造成 " +
+                                   std::to_string(o.isHurt) + " 伤害",
+                           .y = -20,
+                           .size = 28,
+                           .anchorX = 0.5,
+                           .align = engine::TextAlign::Center});
     }
     if (chapter) {
         const int64_t now = intField(userModel::getCurMapConfig(), "prestige").value_or(0);
         const int64_t before = intField(userModel::getPreMapConfig(), "prestige").value_or(0);
         // After the last chapter both rows are the last one.
         const int64_t p = fightViewModel::isComplete() ? 0 : now - before;
-        label(panel, "txtPrestige", "名望+" + std::to_string(p) + ",每日名望产出+" + std::to_string(p), 0, 90, 26);
+        gUI::label(panel, {.name = "txtPrestige",
+                           .text = "名望+" + std::to_string(p) + ",每日名望产出+" + std::to_string(p),
+                           .y = 90,
+                           .size = 26,
+                           .anchorX = 0.5,
+                           .align = engine::TextAlign::Center});
     }
 }
 
 void fightView::showWarmHint() {
     auto dialog = gUI::openDialog({.parent = view().get(), .name = "warmHint", .maskCloses = true, .owner = owner()});
-    std::weak_ptr<gUI::Dialog> weak = dialog;
-    auto hint = gUI::createWarmHint(fightViewModel::getWarmHintText(), [weak] {
-        if (auto d = weak.lock()) d->closeNow([] { gFunc::gotoScene("home.producingView"); });
-    });
+    auto hint = gUI::createWarmHint(fightViewModel::getWarmHintText(), life::with(dialog, [](gUI::Dialog& d) {
+                                        d.closeNow([] { gFunc::gotoScene("home.producingView"); });
+                                    }));
     hint->name = "warmHintBox";
     dialog->panel->insert(hint);
 }
@@ -462,45 +480,50 @@ void fightView::showChapterIntro(std::function<void()> followUp) {
     }
     if (view()->isDead()) return;
     const json* chapter = userModel::getCurMapConfig();
-    auto intro = ui::newGroup(view().get());
-    intro->name = "chapterIntro";
-    auto mask = ui::newMaskLayer(intro.get(), 1);
-    mask->name = "introMask";
-    fix::newImage(intro.get(), art("introFrame.png"), 375, 560);
-    if (auto mapImg = image(intro.get(), idPath("assets/image/map/map/", intField(chapter, "imageID"), ".jpg"), 375, 560)) {
+    auto intro = gUI::openOverlay(
+        {.parent = view().get(), .name = "chapterIntro", .maskAlpha = 1, .maskName = "introMask"});
+    auto* page = intro->panel.get();
+    fix::newImage(page, art("introFrame.png"), 375, 560);
+    if (auto mapImg =
+            image(page, idPath("assets/image/map/map/", intField(chapter, "imageID"), ".jpg"), 375, 560)) {
         mapImg->name = "imgMap";
         mapImg->xScale = 0.7;
         mapImg->yScale = 0.66;
     }
-    image(intro.get(), idPath("assets/image/map/name/", intField(chapter, "mapID"), ".png"), 375, 190);
+    image(page, idPath("assets/image/map/name/", intField(chapter, "mapID"), ".png"), 375, 190);
     std::string synopsis = textField(chapter, "bossSynopsis");
     if (synopsis.size() > kSynopsisBytes) {
         const auto pieces = common::cut(synopsis, 75);
         synopsis = (pieces.empty() ? std::string() : pieces.front()) + "...";
     }
-    auto text = label(intro.get(), "txtSynopsis", synopsis, 90, 930, 26, 570);
-    text->anchorX = 0;
+    auto text = gUI::label(
+        page, {.name = "txtSynopsis", .text = synopsis, .x = 90, .y = 930, .size = 26, .width = 570});
     text->anchorY = 0;
-    label(intro.get(), "txtPrompt", "点击任何区域进入关卡......", 375, 1180, 26);
+    gUI::label(page, {.name = "txtPrompt",
+                      .text = "点击任何区域进入关卡......",
+                      .x = 375,
+                      .y = 1180,
+                      .size = 26,
+                      .anchorX = 0.5,
+                      .align = engine::TextAlign::Center});
+    // It fades in; once it stands a tap anywhere enters the chapter.
     intro->alpha = 0;
-    std::weak_ptr<ui::Group> weak = intro;
-    engine::transition::to(intro, {.props = {{"alpha", 1}}, .time = 1000, .onComplete = owned([this, weak, followUp] {
-        auto i = weak.lock();
-        if (!i) return;
-        auto catcher = i->findChild("introMask");
-        if (!catcher) return;
-        catcher->addEventListener("tap", owned([this, weak, followUp](engine::Event&) {
-            auto it = weak.lock();
-            if (!it) return true;
-            gMusic::playEffect("button");
-            it->removeSelf();
-            if (followUp) {
-                followUp();
-                refreshMainView();
-            }
-            return true;
-        }));
-    })});
+    engine::transition::to(
+        intro, {.props = {{"alpha", 1}},
+                .time = 1000,
+                .onComplete = life::with(
+                    intro, owned([this, followUp](gUI::Dialog& shown) {
+                        shown.mask->addEventListener(
+                            "tap", life::with(shown, owned([this, followUp](gUI::Dialog& it, engine::Event&) {
+                                                  gMusic::playEffect("button");
+                                                  it.closeNow();
+                                                  if (followUp) {
+                                                      followUp();
+                                                      refreshMainView();
+                                                  }
+                                                  return true;
+                                              })));
+                    }))});
 }
 
 void fightView::showPrisonerCaught(PrisonerOptions o) {
@@ -511,11 +534,9 @@ void fightView::showPrisonerCaught(PrisonerOptions o) {
         if (o.onComplete) o.onComplete();
         return;
     }
-    auto reveal = ui::newGroup(view().get());
-    reveal->name = "prisonerCaught";
-    auto mask = ui::newMaskLayer(reveal.get(), 0.8);
-    mask->name = "prisonerMask";
-    auto body = ui::newGroup(reveal.get());
+    auto reveal = gUI::openOverlay(
+        {.parent = view().get(), .name = "prisonerCaught", .maskAlpha = 0.8, .maskName = "prisonerMask"});
+    auto body = ui::newGroup(reveal->panel.get());
     body->name = "gReveal";
     fix::newImage(body.get(), art("prisonerBg.png"), 375, 640);
     fix::newImage(body.get(), art("prisonerFrame.png"), 375, 620);
@@ -524,36 +545,32 @@ void fightView::showPrisonerCaught(PrisonerOptions o) {
     body->alpha = 0;
     body->x = -200;
     engine::transition::to(body, {.props = {{"alpha", 1}, {"x", 0}}, .time = 800});
-    auto caption = ui::newGroup(reveal.get());
+    auto caption = ui::newGroup(reveal->panel.get());
     caption->name = "gCaption";
     fix::newImage(caption.get(), art("prisonerCaption.png"), 375, 940);
     if (auto n = image(caption.get(), idPath("assets/image/map/npc_name/", prisonerID, ".png"), 375, 940))
         n->name = "imgPrisonerName";
     caption->alpha = 0;
     engine::transition::to(caption, {.props = {{"alpha", 1}}, .time = 500, .delay = 800});
-    std::weak_ptr<ui::Group> weak = reveal;
+    // After 300 ms a touch's end closes it, `time` ms later with the seal's sound.
     auto done = std::make_shared<bool>(false);
-    const double wait = o.time;
-    auto onComplete = o.onComplete;
-    timelib::after(300, reveal, [weak, done, wait, onComplete] {
-        auto r = weak.lock();
-        if (!r) return;
-        auto catcher = r->findChild("prisonerMask");
-        if (!catcher) return;
-        catcher->addEventListener("touch", [weak, done, wait, onComplete](engine::Event& e) {
-            gMusic::playEffect("button");
-            if (e.phase == "ended" && !*done) {
-                *done = true;
-                if (auto rr = weak.lock())
-                    timelib::after(wait, rr, [weak, onComplete] {
-                        gMusic::playEffect("seal");
-                        if (onComplete) onComplete();
-                        if (auto last = weak.lock()) last->removeSelf();
-                    });
-            }
-            return true;
-        });
-    });
+    timelib::after(
+        300, reveal, life::with(reveal, [done, wait = o.time, onComplete = o.onComplete](gUI::Dialog& r) {
+            r.mask->addEventListener(
+                "touch", life::with(r, [done, wait, onComplete](gUI::Dialog& shown, engine::Event& e) {
+                    gMusic::playEffect("button");
+                    if (e.phase == "ended" && !*done) {
+                        *done = true;
+                        timelib::after(wait, std::static_pointer_cast<gUI::Dialog>(shown.shared_from_this()),
+                                       life::with(shown, [onComplete](gUI::Dialog& last) {
+                                           gMusic::playEffect("seal");
+                                           if (onComplete) onComplete();
+                                           last.closeNow();
+                                       }));
+                    }
+                    return true;
+                }));
+        }));
 }
 
 REGISTER_SCREEN("map.fightView", fightView, fightViewModel, .layout = "assets/json/fightView.json",

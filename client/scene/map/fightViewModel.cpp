@@ -11,6 +11,7 @@
 #include "gamelib/gNet.h"
 #include "gamelib/gReq.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/servantModel.h"
 
 namespace scene::map {
@@ -22,16 +23,6 @@ using modelTables::asInt;
 using modelTables::atPosition;
 
 constexpr int kRestoreProp = 71;
-
-const json& member(const gNet::Reply& reply, const char* name) {
-    static const json none;
-    const auto found = reply.find(name);
-    return found != reply.end() ? *found : none;
-}
-
-json request(const char* cmd) {
-    return {{"cmd", cmd}, {"guid", userModel::data.guid}};
-}
 
 // A story mark as five digits; a number loses its leading zeros on the wire.
 std::string toPassID(const json* v) {
@@ -188,9 +179,9 @@ fightViewModel::Npc fightViewModel::toNpc(const json& info, const std::optional<
 
 void fightViewModel::mappingEnter(const gNet::Reply* reply) {
     if (!reply || !reply->is_object()) return;
-    data.npc = toNpc(member(*reply, "info"), std::nullopt);
+    data.npc = toNpc(reply::Value(*reply)["info"].json(), std::nullopt);
     data.servants.clear();
-    const json& list = member(*reply, "servant");
+    const json& list = reply::Value(*reply)["servant"].json();
     if (!list.is_array()) return;
     for (const auto& row : list) {
         const auto id = asInt(atPosition(row, 1));
@@ -216,8 +207,8 @@ namespace {
 
 // What every battle and attack reply does to the player record first, and the awards shown.
 userModel::AwardList takeAwards(const gNet::Reply& reply) {
-    const auto rand = userModel::toAwardList(member(reply, "randReward"));
-    const auto source = userModel::toAwardList(member(reply, "sourceReward"));
+    const auto rand = userModel::toAwardList(reply::Value(reply)["randReward"].json());
+    const auto source = userModel::toAwardList(reply::Value(reply)["sourceReward"].json());
     userModel::award(rand);
     userModel::award(source);
     auto shown = rand;
@@ -229,10 +220,11 @@ void takePosition(const gNet::Reply& reply, const std::optional<userModel::MapPo
     if (next) {
         userModel::data.map = next;
     } else if (reply.contains("map")) {
-        gDebug::print("campaign: reply position ignored: " + member(reply, "map").dump());
+        gDebug::print("campaign: reply position ignored: " + reply::Value(reply)["map"].json().dump());
     }
     // The reply's count wins over whatever the award lists did to the soldiers.
-    if (auto soldier = asInt(atPosition(member(reply, "info"), 1))) userModel::data.soldier = std::max<int64_t>(*soldier, 0);
+    if (auto soldier = reply::Value(reply)["info"].num(1))
+        userModel::data.soldier = std::max<int64_t>(*soldier, 0);
 }
 
 }  // namespace
@@ -241,9 +233,9 @@ void fightViewModel::reqFight(std::function<void(int, const Awards&)> done) {
     gNet::call({.data = request("100101"), .ackFunc = bind([this, done](const gNet::Reply* reply) {
                     if (!reply || !reply->is_object()) return;
                     const auto shown = takeAwards(*reply);
-                    const auto next = toPosition(member(*reply, "map"));
+                    const auto next = toPosition(reply::Value(*reply)["map"].json());
                     const int kind = getJumType(next);
-                    data.npc = toNpc(member(*reply, "npc"), data.npc);
+                    data.npc = toNpc(reply::Value(*reply)["npc"].json(), data.npc);
                     takePosition(*reply, next);
                     if (done) done(kind, shown);
                 })});
@@ -263,12 +255,12 @@ void fightViewModel::reqBoss(int servantID, std::function<void(const BossResult&
                         data.servants.push_back({servantID, 1, 1});
                     }
                     const int64_t before = data.npc ? data.npc->soldier : 0;
-                    const json& npc = member(*reply, "npc");
+                    const json& npc = reply::Value(*reply)["npc"].json();
                     const int64_t replyHp = std::max<int64_t>(asInt(atPosition(npc, 2)).value_or(before), 0);
                     r.hpLeft = replyHp;
                     // A reply that raised the HP shows no damage rather than a negative one.
                     r.damage = std::max<int64_t>(before - r.hpLeft, 0);
-                    const auto next = toPosition(member(*reply, "map"));
+                    const auto next = toPosition(reply::Value(*reply)["map"].json());
                     r.kind = getJumType(next);
                     if (r.kind == kNewChapter) {
                         r.hpLeft = 0;

@@ -5,18 +5,11 @@
 #include "engine/display/Container.h"
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
+#include "gamelib/gUI_labels.h"
 #include "model/modelTables.h"
 #include "model/wifeModel.h"
 
 namespace scene::map::findParts {
-
-std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& name, const std::string& text, double x,
-                                    double y, double size, bool left) {
-    auto t = fix::newText({.parent = parent, .text = text, .x = x, .y = y, .fontSize = size});
-    t->name = name;
-    if (left) t->anchorX = 0;
-    return t;
-}
 
 void buildIntroRow(gUI::RowGroup& row, int place, int position, const json& person) {
     auto* g = &row;
@@ -39,10 +32,18 @@ void buildIntroRow(gUI::RowGroup& row, int place, int position, const json& pers
         figure->xScale = figure->yScale = scale;
         figure->y = 20;
     }
-    auto name = label(g, "txtName", modelTables::textField(&person, "name"), 335, 30, 30);
-    gColor::setColorHex(name.get(), "ffe08a");
-    auto id = label(g, "txtID", modelTables::textField(&person, "ID"), 335, 66, 24);
-    gColor::setColorHex(id.get(), "f0d8b0");
+    auto name = gUI::label(g, {.name = "txtName",
+                               .text = modelTables::textField(&person, "name"),
+                               .x = 335,
+                               .y = 30,
+                               .size = 30,
+                               .colour = "ffe08a"});
+    auto id = gUI::label(g, {.name = "txtID",
+                             .text = modelTables::textField(&person, "ID"),
+                             .x = 335,
+                             .y = 66,
+                             .size = 24,
+                             .colour = "f0d8b0"});
     auto intro = fix::newText({.parent = g, .text = modelTables::textField(&person, "intro"), .x = 335, .y = 88,
                                .width = 355, .fontSize = 28});
     intro->name = "txtIntro";

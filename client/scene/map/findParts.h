@@ -12,9 +12,6 @@ namespace scene::map::findParts {
 
 using json = nlohmann::json;
 
-// A text of the given size, left-anchored unless centred.
-std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& name, const std::string& text, double x,
-                                    double y, double size = 26, bool left = true);
 // One person of a place: figure, name, identity, story and event.
 void buildIntroRow(gUI::RowGroup& row, int place, int position, const json& person);
 

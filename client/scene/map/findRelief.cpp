@@ -13,6 +13,7 @@
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_fight.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_popups.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
@@ -91,8 +92,8 @@ void ReliefDialog::refresh(const std::string& gain) {
     content->name = "gRelief";
     auto* g = content.get();
     fix::newImage(g, "assets/image/find/reliefPanel.png", 0, 0);
-    auto title = label(g, "txtTitle", "赈灾", 0, -480, 36, false);
-    gColor::setColorHex(title.get(), "ffe08a");
+    auto title = gUI::label(
+        g, {.name = "txtTitle", .text = "赈灾", .y = -480, .size = 36, .colour = "ffe08a", .anchorX = 0.5});
 
     // Holdings.
     const int kinds[] = {findViewModel::kSilver, findViewModel::kGrain, findViewModel::kIngots};
@@ -100,14 +101,18 @@ void ReliefDialog::refresh(const std::string& gain) {
         const double x = -230 + i * 200;
         if (auto icon = fix::newImage(g, "assets/image/res/" + std::to_string(kinds[i]) + ".png", x, -420))
             icon->xScale = icon->yScale = 0.7;
-        auto t = label(g, "txtHold" + std::to_string(kinds[i]), numlib::Y(userModel::getCurNumber(formatOf(kinds[i]))),
-                       x + 28, -420, 26);
-        gColor::setColorHex(t.get(), "fff3c8");
+        auto t = gUI::label(g, {.name = "txtHold" + std::to_string(kinds[i]),
+                                .text = numlib::Y(userModel::getCurNumber(formatOf(kinds[i]))),
+                                .x = x + 28,
+                                .y = -420,
+                                .size = 26,
+                                .colour = "fff3c8"});
     }
 
     // Luck.
-    label(g, "txtLuckLabel", "当前运势：", -290, -360, 28);
-    txtLuck = label(g, "txtLuck", numlib::toText(m->luck()), -150, -360, 30);
+    gUI::label(g, {.name = "txtLuckLabel", .text = "当前运势：", .x = -290, .y = -360, .size = 28});
+    txtLuck = gUI::label(
+        g, {.name = "txtLuck", .text = numlib::toText(m->luck()), .x = -150, .y = -360, .size = 30});
     gColor::setColorHex(txtLuck.get(), "ffd27a");
     row = flowers ? flowers(2) : nullptr;
     if (row) {
@@ -118,10 +123,11 @@ void ReliefDialog::refresh(const std::string& gain) {
     if (!gain.empty()) showGain(gain);
 
     // Auto relief.
-    auto head = label(g, "txtAutoHead", "自动赈灾：", -290, -235, 28);
-    gColor::setColorHex(head.get(), "ffe08a");
-    label(g, "txtAutoLabel", "运势设置：", -290, -180, 26);
-    txtAutoLuck = label(g, "txtAutoLuck", "", -150, -180, 26);
+    auto head = gUI::label(
+        g,
+        {.name = "txtAutoHead", .text = "自动赈灾：", .x = -290, .y = -235, .size = 28, .colour = "ffe08a"});
+    gUI::label(g, {.name = "txtAutoLabel", .text = "运势设置：", .x = -290, .y = -180, .size = 26});
+    txtAutoLuck = gUI::label(g, {.name = "txtAutoLuck", .x = -150, .y = -180, .size = 26});
     gColor::setColorHex(txtAutoLuck.get(), "ffd27a");
     slider = gUI::newSliderNew({.width = 440,
                                 .value = static_cast<double>(m->data.autoLuck) / findViewModel::kLuckCap,
@@ -152,7 +158,7 @@ void ReliefDialog::refresh(const std::string& gain) {
     step("btnSub", "assets/image/find/btnSub.png", -270, -1);
     step("btnAdd", "assets/image/find/btnAdd.png", 270, 1);
     auto tick = [this, g](const std::string& name, const std::string& text, double y) {
-        label(g, name + "Label", text, -290, y, 26);
+        gUI::label(g, {.name = name + "Label", .text = text, .x = -290, .y = y, .size = 26});
         auto box = ui::newCheckBox({.default_ = "assets/image/other/check_default.png",
                                     .over = "assets/image/other/check_over.png",
                                     .check = "assets/image/other/check_over.png",
@@ -175,8 +181,9 @@ void ReliefDialog::refresh(const std::string& gain) {
     refreshAutoStatus();
 
     // Manual relief.
-    auto manual = label(g, "txtManualHead", "手动赈灾：", -290, 60, 28);
-    gColor::setColorHex(manual.get(), "ffe08a");
+    auto manual = gUI::label(
+        g,
+        {.name = "txtManualHead", .text = "手动赈灾：", .x = -290, .y = 60, .size = 28, .colour = "ffe08a"});
     const bool free = m->isFreeLuck();
     for (int i = 0; i < 3; ++i) {
         const auto& r = kRows[i];
@@ -193,7 +200,11 @@ void ReliefDialog::refresh(const std::string& gain) {
             icon->xScale = icon->yScale = 0.8;
         }
         const std::string resName = userModel::getFormatName(formatOf(r.kind));
-        label(rg.get(), "txtName", *r.title ? std::string(r.title) : resName + "赈灾", -170, -32, 26);
+        gUI::label(rg.get(), {.name = "txtName",
+                              .text = *r.title ? std::string(r.title) : resName + "赈灾",
+                              .x = -170,
+                              .y = -32,
+                              .size = 26});
         std::string cost;
         if (r.kind == findViewModel::kIngots && free) {
             cost = "免费";
@@ -202,8 +213,14 @@ void ReliefDialog::refresh(const std::string& gain) {
         } else {
             cost = "--";
         }
-        label(rg.get(), "txtCost", "消耗" + resName + "：" + cost, -170, 2, 22);
-        label(rg.get(), "txtEffect", std::string(r.effectLabel) + r.effect, -170, 34, 22);
+        gUI::label(
+            rg.get(),
+            {.name = "txtCost", .text = "消耗" + resName + "：" + cost, .x = -170, .y = 2, .size = 22});
+        gUI::label(rg.get(), {.name = "txtEffect",
+                              .text = std::string(r.effectLabel) + r.effect,
+                              .x = -170,
+                              .y = 34,
+                              .size = 22});
         auto btn = gUI::createCommonButtonNew({.text = std::string(r.button), .width = 150.0, .height = 60.0,
                                                .btnType = 117, .parent = rg.get()});
         btn->name = "btnRelief";
@@ -213,11 +230,14 @@ void ReliefDialog::refresh(const std::string& gain) {
 
     // VIP line and the luck tick.
     const auto* vip = userModel::getVipConfig();
-    auto line = label(g, "txtVip",
-                      "VIP" + numlib::toText(userModel::data.vipLV) + "每日" +
-                          numlib::toText(modelTables::intField(vip, "freeLuck").value_or(0)) + "次免费转运机会",
-                      0, 480, 24, false);
-    gColor::setColorHex(line.get(), "ffd27a");
+    auto line = gUI::label(
+        g, {.name = "txtVip",
+            .text = "VIP" + numlib::toText(userModel::data.vipLV) + "每日" +
+                    numlib::toText(modelTables::intField(vip, "freeLuck").value_or(0)) + "次免费转运机会",
+            .y = 480,
+            .size = 24,
+            .colour = "ffd27a",
+            .anchorX = 0.5});
     timelib::every(1000, line, bind([this](const engine::timer::TimerEvent&) {
                        auto mm = model.lock();
                        if (!mm) return;

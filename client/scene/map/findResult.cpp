@@ -11,7 +11,9 @@
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI_celebrate.h"
 #include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "model/userModel.h"
 #include "scene/map/findParts.h"
 #include "scene/map/findView.h"
@@ -76,12 +78,9 @@ void buildCard(const std::shared_ptr<Card>& card, const std::shared_ptr<findView
     auto holder = card->holder.lock();
     if (!holder) return;
     if (auto old = card->body.lock()) common::cleanGroups(old);
-    auto body = ui::newGroup(holder.get());
+    auto body = gUI::openOverlay({.parent = holder.get(), .name = "gCardBody", .maskName = "resultMask"});
     card->body = body;
-    body->name = "gCardBody";
-    auto mask = ui::newMaskLayer(body.get(), 0.7);
-    mask->name = "resultMask";
-    auto g = ui::newGroup(body.get());
+    auto g = ui::newGroup(body->panel.get());
     g->name = "gCard";
     g->x = 375;
     g->y = 620;

@@ -19,16 +19,18 @@
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_home.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_popups.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
 #include "model/wifeModel.h"
 #include "scene/map/findParts.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
+#include "ui/module/button.h"
 #include "ui/module/checkBox.h"
 #include "ui/module/maskLayer.h"
-#include "ui/module/button.h"
 #include "ui/module/strokeText.h"
 #include "util/numlib.h"
 
@@ -168,17 +170,17 @@ void findView::createMainView() {
 
 void findView::showGuide(int page) {
     if (page > 7) return;
-    auto layer = ui::newGroup(view().get());
-    layer->name = "gGuide";
-    auto mask = ui::newMaskLayer(layer.get(), 0.5);
-    auto img = fix::newImage(layer.get(), "assets/image/guide/" + std::to_string(page) + ".jpg", 375, 667);
-    auto tap = img ? engine::ObjectPtr(img) : engine::ObjectPtr(mask);
+    auto layer = gUI::openOverlay({.parent = view().get(), .name = "gGuide", .maskAlpha = 0.5});
+    auto img =
+        fix::newImage(layer->panel.get(), "assets/image/guide/" + std::to_string(page) + ".jpg", 375, 667);
+    auto tap = img ? engine::ObjectPtr(img) : engine::ObjectPtr(layer->mask);
     tap->name = "imgGuide";
-    gFunc::touchRelease(tap, owned([this, weak = std::weak_ptr<ui::Group>(layer), page] {
-        gMusic::playEffect("button");
-        if (auto l = weak.lock()) common::cleanGroups(l);
-        showGuide(page + 1);
-    }));
+    gFunc::touchRelease(
+        tap, owned([this, closeIt = life::with(layer, [](gUI::Dialog& l) { l.closeNow(); }), page] {
+            gMusic::playEffect("button");
+            closeIt();
+            showGuide(page + 1);
+        }));
 }
 
 std::shared_ptr<ui::Group> findView::blocker(const std::string& name) {
@@ -250,8 +252,9 @@ void findView::refreshTop() {
         fix::newImage(box.get(), "assets/image/find/resBox.png", 85, 0);
         if (auto icon = fix::newImage(box.get(), "assets/image/res/" + std::to_string(b.id) + ".png", 10, 0))
             icon->xScale = icon->yScale = 0.6;
-        auto t = label(box.get(), "txtNum", numlib::Y(b.amount), 36, 0, 24);
-        gColor::setColorHex(t.get(), "fff3c8");
+        auto t = gUI::label(
+            box.get(),
+            {.name = "txtNum", .text = numlib::Y(b.amount), .x = 36, .size = 24, .colour = "fff3c8"});
     }
 }
 
@@ -390,16 +393,13 @@ void findView::showTouchEffect(int place, std::function<void()> then) {
         if (then) then();
         return;
     }
-    std::weak_ptr<engine::DisplayObject> weak = body;
-    auto back = owned([weak, then] {
-        auto b = weak.lock();
-        if (!b) return;
+    auto back = owned(life::with(body, [then](engine::DisplayObject& b) {
         engine::transition::to(b, {.props = {{"xScale", kScale}, {"yScale", kScale}},
                                    .time = 100,
                                    .onComplete = [then] {
                                        if (then) then();
                                    }});
-    });
+    }));
     engine::transition::to(body, {.props = {{"xScale", kScale + kPressGrow}, {"yScale", kScale + kPressGrow}},
                                   .time = 100,
                                   .onComplete = back});
@@ -473,7 +473,7 @@ void findView::refreshButtom() {
     auto* g = nodes.gBottom.get().get();
     common::cleanGroups(nodes.gBottom.get(), 0);
     fix::newImage(g, "assets/image/find/bottomBg.png", 375, 1227);
-    label(g, "txtLuckLabel", "运势：", 30, 1170, 28);
+    gUI::label(g, {.name = "txtLuckLabel", .text = "运势：", .x = 30, .y = 1170, .size = 28});
     flowers_ = createLuckFlowers(1);
     g->insert(flowers_);
     flowers_->x = 130;
@@ -489,8 +489,8 @@ void findView::refreshButtom() {
             refreshTop();
         }));
     });
-    label(g, "txtPowerLabel", "体力：", 30, 1250, 28);
-    txtPower_ = label(g, "txtPower", "", 110, 1250, 28);
+    gUI::label(g, {.name = "txtPowerLabel", .text = "体力：", .x = 30, .y = 1250, .size = 28});
+    txtPower_ = gUI::label(g, {.name = "txtPower", .x = 110, .y = 1250, .size = 28});
     gColor::setColorHex(txtPower_.get(), "fff3c8");
 
     auto button = [this, g](const std::string& name, const std::string& text, void (findView::*fn)()) {
@@ -507,8 +507,12 @@ void findView::refreshButtom() {
 
     if (userModel::sceneData.oneKeySwitch.oneKeyFind != 0) {
         if (!userModel::checkLimit(2, userModel::data.vipLV)) {
-            auto note = label(g, "txtOneKeyNote", "*VIP2解锁一键寻访", 300, 1250, 24);
-            gColor::setColorHex(note.get(), "ffd27a");
+            auto note = gUI::label(g, {.name = "txtOneKeyNote",
+                                       .text = "*VIP2解锁一键寻访",
+                                       .x = 300,
+                                       .y = 1250,
+                                       .size = 24,
+                                       .colour = "ffd27a"});
         } else {
             auto one = ui::newGroup(g);
             one->name = "gOneKey";
@@ -525,7 +529,7 @@ void findView::refreshButtom() {
                 userModel::sceneData.isOneFind = !userModel::sceneData.isOneFind;
                 refreshPoints();
             });
-            label(one.get(), "txtOneKey", "一键寻访", 26, 0, 26);
+            gUI::label(one.get(), {.name = "txtOneKey", .text = "一键寻访", .x = 26, .size = 26});
         }
     }
     refreshPoints();

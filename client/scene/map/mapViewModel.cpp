@@ -8,11 +8,11 @@
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_celebrate.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "scene/home/homeViewModel.h"
 #include "scene/map/raidViewModel.h"
 #include "tools/timelib.h"
-#include "util/numText.h"
 
 using nlohmann::json;
 
@@ -32,7 +32,7 @@ void mapViewModel::mappingRed(const gNet::Reply& reply) {
     auto& flags = userModel::sceneData.isAddRed;
     if (flags.size() < home::kHubFlagSlots) flags.resize(home::kHubFlagSlots, 0);
     for (std::size_t i = 0; i < std::size(kSlots) && i < info.size(); ++i)
-        flags[kSlots[i] - 1] = info[i].is_array() ? 0 : numText::toInt(info[i]).value_or(0);
+        flags[kSlots[i] - 1] = reply::Value(info[i]).num().value_or(0);
     if (info.size() >= 11) userModel::sceneData.vipWelfare = home::readNumbers(info[10]);
 }
 
@@ -79,8 +79,7 @@ void mapViewModel::reqCDKey(const json& args, std::function<void(const userModel
                 .ackFunc =
                     [done](const gNet::Reply* reply) {
                         if (!reply || !reply->is_object()) return;
-                        const json stats = reply->value("codeStat", json());
-                        const auto codeStat = numText::toInt(modelTables::atPosition(stats, 1));
+                        const auto codeStat = reply::Value(*reply)["codeStat"].num(1);
                         if (const char* t = codeStat ? codeToast(*codeStat) : nullptr) gUI::toast(t);
                         if (codeStat != 0) {
                             userModel::sceneData.CDKeyCoolTime = timelib::getCurTime() + kCDKeyCoolSeconds;

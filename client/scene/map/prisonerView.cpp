@@ -17,6 +17,7 @@
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_home.h"
 #include "gamelib/gUI_icons.h"
+#include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_sheet.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
@@ -47,25 +48,11 @@ void named(const engine::ObjectPtr& object, const char* name) {
     if (object) object->name = name;
 }
 
-std::string num(int64_t n) {
-    return std::to_string(n);
-}
-
 engine::GroupPtr freshGroup(engine::GroupPtr& slot, engine::Group* parent, const char* name) {
     if (slot && !slot->isDead()) slot->removeSelf();
     slot = engine::display::newGroup(parent);
     slot->name = name;
     return slot;
-}
-
-std::shared_ptr<engine::Text> text(engine::Group* parent, const std::string& t, double x, double y, double size,
-                                   double anchorX = 0.5, const char* colour = nullptr) {
-    auto txt = fix::newText({.parent = parent, .text = t, .fontSize = size});
-    txt->anchorX = anchorX;
-    txt->x = x;
-    txt->y = y;
-    if (colour) gColor::setColor(txt.get(), colour);
-    return txt;
 }
 
 // A group at (x, y) holding the bubble's frame, w x h, centred on it.
@@ -102,7 +89,7 @@ int64_t prisonerHpHundredths(int64_t maxTimes, int64_t fightTimes) {
 }
 
 std::string prisonerHpText(int64_t h) {
-    std::string out = "血量：" + num(h / 100);
+    std::string out = "血量：" + std::to_string(h / 100);
     if (const int64_t frac = h % 100; frac != 0) {
         out += "." + std::string(1, static_cast<char>('0' + frac / 10));
         if (frac % 10 != 0) out += static_cast<char>('0' + frac % 10);
@@ -166,7 +153,7 @@ void prisonerView::createMainView() {
             box->name = "gOneKey";
             box->x = 560;
             box->y = 1140;
-            text(box.get(), "一键惩罚", 0, 0, 26, 0);
+            gUI::label(box.get(), {.text = "一键惩罚", .size = 26});
             auto check = ui::newCheckBox({.default_ = "assets/image/other/checkBox.png",
                                           .over = "assets/image/other/checkBox_over.png",
                                           .check = "assets/image/other/checkBox.png",
@@ -183,7 +170,13 @@ void prisonerView::createMainView() {
             suffix = "，抓捕4名犯人解锁一键惩罚";
         }
     }
-    text(g, "*战胜关卡可获得更多名望" + suffix, 730, 1300, 22, 1, "yellow")->name = "txtFooter";
+    gUI::label(g, {.text = "*战胜关卡可获得更多名望" + suffix,
+                   .x = 730,
+                   .y = 1300,
+                   .size = 22,
+                   .colour = "yellow",
+                   .anchorX = 1})
+        ->name = "txtFooter";
 
     auto back = ui::newButton({.default_ = "assets/image/button/btn_back.png",
                                .over = "assets/image/button/btn_back_over.png",
@@ -207,8 +200,14 @@ void prisonerView::buildStrip() {
     auto strip = freshGroup(strip_, root_.get(), "gStrip");
     const int64_t n = static_cast<int64_t>(d.hadPrisonerConfig.size());
     const int64_t cur = std::min(d.prisonerID, n);
-    text(strip.get(), "收押犯人：", 80, kStripY - 96, 26, 0)->name = "txtTitle";
-    text(strip.get(), num(cur) + "/" + num(n), 210, kStripY - 96, 26, 0, "deepYellow")->name = "txtCount";
+    gUI::label(strip.get(), {.text = "收押犯人：", .x = 80, .y = kStripY - 96, .size = 26})->name =
+        "txtTitle";
+    gUI::label(strip.get(), {.text = std::to_string(cur) + "/" + std::to_string(n),
+                             .x = 210,
+                             .y = kStripY - 96,
+                             .size = 26,
+                             .colour = "deepYellow"})
+        ->name = "txtCount";
 
     const int64_t slots = n + (n < 3 ? 5 : 3);
     auto row = ui::newCusScrollView({.width = 600, .height = 150, .verticalScrollDisabled = true});
@@ -229,12 +228,12 @@ void prisonerView::buildStrip() {
     row->insert(line);
     for (int64_t i = 1; i <= slots; ++i) {
         auto slot = engine::display::newGroup(nullptr);
-        slot->name = "slot" + num(i);
+        slot->name = "slot" + std::to_string(i);
         slot->x = first + static_cast<double>(i - 1) * kSlotGap;
         slot->y = 75;
         row->insert(slot);
         if (i > n) {
-            auto q = text(slot.get(), "?", 0, 0, 56, 0.5, "gray");
+            auto q = gUI::label(slot.get(), {.text = "?", .size = 56, .colour = "gray", .anchorX = 0.5});
             q->name = "txtUnknown";
             continue;
         }
@@ -242,7 +241,8 @@ void prisonerView::buildStrip() {
         auto head = engine::display::newGroup(slot.get());
         head->name = "head";
         named(engine::display::newImage(head.get(), "assets/image/map/head_frame.png"), "imgFrame");
-        if (auto img = engine::display::newImage(head.get(), "assets/image/map/npc_head/" + num(p.imageID) + ".png"))
+        if (auto img = engine::display::newImage(
+                head.get(), "assets/image/map/npc_head/" + std::to_string(p.imageID) + ".png"))
             img->name = "imgHead";
         if (i < d.prisonerID) {
             gColor::setGray(head.get());
@@ -284,7 +284,7 @@ void prisonerView::buildHp(bool animate) {
     }
     for (const auto& c : hp_->children())
         if (c->name == "txtHp") c->removeSelf();
-    text(hp_.get(), prisonerHpText(hp), 0, 0, 22)->name = "txtHp";
+    gUI::label(hp_.get(), {.text = prisonerHpText(hp), .size = 22, .anchorX = 0.5})->name = "txtHp";
 }
 
 void prisonerView::buildFigure() {
@@ -307,7 +307,7 @@ void prisonerView::buildFigure() {
     const auto& lines = tauntLines();
     const std::string line = lines[static_cast<std::size_t>(fix::random(1, static_cast<int64_t>(lines.size())) - 1)];
     auto bubble = speechBubble(fig.get(), "gTaunt", 0, -250, 420, 80);
-    auto typed = text(bubble.get(), "", -190, 0, 22, 0, "black");
+    auto typed = gUI::label(bubble.get(), {.x = -190, .size = 22, .colour = "black"});
     typed->name = "txtTaunt";
     auto chars = std::make_shared<std::vector<std::string>>();
     for (auto it = line.begin(); it != line.end();) {
@@ -340,10 +340,16 @@ void prisonerView::buildPrestige(bool hideForHit) {
     const auto daily = modelTables::intField(userModel::getPreMapConfig(), "prestige").value_or(0);
     auto line1 = engine::display::newGroup(bar.get());
     line1->name = "gNow";
-    auto lead = text(line1.get(), "当前名望：", 40, 1150, 26, 0);
-    text(line1.get(), num(d.prestige) + "/" + num(daily * 2), 40 + lead->width(), 1150, 26, 0, "deepYellow")->name =
-        "txtPrestige";
-    text(bar.get(), "每日产出：" + num(daily) + "名望", 40, 1200, 26, 0)->name = "txtDaily";
+    auto lead = gUI::label(line1.get(), {.text = "当前名望：", .x = 40, .y = 1150, .size = 26});
+    gUI::label(line1.get(), {.text = std::to_string(d.prestige) + "/" + std::to_string(daily * 2),
+                             .x = 40 + lead->width(),
+                             .y = 1150,
+                             .size = 26,
+                             .colour = "deepYellow"})
+        ->name = "txtPrestige";
+    gUI::label(bar.get(),
+               {.text = "每日产出：" + std::to_string(daily) + "名望", .x = 40, .y = 1200, .size = 26})
+        ->name = "txtDaily";
 
     if (d.prisonerID == 1 && d.fightTimes == 0) openBroughtIn(1);
 
@@ -358,7 +364,8 @@ void prisonerView::buildPrestige(bool hideForHit) {
         plate->x = kFigureX;
         plate->y = kFigureY + 240;
         named(engine::display::newImage(plate.get(), "assets/image/prisoner/name_plate.png"), "imgPlate");
-        if (auto name = engine::display::newImage(plate.get(), "assets/image/map/nac_name1/" + num(d.prisonerID) + ".png"))
+        if (auto name = engine::display::newImage(
+                plate.get(), "assets/image/map/nac_name1/" + std::to_string(d.prisonerID) + ".png"))
             name->name = "imgName";
         engine::ObjectPtr hint;
         if (d.prestige >= p->needPrestige) {
@@ -511,7 +518,8 @@ void prisonerView::openCard(int64_t position) {
     if (auto close = box->root->findPath("btnClose")) dialog->closeOn(close);
     auto g = dialog->panel.get();
     named(engine::display::newImage(g, "assets/image/title/prisoner_card.png", 0, -225), "imgCardTitle");
-    auto body = engine::display::newImage(g, "assets/image/map/npc_body/" + num(p.imageID) + ".png", -200, 20);
+    auto body = engine::display::newImage(
+        g, "assets/image/map/npc_body/" + std::to_string(p.imageID) + ".png", -200, 20);
     if (body) {
         body->name = "imgBody";
         body->xScale = body->yScale = 0.85;
@@ -519,7 +527,7 @@ void prisonerView::openCard(int64_t position) {
     named(engine::display::newImage(g, "assets/image/prisoner/banner.png", -60, 10), "imgBanner");
     double y = -100;
     for (const auto& piece : prisonerViewModel::getSplitName(p.name)) {
-        text(g, piece, -60, y, 26)->name = "txtName";
+        gUI::label(g, {.text = piece, .x = -60, .y = y, .size = 26, .anchorX = 0.5})->name = "txtName";
         y += 40;
     }
     // The rows on a dark plate of their own, readable over the box's art.
@@ -537,7 +545,7 @@ void prisonerView::openCard(int64_t position) {
     double rowY = -140;
     auto row = [&](const std::string& label, const std::string& value, const char* colour, const char* name,
                    bool ownLine) {
-        auto l = text(g, label, 30, rowY, 24, 0, "lightWhite");
+        auto l = gUI::label(g, {.text = label, .x = 30, .y = rowY});
         const double x = ownLine ? 30 : 30 + l->width();
         if (ownLine) rowY += 36;
         auto v = fix::newText({.parent = g, .text = value, .width = 330 - x, .fontSize = 24});
@@ -549,8 +557,9 @@ void prisonerView::openCard(int64_t position) {
         v->name = name;
         rowY += std::max(50.0, v->height() + 16);
     };
-    row("惩罚消耗：", num(p.needPrestige) + "名望", "lightWhite", "txtCost", false);
-    if (!m()->isFinalPosition(position)) row("惩罚上限：", num(p.maxTimes), "lightWhite", "txtMax", false);
+    row("惩罚消耗：", std::to_string(p.needPrestige) + "名望", "lightWhite", "txtCost", false);
+    if (!m()->isFinalPosition(position))
+        row("惩罚上限：", std::to_string(p.maxTimes), "lightWhite", "txtMax", false);
     row("有几率获得：", prisonerViewModel::getAwardToStr(p.rewardFormat), "yellow", "txtReward", true);
 }
 
@@ -562,17 +571,19 @@ void prisonerView::openBroughtIn(int64_t position) {
     auto pic = engine::display::newGroup(dialog->panel.get());
     pic->name = "picture";
     named(engine::display::newImage(pic.get(), "assets/image/prisoner/popup_bg.png"), "imgBackdrop");
-    if (auto body = engine::display::newImage(pic.get(), "assets/image/map/npc_body/" + num(p.imageID) + ".png", 0, 20))
+    if (auto body = engine::display::newImage(
+            pic.get(), "assets/image/map/npc_body/" + std::to_string(p.imageID) + ".png", 0, 20))
         body->name = "imgBody";
-    if (auto n = engine::display::newImage(pic.get(), "assets/image/num/23/" + num(position) + ".png", 0, -300))
+    if (auto n = engine::display::newImage(
+            pic.get(), "assets/image/num/23/" + std::to_string(position) + ".png", 0, -300))
         n->name = "imgNumber";
     auto line = engine::display::newGroup(pic.get());
     line->name = "gLine";
     line->y = 290;
-    auto a = text(line.get(), "启禀大人，犯人", 0, 0, 24, 0);
-    auto b = text(line.get(), p.name + " ", a->width(), 0, 24, 0, "yellow");
+    auto a = gUI::label(line.get(), {.text = "启禀大人，犯人"});
+    auto b = gUI::label(line.get(), {.text = p.name + " ", .x = a->width(), .colour = "yellow"});
     b->name = "txtName";
-    auto c = text(line.get(), "已押到！听候大人发落", a->width() + b->width(), 0, 24, 0);
+    auto c = gUI::label(line.get(), {.text = "已押到！听候大人发落", .x = a->width() + b->width()});
     line->x = -(a->width() + b->width() + c->width()) / 2;
     pic->y = -100;
     pic->alpha = 0;

@@ -4,8 +4,8 @@
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
 #include "model/modelTables.h"
+#include "model/reply.h"
 #include "model/userModel.h"
-#include "util/numText.h"
 
 using nlohmann::json;
 
@@ -28,10 +28,6 @@ std::optional<Prisoner> prisonerOf(int64_t id, int64_t imageID) {
                     .rewardFormat = userModel::toAwardList(row->value("rewardFormat", json::array()))};
 }
 
-int64_t position(const json& info, int64_t k) {
-    return numText::toInt(modelTables::atPosition(info, k)).value_or(0);
-}
-
 }  // namespace
 
 void prisonerViewModel::reqEnter(EnterCallback done) {
@@ -40,11 +36,11 @@ void prisonerViewModel::reqEnter(EnterCallback done) {
 
 void prisonerViewModel::mappingEnter(const gNet::Reply* reply) {
     if (!reply || !reply->is_object()) return;
-    const json info = reply->value("info", json());
-    if (!info.is_array()) return;
-    data.prestige = position(info, 1);
-    data.prisonerID = position(info, 2);
-    data.fightTimes = position(info, 3);
+    const reply::Value info = reply::Value(*reply)["info"];
+    if (!info.isList()) return;
+    data.prestige = info.num(1).value_or(0);
+    data.prisonerID = info.num(2).value_or(0);
+    data.fightTimes = info.num(3).value_or(0);
 }
 
 void prisonerViewModel::progressHadPrisonerConfig() {

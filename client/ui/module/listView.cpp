@@ -168,6 +168,7 @@ std::shared_ptr<ListView> newListView(const ListOptions& options, RowMaker rows)
                  .bottomPadding = options.bottomPadding,
                  .leftPadding = options.leftPadding});
     list->name = options.name;
+    list->content().name = options.rowsName;
     list->rows_ = std::move(rows);
     list->rowName_ = options.rowName;
     list->columns_ = std::max(1, options.columns);

@@ -28,6 +28,7 @@ struct ListOptions {
     double gapX = 0, gapY = 0;  // between cells, none after the last
     int count = 0;              // items
     std::string rowName{};      // rows are named rowName + k ("slot3"); a fill may rename its row
+    std::string rowsName{};     // the name of the group the rows stand in
     double topPadding = 0, bottomPadding = 0, leftPadding = 0;
     // Rows built a frame beyond those in view.
     int perFrame = 6;

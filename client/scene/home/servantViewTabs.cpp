@@ -1,0 +1,396 @@
+// The servant detail's lower half: the books, skills and halos tabs.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/time/Transition.h"
+#include "gamelib/fix.h"
+#include "gamelib/gMusic.h"
+#include "gamelib/gUI.h"
+#include "gamelib/gUI_celebrate.h"
+#include "gamelib/gUI_labels.h"
+#include "model/bookModel.h"
+#include "model/modelTables.h"
+#include "model/userModel.h"
+#include "scene/home/servantView.h"
+#include "tools/common.h"
+#include "tools/particleDesigner.h"
+#include "tools/timelib.h"
+#include "util/numlib.h"
+
+using nlohmann::json;
+
+namespace scene::home {
+
+namespace {
+
+constexpr const char* kRed = "assets/image/other/red.png";
+
+// What a skill or halo row shows. Its texts are named after the kind ("txtSkillName",
+// "txtHaloCost", "btnHaloUp"); without a next level the row says it is at the top.
+struct TrainRow {
+    std::string kind;  // "Skill", "Halo"
+    std::string picture, title, now, costHead;
+    std::optional<std::string> next, cost;
+    const char* costColour = "green";
+};
+
+std::shared_ptr<ui::Group> trainRow(ui::CusScrollView& scroll, const std::string& name, double y,
+                                    const TrainRow& r) {
+    auto g = ui::newGroup(nullptr);
+    g->name = name;
+    g->x = 25, g->y = y;
+    scroll.insert(g);
+    auto* p = g.get();
+    fix::newImage(p, "assets/image/servant/rowBg.png", 350, 100);
+    if (!r.picture.empty()) fix::newImage(p, r.picture, 80, 100);
+    const std::string txt = "txt" + r.kind;
+    gUI::label(p, {.name = txt + "Name", .text = r.title, .x = 160, .y = 25, .colour = "deepYellow"});
+    gUI::label(p, {.text = "当前效果：", .x = 160, .y = 65, .size = 22});
+    gUI::label(p, {.name = txt + "Value", .text = r.now, .x = 280, .y = 65, .size = 22, .colour = "green"});
+    gUI::label(p, {.text = "升级效果：", .x = 160, .y = 105, .size = 22});
+    gUI::label(p, {.text = r.costHead, .x = 160, .y = 145, .size = 22});
+    gUI::label(p, {.name = txt + "Next",
+                   .text = r.next.value_or("无"),
+                   .x = 280,
+                   .y = 105,
+                   .size = 22,
+                   .colour = "green"});
+    gUI::label(p, {.name = txt + "Cost",
+                   .text = r.next ? r.cost.value_or("") : "MAX",
+                   .x = 280,
+                   .y = 145,
+                   .size = 22,
+                   .colour = r.costColour});
+    if (!r.next)
+        gUI::label(p, {.name = txt + "Max",
+                       .text = "等级已达上限",
+                       .x = 590,
+                       .y = 100,
+                       .size = 22,
+                       .colour = "red",
+                       .anchorX = 0.5});
+    return g;
+}
+
+// The button of a row that can rise; a drag on it scrolls the tab.
+std::shared_ptr<ui::Button> upButton(ui::Group& row, const std::string& name, ui::CusScrollView& scroll) {
+    auto b = gUI::button({.parent = &row, .name = name, .text = "升级", .size = 28, .x = 590, .y = 100});
+    b->view = std::static_pointer_cast<ui::CusScrollView>(scroll.shared_from_this());
+    return b;
+}
+
+// The set bonus a servant of a set has: its table, the set's size and its texts.
+struct HaloSet {
+    const std::vector<double>* table = nullptr;
+    int n = 0, picture = 0;
+    std::string effect, cond, name;
+};
+
+HaloSet haloSetOf(const servantModel::Servant& s) {
+    static const std::vector<double> t4(servantModel::tAdd4.begin(), servantModel::tAdd4.end());
+    static const std::vector<double> t5(servantModel::tAdd5.begin(), servantModel::tAdd5.end());
+    static const std::vector<double> t6(servantModel::tAdd6.begin(), servantModel::tAdd6.end());
+    static const std::vector<double> t7(servantModel::tAdd7.begin(), servantModel::tAdd7.end());
+    if (s.servantType == 6 || s.servantType == 7) {
+        const bool six = s.servantType == 6;
+        const int n = static_cast<int>(userModel::getExistServantByType(s.servantType).size());
+        const std::string set = six ? "四大奸臣" : "巾帼五虎";
+        return {six ? &t4 : &t5,
+                n,
+                six ? 6 : 7,
+                six ? "武力、政治属性增加" : "武力属性增加",
+                "解锁" + std::to_string(n + 1) + "名" + set,
+                set};
+    }
+    if (s.servantID == 50 || s.servantID == 51) {
+        const bool elder = s.servantID == 50;
+        return {elder ? &t6 : &t7, 1,          elder ? 9 : 10,
+                "全属性增加",      "解锁门客", elder ? "三朝元老" : "县衙师爷"};
+    }
+    return {};
+}
+
+}  // namespace
+
+std::shared_ptr<ui::CusScrollView> servantView::newTabScroll() {
+    auto holder = detail_->gScroll.get();
+    common::cleanGroups(holder, 0);
+    auto scroll = ui::newCusScrollView(
+        {.width = 750, .height = 430, .horizontalScrollDisabled = true, .bottomPadding = 20});
+    scroll->name = "tabScroll";
+    holder->insert(scroll);
+    scroll->x = engine::kContentWidth / 2, scroll->y = 215;
+    return scroll;
+}
+
+void servantView::buildTabs() {
+    auto* s = shown();
+    if (!s || !detail_) return;
+    tabs_.clear();
+    const std::shared_ptr<ui::Group> names[] = {detail_->gBtnAttr, detail_->gBtnSkill, detail_->gBtnHalo};
+    refreshServantBook = owned([this] { fillBooks(); });
+    refreshSkill = owned([this] { fillSkills(); });
+    refreshHalo = owned([this] { fillHalo(); });
+    std::function<void()>* fills[] = {&refreshServantBook, &refreshSkill, &refreshHalo};
+    const bool halo = s->getIsHadHonorAdd();
+    for (int i = 0; i < 3; ++i) {
+        names[i]->isVisible = i < 2 || halo;
+        tabs_.push_back(gUI::pakTab(names[i], {.listener = owned([this, i, fills] {
+                                                   gMusic::playEffect("button");
+                                                   for (int k = 0; k < static_cast<int>(tabs_.size()); ++k)
+                                                       if (k != i && tabs_[k]) tabs_[k]->setChecked(false);
+                                                   tab_ = i + 1;
+                                                   refreshBottom = *fills[i];
+                                                   refreshBottom();
+                                               })}));
+    }
+    tab_ = 1;
+    if (tabs_[0]) tabs_[0]->setChecked(true);
+    for (int k = 1; k < 3; ++k)
+        if (tabs_[k]) tabs_[k]->setChecked(false);
+    refreshBottom = refreshServantBook;
+    refreshBottom();
+}
+
+namespace {
+void tabDots(const servantDetailNodes& detail, servantViewModel& model, int servantID) {
+    detail.redAttr->isVisible = model.isCanUpBookByExp(servantID);
+    detail.redSkill->isVisible = model.isCanUpSkill(servantID);
+    detail.redHalo->isVisible = false;
+}
+}  // namespace
+
+void servantView::fillBooks() {
+    auto* s = shown();
+    if (!s || !detail_) return;
+    tabDots(*detail_, *m(), s->servantID);
+    detail_->txtTitle->setText("综合资质：");
+    detail_->txtTitleValue->setText(numlib::toText(s->getBookTotalAttr()));
+    auto scroll = newTabScroll();
+    for (std::size_t i = 0; i < s->books.size(); ++i) {
+        const auto& b = s->books[i];
+        auto cell = ui::newGroup(nullptr);
+        cell->name = "book" + std::to_string(b.bookID);
+        cell->x = 25 + static_cast<double>(i % 2) * 360, cell->y = static_cast<double>(i / 2) * 160;
+        scroll->insert(cell);
+        auto* c = cell.get();
+        fix::newImage(c, "assets/image/servant/cellBg.png", 170, 75);
+        if (auto icon = bookModel::createIconWithBg(b.bookID, 100)) {
+            cell->insert(icon);
+            icon->x = 65, icon->y = 75;
+        }
+        gUI::label(c, {.name = "txtBookName",
+                       .text = "《" + b.name + "》 Lv" + std::to_string(b.bookLV + b.getHanlinBookLV()),
+                       .x = 125,
+                       .y = 35,
+                       .size = 22});
+        if (auto stars = bookModel::createStar(b.star)) {
+            cell->insert(stars);
+            stars->x = 135, stars->y = 75;
+        }
+        gUI::label(
+            c, {.name = "txtBookAttr",
+                .text = bookModel::getSpecialtyName(b.specialtyID) + "资质：" + numlib::toText(b.getAttr()),
+                .x = 125,
+                .y = 115,
+                .size = 22,
+                .colour = "orange"});
+        if (auto red = fix::newImage(c, kRed, 325, 12)) {
+            red->name = "imgRed";
+            red->isVisible = b.getIsCanUpByExp();
+        }
+        const int bookID = b.bookID;
+        auto book = ui::newPressArea(c, "btnBook", 340, 150, scroll);
+        book->x = 170;
+        book->y = 75;
+        book->_onRelease = owned([this, bookID](const engine::Event&) {
+            gMusic::playEffect("button");
+            createBookUpLv(bookID);
+        });
+    }
+}
+
+void servantView::fillSkills() {
+    auto* s = shown();
+    if (!s || !detail_) return;
+    tabDots(*detail_, *m(), s->servantID);
+    detail_->txtTitle->setText("技能经验：");
+    detail_->txtTitleValue->setText(std::to_string(s->skillExp));
+    auto scroll = newTabScroll();
+    int row = 0;
+    for (const auto& [id, skill] : s->skills) skillRow(*scroll, id, skill, row++ * 210);
+}
+
+void servantView::skillRow(ui::CusScrollView& scroll, int skillID, const servantSkillModel::Skill& skill,
+                           double y) {
+    const double plus = skillID == 2 ? 100 : 0;
+    const auto effect = [&skill, plus](int lv) {
+        return numlib::toText(skill.getValue(lv) * 100 + plus) + "%" + skill.effectTxt;
+    };
+    const auto need = skill.getUpNeedExp();
+    auto g = trainRow(scroll, "skill" + std::to_string(skillID), y,
+                      {.kind = "Skill",
+                       .picture = "assets/image/servant/skill/" + std::to_string(skillID) + ".png",
+                       .title = skill.name + " Lv:" + std::to_string(skill.skillLV),
+                       .now = effect(skill.skillLV),
+                       .costHead = "升级消耗：",
+                       .next = need ? std::optional(effect(skill.skillLV + 1)) : std::nullopt,
+                       .cost = need ? std::optional(std::to_string(*need) + "技能经验") : std::nullopt});
+    // The skill's sparkle lies over its picture, beneath the texts.
+    if (auto p = particleDesigner::newEmitter("assets/particle/" + std::to_string(skillID + 6) + "_1.json")) {
+        g->insert(3, p);
+        p->x = 80, p->y = 100;
+    }
+    if (!need) return;
+    const int64_t cost = *need;
+    upButton(*g, "btnSkillUp", scroll)->_onRelease = owned([this, skillID, cost](const engine::Event&) {
+        auto* sv = shown();
+        if (!sv) return;
+        if (sv->skillExp < cost) {
+            gMusic::playEffect("button");
+            gUI::toast("技能经验不足！");
+            return;
+        }
+        m()->reqUpSkill(skillID, sv->servantID, owned([this](int gained) {
+                            if (gained == 0) {
+                                gUI::toast("升级失败！");
+                            } else {
+                                gMusic::playEffect("button");
+                                gMusic::playEffect("up_success");
+                                gUI::toast("升级成功！");
+                            }
+                            if (tab_ == 2) fillSkills();
+                        }));
+    });
+}
+
+void servantView::fillHalo() {
+    auto* s = shown();
+    if (!s || !detail_) return;
+    tabDots(*detail_, *m(), s->servantID);
+    detail_->txtTitle->setText("");
+    detail_->txtTitleValue->setText("");
+    auto scroll = newTabScroll();
+    if (userModel::data.isOpenServantHonor == 0) {
+        gUI::label(scroll->getView().get(),
+                   {.name = "txtWait", .text = "敬请期待", .x = 375, .y = 150, .size = 30, .anchorX = 0.5});
+        return;
+    }
+    double y = haloSetRow(*scroll, *s);
+    if (userModel::data.isOpenServantIntensify != 1) return;
+    for (const auto& halo : s->halos) {
+        haloRow(*scroll, halo, y);
+        y += 210;
+    }
+}
+
+// The set bonus of a servant of a set, when it is one: what it gives now, next and the condition.
+double servantView::haloSetRow(ui::CusScrollView& scroll, servantModel::Servant& s) {
+    const auto set = haloSetOf(s);
+    if (!set.table) return 0;
+    const auto& table = *set.table;
+    const int L = static_cast<int>(table.size());
+    const int k = std::min(set.n, L);
+    const double cur = k >= 1 ? table[static_cast<std::size_t>(k - 1)] * 100 : 0;
+    const bool more = set.n < L;
+    trainRow(scroll, "haloSet", 0,
+             {.kind = "Halo",
+              .picture = "assets/image/servant/skill/" + std::to_string(set.picture) + ".png",
+              .title = set.name + " Lv:" + std::to_string(k),
+              .now = set.effect + numlib::toText(cur) + "%",
+              .costHead = "升级条件：",
+              .next = more ? std::optional(set.effect +
+                                           numlib::toText(table[static_cast<std::size_t>(set.n)] * 100) + "%")
+                           : std::nullopt,
+              .cost = more ? std::optional(set.cond) : std::nullopt,
+              .costColour = "red"});
+    return 210;
+}
+
+void servantView::haloRow(ui::CusScrollView& scroll, const servantModel::Halo& halo, double y) {
+    const auto* base = modelTables::cfgRow("servantHaloBase", halo.haloID);
+    const auto* levels = modelTables::field(modelTables::cfgRow("servantHalo", halo.haloID), "haloLVConfig");
+    const auto* C = halo.haloLV >= 1 ? modelTables::rowOf(levels, halo.haloLV) : nullptr;
+    const auto* N = modelTables::rowOf(levels, halo.haloLV + 1);
+    const auto effect = [](const json* row) {
+        const auto* e = modelTables::field(row, "effectFormat");
+        return e ? servantModel::getHaloTableToStr(*e) : std::string("无");
+    };
+    const auto* upgrade = modelTables::field(N, "upgradeFormat");
+    const auto cost = N ? userModel::toAwardEntry(upgrade ? *upgrade : json()) : std::nullopt;
+    const int64_t held = cost ? userModel::getCurNumber(*cost) : 0, needed = cost ? (*cost)[3] : 0;
+    const auto image = modelTables::intField(base, "imageID").value_or(0);
+    auto g =
+        trainRow(scroll, "halo" + std::to_string(halo.haloID), y,
+                 {.kind = "Halo",
+                  .picture = image > 0 ? "assets/image/servant/skill/" + std::to_string(image) + ".png" : "",
+                  .title = modelTables::textField(base, "name") + " Lv:" + std::to_string(halo.haloLV),
+                  .now = effect(C),
+                  .costHead = "升级消耗：",
+                  .next = cost ? std::optional(effect(N)) : std::nullopt,
+                  .cost = cost ? std::optional(userModel::getFormatName(*cost) + "(" + std::to_string(held) +
+                                               "/" + std::to_string(needed) + ")")
+                               : std::nullopt,
+                  .costColour = !cost || held < needed ? "red" : "green"});
+    if (!cost) return;
+    upButton(*g, "btnHaloUp", scroll)->_onRelease =
+        owned([this, haloID = halo.haloID, award = *cost](const engine::Event&) { upHalo(haloID, award); });
+}
+
+void servantView::upHalo(int haloID, const userModel::AwardEntry& award) {
+    gMusic::playEffect("button");
+    auto* sv = shown();
+    if (!sv) return;
+    if (award[3] > userModel::getCurNumber(award)) {
+        gUI::toast("数量不足，无法升级");
+        return;
+    }
+    const auto byID = [haloID](const servantModel::Halo& h) { return h.haloID == haloID; };
+    auto it = std::find_if(sv->halos.begin(), sv->halos.end(), byID);
+    if (it == sv->halos.end()) return;
+    m()->reqUpHaloLV(*sv, *it, award, owned([this, haloID, byID] {
+        gMusic::playEffect("up_success");
+        if (tab_ == 3) fillHalo();
+        auto* now = shown();
+        if (!now) return;
+        const int kind = now->servantType == 7 ? 1 : now->servantType == 6 ? 2 : now->servantID == 39 ? 3 : 0;
+        auto halo = std::find_if(now->halos.begin(), now->halos.end(), byID);
+        if (kind > 0 && halo != now->halos.end()) gUI::upgradeHalo(kind, halo->haloLV, now->servantID);
+        haloFlash(haloID);
+        if (refreshServantTopDetail) refreshServantTopDetail();
+    }));
+}
+
+void servantView::haloFlash(int haloID) {
+    auto row = detail_ ? detail_->gScroll->findPath("tabScroll") : nullptr;
+    auto* g = row ? row->asGroup() : nullptr;
+    if (!g) return;
+    auto found = g->findPath("halo" + std::to_string(haloID));
+    auto* target = found ? found->asGroup() : nullptr;
+    if (!target) return;
+    auto light = fix::newImage(target, "assets/image/servant/light.png", 350, 100);
+    if (light) {
+        light->alpha = 0;
+        engine::transition::to(light, {.props = {{"alpha", 0.8}}, .time = 300});
+        engine::transition::to(light, {.props = {{"alpha", 0}}, .time = 300, .delay = 300});
+        timelib::after(600, light, [light] { light->removeSelf(); });
+    }
+    if (auto tip = fix::newImage(target, "assets/image/tip/tip29.png", 350, 160)) {
+        tip->alpha = 0;
+        engine::transition::to(tip, {.props = {{"y", 100}, {"alpha", 1}}, .time = 500});
+        engine::transition::to(tip, {.props = {{"alpha", 0}}, .time = 300, .delay = 800});
+        timelib::after(1100, tip, [tip] { tip->removeSelf(); });
+    }
+    timelib::after(600, light ? life::Owner(light) : owner(), [] { gMusic::playEffect("up_success"); });
+    if (auto burst = particleDesigner::newEmitter("assets/particle/1.json")) {
+        target->insert(burst);
+        burst->x = 350, burst->y = 100;
+        timelib::after(1000, burst, [burst] { burst->removeSelf(); });
+    }
+}
+
+}  // namespace scene::home
