@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "devserver/Module.h"
+#include "devserver/modules/Alliance.h"
 
 namespace devserver {
 namespace {
@@ -178,6 +179,7 @@ json storySeen(Call& c) {
 
 // "100000": a spent servant back to the boss (attack type 1), for a restore token.
 json restore(Call& c) {
+    if (c.num("attackType") == 4) return allianceRestore(c);
     if (c.num("attackType") != 1) return ok();
     Campaign k(c);
     json& servants = k.servants();

@@ -14,6 +14,7 @@
 #include "support/harness/ClientHarness.h"
 #include "support/tour/Tour.h"
 #include "client/marriage_support.h"
+#include "client/alliance_play.h"
 #include "client/academy_support.h"
 #include "client/allianceFight_support.h"
 #include "tools/timelib.h"
@@ -178,6 +179,37 @@ void onTheCampaign(harness::ClientHarness& app) {
 
 }  // namespace
 
+namespace {
+
+// A player on the map without an alliance (0), or a member of a lively one at that position,
+// put there by play against the world's alliances.
+void inAlliance(harness::ClientHarness& app, int64_t position) {
+    onTheMap(app);
+    userModel::data.gold = 3000;
+    app.shareRecord();
+    if (position == 0) return;
+    alliancetest::Play play(app);
+    play.memberAt(position);
+    play.lively();
+}
+
+// The main screen (a deputy's by default) with a tap or two on the way to one of its screens.
+Stop allianceStop(const std::string& picture, std::vector<std::string> taps, int64_t position = 2) {
+    return {.screen = "map.allianceView",
+            .prepare = [position](harness::ClientHarness& app) { inAlliance(app, position); },
+            .settleMs = 1200,
+            .act =
+                [taps](harness::ClientHarness& app) {
+                    for (const auto& t : taps) {
+                        app.tap(t);
+                        app.advance(700);
+                    }
+                },
+            .picture = "map.allianceView." + picture};
+}
+
+}  // namespace
+
 const std::vector<Stop>& stops() {
     static const std::vector<Stop> table = {
         {.screen = "default.loginView", .prepare = onTheRoad, .settleMs = 3000},
@@ -242,6 +274,24 @@ const std::vector<Stop>& stops() {
          .settleMs = 1000,
          .act = [](harness::ClientHarness& app) { app.tap("gLittleBtns/gSetting/imgBtn"); },
          .picture = "map.mapView.setting"},
+        {.screen = "map.allianceView",
+         .prepare = [](harness::ClientHarness& app) { inAlliance(app, 0); },
+         .settleMs = 1200,
+         .picture = "map.allianceView.none"},
+        allianceStop("create", {"noAlliance/btnCreate"}, 0),
+        allianceStop("ranking", {"noAlliance/btnRank"}, 0),
+        {.screen = "map.allianceView",
+         .prepare = [](harness::ClientHarness& app) { inAlliance(app, 2); },
+         .settleMs = 1200},
+        allianceStop("grid", {"mainScreen/btnSteward"}),
+        allianceStop("manage", {"mainScreen/btnSteward", "mainScreen/gOperate/entry1"}, 1),
+        allianceStop("applications",
+                     {"mainScreen/btnSteward", "mainScreen/gOperate/entry1", "manage/btnApplications"}),
+        allianceStop("build", {"mainScreen/btnSteward", "mainScreen/gOperate/entry2"}),
+        allianceStop("members", {"mainScreen/btnSteward", "mainScreen/gOperate/entry3"}),
+        allianceStop("shop", {"mainScreen/btnSteward", "mainScreen/gOperate/entry4"}),
+        allianceStop("boss", {"mainScreen/btnSteward", "mainScreen/gOperate/entry5"}),
+        allianceStop("fight", {"mainScreen/btnSteward", "mainScreen/gOperate/entry5", "bossList/boss1/btnBoss"}),
         {.screen = "map.prisonerView", .prepare = onTheMap, .settleMs = 2500},
         {.screen = "home.marriageView", .prepare = withAdults, .settleMs = 2500, .picture = "home.marriageView.wedding"},
         {.screen = "home.marriageView",
