@@ -212,7 +212,11 @@ FigureFrames figureFrames(std::optional<int64_t> figureID, std::optional<int64_t
         honor = honorID.value_or(0);
     }
     FigureFrames frames;
-    frames.body = honor > 0 ? "body/honor/" + std::to_string(honor) : "body/normal/" + std::to_string(office);
+    // An honour wears its costume only where the sheet has one; other honours keep the office's robe.
+    const std::string costume = "body/honor/" + std::to_string(honor);
+    const auto* sheet = honor > 0 ? registeredSheet("user_figure") : nullptr;
+    const bool dressed = honor > 0 && (!sheet || sheet->descriptor->getFrameIndex(costume));
+    frames.body = dressed ? costume : "body/normal/" + std::to_string(office);
     frames.head = "head/" + std::to_string(figure);
     return frames;
 }

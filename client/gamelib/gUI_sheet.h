@@ -73,7 +73,8 @@ std::shared_ptr<engine::Group> mainGroup();
 
 // The body and head frames of a figure. Without a figure id the player's own figure, office
 // and honour; with one, a missing office counts as 1 and a missing honour as 0. An honour
-// above 0 dresses the figure in its costume whatever the office.
+// with a costume on the sheet dresses the figure in it whatever the office; any other honour
+// keeps the office's robe.
 struct FigureFrames {
     std::string body, head;
 };

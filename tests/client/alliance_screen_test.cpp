@@ -3,6 +3,9 @@
 // the ranking, the daily build, the exchange shop and the boss raid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Composer.h"
@@ -189,7 +192,17 @@ TEST_F(AllianceScreen, the_shop_spends_contribution_within_the_limit) {
     EXPECT_EQ(world()["alliance"]["contribution"], 180);
     EXPECT_EQ(userModel::data.props[71].number, before + 1);
     EXPECT_TRUE(app.shows("180"));
+    // The gain rises from the pressed button, over the list rather than inside its clipped cell.
+    const auto gain = app.find("shop/gGain");
+    ASSERT_TRUE(gain);
+    const auto button = app.find("shop/cell1/btnExchange")->contentBounds();
+    const auto at = gain->localToContent(0, 0);
+    EXPECT_NEAR(at.x, button.center().x, 1);
+    EXPECT_NEAR(at.y, button.center().y, 1);
+    EXPECT_FALSE(app.find("shop/cell1/gGain"));
     EXPECT_TRUE(drawn::shotAndCheck("alliance_shop"));
+    app.advance(1600);
+    EXPECT_FALSE(app.find("shop/gGain"));
 }
 
 TEST_F(AllianceScreen, the_leader_opens_a_boss_for_ingots_and_the_list_shows_it_open) {
@@ -240,7 +253,22 @@ TEST_F(AllianceScreen, a_servant_strikes_the_open_boss_and_the_result_tells_its_
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_FALSE(app.find("fight/gServant/btnAttack"));  // the blow is under way
     EXPECT_FALSE(app.find("fightResult"));
-    app.advance(2500);
+    // At the blow the bar drops at once and its yellow under-bar follows over a second.
+    const auto bar = app.find("fight/gBlood/imgBlood");
+    const auto trail = app.find("fight/gBlood/imgBloodTrail");
+    ASSERT_TRUE(bar && trail);
+    const double start = bar->maskX;
+    EXPECT_EQ(trail->maskX, start);
+    double hurtAt = -1, caught = -1, lagging = 0;
+    for (double t = 0; t < 2500; t += 50) {
+        app.advance(50);
+        if (hurtAt < 0 && bar->maskX < start) hurtAt = t;
+        if (hurtAt >= 0 && trail->maskX > bar->maskX + 1e-9) lagging = std::max(lagging, t - hurtAt);
+        if (hurtAt >= 0 && caught < 0 && std::abs(trail->maskX - bar->maskX) < 1e-6) caught = t;
+    }
+    ASSERT_GE(hurtAt, 0);
+    EXPECT_GE(lagging, 800);
+    EXPECT_NEAR(caught - hurtAt, 1000, 100);
     ASSERT_TRUE(app.find("fightResult"));
     const json hits = app.server().ask("180503", {{"bossLV", 1}})["damage"];
     ASSERT_EQ(hits.size(), 1u);

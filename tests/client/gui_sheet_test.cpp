@@ -217,6 +217,7 @@ TEST_F(Sheets, figure_frames_follow_figure_office_and_honour) {
         {1003, 0, std::nullopt, "body/normal/0", "head/1003"},
         {std::nullopt, std::nullopt, std::nullopt, "body/honor/193", "head/1004"},
         {2, 18, 0, "body/normal/18", "head/2"},
+        {2, 12, 3, "body/normal/12", "head/2"},  // an honour without a costume keeps the office's robe
     };
     for (const auto& c : cases) {
         auto f = gUI::figureFrames(c.figure, c.office, c.honor);

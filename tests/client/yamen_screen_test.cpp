@@ -129,18 +129,32 @@ TEST_F(YamenScreen, a_battle_is_started_a_duel_watched_to_its_end_and_the_result
     EXPECT_EQ(app.server().received("130104")[0]["index"], 1);
     ASSERT_TRUE(app.find("replay"));
     shot("yamen_replay");
-    // The first blow (the opponent's crit) lands; the own servant answers with a hurt line.
-    app.advance(2500);
+    // The first blow (the opponent's crit) lands with its flash; the own servant answers with a hurt line.
+    bool critFlash = false, normalFlash = false;
+    for (int k = 0; k < 50; ++k) {
+        app.advance(50);
+        critFlash = critFlash || app.find("replay/gOwn/bong6");
+        normalFlash = normalFlash || app.find("replay/gOwn/bong7");
+    }
+    EXPECT_TRUE(critFlash);
+    EXPECT_FALSE(normalFlash);
     ASSERT_TRUE(app.drawn("replay/gOwn/gHurt/txtLine"));
     const std::string line = app.text("replay/gOwn/gHurt/txtLine");
     EXPECT_TRUE(std::any_of(scene::map::yamen::kHurtTexts.begin(), scene::map::yamen::kHurtTexts.end(),
                             [&](std::string_view t) { return line == "\u3000\u3000" + std::string(t); }))
         << line;
-    EXPECT_TRUE(app.find("replay/gOwn/txtDamage"));
+    // The damage in number images: the minus and at least one digit, no outlined text.
+    const auto digits = app.find("replay/gOwn/numDamage");
+    ASSERT_TRUE(digits && digits->asGroup());
+    EXPECT_GE(digits->asGroup()->children().size(), 2u);
+    EXPECT_FALSE(app.find("replay/gOwn/txtDamage"));
+    shot("yamen_replay_hit");
     // Every attack takes at most 3.6 s; the duel ends with the result panel, once.
     for (int i = 0; i < 200 && !app.find("fightEnd"); ++i) app.advance(500);
     ASSERT_TRUE(app.find("fightEnd"));
     EXPECT_TRUE(app.shows("衙门分数"));
+    // A won duel bursts into particles over its title; a lost one does not.
+    EXPECT_EQ(app.find("fightEnd/particles") != nullptr, !app.shows("请官老爷再接再厉哦"));
     EXPECT_EQ(errors().find("服务端问题"), std::string::npos);
     shot("yamen_result");
     app.advance(600);
@@ -306,7 +320,7 @@ TEST_F(YamenScreen, a_crit_darkens_the_court_and_a_skip_in_its_sweep_ends_the_du
     app.advance(1100);                            // the sweep is under way
     EXPECT_TRUE(app.drawn("replay/darkMask"));
     EXPECT_LT(banner->x, home);
-    EXPECT_FALSE(app.find("replay/gOwn/txtDamage"));
+    EXPECT_FALSE(app.find("replay/gOwn/numDamage"));
     app.tap("btnSkip");
     app.advance(100);
     EXPECT_EQ(panels(), 1u);
@@ -314,7 +328,7 @@ TEST_F(YamenScreen, a_crit_darkens_the_court_and_a_skip_in_its_sweep_ends_the_du
     const double stopped = banner->x;
     app.advance(3000);
     EXPECT_EQ(banner->x, stopped);  // no step of the attack runs after the skip
-    EXPECT_FALSE(app.find("replay/gOwn/txtDamage"));
+    EXPECT_FALSE(app.find("replay/gOwn/numDamage"));
     EXPECT_EQ(panels(), 1u);
 }
 

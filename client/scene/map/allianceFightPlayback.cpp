@@ -1,7 +1,9 @@
 #include "scene/map/allianceFightPlayback.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/display/Container.h"
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
 #include "engine/time/Transition.h"
@@ -12,7 +14,9 @@
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_labels.h"
 #include "model/servantModel.h"
+#include "model/userModel.h"
 #include "scene/map/allianceFightViewModel.h"
+#include "scene/map/allianceParts.h"
 #include "tools/common.h"
 #include "tools/timelib.h"
 #include "util/numlib.h"
@@ -24,6 +28,8 @@ namespace {
 constexpr const char* kImg = "assets/image/allianceFight/";
 constexpr double kRowHeight = 40;
 constexpr int kNoticeRows = 9;  // lines the 300-point stream shows at once
+constexpr int kHurtRows = 7;             // hurt ranking rows shown at once
+constexpr double kHurtRowHeight = 74;
 
 std::string img(const std::string& name) { return std::string(kImg) + name; }
 
@@ -64,11 +70,15 @@ struct allianceFightPlayback::Roster {
     }
 };
 
-// What a live role draws: its figure, name and blood, moved on the virtual clock.
+// What a live role draws: its figure, name plate, blood bar and number, moved on the virtual clock.
 class allianceFightPlayback::Look : public allianceFight::RoleLook {
   public:
-    Look(engine::GroupPtr group, std::shared_ptr<allianceFightViewModel> m, int side)
-        : group_(std::move(group)), m_(std::move(m)), side_(side) {}
+    Look(engine::GroupPtr group, std::shared_ptr<allianceFightViewModel> m, int side, engine::GroupPtr stage)
+        : group_(std::move(group)), m_(std::move(m)), side_(side), stage_(std::move(stage)) {}
+
+    static constexpr double kBarWidth = 300;
+    static constexpr double kCountMs = 700;  // a blood number counts this long
+    static constexpr double kTrailMs = 500;  // the bar's under-bar follows this long
 
     bool alive() const override { return common::isExist(group_); }
 
@@ -76,13 +86,23 @@ class allianceFightPlayback::Look : public allianceFight::RoleLook {
         build(self);
         const double home = homeX();
         if (self.isAmbush) {
-            figure_->xScale = figure_->yScale = 0.2;
+            figure_->xScale = figure_->yScale = 0.01;
             engine::transition::to(figure_, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 300});
             return after(500, std::move(done));
         }
-        figure_->x = side_ == 1 ? -200 : 950;
+        figure_->x = side_ == 1 ? -kWidth / 2 : 750 + kWidth / 2;
         engine::transition::to(figure_, {.props = {{"x", home}}, .time = 500});
-        after(1200, std::move(done));
+        // Then the position bonus counts the blood up from the servant's own.
+        const int64_t own = self.initBlood;
+        const int64_t target = static_cast<int64_t>(
+            (1 + static_cast<double>(m_->getAllianceAdd(self.allianceLV, self.positionID)) / 100.0) *
+            static_cast<double>(own));
+        if (target <= own) return after(500, std::move(done));
+        after(500, [this, target, done = std::move(done)]() mutable {
+            countTo(target);
+            pulse();
+            after(kCountMs, std::move(done));
+        });
     }
 
     void speak(allianceFight::BattleRole& self, Done done) override {
@@ -95,9 +115,9 @@ class allianceFightPlayback::Look : public allianceFight::RoleLook {
         say(m_->getPlanChat(self.plan.planID));
         auto enemyLook = std::dynamic_pointer_cast<Look>(enemy.look);
         after(1900, [this, done = std::move(done), &self, enemyLook, e = enemy.weak_from_this()]() mutable {
-            if (auto target = e.lock(); enemyLook && target) enemyLook->showBlood(target->curBlood);
-            showBlood(self.curBlood);
-            after(700, std::move(done));
+            if (auto target = e.lock(); enemyLook && target) enemyLook->animateBlood(target->curBlood, target->maxBlood, {});
+            animateBlood(self.curBlood, self.maxBlood, {});
+            after(kCountMs, std::move(done));
         });
     }
 
@@ -108,53 +128,150 @@ class allianceFightPlayback::Look : public allianceFight::RoleLook {
         after(1900, std::move(done));
     }
 
-    void clash(allianceFight::BattleRole&, allianceFight::BattleRole&, Done done) override {
-        const double home = homeX();
-        engine::transition::to(figure_, {.props = {{"x", 375 + (side_ == 1 ? -60 : 60)}}, .time = 500});
-        engine::transition::to(figure_, {.props = {{"x", home}}, .time = 300, .delay = 700});
-        gMusic::playEffect("raidHit");
-        after(1100, std::move(done));
+    // Both lunge together: grow, pause, fly small to the arena's centre; at the impact the arena
+    // shakes, the winner springs home and the loser spins off the screen.
+    void clash(allianceFight::BattleRole& self, allianceFight::BattleRole&, Done done) override {
+        if (!figure_ || !image_) return done();
+        if (combo_) combo_->isVisible = false;
+        // The figure's picture moves; its bar and name stay where the player reads them.
+        const double base = imageScale_;
+        const bool won = self.isWin;
+        engine::transition::to(image_, {.props = {{"xScale", base + 0.1}, {"yScale", base + 0.1}}, .time = 500});
+        engine::transition::to(image_, {.props = {{"x", 375 - homeX()}, {"y", 600 - kHomeY}, {"xScale", 0.3}, {"yScale", 0.3}},
+                                        .time = 300, .delay = 700, .easing = engine::easing::inQuad});
+        after(1000, [this, base, won, done = std::move(done)]() mutable {
+            gMusic::playEffect("raidHit");
+            if (auto stage = stage_.lock()) {
+                engine::transition::to(stage, {.props = {{"x", 10}, {"y", 10}}, .time = 50});
+                engine::transition::to(stage, {.props = {{"x", 0}, {"y", 0}}, .time = 50, .delay = 50});
+            }
+            if (!image_) return done();
+            if (won) {
+                engine::transition::to(image_, {.props = {{"x", 0}, {"y", 0}, {"xScale", base + 0.1}, {"yScale", base + 0.1}},
+                                                .time = 300, .easing = engine::easing::outQuad});
+                engine::transition::to(image_, {.props = {{"xScale", base}, {"yScale", base}}, .time = 500, .delay = 300});
+            } else {
+                engine::transition::to(image_, {.props = {{"x", side_ == 1 ? -900 : 900}, {"y", -900}, {"rotation", 1080}},
+                                                .time = 750, .easing = engine::easing::outQuad});
+                engine::transition::to(image_, {.props = {{"xScale", base}, {"yScale", base}}, .time = 500, .delay = 750});
+            }
+            after(100, std::move(done));
+        });
     }
 
-    void settle(allianceFight::BattleRole&, int64_t blood, Done done) override {
-        showBlood(blood);
-        after(1200, std::move(done));
+    void settle(allianceFight::BattleRole& self, int64_t blood, Done done) override {
+        showCombo(self);
+        animateBlood(blood, self.maxBlood, std::move(done));
     }
 
     void showCombo(allianceFight::BattleRole& self) override {
-        if (combo_) combo_->setText(std::to_string(self.comboNum) + "连胜");
+        if (!combo_) return;
+        combo_->setText(self.comboNum > 0 ? std::to_string(self.comboNum) + "连胜" : "");
+        combo_->isVisible = true;
     }
 
-    void leave(allianceFight::BattleRole&, Done done) override {
-        engine::transition::to(figure_, {.props = {{"alpha", 0}}, .time = 1300});
+    // At a streak's end the role walks off its own side; otherwise it fades after a pause.
+    void leave(allianceFight::BattleRole& self, Done done) override {
+        if (!figure_) return done();
+        const bool walks = self.comboNum >= self.maxComboNum;
+        if (walks)
+            engine::transition::to(figure_, {.props = {{"x", side_ == 1 ? -kWidth / 2 : 750 + kWidth / 2}}, .time = 1300});
+        else
+            engine::transition::to(figure_, {.props = {{"alpha", 0}}, .time = 500, .delay = 800});
         after(1300, [this, done = std::move(done)] {
             common::cleanGroups(group_, 0);
             figure_.reset();
+            image_.reset();
+            bar_.reset();
+            trail_.reset();
             done();
         });
     }
 
+    // The blood number counts from the shown value to `value` in 700 ms; the bar jumps there and
+    // its under-bar trails behind in 500 ms, then `done`.
+    void animateBlood(int64_t value, int64_t maxBlood, Done done) {
+        countTo(value);
+        const double pct = maxBlood > 0 ? std::clamp(static_cast<double>(value) / static_cast<double>(maxBlood), 0.0, 1.0)
+                                        : 0.0;
+        if (bar_) bar_->xScale = std::max(pct, 0.0001);
+        if (trail_) engine::transition::to(trail_, {.props = {{"xScale", std::max(pct, 0.0001)}}, .time = kTrailMs});
+        if (done) after(kTrailMs, std::move(done));
+    }
+
   private:
-    double homeX() const { return side_ == 1 ? 200 : 550; }
+    static constexpr double kWidth = 320;   // the figure group's width, its bar within the screen
+    static constexpr double kHomeY = 560;
+
+    double homeX() const { return side_ == 1 ? kWidth / 2 : 750 - kWidth / 2; }
 
     void build(allianceFight::BattleRole& self) {
         common::cleanGroups(group_, 0);
         figure_ = engine::display::newGroup(group_.get());
         figure_->name = "gRole" + std::to_string(side_);
         figure_->x = homeX();
-        figure_->y = 560;
-        fix::newImage(figure_.get(), img("role" + std::to_string(side_) + ".png"), 0, 0);
-        gUI::outlined(figure_.get(), {.name = "txtName", .text = servantModel::getName(static_cast<int>(self.servantID)),
-                                      .y = -150, .size = 26, .colour = "lightWhite", .anchorX = 0.5});
-        blood_ = gUI::outlined(figure_.get(), {.name = "txtBlood", .text = "", .y = 130, .size = 24,
-                                               .colour = side_ == 1 ? "blue1" : "deepYellow", .anchorX = 0.5});
+        figure_->y = kHomeY;
+        image_ = servantModel::createFullBody(static_cast<int>(self.servantID));
+        imageScale_ = 0.7;
+        if (image_) {
+            figure_->insert(image_);
+        } else {
+            image_ = fix::newImage(figure_.get(), img("role" + std::to_string(side_) + ".png"), 0, 0);
+            imageScale_ = 1;
+        }
+        if (image_) {
+            image_->name = "imgRole";
+            image_->xScale = image_->yScale = imageScale_;
+        }
+        shown_ = self.initBlood;
+        // The bar under the figure: its back, the trailing under-bar and the main bar, all from the left.
+        auto progress = engine::display::newGroup(figure_.get());
+        progress->name = "gProgress";
+        progress->y = 150;
+        auto back = engine::display::newRect(progress.get(), 0, 0, kBarWidth + 6, 22);
+        back->setFillColor(0.08, 0.05, 0.04, 0.9);
+        trail_ = engine::display::newRect(progress.get(), -kBarWidth / 2, 0, kBarWidth, 16);
+        trail_->anchorX = 0;
+        trail_->setFillColor(0.95, 0.85, 0.55, 1);
+        trail_->name = "imgTrail";
+        bar_ = engine::display::newRect(progress.get(), -kBarWidth / 2, 0, kBarWidth, 16);
+        bar_->anchorX = 0;
+        bar_->setFillColor(0.80, 0.12, 0.10, 1);
+        bar_->name = "imgBar";
+        const double pct = self.maxBlood > 0
+                               ? std::clamp(static_cast<double>(self.curBlood) / static_cast<double>(self.maxBlood), 0.0001, 1.0)
+                               : 1.0;
+        bar_->xScale = trail_->xScale = pct;
+        blood_ = gUI::outlined(progress.get(), {.name = "txtProgressValue", .text = numlib::Y(shown_), .y = -26,
+                                                .size = 22, .colour = "lightWhite", .anchorX = 0.5});
+        gUI::outlined(figure_.get(), {.name = "txtName", .text = self.nickName, .y = 100, .size = 24,
+                                      .colour = side_ == 1 ? "blue1" : "deepYellow", .anchorX = 0.5});
         combo_ = gUI::outlined(figure_.get(), {.name = "txtCombo", .text = "", .y = -185, .size = 24,
                                                .colour = "deepYellow", .anchorX = 0.5});
-        showBlood(self.curBlood);
+        if (self.curBlood != self.initBlood) countTo(self.curBlood);
     }
 
-    void showBlood(int64_t blood) {
-        if (blood_) blood_->setText("战斗力：" + numlib::Y(std::max<int64_t>(blood, 0)));
+    // Counts the shown number linearly to `value`; the held value is `value` at once.
+    void countTo(int64_t value) {
+        if (!blood_) return;
+        const int64_t from = shown_;
+        shown_ = value;
+        const int run = ++*counting_;
+        constexpr int kSteps = 14;
+        for (int k = 1; k <= kSteps; ++k)
+            timelib::after(kCountMs * k / kSteps, blood_,
+                           [text = std::weak_ptr<ui::StrokeText>(blood_), counting = counting_, from, value, k, run] {
+                               auto t = text.lock();
+                               if (!t || *counting != run) return;
+                               const double v = static_cast<double>(from) + static_cast<double>(value - from) * k / kSteps;
+                               t->setText(numlib::Y(static_cast<int64_t>(std::floor(std::max(v, 0.0)))));
+                           });
+    }
+
+    void pulse() {
+        if (!blood_) return;
+        engine::transition::to(blood_, {.props = {{"xScale", 1.5}, {"yScale", 1.5}}, .time = 250});
+        engine::transition::to(blood_, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 250, .delay = 250});
     }
 
     void say(const std::string& line) {
@@ -171,8 +288,14 @@ class allianceFightPlayback::Look : public allianceFight::RoleLook {
     engine::GroupPtr group_;
     std::shared_ptr<allianceFightViewModel> m_;
     int side_;
+    std::weak_ptr<engine::Group> stage_;  // the arena, shaken at each impact (its mask stays put)
     engine::GroupPtr figure_;
+    engine::ObjectPtr image_;  // the servant's picture in the figure
+    double imageScale_ = 1;
+    std::shared_ptr<engine::Rect> bar_, trail_;
     std::shared_ptr<ui::StrokeText> blood_, combo_;
+    int64_t shown_ = 0;
+    std::shared_ptr<int> counting_ = std::make_shared<int>(0);  // a newer count stops the older one's steps
 };
 
 // The two alliances side by side, each half within its 375 points.
@@ -189,10 +312,22 @@ void buildVersus(engine::Group* parent, const allianceFight::BattleState& state,
         bg->setFillColor(side == 0 ? 0.10 : 0.35, 0.12, side == 0 ? 0.35 : 0.10, 0.9);
         const bool empty = side == 1 && team.allianceID <= 0;
         if (!empty) {
-            fix::newImage(half.get(), img(side == 0 ? "leader_left.png" : "leader_right.png"), cx, top + 230);
-            gUI::outlined(half.get(), {.name = "txtArea", .text = std::to_string(gFunc::getPlat(team.areaType)) + "区",
-                                       .x = cx, .y = top + 40, .size = 30,
-                                       .colour = side == 0 ? "blue1" : "deepYellow", .anchorX = 0.5});
+            // The leader in its costume, cut to its own half of the screen.
+            auto clip = engine::display::newContainer(half.get(), 375, 1334, side == 0 ? 187.5 : 562.5, 667);
+            clip->name = "gLeader";
+            if (auto body = userModel::createBody(team.figureID, team.officeLV, team.honorID)) {
+                body->name = "body";
+                clip->insert(body);
+                body->x = side == 0 ? -7.5 : 7.5;  // 195 points from the screen's centre
+                // Head to feet between the name and the count line.
+                body->y = top + 165 - 667;
+                body->xScale = body->yScale = 0.34;
+            }
+            auto area = gUI::createNumImg({.num = std::to_string(gFunc::getPlat(team.areaType)) + "区",
+                                           .imgType = side == 0 ? 44 : 43, .parent = half.get()});
+            area->name = "numArea";
+            area->x = cx - area->width() / 2;
+            area->y = top + 40;
             gUI::outlined(half.get(), {.name = "txtName", .text = team.name, .x = cx, .y = top + 80, .size = 28,
                                        .colour = "lightWhite", .anchorX = 0.5});
         }
@@ -282,7 +417,7 @@ void allianceFightPlayback::showFightAnimation(bool skip) {
         roleGroup->name = side == 0 ? "gRoleLeft" : "gRoleRight";
         auto role = std::make_shared<allianceFight::BattleRole>(side + 1, skip, steps_,
                                                                 m_->planConfig.winNum(8));
-        if (!skip) role->look = std::make_shared<Look>(roleGroup, m_, side + 1);
+        if (!skip) role->look = std::make_shared<Look>(roleGroup, m_, side + 1, arena_);
         role->eventListener = [weak](allianceFight::BattleRole& who, const std::string& phase) {
             auto self = weak.lock();
             if (self && !self->skip_ && common::isExist(self->group)) self->refreshData(who, phase);
@@ -507,17 +642,30 @@ void allianceFightPlayback::showHurtRank() {
             gUI::label(g.get(), {.name = "txtHeadCol", .text = heads[k], .x = xs[k], .y = -330, .size = 24,
                                  .colour = "lightYellow", .anchorX = 0.5});
         const char* rankColours[] = {"red", "deepYellow", "green"};
-        for (std::size_t k = 0; k < rows.size() && k < 7; ++k) {
-            const double y = -270 + 74 * static_cast<double>(k);
+        // Seven rows show at once; the rest scroll.
+        auto content = allianceParts::column(g.get(), "listHurt", 600, kHurtRows * kHurtRowHeight,
+                                             -307 + kHurtRows * kHurtRowHeight / 2);
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            auto row = ui::newGroup(content.get());
+            row->name = "row" + std::to_string(k + 1);
+            row->x = 300;
+            row->y = kHurtRowHeight / 2 + kHurtRowHeight * static_cast<double>(k);
             const std::string colour = k < 3 ? rankColours[k] : "lightWhite";
-            gUI::outlined(g.get(), {.name = "txtRank", .text = std::to_string(k + 1), .x = xs[0], .y = y, .size = 26,
-                                    .colour = colour, .anchorX = 0.5});
-            gUI::label(g.get(), {.name = "txtName", .text = rows[k].name, .x = xs[1], .y = y, .size = 24,
-                                 .colour = colour, .anchorX = 0.5});
-            gUI::label(g.get(), {.name = "txtKill", .text = std::to_string(rows[k].killNum), .x = xs[2], .y = y,
-                                 .size = 24, .colour = colour, .anchorX = 0.5});
-            gUI::label(g.get(), {.name = "txtHurt", .text = numlib::Y(rows[k].totalHurt), .x = xs[3], .y = y,
-                                 .size = 24, .colour = colour, .anchorX = 0.5});
+            if (k < 3) {
+                if (auto medal = fix::newImage(row.get(), "assets/image/other/rank" + std::to_string(k + 1) + ".png",
+                                               xs[0], 0))
+                    medal->name = "imgMedal";
+            } else {
+                if (auto badge = fix::newImage(row.get(), "assets/image/other/rank4.png", xs[0], 0)) badge->name = "imgBadge";
+                gUI::outlined(row.get(), {.name = "txtRank", .text = std::to_string(k + 1), .x = xs[0], .y = 0,
+                                          .size = 24, .colour = "lightWhite", .anchorX = 0.5});
+            }
+            gUI::label(row.get(), {.name = "txtName", .text = rows[k].name, .x = xs[1], .y = 0, .size = 24,
+                                   .colour = colour, .anchorX = 0.5});
+            gUI::label(row.get(), {.name = "txtKill", .text = std::to_string(rows[k].killNum), .x = xs[2], .y = 0,
+                                   .size = 24, .colour = colour, .anchorX = 0.5});
+            gUI::label(row.get(), {.name = "txtHurt", .text = numlib::Y(rows[k].totalHurt), .x = xs[3], .y = 0,
+                                   .size = 24, .colour = colour, .anchorX = 0.5});
         }
         gUI::label(g.get(), {.name = "txtSide",
                              .text = std::string(*tab == 0 ? "获胜联盟：" : "战败联盟：") + "【" +

@@ -1,6 +1,8 @@
 // The alliance battle overlay: the phase screen of the moment (preparation or fight day) inside a
 // frame of the alliance's totals, the rules, award, ranking and close buttons and the battle
 // records with their playback. Drawn by code: its parts change with the phase and the replies.
+#include <algorithm>
+#include <any>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,8 @@
 #include "model/userModel.h"
 #include "scene/map/allianceFightPlayback.h"
 #include "scene/map/allianceFightViewModel.h"
+#include "scene/map/allianceParts.h"
+#include "scene/map/allianceViewModel.h"
 #include "tools/common.h"
 #include "tools/timelib.h"
 #include "util/numlib.h"
@@ -45,8 +49,14 @@ class allianceFightView : public Screen {
   public:
     void create(const engine::composer::Params& params) override {
         m_ = model<allianceFightViewModel>();
+        // The alliance screen passes its model; opened from elsewhere, a fresh one carries the commands.
+        if (const auto* alliance = std::any_cast<std::shared_ptr<allianceViewModel>>(&params.extra))
+            m_->allianceModel = *alliance;
+        if (!m_->allianceModel) m_->allianceModel = gFunc::getModel<allianceViewModel>("map.allianceView");
         m_->mappingEnter(enterData(params));
         if (auto cb = params.callbacks.find("refreshExp"); cb != params.callbacks.end()) m_->refreshExp = cb->second;
+        if (auto cb = params.callbacks.find("allianceRank"); cb != params.callbacks.end() && cb->second)
+            m_->allianceRank = [open = cb->second](int) { open(); };
         root_ = engine::display::newGroup(view().get());
         root_->name = "gFight";
         touchMask(root_.get(), "imgDim", 0.6);
@@ -303,15 +313,17 @@ class allianceFightView : public Screen {
                                 .colour = "lightWhite"});
         auto count = gUI::label(prep.get(), {.name = "txtCount", .x = 394, .y = 250, .size = 24, .colour = "yellow"});
         const int64_t end = d.getPreOverTime();
-        count->setText(hms(end - timelib::getCurTime()));
+        // At zero (also when the screen opens there) the day has come: the dialog closes the overlay.
         auto over = std::make_shared<bool>(false);
-        timelib::every(1000, count, life::with(count, owned([this, end, over](engine::Text& t, const auto&) {
+        auto tick = owned([this, end, over](engine::Text& t) {
             const int64_t left = end - timelib::getCurTime();
             t.setText(hms(left));
-            if (left >= 0 || *over) return;
+            if (left > 0 || *over) return;
             *over = true;
-            endDialog("备战阶段已结束...");
-        })));
+            endDialog("已达开战日...");
+        });
+        tick(*count);
+        timelib::every(1000, count, life::with(count, [tick](engine::Text& t, const auto&) { tick(t); }));
         auto building = fix::newImage(prep.get(), img("prepare_building.png"), 375, 560);
         if (building) building->name = "imgBuilding";
         bubble_ = gUI::segments(prep.get(), bubbleLook(), segmentsOf(d.getPrepareText()));
@@ -334,17 +346,19 @@ class allianceFightView : public Screen {
         bg->setFillColor(0.18, 0.10, 0.05, 0.9);
         const char* titles[] = {"盟主", "副盟主", "精英", "成员"};
         const auto groups = m_->data.joinGroups();
-        double y = 690;
+        // Eight rows show at once; a longer roster scrolls.
+        auto list = allianceParts::column(roster_.get(), "listRoster", 680, 370, 860, 375);
+        double y = 22;
         int shown = 0;
         for (int p = 0; p < 4; ++p)
             for (const auto& row : groups[static_cast<std::size_t>(p)]) {
-                if (++shown > 8) break;
+                ++shown;
                 const auto* plan = m_->planConfig.find(row.plan.planID);
                 std::string line = std::string("【") + titles[p] + "】" + row.nickName + "  " +
                                    servantModel::getName(static_cast<int>(row.servantID)) + "  " + numlib::Y(row.fightValue);
                 if (plan && row.plan.planID > 0) line += "  " + plan->name;
-                gUI::label(roster_.get(), {.name = "txtRow", .text = line, .x = 50, .y = y, .size = 22,
-                                           .colour = row.userID == userModel::data.userID ? "deepYellow" : "lightWhite"});
+                gUI::label(list.get(), {.name = "txtRow", .text = line, .x = 15, .y = y, .size = 22,
+                                        .colour = row.userID == userModel::data.userID ? "deepYellow" : "lightWhite"});
                 y += 44;
             }
         if (shown == 0)
@@ -367,29 +381,56 @@ class allianceFightView : public Screen {
         gUI::outlined(dialog->panel.get(), {.name = "txtTitle", .text = ambush ? "选择伏兵" : "派遣门客", .y = -400,
                                             .size = 32, .colour = "lightYellow", .anchorX = 0.5});
         const auto order = m_->getServantOrder(m_->data.upDown);
-        for (std::size_t k = 0; k < order.size() && k < 7; ++k) {
+        auto list = allianceParts::column(dialog->panel.get(), "listServants", 640, 700, -10);
+        const auto& used = m_->data.servantList;
+        const bool changes = m_->data.myJoinServantID > 0;
+        for (std::size_t k = 0; k < order.size(); ++k) {
             const int64_t id = order[k];
-            auto row = engine::display::newGroup(dialog->panel.get());
+            auto row = engine::display::newGroup(list.get());
             row->name = "row" + std::to_string(k + 1);
-            row->y = -310 + 100 * static_cast<double>(k);
+            row->x = 320;
+            row->y = 50 + 100 * static_cast<double>(k);
             const int state = m_->data.getCheckType(id);
             gUI::label(row.get(), {.name = "txtName",
                                    .text = servantModel::getName(static_cast<int>(id)) + "  战斗力：" +
                                            numlib::Y(servantModel::getFightValue(static_cast<int>(id))),
                                    .x = -290, .size = 24, .colour = "lightWhite"});
-            const char* label = state == 2 || state == 4 ? "已派遣" : state == 1 ? "伏兵" : ambush ? "伏兵" : "派遣";
+            const char* mark = std::find(used.begin(), used.end(), id) != used.end() ? "已派遣"
+                               : state == 1                                          ? "伏兵"
+                               : state == 4 || (state == 2 && ambush)                ? "派遣中"
+                                                                                     : nullptr;
+            if (mark) {
+                gUI::outlined(row.get(), {.name = "txtState", .text = mark, .x = 220, .size = 24, .colour = "red",
+                                          .anchorX = 0.5});
+                continue;
+            }
+            const bool withdraw = state == 2;
+            const std::string label = withdraw ? "撤销" : !ambush && changes ? "变更" : "派遣";
             auto btn = gUI::button({.parent = row.get(), .name = "btnSend", .text = label, .size = 24, .x = 220});
-            if (state == 1 || state == 2 || state == 4) continue;
-            btn->_onRelease = dialog->bind([this, id, ambush, d = std::weak_ptr<gUI::Dialog>(dialog)](const engine::Event&) {
+            btn->_onRelease = dialog->bind([this, id, ambush, withdraw, label,
+                                            d = std::weak_ptr<gUI::Dialog>(dialog)](const engine::Event&) {
                 gMusic::playEffect("button");
-                if (auto dlg = d.lock()) dlg->closeNow();
-                if (ambush) return usePlan(1, id);
-                m_->reqCheckServant(id, owned([this](const gNet::Reply&) {
+                if (ambush) {
+                    if (auto dlg = d.lock()) dlg->closeNow();
+                    return usePlan(1, id);
+                }
+                m_->reqCheckServant(withdraw ? 0 : id, owned([this, label, d](const gNet::Reply&) {
+                    gMusic::playEffect("button");
+                    if (auto dlg = d.lock()) dlg->closeNow();
                     refreshRoster();
-                    gUI::toast("派遣成功");
+                    gUI::toast(label + "成功");
                 }));
             });
         }
+        // The order flips between the strongest and the weakest first, and the picker is built anew.
+        gUI::button({.parent = dialog->panel.get(), .name = "btnOrder",
+                     .text = m_->data.upDown == 0 ? "战力降序" : "战力升序", .size = 24, .y = 390,
+                     .onRelease = dialog->bind([this, ambush, d = std::weak_ptr<gUI::Dialog>(dialog)](const engine::Event&) {
+                         gMusic::playEffect("button");
+                         m_->data.upDown = m_->data.upDown == 0 ? 1 : 0;
+                         if (auto dlg = d.lock()) dlg->closeNow();
+                         openPicker(ambush);
+                     })});
         dialog->closeOn(gUI::closeButton(dialog->panel.get(), 300, -420));
     }
 

@@ -5,11 +5,13 @@
 #include "gamelib/Screen.h"
 #include "gamelib/fix.h"
 #include "gamelib/gNet.h"
+#include "gamelib/gFunc.h"
 #include "gamelib/gUI.h"
 #include "model/modelTables.h"
 #include "model/reply.h"
 #include "model/servantModel.h"
 #include "model/userModel.h"
+#include "scene/map/allianceViewModel.h"
 #include "tools/timelib.h"
 
 using nlohmann::json;
@@ -94,12 +96,24 @@ allianceFightViewModel::allianceFightViewModel() {
     }
 }
 
-void allianceFightViewModel::send(gNet::Request request) { gNet::call(std::move(request)); }
+void allianceFightViewModel::send(gNet::Request request) {
+    if (allianceModel)
+        allianceModel->baseCall(std::move(request));
+    else
+        gNet::call(std::move(request));
+}
 
 void allianceFightViewModel::reqEnter(EnterCallback done) {
-    send({.data = request("180900"), .ackFunc = [done](const gNet::Reply* reply) {
-              if (done) done(reply);
-          }});
+    // The overlay's alliance model is not known yet: a fresh one's wrapper reads the push
+    // messages. The reply keeps it alive until it arrives.
+    auto alliance = gFunc::getModel<allianceViewModel>("map.allianceView");
+    gNet::Request req{.data = request("180900"), .ackFunc = [alliance, done](const gNet::Reply* reply) {
+                          if (done) done(reply);
+                      }};
+    if (alliance)
+        alliance->baseCall(std::move(req));
+    else
+        gNet::call(std::move(req));
 }
 
 void allianceFightViewModel::mappingEnter(const gNet::Reply* reply) {
@@ -118,7 +132,8 @@ void allianceFightViewModel::mappingEnter(const gNet::Reply* reply) {
     data.myJoinServantFightValue = info.num(6).value_or(0);
     data.myAllianceFightRank = info.num(7).value_or(allianceFight::kUnranked);
     data.minJoinPerNum = info.num(8).value_or(0);
-    data.myAllianceLV = info.num(9).value_or(0);
+    data.myAllianceLV =
+        info.num(9).value_or(allianceModel ? allianceModel->data.allianceInfo.lv : 0);
     mapEnemy(in["enemy"].json(), false);
     mapStatus(in["status"].json());
     data.tNotice.clear();
@@ -207,6 +222,8 @@ void allianceFightViewModel::reqCheckServant(int64_t servantID, Done done) {
               mapRoster(in["send"].json());
               data.myAllianceTotalFightValue = data.totalFightValue;
               data.myAllianceJoinNum = static_cast<int64_t>(data.joinList.size());
+              // The alliance screen's battle button glows until the player has a servant out.
+              if (allianceModel) allianceModel->data.allianceInfo.isHintAllianceFight = servantID > 0 ? 1 : 0;
               if (servantID > 0) {
                   data.myJoinServantID = servantID;
                   data.myJoinServantFightValue = servantModel::getFightValue(static_cast<int>(servantID));

@@ -6,6 +6,7 @@
 #include "gamelib/gUI_boxes.h"
 #include "gamelib/gUI_labels.h"
 #include "scene/map/allianceArt.h"
+#include "ui/module/cusScrollView.h"
 #include "ui/module/sprite9Image.h"
 
 namespace scene::map::allianceParts {
@@ -76,6 +77,20 @@ std::shared_ptr<gUI::CommonButton> textButton(engine::Group* parent, const std::
     b->x = x;
     b->y = y;
     return b;
+}
+
+std::shared_ptr<ui::Group> column(engine::Group* parent, const std::string& name, double width, double height,
+                                  double y, double x) {
+    auto v = ui::newCusScrollView({.width = width, .height = height, .hideBackground = true});
+    v->name = name;
+    parent->insert(v);
+    // A scroll view stands at its centre.
+    v->x = x;
+    v->y = y;
+    auto content = ui::newGroup();
+    content->name = "gRows";
+    v->insert(content);
+    return content;
 }
 
 }  // namespace scene::map::allianceParts

@@ -46,4 +46,9 @@ std::shared_ptr<ui::InputField> field(engine::Group* parent, const FieldOptions&
 std::shared_ptr<gUI::CommonButton> textButton(engine::Group* parent, const std::string& name, const std::string& text,
                                               double x, double y, std::function<void()> run, double width = 200);
 
+// A scrolling column of rows centred at (x, y) of the parent; rows go into the returned content
+// group (its origin at the column's top-left).
+std::shared_ptr<ui::Group> column(engine::Group* parent, const std::string& name, double width, double height,
+                                  double y, double x = 0);
+
 }  // namespace scene::map::allianceParts

@@ -73,6 +73,10 @@ void bloodBar(engine::Group* parent, double x, double y, int64_t left, int64_t m
     bar->x = x;
     bar->y = y;
     fix::newImage(bar.get(), art("other/bloodBg.png"))->name = "imgBloodBg";
+    // The yellow under-bar trails the bar when a blow lands.
+    auto trail = fix::newImage(bar.get(), art("other/bloodTrail.png"));
+    trail->name = "imgBloodTrail";
+    gUI::pakProgress(trail)->setValue(eco::bloodPercent(left, maxBlood));
     auto fill = fix::newImage(bar.get(), art("other/blood.png"));
     fill->name = "imgBlood";
     gUI::pakProgress(fill)->setValue(eco::bloodPercent(left, maxBlood));
@@ -352,8 +356,15 @@ void allianceView::fightBlow(int64_t position, const allianceViewModel::Attack& 
                  if (auto bar = std::dynamic_pointer_cast<engine::Group>(f->findChild("gBlood"))) {
                      if (auto t = std::dynamic_pointer_cast<ui::StrokeText>(bar->findChild("txtBlood")))
                          t->setText(eco::bloodText(a.bloodLeft, maxBlood));
-                     if (auto fill = bar->findChild("imgBlood"))
-                         gUI::pakProgress(fill)->setValue(eco::bloodPercent(a.bloodLeft, maxBlood));
+                     const double to = eco::bloodPercent(a.bloodLeft, maxBlood);
+                     if (auto fill = bar->findChild("imgBlood")) gUI::pakProgress(fill)->setValue(to);
+                     if (auto trail = bar->findChild("imgBloodTrail"); trail && trail->width() > 0) {
+                         const double from = (trail->maskX + trail->width() / 2) / trail->width() * 100;
+                         animations::changeValue(trail, {.fromValue = from, .toValue = to, .time = 1000,
+                                                         .onChange = [weak = std::weak_ptr(trail)](const auto& e) {
+                                                             if (auto t = weak.lock()) gUI::pakProgress(t)->setValue(e.value);
+                                                         }});
+                     }
                  }
                  return;
              }

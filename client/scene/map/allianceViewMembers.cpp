@@ -29,24 +29,7 @@ using namespace allianceParts;
 namespace rules = allianceRules;
 namespace eco = allianceEconomy;
 
-namespace {
-
-// A scrolling column of rows in a dialog's panel; rows go into the returned content group.
-std::shared_ptr<ui::Group> column(engine::Group* parent, const std::string& name, double width, double height,
-                                  double y) {
-    auto v = ui::newCusScrollView({.width = width, .height = height, .hideBackground = true});
-    v->name = name;
-    parent->insert(v);
-    // A scroll view stands at its centre.
-    v->x = 0;
-    v->y = y;
-    auto content = ui::newGroup();
-    content->name = "gRows";
-    v->insert(content);
-    return content;
-}
-
-}  // namespace
+constexpr double kGainMs = 1500;  // one gain line's rise
 
 // ---- Members ----
 
@@ -308,6 +291,7 @@ void allianceView::openShop() {
     std::vector<std::pair<eco::ExchangeRow, bool>> cells;
     for (const auto& r : lists.own) cells.emplace_back(r, false);
     for (const auto& r : lists.next) cells.emplace_back(r, true);
+    const std::weak_ptr<engine::DisplayObject> panel = p->shared_from_this();
     auto list = column(p, "listShop", 630, 840, 20);
     auto content = list;
     for (std::size_t k = 0; k < cells.size(); ++k) {
@@ -344,19 +328,29 @@ void allianceView::openShop() {
         auto b = textButton(cell.get(), "btnExchange", "兑换", 0, 100, nullptr, 150);
         b->isVisible = !locked;  // under the cover it could never be pressed
         b->btn->_onRelease = dialog->bind(owned([this, r, show, line = std::weak_ptr(line), own,
-                                                 cell = std::weak_ptr(cell)](const engine::Event&) {
+                                                 cell = std::weak_ptr(cell), panel](const engine::Event&) {
             gMusic::playEffect("button");
             if (m()->remainingOf(r) <= 0) return void(gUI::toast("已无可兑换次数！"));
-            m()->reqExchange(r, owned([r, show, line, own, cell] {
+            m()->reqExchange(r, owned([r, show, line, own, cell, panel] {
                 show();
                 if (auto t = line.lock()) t->setText(own());
-                if (auto c = cell.lock()) {
-                    auto fx = gUI::createAwardFullEffect(userModel::AwardList{r.reward});
-                    if (fx) {
-                        c->insert(fx);
-                        fx->y = 100;
-                    }
-                }
+                // The gain rises from the button above every cell (the list clips its cells), and
+                // goes once it has risen.
+                auto c = cell.lock();
+                auto top = std::dynamic_pointer_cast<engine::Group>(panel.lock());
+                auto button = c ? c->findChild("btnExchange") : nullptr;
+                if (!top || !button) return;
+                const auto at = button->contentBounds().center();
+                auto fx = gUI::createAwardFullEffect(userModel::AwardList{r.reward});
+                if (!fx) return;
+                fx->name = "gGain";
+                top->insert(fx);
+                const auto local = top->contentToLocal(at.x, at.y);
+                fx->x = local.x;
+                fx->y = local.y;
+                timelib::after(kGainMs, fx, [weak = std::weak_ptr<ui::Group>(fx)] {
+                    if (auto f = weak.lock()) f->removeSelf();
+                });
             }));
         }));
         if (locked) {

@@ -35,6 +35,8 @@ std::string num(int64_t v) {
     return numlib::toText(v);
 }
 
+constexpr double kPlaqueY = 105;  // the middle of the plaque the hall picture hangs over the bench
+
 std::string percent(double v) {
     return numlib::toText(static_cast<int64_t>(v)) + "%";
 }
@@ -50,7 +52,8 @@ void yamenView::preFightView(std::optional<bool> openShop) {
     auto* g = pre_.get();
     ui::newMaskLayer(g, 1)->name = "mask";
     fix::newImage(g, "assets/image/bg/yamen/yamen_bg5.jpg", 375, 667)->name = "imgBg";
-    gUI::outlined(g, {.name = "txtTitle", .text = "论战", .x = 375, .y = 60, .size = 36, .colour = "yellow", .anchorX = 0.5});
+    // The title sits on the hall's plaque.
+    gUI::outlined(g, {.name = "txtTitle", .text = "论战", .x = 375, .y = kPlaqueY, .size = 36, .colour = "yellow", .anchorX = 0.5});
     gUI::button({.parent = g, .name = "btnBack", .image = "assets/image/button/btn_back.png", .x = 680, .y = 60,
                  .onRelease = owned([this](const engine::Event&) {
                      pre_->removeSelf();
@@ -60,10 +63,10 @@ void yamenView::preFightView(std::optional<bool> openShop) {
                      gMusic::rePlayBGM("yamen");
                  })});
     const auto& e = m()->data.fightInfo.enemyInfo;
-    gUI::label(g, {.name = "txtEnemy", .text = e.name + "（分数：" + num(e.yamenIntegral) + "）", .x = 375, .y = 150,
+    gUI::outlined(g, {.name = "txtEnemy", .text = e.name + "（分数：" + num(e.yamenIntegral) + "）", .x = 375, .y = 175,
                    .size = 28, .colour = "orange", .anchorX = 0.5});
     gUI::outlined(g, {.name = "txtAlive", .text = num(e.servantNum - e.deadServantNum) + "/" + num(e.servantNum), .x = 660,
-                      .y = 150, .size = 30, .colour = "yellow", .anchorX = 0.5});
+                      .y = 175, .size = 30, .colour = "yellow", .anchorX = 0.5});
     for (std::size_t k = 0; k < e.servants.size(); ++k) {
         const auto& slot = e.servants[k];
         if (slot.servantID == 0) continue;
@@ -104,7 +107,8 @@ void yamenView::buildOwnPanel(engine::Group* g) {
     auto body = servantModel::createFullBody(static_cast<int>(d.myServantID));
     body->name = "imgServant";
     g->insert(body);
-    body->x = 220;
+    // The servant stands beside the bench, not in front of it.
+    body->x = 105;
     body->y = 880;
     if (body->height() > 420) body->xScale = body->yScale = 420 / body->height();
     const std::string name = my.sModel ? servantModel::getName(my.sModel->servantID) : "";

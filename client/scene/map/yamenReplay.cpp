@@ -19,11 +19,13 @@
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_icons.h"
 #include "gamelib/gUI_labels.h"
+#include "gamelib/gUI_sheet.h"
 #include "model/servantModel.h"
 #include "model/userModel.h"
 #include "scene/map/yamenTexts.h"
 #include "scene/map/yamenView.h"
 #include "tools/animations.h"
+#include "tools/particleDesigner.h"
 #include "tools/timelib.h"
 #include "ui/module/group.h"
 #include "ui/module/maskLayer.h"
@@ -188,6 +190,13 @@ void yamenView::runAttack(std::size_t k) {
     timelib::after(hitAt, chain_, [defender, defenderBody, crit] {
         if (!defenderBody) return;
         gColor::setColorT(defenderBody.get(), crit ? engine::Color{1, 0, 0, 1} : engine::Color{1, 0.4, 0.4, 1});
+        // The blow's flash, once in 700 ms, above the figure and one larger than it.
+        if (auto hit = gUI::createEffectSprite({.name = crit ? "bong6" : "bong7", .time = 700})) {
+            hit->name = crit ? "bong6" : "bong7";
+            defender->insert(hit);
+            hit->y = defenderBody->y - 100;
+            hit->xScale = hit->yScale = defenderBody->xScale + 1;
+        }
         engine::transition::to(defenderBody, {.props = {{"xScale", -0.2}, {"yScale", -0.2}}, .time = 200,
                                               .tag = "yamenReplay", .delta = true,
                                               .onComplete = [defenderBody] {
@@ -199,8 +208,10 @@ void yamenView::runAttack(std::size_t k) {
     timelib::after(hitAt + 400, chain_, [this, defender, defenderBody, a, maxHP, hpBefore, own] {
         if (!defender) return;
         if (defenderBody) gColor::setColorT(defenderBody.get(), {1, 1, 1, 1});
-        auto dmg = gUI::outlined(defender.get(), {.name = "txtDamage", .text = "-" + numlib::toText(a.blow.damage), .y = -120,
-                                                  .size = 36, .colour = "red", .anchorX = 0.5});
+        auto dmg = gUI::createNumImg({.num = "-" + numlib::toText(a.blow.damage), .imgType = 19, .parent = defender.get()});
+        dmg->name = "numDamage";
+        dmg->x = -dmg->width() / 2;
+        dmg->y = -120;
         engine::transition::to(dmg, {.props = {{"y", -220}, {"alpha", 0}}, .time = 900, .tag = "yamenReplay"});
         const double share = maxHP > 0 ? std::clamp(static_cast<double>(a.defenderHP) / static_cast<double>(maxHP), 0.0, 1.0) : 0;
         if (auto front = defender->findPath("imgHpFront")) front->xScale = share;
@@ -225,7 +236,7 @@ void yamenView::runAttack(std::size_t k) {
     });
     timelib::after(crit ? kCritMs : kNormalMs, chain_, [this, k, defender, a] {
         if (auto dark = replay_->findPath("darkMask")) dark->isVisible = false;
-        if (auto dmg = defender ? defender->findPath("txtDamage") : nullptr) dmg->removeSelf();
+        if (auto dmg = defender ? defender->findPath("numDamage") : nullptr) dmg->removeSelf();
         if (a.defenderHP <= 0) {
             if (auto body = defender ? defender->findPath("imgRole") : nullptr)
                 engine::transition::to(body, {.props = {{"alpha", 0}}, .time = 500, .tag = "yamenReplay",
@@ -275,6 +286,11 @@ void yamenView::createFightEndView(std::function<void()> then) {
     bool chest = false;
     double y = -60;
     if (won) {
+        if (auto burst = particleDesigner::newEmitter("assets/particle/4.json")) {
+            burst->name = "particles";
+            p->insert(burst);
+            burst->y = -150;
+        }
         if (hunt) {
             gUI::label(p, {.name = "txtHunt", .text = "追杀加成：敌方扣分翻倍", .y = y, .size = 24, .colour = "red", .anchorX = 0.5});
             y += 40;
