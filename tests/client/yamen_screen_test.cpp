@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -120,6 +121,16 @@ TEST_F(YamenScreen, a_battle_is_started_a_duel_watched_to_its_end_and_the_result
     ASSERT_TRUE(m);
     EXPECT_EQ(gMusic::currentBGM, "yamenFight");
     shot("yamen_prefight");
+    // The buff button's glow breathes behind it; its label reads at every moment of the breath.
+    const auto glow = app.find("preFight/imgBuffGlow");
+    ASSERT_TRUE(glow);
+    std::set<double> alphas;
+    for (int k = 0; k < 4; ++k) {
+        app.advance(200);
+        alphas.insert(glow->alpha);
+        EXPECT_TRUE(drawn::frameIsHonest("yamen_prefight_breath" + std::to_string(k)));
+    }
+    EXPECT_GE(alphas.size(), 3u);
     app.tap("slot1");
     app.advance(200);
     EXPECT_TRUE(app.shows("未购买临时属性加成，是否继续战斗？"));

@@ -128,14 +128,19 @@ void yamenView::buildOwnPanel(engine::Group* g) {
     bar->xScale = my.maxHP > 0 ? static_cast<double>(my.curHP) / static_cast<double>(my.maxHP) : 0;
     gUI::outlined(g, {.name = "txtHp", .text = num(my.curHP) + "/" + num(my.maxHP), .x = 375, .y = 1120, .size = 24,
                       .anchorX = 0.5});
-    auto buff = gUI::button({.parent = g, .name = "btnBuff", .text = "临时加成", .x = 600, .y = 1000,
+    // Until a buff is bought, a glow behind the button breathes; the button itself stays opaque
+    // so its label reads whatever the glow shows.
+    engine::ObjectPtr glow;
+    if (my.buyLevel == 0 && (glow = fix::newImage(g, "assets/image/bg/yamen/yamen_buffGlow.png", 600, 1000)))
+        glow->name = "imgBuffGlow";
+    gUI::button({.parent = g, .name = "btnBuff", .text = "临时加成", .x = 600, .y = 1000,
                              .onRelease = owned([this](const engine::Event&) {
                                  gMusic::playEffect("button");
                                  createBuffView(owned([this] {
                                      if (pre_) buildOwnPanel(static_cast<engine::Group*>(pre_->findPath("gOwn").get()));
                                  }));
                              })});
-    if (my.buyLevel == 0) animations::breathingAlpha(buff, {.showAlpha = 1, .hideAlpha = 0.4, .time = 800});
+    if (glow) animations::breathingAlpha(glow, {.showAlpha = 1, .hideAlpha = 0, .time = 800});
 }
 
 void yamenView::createBuffView(std::function<void()> done) {
