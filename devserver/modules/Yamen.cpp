@@ -112,12 +112,7 @@ void addScore(Call& c, const Opponent& o, std::int64_t change) {
 }
 
 std::string timeText(std::int64_t gameTime) {
-    const std::time_t t = epochOfGameTime(gameTime);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char out[32];
-    std::strftime(out, sizeof out, "%Y-%m-%d %H:%M:%S", &tm);
-    return out;
+    return gameTimeText(gameTime, "%Y-%m-%d %H:%M:%S");
 }
 
 struct Court {
