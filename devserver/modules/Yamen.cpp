@@ -3,7 +3,6 @@
 // Rivals are the world's other roles with servants of level 60 and the court's regulars
 // (content/yamen.json). The board is world-wide; defence records and enemies are the attacked role's.
 #include <algorithm>
-#include <ctime>
 
 #include "devserver/Attributes.h"
 #include "devserver/Module.h"
