@@ -24,6 +24,8 @@ std::shared_ptr<engine::Group> createBody(std::optional<int64_t> figureID, std::
     return body ? body : engine::display::newGroup(nullptr);
 }
 
+constexpr double kHeadDrop = 54;
+
 std::shared_ptr<engine::Group> createHead(std::optional<int64_t> figureID, std::optional<int64_t> officeLV,
                                           std::optional<int64_t> honorID) {
     auto frame = engine::display::newContainer(nullptr, 103, 150);
@@ -31,7 +33,8 @@ std::shared_ptr<engine::Group> createHead(std::optional<int64_t> figureID, std::
     auto body = createBody(figureID, officeLV, honorID);
     const bool female = figureID.value_or(data.figureID) > 1000;
     body->xScale = body->yScale = female ? 0.81 : 0.9;
-    recordArt::put(*frame, body, 0, female ? -12 : 0);
+    // Lowered so the frame holds the hair or hat down to the shoulders.
+    recordArt::put(*frame, body, 0, (female ? -12 : 0) + kHeadDrop);
     // Nearly invisible, so that the whole portrait takes touches.
     auto touchArea = engine::display::newRect(frame.get(), 0, 0, 300, 300);
     touchArea->alpha = ui::kBlockerAlpha;

@@ -114,7 +114,7 @@ TEST_F(ModelArtTest, PlayerPortrait) {
     ASSERT_EQ(frame->children().size(), 2u);
     const auto& body = frame->children()[0];
     EXPECT_DOUBLE_EQ(body->xScale, 0.81);  // female figures are drawn smaller and higher
-    EXPECT_EQ(body->y, -12);
+    EXPECT_EQ(body->y, 42);
     const auto& touch = frame->children()[1];
     EXPECT_EQ(touch->width(), 300);
     EXPECT_LT(touch->alpha, 0.05);
@@ -122,7 +122,7 @@ TEST_F(ModelArtTest, PlayerPortrait) {
     data.figureID = 2;
     auto male = keep(userModel::createHead());
     EXPECT_DOUBLE_EQ(male->children()[0]->xScale, 0.9);
-    EXPECT_EQ(male->children()[0]->y, 0);
+    EXPECT_EQ(male->children()[0]->y, 54);
 
     data.honorID = 84;  // a costume without a title still dresses the figure
     EXPECT_EQ(gUI::figureFrames().body, "body/honor/84");

@@ -508,10 +508,27 @@ void drawScene(Canvas& c, const Spec& s, Studio& st, Drawn& d) {
             c.rect({0, 0, b.w, horizon});
             c.fillVertical(Colour::rgb(0x7AA8D8), Colour::rgb(0xD8E4E8), 0, horizon);
         } else {
-            const double hallW = std::min(b.w * 0.9, 1100.0);
-            Canvas hall(int(hallW), int(horizon * 0.75));
-            drawStructure(hall, hall.box(), scene == "street" ? "shop" : "mansion", s.seed);
-            c.paint(hall, b.cx() - hallW / 2, horizon * 0.3);
+            const double hallW = std::min(b.w * 0.9, 1100.0), hallH = horizon * 0.75;
+            const bool street = scene == "street";
+            Canvas hall{int(hallW), int(hallH)};
+            drawStructure(hall, hall.box(), street ? "shop" : "mansion", s.seed);
+            const double hallX = b.cx() - hallW / 2, hallY = horizon * 0.3;
+            c.paint(hall, hallX, hallY);
+            // The board over the door names the house: the shop's sign, the mansion's plaque under its eave.
+            const Box board = street ? Box{hallX + hallW * 0.3, hallY + hallH * 0.4, hallW * 0.4, hallH * 0.12}
+                                     : Box{hallX + hallW * 0.38, hallY + hallH * 0.565, hallW * 0.24, std::max(hallH * 0.07, 24.0)};
+            // The hub's own house stands behind its icons: it goes without.
+            const bool named = street || !s.pathHas("homeBg");
+            if (!street && named) {
+                c.rect(board);
+                c.fill(Colour::rgb(0x1E2A3A), true);
+                c.stroke(kGold, 1.5);
+            }
+            std::string words = s.text("plaque");
+            if (words.empty()) words = street ? "商铺" : "府邸";
+            LabelStyle style;
+            style.prefer = {kGold};
+            if (named) d.labels.push_back(drawLabel(c, st.font, words, board.inset(4, 2), style));
             c.rect({0, horizon, b.w, b.h - horizon});
             c.fillVertical(Colour::rgb(0xB8AC98), Colour::rgb(0x8A7E6A), horizon, b.h);
             for (double y = horizon; y < b.h; y += 60) {
