@@ -213,6 +213,60 @@ TEST_F(RaidScreen, the_boss_is_struck_its_damage_strip_names_the_player_and_the_
     EXPECT_TRUE(own);
 }
 
+TEST_F(RaidScreen, the_killing_blow_brings_the_notice_the_damage_ranking_and_its_award_once) {
+    // The regulars strike 300,000 a minute from 20:00 and would finish the boss at 21:40.
+    clockTo(21, 39);
+    open();
+    enter();
+    ASSERT_TRUE(app.tap("btnAttack"));
+    app.advance(3500);
+    ASSERT_EQ(model()->data.killBoss, 1);
+    EXPECT_TRUE(app.shows("恭喜大人成功击杀了【Dravok】"));
+    closeResult();
+    ASSERT_TRUE(app.find("gNotice"));
+    EXPECT_TRUE(app.shows("参与人数："));
+    EXPECT_FALSE(app.find("gSlot/imgServant"));
+    // The ranking opens by itself, then its award.
+    app.advance(1500);
+    ASSERT_EQ(app.server().received("140202").size(), 1u);
+    ASSERT_TRUE(app.find("raidDamage"));
+    const int64_t place = model()->data.myDamageRank;
+    ASSERT_GT(place, 0);
+    EXPECT_EQ(app.text("damageRank/rank" + std::to_string(place) + "/txtName"), userModel::data.nickName);
+    EXPECT_EQ(app.text("txtMyRank"), "排名：" + std::to_string(place));
+    EXPECT_TRUE(app.shows("恭喜大人在【围剿Dravok】活动中获得第"));
+    shot("raid_damage_award");
+    closeResult();
+    EXPECT_TRUE(model()->data.bossAward.empty());
+    // Again from the notice: the same rows, no request, no award.
+    app.tap("raidDamage/btnClose");
+    app.advance(600);
+    ASSERT_TRUE(app.tap("btnDamage"));
+    app.advance(800);
+    EXPECT_EQ(app.server().received("140202").size(), 1u);
+    EXPECT_TRUE(app.find("raidDamage"));
+    EXPECT_FALSE(app.find("raidResult"));
+}
+
+TEST_F(RaidScreen, an_attack_on_a_boss_killed_meanwhile_names_the_killer_and_earns_nothing) {
+    clockTo(21, 39, 50);
+    open();
+    enter();
+    ASSERT_TRUE(app.find("btnAttack"));
+    const int64_t points = model()->data.myPoint;
+    app.jumpClock(120);
+    ASSERT_TRUE(app.tap("btnAttack"));
+    app.advance(600);
+    EXPECT_TRUE(app.shows("BOSS已被 燕云十八骑 击杀！"));
+    EXPECT_EQ(model()->data.myPoint, points);
+    EXPECT_FALSE(app.find("raidResult"));
+    ASSERT_TRUE(app.tap("gOk/btn"));
+    app.advance(1500);
+    ASSERT_TRUE(app.find("gNotice"));
+    EXPECT_FALSE(app.find("btnAttack"));
+    EXPECT_TRUE(app.find("raidDamage"));  // the reply showed the boss dead: the ranking follows
+}
+
 TEST_F(RaidScreen, a_client_left_running_across_midnight_fights_the_next_days_boss) {
     clockTo(20, 30);
     open();

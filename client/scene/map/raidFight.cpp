@@ -537,8 +537,10 @@ std::shared_ptr<engine::Group> raidView::showRaidNotice(engine::Group* parent, i
             gMusic::playEffect("button");
             m()->reqDamage(owned([this] { createBossDamageRankView(); }));
         });
-        auto btn = gUI::button({.parent = notice.get(), .name = "btnDamage", .image = "assets/image/title/title63.png",
-                                .y = 100, .onRelease = [open](const engine::Event&) { open(); }});
+        // The ranking's title art is the button.
+        auto btn = fix::newImage(notice.get(), "assets/image/title/title63.png", 0, 100);
+        btn->name = "btnDamage";
+        gFunc::setTap(btn, open, 1.0);
         timelib::after(600, notice, owned([this, open] {
             if (m()->data.showRank != 1) return;
             m()->data.showRank = 0;
