@@ -48,6 +48,23 @@ engine::Group* groupOf(const engine::ObjectPtr& o) {
     return o ? o->asGroup() : nullptr;
 }
 
+// A strip's line at (x, y), left to right: the head ("k.nickname"), the honour badge of the title
+// when it has one, then the rest.
+void stripLine(engine::Group& row, double x, double y, const std::string& head, int64_t honor,
+               const std::vector<gUI::Segment>& rest, const std::string& colour) {
+    auto first = gUI::segments(&row, {.name = "txtHead", .x = x, .y = y, .size = 22, .colour = colour}, {{head, colour}});
+    x += first->width() + 6;
+    if (auto badge = honor > 0 ? userModel::createHonorImg(honor) : nullptr) {
+        badge->name = "imgHonor";
+        row.insert(badge);
+        badge->xScale = badge->yScale = 0.5;
+        badge->x = x + badge->width() / 4;
+        badge->y = y;
+        x += badge->width() / 2 + 6;
+    }
+    gUI::segments(&row, {.name = "txtRest", .x = x, .y = y, .size = 22, .colour = colour}, rest);
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Group> raidView::fightView(const char* name) {
@@ -164,10 +181,10 @@ void raidView::createLegionView(int64_t servantID) {
                                 .count = static_cast<int>(kills.size()), .rowName = "kill", .x = 375, .y = 1225,
                                 .fill = [kills](engine::Group& r, int k, double) {
                                     const auto& rec = kills[static_cast<std::size_t>(k - 1)];
-                                    std::vector<gUI::Segment> parts = {{std::to_string(k) + "." + rec.nickName, "orange"}};
-                                    parts.push_back({" 击败了第" + std::to_string(rec.wave) + "波蒙古军获得了"});
-                                    parts.push_back({rec.award ? userModel::getFormatName(*rec.award) : "", kGreen});
-                                    gUI::segments(&r, {.name = "txtKill", .x = -340, .y = 20, .size = 22}, parts);
+                                    stripLine(r, -340, 20, std::to_string(k) + "." + rec.nickName, rec.honor,
+                                              {{"击败了第" + std::to_string(rec.wave) + "波蒙古军获得了"},
+                                               {rec.award ? userModel::getFormatName(*rec.award) : "", kGreen}},
+                                              "white");
                                 }});
     allianceParts::textButton(view.get(), "btnBack", "返回", 660, 110, owned([this] {
                                   if (auto v = content_.lock()) common::cleanGroups(v);
@@ -399,14 +416,14 @@ void raidView::refreshBottom() {
                                        .fill = [rows, self](engine::Group& r, int k, double) {
                                            const auto& d = rows[static_cast<std::size_t>(k - 1)];
                                            const std::string colour = d.userID == self ? kGreen : "white";
-                                           gUI::segments(&r, {.name = "txtDamage", .x = -340, .y = 18, .size = 22, .colour = colour},
-                                                         {{std::to_string(k) + "." + d.nickName, colour},
-                                                          {"对Dravok造成了" + std::to_string(d.value) + "点伤害", colour}});
+                                           stripLine(r, -340, 18, std::to_string(k) + "." + d.nickName, d.honor,
+                                                     {{"对Dravok造成了" + std::to_string(d.value) + "点伤害", colour}}, colour);
                                        }});
     const auto& my = m()->data.myInfo;
-    auto own = gUI::segments(strip, {.name = "txtOwn", .x = 35, .y = 1300, .size = 22, .colour = kGreen},
-                             {{std::to_string(my[0]) + "." + userModel::data.nickName, kGreen},
-                              {"对Dravok造成了" + std::to_string(my[1]) + "点伤害", kGreen}});
+    auto own = ui::newGroup(strip);
+    own->name = "txtOwn";
+    stripLine(*own, 35, 1300, std::to_string(my[0]) + "." + userModel::data.nickName, userModel::data.honorID,
+              {{"对Dravok造成了" + std::to_string(my[1]) + "点伤害", kGreen}}, kGreen);
     own->isVisible = my[1] != 0;
     int ownRow = 0;
     for (std::size_t i = 0; i < rows.size(); ++i)
