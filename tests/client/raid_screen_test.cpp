@@ -139,6 +139,9 @@ TEST_F(RaidScreen, a_legion_wave_is_fought_with_the_preselected_servant_and_the_
     ASSERT_TRUE(app.find("raidResult"));
     const bool beaten = model()->data.attackResult.outcome != 0;
     EXPECT_TRUE(app.shows(beaten ? "击败【第1波蒙古先锋】" : "战斗失败"));
+    // The health counted down to what the wave has left.
+    EXPECT_EQ(app.text("gBlood/txtBlood"),
+              "血量：" + std::to_string(beaten ? 0 : 30000 - model()->data.intoCropsData.dealt));
     EXPECT_EQ(model()->data.myPoint, 10);
     shot("raid_legion_result");
     closeResult();

@@ -259,8 +259,19 @@ void raidView::attackLegion(int64_t wave, int64_t servantID) {
                  auto v = weak.lock();
                  if (!v) return;
                  if (e.phase == "hurt") {
-                     if (auto t = std::dynamic_pointer_cast<ui::StrokeText>(v->findPath("gBlood/txtBlood")))
-                         t->setText("血量：" + std::to_string(std::max<int64_t>(power - out.dealtAfter, 0)));
+                     // The health counts down to what is left in 1000 ms.
+                     if (auto t = std::dynamic_pointer_cast<ui::StrokeText>(v->findPath("gBlood/txtBlood"))) {
+                         const double from = static_cast<double>(std::max<int64_t>(power - out.dealtAfter - hurt, 0));
+                         const double to = static_cast<double>(std::max<int64_t>(power - out.dealtAfter, 0));
+                         std::weak_ptr<ui::StrokeText> weakText = t;
+                         auto show = [weakText](double value) {
+                             if (auto text = weakText.lock())
+                                 text->setText("血量：" + std::to_string(static_cast<int64_t>(value)));
+                         };
+                         animations::changeValue(t, {.fromValue = from, .toValue = to, .time = 1000,
+                                                     .onChange = [show](const animations::ValueEvent& e) { show(e.value); },
+                                                     .onComplete = [show, to](const animations::ValueEvent&) { show(to); }});
+                     }
                      moveBar(v->findChild("gBlood"), out.percent);
                      return;
                  }
