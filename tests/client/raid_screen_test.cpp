@@ -151,6 +151,25 @@ TEST_F(RaidScreen, a_legion_wave_is_fought_with_the_preselected_servant_and_the_
     EXPECT_NE(model()->getNotCombat(1, 2).front(), chosen);
 }
 
+TEST_F(RaidScreen, points_entries_of_an_attack_award_are_split_off_before_the_record_takes_it) {
+    app.server().world().afterHandler([](devserver::Call& c, json& reply) {
+        if (c.cmd == "140101") reply["result"][2] = json{{1, 8, 0, 50}, {2, 71, 0, 1}, {1, 9, 0, 3}};
+    });
+    clockTo(12, 10);
+    open();
+    enter();
+    const int64_t held = userModel::data.props[71].number;
+    ASSERT_TRUE(app.tap("btnAttack"));
+    app.advance(3500);
+    ASSERT_TRUE(app.find("raidResult"));
+    EXPECT_EQ(userModel::data.props[71].number, held + 1);
+    EXPECT_EQ(model()->data.attackResult.award, (userModel::AwardList{{2, 71, 0, 1}}));
+    // The panel shows the item alone; the balance takes the outcome's points only.
+    EXPECT_TRUE(app.find("icon1"));
+    EXPECT_FALSE(app.find("icon2"));
+    EXPECT_EQ(model()->data.myPoint, 10);
+}
+
 TEST_F(RaidScreen, a_tired_servant_is_restored_for_the_item_and_shows_its_fight_button_again) {
     clockTo(12, 10);
     open();

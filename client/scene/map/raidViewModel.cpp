@@ -192,7 +192,9 @@ void raidViewModel::reqAttackCrops(int64_t wave, int64_t servantID, Done done) {
              data.attackInfo = legionOf(in["info"]);
              data.intoCropsData = data.attackInfo;
              const Value result = in["result"];
-             data.attackResult = {result.num(1, kAmount).value_or(0), amount(result, 2), awardsOf(result.at(3))};
+             // Points entries are split off: the record has no field for them.
+             data.attackResult = {result.num(1, kAmount).value_or(0), amount(result, 2),
+                                  raid::getIntergralNunInReward(awardsOf(result.at(3))).rest};
              data.myPoint += data.attackResult.points;
              userModel::award(data.attackResult.award);
              if (done) done();
@@ -230,7 +232,7 @@ void raidViewModel::reqBossFight(int64_t servantID, std::function<void(const use
              const Value info = Value(r)["info"];
              data.getPoint = amount(info, 2);
              data.killBoss = info.num(3, kFlag).value_or(0);
-             const auto award = awardsOf(info.at(4));
+             const auto award = raid::getIntergralNunInReward(awardsOf(info.at(4))).rest;
              mapBoss(r);
              if (bossDead()) data.showRank = 1;
              if (!bossDead() || data.killBoss == 1) {
@@ -283,7 +285,7 @@ void raidViewModel::reqExchange(int64_t sort, Done done) {
              else data.exchange.push_back({sort, 1});
              const auto rows = raid::exchangeRows();
              if (sort >= 1 && sort <= static_cast<int64_t>(rows.size()) && rows[sort - 1].reward)
-                 userModel::award(userModel::AwardList{*rows[sort - 1].reward});
+                 userModel::award(raid::getIntergralNunInReward({*rows[sort - 1].reward}).rest);
              if (done) done();
          }));
 }
