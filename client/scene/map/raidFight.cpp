@@ -460,15 +460,21 @@ void raidView::createRaidServantPicker(int kind, std::function<void(int64_t)> li
     auto picker = yamen::pickerBox("servantPicker", "assets/image/title/title62.png");
     root()->insert(picker.layer);
     auto box = picker.box;
-    auto draw = std::make_shared<std::function<void()>>();
-    std::weak_ptr<std::function<void()>> weakDraw = draw;
-    *draw = owned([this, kind, listener, weakBox = std::weak_ptr(box), weakLayer = std::weak_ptr(picker.layer), weakDraw] {
+    // Redraws the rows; after a restore the list stays scrolled where it was.
+    auto draw = std::make_shared<std::function<void(bool)>>();
+    std::weak_ptr<std::function<void(bool)>> weakDraw = draw;
+    *draw = owned([this, kind, listener, weakBox = std::weak_ptr(box), weakLayer = std::weak_ptr(picker.layer),
+                   weakDraw](bool keepScroll) {
         auto b = weakBox.lock();
         if (!b) return;
         gMusic::playEffect("button");
-        if (auto old = b->findChild("pickList")) old->removeSelf();
+        double scrolled = 0;
+        if (auto old = b->findChild("pickList")) {
+            if (auto list = std::dynamic_pointer_cast<ui::CusScrollView>(old)) scrolled = list->getContentPosition().y;
+            old->removeSelf();
+        }
         const auto order = m()->getServantOrder(kind, m()->data.upDown);
-        yamen::rowList(b.get(), {.name = "pickList", .width = 650, .height = 760, .rowHeight = 180,
+        auto list = yamen::rowList(b.get(), {.name = "pickList", .width = 650, .height = 760, .rowHeight = 180,
                                  .count = static_cast<int>(order.size()), .rowName = "pick", .x = 0, .y = 10,
                                  .fill = owned([this, order, kind, listener, weakLayer, weakDraw](engine::Group& row, int k, double h) {
                                      const int64_t id = order[static_cast<std::size_t>(k - 1)];
@@ -504,22 +510,23 @@ void raidView::createRaidServantPicker(int kind, std::function<void(int64_t)> li
                                                                    return void(gUI::toast("道具不足！！"));
                                                                m()->reqRestore(id, kind, owned([weakDraw] {
                                                                    gUI::toast("恢复成功！");
-                                                                   if (auto d = weakDraw.lock()) (*d)();
+                                                                   if (auto d = weakDraw.lock()) (*d)(true);
                                                                }));
                                                            })});
                                                   })});
                                  })});
+        if (keepScroll) list->scrollToPosition({.y = scrolled, .time = 1});
     });
     auto order = allianceParts::textButton(box.get(), "btnOrder", m()->data.upDown == 0 ? "战力降序" : "战力升序", 0, 440,
                                            nullptr, 200);
+    // The rebuilt box plays the button sound.
     order->btn->_onRelease = owned([this, draw, label = std::weak_ptr(order->txtLabel)](const engine::Event&) {
-        gMusic::playEffect("button");
         m()->flipUpDown();
         if (auto t = std::dynamic_pointer_cast<ui::StrokeText>(label.lock()))
             t->setText(m()->data.upDown == 0 ? "战力降序" : "战力升序");
-        (*draw)();
+        (*draw)(false);
     });
-    (*draw)();
+    (*draw)(false);
 }
 
 // ---- Taunt and notices ----
