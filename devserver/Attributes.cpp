@@ -164,6 +164,17 @@ std::int64_t switchOf(const Player& p, std::size_t k) {
     return whole(at(p.keys, k));
 }
 
+std::int64_t servantFightValue(const Player& p, const World& world, std::int64_t servantID) {
+    auto it = p.servants.find(servantID);
+    if (it == p.servants.end()) return 0;
+    double books = 0;
+    for (const auto& [bookID, lv] : it->second.books)
+        if (const json* book = world.config().row("9003", bookID); book && whole(at(*book, 3)) == 1)
+            books += static_cast<double>(lv) * (at(*book, 5).is_number() ? at(*book, 5).get<double>() : 0);
+    return static_cast<std::int64_t>(static_cast<double>(it->second.lv * 5000) * books) +
+           servantAttribute(p, world, servantID, 1);
+}
+
 std::int64_t servantAttribute(const Player& p, const World& world, std::int64_t servantID, int i) {
     return Calculator(p, world).servant(servantID, i);
 }

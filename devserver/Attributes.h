@@ -21,6 +21,9 @@ struct Attributes {
 Attributes attributesOf(const Player& p, const World& world);
 // The servant's own attribute i (0 when the role lacks the servant).
 std::int64_t servantAttribute(const Player& p, const World& world, std::int64_t servantID, int i);
+// The client's fight value of a servant: its soldiers (5000 a level) times its force books'
+// aptitude, plus its force (0 when the role lacks the servant).
+std::int64_t servantFightValue(const Player& p, const World& world, std::int64_t servantID);
 // The sum of the favour of the role's wives.
 std::int64_t favourOf(const Player& p);
 // The login's feature switch at position k (from 1), 0 when absent.

@@ -63,17 +63,8 @@ std::int64_t totalOf(const json& roster) {
     return total;
 }
 
-// The client's fight value of a servant: its soldiers (5000 a level) times its force books'
-// aptitude, plus its force.
 std::int64_t fightValueOf(Call& c, std::int64_t servantID) {
-    auto it = c.player.servants.find(servantID);
-    if (it == c.player.servants.end()) return 0;
-    double books = 0;
-    for (const auto& [bookID, lv] : it->second.books)
-        if (const json* book = c.config().row("9003", bookID); book && whole(at(*book, 3)) == 1)
-            books += static_cast<double>(lv) * (at(*book, 5).is_number() ? at(*book, 5).get<double>() : 0);
-    return static_cast<std::int64_t>(static_cast<double>(it->second.lv * 5000) * books) +
-           servantAttribute(c.player, c.world, servantID, 1);
+    return servantFightValue(c.player, c.world, servantID);
 }
 
 std::int64_t positionOf(Call& c) {

@@ -7,6 +7,7 @@
 
 #include "devserver/Module.h"
 #include "devserver/modules/Alliance.h"
+#include "devserver/modules/Raid.h"
 
 namespace devserver {
 namespace {
@@ -180,6 +181,7 @@ json storySeen(Call& c) {
 // "100000": a spent servant back to the boss (attack type 1), for a restore token.
 json restore(Call& c) {
     if (c.num("attackType") == 4) return allianceRestore(c);
+    if (c.num("attackType") == 2 || c.num("attackType") == 3) return raidRestore(c);
     if (c.num("attackType") != 1) return ok();
     Campaign k(c);
     json& servants = k.servants();

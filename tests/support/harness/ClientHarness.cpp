@@ -211,6 +211,11 @@ void ClientHarness::onTheRoad() {
     startup::resetForTests();
 }
 
+void ClientHarness::jumpClock(std::int64_t seconds) {
+    gameBase += seconds;
+    timelib::setCurTime(timelib::getCurTime() + seconds);
+}
+
 void ClientHarness::advance(double ms) {
     // What the test set in the record by hand reaches the world before any request does:
     // requests go on the wire only from the next frame on.

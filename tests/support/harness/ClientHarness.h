@@ -124,6 +124,10 @@ class ClientHarness {
     // the game's own channel on Android, the channel facade, its boxes and start-up reset.
     void onTheRoad();
 
+    // Moves the game clock of the client and of the local server together by `seconds`, as if
+    // that much time had passed between two frames (a test waiting for a time of day).
+    void jumpClock(std::int64_t seconds);
+
     // The documents folder of this run.
     const std::string& docs() const { return docs_; }
 

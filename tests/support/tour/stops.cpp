@@ -208,6 +208,13 @@ Stop allianceStop(const std::string& picture, std::vector<std::string> taps, int
             .picture = "map.allianceView." + picture};
 }
 
+// The scholar at that hour of the road's day (the invasion's windows: 12 to 14, 20 to 22).
+void raidPlayer(harness::ClientHarness& app, const std::string& guid, int hour, int minute = 0) {
+    academytest::loginScholar(app, guid);
+    const int64_t day = timelib::get24Sec() - 86400;
+    app.jumpClock(day + hour * 3600 + minute * 60 - timelib::getCurTime());
+}
+
 }  // namespace
 
 const std::vector<Stop>& stops() {
@@ -507,6 +514,40 @@ const std::vector<Stop>& stops() {
                  app.advance(700);
              },
          .picture = "map.fightView.boss"},
+        {.screen = "map.raidView", .prepare = [](harness::ClientHarness& app) { raidPlayer(app, "G-RAID", 11); },
+         .settleMs = 1000},
+        {.screen = "map.raidView",
+         .prepare = [](harness::ClientHarness& app) { raidPlayer(app, "G-RAID-LEGION", 12, 30); },
+         .settleMs = 1000,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("btnEnter");
+             app.advance(1200);
+         },
+         .picture = "map.raidView.legion"},
+        {.screen = "map.raidView",
+         .prepare = [](harness::ClientHarness& app) { raidPlayer(app, "G-RAID-BOSS", 20, 30); },
+         .settleMs = 1000,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("btnEnter");
+             app.advance(1200);
+         },
+         .picture = "map.raidView.boss"},
+        {.screen = "map.raidView",
+         .prepare = [](harness::ClientHarness& app) { raidPlayer(app, "G-RAID-SHOP", 15); },
+         .settleMs = 1000,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("btnExchange");
+             app.advance(800);
+         },
+         .picture = "map.raidView.exchange"},
+        {.screen = "map.raidView",
+         .prepare = [](harness::ClientHarness& app) { raidPlayer(app, "G-RAID-RANK", 15); },
+         .settleMs = 1000,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("btnRank");
+             app.advance(800);
+         },
+         .picture = "map.raidView.rank"},
     };
     return table;
 }
