@@ -208,6 +208,26 @@ Stop allianceStop(const std::string& picture, std::vector<std::string> taps, int
             .picture = "map.allianceView." + picture};
 }
 
+// A holder of the contest's token on the map, entering the contest list; taps on the way.
+Stop contestStop(const std::string& picture, std::vector<std::string> taps, double settleMs = 1000) {
+    return {.screen = "active.multiListRankView",
+            .prepare =
+                [](harness::ClientHarness& app) {
+                    onTheMap(app);
+                    userModel::data.props[209].number = 1;
+                    app.shareRecord();
+                },
+            .settleMs = settleMs,
+            .act =
+                [taps](harness::ClientHarness& app) {
+                    for (const auto& t : taps) {
+                        app.tap(t);
+                        app.advance(1500);
+                    }
+                },
+            .picture = picture.empty() ? std::string() : "active.multiListRankView." + picture};
+}
+
 }  // namespace
 
 const std::vector<Stop>& stops() {
@@ -495,6 +515,17 @@ const std::vector<Stop>& stops() {
                  app.advance(700);
              },
          .picture = "map.fightView.boss"},
+        contestStop("", {}),
+        contestStop("details", {"contest1/btnEnter"}),
+        contestStop("rank", {"contest1/btnEnter", "gContestDetails/panel/btnRank"}),
+        contestStop("award", {"contest1/btnEnter", "gContestDetails/panel/btnAward"}),
+        contestStop("personal", {"contest1/btnEnter", "gContestDetails/panel/btnAward", "gContestAward/view/tab2"}),
+        contestStop("result", {"contest1/btnEnter", "gContestDetails/panel/btnClose"}),
+        [] {
+            Stop chat = contestStop("chat", {"contest1/btnEnter", "gContestDetails/panel/btnClose", "gChat/gBar/imgBar"});
+            chat.skip = {"txtWarning"};
+            return chat;
+        }(),
     };
     return table;
 }
