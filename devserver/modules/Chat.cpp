@@ -228,6 +228,9 @@ json playerInfo(Call& c) {
     const std::int64_t userID = c.num("userID");
     if (const Player* p = c.world.findByUserID(userID)) return ok({{"info", cardOf(*p, c.world)}});
     if (const json& seeded = card(c, userID); seeded.is_array()) return ok({{"info", seeded}});
+    // The other district's players of a contest.
+    if (const json& rival = field(field(c.content("contest"), "cards"), std::to_string(userID).c_str()); rival.is_array())
+        return ok({{"info", rival}});
     return refused("玩家不存在");
 }
 

@@ -90,6 +90,16 @@ TEST_F(ContestScreen, a_player_reads_the_contest_claims_both_awards_and_sees_the
     EXPECT_TRUE(colourIs(app.find("gContestRank/view/list/row2/txtName"), "df320a"));
     EXPECT_EQ(app.text("gContestRank/view/gMine2/txtPart2"), "7");
     shot("contest_rank");
+    // A rival's name opens that player's card, from the other district.
+    ASSERT_TRUE(app.tap("gContestRank/view/list/row2/txtName"));
+    app.advance(800);
+    ASSERT_FALSE(app.server().received("0005_CT").empty());
+    EXPECT_EQ(app.server().received("0005_CT").back()["userID"], 913002);
+    EXPECT_EQ(app.text("gPlayerCard/txtName"), "司马南山");
+    EXPECT_EQ(app.text("gPlayerCard/txtArea"), "13区");
+    shot("contest_rank_card");
+    ASSERT_TRUE(app.tap("gPlayerCard/btnClose"));
+    app.advance(400);
     ASSERT_TRUE(app.tap("gContestRank/view/btnClose"));
     app.advance(400);
     EXPECT_FALSE(app.find("gContestRank"));
@@ -168,6 +178,25 @@ TEST_F(ContestScreen, the_rows_status_counts_down_and_the_button_opens_at_the_st
     EXPECT_EQ(app.text("gContestAward/view/content/txtStatus"), "尚未分出胜负");
     EXPECT_TRUE(app.drawn("gContestAward/view/content/gClaim/txtNotYet"));
     EXPECT_FALSE(app.find("gContestAward/view/content/gClaim/btnClaim"));
+}
+
+TEST_F(ContestScreen, a_player_without_the_token_enters_all_the_same_and_may_claim_only_the_district_award) {
+    enter(0);
+    openList();
+    openDetails();
+    EXPECT_EQ(app.server().received("010100_RC")[0]["isPlayer"], 2);
+    EXPECT_FALSE(app.find("gContestDetails/panel/imgJoined"));
+    EXPECT_EQ(app.text("gContestDetails/panel/txtNotJoined1"), "大人未拥有【跨服衙门令】");
+    EXPECT_EQ(app.text("gContestDetails/panel/txtNotJoined2"), "无法参加本次活动");
+    ASSERT_TRUE(app.tap("gContestDetails/panel/btnAward"));
+    app.advance(600);
+    EXPECT_TRUE(app.find("gContestAward/view/content/gClaim/btnClaim"));
+    ASSERT_TRUE(app.tap("gContestAward/view/tab2"));
+    app.advance(300);
+    EXPECT_EQ(app.text("gContestAward/view/content/txtStatus"), "我的排名：大人尚未参加");
+    EXPECT_TRUE(app.drawn("gContestAward/view/content/gClaim/txtNoRight"));
+    EXPECT_FALSE(app.find("gContestAward/view/content/gClaim/btnClaim"));
+    EXPECT_TRUE(drawn::shotAndCheck("contest_award_no_token"));
 }
 
 TEST_F(ContestScreen, a_rank_address_outside_the_allowed_hosts_is_a_failure_and_nothing_goes_to_it) {
