@@ -14,6 +14,7 @@
 #include "gamelib/gUI_chatList.h"
 #include "model/userModel.h"
 #include "chat_support.h"
+#include "contest_support.h"
 #include "home_hub_support.h"
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
@@ -31,7 +32,7 @@ class ContestChat : public ::testing::Test {
     void SetUp() override {
         gReq::data = gReq::Data{};
         hub.enter({{"guid", "G-CONTEST-CHAT"}, {"userID", 81002}, {"nickName", "周大人"}, {"officeLV", 6},
-                   {"props", {{"209", 1}}}});
+                   {"props", {{contesttest::kTokenKey, 1}}}});
     }
     // The list, the contest's details and their close: the result and the chat bar stand.
     void toBar() {

@@ -13,6 +13,7 @@
 #include "scene/active/multiUI.h"
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
+#include "contest_support.h"
 #include "home_hub_support.h"
 #include "tools/timelib.h"
 #include "ui/module/button.h"
@@ -37,7 +38,7 @@ class ContestScreen : public ::testing::Test {
     hubtest::Hub hub{app};
     void enter(int props = 1) {
         json player = {{"guid", "G-CONTEST"}, {"userID", 81001}, {"nickName", "林大人"}, {"officeLV", 6}};
-        if (props > 0) player["props"] = {{"209", props}};
+        if (props > 0) player["props"] = {{contesttest::kTokenKey, props}};
         hub.enter(player);
     }
     // From the home column's contest icon to the list.

@@ -7,12 +7,13 @@ namespace {
 using nlohmann::json;
 
 constexpr std::int64_t kAEnd = 347090400, kIEnd = 347709600;  // the fixture's yamen contest
+constexpr int kToken = 209;                                  // content/contest.json "propID"
 
 class ContestWorld : public worldtest::WorldTest {
   protected:
     void role(const std::string& guid, std::int64_t userID, int props) {
         json record = {{"userID", userID}, {"nickName", "林大人"}};
-        if (props > 0) record["props"] = {{"209", props}};
+        if (props > 0) record["props"] = {{std::to_string(kToken), props}};
         server_->enter("12", guid, record);
     }
     json rank(const std::string& cmd, json fields, const std::string& guid = "G1") {
@@ -40,7 +41,7 @@ TEST_F(ContestWorld, the_enter_names_this_server_for_the_contests_and_the_rankin
     EXPECT_EQ(enter["info"][0], server_->baseUrl() + "/rank");
     EXPECT_EQ(enter["info"][1], 12);
     ASSERT_EQ(enter["rankInfo"].size(), 3u);
-    EXPECT_EQ(enter["rankInfo"][2], json::array({0, {0, 0}, 209}));
+    EXPECT_EQ(enter["rankInfo"][2], json::array({0, {0, 0}, kToken}));
 
     const json list = rank("010113_RC", {{"rankType", 3}});
     ASSERT_EQ(list["stat"], 1);

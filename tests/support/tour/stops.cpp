@@ -16,6 +16,7 @@
 #include "client/marriage_support.h"
 #include "client/alliance_play.h"
 #include "client/academy_support.h"
+#include "client/contest_support.h"
 #include "client/allianceFight_support.h"
 #include "tools/timelib.h"
 #include "ui/module/inputField.h"
@@ -214,7 +215,7 @@ Stop contestStop(const std::string& picture, std::vector<std::string> taps, doub
             .prepare =
                 [](harness::ClientHarness& app) {
                     onTheMap(app);
-                    userModel::data.props[209].number = 1;
+                    userModel::data.props[contesttest::kToken].number = 1;
                     app.shareRecord();
                 },
             .settleMs = settleMs,
