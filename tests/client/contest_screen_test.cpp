@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "config/settings.h"
+#include "engine/audio/Audio.h"
+#include "tools/common.h"
 #include "data/serverData.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/gColor.h"
@@ -198,6 +200,44 @@ TEST_F(ContestScreen, a_player_without_the_token_enters_all_the_same_and_may_cla
     EXPECT_TRUE(app.drawn("gContestAward/view/content/gClaim/txtNoRight"));
     EXPECT_FALSE(app.find("gContestAward/view/content/gClaim/btnClaim"));
     EXPECT_TRUE(drawn::shotAndCheck("contest_award_no_token"));
+}
+
+TEST_F(ContestScreen, the_result_banner_stamps_only_an_ended_contest_and_nothing_follows_a_removed_one) {
+    enter();
+    openList();  // binds the model: the player's district is 12
+    struct Case {
+        const char* name;
+        std::vector<scene::active::multiUI::AreaTotal> data;
+        bool isEnd;
+        const char* stamped;  // "" none
+    };
+    const Case cases[] = {
+        {"ended, the player's district ahead", {{13, 100}, {12, 900}}, true, "gLeft"},
+        {"ended, equal totals", {{12, 500}, {13, 500}}, true, "gRight"},
+        {"still running", {{12, 100}, {13, 900}}, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto banner = scene::active::multiUI::createResultAnimation({.data = c.data, .isEnd = c.isEnd});
+        app.advance(100);
+        auto win = app.find("gContestResult/imgWin");
+        ASSERT_TRUE(win);
+        EXPECT_EQ(app.drawn("gContestResult/imgWin"), c.stamped[0] != 0);
+        for (const char* side : {"gLeft", "gRight"}) {
+            const bool greyed = app.find(std::string("gContestResult/") + side + "/imgBox")->effect == "filter.grayscale";
+            EXPECT_EQ(greyed, c.stamped[0] != 0 && std::string(side) != c.stamped) << side;
+            if (side == std::string(c.stamped)) EXPECT_EQ(win->x, app.find(std::string("gContestResult/") + side)->x);
+        }
+        common::cleanGroups(banner);
+    }
+    // Removed while the boxes slide in: no sound, no fade, no stamp afterwards.
+    engine::audio::clearRecords();
+    auto banner = scene::active::multiUI::createResultAnimation({.data = {{12, 900}, {13, 100}}, .isEnd = true, .isPlay = true});
+    app.advance(100);
+    common::cleanGroups(banner);
+    app.advance(1500);
+    for (const auto& r : engine::audio::records()) EXPECT_NE(r.kind, engine::audio::Record::Kind::Play) << r.path;
+    EXPECT_FALSE(app.find("gContestResult"));
 }
 
 TEST_F(ContestScreen, a_rank_address_outside_the_allowed_hosts_is_a_failure_and_nothing_goes_to_it) {
