@@ -101,6 +101,12 @@ TEST_F(ContestModel, the_personal_tier_of_a_rank_is_the_last_tier_covering_it) {
         EXPECT_EQ(m.rankState(3, 2), c.tier > 0 ? 1 : 2);
         EXPECT_EQ(m.rankState(3, 1), 1);
     }
+    // A tier missing a bound covers nobody, and the later tiers keep their places.
+    serverData::data["multiPerRankAward"]["7"]["rankDetail"][1].erase("max");
+    rankFrom(json::array({2}));
+    EXPECT_EQ(m.getMyRankType(3), 0);
+    rankFrom(json::array({4}));
+    EXPECT_EQ(m.getMyRankType(3), 3);
 }
 
 TEST_F(ContestModel, claim_states_follow_the_flags_and_the_qualifying_prop) {

@@ -125,8 +125,11 @@ std::vector<contest::Tier> multiListRankViewModel::getRankActiveAwardConfig(int6
     for (const auto& row : *detail) {
         const reply::Value in(row);
         auto min = in.num("min"), max = in.num("max");
-        if (!min || !max) continue;  // a tier without bounds covers nobody
-        out.push_back({*min, *max, awardList(&row)});
+        // A tier without both bounds covers nobody, and keeps its place for the tiers after it.
+        if (!min || !max)
+            out.push_back({1, 0, awardList(&row)});
+        else
+            out.push_back({*min, *max, awardList(&row)});
     }
     return out;
 }
