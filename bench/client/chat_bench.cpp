@@ -42,9 +42,9 @@ void BM_ChatListPlaceRows(benchmark::State& state) {
 BENCHMARK(BM_ChatListPlaceRows)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
 // One frame of scrolling a list of n rows: the content moves, rows near the band are drawn.
-void BM_ChatListScrollFrame(benchmark::State& state) {
+void scrollFrames(benchmark::State& state, const gUI::chat::RowBuilder& builder) {
     bench::headlessClient();
-    auto list = gUI::chat::createChatList({.builder = gUI::chat::rowBuilder(1), .initData = rows(static_cast<int>(state.range(0)))});
+    auto list = gUI::chat::createChatList({.builder = builder, .initData = rows(static_cast<int>(state.range(0)))});
     while (list->waiting() > 0) engine::loop::advance(engine::loop::kFrameMs);
     const double lowest = list->view->height() - list->getHeight();
     double y = 0;
@@ -56,6 +56,30 @@ void BM_ChatListScrollFrame(benchmark::State& state) {
     }
     common::cleanGroups(list);
 }
+void BM_ChatListScrollFrame(benchmark::State& state) {
+    scrollFrames(state, gUI::chat::rowBuilder(1));
+}
 BENCHMARK(BM_ChatListScrollFrame)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// The contest chat's history pull builds a new list of every held row: the frame that makes a list
+// of n rows (placing only the first batch) and then one frame of scrolling it once all are placed.
+void BM_ContestChatRebuildFrame(benchmark::State& state) {
+    bench::headlessClient();
+    const auto data = rows(static_cast<int>(state.range(0)));
+    const auto builder = gUI::chat::contestRowBuilder(12);
+    for (auto _ : state) {
+        auto list = gUI::chat::createChatList({.builder = builder, .initData = data});
+        engine::loop::advance(engine::loop::kFrameMs);
+        state.PauseTiming();
+        common::cleanGroups(list);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ContestChatRebuildFrame)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+void BM_ContestChatScrollFrame(benchmark::State& state) {
+    scrollFrames(state, gUI::chat::contestRowBuilder(12));
+}
+BENCHMARK(BM_ContestChatScrollFrame)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -268,20 +268,31 @@ void sendAsync(const Entry& entry) {
         timelib::after(10, life::Owner::run(), [entry] { runAck(entry, nullptr); });
         return;
     }
-    netModule::request(entry->data, userModel::data.userID, [entry](const netModule::Response& response) {
+    // No dialog for an asynchronous request: its onFail alone hears that it failed.
+    auto failed = [entry] {
+        if (!entry->onFail) return;
+        auto onFail = std::move(entry->onFail);
+        entry->onFail = nullptr;
+        engine::loop::guarded("request failure " + cmdOf(*entry), [&] { onFail(); });
+    };
+    netModule::request(entry->data, userModel::data.userID, [entry, failed](const netModule::Response& response) {
         netModule::printTip(cmdOf(*entry), 2);
         if (response.isError) {
             debugLine("服务器连接失败");
-            return;
+            return failed();
         }
         runtimeData::data.callNetError = 0;
         const Reply reply = decodeReply(response.response);
         printReply(response, reply);
         if (reply.is_null()) {
             debugLine("数据异常");
-            return;
+            return failed();
         }
-        if (reply::Value(reply).num("stat") == 1 && !runAck(entry, &reply)) debugLine("数据异常");
+        if (reply::Value(reply).num("stat") != 1) {
+            failed();
+        } else if (!runAck(entry, &reply)) {
+            debugLine("数据异常");
+        }
         storeAlliance(reply);
     });
 }

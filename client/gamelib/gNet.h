@@ -27,7 +27,7 @@ struct Request {
     nlohmann::json data = nlohmann::json::object();     // cmd and the command's fields
     std::function<void(const Reply* reply)> ackFunc{};  // nullptr reply when isSend is false
     std::function<void(const Reply& reply)> errFunc{};  // optional, from the error dialog's OK
-    // Optional: runs once, as soon as a queued request ends without its reply handler (refused,
+    // Optional: runs once, as soon as a request ends without its reply handler (refused,
     // not delivered, unreadable, or dropped with the queue), the queue's dialog showing. Lets
     // the caller undo what it held while waiting (a locked list, a paused poll).
     std::function<void()> onFail{};

@@ -60,7 +60,7 @@ void reqAllianceSendChat(const std::string& msgContext, InfoCallback done, std::
 void reqKuafuGetChat(int msgType, bool isAsyn, InfoCallback done, std::function<void()> onFail = {});
 void reqKuafuSendChat(const std::string& msgContext, InfoCallback done, std::function<void()> onFail = {});
 void reqKuafuHistoryChat(InfoCallback done);
-void reqKuafuRankChat(int msgType, bool isAsyn, int rankType, InfoCallback done);
+void reqKuafuRankChat(int msgType, bool isAsyn, int rankType, InfoCallback done, std::function<void()> onFail = {});
 void reqKuafuRankSendChat(const std::string& msgContext, int rankType, InfoCallback done,
                           std::function<void()> onFail = {});
 void reqKuafuRankHistoryChat(int rankType, InfoCallback done);

@@ -227,7 +227,7 @@ void reqKuafuHistoryChat(InfoCallback done) {
                 }});
 }
 
-void reqKuafuRankChat(int msgType, bool isAsyn, int rankType, InfoCallback done) {
+void reqKuafuRankChat(int msgType, bool isAsyn, int rankType, InfoCallback done, std::function<void()> onFail) {
     const RowList list = data.refreshKuaFuRankChatInfo;
     json r = base("0202_CT");
     r.update({{"isAsyn", asyn(isAsyn)},
@@ -235,7 +235,7 @@ void reqKuafuRankChat(int msgType, bool isAsyn, int rankType, InfoCallback done)
               {"loadTime", loadTime(list, msgType, 5)},
               {"msgType", msgType},
               {"rankType", rankType}});
-    send({r, list, msgType, 5, 4}, std::move(done));
+    send({r, list, msgType, 5, 4, false, std::move(onFail)}, std::move(done));
 }
 
 void reqKuafuRankSendChat(const std::string& msgContext, int rankType, InfoCallback done,

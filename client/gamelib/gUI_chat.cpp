@@ -32,6 +32,7 @@ namespace gUI {
 
 using nlohmann::json;
 using chat::kAlliance;
+using chat::kContest;
 using chat::kCross;
 using chat::kWorld;
 
@@ -40,6 +41,7 @@ namespace {
 constexpr int kHorn = 129;
 constexpr int kMaxChars = 40;
 constexpr double kPanelRise = 530;
+constexpr double kBarLine = 610;  // the bar's line, within its 620-point clip
 constexpr const char* kWarning =
     "近来发现大量不法人员在交流频道发布虚假充值信息，对此官方严正申明，官方不提供任何第三方充值途径，所有"
     "非官方渠道的充值都会对大人的充值账号、游戏账号造成损失，请大人切勿相信。";
@@ -60,6 +62,8 @@ gReq::RowList& channelList(int channel) {
             return gReq::data.refreshAllianceInfo;
         case kCross:
             return gReq::data.refreshCrossChatInfo;
+        case kContest:
+            return gReq::data.refreshKuaFuRankChatInfo;
         default:
             return gReq::data.refreshChatInfo;
     }
@@ -88,8 +92,12 @@ void focusAway() {
 }
 
 // A channel's fetch and send requests.
-void fetch(int channel, int msgType, bool isAsyn, gReq::InfoCallback done, std::function<void()> onFail = {}) {
+// A contest's fetches are always asynchronous: a failure reaches only onFail.
+void fetch(int channel, int msgType, bool isAsyn, gReq::InfoCallback done, std::function<void()> onFail = {},
+           int rankType = 0) {
     switch (channel) {
+        case kContest:
+            return gReq::reqKuafuRankChat(msgType, true, rankType, std::move(done), std::move(onFail));
         case kAlliance:
             return gReq::reqAllianceGetChat(msgType, isAsyn, std::move(done), std::move(onFail));
         case kCross:
@@ -99,8 +107,11 @@ void fetch(int channel, int msgType, bool isAsyn, gReq::InfoCallback done, std::
     }
 }
 
-void post(int channel, const std::string& message, gReq::InfoCallback done, std::function<void()> onFail) {
+void post(int channel, const std::string& message, gReq::InfoCallback done, std::function<void()> onFail,
+          int rankType = 0) {
     switch (channel) {
+        case kContest:
+            return gReq::reqKuafuRankSendChat(message, rankType, std::move(done), std::move(onFail));
         case kAlliance:
             return gReq::reqAllianceSendChat(message, std::move(done), std::move(onFail));
         case kCross:
@@ -113,7 +124,7 @@ void post(int channel, const std::string& message, gReq::InfoCallback done, std:
 // The refusal of a send, in the order the panel checks them; nothing when it may go.
 std::optional<std::string> sendRefusal(int channel, const std::string& message) {
     const auto office = userModel::data.officeLV;
-    if (channel == kWorld && office < gReq::data.chatOffice)
+    if ((channel == kWorld || channel == kContest) && office < gReq::data.chatOffice)
         return "发言条件：官品达到" + userModel::getOfficeName(gReq::data.chatOffice);
     if (channel == kCross && office < gReq::data.areaChatOffice)
         return "发言条件：官品达到" + userModel::getOfficeName(gReq::data.areaChatOffice);
@@ -153,7 +164,12 @@ class ChatPanel : public Dialog {
     std::shared_ptr<gReq::ChatPoll> poll;                    // the poll of the page built last
     std::shared_ptr<ChatPage> page;
     std::map<int, std::shared_ptr<chat::HeightCache>> heights;
+    ContestChat contest{};
 
+    chat::RowBuilder builderFor(int channel) const {
+        return channel == kContest ? chat::contestRowBuilder(contest.ownArea) : chat::rowBuilder(channel);
+    }
+    void contestDistrict();
     void select(std::size_t position);
     void curDistrict();
     void allianceDistrict();
@@ -178,6 +194,14 @@ void ChatPanel::select(std::size_t position) {
     if (channel == kWorld) curDistrict();
     if (channel == kAlliance) allianceDistrict();
     if (channel == kCross) strideDistrict();
+    if (channel == kContest) contestDistrict();
+}
+
+void ChatPanel::contestDistrict() {
+    focusAway();
+    buildPage(kContest);
+    emptyChannels();
+    fetch(kContest, 0, true, life::bind(self(), [this](const json&) { buildPage(kContest); }), {}, contest.rankType);
 }
 
 void ChatPanel::curDistrict() {
@@ -224,7 +248,7 @@ void ChatPanel::buildPage(int channel) {
     auto& cache = heights[channel];
     if (!cache) cache = std::make_shared<chat::HeightCache>();
     const auto& rows = *channelList(channel);
-    p->list = chat::createChatList({.builder = chat::rowBuilder(channel),
+    p->list = chat::createChatList({.builder = builderFor(channel),
                                     .initData = std::vector<json>(rows.begin(), rows.end()),
                                     .downRefreshFunc = life::bind(group,
                                                                   [this, weakPage] {
@@ -236,16 +260,21 @@ void ChatPanel::buildPage(int channel) {
     p->list->x = -chat::kListWidth / 2;
     p->list->y = kListTop;
 
-    p->poll = gReq::ChatPoll::start(group, [weakPage](std::function<void(std::size_t)> done) {
+    const int rankType = static_cast<int>(contest.rankType);
+    p->poll = gReq::ChatPoll::start(group, [weakPage, rankType](std::function<void(std::size_t)> done) {
         auto pg = weakPage.lock();
         if (!pg || !pg->list || !common::isExist(pg->list)) return;
         auto owner = pg->group.lock();
-        fetch(pg->channel, 0, true, life::bind(owner, [weakPage, done](const json& info) {
-                  auto current = weakPage.lock();
-                  if (current && current->list && common::isExist(current->list))
-                      current->list->addRow(rowsOf(info), 1);
-                  done(info.is_array() ? info.size() : 0);
-              }));
+        fetch(
+            pg->channel, 0, true,
+            life::bind(owner,
+                       [weakPage, done](const json& info) {
+                           auto current = weakPage.lock();
+                           if (current && current->list && common::isExist(current->list))
+                               current->list->addRow(rowsOf(info), 1);
+                           done(info.is_array() ? info.size() : 0);
+                       }),
+            {}, rankType);
     });
     poll = p->poll;
 
@@ -346,7 +375,7 @@ void ChatPanel::pullHistory(const std::shared_ptr<ChatPage>& p) {
             // list, placed so that the rows the player saw stay where they were.
             auto group = pg->group.lock();
             const auto& rows = *channelList(pg->channel);
-            auto next = chat::createChatList({.builder = chat::rowBuilder(pg->channel),
+            auto next = chat::createChatList({.builder = builderFor(pg->channel),
                                               .initData = std::vector<json>(rows.begin(), rows.end()),
                                               .downRefreshFunc = life::bind(group,
                                                                             [this, weakPage] {
@@ -375,7 +404,8 @@ void ChatPanel::pullHistory(const std::shared_ptr<ChatPage>& p) {
                 });
             });
         };
-        fetch(pg->channel, 1, false, life::bind(owner, onRows), resumeAndUnlock);
+        // A failed pull ends as an empty one does, but says nothing and keeps the history open.
+        fetch(pg->channel, 1, false, life::bind(owner, onRows), resumeAndUnlock, static_cast<int>(contest.rankType));
     });
 }
 
@@ -407,7 +437,7 @@ void ChatPanel::send(const std::shared_ptr<ChatPage>& p) {
                             animations::zoomObject(h);
                         }
                     }),
-         resume);
+         resume, static_cast<int>(contest.rankType));
 }
 
 void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
@@ -418,6 +448,7 @@ void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
                                              : engine::stage().get();
     auto root = openDialog<ChatPanel>({.parent = parent, .name = "gChatPanel", .maskAlpha = 0.7});
     root->chat = group;
+    root->contest = group->contest;
     group->panel = root;
     // The mask only takes the keyboard away, and a tap inside the frame does not reach it.
     std::weak_ptr<ChatPanel> weakPanel = root;
@@ -472,12 +503,20 @@ void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
     root->hint->y = kHintY;
 
     // Tabs, left to right: world, alliance (in an alliance that may chat), cross-server.
+    // A contest's panel has its one tab.
     std::vector<int> offered = {kWorld};
-    if (userModel::data.alliance.allianceID > 0 && userModel::data.isOpenAllianceChat != 0) offered.push_back(kAlliance);
-    if (userModel::data.isOpenCrossChat != 0) offered.push_back(kCross);
+    if (group->channel == kContest) {
+        offered = {kContest};
+    } else {
+        if (userModel::data.alliance.allianceID > 0 && userModel::data.isOpenAllianceChat != 0)
+            offered.push_back(kAlliance);
+        if (userModel::data.isOpenCrossChat != 0) offered.push_back(kCross);
+    }
     for (std::size_t k = 1; k <= offered.size(); ++k) {
         const int channel = offered[k - 1];
         const std::string stem = "assets/image/chat/tab" + std::to_string(channel);
+        const std::string face = channel == kContest ? "assets/image/tip/tip174.png" : stem + ".png";
+        const std::string chosen = channel == kContest ? "assets/image/tip/tip174_1.png" : stem + "_over.png";
         auto node = ui::newGroup(&box);
         node->name = "tab" + std::to_string(channel);
         node->x = -230 + 230.0 * static_cast<double>(k - 1);
@@ -487,11 +526,11 @@ void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
         btn->name = "btn";
         node->childObjs["btn"] = btn;
         // The labels are drawn as parts of the button, so they take its touches.
-        if (auto d = fix::newImage(btn.get(), stem + ".png")) {
+        if (auto d = fix::newImage(btn.get(), face)) {
             d->name = "imgDefault";
             node->childObjs["imgDefault"] = d;
         }
-        if (auto o = fix::newImage(btn.get(), stem + "_over.png")) {
+        if (auto o = fix::newImage(btn.get(), chosen)) {
             o->name = "imgOver";
             node->childObjs["imgOver"] = o;
         }
@@ -513,10 +552,36 @@ void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
     // The tab at the channel's position; cross-server is second when there is no alliance tab.
     std::size_t first = static_cast<std::size_t>(group->channel);
     if (group->channel == kCross && (offered.size() < 2 || offered[1] != kAlliance)) first = 2;
+    if (group->channel == kContest) first = 1;
     root->select(first);
 }
 
 // ---- Bars and banner ----
+
+namespace {
+
+// A bar at y with its picture, the pulsing chat icon and one line clipped to the bar; a tap opens.
+void buildBar(ChatGroup& group, const std::shared_ptr<ui::Group>& bar, double y, engine::ObjectPtr image,
+              const char* icon, double iconX, double clipX, std::function<void()> open) {
+    bar->name = "gBar";
+    bar->x = ui::_MW;
+    bar->y = y;
+    group.barImage = std::move(image);
+    group.barImage->name = "imgBar";
+    if (auto pulse = fix::newImage(bar.get(), icon, iconX, 0)) {
+        pulse->name = "imgChatIcon";
+        animations::breathingScale(pulse);
+    }
+    auto clip = ui::newContainer(620, 50);
+    bar->insert(clip);
+    clip->x = clipX;
+    group.line = ui::newGroup(clip.get());
+    group.line->name = "gLine";
+    group.line->x = -310;
+    gFunc::setTap(group.barImage, std::move(open), 1.0);
+}
+
+}  // namespace
 
 void ChatGroup::markDeadInternal() {
     ui::Group::markDeadInternal();
@@ -528,13 +593,35 @@ void ChatGroup::refresh(const json& row) {
     common::cleanGroups(line, 0);
     if (!row.is_array() || row.empty()) return;
     const auto r = chat::chatRowOf(channel, row);
-    auto name = gUI::label(line.get(), {.text = r.nickName + "：", .colour = "ffb24f", .anchorX = 0.5});
+    const bool contestBar = channel == kContest;
+    auto name = gUI::label(line.get(), {.text = r.nickName + "：", .size = contestBar ? 22.0 : 24.0,
+                                        .colour = contestBar ? "c88e41" : "ffb24f", .anchorX = 0.5});
     name->name = "txtName";
     name->anchorX = 0;
-    auto message = gUI::label(line.get(), {.text = r.text, .anchorX = 0.5});
+    auto message = gUI::label(line.get(), {.text = r.text, .size = contestBar ? 22.0 : 24.0, .anchorX = 0.5});
     message->name = "txtMessage";
     message->anchorX = 0;
     message->x = name->width();
+    // One line on the bar: a message longer than the room left ends in "..." where it is cut.
+    const double room = kBarLine - name->width();
+    if (message->width() > room) {
+        const auto chars = common::ustring(r.text);
+        std::size_t lo = 0, hi = chars.size();
+        auto prefix = [&chars](std::size_t n) {
+            std::string out;
+            for (std::size_t i = 0; i < n; ++i) out += chars[i];
+            return out + "...";
+        };
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi + 1) / 2;
+            message->setText(prefix(mid));
+            if (message->width() <= room)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        message->setText(prefix(lo));
+    }
 }
 
 void ChatGroup::refreshAll(const json& row) {
@@ -577,7 +664,7 @@ std::string bannerText(const std::string& message) {
 
 std::string officeHint(int channel) {
     const auto office = userModel::data.officeLV;
-    if (channel == kWorld && office < gReq::data.chatOffice)
+    if ((channel == kWorld || channel == kContest) && office < gReq::data.chatOffice)
         return "*官品达到" + userModel::getOfficeName(gReq::data.chatOffice) + "即可发言";
     if (channel == kCross) {
         if (office < gReq::data.areaChatOffice)
@@ -647,24 +734,10 @@ std::shared_ptr<ChatGroup> chatSystem(engine::Group* parent, int channel, const 
     }
 
     auto bar = ui::newGroup(group.get());
-    bar->name = "gBar";
-    bar->x = ui::_MW;
-    bar->y = ui::_H - 200;
-    group->barImage = ui::newSprite9Image(
-        {.path = "assets/image/chat/bar.png", .width = 720.0, .height = 56.0, .parent = bar.get()});
-    group->barImage->name = "imgBar";
-    if (auto icon = fix::newImage(bar.get(), "assets/image/chat/icon.png", -325, 0)) {
-        icon->name = "imgChatIcon";
-        animations::breathingScale(icon);
-    }
-    // One line, clipped to the bar.
-    auto clip = ui::newContainer(620, 50);
-    bar->insert(clip);
-    clip->x = 15;
-    group->line = ui::newGroup(clip.get());
-    group->line->name = "gLine";
-    group->line->x = -310;
-    gFunc::setTap(group->barImage, open, 1.0);
+    buildBar(*group, bar, ui::_H - 200,
+             ui::newSprite9Image(
+                 {.path = "assets/image/chat/bar.png", .width = 720.0, .height = 56.0, .parent = bar.get()}),
+             "assets/image/chat/icon.png", -325, 15, open);
     refreshers()[channel] = [weak] {
         auto g = weak.lock();
         const auto& list = *channelList(g ? g->channel : kWorld);
@@ -680,6 +753,35 @@ std::shared_ptr<ChatGroup> chatSystem(engine::Group* parent, int channel, const 
                                if (auto g = weak.lock(); g && info.is_array() && !info.empty()) g->refresh(info);
                            }));
     }
+    return group;
+}
+
+std::shared_ptr<ChatGroup> contestChatSystem(engine::Group* parent, const ContestChat& contest) {
+    auto group = std::make_shared<ChatGroup>();
+    if (parent) group->screen = parent->weak_from_this();
+    (parent ? parent : engine::stage().get())->insert(group);
+    group->name = "gChat";
+    group->channel = kContest;
+    group->contest = contest;
+    std::weak_ptr<ChatGroup> weak = group;
+    gReq::setGroupChat(engine::composer::getSceneName("current"), {group, [weak] {
+                                                                      auto g = weak.lock();
+                                                                      if (g && g->closeFunc) g->closeFunc();
+                                                                  }});
+    auto bar = ui::newGroup(group.get());
+    buildBar(*group, bar, 1180, fix::newImage(bar.get(), "assets/image/box/box58.png"), "assets/image/other/chat.png",
+             -340, 0, [weak] {
+                 detail::playButton();
+                 openChatPanel(weak.lock());
+             });
+    refreshers()[kContest] = [weak] {
+        auto g = weak.lock();
+        const auto& list = *gReq::data.refreshKuaFuRankChatInfo;
+        if (common::isExist(g) && !list.empty()) g->refresh(list.back());
+    };
+    gReq::reqKuafuRankHistoryChat(static_cast<int>(contest.rankType), life::bind(group, [weak](const json& info) {
+                                      if (auto g = weak.lock(); g && info.is_array() && !info.empty()) g->refresh(info);
+                                  }));
     return group;
 }
 

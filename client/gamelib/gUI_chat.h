@@ -16,10 +16,18 @@ namespace gUI {
 
 class ChatPanel;
 
-// What gUI::chatSystem returns. Channels: 1 world, 2 alliance, 3 cross-server.
+// A contest's chat: its channel on the chat server (the contest type) and the player's district,
+// whose messages are drawn apart from the rival district's.
+struct ContestChat {
+    int64_t rankType = 0;
+    int64_t ownArea = 0;
+};
+
+// What gUI::chatSystem returns. Channels: 1 world, 2 alliance, 3 cross-server, 4 a contest's.
 class ChatGroup : public ui::Group {
   public:
     int channel = 1;
+    ContestChat contest{};  // channel 4
     // Redraws the bar from a row (channels 1 and 2).
     void refresh(const nlohmann::json& row);
     // Redraws the banner from a row and shows it (channel 3).
@@ -45,6 +53,10 @@ class ChatGroup : public ui::Group {
 // With `beneath`, the chat lies just beneath that node in the node's own group, so the node stays
 // whole and takes its taps where the bar or banner would cover it.
 std::shared_ptr<ChatGroup> chatSystem(engine::Group* parent, int channel, const engine::ObjectPtr& beneath = nullptr);
+
+// The bar of a contest's chat (channel 4) in `parent`: the channel's newest message; a tap opens
+// the panel on the contest's one tab.
+std::shared_ptr<ChatGroup> contestChatSystem(engine::Group* parent, const ContestChat& contest);
 
 // Opens the chat panel of a chat group, as a tap on its bar does.
 void openChatPanel(const std::shared_ptr<ChatGroup>& group);

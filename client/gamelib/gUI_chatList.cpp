@@ -82,7 +82,7 @@ std::string positionName(std::optional<int64_t> position) {
 std::shared_ptr<engine::Image> badgeOf(int channel, const ChatRow& r) {
     const int64_t vip = r.vipLV.value_or(0), honour = r.honorID.value_or(0);
     std::shared_ptr<engine::Image> badge;
-    if (channel == kCross) {
+    if (channel == kCross || channel == kContest) {
         if (!r.vipLV || vip == 0) return nullptr;
     } else {
         if (vip == 0 && honour == 0) return nullptr;
@@ -95,8 +95,10 @@ std::shared_ptr<engine::Image> badgeOf(int channel, const ChatRow& r) {
     return badge;
 }
 
-std::shared_ptr<ui::Group> buildRow(int channel, const json& data, const ui::ScrollRef& list) {
+std::shared_ptr<ui::Group> buildRow(int channel, const json& data, const ui::ScrollRef& list,
+                                    std::optional<int64_t> ownArea = std::nullopt) {
     const ChatRow r = chatRowOf(channel, data);
+    const bool own = channel == kContest && r.area && r.area == ownArea;
     auto item = ui::newGroup();
     item->name = "gChatRow";
     auto frame = ui::newSprite9Image({.path = "assets/image/image9/image139.png",
@@ -104,16 +106,20 @@ std::shared_ptr<ui::Group> buildRow(int channel, const json& data, const ui::Scr
                                       .height = 100.0,
                                       .anchorY = 0,
                                       .parent = item.get()});
-    if (auto band = fix::newImage(item.get(), channel == kCross ? "assets/image/bg/bg245.png"
-                                                                : "assets/image/bg/bg244.png")) {
+    const char* plate = channel == kCross || own ? "assets/image/bg/bg245.png"
+                        : channel == kContest    ? "assets/image/bg/bg246.png"
+                                                 : "assets/image/bg/bg244.png";
+    if (auto band = fix::newImage(item.get(), plate)) {
+        band->name = "imgPlate";
         band->anchorY = 0;
         band->y = 2;
     }
 
     double x = kNameLeft;
-    if (channel == kCross && r.area) {
+    if ((channel == kCross || channel == kContest) && r.area) {
+        const int style = channel == kContest && !own ? 42 : 41;
         auto area = createNumImg(
-            {.num = std::to_string(gFunc::getPlat(*r.area)) + "q", .imgType = 41, .parent = item.get()});
+            {.num = std::to_string(gFunc::getPlat(*r.area)) + "q", .imgType = style, .parent = item.get()});
         area->name = "gArea";
         ui::setAnchor(area, 0, 0.5);
         area->x = x;
@@ -151,7 +157,7 @@ std::shared_ptr<ui::Group> buildRow(int channel, const json& data, const ui::Scr
     message->anchorY = 0;
     message->x = kTextLeft;
     message->y = kTextTop;
-    gColor::setColorHex(message.get(), channel == kCross ? "fff1df" : honourColour(r.honorID));
+    gColor::setColorHex(message.get(), channel == kCross || channel == kContest ? "fff1df" : honourColour(r.honorID));
     frame->setHeight(kTextTop + message->height() + kFramePad);
 
     if (r.userID) {
@@ -187,7 +193,9 @@ ChatRow chatRowOf(int channel, const json& row) {
     static constexpr Positions kWorldRow{1, 2, 3, 4, 5, 6, 7, 0};
     static constexpr Positions kAllianceRow{3, 4, 1, 5, 6, 7, 8, 9};
     static constexpr Positions kCrossRow{1, 2, 3, 4, 5, 6, 0, 0};
-    const Positions& p = channel == kAlliance ? kAllianceRow : channel == kCross ? kCrossRow : kWorldRow;
+    const Positions& p = channel == kAlliance                       ? kAllianceRow
+                         : channel == kCross || channel == kContest ? kCrossRow
+                                                                    : kWorldRow;
     r.userID = detail::peerInteger(reply::Value(row).at(p.userID).json());
     r.nickName = detail::peerText(reply::Value(row).at(p.nickName).json());
     r.area = detail::peerInteger(reply::Value(row).at(p.area).json());
@@ -214,6 +222,11 @@ std::string honourColour(std::optional<int64_t> honorID) {
         default:
             return "fff1df";
     }
+}
+
+RowBuilder contestRowBuilder(int64_t ownArea) {
+    return {[ownArea](const json& row, const ui::ScrollRef& list) { return buildRow(kContest, row, list, ownArea); },
+            [](const json& row) { return rowHeight(kContest, row); }};
 }
 
 const RowBuilder& rowBuilder(int channel) {

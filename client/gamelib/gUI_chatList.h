@@ -25,7 +25,8 @@ class Image;
 
 namespace gUI::chat {
 
-enum Channel { kWorld = 1, kAlliance = 2, kCross = 3 };
+// kContest: the chat of the two districts of a cross-server contest.
+enum Channel { kWorld = 1, kAlliance = 2, kCross = 3, kContest = 4 };
 
 // One chat row as the three channels send it, read once from its positions.
 struct ChatRow {
@@ -50,6 +51,9 @@ struct RowBuilder {
 };
 // The builders of channels 1 to 3; a tap on a row's name opens the sender's player card.
 const RowBuilder& rowBuilder(int channel);
+// The contest's rows: the sender's district on its own plate, the player's district (ownArea)
+// drawn apart from the rival's.
+RowBuilder contestRowBuilder(int64_t ownArea);
 
 // Heights of rows already measured, shared by the lists one page builds in turn.
 using HeightCache = std::unordered_map<std::string, double>;

@@ -1,5 +1,5 @@
 // Chat: the world channel of every area, the alliance channel of each alliance and the
-// cross-server channel, grown by every send and kept for the whole world. A channel is seeded, the
+// cross-server channel and each contest's channel, grown by every send and kept for the whole world. A channel is seeded, the
 // first time anyone reads it, from content/chat.json with its rows dated back from that moment, so
 // every area has players talking. Fetches answer the rows after the paging key (or a page before
 // it); sends append a row dated by the client's clock (the envelope's cTime); the game server's
@@ -183,6 +183,39 @@ json horn(Call& c) {
     return ok({{"info", page(c, cross(c), 5, c.str("loadTime"), 0)}});
 }
 
+// A contest's channel, by contest type: both districts' players talking, seeded from
+// content/contest.json in rounds going back, so that it holds several pages of history.
+Rows& contest(Call& c, std::int64_t rankType) {
+    json& list = channels(c)["contest"][std::to_string(rankType)];
+    if (!list.is_array()) {
+        list = json::array();
+        const json& lines = field(c.content("contest"), "chat");
+        const std::int64_t rounds = std::max<std::int64_t>(1, whole(field(c.content("contest"), "chatRounds"), 4));
+        for (std::int64_t round = rounds - 1; round >= 0; --round)
+            for (const auto& r : listOf(lines))
+                list.push_back({whole(at(r, 1)), at(r, 2), whole(at(r, 3)), at(r, 4),
+                                stamp(c.now - whole(at(r, 5)) - round * 4 * 3600), whole(at(r, 6))});
+    }
+    return list;
+}
+
+json contestNewest(Call& c) {
+    return ok({{"sessionState", 1}, {"info", newest(contest(c, c.num("rankType")))}});
+}
+
+json contestFetch(Call& c) {
+    Rows& list = contest(c, c.num("rankType"));
+    return ok({{"sessionState", 1}, {"config", config(c)}, {"info", page(c, list, 5, c.str("loadTime"), c.num("msgType"))}});
+}
+
+json contestSend(Call& c) {
+    Rows& list = contest(c, c.num("rankType"));
+    json row = {c.num("userID"), field(c.request, "nickName"), c.num("areaType"), field(c.request, "msgContent"), "",
+                c.num("vipLv")};
+    post(c, list, std::move(row), 5);
+    return ok({{"sessionState", 1}, {"info", page(c, list, 5, c.str("loadTime"), 0)}});
+}
+
 json report(Call& c) {
     json& reports = channels(c)["reports"];
     if (!reports.is_array()) reports = json::array();
@@ -195,6 +228,9 @@ json playerInfo(Call& c) {
     const std::int64_t userID = c.num("userID");
     if (const Player* p = c.world.findByUserID(userID)) return ok({{"info", cardOf(*p, c.world)}});
     if (const json& seeded = card(c, userID); seeded.is_array()) return ok({{"info", seeded}});
+    // The other district's players of a contest.
+    if (const json& rival = field(field(c.content("contest"), "cards"), std::to_string(userID).c_str()); rival.is_array())
+        return ok({{"info", rival}});
     return refused("玩家不存在");
 }
 
@@ -209,7 +245,10 @@ const Module chat{"chat",
                    {"170101", horn},
                    {"0004_CT", report},
                    {"0005_CT", playerInfo},
-                   {"120102", playerInfo}}};
+                   {"120102", playerInfo},
+                   {"0203_CT", contestNewest},
+                   {"0202_CT", contestFetch},
+                   {"0201_CT", contestSend}}};
 
 }  // namespace
 }  // namespace devserver

@@ -20,6 +20,7 @@
 #include "gamelib/gUI.h"
 #include "gamelib/gUI_chatList.h"
 #include "model/userModel.h"
+#include "chat_support.h"
 #include "gui_support.h"
 #include "support/TestEnv.h"
 #include "support/drawn/DrawnFrame.h"
@@ -78,54 +79,16 @@ class ChatPanel : public ::testing::Test {
         ASSERT_NE(app.find("gChatPanel/gPage"), nullptr);
     }
 
-    std::shared_ptr<ui::InputField> input() const {
-        return std::dynamic_pointer_cast<ui::InputField>(app.find("gChatPanel/inputChat"));
-    }
-
-    // Taps the field as the player does, which raises the keyboard; its field, or null.
-    std::shared_ptr<ui::InputField> raiseKeyboard() {
-        auto field = input();
-        if (!field) return field;
-        const auto c = field->sensor->contentBounds().center();
-        engine::input::injectTouch("began", c.x, c.y, 1);
-        app.advance(20);
-        engine::input::injectTouch("ended", c.x, c.y, 1);
-        app.advance(40);
-        return field;
-    }
-
-    // Taps the field and types into the keyboard's field, as the player does.
-    void type(const std::string& text) {
-        auto field = raiseKeyboard();
-        ASSERT_NE(field, nullptr);
-        ASSERT_NE(field->tempInput, nullptr);
-        // While the keyboard is up the panel stands 530 points higher.
-        EXPECT_DOUBLE_EQ(app.find("gChatPanel/gBox")->y, 667 - 530);
-        field->tempInput->typeText(text);
-        app.advance(50);
-        EXPECT_DOUBLE_EQ(app.find("gChatPanel/gBox")->y, 667);
-    }
+    std::shared_ptr<ui::InputField> input() const { return chattest::input(app); }
+    std::shared_ptr<ui::InputField> raiseKeyboard() { return chattest::raiseKeyboard(app); }
+    void type(const std::string& text) { chattest::type(app, text); }
 
     void send() {
         ASSERT_TRUE(app.tap("gChatPanel/btnSend"));
         app.advance(300);
     }
 
-    // Drags the list down from near its top by 600 points and lets go.
-    void pullDown() {
-        auto view = app.find("gChatPanel/tvChat");
-        ASSERT_NE(view, nullptr);
-        const auto b = view->contentBounds();
-        const double x = (b.xMin + b.xMax) / 2, y = b.yMin + 60;
-        engine::input::injectTouch("began", x, y, 1);
-        app.advance(20);
-        for (int k = 1; k <= 20; ++k) {
-            engine::input::injectTouch("moved", x, y + 30 * k, 1);
-            app.advance(20);
-        }
-        engine::input::injectTouch("ended", x, y + 600, 1);
-        app.advance(20);
-    }
+    void pullDown() { chattest::pullDown(app); }
 
     std::vector<std::string> messages() const { return app.texts("gChatPanel/gChatList/txtMessage"); }
 

@@ -42,14 +42,6 @@ bool rechargeAwardViewModel::getIsOpen() const {
 bool atlistRankViewModel::getIsOpen() const { return anyWithin(1, "aStart", "iEnd"); }
 bool limitAwardViewModel::getIsOpen() const { return anyWithin(2, "aStart", "iEnd"); }
 
-bool multiListRankViewModel::getIsOpen() const {
-    const auto now = timelib::getCurTime();
-    for (const auto& r : activeTime::records(9))
-        if (reply::Value(r).num("smallType") == 3 && activeTime::within(r, "iStart", "iEnd", now))
-            return true;
-    return false;
-}
-
 bool recruitingViewModel::getIsOpen(int category) const {
     if (category != 4 && category != 6 && category != 7) return false;
     return anyWithin(category, "aStart", "iEnd");
@@ -132,7 +124,6 @@ void multiActiveViewModel::mappingEnter(const gNet::Reply* reply) {
 REGISTER_MODEL("active.rechargeAwardView", rechargeAwardViewModel);
 REGISTER_MODEL("active.atlistRankView", atlistRankViewModel);
 REGISTER_MODEL("active.limitAwardView", limitAwardViewModel);
-REGISTER_MODEL("active.multiListRankView", multiListRankViewModel);
 REGISTER_MODEL("active.recruitingView", recruitingViewModel);
 REGISTER_MODEL("active.activeView", activeViewModel);
 REGISTER_MODEL("active.multiActiveView", multiActiveViewModel);

@@ -134,7 +134,9 @@ std::string visit(harness::ClientHarness& app, const Stop& stop, const std::stri
     // What the player sees: texts on the screen and readable, buttons reachable. Named after
     // the screen is closed, so that a fault leaves nothing open.
     std::string drawnFault;
-    if (const auto found = drawn::faults(); !found.empty()) {
+    drawn::CheckOptions checks;
+    checks.skip.insert(checks.skip.end(), stop.skip.begin(), stop.skip.end());
+    if (const auto found = drawn::faults(checks); !found.empty()) {
         drawnFault = "drawn:";
         for (const auto& f : found) drawnFault += " " + f.node + ": " + f.what + ";";
         drawnFault.pop_back();

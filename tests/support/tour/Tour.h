@@ -29,6 +29,9 @@ struct Stop {
     // the picture's name when one screen is pictured twice; empty: the screen's name.
     std::function<void(harness::ClientHarness&)> act{};
     std::string picture{};
+    // Nodes the drawn checks leave out besides the debug overlay (a marquee that runs across
+    // both edges of the screen by design).
+    std::vector<std::string> skip{};
 };
 
 struct LeftOut {

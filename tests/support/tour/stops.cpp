@@ -16,6 +16,7 @@
 #include "client/marriage_support.h"
 #include "client/alliance_play.h"
 #include "client/academy_support.h"
+#include "client/contest_support.h"
 #include "client/allianceFight_support.h"
 #include "tools/timelib.h"
 #include "ui/module/inputField.h"
@@ -213,6 +214,24 @@ void raidPlayer(harness::ClientHarness& app, const std::string& guid, int hour, 
     academytest::loginScholar(app, guid);
     const int64_t day = timelib::get24Sec() - 86400;
     app.jumpClock(day + hour * 3600 + minute * 60 - timelib::getCurTime());
+// A holder of the contest's token on the map, entering the contest list; taps on the way.
+Stop contestStop(const std::string& picture, std::vector<std::string> taps, double settleMs = 1000) {
+    return {.screen = "active.multiListRankView",
+            .prepare =
+                [](harness::ClientHarness& app) {
+                    onTheMap(app);
+                    userModel::data.props[contesttest::kToken].number = 1;
+                    app.shareRecord();
+                },
+            .settleMs = settleMs,
+            .act =
+                [taps](harness::ClientHarness& app) {
+                    for (const auto& t : taps) {
+                        app.tap(t);
+                        app.advance(1500);
+                    }
+                },
+            .picture = picture.empty() ? std::string() : "active.multiListRankView." + picture};
 }
 
 }  // namespace
@@ -548,6 +567,17 @@ const std::vector<Stop>& stops() {
              app.advance(800);
          },
          .picture = "map.raidView.rank"},
+        contestStop("", {}),
+        contestStop("details", {"contest1/btnEnter"}),
+        contestStop("rank", {"contest1/btnEnter", "gContestDetails/panel/btnRank"}),
+        contestStop("award", {"contest1/btnEnter", "gContestDetails/panel/btnAward"}),
+        contestStop("personal", {"contest1/btnEnter", "gContestDetails/panel/btnAward", "gContestAward/view/tab2"}),
+        contestStop("result", {"contest1/btnEnter", "gContestDetails/panel/btnClose"}),
+        [] {
+            Stop chat = contestStop("chat", {"contest1/btnEnter", "gContestDetails/panel/btnClose", "gChat/gBar/imgBar"});
+            chat.skip = {"txtWarning"};
+            return chat;
+        }(),
     };
     return table;
 }
