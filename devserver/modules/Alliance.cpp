@@ -170,6 +170,10 @@ const Module alliance{"alliance",
 
 }  // namespace
 
+json allianceRanking(Call& c) {
+    return onAlliances(c, [](al::State& state) { return state.ranking(); });
+}
+
 json allianceRestore(Call& c) {
     return onAlliances(c, [&](al::State& state) {
         state.roll(c.now);

@@ -5,5 +5,7 @@
 namespace devserver {
 
 json allianceRestore(Call& c);
+// The caller's area's alliances by influence: [name, influence, lv, id, 0, leader, members].
+json allianceRanking(Call& c);
 
 }  // namespace devserver

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "devserver/Module.h"
+#include "devserver/modules/Palace.h"
 
 namespace devserver {
 namespace {
@@ -62,6 +63,7 @@ json mainMission(Call& c) {
 json flags(Call& c) {
     json info = field(c.content("hub"), "flags").is_array() ? c.content("hub")["flags"] : json::array();
     while (info.size() < 20) info.push_back(0);
+    info[1] = salaryDue(c) ? 1 : 0;  // the palace's salary, once a day
     return info;
 }
 

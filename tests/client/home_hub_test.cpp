@@ -168,11 +168,11 @@ TEST_F(HomeHub, bottom_dots_follow_the_flags_exactly_at_one) {
     EXPECT_TRUE(visible("gBtn4/imgRed"));
     EXPECT_TRUE(visible("gBtn6/imgRed"));
 
-    // A button opens its scene once per tap; a scene not built yet leaves the player here.
+    // A button opens its scene once per tap: the achievements, after their enter request.
     ASSERT_TRUE(app.tap("gBtn4/imgBtn"));
     app.advance(50);
-    EXPECT_EQ(hub.current(), "scene.home.homeView");
-    EXPECT_NE(hub.output().find("scene.map.archiveView"), std::string::npos);
+    EXPECT_EQ(hub.current(), "scene.map.archiveView");
+    EXPECT_EQ(app.server().received("110100").size(), 1u);
 }
 
 TEST_F(HomeHub, the_courtyard_scrolls_within_its_limits_and_remembers_where_it_stood) {

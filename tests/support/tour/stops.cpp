@@ -578,6 +578,62 @@ const std::vector<Stop>& stops() {
             chat.skip = {"txtWarning"};
             return chat;
         }(),
+        {.screen = "map.rankView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-HALL"); },
+         .settleMs = 800},
+        {.screen = "map.rankView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-HALL-LOCAL"); },
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("localDoor/btnDoor");
+             app.advance(1200);
+         },
+         .picture = "map.rankView.local"},
+        {.screen = "map.rankView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-HALL-CROSS"); },
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("crossDoor/btnDoor");
+             app.advance(1200);
+             app.tap("crossPanel/body/content/gTabs/tab2/btn");
+             app.advance(400);
+         },
+         .picture = "map.rankView.cross"},
+        {.screen = "map.rankView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-HALL-WORSHIP"); },
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("localDoor/btnDoor");
+             app.advance(1200);
+             app.tap("localPanel/body/content/btnWorship");
+             app.advance(2500);
+         },
+         .picture = "map.rankView.worship"},
+        {.screen = "map.archiveView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-ARCHIVE"); },
+         .settleMs = 800},
+        {.screen = "map.archiveView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-ARCHIVE-LIST"); },
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("grid/cell2/gIcon/btnIcon");
+             app.advance(500);
+         },
+         .picture = "map.archiveView.levels"},
+        {.screen = "map.palaceView",
+         .prepare = [](harness::ClientHarness& app) {
+             academytest::loginScholar(app, "G-PALACE");
+             userModel::sceneData.isGetSalary = 1;
+         },
+         .settleMs = 1000},
+        {.screen = "map.palaceView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-PALACE-CARD"); },
+         .settleMs = 6500,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("figure/btnHolder");
+             app.advance(600);
+         },
+         .picture = "map.palaceView.card"},
     };
     return table;
 }
