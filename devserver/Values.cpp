@@ -75,4 +75,13 @@ std::int64_t epochOfGameTime(std::int64_t gameTime) {
     return static_cast<std::int64_t>(gameEpoch()) + gameTime;
 }
 
+std::string dateTimeText(std::int64_t gameTime) {
+    const std::time_t t = static_cast<std::time_t>(epochOfGameTime(gameTime));
+    std::tm local{};
+    localtime_r(&t, &local);
+    char out[32];
+    std::strftime(out, sizeof out, "%Y-%m-%d %H:%M:%S", &local);
+    return out;
+}
+
 }  // namespace devserver

@@ -111,15 +111,6 @@ void addScore(Call& c, const Opponent& o, std::int64_t change) {
     scores[std::to_string(o.userID)] = std::max<std::int64_t>(o.score + change, 0);
 }
 
-std::string timeText(std::int64_t gameTime) {
-    const std::time_t t = epochOfGameTime(gameTime);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char out[32];
-    std::strftime(out, sizeof out, "%Y-%m-%d %H:%M:%S", &tm);
-    return out;
-}
-
 struct Court {
     Call& c;
     json& s;
@@ -355,7 +346,7 @@ void endBattle(Call& c, Court& y) {
         json& board = c.world.shared("yamen")["notices"];
         if (!board.is_array()) board = json::array();
         board.insert(board.begin(), json{c.player.userID, c.player.nickName, b["servantID"], 0, b["enemy"]["name"], kills,
-                                         timeText(c.now), all ? 1 : 0, c.player.honorID, whole(y.s["streak"]), type});
+                                         dateTimeText(c.now), all ? 1 : 0, c.player.honorID, whole(y.s["streak"]), type});
         if (board.size() > kBoardRows) board.erase(board.begin() + kBoardRows, board.end());
     }
     y.s.erase("battle");
