@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model_fixture.h"
+#include "gamelib/gNet.h"
 #include "scene/map/feastViewModel.h"
 
 using nlohmann::json;
@@ -104,6 +105,32 @@ TEST_F(FeastModel, kinds_name_themselves_and_end_after_their_duration) {
     ASSERT_TRUE(total);
     EXPECT_EQ(total->second, -80);
     EXPECT_FALSE(feastViewModel::getFeastTotal(5));
+}
+
+TEST_F(FeastModel, replies_of_the_wrong_shape_keep_what_is_held_and_read_numbers_given_as_text) {
+    m.data.joinFeastInfo.isOpenFeast = 1;
+    const json hostile[] = {
+        {{"stat", 1}, {"info", "x"}, {"list", 5}},
+        {{"stat", 1}, {"info", json::object()}},
+        {{"stat", 1}},
+    };
+    for (const auto& r : hostile) {
+        SCOPED_TRACE(r.dump());
+        const gNet::Reply reply = r;
+        m.mappingEnter(&reply);
+        EXPECT_EQ(m.data.joinFeastInfo.isOpenFeast, 1);
+    }
+    const gNet::Reply good = json{{"stat", 1},
+                                  {"info", {{"5", "2"}, "1", 3000, 0, 1}},
+                                  {"list", {{1, {"沈青岚", "880101", 2, 100, 0}}, {2, {"", 0, 0, 0, 0}, {"顾长风", 880103, 1, 50, "1"}}, "bad", {}}}};
+    m.mappingEnter(&good);
+    EXPECT_EQ(m.attendancesLeft(), 3);
+    EXPECT_EQ(m.data.joinFeastInfo.openFeastTime, 3000);
+    ASSERT_EQ(m.data.feastList.size(), 4u);
+    EXPECT_EQ(m.data.feastList[0].current.userID, 880101);
+    ASSERT_TRUE(m.data.feastList[1].leaving);
+    EXPECT_EQ(m.data.feastList[1].leaving->flag, 1);
+    EXPECT_EQ(m.data.feastList[2].current.feastType, 0);  // a row that is no list holds no banquet
 }
 
 }  // namespace

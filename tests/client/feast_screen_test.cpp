@@ -144,6 +144,51 @@ TEST_F(FeastScreen, a_guest_pays_takes_the_seat_and_is_thanked_with_the_awards) 
     app.tap("feastHall/btnClose");
     app.advance(200);
     EXPECT_EQ(app.text("gBottom/txtSubNum/txtPart2"), "4/5");
+    // Back at a banquet where the player has a seat: no travel, no pointing hands.
+    enterHouse(1);
+    EXPECT_FALSE(app.find("hallCover"));
+    EXPECT_FALSE(app.find("goingToFeast"));
+    EXPECT_FALSE(app.find("imgGuide"));
+}
+
+TEST_F(FeastScreen, the_hosts_thanks_without_awards_can_be_closed_once_the_gift_stands) {
+    open();
+    enterHouse(1);
+    app.advance(2900);
+    // The seat is given, with nothing given with it.
+    app.server().reply("190107", {{"stat", 1}, {"info", {4950, json::array(), 1}}, {"notice", {{"老玩家", 1, 90017, 1, 1, 8, 0}}}});
+    app.tap("seat1");
+    app.advance(300);
+    app.tap("joinView/join1/btnJoin");
+    app.advance(200);
+    EXPECT_TRUE(app.shows("多谢大人来捧场，一点小礼不成敬意。"));
+    EXPECT_EQ(userModel::data.gold, 4950);
+    app.advance(1000);
+    app.tap("hostThanks/mask");
+    app.advance(100);
+    EXPECT_TRUE(app.find("hostThanks"));
+    app.advance(500);
+    app.tap("hostThanks/mask");
+    app.advance(100);
+    EXPECT_FALSE(app.find("hostThanks"));
+    EXPECT_EQ(app.text("seat1/txtGuest"), "老\n玩\n家");
+}
+
+TEST_F(FeastScreen, a_banquet_running_out_in_the_hall_ends_with_a_notice_that_closes_it) {
+    // House 2's family banquet has a few seconds left when the player walks in.
+    open();
+    leave();
+    app.passGameTime(10800 - 1200 - 6);
+    open();
+    enterHouse(2);
+    EXPECT_EQ(app.text("gHallTop/txtCount/txtPart2").rfind("00:00:0", 0), 0u) << app.text("gHallTop/txtCount/txtPart2");
+    app.advance(3000);
+    EXPECT_FALSE(app.shows("宴会已结束"));
+    app.advance(4000);
+    ASSERT_TRUE(app.shows("宴会已结束"));
+    confirm();
+    EXPECT_FALSE(app.find("feastHall"));
+    EXPECT_EQ(app.text("gHostBubble/txtBubble"), "点击举办宴会");
 }
 
 TEST_F(FeastScreen, a_seat_another_player_took_first_deducts_nothing) {
