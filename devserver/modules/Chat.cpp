@@ -16,6 +16,15 @@ namespace {
 
 using Rows = json;  // a list of rows, oldest first
 
+std::string stamp(std::int64_t gameTime) {
+    const std::time_t t = static_cast<std::time_t>(epochOfGameTime(gameTime));
+    std::tm local{};
+    localtime_r(&t, &local);
+    char out[32];
+    std::strftime(out, sizeof out, "%Y-%m-%d %H:%M:%S", &local);
+    return out;
+}
+
 std::string timeAt(const json& row, std::size_t timePos) {
     return text(at(row, timePos));
 }
@@ -42,7 +51,7 @@ Rows& world(Call& c, const std::string& area) {
         list = json::array();
         for (const auto& r : listOf(field(c.content("chat"), "world"))) {
             const std::int64_t id = whole(at(r, 1));
-            list.push_back({id, nameOf(c, id), whole(json(area)), at(r, 2), dateTimeText(c.now - whole(at(r, 3))), vipOf(c, id),
+            list.push_back({id, nameOf(c, id), whole(json(area)), at(r, 2), stamp(c.now - whole(at(r, 3))), vipOf(c, id),
                             whole(at(r, 4))});
         }
     }
@@ -55,7 +64,7 @@ Rows& cross(Call& c) {
         list = json::array();
         for (const auto& r : listOf(field(c.content("chat"), "cross"))) {
             const std::int64_t id = whole(at(r, 1));
-            list.push_back({id, nameOf(c, id), whole(at(r, 2)), at(r, 3), dateTimeText(c.now - whole(at(r, 4))), vipOf(c, id)});
+            list.push_back({id, nameOf(c, id), whole(at(r, 2)), at(r, 3), stamp(c.now - whole(at(r, 4))), vipOf(c, id)});
         }
     }
     return list;
@@ -70,7 +79,7 @@ Rows& alliance(Call& c, std::int64_t allianceID) {
         for (const auto& r : listOf(seed)) {
             const std::int64_t user = whole(at(r, 1));
             list.push_back({whole(json(c.player.area)), allianceID, user, nameOf(c, user), at(r, 2),
-                            dateTimeText(c.now - whole(at(r, 3))), vipOf(c, user), whole(at(r, 4)), whole(at(r, 5))});
+                            stamp(c.now - whole(at(r, 3))), vipOf(c, user), whole(at(r, 4)), whole(at(r, 5))});
         }
     }
     return list;
@@ -105,9 +114,9 @@ void post(Call& c, Rows& list, json row, std::size_t timePos) {
     std::int64_t t = c.num("cTime", c.now);
     if (!list.empty()) {
         const std::string last = timeAt(list.back(), timePos);
-        while (dateTimeText(t) <= last && t < c.now + kDay) ++t;
+        while (stamp(t) <= last && t < c.now + kDay) ++t;
     }
-    row[timePos - 1] = dateTimeText(t);
+    row[timePos - 1] = stamp(t);
     list.push_back(std::move(row));
     c.world.saveShared();
 }

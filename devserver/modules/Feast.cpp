@@ -380,7 +380,7 @@ json goMine(Call& c) {
     if (m.s["points"].get<double>() == std::floor(m.s["points"].get<double>()))
         m.s["points"] = static_cast<std::int64_t>(m.s["points"].get<double>());
     m.s["scoreAll"] = whole(m.s["scoreAll"]) + score;
-    m.s["my"].insert(m.s["my"].begin(), json{dateTimeText(whole((*b)["openTime"])), (*b)["type"],
+    m.s["my"].insert(m.s["my"].begin(), json{gameTimeText(whole((*b)["openTime"]), "%Y-%m-%d %H:%M:%S"), (*b)["type"],
                                              static_cast<std::int64_t>((*b)["guests"].size()), score, saboteurs});
     if (m.s["my"].size() > kHistory) m.s["my"].erase(m.s["my"].size() - 1);
     banquets(c).erase(std::to_string(c.player.userID));

@@ -3,7 +3,6 @@
 // Rivals are the world's other roles with servants of level 60 and the court's regulars
 // (content/yamen.json). The board is world-wide; defence records and enemies are the attacked role's.
 #include <algorithm>
-#include <ctime>
 
 #include "devserver/Attributes.h"
 #include "devserver/Module.h"
@@ -109,6 +108,10 @@ void addScore(Call& c, const Opponent& o, std::int64_t change) {
     }
     json& scores = c.world.shared("yamen")["scores"];
     scores[std::to_string(o.userID)] = std::max<std::int64_t>(o.score + change, 0);
+}
+
+std::string timeText(std::int64_t gameTime) {
+    return gameTimeText(gameTime, "%Y-%m-%d %H:%M:%S");
 }
 
 struct Court {
@@ -346,7 +349,7 @@ void endBattle(Call& c, Court& y) {
         json& board = c.world.shared("yamen")["notices"];
         if (!board.is_array()) board = json::array();
         board.insert(board.begin(), json{c.player.userID, c.player.nickName, b["servantID"], 0, b["enemy"]["name"], kills,
-                                         dateTimeText(c.now), all ? 1 : 0, c.player.honorID, whole(y.s["streak"]), type});
+                                         timeText(c.now), all ? 1 : 0, c.player.honorID, whole(y.s["streak"]), type});
         if (board.size() > kBoardRows) board.erase(board.begin() + kBoardRows, board.end());
     }
     y.s.erase("battle");
