@@ -317,4 +317,18 @@ TEST_F(FeastScreen, tapping_a_house_the_server_reports_over_opens_no_hall) {
     EXPECT_TRUE(app.find("gHouses/house1/gCurrent"));
 }
 
+TEST_F(FeastScreen, a_banquet_nobody_came_to_settles_at_nought) {
+    hold(57, 1);
+    open();
+    hostFamilyBanquet();
+    app.passGameTime(10801);
+    app.tap("imgHost");
+    app.advance(400);
+    EXPECT_TRUE(app.shows("    本次宴会无人赴宴"));
+    EXPECT_TRUE(app.shows("大人可要努力邀请别人哦！"));
+    EXPECT_EQ(app.text("txtScore/txtPart2"), "+0");
+    EXPECT_EQ(app.text("txtPoints/txtPart2"), "+0");
+    EXPECT_FALSE(app.find("guestList"));
+}
+
 }  // namespace

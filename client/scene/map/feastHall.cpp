@@ -476,7 +476,7 @@ std::shared_ptr<engine::Group> feastView::createSettlementView(int64_t feastType
         gUI::label(p, {.name = "txtHead" + num(k + 1), .text = heads[k], .x = xs[k], .y = -150, .size = 26, .colour = "deepYellow",
                        .anchorX = 0.5});
     if (guests.empty()) {
-        gUI::label(p, {.name = "txtNobody", .text = "\t本次宴会无人赴宴", .y = 20, .size = 28, .colour = "lightYellow", .anchorX = 0.5});
+        gUI::label(p, {.name = "txtNobody", .text = "    本次宴会无人赴宴", .y = 20, .size = 28, .colour = "lightYellow", .anchorX = 0.5});
         gUI::label(p, {.name = "txtInvite", .text = "大人可要努力邀请别人哦！", .y = 70, .size = 28, .colour = "lightYellow", .anchorX = 0.5});
     } else {
         yamen::rowList(p, {.name = "guestList", .width = 560, .height = 420, .rowHeight = 70, .count = static_cast<int>(guests.size()),
