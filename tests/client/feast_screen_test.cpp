@@ -13,6 +13,7 @@
 #include "model/userModel.h"
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
+#include "ui/module/cusScrollView.h"
 #include "academy_support.h"
 #include "feast_support.h"
 
@@ -329,6 +330,28 @@ TEST_F(FeastScreen, a_banquet_nobody_came_to_settles_at_nought) {
     EXPECT_EQ(app.text("txtScore/txtPart2"), "+0");
     EXPECT_EQ(app.text("txtPoints/txtPart2"), "+0");
     EXPECT_FALSE(app.find("guestList"));
+}
+
+TEST_F(FeastScreen, the_hall_scrolls_to_the_players_own_seat_and_lets_it_pulse) {
+    // The player already sits at seat 9 of the official banquet, far down its hall.
+    const int64_t openTime = app.server().ask("190105", {{"userID", "880101"}})["info"][3].get<int64_t>();
+    const json seated = app.server().ask("190107", {{"joinType", 1}, {"seatID", 9}, {"userID", 880101}, {"holdTime", openTime}});
+    ASSERT_EQ(seated["stat"], 1) << seated.dump();
+    open();
+    enterHouse(3);
+    EXPECT_FALSE(app.find("hallCover"));
+    EXPECT_FALSE(app.find("imgGuide"));
+    app.advance(600);
+    auto scroll = std::dynamic_pointer_cast<ui::CusScrollView>(app.find("hallScroll"));
+    ASSERT_TRUE(scroll);
+    EXPECT_LT(scroll->getContentPosition().y, -300);
+    auto seat = app.find("seat9");
+    ASSERT_TRUE(seat);
+    EXPECT_GT(seat->xScale, 1.0);
+    // Once the pulse is over the seat stands whole in the hall's view, at its lower edge.
+    app.advance(1600);
+    EXPECT_EQ(seat->xScale, 1.0);
+    EXPECT_TRUE(drawn::liesInside(seat, {0, 200, 750, 1045}));
 }
 
 }  // namespace
