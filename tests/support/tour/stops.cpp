@@ -18,6 +18,7 @@
 #include "client/academy_support.h"
 #include "client/contest_support.h"
 #include "client/allianceFight_support.h"
+#include "client/feast_support.h"
 #include "tools/timelib.h"
 #include "ui/module/inputField.h"
 
@@ -232,6 +233,32 @@ Stop contestStop(const std::string& picture, std::vector<std::string> taps, doub
                     }
                 },
             .picture = picture.empty() ? std::string() : "active.multiListRankView." + picture};
+
+// The scholar at the banquets holding two invitations, guid of its own.
+void atTheBanquets(harness::ClientHarness& app, const std::string& guid) {
+    academytest::loginScholar(app, guid);
+    feasttest::hold(57, 2);
+}
+
+// Hosts a family banquet from the host dialog; closes the ready notice and, unless kept, the hall.
+void hostFamilyBanquet(harness::ClientHarness& app, bool keepNotice = false) {
+    app.tap("imgHost");
+    app.advance(500);
+    app.tap("holdView/row1/btnHold");
+    app.advance(800);
+    if (keepNotice) return;
+    app.tap("feastReady/mask");
+    app.advance(200);
+    app.tap("feastHall/btnClose");
+    app.advance(300);
+}
+
+// Into the newest house's banquet, past the travel overlay, and the take-a-seat dialog of seat 1.
+void toFirstSeat(harness::ClientHarness& app) {
+    app.tap("gHouses/house1/gCurrent");
+    app.advance(3200);
+    app.tap("seat1");
+    app.advance(500);
 }
 
 }  // namespace
@@ -634,6 +661,130 @@ const std::vector<Stop>& stops() {
              app.advance(600);
          },
          .picture = "map.palaceView.card"},
+        {.screen = "map.feastView", .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-FEAST"); },
+         .settleMs = 1200},
+        {.screen = "map.feastView",
+         .prepare = [](harness::ClientHarness& app) { atTheBanquets(app, "G-FEAST-HOLD"); },
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("imgHost");
+             app.advance(500);
+         },
+         .picture = "map.feastView.hold"},
+        {.screen = "map.feastView",
+         .prepare = [](harness::ClientHarness& app) { atTheBanquets(app, "G-FEAST-READY"); },
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) { hostFamilyBanquet(app, true); },
+         .picture = "map.feastView.ready"},
+        {.screen = "map.feastView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-FEAST-TRAVEL"); },
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("gHouses/house3/gCurrent");
+             app.advance(1000);
+         },
+         .picture = "map.feastView.travel"},
+        {.screen = "map.feastView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-FEAST-HALL"); },
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("gHouses/house3/gCurrent");
+             app.advance(3200);
+         },
+         .picture = "map.feastView.hall"},
+        {.screen = "map.feastView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-FEAST-JOIN"); },
+         .settleMs = 800,
+         .act = toFirstSeat,
+         .picture = "map.feastView.join"},
+        {.screen = "map.feastView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-FEAST-THANKS"); },
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             toFirstSeat(app);
+             app.tap("joinView/join2/btnJoin");
+             app.advance(2400);
+         },
+         .picture = "map.feastView.thanks"},
+        {.screen = "map.feastView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-FEAST-SEARCH"); },
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("gBottom/btnSearch");
+             app.advance(400);
+             if (auto in = std::dynamic_pointer_cast<ui::InputField>(app.find("searchView/inputNumber"))) in->setText("880101");
+             app.tap("searchView/btnQuery");
+             app.advance(600);
+         },
+         .picture = "map.feastView.search"},
+        {.screen = "map.feastView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-FEAST-MY"); },
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("gMessage");
+             app.advance(600);
+         },
+         .picture = "map.feastView.messages"},
+        {.screen = "map.feastView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-FEAST-ENEMY"); },
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("gMessage");
+             app.advance(600);
+             app.tap("messageView/tab2");
+             app.advance(300);
+         },
+         .picture = "map.feastView.enemies"},
+        {.screen = "map.feastView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-FEAST-SHOP"); },
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("gExchange");
+             app.advance(600);
+         },
+         .picture = "map.feastView.shop"},
+        {.screen = "map.feastView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-FEAST-RANK"); },
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("btnRank");
+             app.advance(600);
+         },
+         .picture = "map.feastView.rank"},
+        {.screen = "map.feastView",
+         .prepare = [](harness::ClientHarness& app) { atTheBanquets(app, "G-FEAST-AWAY"); },
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             hostFamilyBanquet(app);
+             // Two roles of the world come while the host is away.
+             const auto area = harness::ClientHarness::area();
+             const auto found = app.server().ask("190105", {{"userID", std::to_string(userModel::data.userID)}});
+             const struct {
+                 const char* guid;
+                 int64_t userID;
+                 const char* name;
+                 int64_t joinType;
+             } guests[] = {{"G-FEAST-AWAY-A", 90131, "沈落雁", 2}, {"G-FEAST-AWAY-B", 90132, "赵无忌", 4}};
+             int64_t seat = 0;
+             for (const auto& g : guests) {
+                 app.server().world().enter(area, g.guid, {{"userID", g.userID}, {"nickName", g.name}, {"gold", 5000}, {"props", {{"33", 1}}}});
+                 app.server().world().handle(area, {{"cmd", "190107"}, {"guid", g.guid}, {"joinType", g.joinType}, {"seatID", ++seat},
+                                                    {"userID", userModel::data.userID}, {"holdTime", found["info"][3]}});
+             }
+             app.tap("imgHost");
+             app.advance(900);
+         },
+         .picture = "map.feastView.summary"},
+        {.screen = "map.feastView",
+         .prepare = [](harness::ClientHarness& app) { atTheBanquets(app, "G-FEAST-SETTLE"); },
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             hostFamilyBanquet(app);
+             app.passGameTime(10801);
+             app.tap("imgHost");
+             app.advance(800);
+         },
+         .picture = "map.feastView.settlement"},
     };
     return table;
 }
