@@ -1,7 +1,8 @@
 // Cost of the soldier melee on the engine's clock, a frame at a time, with its figures' sprites
-// and steps: 48 losers against 12 winners, which runs to the 10-second limit (the run is
-// refused if it ends sooner), and 48 against 48; the cost per melee tick and per frame, beside
-// the 16.7 ms frame budget, and the melee's length on the engine's clock.
+// and steps: 48 losers against 12 winners, which runs to the time limit (the campaign's 10 s and
+// the expedition's 30 s; the run is refused if it ends sooner), and 48 against 48; the cost per
+// melee tick and per frame, beside the 16.7 ms frame budget, and the melee's length on the
+// engine's clock.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,10 +19,12 @@ void BM_MeleeFullRun(benchmark::State& state) {
     bench::headlessClient();
     const int left = static_cast<int>(state.range(0)), right = static_cast<int>(state.range(1));
     const bool full = state.range(2) != 0;
+    const double limit = static_cast<double>(state.range(3));
     double ticks = 0, frames = 0, seconds = 0, meleeMs = 0;
     for (auto _ : state) {
         auto battle = gUI::melee::createSoldierBattle({.lFigure = std::vector<int>(left, 2),
                                                         .rFigure = std::vector<int>(right, 3),
+                                                        .timeLimitMs = limit,
                                                         .seed = 11});
         battle->x = 375;
         battle->y = 600;
@@ -34,7 +37,7 @@ void BM_MeleeFullRun(benchmark::State& state) {
             until = engine::loop::now();
         });
         int n = 0;
-        while (!ended && n < 60 * 40) {
+        while (!ended && n < 60 * 45) {
             engine::loop::advance(engine::loop::kFrameMs);
             ++n;
         }
@@ -47,13 +50,18 @@ void BM_MeleeFullRun(benchmark::State& state) {
         engine::loop::advance(engine::loop::kFrameMs);
     }
     const double runs = static_cast<double>(state.iterations());
-    if (full && meleeMs / runs < 10000) state.SkipWithError("the melee ended before its 10 s limit");
+    if (full && meleeMs / runs < limit) state.SkipWithError("the melee ended before its time limit");
     state.counters["melee_ms"] = meleeMs / runs;
     state.counters["ticks"] = ticks / runs;
     state.counters["us_per_tick"] = seconds * 1e6 / ticks;
     state.counters["us_per_frame"] = seconds * 1e6 / frames;
     state.counters["frame_budget_share"] = seconds * 1e6 / frames / (1e6 / 60);
 }
-BENCHMARK(BM_MeleeFullRun)->Args({48, 12, 1})->Args({48, 48, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MeleeFullRun)
+    ->Args({48, 12, 1, 10000})
+    ->Args({48, 48, 0, 10000})
+    ->Args({48, 12, 1, 30000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -92,6 +92,7 @@ class SoldierBattle : public ui::Group {
     void skip();
 
     bool running() const { return running_; }
+    double timeLimit() const { return options_.timeLimitMs; }
     bool over() const { return over_; }
     int ticks() const { return ticks_; }
     const std::vector<FigurePtr>& side(const std::string& identity) const {

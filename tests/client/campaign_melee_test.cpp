@@ -1,6 +1,6 @@
 // The soldier melee on the headless engine: figures in formation, a melee run to its end, the
-// same seed replaying the same melee, the time limit, the skip switch, lanes that empty, and a
-// melee whose screen goes midway.
+// same seed replaying the same melee, the time limit (the campaign's and the expedition's), the
+// skip switch, lanes that empty, and a melee whose screen goes midway.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "engine/display/DisplayObject.h"
 #include "gamelib/gUI_melee.h"
 #include "gamelib/gUI_sheet.h"
+#include "scene/map/taofaViewModel.h"
 #include "support/harness/ClientHarness.h"
 #include "ui/module/group.h"
 
@@ -250,6 +251,35 @@ TEST(CampaignMeleeSheets, an_enemy_without_a_sheet_takes_the_placeholder_of_the_
         EXPECT_EQ(sa->sequence(), seq);
         EXPECT_EQ(sa->numFrames(), sb->numFrames()) << seq;
     }
+}
+
+TEST_F(CampaignMelee, the_expeditions_melee_runs_on_past_ten_seconds_within_its_thirty_and_replays_by_seed) {
+    const melee::Options expedition{.timeLimitMs = scene::map::taofaViewModel::kMeleeMs, .allowSkip = false};
+    auto run = build(48, 12, [&] {
+        auto o = expedition;
+        o.seed = 11;
+        return o;
+    }());
+    start(run, false);
+    finish(run, 12000);
+    EXPECT_TRUE(run->battle->running());
+    EXPECT_EQ(run->ends, 0);
+    finish(run, 21000);
+    ASSERT_EQ(run->ends, 1);
+    EXPECT_LE(run->battle->ticks(), static_cast<int>(30000 / melee::kTickMs) + 2);
+    EXPECT_GT(living(run->battle->side("right")), 0);
+    // One seed, one melee.
+    auto play = [&](std::uint32_t seed) {
+        auto o = expedition;
+        o.seed = seed;
+        auto r = build(20, 8, o);
+        start(r, true);
+        finish(r, 4000);
+        return r->strikes;
+    };
+    const auto first = play(5);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(play(5), first);
 }
 
 }  // namespace

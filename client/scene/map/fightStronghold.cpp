@@ -13,6 +13,7 @@
 #include "gamelib/gUI.h"
 #include "model/modelTables.h"
 #include "scene/map/fightView.h"
+#include "scene/map/strongholdNodes.h"
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "tools/timelib.h"
@@ -48,33 +49,7 @@ std::string whole(double v) {
 
 }  // namespace
 
-struct fightView::StrongholdNodes : ui::Nodes {
-    ui::Node<engine::Group> gBack{this, "gBack"};
-    ui::Node<engine::Group> gStrongholdImg{this, "gBack/gStrongholdImg"};
-    ui::Node<engine::Text> txtStrongholdName{this, "gBack/txtStrongholdName"};
-    ui::Node<engine::Group> gProgress{this, "gBack/gProgress"};
-    ui::Node<engine::Group> gFight{this, "gBack/gFight"};
-    ui::Node<engine::Group> gChat{this, "gChat"};
-    ui::Node<engine::Text> txtChat{this, "gChat/txtChat"};
-    ui::Node<engine::Group> gRole{this, "gRole"};
-    ui::Node<engine::Group> gEnemy{this, "gRole/gEnemy"};
-    ui::Node<engine::Group> gUser{this, "gRole/gUser"};
-    ui::Node<ui::Button> btnStart{this, "gRole/btnStart"};
-    ui::Node<ui::Button> imgClose{this, "imgClose"};
-    struct Card {
-        ui::Node<engine::Image> imgProgress;
-        ui::Node<engine::Text> txtProgress, txtName, txtForce, txtOffice;
-        ui::Node<engine::Group> gHead;
-        Card(ui::Nodes* n, const std::string& at)
-            : imgProgress{n, at + "/imgProgress"},
-              txtProgress{n, at + "/txtProgress"},
-              txtName{n, at + "/txtName"},
-              txtForce{n, at + "/txtForce"},
-              txtOffice{n, at + "/txtOffice"},
-              gHead{n, at + "/gHead"} {}
-    };
-    Card enemy{this, "gRole/gEnemy"};
-    Card user{this, "gRole/gUser"};
+struct fightView::StrongholdNodes : StrongholdLayoutNodes {
     ui::Node<engine::Image> imgShade{this, "gRole/gUser/imgShade"};
     std::shared_ptr<ui::LayoutRoot> root;
 };

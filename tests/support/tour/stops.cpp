@@ -19,6 +19,7 @@
 #include "client/contest_support.h"
 #include "client/allianceFight_support.h"
 #include "client/feast_support.h"
+#include "client/taofa_support.h"
 #include "tools/timelib.h"
 #include "ui/module/inputField.h"
 
@@ -785,6 +786,37 @@ const std::vector<Stop>& stops() {
              app.advance(800);
          },
          .picture = "map.feastView.settlement"},
+        {.screen = "map.taofaView",
+         .prepare = [](harness::ClientHarness& app) { taofatest::loginExpedition(app, "G-TOUR-TAOFA"); },
+         .settleMs = 1200},
+        {.screen = "map.taofaView",
+         .prepare = [](harness::ClientHarness& app) { taofatest::loginExpedition(app, "G-TOUR-TAOFA-FIGHT"); },
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             yamentest::press(app, "taofa/gMid/card1/btnFight");
+             app.advance(2500);
+         },
+         .picture = "map.taofaView.melee"},
+        {.screen = "map.taofaView",
+         .prepare =
+             [](harness::ClientHarness& app) {
+                 taofatest::loginExpedition(app, "G-TOUR-TAOFA-KEY");
+                 taofatest::winFights(app, 10);
+             },
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             yamentest::press(app, "taofa/btnOneKey");
+             app.advance(800);
+         },
+         .picture = "map.taofaView.oneKey"},
+        {.screen = "map.taofaView",
+         .prepare = [](harness::ClientHarness& app) { taofatest::loginExpedition(app, "G-TOUR-TAOFA-RANK"); },
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             yamentest::press(app, "taofa/btnRank");
+             app.advance(800);
+         },
+         .picture = "map.taofaView.rank"},
     };
     return table;
 }
