@@ -216,6 +216,8 @@ void raidPlayer(harness::ClientHarness& app, const std::string& guid, int hour, 
     academytest::loginScholar(app, guid);
     const int64_t day = timelib::get24Sec() - 86400;
     app.jumpClock(day + hour * 3600 + minute * 60 - timelib::getCurTime());
+}
+
 // A holder of the contest's token on the map, entering the contest list; taps on the way.
 Stop contestStop(const std::string& picture, std::vector<std::string> taps, double settleMs = 1000) {
     return {.screen = "active.multiListRankView",
@@ -234,6 +236,7 @@ Stop contestStop(const std::string& picture, std::vector<std::string> taps, doub
                     }
                 },
             .picture = picture.empty() ? std::string() : "active.multiListRankView." + picture};
+}
 
 // The scholar at the banquets holding two invitations, guid of its own.
 void atTheBanquets(harness::ClientHarness& app, const std::string& guid) {
