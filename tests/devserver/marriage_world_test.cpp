@@ -66,7 +66,8 @@ TEST_F(Shrine, a_proposal_to_the_area_is_answered_by_another_player_and_the_prop
     EXPECT_EQ(gold("G2"), 5000 - 300);
     // Taken: nobody marries it again, and the consented candidate is gone from the cached list.
     EXPECT_EQ(ask("150204", {{"childID", 201}, {"requestID", requestID}, {"useType", 2}}, "G2")["info"][0], 2);
-    for (const auto& r : ask("150202", {{"childID", 201}}, "G2")["info"][1]) EXPECT_NE(r[8], requestID);
+    const json cached = ask("150202", {{"childID", 201}}, "G2");  // the loop reads a reply that outlives it
+    for (const auto& r : cached["info"][1]) EXPECT_NE(r[8], requestID);
 
     const json told = ask("150200");
     EXPECT_EQ(announced(told, 112)[1], "钱三娘");
