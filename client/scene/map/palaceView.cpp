@@ -123,7 +123,8 @@ void palaceView::buildStrip() {
         lastWidth = dark->width();
         cell->x = x;
         cell->y = 65;
-        auto area = ui::newPressArea(cell.get(), "btn", dark->width(), dark->height(), strip_);
+        // Pressed, the button shows its light image, as the current title does.
+        auto area = ui::newPressArea(cell.get(), "btn", dark->width(), dark->height(), strip_, buttonPath(t, true));
         area->_onRelease = owned([this, k](const engine::Event&) {
             if (k == index_) return;
             gMusic::playEffect("button");
