@@ -72,7 +72,7 @@ TEST_F(BossWorld, every_role_hits_one_boss_until_it_falls_and_each_opens_the_box
 }
 
 TEST_F(BossWorld, the_day_hours_and_the_events_end_refuse_what_they_should) {
-    server_->enter("12", "G1", {{"gold", 1000}, {"items", {{211, 2, 0}}}});
+    server_->enter("12", "G1", {{"gold", 1000}, {"props", {{"211", 2}}}});
     EXPECT_EQ(on("091302", 3, {{"propID", 211}})["msg"], "今日活动尚未开启！");  // hours from midnight
     EXPECT_EQ(on("091302", 2, {{"propID", 211}})["msg"], "活动已结束");
     EXPECT_EQ(on("091308", 2, {{"propID", 209}})["msg"], "活动已结束");
