@@ -10,8 +10,8 @@
 namespace devserver {
 namespace {
 
-const char* const kTime = "9016", *const kBoss = "9017", *const kBuy = "9401", *const kExchange = "9402",
-                  *const kOnce = "9403", *const kAlliance = "9404";
+const char* const kTime = "9016", *const kBoss = "9017", *const kBuy = "9441", *const kExchange = "9442",
+                  *const kOnce = "9443", *const kAlliance = "9444";
 constexpr std::size_t kTopRows = 10, kNoticeRows = 20;
 constexpr std::int64_t kSilverPerPoint = 10;
 

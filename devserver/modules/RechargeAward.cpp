@@ -8,7 +8,7 @@
 namespace devserver {
 namespace {
 
-const char* const kTime = "9016", *const kDaily = "9405", *const kRebate = "9406", *const kDays = "9407";
+const char* const kTime = "9016", *const kDaily = "9445", *const kRebate = "9446", *const kDays = "9447";
 
 // [time, yuan] of every recharge the role made.
 std::vector<std::pair<std::int64_t, std::int64_t>> recharges(Call& c) {
