@@ -9,6 +9,7 @@
 #include "engine/display/Text.h"
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
+#include "gamelib/gDebug.h"
 #include "gamelib/gColor.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gMusic.h"
@@ -179,7 +180,10 @@ void multiActiveView::fillShop(engine::Group* content, const std::shared_ptr<gUI
                      if (m()->getTimeStatus(activeID_).status == 2) return void(gUI::toast("活动已结束"));
                      const json& table = clientData::data.is_object() ? clientData::data.value("gotoScene", json()) : json();
                      const std::string address = reply::Value(table)[std::to_string(sceneID)].text("address");
-                     if (address.empty()) return;
+                     if (address.empty()) {
+                         gDebug::print({"boss shop: no scene row", sceneID});
+                         return;
+                     }
                      gFunc::gotoScene(address);
                  });
              }
