@@ -123,6 +123,33 @@ TEST_F(BossScreen, bought_props_bring_the_boss_down_and_the_box_opens_once) {
     EXPECT_TRUE(drawn::frameIsHonest("scene.active.multiActiveView"));
 }
 
+TEST_F(BossScreen, a_prop_chosen_in_the_storage_opens_the_fight_with_it_in_the_slot) {
+    open(1);
+    ASSERT_TRUE(app.tap("mainView/btnShop"));
+    app.advance(500);
+    ASSERT_TRUE(app.tap("propPopup/panel/btnTab2"));
+    app.advance(300);
+    EXPECT_EQ(app.text("propPopup/panel/gContent/txtEmpty"), "无道具可供使用");
+    ASSERT_TRUE(app.tap("propPopup/panel/btnTab1"));
+    app.advance(300);
+    ASSERT_TRUE(app.tap("shopList/row1/btnBuy"));  // 20 ingots
+    app.advance(300);
+    ASSERT_TRUE(app.tap("shopList/row3/btnBuy"));  // free
+    app.advance(300);
+    EXPECT_EQ(app.text("shopList/row3/txtPrice/txtPart2"), "免费");
+    EXPECT_EQ(userModel::data.gold, 5000 - 20);
+    ASSERT_TRUE(app.tap("propPopup/panel/btnTab2"));
+    app.advance(300);
+    ASSERT_TRUE(app.tap("storageList/row2/btnChoose"));  // the free one, second in the shop's order
+    app.advance(600);
+    EXPECT_EQ(app.find("propPopup"), nullptr);
+    ASSERT_TRUE(app.find("fightView/gMiddle/gSlot"));
+    EXPECT_EQ(sent("091301"), 1u);
+    ASSERT_TRUE(app.tap("btnUse"));
+    app.advance(100);
+    EXPECT_EQ(app.server().received("091302").back()["propID"], 211);
+}
+
 TEST_F(BossScreen, points_are_exchanged_within_the_limit_and_refusals_send_nothing) {
     open(1);
     ASSERT_TRUE(app.tap("mainView/btnExchange"));
