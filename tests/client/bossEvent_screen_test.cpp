@@ -187,6 +187,24 @@ TEST_F(BossScreen, a_settled_event_pays_its_tier_and_stamps_the_bar) {
     ASSERT_TRUE(app.tap("rankPopup/panel/btnTab2"));
     app.advance(300);
     EXPECT_EQ(app.text("gBar/gState/txtState"), "尚未达到领奖要求");
+    // The full list: my name and rank under the rows.
+    ASSERT_TRUE(app.tap("rankPopup/panel/btnTab1"));
+    app.advance(300);
+    ASSERT_TRUE(app.tap("gBar/btnList"));
+    app.advance(600);
+    EXPECT_EQ(sent("091304"), 1u);
+    EXPECT_EQ(app.text("rankList/panel/txtMine/txtPart2"), "6");
+    EXPECT_EQ(app.texts("rankRows/row1/txtName").at(0), "司马长风");
+}
+
+TEST_F(BossScreen, an_event_that_is_over_sells_nothing) {
+    open(2);
+    ASSERT_TRUE(app.tap("mainView/btnShop"));
+    app.advance(500);
+    ASSERT_TRUE(app.tap("shopList/row3/btnBuy"));
+    app.advance(300);
+    EXPECT_TRUE(app.shows("活动已结束"));
+    EXPECT_EQ(sent("091308"), 0u);
 }
 
 TEST_F(BossScreen, before_the_days_hours_the_countdown_leads_to_the_enter_button) {
