@@ -106,6 +106,8 @@ TEST_F(BossScreen, bought_props_bring_the_boss_down_and_the_box_opens_once) {
         tapBeside();
     }
     EXPECT_EQ(sent("091302"), 8u);
+    // The ticker holds the three rows it opened with and each use once, the same row repeated too.
+    EXPECT_EQ(app.texts("gTicker/strip/txtNotice").size(), 3u + 8u);
     EXPECT_EQ(app.server().received("091302").back()["propID"], 210);
     EXPECT_EQ(userModel::data.props[210].number, 0);
     // The eighth use felled it: the box stands where the boss was.

@@ -592,17 +592,29 @@ void multiActiveView::buildTicker() {
         strip_ = ui::newGroup(clip.get());
         strip_->name = "strip";
         strip_->x = 0;
+        shownNotice_ = json::array();
         stripWidth_ = 0;
         stripNextX_ = -355;
     }
-    // Only rows the strip has not shown yet are added: a rebuild after a use appends the new ones.
-    const json notice = m()->data.todoNotice;
-    const std::size_t shown = strip_->numChildren();
+    // Only rows the strip has not shown yet are added: the server's list is its latest rows, so the
+    // new ones follow the longest run of the list shown before that starts this one.
+    json notice = json::array();
+    if (m()->data.todoNotice.is_array())
+        for (const auto& row : m()->data.todoNotice) notice.push_back(row);
+    constexpr std::size_t kTickerRows = 50;  // a ticker reads the latest; a huge list is cut
+    if (notice.size() > kTickerRows) notice.erase(notice.begin(), notice.end() - kTickerRows);
+    std::size_t from = 0;
+    for (std::size_t overlap = std::min(shownNotice_.size(), notice.size()); overlap > 0 && from == 0; --overlap) {
+        bool same = true;
+        for (std::size_t k = 0; k < overlap && same; ++k) same = shownNotice_[shownNotice_.size() - overlap + k] == notice[k];
+        if (same) from = overlap;
+    }
+    shownNotice_ = notice;
     const auto config = m()->getMultiActiveConfig(activeID_).value_or(json());
     const std::string line = formatOf(config, 1);
     std::size_t k = 0;
     for (const reply::Value row : reply::Value(notice)) {
-        if (k++ < shown) continue;
+        if (k++ < from) continue;
         const auto award = userModel::toAwardEntry(row.at(3).at(1) ? row.at(3).at(1).json() : json());
         const std::string prop = propModel::getPropName(static_cast<int>(row.num(2, {0, 1000000000}).value_or(0)));
         std::string text = row.text(1) + " " + bossEvent::fill(line, " " + prop + " ");

@@ -86,6 +86,7 @@ class multiActiveView : public LayoutScreen<multiActiveNodes> {
     std::shared_ptr<gUI::ProgressBar> hpBar_;
     std::shared_ptr<engine::DisplayObject> hpText_;
     double stripWidth_ = 0, stripNextX_ = 0;
+    nlohmann::json shownNotice_ = nlohmann::json::array();  // the ticker rows of the last build
     engine::timer::TimerId tickerTimer_ = 0, countdown_ = 0;
 };
 
