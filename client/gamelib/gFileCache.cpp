@@ -92,6 +92,16 @@ void tell(const std::vector<downloadMod::Listener>& listeners, const std::string
         if (l) l(ev);
 }
 
+bool isArtFile(const std::string& name) {
+    auto ends = [&](std::string_view tail) {
+        return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    return ends(".png") || ends(".jpg") || ends(".jpeg");
+}
+
+// An activity's art is a few dozen pictures: an archive far beyond that is refused whole.
+constexpr engine::archive::Limits kArtLimits{.maxEntries = 512, .maxTotalBytes = 64ull * 1024 * 1024};
+
 // Moves the unpacked files into the activity's folder, then writes the marker last, so that a
 // folder with a marker always holds a whole archive.
 std::string install(std::int64_t id, const std::string& ver, const std::string& staging,
@@ -99,6 +109,8 @@ std::string install(std::int64_t id, const std::string& ver, const std::string& 
     const std::string folder = doc(activeFolder(id));
     if (!filelib::removeDir(folder) || !engine::fs::makeDirs(folder)) return "cannot prepare " + folder;
     for (const auto& name : names) {
+        // The folder holds pictures only: anything else in the archive stays behind in staging.
+        if (!isArtFile(name)) continue;
         const std::string to = folder + name;
         engine::fs::makeDirs(engine::fs::parentOf(to));
         if (!engine::fs::renameFile(staging + name, to)) return "cannot move " + name;
@@ -136,7 +148,8 @@ void unpack(std::int64_t id, const std::string& ver, downloadMod::Listener liste
             activeZipIndex[activeKey(id)] = zipPath(id, ver);
             activeImgIndex[activeKey(id)] = ver;
             tell(listeners, "complete", false);
-        });
+        },
+        kArtLimits);
 }
 
 void refuseLater(downloadMod::Listener listener) {

@@ -15,7 +15,7 @@ const json& content(const Call& c) {
 }
 
 std::int64_t propID(const Call& c) {
-    return whole(field(content(c), "propID"), 209);
+    return whole(field(content(c), "propID"), 213);
 }
 
 // The contest's time record: category 9, record at the contest type's position.

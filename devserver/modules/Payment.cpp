@@ -65,6 +65,10 @@ json verify(Call& c) {
         if (first) p.firstRecharge.push_back(productID);
         c.give({{1, 4, 0, gold}});
         p.rmb += whole(field(*bought, "price")) / 100;
+        // Each recharge with its time: the recharge-award events count days and amounts from it.
+        json& log = c.state("payment")["recharges"];
+        if (!log.is_array()) log = json::array();
+        log.push_back({c.now, whole(field(*bought, "price")) / 100});
         if (const std::int64_t days = whole(field(*bought, "cardDays")); days > 0) {
             std::int64_t& end = days >= 365 ? p.yearCardEnd : p.monthCardEnd;
             end = std::max(end, c.now) + days * kDay;

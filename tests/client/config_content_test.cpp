@@ -44,7 +44,7 @@ TEST_F(Content, the_local_servers_list_tables_hold_row_k_at_position_k) {
         const char* key;
         std::size_t rows;
     } cases[] = {{"office", "officeLV", 18}, {"servants", "servantID", 60},   {"books", "bookID", 40},
-                 {"servantLV", "lv", 400},   {"specialty", "specialtyID", 4}, {"props", "propID", 209},
+                 {"servantLV", "lv", 400},   {"specialty", "specialtyID", 4}, {"props", "propID", 213},
                  {"wife", "wifeID", 26}};
     for (const auto& c : cases) {
         const auto& t = table(c.table);

@@ -17,7 +17,7 @@ namespace multiUI = scene::active::multiUI;
 namespace {
 
 constexpr int64_t kIStart = 1000, kAStart = 2000, kAEnd = 5000, kIEnd = 9000;
-constexpr int kProp = 209;
+constexpr int kProp = 213;
 
 json record(int64_t type, int64_t iStart = kIStart, int64_t iEnd = kIEnd) {
     return {{"smallType", type}, {"name", "跨服"}, {"iStart", iStart}, {"aStart", kAStart}, {"aEnd", kAEnd}, {"iEnd", iEnd}};
@@ -135,13 +135,13 @@ TEST_F(ContestModel, the_enter_reply_names_the_rank_server_and_keeps_an_earlier_
     runtimeData::data.areaType = 12;
     multiListRankViewModel first;
     EXPECT_EQ(first.areaType, 12);
-    const json withArea = {{"stat", 1}, {"info", {"http://rank.test/rank", 40}}, {"rankInfo", {{0, {0, 0}, 209}, {0, {1, 0}, 209}, {0, {0, 1}, 209}}}};
+    const json withArea = {{"stat", 1}, {"info", {"http://rank.test/rank", 40}}, {"rankInfo", {{0, {0, 0}, 213}, {0, {1, 0}, 213}, {0, {0, 1}, 213}}}};
     first.mappingEnter(&withArea);
     EXPECT_EQ(runtimeData::data.areaRankUrl, "http://rank.test/rank");
     EXPECT_EQ(userModel::data.myArea, 40);
     EXPECT_EQ(first.data.awardState.at(3).claimed[1], 1);
     EXPECT_EQ(first.data.awardState.at(2).claimed[0], 1);
-    EXPECT_EQ(first.data.awardState.at(3).propID, 209);
+    EXPECT_EQ(first.data.awardState.at(3).propID, 213);
     // Without info[2] the contest area stays; a model made now plays for it.
     const json without = {{"stat", 1}, {"info", {"http://rank.test/rank"}}, {"rankInfo", json::array()}};
     first.mappingEnter(&without);

@@ -5,7 +5,7 @@
 
 namespace contesttest {
 
-inline constexpr int kToken = 209;
+inline constexpr int kToken = 213;
 inline const std::string kTokenKey = std::to_string(kToken);
 
 }  // namespace contesttest

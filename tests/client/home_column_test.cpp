@@ -288,7 +288,7 @@ TEST_F(Column, two_boss_downloads_share_the_bar_and_the_art_then_opens_the_event
     ASSERT_TRUE(hub.until([&] { return app.server().received("091300").size() > sent; }));
     app.advance(100);
     EXPECT_EQ(app.server().received("091300").back()["activityID"], 2);
-    EXPECT_NE(hub.output().find("scene.active.multiActiveView"), std::string::npos);
+    EXPECT_EQ(engine::composer::getSceneName("current"), "scene.active.multiActiveView");
 }
 
 TEST_F(Column, a_failed_download_gives_the_icon_back) {

@@ -196,7 +196,7 @@ TEST_F(RoleEntry, the_login_reply_fills_the_record_position_by_position) {
     for (const auto& [id, name] : {Named{1, "银票"}, Named{5, "武力丸"}, Named{20, "扩建令"},
                                    Named{71, "休养丹"}, Named{200, "神秘礼包"}})
         EXPECT_EQ(d.props.at(id).name, name) << id;
-    EXPECT_EQ(d.props.size(), 209u);  // the item table, the alliance battle's eight plans, the contest token last
+    EXPECT_EQ(d.props.size(), 213u);  // the item table, the alliance battle's eight plans, the boss event's four props, the contest token last
     EXPECT_EQ(userModel::getOfficeName(1), "从九品");
     EXPECT_EQ(userModel::getOfficeName(3), "从八品");
     EXPECT_EQ(userModel::getOfficeName(18), "正一品");

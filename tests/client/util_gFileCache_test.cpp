@@ -200,6 +200,44 @@ TEST_F(GFileCache, a_hostile_archive_is_refused_and_a_later_request_retries) {
     EXPECT_EQ(heard, std::vector<std::string>{"complete!"});
 }
 
+TEST_F(GFileCache, too_many_entries_or_a_link_installs_nothing_and_only_pictures_are_kept) {
+    std::vector<std::pair<std::string, std::string>> many;
+    for (int i = 0; i < 600; ++i) many.push_back({"p" + std::to_string(i) + ".png", "x"});
+    // A link entry: the archive's Unix mode says symlink.
+    const std::string linkZip = dir / "l.zip";
+    {
+        int err = 0;
+        zip_t* za = zip_open(linkZip.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_TRUE(za);
+        const std::string ok = "x", target = "/etc/passwd";
+        zip_file_add(za, "ok.png", zip_source_buffer(za, ok.data(), ok.size(), 0), ZIP_FL_ENC_UTF_8);
+        const auto at = zip_file_add(za, "bg1.jpg", zip_source_buffer(za, target.data(), target.size(), 0), ZIP_FL_ENC_UTF_8);
+        zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(at), 0, ZIP_OPSYS_UNIX, 0120777u << 16);
+        zip_close(za);
+    }
+    srv.put("/many.zip", zipBytes(dir / "s.zip", many));
+    srv.put("/link.zip", engine::fs::readFile(linkZip).value_or(""));
+    const std::pair<const char*, int> hostile[] = {{"/many.zip", 5}, {"/link.zip", 6}};
+    for (auto [path, id] : hostile) {
+        SCOPED_TRACE(path);
+        heard.clear();
+        gFileCache::loadActiveZip(srv.url(path), id, "1", record());
+        ASSERT_TRUE(pumpUntil([&] { return heard.size() == 2; }));
+        EXPECT_EQ(heard.back(), "complete!");
+        EXPECT_FALSE(engine::fs::exists(docs("assets/image/active/active" + std::to_string(id) + "/VERSION_1")));
+        EXPECT_FALSE(gFileCache::isSame(id, "1"));
+    }
+
+    heard.clear();
+    srv.put("/mixed.zip", zipBytes(dir / "s.zip", {{"bg1.jpg", "B"}, {"run.sh", "echo"}, {"notes.txt", "n"}}));
+    gFileCache::loadActiveZip(srv.url("/mixed.zip"), 7, "1", record());
+    ASSERT_TRUE(pumpUntil([&] { return heard.size() == 2; }));
+    EXPECT_EQ(heard.back(), "complete");
+    EXPECT_TRUE(engine::fs::exists(docs("assets/image/active/active7/bg1.jpg")));
+    EXPECT_FALSE(engine::fs::exists(docs("assets/image/active/active7/run.sh")));
+    EXPECT_FALSE(engine::fs::exists(docs("assets/image/active/active7/notes.txt")));
+}
+
 TEST(GFileCacheVersion, safe_versions) {
     for (const char* ok : {"1", "12", "1.2", "v3_b-4", "A9"})
         EXPECT_TRUE(gFileCache::isSafeVersion(ok)) << ok;

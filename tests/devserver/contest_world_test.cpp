@@ -7,7 +7,7 @@ namespace {
 using nlohmann::json;
 
 constexpr std::int64_t kAEnd = 347090400, kIEnd = 347709600;  // the fixture's yamen contest
-constexpr int kToken = 209;                                  // content/contest.json "propID"
+constexpr int kToken = 213;                                  // content/contest.json "propID"
 
 class ContestWorld : public worldtest::WorldTest {
   protected:

@@ -31,14 +31,6 @@ bool contains(const std::vector<int64_t>& list, int64_t v) {
 }
 }  // namespace
 
-bool rechargeAwardViewModel::getIsOpen() const {
-    const auto now = timelib::getCurTime();
-    for (int category : {3, 5})
-        for (const auto& r : activeTime::records(category))
-            if (activeTime::strictlyWithin(r, "aStart", "aEnd", now)) return true;
-    return false;
-}
-
 bool atlistRankViewModel::getIsOpen() const { return anyWithin(1, "aStart", "iEnd"); }
 bool limitAwardViewModel::getIsOpen() const { return anyWithin(2, "aStart", "iEnd"); }
 
@@ -79,53 +71,10 @@ int activeViewModel::isOpenVipIcon() const {
 
 bool activeViewModel::getVipAward(int64_t level) const { return !contains(userModel::sceneData.vipWelfare, level); }
 
-std::vector<json> multiActiveViewModel::getAllOpenActive() const {
-    std::vector<json> out;
-    const auto now = timelib::getCurTime();
-    for (const auto& r : activeTime::records(8))
-        if (activeTime::within(r, "iStart", "iEnd", now)) out.push_back(r);
-    return out;
-}
-
-bool multiActiveViewModel::getIsOpen(int64_t activeID) const {
-    for (const auto& r : activeTime::records(8))
-        if (reply::Value(r).num("smallType") == activeID) return true;
-    return false;
-}
-
-std::optional<json> multiActiveViewModel::getMultiActiveConfig(int64_t activeID) const {
-    const json& rows = serverData::data.is_object() ? serverData::data.value("allpowerful", json()) : json();
-    if (!rows.is_array()) return std::nullopt;
-    for (const auto& row : rows)
-        if (reply::Value(row).num("activeID") == activeID) return row;
-    return std::nullopt;
-}
-
-void multiActiveViewModel::reqPowerfulEnter(int64_t activityID, std::function<void(const json&)> done) {
-    gNet::call({.data = {{"cmd", "091300"}, {"guid", userModel::data.guid}, {"activityID", activityID}},
-                .ackFunc = bind([this, done](const gNet::Reply* r) {
-                    mappingEnter(r);
-                    if (done) done(r ? *r : json::object());
-                })});
-}
-
-void multiActiveViewModel::mappingEnter(const gNet::Reply* reply) {
-    if (!reply || !reply->is_object()) return;
-    const reply::Value info = reply::Value(*reply)["info"];
-    if (info.isList()) {
-        if (info.size() >= 1) data.surIntegral = info.num(1).value_or(0);
-        if (info.size() >= 2) data.isPrize = info.num(2).value_or(0);
-    }
-    const json ex = reply->value("exchange", json::array()), buy = reply->value("buy", json::array());
-    data.exchange = ex.is_array() ? ex : json::array();
-    data.buy = buy.is_array() ? buy : json::array();
-}
-
 REGISTER_MODEL("active.rechargeAwardView", rechargeAwardViewModel);
 REGISTER_MODEL("active.atlistRankView", atlistRankViewModel);
 REGISTER_MODEL("active.limitAwardView", limitAwardViewModel);
 REGISTER_MODEL("active.recruitingView", recruitingViewModel);
 REGISTER_MODEL("active.activeView", activeViewModel);
-REGISTER_MODEL("active.multiActiveView", multiActiveViewModel);
 
 }  // namespace scene::active

@@ -18,6 +18,12 @@ class recruitingViewModel : public SceneModel, public homeContract::RecruitEntry
     bool getIsOpen(int category) const override;
     // One of those open records names a locked servant whose first unlock cost the player holds.
     bool getIsAddRed(int category) const override;
+
+    // "090600": on success pays the servant's whole unlock cost, unlocks it for the unlock show and
+    // calls done; a refusal changes nothing.
+    void reqRecruit(int servantID, int recruitType, std::function<void(const nlohmann::json&)> done);
+    // What a successful recruit does to the record (also run by the tests).
+    static void applyRecruit(int servantID);
 };
 
 }  // namespace scene::active

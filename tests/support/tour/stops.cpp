@@ -820,6 +820,51 @@ const std::vector<Stop>& stops() {
              app.advance(800);
          },
          .picture = "map.taofaView.rank"},
+        {.screen = "active.multiActiveView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-BOSS"); },
+         .params = {{"activeID", 1}},
+         .settleMs = 800},
+        {.screen = "active.multiActiveView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-BOSS-FIGHT"); },
+         .params = {{"activeID", 1}},
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("mainView/btnEnter");
+             app.advance(800);
+         },
+         .picture = "active.multiActiveView.fight"},
+        {.screen = "active.multiActiveView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-BOSS-SHOP"); },
+         .params = {{"activeID", 1}},
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("mainView/btnShop");
+             app.advance(800);
+         },
+         .picture = "active.multiActiveView.shop"},
+        {.screen = "active.multiActiveView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-BOSS-EXCHANGE"); },
+         .params = {{"activeID", 1}},
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("mainView/btnExchange");
+             app.advance(800);
+         },
+         .picture = "active.multiActiveView.exchange"},
+        {.screen = "active.multiActiveView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-BOSS-RANK"); },
+         .params = {{"activeID", 2}},
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("mainView/btnRank");
+             app.advance(800);
+         },
+         .picture = "active.multiActiveView.rank"},
+        {.screen = "active.multiActiveView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-BOSS-NIGHT"); },
+         .params = {{"activeID", 3}},
+         .settleMs = 800,
+         .picture = "active.multiActiveView.countdown"},
     };
     return table;
 }
