@@ -62,6 +62,9 @@ json mainMission(Call& c) {
 json flags(Call& c) {
     json info = field(c.content("hub"), "flags").is_array() ? c.content("hub")["flags"] : json::array();
     while (info.size() < 20) info.push_back(0);
+    // Slot 19: the VIP levels whose welfare the role has claimed (Welfare.cpp keeps them).
+    const json& vip = field(c.state("welfare"), "vip");
+    info[18] = vip.is_array() ? vip : json::array();
     return info;
 }
 

@@ -131,10 +131,8 @@ void multiActiveViewModel::mappingEnter(const gNet::Reply* reply) {
 
 REGISTER_MODEL("active.rechargeAwardView", rechargeAwardViewModel);
 REGISTER_MODEL("active.atlistRankView", atlistRankViewModel);
-REGISTER_MODEL("active.limitAwardView", limitAwardViewModel);
 REGISTER_MODEL("active.multiListRankView", multiListRankViewModel);
 REGISTER_MODEL("active.recruitingView", recruitingViewModel);
-REGISTER_MODEL("active.activeView", activeViewModel);
 REGISTER_MODEL("active.multiActiveView", multiActiveViewModel);
 
 }  // namespace scene::active
