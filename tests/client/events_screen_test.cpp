@@ -91,3 +91,79 @@ TEST_F(LimitScreen, the_progress_ranking_places_the_player_among_the_rivals) {
 
 }  // namespace
 
+namespace {
+
+// The rank-climb events: types 1 running, 2 counting, 3 and 5 claiming are listed; 4 (not started)
+// and 7 (ended) are not.
+class RankScreen : public ::testing::Test {
+  protected:
+    harness::ClientHarness app;
+    void SetUp() override {
+        app.loginAs({{"guid", "G-RANK"}, {"gold", 0}});
+        hometest::loadServerTables(app);
+        gFunc::gotoScene("active.atlistRankView");
+        app.advance(400);
+        ASSERT_EQ(engine::composer::getSceneName("current"), "scene.active.atlistRankView");
+    }
+    bool shown(const std::string& path) const {
+        auto n = app.find(path);
+        return n && harness::ClientHarness::isDrawn(n);
+    }
+    void enter(int row) {
+        ASSERT_TRUE(app.tap("row" + std::to_string(row) + "/btnEnter"));
+        app.advance(300);
+        ASSERT_TRUE(app.find("rankPage"));
+    }
+};
+
+TEST_F(RankScreen, the_list_shows_each_event_in_its_phase_and_the_dot_where_a_claim_waits) {
+    ASSERT_EQ(app.server().received("090700").size(), 1u);
+    EXPECT_TRUE(app.find("row4"));
+    EXPECT_FALSE(app.find("row5"));
+    EXPECT_TRUE(app.text("row1/txtStatus").starts_with("活动进行中："));
+    EXPECT_EQ(app.text("row2/txtStatus"), "活动已结束");
+    EXPECT_EQ(app.text("row3/txtStatus"), "活动已结束");
+    EXPECT_FALSE(shown("row1/imgRed"));  // still running
+    EXPECT_TRUE(shown("row2/imgRed"));   // ended and in rank: the dot does not wait for the settlement
+    EXPECT_TRUE(shown("row3/imgRed"));   // third in the yamen: in the tiers, unclaimed
+    EXPECT_TRUE(drawn::shotAndCheck("active.atlistRankView"));
+}
+
+TEST_F(RankScreen, a_counting_event_counts_to_its_settlement_and_a_settled_one_is_claimed_once) {
+    enter(2);
+    EXPECT_TRUE(app.text("gClaim/txtClaim").starts_with("统计倒计时："));
+    EXPECT_FALSE(app.find("gClaim/btnClaim"));
+    ASSERT_TRUE(app.tap("rankPage/panel/btnClose"));
+    app.advance(400);
+    ASSERT_FALSE(app.find("rankPage"));
+    enter(3);
+    EXPECT_EQ(app.text("txtMyRank"), "我的排名：3");
+    EXPECT_TRUE(app.text("gClaim/txtClaim").starts_with("领奖倒计时："));
+    EXPECT_TRUE(drawn::shotAndCheck("active.atlistRankView.page"));
+    ASSERT_TRUE(app.tap("gClaim/btnClaim"));
+    app.advance(1200);
+    const auto sent = app.server().received("090702");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["rankType"], 3);
+    EXPECT_TRUE(app.shows("恭喜大人夺得冲榜第 3 名"));
+    EXPECT_EQ(userModel::data.gold, 250);  // the second tier's ingots
+    EXPECT_EQ(app.server().ask("090702", {{"guid", "G-RANK"}, {"rankType", 3}})["stat"], 0);
+    // The running event refuses a claim; the alliance's needs its own command.
+    EXPECT_EQ(app.server().ask("090702", {{"guid", "G-RANK"}, {"rankType", 1}})["stat"], 0);
+    EXPECT_EQ(app.server().ask("090702", {{"guid", "G-RANK"}, {"rankType", 5}})["stat"], 0);
+}
+
+TEST_F(RankScreen, the_ranking_lists_the_rivals_and_the_players_place) {
+    enter(1);
+    ASSERT_TRUE(app.tap("btnList"));
+    app.advance(800);
+    ASSERT_EQ(app.server().received("090701").size(), 1u);
+    ASSERT_TRUE(app.find("rankPopup"));
+    EXPECT_TRUE(app.shows("玩家昵称"));
+    EXPECT_TRUE(app.shows("势力涨幅"));
+    EXPECT_TRUE(app.shows("排名: 13"));  // twelve rivals above 1,250,000
+    EXPECT_TRUE(drawn::shotAndCheck("active.atlistRankView.rank"));
+}
+
+
+}  // namespace

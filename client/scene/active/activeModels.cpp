@@ -130,7 +130,6 @@ void multiActiveViewModel::mappingEnter(const gNet::Reply* reply) {
 }
 
 REGISTER_MODEL("active.rechargeAwardView", rechargeAwardViewModel);
-REGISTER_MODEL("active.atlistRankView", atlistRankViewModel);
 REGISTER_MODEL("active.multiListRankView", multiListRankViewModel);
 REGISTER_MODEL("active.recruitingView", recruitingViewModel);
 REGISTER_MODEL("active.multiActiveView", multiActiveViewModel);

@@ -534,6 +534,15 @@ const std::vector<Stop>& stops() {
              app.advance(1200);
          },
          .picture = "active.limitAwardView.goals"},
+        {.screen = "active.atlistRankView", .prepare = welfarePlayer, .settleMs = 1200},
+        {.screen = "active.atlistRankView",
+         .prepare = welfarePlayer,
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("row3/btnEnter");
+             app.advance(800);
+         },
+         .picture = "active.atlistRankView.page"},
     };
     return table;
 }
