@@ -10,6 +10,8 @@
 #include "model/userModel.h"
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
+#include "data/serverData.h"
+#include "tools/timelib.h"
 #include "tests/client/home_support.h"
 
 using nlohmann::json;
@@ -165,5 +167,39 @@ TEST_F(RankScreen, the_ranking_lists_the_rivals_and_the_players_place) {
     EXPECT_TRUE(drawn::shotAndCheck("active.atlistRankView.rank"));
 }
 
+
+TEST_F(RankScreen, the_row_and_the_claim_area_turn_over_at_the_events_end) {
+    struct Case {
+        json rank;
+        const char* after;  // the claim area once settled
+    } cases[] = {{50, "领奖倒计时："}, {51, "未达到领奖要求"}, {"未上榜", "未达到领奖要求"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rank.dump());
+        // One event of type 1 ending in a second, settled two seconds later.
+        // Just after the clock's second turns, so that the counts below fall on whole seconds.
+        for (const int64_t t = timelib::getCurTime(); timelib::getCurTime() == t;) app.advance(20);
+        const int64_t now = timelib::getCurTime();
+        serverData::data["activeTime"]["1"]["activeDetail"] = json::array(
+            {{{"smallType", 1}, {"iStart", now - 100}, {"aStart", now - 100}, {"aEnd", now + 1}, {"iEnd", now + 9000},
+              {"computeTime", 2}, {"pStart", 0}, {"pEnd", 24}}});
+        app.server().reply("090700", {{"stat", 1}, {"info", {{1, c.rank, 0}}}});
+        gFunc::gotoScene("active.atlistRankView");
+        app.advance(100);
+        EXPECT_EQ(app.text("row1/txtStatus"), "活动进行中：00:00:01");
+        enter(1);
+        EXPECT_EQ(app.text("txtHeader"), "活动结束倒计时：00:00:01");
+        EXPECT_TRUE(shown("gClaim/imgHint"));
+        EXPECT_FALSE(app.find("gClaim/btnClaim"));
+        app.advance(1000);  // now = aEnd
+        EXPECT_EQ(app.text("txtHeader"), "活动已结束");
+        EXPECT_EQ(app.text("row1/txtStatus"), "活动已结束");
+        const bool inRank = std::string(c.after) != "未达到领奖要求";
+        EXPECT_EQ(app.text("gClaim/txtClaim"), inRank ? "统计倒计时：00:00:02" : c.after);
+        app.advance(2000);  // settled
+        EXPECT_TRUE(app.text("gClaim/txtClaim").starts_with(c.after)) << app.text("gClaim/txtClaim");
+        EXPECT_EQ(app.find("gClaim/btnClaim") != nullptr, inRank);
+        EXPECT_FALSE(shown("gClaim/imgHint"));
+    }
+}
 
 }  // namespace
