@@ -447,6 +447,10 @@ json Server::enter(const std::string& area, const std::string& guid, const json&
         p.servants = std::move(given);
     }
     if (const json& list = field(record, "wives"); list.is_object()) p.wives = Player::load({{"wives", list}}).wives;
+    // A module's part as a test puts it in place (merged over what the role holds).
+    if (const json& parts = field(record, "modules"); parts.is_object())
+        for (const auto& [name, part] : parts.items())
+            if (part.is_object()) p.module(name).merge_patch(part);
     json reply = errorReply("no role login");
     if (const Handler* login = handlerOf("010102")) {
         const json request = {{"cmd", "010102"}, {"guid", guid}};

@@ -87,8 +87,8 @@ class Server {
     void resetWorld();
     // Puts a role in place as a login would leave it, taking the given record fields (userID,
     // nickName, figureID, officeLV, vipLV, exp, gold, RMB, money, food, soldier, props {id: count},
-    // map [id, map, stronghold, progress], servants and wives in the saved form) over the seed,
-    // and answers its role login reply.
+    // map [id, map, stronghold, progress], servants and wives in the saved form, modules {name:
+    // part} merged over the role's) over the seed, and answers its role login reply.
     nlohmann::json enter(const std::string& area, const std::string& guid, const nlohmann::json& record);
     // The role's saved state, or null when there is none.
     nlohmann::json player(const std::string& area, const std::string& guid) const;

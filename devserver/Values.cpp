@@ -75,4 +75,12 @@ std::int64_t epochOfGameTime(std::int64_t gameTime) {
     return static_cast<std::int64_t>(gameEpoch()) + gameTime;
 }
 
+std::string gameTimeText(std::int64_t gameTime, const char* format) {
+    const std::time_t t = epochOfGameTime(gameTime);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char out[64];
+    return std::strftime(out, sizeof out, format, &tm) ? out : "";
+}
+
 }  // namespace devserver

@@ -34,6 +34,8 @@ std::vector<std::int64_t> wholes(const json& list);
 std::int64_t realGameTime();
 // Epoch seconds of a game time, and back.
 std::int64_t epochOfGameTime(std::int64_t gameTime);
+// A game time in local time by an strftime format ("%H:%M").
+std::string gameTimeText(std::int64_t gameTime, const char* format);
 
 inline constexpr std::int64_t kDay = 86400;
 // The end of the game day holding t: the next multiple of a day.

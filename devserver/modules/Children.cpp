@@ -20,16 +20,10 @@ constexpr std::int64_t kVitalityPill = 55;
 constexpr std::int64_t kRenameCost = 20;
 constexpr double kMiracleChance = 10;
 
-// Positions of a child row (from 1).
-enum Pos : std::size_t {
-    kID = 1, kName, kImage, kSex, kMommy, kTalent, kLv, kExp, kForce, kBrains, kPolitical, kCharm,
-    kSpecial, kIdentity, kTrainTimes, kTrainTime, kAdult, kTwin, kRequest, kMarriage
-};
+using namespace child;
 
 json& rows(Player& p) {
-    json& part = p.module("children");
-    if (!part["children"].is_array()) part["children"] = json::array();
-    return part["children"];
+    return childRows(p);
 }
 
 json& cell(json& row, Pos k) {
@@ -224,6 +218,12 @@ const Module children{"children",
                       loginPart};
 
 }  // namespace
+
+json& childRows(Player& p) {
+    json& part = p.module("children");
+    if (!part["children"].is_array()) part["children"] = json::array();
+    return part["children"];
+}
 
 json bornTo(Call& c, std::int64_t wifeID) {
     json& list = rows(c.player);

@@ -13,6 +13,11 @@ json pairs(const std::map<std::int64_t, std::int64_t>& m) {
     return rowsOf(m, [](const auto& e) { return json::array({e.first, e.second}); });
 }
 
+// The academy level the login reports (its books' bonus holds from login on).
+std::int64_t academyLevel(const Player& p) {
+    return whole(field(field(p.modules, "academy"), "level"), 1);
+}
+
 json accountReply(std::int64_t guid, const json& second) {
     return ok({{"msg", ""}, {"special", {0, 0}}, {"info", {guid, second}}});
 }
@@ -65,7 +70,7 @@ json roleLogin(Call& c) {
          {"base",
           {p.userID,        p.nickName, p.figureID, p.vipLV,     p.officeLV, p.foodLV,       p.moneyLV,
            p.soldier,       p.money,    p.food,     p.gold,      p.exp,      p.rmb,          p.firstRecharge,
-           0,               p.guideID,  p.isFirstLogin, p.honorID, p.createTime, p.huaAnFigureID, 1}},
+           0,               p.guideID,  p.isFirstLogin, p.honorID, p.createTime, p.huaAnFigureID, academyLevel(p)}},
          {"fuli", {json::array({0, 0}), 0, 0, 0, 0, 0, 0, 0}},
          {"conn", field(login, "service").is_array() ? login["service"] : json::array()},
          {"servant", servants},

@@ -3,7 +3,6 @@
 // Rivals are the world's other roles with servants of level 60 and the court's regulars
 // (content/yamen.json). The board is world-wide; defence records and enemies are the attacked role's.
 #include <algorithm>
-#include <ctime>
 
 #include "devserver/Attributes.h"
 #include "devserver/Module.h"
@@ -112,12 +111,7 @@ void addScore(Call& c, const Opponent& o, std::int64_t change) {
 }
 
 std::string timeText(std::int64_t gameTime) {
-    const std::time_t t = epochOfGameTime(gameTime);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char out[32];
-    std::strftime(out, sizeof out, "%Y-%m-%d %H:%M:%S", &tm);
-    return out;
+    return gameTimeText(gameTime, "%Y-%m-%d %H:%M:%S");
 }
 
 struct Court {

@@ -105,14 +105,17 @@ TEST_F(AcademyScreen, the_rooms_list_fills_six_places_then_strips_of_two) {
     count(app.find("roomList"), count);
     EXPECT_EQ(closing, 1);
     EXPECT_GT(app.find("stripEnd")->y, app.find("strip2")->y);
-    // One small figure for each member beyond the owner: room 1 holds 4, room 3 one.
-    for (int k = 1; k <= 3; ++k) EXPECT_TRUE(app.find("room1/imgMember" + std::to_string(k))) << k;
+    // One small figure for each member beyond the owner: room 6 holds 4, room 1 three, room 3 one.
+    for (int k = 1; k <= 3; ++k) EXPECT_TRUE(app.find("room6/imgMember" + std::to_string(k))) << k;
+    EXPECT_TRUE(app.find("room1/imgMember2"));
+    EXPECT_FALSE(app.find("room1/imgMember3"));
     EXPECT_FALSE(app.find("room3/imgMember1"));
     // None of them covers the room's texts.
     for (const char* text : {"txtName", "txtOffice", "txtCountLabel", "txtCount"}) {
-        const auto t = drawn::landing(app.find(std::string("room1/") + text));
+        const auto t = drawn::landing(app.find(std::string("room6/") + text));
         for (int k = 1; k <= 3; ++k) {
-            const auto f = box("room1/imgMember" + std::to_string(k));
+            if (!app.find("room6/imgMember" + std::to_string(k))) continue;
+            const auto f = box("room6/imgMember" + std::to_string(k));
             const bool apart = f.xMax <= t.xMin || t.xMax <= f.xMin || f.yMax <= t.yMin || t.yMax <= f.yMin;
             EXPECT_TRUE(apart) << text << " / member " << k;
         }
@@ -175,7 +178,8 @@ TEST_F(AcademyScreen, a_room_shows_its_head_desks_marks_and_notices_newest_first
     EXPECT_EQ(app.text("txtOwnerOffice"), userModel::getOfficeName(9));
     EXPECT_EQ(app.text("txtEffect"), "每分钟90翰林经验");
     EXPECT_EQ(app.text("txtRoomCountLabel"), "    倒计时：");
-    EXPECT_EQ(app.text("gOwner/gBubble/txtHanlin"), "翰林经验：960");
+    // Ten whole minutes at the owner's 90 a minute.
+    EXPECT_EQ(app.text("gOwner/gBubble/txtHanlin"), "翰林经验：900");
     // Same office as the player (8): a mark; higher (10): none; the owner never has one.
     EXPECT_TRUE(app.find("desk1/btnRob"));
     EXPECT_FALSE(app.find("desk3/btnRob"));
@@ -226,7 +230,10 @@ TEST_F(AcademyScreen, sitting_at_a_free_desk_shows_the_player_arriving_then_no_a
     EXPECT_NEAR(mine->fillColor.b, gColor::getColor("blue1")->b, 0.01);
     EXPECT_FALSE(app.find("btnRob"));
     EXPECT_FALSE(app.find("imgArrow"));
-    EXPECT_EQ(app.text("noticeList/notice1"), "1. 老玩家 前来入席09:40");
+    EXPECT_EQ(app.text("noticeList/notice1"), "1. 老玩家 前来入席" + timelib::formatTime(now()).substr(0, 5));
+    // The world keeps the desk: the room as another visit finds it holds the player.
+    const auto room = app.server().ask("210101", {{"teamID", 501}});
+    EXPECT_EQ(room["teamInfo"][2][2], "老玩家");
     // Studying now, backing out leaves the academy.
     userModel::sceneData.inHome = true;
     app.tap("btnRoomBack");
@@ -479,7 +486,7 @@ TEST_F(AcademyScreen, a_looked_up_room_shows_its_details_and_leads_into_it) {
     app.tap("join/btnQuery");
     app.advance(100);
     const std::vector<std::pair<std::string, std::string>> rows = {
-        {"创建人：", "张居正"}, {"官品：", userModel::getOfficeName(9)}, {"当前人数：", "4/4"}, {"队伍收益：", "90翰林经验/分钟"}};
+        {"创建人：", "张居正"}, {"官品：", userModel::getOfficeName(9)}, {"当前人数：", "3/4"}, {"队伍收益：", "90翰林经验/分钟"}};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(app.text("gResult/txtLabel" + std::to_string(i + 1)), rows[i].first) << i;
         EXPECT_EQ(app.text("gResult/txtValue" + std::to_string(i + 1)), rows[i].second) << i;
@@ -593,6 +600,7 @@ TEST_F(AcademyScreen, a_room_already_ended_when_opened_shows_zero_and_no_end_dia
 }
 
 TEST_F(AcademyScreen, the_levels_popup_raises_the_next_level_and_marks_it) {
+    academytest::studied(app, 3, 650);
     open();
     EXPECT_TRUE(app.find("btnLevels/imgLight"));
     app.tap("btnLevels");

@@ -41,6 +41,17 @@ inline void loginScholar(harness::ClientHarness& app, const std::string& guid = 
     app.shareRecord();
 }
 
+// The scholar's academy as the world keeps it: its level and Hanlin exp.
+inline void studied(harness::ClientHarness& app, int64_t level, int64_t exp) {
+    app.server().enter(harness::ClientHarness::area(), userModel::data.guid,
+                       {{"modules", {{"academy", {{"level", level}, {"exp", exp}}}}}});
+}
+
+// The scholar at desk 2 of the regulars' room 501, as a sit at it leaves him.
+inline void seated(harness::ClientHarness& app) {
+    app.server().ask("210102", {{"teamID", 501}, {"seatID", 2}});
+}
+
 // Whether some text at or below the node contains the piece.
 inline bool holdsText(const engine::ObjectPtr& node, const std::string& piece) {
     if (!node) return false;

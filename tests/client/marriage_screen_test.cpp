@@ -142,6 +142,42 @@ TEST_F(MarriageScreen, the_announced_marriage_plays_its_wedding_credits_its_rewa
     shot("marriage_married_tab");
 }
 
+TEST_F(MarriageScreen, on_the_world_an_answered_proposal_is_told_once_and_a_new_one_is_kept_between_visits) {
+    for (const char* cmd : marriagetest::kShrineCommands) app.server().clearReply(cmd);
+    const int64_t gold = userModel::data.gold;
+    open(false);
+    // The seed's 林十娘 proposed an hour ago: a house of her rank has answered.
+    app.advance(1700);
+    ASSERT_TRUE(app.find("wedding1/gShow"));
+    EXPECT_EQ(app.text("wedding1/gShow/txtName"), "林十娘");
+    EXPECT_FALSE(app.text("wedding1/gShow/txtSpouseName").empty());
+    ASSERT_TRUE(app.tap("wedding1/btnCloseWedding"));
+    app.advance(100);
+    ASSERT_TRUE(app.tap("tabUnmarried/btn"));
+    app.advance(100);
+
+    select(112);
+    ASSERT_EQ(action(), "联姻");
+    ASSERT_TRUE(app.tap("top/btnAction"));
+    app.advance(400);
+    ASSERT_TRUE(app.tap("chooser/btnPropose"));
+    app.advance(400);
+    ASSERT_TRUE(app.tap("gModeAll/btnMode"));
+    app.advance(100);
+    ASSERT_TRUE(app.tap("propose/cost1/btnChoose"));
+    app.advance(400);
+    ASSERT_EQ(app.server().received("150201").size(), 1u);
+    EXPECT_EQ(userModel::data.gold, gold - 300);
+    EXPECT_EQ(app.server().player(harness::ClientHarness::area(), userModel::data.guid)["gold"], gold - 300);
+
+    // Another visit: no announcement again, and 林七郎 still proposing.
+    gFunc::gotoScene("home.marriageView");
+    app.advance(1900);
+    EXPECT_FALSE(app.find("wedding1"));
+    select(112);
+    EXPECT_EQ(action(), "终止联姻");
+}
+
 TEST_F(MarriageScreen, three_announcements_play_one_after_another_and_only_the_last_tap_rebuilds) {
     const int64_t items = userModel::data.props[55].number;
     const json family = {9201, "甲公子", 1, 10, 10, 10, 10, 5, "甲大人", 1, 30, 1, 1};
@@ -448,7 +484,7 @@ TEST_F(MarriageDialogs, withdrawing_tells_each_result_and_refunds_or_plays_the_w
         std::vector<std::string> dialogs;
     } cases[] = {
         {110, std::nullopt, {"本次提亲被拒绝！", refund200}},
-        {111, std::nullopt, {"本次提亲已超时！", "终止成功，已返还 " + gFunc::getAwardToStr({{1, 4, 0, 100}, {2, 55, 0, 1}})}},
+        {111, std::nullopt, {"本次提亲已超时！", "终止成功，已返还 " + gFunc::getAwardToStr({{1, 4, 0, 100}})}},
         {108, json{{"stat", 1}, {"info", {0, json::array()}}}, {"请求不存在！"}},
         {108, std::nullopt, {"终止成功，已返还 " + gFunc::getAwardToStr({{1, 4, 0, 100}})}},
     };

@@ -28,8 +28,14 @@ inline void expectFields(const nlohmann::json& sent, const nlohmann::json& field
     for (const auto& [key, value] : fields.items()) EXPECT_EQ(sent.value(key, nlohmann::json()), value) << key;
 }
 
+// The shrine's replies pinned to one script (tests of how the screens read them); a test that
+// plays against the world's shrine clears them.
+inline const std::initializer_list<const char*> kShrineCommands = {"150200", "150201", "150202", "150203",
+                                                                   "150204", "150205", "150206", "150207"};
+
 inline void loginWithAdults(harness::ClientHarness& app) {
     childtest::loginWithChildren(app);
+    app.pinReplies(kShrineCommands);
     addAdults();
     userModel::data.userID = 70007;
     userModel::data.nickName = "林大人";

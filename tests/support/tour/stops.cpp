@@ -365,7 +365,11 @@ const std::vector<Stop>& stops() {
          },
          .picture = "map.allianceFightView.waiting"},
         {.screen = "map.collegeView",
-         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app); },
+         .prepare =
+             [](harness::ClientHarness& app) {
+                 academytest::loginScholar(app);
+                 academytest::studied(app, 3, 650);
+             },
          .settleMs = 1000},
         {.screen = "map.yamenView",
          .prepare = [](harness::ClientHarness& app) {
@@ -461,10 +465,18 @@ const std::vector<Stop>& stops() {
          },
          .picture = "map.yamenView.hunt"},
         {.screen = "map.academyView",
-         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app); },
+         .prepare =
+             [](harness::ClientHarness& app) {
+                 academytest::loginScholar(app);
+                 academytest::studied(app, 3, 650);
+             },
          .settleMs = 1000},
         {.screen = "map.academyView",
-         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-ACADEMY-IN"); },
+         .prepare =
+             [](harness::ClientHarness& app) {
+                 academytest::loginScholar(app, "G-ACADEMY-IN");
+                 academytest::seated(app);
+             },
          .settleMs = 2500,
          .picture = "map.academyView.room"},
         {.screen = "map.findView", .prepare = onTheStreet, .settleMs = 1200},
