@@ -202,4 +202,31 @@ TEST_F(RankScreen, the_row_and_the_claim_area_turn_over_at_the_events_end) {
     }
 }
 
+
+TEST(EventScreens, hostile_enter_replies_open_the_screens_without_harm) {
+    harness::ClientHarness app;
+    app.loginAs({{"guid", "G-HOSTILE"}});
+    hometest::loadServerTables(app);
+    const json junk = {{"stat", 1},
+                       {"info", {"x", {nullptr, {{"deep", {1, 2}}}, "9"}, {"5", "未上榜", "2"}, {1e30, -1, true},
+                                 {1, std::string(5000, 'a'), "0"}}}};
+    for (const char* screen : {"active.atlistRankView", "active.limitAwardView", "active.activeView"}) {
+        SCOPED_TRACE(screen);
+        app.server().reply(screen == std::string("active.atlistRankView")   ? "090700"
+                           : screen == std::string("active.limitAwardView") ? "090500"
+                                                                            : "090000",
+                           junk);
+        gFunc::gotoScene(screen);
+        app.advance(1500);
+        EXPECT_EQ(engine::composer::getSceneName("current"), std::string("scene.") + screen);
+    }
+    // The rank page of an entry sent as text reads it as the number it is.
+    app.server().reply("090700", {{"stat", 1}, {"info", {{"3", "3", "0"}}}});
+    gFunc::gotoScene("active.atlistRankView");
+    app.advance(400);
+    ASSERT_TRUE(app.tap("row3/btnEnter"));
+    app.advance(300);
+    EXPECT_EQ(app.text("txtMyRank"), "我的排名：3");
+}
+
 }  // namespace

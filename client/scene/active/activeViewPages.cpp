@@ -207,8 +207,8 @@ void activeView::createMiracle(const PageOptions&) {
         std::string explain = modelTables::textField(row, "explain");
         for (std::size_t at = explain.find("times"); at != std::string::npos; at = explain.find("times", at + count.size()))
             explain.replace(at, 5, count);
-        gUI::label(g.get(), {.name = "txtLabel", .text = "神迹效果：", .x = 190, .y = 0, .size = 24});
-        gUI::label(g.get(), {.name = "txtExplain", .text = explain, .x = 190, .y = 20, .size = 22,
+        gUI::label(g.get(), {.name = "txtLabel", .text = "神迹效果：", .x = 190, .y = -5, .size = 24});
+        gUI::label(g.get(), {.name = "txtExplain", .text = explain, .x = 190, .y = 50, .size = 22,
                              .colour = "deepYellow", .width = 480});
         y += 200;
     }

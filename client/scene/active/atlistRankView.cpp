@@ -21,6 +21,7 @@
 #include "model/modelTables.h"
 #include "model/reply.h"
 #include "model/userModel.h"
+#include "scene/active/activeRankPopup.h"
 #include "scene/active/atlistRankViewModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
@@ -208,7 +209,7 @@ class atlistRankView : public Screen {
         area->name = "gClaim";
         area->x = 170;
         area->y = 540;
-        fix::newImage(area.get(), "assets/image/active/claimHint.png", 0, -10)->name = "imgHint";
+        if (auto hint = fix::newImage(area.get(), "assets/image/active/claimHint.png", 0, -10)) hint->name = "imgHint";
         auto grey = gUI::button({.parent = area.get(), .name = "btnGrey", .text = "领取奖励", .size = 26, .y = 30});
         grey->setEnabled(false);
         gColor::setGray(grey.get());
@@ -339,7 +340,8 @@ class atlistRankView : public Screen {
             return;
         }
         text->isVisible = false;
-        if (!a->findChild("imgStamp")) fix::newImage(a, kStamp, 0, 0)->name = "imgStamp";
+        if (!a->findChild("imgStamp"))
+            if (auto stamp = fix::newImage(a, kStamp, 0, 0)) stamp->name = "imgStamp";
     }
 
     void endOfClaims(const std::shared_ptr<Page>& page, engine::Group* a) {
@@ -418,63 +420,27 @@ class atlistRankView : public Screen {
 
     void openRanking(int64_t type) {
         const bool alliance = type == rankClimb::kAllianceType;
-        auto popup = gUI::openDialog({.parent = view().get(), .name = "rankPopup", .maskAlpha = 0.5, .owner = owner(),
-                                      .onClose = owned([this, type] {
-                                          auto page = view()->findPath("rankPage/panel/txtMyRank");
-                                          if (auto t = std::dynamic_pointer_cast<engine::Text>(page))
-                                              t->setText("我的排名：" + rankText(m()->myRank(type)));
-                                      })});
-        auto* p = popup->panel.get();
-        auto box = gUI::createCommonBox(706, 1090);
-        p->insert(box->root);
-        box->root->x = box->root->y = 0;
-        box->root->name = "box";
-        if (auto close = box->root->findChild("btnClose")) popup->closeOn(close);
-        fix::newImage(p, "assets/image/active/rankListTitle.png", 0, -500);
-        gUI::label(p, {.name = "txtHeadRank", .text = "排名", .x = -250, .y = -420, .size = 26,
-                       .colour = "deepCoffee", .anchorX = 0.5});
-        gUI::label(p, {.name = "txtHeadName", .text = alliance ? "联盟昵称" : "玩家昵称", .y = -420, .size = 26,
-                       .colour = "deepCoffee", .anchorX = 0.5});
-        gUI::label(p, {.name = "txtHeadValue", .text = rankClimb::typeName(type), .x = 230, .y = -420, .size = 26,
-                       .colour = "deepCoffee", .anchorX = 0.5});
-        engine::display::newRect(p, 0, -20, 650, 710)->setFillColor(0.2, 0.12, 0.08, 0.92);
-        auto list = ui::newCusScrollView({.width = 640, .height = 700, .horizontalScrollDisabled = true});
-        list->name = "gRank";
-        p->insert(list);
-        list->y = -20;
-        static const char* const kTop[] = {"red", "yellow", "green"};
-        int k = 0;
-        for (const reply::Value r : reply::Value(m()->data.tPlayerData)) {
-            ++k;
-            auto g = engine::display::newGroup(nullptr);
-            g->name = "rank" + std::to_string(k);
-            list->insert(g);
-            g->x = 320;
-            g->y = 35 + (k - 1) * 70.0;
-            const std::string colour = k <= 3 ? kTop[k - 1] : "lightWhite";
-            if (k <= 3)
-                fix::newImage(g.get(), "assets/image/active/rank" + std::to_string(k) + ".png", -250, 0);
-            else
-                gUI::label(g.get(), {.name = "txtRank", .text = std::to_string(k), .x = -250, .size = 26,
-                                     .colour = colour, .anchorX = 0.5});
-            gUI::label(g.get(), {.name = "txtName", .text = r.text(1), .x = -20, .size = 24, .colour = colour,
-                                 .anchorX = 0.5});
-            const auto value = r.num(3);
-            gUI::label(g.get(), {.name = "txtValue", .text = value ? std::to_string(*value) : r.text(3), .x = 210,
-                                 .size = 24, .colour = colour, .anchorX = 0.5});
-        }
         const reply::Value mine(m()->data.tMyData);
         std::string name = alliance ? mine.text(3) : userModel::data.nickName;
         if (name.empty()) name = "无";
         const auto value = mine.num(2);
-        gUI::label(p, {.name = "txtMyName", .text = "昵称：" + name, .x = -280, .y = 380, .size = 24,
-                       .colour = "deepCoffee"});
-        gUI::label(p, {.name = "txtMyRank",
-                       .text = "排名: " + rankText(mine.at(1).present() ? mine.at(1).json() : json()), .x = 120,
-                       .y = 380, .size = 24, .colour = "deepCoffee"});
-        gUI::label(p, {.name = "txtMyValue",
-                       .text = rankClimb::typeName(type) + "：" + (value ? std::to_string(*value) : mine.text(2)),
-                       .x = -280, .y = 420, .size = 24, .colour = "deepCoffee"});
+        activeRankPopup::open(
+            {.parent = view().get(),
+             .owner = owner(),
+             .title = "assets/image/active/rankListTitle.png",
+             .maskAlpha = 0.5,
+             .nameHeading = alliance ? "联盟昵称" : "玩家昵称",
+             .valueHeading = rankClimb::typeName(type),
+             .rows = m()->data.tPlayerData,
+             .valueText = [](const reply::Value& v) { return v.num() ? std::to_string(*v.num()) : v.text(); },
+             .myName = "昵称：" + name,
+             .myRank = "排名: " + rankText(mine.at(1).present() ? mine.at(1).json() : json()),
+             .myValue = rankClimb::typeName(type) + "：" + (value ? std::to_string(*value) : mine.text(2)),
+             .onClose = owned([this, type] {
+                 auto page = view()->findPath("rankPage/panel/txtMyRank");
+                 if (auto t = std::dynamic_pointer_cast<engine::Text>(page))
+                     t->setText("我的排名：" + rankText(m()->myRank(type)));
+             })});
     }
 
     engine::GroupPtr list_;

@@ -21,6 +21,7 @@
 #include "model/modelTables.h"
 #include "model/reply.h"
 #include "model/userModel.h"
+#include "scene/active/activeRankPopup.h"
 #include "scene/active/limitAwardViewModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
@@ -307,57 +308,20 @@ class limitAwardView : public Screen {
     // ---- the progress ranking ----
 
     void openRanking(int64_t type) {
-        auto popup = gUI::openDialog({.parent = view().get(), .name = "rankPopup", .maskAlpha = 0.7, .owner = owner()});
-        auto* p = popup->panel.get();
-        auto box = gUI::createCommonBox(706, 1090);
-        if (box && box->root) {
-            p->insert(box->root);
-            box->root->x = box->root->y = 0;
-            box->root->name = "box";
-            if (auto close = box->root->findChild("btnClose")) popup->closeOn(close);
-        }
-        fix::newImage(p, "assets/image/active/rankTitle.png", 0, -500);
         const auto* row = m()->getLimitActiveConfig(type);
-        gUI::label(p, {.name = "txtHeadRank", .text = "排名", .x = -250, .y = -420, .size = 26, .colour = "deepCoffee",
-                       .anchorX = 0.5});
-        gUI::label(p, {.name = "txtHeadName", .text = "玩家昵称", .x = 0, .y = -420, .size = 26,
-                       .colour = "deepCoffee", .anchorX = 0.5});
-        gUI::label(p, {.name = "txtHeadValue", .text = modelTables::textField(row, "name"), .x = 230, .y = -420,
-                       .size = 26, .colour = "deepCoffee", .anchorX = 0.5});
-        engine::display::newRect(p, 0, -20, 650, 710)->setFillColor(0.2, 0.12, 0.08, 0.92);
-        auto list = ui::newCusScrollView({.width = 640, .height = 700, .horizontalScrollDisabled = true});
-        list->name = "gRank";
-        p->insert(list);
-        list->y = -20;
-        int k = 0;
-        static const char* const kTop[] = {"red", "yellow", "green"};
-        for (const reply::Value r : reply::Value(m()->data.limitRank)) {
-            ++k;
-            auto g = engine::display::newGroup(nullptr);
-            g->name = "rank" + std::to_string(k);
-            list->insert(g);
-            g->x = 320;
-            g->y = 35 + (k - 1) * 70.0;
-            const std::string colour = k <= 3 ? kTop[k - 1] : "lightWhite";
-            if (k <= 3)
-                fix::newImage(g.get(), "assets/image/active/rank" + std::to_string(k) + ".png", -250, 0);
-            else
-                gUI::label(g.get(), {.name = "txtRank", .text = std::to_string(k), .x = -250, .size = 26,
-                                     .colour = colour, .anchorX = 0.5});
-            gUI::label(g.get(), {.name = "txtName", .text = r.text(1), .x = -20, .size = 24, .colour = colour,
-                                 .anchorX = 0.5});
-            gUI::label(g.get(), {.name = "txtValue", .text = numlib::Y(r.num(3).value_or(0)), .x = 210, .size = 24,
-                                 .colour = colour, .anchorX = 0.5});
-        }
         const reply::Value mine(m()->data.limitInfo);
-        gUI::label(p, {.name = "txtMyName", .text = "昵称：" + userModel::data.nickName, .x = -280, .y = 380,
-                       .size = 24, .colour = "deepCoffee"});
-        gUI::label(p, {.name = "txtMyValue",
-                       .text = modelTables::textField(row, "content") + "：" + numlib::Y(m()->progressOf(type)),
-                       .x = -280, .y = 420, .size = 24, .colour = "deepCoffee"});
         const auto myRank = mine.num(1);
-        gUI::label(p, {.name = "txtMyRank", .text = "排名: " + (myRank ? std::to_string(*myRank) : mine.text(1)), .x = 120, .y = 380, .size = 24,
-                       .colour = "deepCoffee"});
+        activeRankPopup::open({.parent = view().get(),
+                               .owner = owner(),
+                               .title = "assets/image/active/rankTitle.png",
+                               .nameHeading = "玩家昵称",
+                               .valueHeading = modelTables::textField(row, "name"),
+                               .rows = m()->data.limitRank,
+                               .valueText = [](const reply::Value& v) { return numlib::Y(v.num().value_or(0)); },
+                               .myName = "昵称：" + userModel::data.nickName,
+                               .myRank = "排名: " + (myRank ? std::to_string(*myRank) : mine.text(1)),
+                               .myValue = modelTables::textField(row, "content") + "：" +
+                                          numlib::Y(m()->progressOf(type))});
     }
 
     engine::GroupPtr list_;
