@@ -76,7 +76,7 @@ json& claimedGoals(Call& c, std::int64_t type) {
 }
 
 const json* goalsOf(Call& c, std::int64_t type) {
-    for (const auto& row : c.config().rows("9405"))
+    for (const auto& row : c.config().rows("9425"))
         if (whole(at(row, 1)) == type) return &at(row, 4);
     return nullptr;
 }
@@ -153,7 +153,7 @@ json climbRows(Call& c, const Window& w) {
 }
 
 const json& tiersOf(Call& c, std::int64_t type) {
-    for (const auto& row : c.config().rows(type == kAllianceType ? "9404" : "9403"))
+    for (const auto& row : c.config().rows(type == kAllianceType ? "9424" : "9423"))
         if (whole(at(row, 1)) == type) return at(row, 2);
     return at(json(), 1);
 }

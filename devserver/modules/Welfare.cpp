@@ -27,7 +27,7 @@ bool signedToday(Call& c) {
 }
 
 const json& rechargeRow(const Call& c, std::size_t k) {
-    return at(c.config().rows("9402"), k);
+    return at(c.config().rows("9422"), k);
 }
 
 Awards vipAwards(const Call& c, std::int64_t level) {
@@ -87,7 +87,7 @@ json sign(Call& c) {
     if (signedToday(c)) return refused("今日已签到");
     json& w = part(c);
     const std::int64_t day = whole(field(w, "days")) + 1;
-    const auto& rows = c.config().rows("9401");
+    const auto& rows = c.config().rows("9421");
     Awards awards;
     if (!rows.empty()) {
         const auto n = static_cast<std::int64_t>(rows.size());
