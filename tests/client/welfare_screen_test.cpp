@@ -235,6 +235,39 @@ TEST_F(WelfareHub, the_group_number_is_copied_and_the_fan_page_opens_only_a_web_
     bridge.getGameID = heldGame;
 }
 
+TEST_F(WelfareHub, a_vip_claim_unlocks_what_its_level_brings) {
+    login({{"vipLV", 9}, {"RMB", 10000}, {"officeLV", 3}});
+    userModel::initUserData();  // a record of every servant and wife, as the road's login makes them
+    const struct {
+        int64_t level;
+        int kind, id, otherID;
+    } cases[] = {{9, 5, 48, 24}, {3, 3, 22, 0}, {4, 4, 17, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        userModel::data.unLockServantList.clear();
+        scene::active::activeViewModel m;
+        int kind = -1;
+        scene::active::welfare::Unlock got;
+        m.reqVIP3(c.level, scene::active::activeViewModel::vipAwards(c.level), [&](int k, scene::active::welfare::Unlock u) {
+            kind = k;
+            got = u;
+        });
+        app.advance(300);
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_EQ(got.id, c.id);
+        EXPECT_EQ(got.otherID, c.otherID);
+        const bool servant = c.kind == 3 || c.kind == 5;
+        EXPECT_EQ(!userModel::data.unLockServantList.empty(), servant);
+        if (servant) EXPECT_EQ(userModel::data.unLockServantList.front(), c.id);
+        const int wife = c.kind == 5 ? c.otherID : c.kind == 4 ? c.id : 0;
+        if (wife) EXPECT_EQ(userModel::data.wives[wife].isLock, 0);
+        // The role on the server holds them too.
+        if (servant) EXPECT_TRUE(role()["servants"].contains(std::to_string(c.id)));
+        if (wife) EXPECT_TRUE(role()["wives"].contains(std::to_string(wife)));
+    }
+    EXPECT_EQ(userModel::sceneData.vipWelfare, (std::vector<int64_t>{9, 3, 4}));
+}
+
 TEST(WelfareLinks, only_web_addresses_reach_the_opener) {
     const struct {
         const char* link;
