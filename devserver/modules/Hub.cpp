@@ -64,6 +64,9 @@ json flags(Call& c) {
     json info = field(c.content("hub"), "flags").is_array() ? c.content("hub")["flags"] : json::array();
     while (info.size() < 20) info.push_back(0);
     info[1] = salaryDue(c) ? 1 : 0;  // the palace's salary, once a day
+    // Slot 19: the VIP levels whose welfare the role has claimed (Welfare.cpp keeps them).
+    const json& vip = field(c.state("welfare"), "vip");
+    info[18] = vip.is_array() ? vip : json::array();
     return info;
 }
 

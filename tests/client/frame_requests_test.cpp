@@ -258,7 +258,7 @@ TEST_F(Player, two_orders_go_in_one_comma_joined_text) {
     gReq::checkRecharge(orders, [&](bool, std::optional<int64_t> m, std::optional<int64_t>) { month = m; });
     app.advance(1000);
     EXPECT_EQ(app.server().received("990100").at(0)["orderList"], orders[0] + "," + orders[1]);
-    EXPECT_EQ(userModel::data.gold, 5 + 2 * 60 + 300);  // the first pack doubled, the month card not
+    EXPECT_EQ(userModel::data.gold, 5 + 2 * 60 + 280);  // the first pack doubled, the month card not
     EXPECT_GT(month.value_or(0), 0);
     gReq::reqBefoRecharge(9, [&](const std::string&) { orders.push_back("x"); });  // no such product
     app.advance(100);

@@ -134,14 +134,13 @@ TEST_F(Column, the_welfare_icon_follows_the_first_recharge_and_the_vip_levels) {
         EXPECT_TRUE(imagePath(btn).ends_with(c.button)) << imagePath(btn);
         EXPECT_EQ(hubtest::Hub::drawn(app.find("gActive7/imgRed")), c.dot) << c.button << " rmb " << c.rmb;
     }
-    // Its tap opens the welfare hub (not built yet: the name is logged) and rebuilds the column.
-    const auto before = column()->icons->numChildren();
+    // Its tap opens the welfare hub, after the hub's enter request.
     userModel::sceneData.vipWelfare = {2};
     column()->refresh();
     ASSERT_TRUE(app.tap("gActive7"));
-    app.advance(50);
-    EXPECT_NE(hub.output().find("scene.active.activeView"), std::string::npos);
-    EXPECT_EQ(column()->icons->numChildren(), before + 1);
+    app.advance(400);
+    EXPECT_EQ(app.server().received("090000").size(), 1u);
+    EXPECT_EQ(engine::composer::getSceneName("current"), "scene.active.activeView");
 }
 
 TEST_F(Column, windows_of_the_activities) {
@@ -218,9 +217,9 @@ class EventStandIn : public engine::composer::Scene {
 };
 
 TEST_F(Column, each_icon_shows_its_title_and_opens_its_screen_on_the_tab_it_names) {
+    // The welfare hub is the real one; the recruitment screen has a stand-in.
     const std::vector<std::string> standIns = {"scene.active.activeView", "scene.active.recruitingView"};
-    for (const auto& name : standIns)
-        engine::composer::registerScene(name, [] { return std::make_shared<EventStandIn>(); });
+    engine::composer::registerScene(standIns[1], [] { return std::make_shared<EventStandIn>(); });
     struct Case {
         const char* icon;
         std::function<void()> before;
@@ -249,12 +248,18 @@ TEST_F(Column, each_icon_shows_its_title_and_opens_its_screen_on_the_tab_it_name
             << imagePath(app.find(std::string(c.icon) + "/imgTitle"));
         EXPECT_TRUE(hubtest::Hub::drawn(app.find(std::string(c.icon) + "/imgTitle")));
         ASSERT_TRUE(app.tap(c.icon));
-        app.advance(100);
+        app.advance(400);
+        if (c.scene == standIns[0]) {  // the hub opens on the tab: its page's title
+            EXPECT_EQ(engine::composer::getSceneName("current"), c.scene);
+            EXPECT_TRUE(imagePath(app.find("gTitle/imgTitle")).ends_with("title" + std::to_string(c.value) + ".png"))
+                << imagePath(app.find("gTitle/imgTitle"));
+            continue;
+        }
         ASSERT_EQ(EventStandIn::opened.size(), 1u);
         EXPECT_EQ(EventStandIn::opened[0].first, c.scene);
         EXPECT_EQ(EventStandIn::opened[0].second.value(c.key, json()), c.value);
     }
-    for (const auto& name : standIns) engine::composer::unregisterScene(name);
+    engine::composer::unregisterScene(standIns[1]);
 }
 
 TEST_F(Column, two_boss_downloads_share_the_bar_and_the_art_then_opens_the_event) {

@@ -263,6 +263,24 @@ void toFirstSeat(harness::ClientHarness& app) {
     app.advance(3200);
     app.tap("seat1");
     app.advance(500);
+// A player at VIP 3 with 100 yuan paid, the welfare switches on, the tables synced.
+void welfarePlayer(harness::ClientHarness& app) {
+    app.loginAs({{"guid", "G-TOUR-WELFARE"}, {"vipLV", 3}, {"RMB", 100}, {"officeLV", 3}, {"gold", 800}});
+    const auto login = app.roleLogin(userModel::data.guid);
+    bool done = false;
+    serverData::checkConfigTotalVer(login.value("ver", nlohmann::json(0)), [&done] { done = true; });
+    for (int i = 0; i < 100 && !done; ++i) app.advance(20);
+    auto& d = userModel::data;
+    d.isFirstChat = d.isVip = d.isOpenWelfare = d.isOpenJoinGroup = d.isOpenVX = d.isOpenYearCard = 1;
+}
+
+// The welfare hub opened on one tab.
+Stop welfareStop(int tab, const std::string& picture) {
+    return {.screen = "active.activeView",
+            .prepare = welfarePlayer,
+            .params = {{"activeType", tab}},
+            .settleMs = 1200,
+            .picture = picture.empty() ? "" : "active.activeView." + picture};
 }
 
 }  // namespace
@@ -865,6 +883,34 @@ const std::vector<Stop>& stops() {
          .params = {{"activeID", 3}},
          .settleMs = 800,
          .picture = "active.multiActiveView.countdown"},
+        welfareStop(1, ""),
+        welfareStop(2, "first"),
+        welfareStop(3, "monthCard"),
+        welfareStop(13, "yearCard"),
+        welfareStop(4, "vip3"),
+        welfareStop(15, "vip9"),
+        welfareStop(5, "group"),
+        welfareStop(17, "weChat"),
+        welfareStop(6, "miracle"),
+        welfareStop(14, "unlock"),
+        {.screen = "active.limitAwardView", .prepare = welfarePlayer, .settleMs = 1200},
+        {.screen = "active.limitAwardView",
+         .prepare = welfarePlayer,
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("row1/btnEnter");
+             app.advance(1200);
+         },
+         .picture = "active.limitAwardView.goals"},
+        {.screen = "active.atlistRankView", .prepare = welfarePlayer, .settleMs = 1200},
+        {.screen = "active.atlistRankView",
+         .prepare = welfarePlayer,
+         .settleMs = 1200,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("row3/btnEnter");
+             app.advance(800);
+         },
+         .picture = "active.atlistRankView.page"},
     };
     return table;
 }
