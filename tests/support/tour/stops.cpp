@@ -263,6 +263,8 @@ void toFirstSeat(harness::ClientHarness& app) {
     app.advance(3200);
     app.tap("seat1");
     app.advance(500);
+}
+
 // A player at VIP 3 with 100 yuan paid, the welfare switches on, the tables synced.
 void welfarePlayer(harness::ClientHarness& app) {
     app.loginAs({{"guid", "G-TOUR-WELFARE"}, {"vipLV", 3}, {"RMB", 100}, {"officeLV", 3}, {"gold", 800}});
