@@ -97,7 +97,7 @@ namespace {
 
 // The rank-climb events: types 1 running, 2 counting, 3 and 5 claiming are listed; 4 (not started)
 // and 7 (ended) are not.
-class RankScreen : public ::testing::Test {
+class RankClimbScreen : public ::testing::Test {
   protected:
     harness::ClientHarness app;
     void SetUp() override {
@@ -118,7 +118,7 @@ class RankScreen : public ::testing::Test {
     }
 };
 
-TEST_F(RankScreen, the_list_shows_each_event_in_its_phase_and_the_dot_where_a_claim_waits) {
+TEST_F(RankClimbScreen, the_list_shows_each_event_in_its_phase_and_the_dot_where_a_claim_waits) {
     ASSERT_EQ(app.server().received("090700").size(), 1u);
     EXPECT_TRUE(app.find("row4"));
     EXPECT_FALSE(app.find("row5"));
@@ -131,7 +131,7 @@ TEST_F(RankScreen, the_list_shows_each_event_in_its_phase_and_the_dot_where_a_cl
     EXPECT_TRUE(drawn::shotAndCheck("active.atlistRankView"));
 }
 
-TEST_F(RankScreen, a_counting_event_counts_to_its_settlement_and_a_settled_one_is_claimed_once) {
+TEST_F(RankClimbScreen, a_counting_event_counts_to_its_settlement_and_a_settled_one_is_claimed_once) {
     enter(2);
     EXPECT_TRUE(app.text("gClaim/txtClaim").starts_with("统计倒计时："));
     EXPECT_FALSE(app.find("gClaim/btnClaim"));
@@ -155,7 +155,7 @@ TEST_F(RankScreen, a_counting_event_counts_to_its_settlement_and_a_settled_one_i
     EXPECT_EQ(app.server().ask("090702", {{"guid", "G-RANK"}, {"rankType", 5}})["stat"], 0);
 }
 
-TEST_F(RankScreen, the_ranking_lists_the_rivals_and_the_players_place) {
+TEST_F(RankClimbScreen, the_ranking_lists_the_rivals_and_the_players_place) {
     enter(1);
     ASSERT_TRUE(app.tap("btnList"));
     app.advance(800);
@@ -168,7 +168,7 @@ TEST_F(RankScreen, the_ranking_lists_the_rivals_and_the_players_place) {
 }
 
 
-TEST_F(RankScreen, the_row_and_the_claim_area_turn_over_at_the_events_end) {
+TEST_F(RankClimbScreen, the_row_and_the_claim_area_turn_over_at_the_events_end) {
     struct Case {
         json rank;
         const char* after;  // the claim area once settled
