@@ -155,7 +155,8 @@ void rankViewModel::reqWorship(int rankType, std::function<void(const WorshipSho
                                          .figureID = info.num(3, kIds).value_or(1),
                                          .name = row.nickname,
                                          .honorID = info.num(5, kLevels).value_or(84),
-                                         .gold = total - before};
+                                         .gold = total - before,
+                                         .exp = std::nullopt};
                         mark(show, total - before);
                     },
                 // The ingots are the player's, whatever is shown when the reply comes.
@@ -206,6 +207,7 @@ void rankViewModel::reqCrossWorship(int rankType, int iType, std::function<void(
                                          .figureID = w.num(3, kIds).value_or(1),
                                          .name = w.text(4),
                                          .honorID = w.num(5, kLevels).value_or(84),
+                                         .gold = std::nullopt,
                                          .exp = merit});
                     },
                 .owner = life::Owner::run()});
