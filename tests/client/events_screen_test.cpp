@@ -147,7 +147,23 @@ TEST_F(RankScreen, a_counting_event_counts_to_its_settlement_and_a_settled_one_i
     const auto sent = app.server().received("090702");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["rankType"], 3);
+    // The title is still being stamped: no panel, no banner yet.
+    ASSERT_TRUE(app.find("celebration"));
+    EXPECT_FALSE(app.find("celebration/panel/gBanner"));
+    app.advance(400);
+    // The banner is sliding in and names nothing until it is in place.
+    auto banner = app.find("celebration/panel/gBanner");
+    ASSERT_TRUE(banner);
+    const double inPlace = engine::kContentWidth / 2;
+    EXPECT_LT(banner->x, inPlace - 1);
+    EXPECT_FALSE(app.find("gBanner/txtBanner"));
+    app.advance(500);
+    EXPECT_EQ(banner->x, inPlace);
     EXPECT_TRUE(app.shows("恭喜大人夺得冲榜第 3 名"));
+    EXPECT_TRUE(app.find("celebration/panel/sparks"));
+    EXPECT_TRUE(app.find("celebration/panel/award1"));
+    app.advance(300);  // the sparks spread
+    EXPECT_TRUE(drawn::shotAndCheck("active.atlistRankView.celebration"));
     EXPECT_EQ(userModel::data.gold, 250);  // the second tier's ingots
     EXPECT_EQ(app.server().ask("090702", {{"guid", "G-RANK"}, {"rankType", 3}})["stat"], 0);
     // The running event refuses a claim; the alliance's needs its own command.
