@@ -5,7 +5,7 @@
 // since an event's start, the other measures from content/events.json; rivals come from there.
 #include <algorithm>
 
-#include "devserver/Module.h"
+#include "devserver/modules/Events.h"
 
 namespace devserver {
 namespace {
@@ -198,6 +198,21 @@ json climbList(Call& c) {
     return ok({{"rank", rows}, {"info", info}});
 }
 
+bool goalWaits(Call& c, const Window& w) {
+    const json* goals = goalsOf(c, w.type);
+    const json& claimed = claimedGoals(c, w.type);
+    for (const auto& g : goals ? listOf(*goals) : listOf(json())) {
+        if (std::find(claimed.begin(), claimed.end(), json(whole(at(g, 1)))) != claimed.end()) continue;
+        return whole(at(g, 1)) <= goalProgress(c, w);
+    }
+    return false;
+}
+
+bool climbWaits(Call& c, const Window& w) {
+    if (!(w.aEnd < c.now && c.now <= w.iEnd) || climbClaimed(c, w.type)) return false;
+    return tierOf(c, w.type, rankOfRole(climbRows(c, w), c.player.userID)) != nullptr;
+}
+
 json climbClaim(Call& c) {
     const auto w = windowOf(c, 1, c.num("rankType"));
     if (!w) return refused("活动未开启");
@@ -237,4 +252,17 @@ const Module events{"events",
                     loginPart};
 
 }  // namespace
+
+bool climbAwardWaits(Call& c) {
+    for (const auto& w : windows(c, 1))
+        if (climbWaits(c, w)) return true;
+    return false;
+}
+
+bool goalAwardWaits(Call& c) {
+    for (const auto& w : windows(c, 2))
+        if (listed(w, c.now) && goalWaits(c, w)) return true;
+    return false;
+}
+
 }  // namespace devserver
