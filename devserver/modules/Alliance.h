@@ -6,4 +6,13 @@ namespace devserver {
 
 json allianceRestore(Call& c);
 
+// The role's alliance as the alliance ranking sees it: its id (0: none), name and the role's
+// position in it (1 leader .. 4 member).
+struct AllianceSeat {
+    std::int64_t allianceID = 0;
+    std::string name;
+    int position = 0;
+};
+AllianceSeat allianceSeat(Call& c);
+
 }  // namespace devserver

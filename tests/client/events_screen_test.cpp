@@ -208,6 +208,25 @@ TEST_F(RankScreen, the_hubs_climb_flag_waits_for_every_award_the_player_has_won)
     EXPECT_EQ(app.server().ask("030100", {{"guid", "G-RANK"}})["info"][11], 1);
 }
 
+TEST(AllianceClimb, the_alliance_ranks_under_its_name_and_its_leader_takes_the_leaders_award) {
+    harness::ClientHarness app;
+    app.loginAs({{"guid", "G-LEADER"}, {"gold", 100000}});
+    // Without an alliance there is nothing to rank or claim.
+    EXPECT_EQ(app.server().ask("090703", {{"rankType", 5}})["info"][2], "");
+    EXPECT_EQ(app.server().ask("090704", {{"rankType", 5}})["stat"], 0);
+    ASSERT_EQ(app.server().ask("180100", {{"name", "青云盟"}, {"VX", ""}, {"qq", ""}, {"pwd", "123456"},
+                                          {"declaration", ""}, {"isRandom", 1}})["stat"], 1);
+    const json list = app.server().ask("090703", {{"rankType", 5}});
+    EXPECT_EQ(list["info"][2], "青云盟");
+    EXPECT_EQ(list["rank"][list["info"][0].get<int>() - 1][0], "青云盟");
+    const int64_t before = app.server().player(harness::ClientHarness::area(), "G-LEADER")["gold"];
+    const json claim = app.server().ask("090704", {{"rankType", 5}});
+    ASSERT_EQ(claim["stat"], 1);
+    // Third of the alliances: the second tier's award for position 1, not the member's 100 ingots.
+    EXPECT_EQ(claim["reward"][0], json({1, 4, 0, 300}));
+    EXPECT_EQ(app.server().player(harness::ClientHarness::area(), "G-LEADER")["gold"], before + 300);
+}
+
 TEST_F(RankScreen, the_ranking_lists_the_rivals_and_the_players_place) {
     enter(1);
     ASSERT_TRUE(app.tap("btnList"));
