@@ -181,4 +181,18 @@ json allianceRestore(Call& c) {
     });
 }
 
+AllianceSeat allianceSeat(Call& c) {
+    AllianceSeat seat;
+    onAlliances(c, [&](al::State& state) {
+        state.roll(c.now);
+        seat.allianceID = state.allianceOf(c.player.userID);
+        if (seat.allianceID) {
+            seat.name = text(at(state.aBase(seat.allianceID), 2));
+            seat.position = state.positionOf(c.player.userID);
+        }
+        return json::object();
+    });
+    return seat;
+}
+
 }  // namespace devserver

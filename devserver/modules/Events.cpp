@@ -5,7 +5,8 @@
 // since an event's start, the other measures from content/events.json; rivals come from there.
 #include <algorithm>
 
-#include "devserver/Module.h"
+#include "devserver/modules/Events.h"
+#include "devserver/modules/Alliance.h"
 
 namespace devserver {
 namespace {
@@ -146,10 +147,11 @@ std::int64_t climbValue(Call& c, const Window& w) {
 }
 
 json climbRows(Call& c, const Window& w) {
-    const bool alliance = w.type == kAllianceType;
-    if (alliance && c.player.allianceID == 0) return ranking(c, "rank", w.type, nullptr);
-    const json name = alliance ? json(text(field(eventContent(c, "rank", w.type), "allianceName"))) : c.player.nickName;
-    return ranking(c, "rank", w.type, {name, c.player.userID, climbValue(c, w)});
+    if (w.type != kAllianceType) return ranking(c, "rank", w.type, {c.player.nickName, c.player.userID, climbValue(c, w)});
+    // The role's alliance stands in the ranking under its own name.
+    const AllianceSeat seat = allianceSeat(c);
+    if (seat.allianceID == 0) return ranking(c, "rank", w.type, nullptr);
+    return ranking(c, "rank", w.type, {seat.name, c.player.userID, climbValue(c, w)});
 }
 
 const json& tiersOf(Call& c, std::int64_t type) {
@@ -194,8 +196,23 @@ json climbList(Call& c) {
     if ((w->type == kAllianceType) != (c.cmd == "090703")) return refused("参数错误");
     const json rows = climbRows(c, *w);
     json info = {rankOfRole(rows, c.player.userID), climbValue(c, *w)};
-    if (w->type == kAllianceType) info.push_back(c.player.allianceID ? text(field(eventContent(c, "rank", 5), "allianceName")) : "");
+    if (w->type == kAllianceType) info.push_back(allianceSeat(c).name);
     return ok({{"rank", rows}, {"info", info}});
+}
+
+bool goalWaits(Call& c, const Window& w) {
+    const json* goals = goalsOf(c, w.type);
+    const json& claimed = claimedGoals(c, w.type);
+    for (const auto& g : goals ? listOf(*goals) : listOf(json())) {
+        if (std::find(claimed.begin(), claimed.end(), json(whole(at(g, 1)))) != claimed.end()) continue;
+        return whole(at(g, 1)) <= goalProgress(c, w);
+    }
+    return false;
+}
+
+bool climbWaits(Call& c, const Window& w) {
+    if (!(w.aEnd < c.now && c.now <= w.iEnd) || climbClaimed(c, w.type)) return false;
+    return tierOf(c, w.type, rankOfRole(climbRows(c, w), c.player.userID)) != nullptr;
 }
 
 json climbClaim(Call& c) {
@@ -209,9 +226,16 @@ json climbClaim(Call& c) {
     if (!tier) return refused("未达到领奖要求");
     Awards awards;
     if (w->type == kAllianceType) {
-        // The alliance's award by position; members take the member's share.
-        for (const auto& p : listOf(at(*tier, 3)))
-            if (whole(at(p, 1)) == 4) awards = awardsOf(at(p, 2));
+        // The alliance's award by the role's position; a position without its own row takes the
+        // member's share (position 4).
+        const int position = allianceSeat(c).position;
+        const json* own = nullptr;
+        const json* member = nullptr;
+        for (const auto& p : listOf(at(*tier, 3))) {
+            if (whole(at(p, 1)) == position) own = &p;
+            if (whole(at(p, 1)) == 4) member = &p;
+        }
+        if (const json* row = own ? own : member) awards = awardsOf(at(*row, 2));
     } else {
         awards = awardsOf(at(*tier, 3));
     }
@@ -237,4 +261,17 @@ const Module events{"events",
                     loginPart};
 
 }  // namespace
+
+bool climbAwardWaits(Call& c) {
+    for (const auto& w : windows(c, 1))
+        if (climbWaits(c, w)) return true;
+    return false;
+}
+
+bool goalAwardWaits(Call& c) {
+    for (const auto& w : windows(c, 2))
+        if (listed(w, c.now) && goalWaits(c, w)) return true;
+    return false;
+}
+
 }  // namespace devserver

@@ -8,6 +8,7 @@
 
 #include "devserver/Module.h"
 #include "devserver/modules/Palace.h"
+#include "devserver/modules/Events.h"
 
 namespace devserver {
 namespace {
@@ -67,6 +68,9 @@ json flags(Call& c) {
     // Slot 19: the VIP levels whose welfare the role has claimed (Welfare.cpp keeps them).
     const json& vip = field(c.state("welfare"), "vip");
     info[18] = vip.is_array() ? vip : json::array();
+    // Slots 12 and 13: a rank-climb award or a reached goal waits on the role (Events.cpp).
+    info[11] = climbAwardWaits(c) ? 1 : 0;
+    info[12] = goalAwardWaits(c) ? 1 : 0;
     return info;
 }
 

@@ -77,6 +77,22 @@ TEST_F(LimitScreen, a_goal_is_claimed_once_and_a_goal_not_reached_stays_shut) {
         EXPECT_EQ(app.server().ask("090502", {{"guid", "G-LIMIT"}, {"limitType", 1}, {"goal", goal}})["stat"], 0);
 }
 
+TEST_F(LimitScreen, the_hubs_goal_flag_follows_the_first_unclaimed_goal_of_each_event) {
+    auto flag = [&] { return app.server().ask("030100", {{"guid", "G-LIMIT"}})["info"][12]; };
+    auto claim = [&](int type, int goal) {
+        ASSERT_EQ(app.server().ask("090502", {{"guid", "G-LIMIT"}, {"limitType", type}, {"goal", goal}})["stat"], 1);
+    };
+    // Silver at 60,000 and soldiers at 25,000 have each reached two goals.
+    EXPECT_EQ(flag(), 1);
+    claim(1, 50000);
+    EXPECT_EQ(flag(), 1);  // the first silver goal still waits
+    claim(1, 10000);
+    claim(2, 5000);
+    EXPECT_EQ(flag(), 1);  // the soldiers' second goal is reached
+    claim(2, 20000);
+    EXPECT_EQ(flag(), 0);  // the goals left are out of reach
+}
+
 TEST_F(LimitScreen, the_progress_ranking_places_the_player_among_the_rivals) {
     ASSERT_TRUE(app.tap("row1/btnEnter"));
     app.advance(800);
@@ -147,12 +163,68 @@ TEST_F(RankClimbScreen, a_counting_event_counts_to_its_settlement_and_a_settled_
     const auto sent = app.server().received("090702");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["rankType"], 3);
+    // The title is still being stamped: no panel, no banner yet.
+    ASSERT_TRUE(app.find("celebration"));
+    EXPECT_FALSE(app.find("celebration/panel/gBanner"));
+    app.advance(400);
+    // The banner is sliding in and names nothing until it is in place.
+    auto banner = app.find("celebration/panel/gBanner");
+    ASSERT_TRUE(banner);
+    const double inPlace = engine::kContentWidth / 2;
+    EXPECT_LT(banner->x, inPlace - 1);
+    EXPECT_FALSE(app.find("gBanner/txtBanner"));
+    app.advance(500);
+    EXPECT_EQ(banner->x, inPlace);
     EXPECT_TRUE(app.shows("恭喜大人夺得冲榜第 3 名"));
+    EXPECT_TRUE(app.find("celebration/panel/sparks"));
+    EXPECT_TRUE(app.find("celebration/panel/award1"));
+    app.advance(300);  // the sparks spread
+    EXPECT_TRUE(drawn::shotAndCheck("active.atlistRankView.celebration"));
     EXPECT_EQ(userModel::data.gold, 250);  // the second tier's ingots
     EXPECT_EQ(app.server().ask("090702", {{"guid", "G-RANK"}, {"rankType", 3}})["stat"], 0);
     // The running event refuses a claim; the alliance's needs its own command.
     EXPECT_EQ(app.server().ask("090702", {{"guid", "G-RANK"}, {"rankType", 1}})["stat"], 0);
     EXPECT_EQ(app.server().ask("090702", {{"guid", "G-RANK"}, {"rankType", 5}})["stat"], 0);
+}
+
+TEST_F(RankClimbScreen, the_hubs_climb_flag_waits_for_every_award_the_player_has_won) {
+    // Types 2 (counting) and 3 have ended with the player in their tiers; type 5 ranks alliances,
+    // and this player has none.
+    struct Case {
+        json claimed;
+        int flag;
+    } cases[] = {{json::array(), 1}, {json::array({3}), 1}, {json::array({2}), 1}, {{2, 3}, 0}};
+    auto& world = app.server().world();
+    const auto area = harness::ClientHarness::area();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.claimed.dump());
+        const std::string guid = "G-CLIMB" + std::to_string(++n);
+        world.enter(area, guid, {{"modules", {{"events", {{"climbed", c.claimed}}}}}});
+        EXPECT_EQ(world.handle(area, {{"cmd", "030100"}, {"guid", guid}})["info"][11], c.flag);
+    }
+    // A claim over the wire counts as well.
+    ASSERT_EQ(app.server().ask("090702", {{"guid", "G-RANK"}, {"rankType", 3}})["stat"], 1);
+    EXPECT_EQ(app.server().ask("030100", {{"guid", "G-RANK"}})["info"][11], 1);
+}
+
+TEST(AllianceClimb, the_alliance_ranks_under_its_name_and_its_leader_takes_the_leaders_award) {
+    harness::ClientHarness app;
+    app.loginAs({{"guid", "G-LEADER"}, {"gold", 100000}});
+    // Without an alliance there is nothing to rank or claim.
+    EXPECT_EQ(app.server().ask("090703", {{"rankType", 5}})["info"][2], "");
+    EXPECT_EQ(app.server().ask("090704", {{"rankType", 5}})["stat"], 0);
+    ASSERT_EQ(app.server().ask("180100", {{"name", "青云盟"}, {"VX", ""}, {"qq", ""}, {"pwd", "123456"},
+                                          {"declaration", ""}, {"isRandom", 1}})["stat"], 1);
+    const json list = app.server().ask("090703", {{"rankType", 5}});
+    EXPECT_EQ(list["info"][2], "青云盟");
+    EXPECT_EQ(list["rank"][list["info"][0].get<int>() - 1][0], "青云盟");
+    const int64_t before = app.server().player(harness::ClientHarness::area(), "G-LEADER")["gold"];
+    const json claim = app.server().ask("090704", {{"rankType", 5}});
+    ASSERT_EQ(claim["stat"], 1);
+    // Third of the alliances: the second tier's award for position 1, not the member's 100 ingots.
+    EXPECT_EQ(claim["reward"][0], json({1, 4, 0, 300}));
+    EXPECT_EQ(app.server().player(harness::ClientHarness::area(), "G-LEADER")["gold"], before + 300);
 }
 
 TEST_F(RankClimbScreen, the_ranking_lists_the_rivals_and_the_players_place) {

@@ -83,6 +83,29 @@ TEST_F(WelfareHub, the_player_signs_in_once_and_the_day_is_stamped_without_a_new
     EXPECT_FALSE(shown("day1/btnSign"));
 }
 
+TEST_F(WelfareHub, the_sign_in_strip_and_the_tab_strip_fade_out_at_their_ends) {
+    login({{"vipLV", 1}});
+    open();
+    // How much a strip adds to the frame in a band: the band drawn with and without it.
+    auto added = [](const engine::ObjectPtr& strip, const engine::Bounds& band) {
+        const auto with = drawn::meanColour(band), without = drawn::meanColour(band, {strip});
+        return std::abs(with.r - without.r) + std::abs(with.g - without.g) + std::abs(with.b - without.b);
+    };
+    struct Case {
+        const char* strip;
+        engine::Bounds edge, inner;  // the last columns at the right end, and columns further in
+    };
+    for (const Case& c : {Case{"gTabs", {683, 1200, 687, 1290}, {615, 1200, 625, 1290}},
+                          Case{"gSign", {745, 300, 749, 900}, {700, 300, 710, 900}}}) {
+        SCOPED_TRACE(c.strip);
+        auto strip = app.find(c.strip);
+        ASSERT_TRUE(strip);
+        const double inner = added(strip, c.inner), edge = added(strip, c.edge);
+        EXPECT_GT(inner, 0.05);
+        EXPECT_LT(edge, inner * 0.25);
+    }
+}
+
 TEST_F(WelfareHub, the_first_recharge_gift_is_claimed_once_after_a_recharge) {
     login({{"vipLV", 1}, {"RMB", 6}, {"gold", 0}});
     open(2);

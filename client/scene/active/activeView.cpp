@@ -74,6 +74,7 @@ void activeView::createMainView(int opening) {
     tabs_ = m()->getButtonPath();
     strip_ = ui::newCusScrollView({.width = kStripW, .height = kStripH, .verticalScrollDisabled = true});
     strip_->name = "gTabs";
+    strip_->setMask("assets/image/active/stripFade.png");  // the ends fade out
     root->insert(strip_);
     strip_->x = kW / 2;  // a scroll view stands on its centre
     strip_->y = kStripY + kStripH / 2;
@@ -202,6 +203,7 @@ void activeView::createSign(const PageOptions&) {
     fix::newImage(content_.get(), "assets/image/active/signBg.png", kW / 2, kH / 2);
     auto strip = ui::newCusScrollView({.width = kW, .height = 1000, .verticalScrollDisabled = true});
     strip->name = "gSign";
+    strip->setMask("assets/image/active/signFade.png");  // the ends fade out
     content_->insert(strip);
     strip->x = kW / 2;
     strip->y = kPageTop + 500;

@@ -25,6 +25,7 @@
 #include "scene/active/atlistRankViewModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/particleDesigner.h"
 #include "tools/timelib.h"
 #include "ui/module/cusScrollView.h"
 #include "ui/module/maskLayer.h"
@@ -387,7 +388,9 @@ class atlistRankView : public Screen {
         }));
     }
 
-    // The claim's celebration: a mask, the title, the banner and the awards, five a row.
+    // The claim's celebration: a mask and the title stamped in; 200 ms after the stamp the panel opens
+    // and the banner slides in; once it is in place it names the rank, the awards (five a row)
+    // appear and the sparks fly.
     void celebrate(const json& reward, const json& rank) {
         const auto list = awardsOf(&reward);
         const auto channel = gMusic::playEffect("up_bgm");
@@ -397,10 +400,42 @@ class atlistRankView : public Screen {
         auto* p = layer->panel.get();
         const int rows = std::max<int>(1, static_cast<int>((list.size() + 4) / 5));
         const double h = 200 + 122.0 * rows;
-        if (auto title = fix::newImage(p, "assets/image/active/celebrateTitle.png", kW / 2, 360)) animations::seal(title, {.time = 800});
-        engine::display::newRect(p, kW / 2, 460 + h / 2, 680, h)->setFillColor(0.3, 0.18, 0.1, 0.95);
-        gUI::label(p, {.name = "txtBanner", .text = "恭喜大人夺得冲榜第 " + rankText(rank) + " 名", .x = kW / 2,
-                       .y = 520, .size = 30, .colour = "yellow", .anchorX = 0.5});
+        auto title = fix::newImage(p, "assets/image/active/celebrateTitle.png", kW / 2, 360);
+        if (!title) return openCelebrationPanel(layer->panel, list, rank, h, rows);
+        std::weak_ptr<ui::Group> weakPanel = layer->panel;
+        animations::seal(title, {.time = 800, .onComplete = [weakPanel, list, rank, h, rows] {
+                                     auto panel = weakPanel.lock();
+                                     if (!panel) return;
+                                     timelib::after(200, panel, [weakPanel, list, rank, h, rows] {
+                                         if (auto q = weakPanel.lock()) openCelebrationPanel(q, list, rank, h, rows);
+                                     });
+                                 }});
+    }
+
+    static void openCelebrationPanel(const std::shared_ptr<ui::Group>& p, const userModel::AwardList& list,
+                                     const json& rank, double h, int rows) {
+        auto box = engine::display::newRect(p.get(), kW / 2, 460 + h / 2, 680, h);
+        box->name = "celebrationBox";
+        box->setFillColor(0.3, 0.18, 0.1, 0.95);
+        auto banner = engine::display::newGroup(p.get());
+        banner->name = "gBanner";
+        banner->x = kW / 2;
+        banner->y = 520;
+        fix::newImage(banner.get(), "assets/image/active/celebrateBanner.png", 0, 0);
+        std::weak_ptr<ui::Group> weakPanel = p;
+        std::weak_ptr<engine::Group> weakBanner = banner;
+        animations::slideIn(banner, {.from = "left", .time = 300, .onComplete = [weakPanel, weakBanner, list, rank, rows] {
+                                         auto panel = weakPanel.lock();
+                                         auto b = weakBanner.lock();
+                                         if (!panel || !b) return;
+                                         fillCelebration(panel.get(), b.get(), list, rank, rows);
+                                     }});
+    }
+
+    static void fillCelebration(engine::Group* p, engine::Group* banner, const userModel::AwardList& list,
+                                const json& rank, int rows) {
+        gUI::label(banner, {.name = "txtBanner", .text = "恭喜大人夺得冲榜第 " + rankText(rank) + " 名", .x = 0,
+                            .y = 0, .size = 30, .colour = "yellow", .anchorX = 0.5});
         for (int k = 0; k < rows * 5; ++k) {
             const double x = kW / 2 - 240 + (k % 5) * 120.0, y = 620 + (k / 5) * 122.0;
             if (k < static_cast<int>(list.size())) {
@@ -413,6 +448,12 @@ class atlistRankView : public Screen {
             } else {
                 fix::newImage(p, "assets/image/active/slot.png", x, y);
             }
+        }
+        if (auto sparks = particleDesigner::newEmitter("assets/particle/3.json")) {
+            sparks->name = "sparks";
+            p->insert(sparks);
+            sparks->x = kW / 2;
+            sparks->y = 520;
         }
     }
 

@@ -141,6 +141,21 @@ void drawHalfMask(Canvas& c, const Spec&, Studio&, Drawn&) {
     c.fill({1, 1, 1, 1});
 }
 
+// A mask for a horizontal strip: white in the middle, ramping to black at both ends.
+void drawEdgeFade(Canvas& c, const Spec&, Studio&, Drawn&) {
+    const Box b = c.box();
+    c.rect(b);
+    c.fill({1, 1, 1, 1});
+    const double ramp = std::max(1.0, std::min(b.w / 6, 90.0));
+    for (int i = 0; i < static_cast<int>(std::ceil(ramp)); ++i) {
+        const double v = (i + 0.5) / ramp;
+        for (const double x : {double(i), b.w - 1 - i}) {
+            c.rect({x, 0, 1, b.h});
+            c.fill({v, v, v, 1});
+        }
+    }
+}
+
 void drawFrame(Canvas& c, const Spec& s, Studio&, Drawn&) {
     const Box b = c.box();
     const Colour col = s.colour.a <= 0.01 ? Colour::rgb(0xD8B060) : s.colour;
@@ -325,6 +340,7 @@ void registerSurfaces() {
     addImageFamily("glow", drawGlow);
     addImageFamily("fill", drawFill);
     addImageFamily("halfMask", drawHalfMask);
+    addImageFamily("edgeFade", drawEdgeFade);
     addImageFamily("frame", drawFrame);
     addImageFamily("line", drawLine);
     addImageFamily("dot", drawDot);
