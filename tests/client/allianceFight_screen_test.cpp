@@ -60,6 +60,12 @@ class AllianceBattle : public ::testing::Test {
     void note() {
         for (const auto& t : app.texts("gNotice/gLines/txtLine")) seen[std::stoi(t)] = t;
     }
+    // The roster comes by a tap on the preparation's figure.
+    void openRoster() {
+        ASSERT_TRUE(app.tap("imgBuilding"));
+        app.advance(500);
+        ASSERT_TRUE(app.find("gRoster"));
+    }
     std::map<int, std::string> seen;
     std::shared_ptr<scene::map::allianceFightViewModel> model() {
         return gFunc::getModel<scene::map::allianceFightViewModel>("map.allianceFightView");
@@ -84,7 +90,9 @@ TEST_F(AllianceBattle, a_member_dispatches_a_servant_and_uses_a_plan_on_the_prep
     open();
     ASSERT_TRUE(app.drawn("gPrepare"));
     EXPECT_EQ(app.text("gPrepare/txtCount"), "02:00:00");
-    EXPECT_EQ(app.server().received("180903").size(), 1u);
+    // The roster is asked for only by a tap on the figure or its bubble.
+    EXPECT_TRUE(app.server().received("180903").empty());
+    EXPECT_FALSE(app.find("gRoster"));
     EXPECT_EQ(app.text("txtServant"), "门客：无");
     // Rank 8 with three dispatched of the three needed: the opponent is named.
     EXPECT_EQ(app.text("gPrepare/gBubble/txtPart1"), " 本轮对手");
@@ -92,7 +100,16 @@ TEST_F(AllianceBattle, a_member_dispatches_a_servant_and_uses_a_plan_on_the_prep
     EXPECT_NE(app.text("gPrepare/gBubble/txtPart2").find("区】凌霄殿"), std::string::npos);
     EXPECT_EQ(app.text("gPrepare/gBubble/txtPart3"), "，我方已成功参战，请等待本轮盟战开战。");
 
-    ASSERT_TRUE(app.tap("btnDispatch"));
+    const int clicks = plays("button");
+    ASSERT_TRUE(app.tap("imgBuilding"));
+    app.advance(500);
+    EXPECT_EQ(plays("button"), clicks + 1);
+    ASSERT_EQ(app.server().received("180903").size(), 1u);
+    ASSERT_TRUE(app.drawn("gRoster"));
+    EXPECT_EQ(app.text("gRoster/txtJoinNum"), "参战人数：3");
+    EXPECT_EQ(app.texts("gRoster/listRoster/member1/txtName").size(), 1u);
+    EXPECT_EQ(app.text("gRoster/btnDispatch"), "派遣");
+    ASSERT_TRUE(app.tap("gRoster/btnDispatch"));
     app.advance(500);
     ASSERT_TRUE(app.find("gPicker/row1/btnSend"));
     const auto order = model()->getServantOrder(0);
@@ -112,7 +129,12 @@ TEST_F(AllianceBattle, a_member_dispatches_a_servant_and_uses_a_plan_on_the_prep
     EXPECT_EQ(roster[3][4], servantModel::getFightValue(static_cast<int>(sent)));
     EXPECT_EQ(app.text("txtValue"), "战斗力：" + numlib::Y(servantModel::getFightValue(static_cast<int>(sent))));
 
-    ASSERT_TRUE(app.tap("btnPlan"));
+    // The dispatch rebuilt the roster from the model: the player's row is in it, no new request.
+    EXPECT_EQ(app.server().received("180903").size(), 1u);
+    ASSERT_TRUE(app.drawn("gRoster"));
+    EXPECT_EQ(app.text("gRoster/txtJoinNum"), "参战人数：4");
+    EXPECT_EQ(app.text("gRoster/btnDispatch"), "变更");
+    ASSERT_TRUE(app.tap("gRoster/btnPlan"));
     app.advance(500);
     ASSERT_TRUE(app.tap("gPlans/plan2/btnUse"));
     app.advance(300);
@@ -125,8 +147,11 @@ TEST_F(AllianceBattle, a_member_dispatches_a_servant_and_uses_a_plan_on_the_prep
     for (const auto& line : app.server().ledger(harness::ClientHarness::area(), "G-BATTLE"))
         if (line[0] == "180905" && line[1] == 2 && line[2] == 202 && line[4] == -1) spent = true;
     EXPECT_TRUE(spent);
+    // The plan rebuilt the roster and its mask again without asking: the plan's name is on the row.
+    EXPECT_EQ(app.server().received("180903").size(), 1u);
+    ASSERT_TRUE(app.drawn("gRoster"));
     bool named = false;
-    for (const auto& t : app.texts("gRoster/txtRow")) named = named || t.find("激将") != std::string::npos;
+    for (const auto& t : app.texts("gRoster/txtPlan")) named = named || t.find("激将") != std::string::npos;
     EXPECT_TRUE(named);
     shot("allianceFight_prepare");
 }
@@ -309,7 +334,8 @@ TEST_F(AllianceBattle, a_claim_before_the_battle_toasts_and_sends_nothing) {
 TEST_F(AllianceBattle, the_picker_flips_its_order_and_withdraws_the_dispatched_servant) {
     login(kPreparing);
     open();
-    ASSERT_TRUE(app.tap("btnDispatch"));
+    openRoster();
+    ASSERT_TRUE(app.tap("gRoster/btnDispatch"));
     app.advance(500);
     EXPECT_EQ(app.text("gPicker/btnOrder"), "战力降序");
     const auto strongest = app.texts("gPicker/gRows/txtName");
@@ -329,7 +355,7 @@ TEST_F(AllianceBattle, the_picker_flips_its_order_and_withdraws_the_dispatched_s
     EXPECT_FALSE(app.find("gPicker"));
     // Open again: the dispatched servant offers the withdrawal, the others a change.
     app.advance(2500);  // the toast goes
-    ASSERT_TRUE(app.tap("btnDispatch"));
+    ASSERT_TRUE(app.tap("gRoster/btnDispatch"));
     app.advance(500);
     EXPECT_EQ(app.text("gPicker/row1/btnSend"), "撤销");
     EXPECT_EQ(app.text("gPicker/row2/btnSend"), "变更");
@@ -350,17 +376,18 @@ TEST_F(AllianceBattle, a_long_roster_scrolls) {
     for (int k = 1; k <= 14; ++k) rows.push_back({200000 + k, 4, "成员" + std::to_string(k), 3, 90000 + k, {0, 0, 0, 0}});
     app.server().reply("180903", {{"stat", 1}, {"send", rows}, {"servant", json::array()}});
     open();
-    const auto shown = app.texts("gRoster/gRows/txtRow");
+    openRoster();
+    const auto shown = app.texts("gRoster/gRows/txtName");
     ASSERT_EQ(shown.size(), 14u);
     const auto window = drawn::landing(app.find("gRoster/listRoster"));
-    const auto row = [&](std::size_t k) { return app.find("gRoster/gRows")->asGroup()->children()[k]; };
-    EXPECT_TRUE(drawn::liesInside(row(7), window));
-    EXPECT_FALSE(drawn::liesInside(row(13), window));
+    const auto row = [&](int k) { return app.find("gRoster/gRows/member" + std::to_string(k)); };
+    EXPECT_TRUE(drawn::liesInside(row(9), window));
+    EXPECT_FALSE(drawn::liesInside(row(14), window));
     const auto centre = window.center();
-    engine::input::drag(centre, {centre.x, centre.y - 300}, 10, 1);
+    engine::input::drag(centre, {centre.x, centre.y - 500}, 10, 1);
     app.advance(1500);
-    EXPECT_TRUE(drawn::liesInside(row(13), window));
-    EXPECT_FALSE(drawn::liesInside(row(0), window));
+    EXPECT_TRUE(drawn::liesInside(row(14), window));
+    EXPECT_FALSE(drawn::liesInside(row(1), window));
     shot("allianceFight_roster_scrolled");
 }
 
@@ -377,12 +404,17 @@ TEST_F(AllianceBattle, commands_go_through_the_alliance_screens_wrapper) {
     gFunc::gotoScene("map.allianceFightView", std::move(options));
     app.advance(600);
     ASSERT_EQ(engine::composer::getSceneName("overlay"), "scene.map.allianceFightView");
-    ASSERT_TRUE(app.tap("btnDispatch"));
+    openRoster();
+    ASSERT_TRUE(app.tap("gRoster/btnDispatch"));
     app.advance(500);
     ASSERT_TRUE(app.tap("gPicker/row1/btnSend"));
     app.advance(300);
     ASSERT_EQ(app.server().received("180904").size(), 1u);
     EXPECT_EQ(alliance->data.allianceInfo.isHintAllianceFight, 1);
+    // The rebuilt roster closes with its mask, the overlay is there again.
+    ASSERT_TRUE(app.tap("gRoster/btnClose"));
+    app.advance(500);
+    ASSERT_FALSE(app.find("gRoster"));
 
     const json side = {12, 501, "风云阁", 0, 431000};
     const json other = {15, 601, "凌霄殿", 0, 508000};

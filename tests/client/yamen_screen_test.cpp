@@ -51,6 +51,14 @@ class YamenScreen : public ::testing::Test {
         app.advance(400);
         ASSERT_TRUE(app.find("preFight"));
     }
+    // Sends the first servant without a buff: the replay begins.
+    void fightFirstSlot() {
+        app.tap("slot1");
+        app.advance(200);
+        app.tap("gOk/btn");
+        app.advance(300);
+        ASSERT_TRUE(app.find("replay"));
+    }
     std::string errors() {
         std::ifstream in(app.docs() + "/error.txt");
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -173,6 +181,56 @@ TEST_F(YamenScreen, a_battle_is_started_a_duel_watched_to_its_end_and_the_result
     app.advance(600);
     EXPECT_FALSE(app.find("replay"));
 }
+
+// A won duel on a streak draws its kill hint in the blows' digits under caption pictures: the
+// kills, then the chest when the target is reached or the kills still needed for it.
+struct StreakCase {
+    int64_t deadBefore;  // opponent servants beaten before this duel
+    const char* second;  // the second line's picture
+    std::string need;    // its digits, "" for none
+    bool chest;
+};
+class YamenStreak : public YamenScreen, public ::testing::WithParamInterface<StreakCase> {};
+
+TEST_P(YamenStreak, a_won_duel_on_a_streak_draws_the_kills_and_the_chest_or_the_kills_still_needed) {
+    const auto& c = GetParam();
+    // The server sends a strong servant on a streak against an opponent with servants enough
+    // for every target, and the servant stands at the end of the duel.
+    app.server().world().afterHandler([dead = c.deadBefore](devserver::Call& call, json& reply) {
+        if (reply.value("stat", 0) != 1) return;
+        if (call.cmd == "130103") {
+            reply["info"][2] = reply["info"][3] = 100000;
+            reply["enemy"][2] = dead;
+            reply["enemy"][3] = 60;
+        }
+        if (call.cmd == "130104") reply["info"][1] = 100000;
+    });
+    open();
+    startRival();
+    fightFirstSlot();
+    app.tap("btnSkip");
+    app.advance(600);
+    ASSERT_TRUE(app.find("fightEnd"));
+    EXPECT_FALSE(app.shows("请官老爷再接再厉哦"));
+    app.advance(600);  // the panel has popped in and its pictures are decoded
+    ASSERT_TRUE(app.drawn("fightEnd/imgKills/imgCaption"));
+    const auto kills = app.find("fightEnd/imgKills/gNum");
+    ASSERT_TRUE(kills && kills->asGroup());
+    EXPECT_EQ(kills->asGroup()->children().size(), 1u);  // "3" or "4"
+    EXPECT_TRUE(app.drawn("fightEnd/imgKills/gNum"));
+    EXPECT_FALSE(app.shows("已连杀"));  // no text line stands in for the pictures
+    ASSERT_TRUE(app.drawn(std::string("fightEnd/") + c.second + "/imgCaption"));
+    const auto need = app.find(std::string("fightEnd/") + c.second + "/gNum");
+    EXPECT_EQ(need != nullptr, !c.need.empty());
+    if (need) EXPECT_EQ(need->asGroup()->children().size(), c.need.size());
+    shot(c.chest ? "yamen_result_chest" : "yamen_result_need");
+    app.tap("fightEnd");
+    app.advance(600);
+    EXPECT_EQ(app.find("comboChest") != nullptr, c.chest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, YamenStreak,
+                         ::testing::Values(StreakCase{2, "imgChest", "", true}, StreakCase{3, "imgNeed", "2", false}));
 
 TEST_F(YamenScreen, a_skip_ends_the_replay_once_and_leaves_no_timer_behind) {
     open();
@@ -315,11 +373,7 @@ TEST_F(YamenScreen, a_crit_darkens_the_court_and_a_skip_in_its_sweep_ends_the_du
     open();
     startRival();
     // The world's dice open this duel with the opponent's crit.
-    app.tap("slot1");
-    app.advance(200);
-    app.tap("gOk/btn");
-    app.advance(300);
-    ASSERT_TRUE(app.find("replay"));
+    fightFirstSlot();
     ASSERT_EQ(app.server().received("130104").size(), 1u);
     auto banner = app.find("replay/imgBannerEnemy");
     ASSERT_TRUE(banner);

@@ -25,6 +25,7 @@
 #include "scene/map/allianceParts.h"
 #include "scene/map/allianceViewModel.h"
 #include "tools/common.h"
+#include "tools/animations.h"
 #include "tools/timelib.h"
 #include "util/numlib.h"
 
@@ -325,51 +326,113 @@ class allianceFightView : public Screen {
         tick(*count);
         timelib::every(1000, count, life::with(count, [tick](engine::Text& t, const auto&) { tick(t); }));
         auto building = fix::newImage(prep.get(), img("prepare_building.png"), 375, 560);
-        if (building) building->name = "imgBuilding";
-        bubble_ = gUI::segments(prep.get(), bubbleLook(), segmentsOf(d.getPrepareText()));
-        roster_ = engine::display::newGroup(prep.get());
-        roster_->name = "gRoster";
-        gUI::button({.parent = prep.get(), .name = "btnDispatch", .text = "派遣门客", .x = 200, .y = 1130,
-                     .onRelease = owned([this](const engine::Event&) { openPicker(false); })});
-        gUI::button({.parent = prep.get(), .name = "btnPlan", .text = "使用锦囊", .x = 550, .y = 1130,
-                     .onRelease = owned([this](const engine::Event&) { openPlans(); })});
-        m_->reqCheckJoin(owned([this](const gNet::Reply&) { refreshRoster(); }));
+        if (building) {
+            building->name = "imgBuilding";
+            gFunc::setTap(building, owned([this] { tapFigure(); }), 0.99);
+        }
+        redrawBubble(false);
+    }
+
+    // The figure and its bubble ask the server for the roster; its reply opens the roster.
+    void tapFigure() {
+        gMusic::playEffect("button");
+        redrawBubble(true);
+        m_->reqCheckJoin(owned([this](const gNet::Reply&) { openRoster(); }));
+    }
+
+    // The bubble is built anew with the model's text; it pulses, after its pop-in when asked.
+    void redrawBubble(bool popIn) {
+        auto prep = phase_ ? phase_->findPath("gPrepare") : nullptr;
+        auto* parent = prep ? dynamic_cast<engine::Group*>(prep.get()) : nullptr;
+        if (!parent) return;
+        if (bubble_) bubble_->removeSelf();
+        bubble_ = gUI::segments(parent, bubbleLook(), segmentsOf(m_->data.getPrepareText()));
+        if (!bubble_) return;
+        gFunc::setTap(bubble_, owned([this] { tapFigure(); }), 0.99);
+        auto pulse = [w = std::weak_ptr<ui::Group>(bubble_)] {
+            if (auto b = w.lock()) animations::breathingScale(b, {.showScale = 1, .hideScale = 0.95, .time = 800});
+        };
+        if (!popIn) return pulse();
+        bubble_->xScale = bubble_->yScale = 0.3;
+        engine::transition::to(bubble_, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 200, .onComplete = pulse});
     }
 
     static gUI::LabelOptions bubbleLook() {
-        return {.name = "gBubble", .x = 375, .y = 380, .size = 20, .colour = "yellow3", .anchorX = 0.5};
+        return {.name = "gBubble", .x = 375, .y = 380, .size = 22, .colour = "yellow3", .anchorX = 0.5, .width = 320};
     }
 
-    void refreshRoster() {
-        common::cleanGroups(roster_, 0);
-        auto bg = engine::display::newRect(roster_.get(), 375, 860, 700, 390);
-        bg->setFillColor(0.18, 0.10, 0.05, 0.9);
+    // The dispatch roster: a popup over its mask, built from the model alone.
+    void openRoster() {
+        if (auto old = roster_.lock()) old->closeNow();
+        auto box = allianceParts::openBox({.parent = root_.get(), .owner = owner(), .name = "gRoster", .width = 700,
+                                           .height = 1140, .title = "派遣名单"});
+        roster_ = box.dialog;
+        auto* p = box.panel;
+        const auto& d = m_->data;
+        gUI::label(p, {.name = "txtJoinNum", .text = "参战人数：" + std::to_string(d.joinList.size()), .x = -300,
+                       .y = -490, .size = 24, .colour = "coffee"});
+        gUI::label(p, {.name = "txtTotal", .text = "总战斗力：" + numlib::Y(d.totalFightValue), .x = 40, .y = -490,
+                       .size = 24, .colour = "coffee"});
         const char* titles[] = {"盟主", "副盟主", "精英", "成员"};
         const auto groups = m_->data.joinGroups();
-        // Eight rows show at once; a longer roster scrolls.
-        auto list = allianceParts::column(roster_.get(), "listRoster", 680, 370, 860, 375);
-        double y = 22;
+        auto list = allianceParts::column(p, "listRoster", 640, 840, -20);
+        double y = 10;
         int shown = 0;
-        for (int p = 0; p < 4; ++p)
-            for (const auto& row : groups[static_cast<std::size_t>(p)]) {
+        for (int pos = 0; pos < 4; ++pos) {
+            const auto& members = groups[static_cast<std::size_t>(pos)];
+            if (members.empty()) continue;
+            const int64_t add = m_->getAllianceAdd(d.myAllianceLV, pos + 1);
+            auto head = engine::display::newRect(list.get(), 320, y + 24, 620, 48);
+            head->setFillColor(0.45, 0.22, 0.10, 1);
+            gUI::outlined(list.get(), {.name = "txtGroup", .text = titles[pos], .x = 20, .y = y + 24, .size = 26,
+                                       .colour = "lightYellow"});
+            gUI::label(list.get(), {.name = "txtAdd",
+                                    .text = std::to_string(d.myAllianceLV) + "级联盟职位加成" + std::to_string(add) + "%",
+                                    .x = 620, .y = y + 24, .size = 22, .colour = "lightWhite", .anchorX = 1});
+            y += 60;
+            for (const auto& row : members) {
                 ++shown;
+                auto entry = engine::display::newGroup(list.get());
+                entry->name = "member" + std::to_string(shown);
+                entry->y = y;
+                // Each member sits on a dark card: the names' colours stay readable on the light panel.
+                const double h = row.plan.ambushServantID > 0 ? 118 : 84;
+                auto card = engine::display::newRect(entry.get(), 320, h / 2 - 2, 620, h - 6);
+                card->setFillColor(0.22, 0.12, 0.06, 0.92);
+                gUI::label(entry.get(), {.name = "txtName", .text = row.nickName, .x = 20, .y = 20, .size = 24,
+                                         .colour = row.userID == userModel::data.userID ? "yellow3" : "blue1"});
                 const auto* plan = m_->planConfig.find(row.plan.planID);
-                std::string line = std::string("【") + titles[p] + "】" + row.nickName + "  " +
-                                   servantModel::getName(static_cast<int>(row.servantID)) + "  " + numlib::Y(row.fightValue);
-                if (plan && row.plan.planID > 0) line += "  " + plan->name;
-                gUI::label(list.get(), {.name = "txtRow", .text = line, .x = 15, .y = y, .size = 22,
-                                        .colour = row.userID == userModel::data.userID ? "deepYellow" : "lightWhite"});
-                y += 44;
+                if (plan && row.plan.planID > 0)
+                    gUI::outlined(entry.get(), {.name = "txtPlan", .text = "【" + plan->name + "】", .x = 620, .y = 20,
+                                                .size = 22, .colour = "red", .anchorX = 1});
+                gUI::label(entry.get(), {.name = "txtServant",
+                                         .text = "门客：" + servantModel::getName(static_cast<int>(row.servantID)) +
+                                                 "  战斗力：" + numlib::Y(row.fightValue),
+                                         .x = 20, .y = 56, .size = 22, .colour = "lightWhite"});
+                if (row.plan.ambushServantID > 0) {
+                    gUI::label(entry.get(), {.name = "txtAmbush",
+                                             .text = "伏兵：" + servantModel::getName(static_cast<int>(row.plan.ambushServantID)) +
+                                                     "  战斗力：" + numlib::Y(row.plan.ambushFightValue),
+                                             .x = 20, .y = 90, .size = 22, .colour = "lightWhite"});
+                }
+                y += h;
             }
-        if (shown == 0)
-            gUI::label(roster_.get(), {.name = "txtRow", .text = "暂无门客派遣", .x = 375, .y = 860, .size = 24,
-                                       .colour = "lightWhite", .anchorX = 0.5});
-        refreshTotals();
-        if (bubble_) {
-            auto parent = bubble_->parent();
-            bubble_->removeSelf();
-            bubble_ = gUI::segments(parent, bubbleLook(), segmentsOf(m_->data.getPrepareText()));
         }
+        if (shown == 0)
+            gUI::label(p, {.name = "txtEmpty", .text = "暂无人派遣", .y = -20, .size = 26, .colour = "coffee",
+                           .anchorX = 0.5});
+        gUI::button({.parent = p, .name = "btnDispatch", .text = d.myJoinServantID > 0 ? "变更" : "派遣", .x = -150,
+                     .y = 480, .onRelease = owned([this](const engine::Event&) { openPicker(false); })});
+        gUI::button({.parent = p, .name = "btnPlan", .text = "锦囊", .x = 150, .y = 480,
+                     .onRelease = owned([this](const engine::Event&) { openPlans(); })});
+    }
+
+    // After a command: the roster and its mask go and come back from the model, no request.
+    void refreshArray() {
+        const bool open = static_cast<bool>(roster_.lock());
+        if (auto old = roster_.lock()) old->closeNow();
+        redrawBubble(false);
+        if (open) openRoster();
     }
 
     // The servant picker: dispatch mode sends the servant, ambush mode uses the ambush plan with it.
@@ -417,7 +480,8 @@ class allianceFightView : public Screen {
                 m_->reqCheckServant(withdraw ? 0 : id, owned([this, label, d](const gNet::Reply&) {
                     gMusic::playEffect("button");
                     if (auto dlg = d.lock()) dlg->closeNow();
-                    refreshRoster();
+                    refreshTotals();
+                    refreshArray();
                     gUI::toast(label + "成功");
                 }));
             });
@@ -437,7 +501,7 @@ class allianceFightView : public Screen {
     void openPlans() {
         gMusic::playEffect("button");
         if (!m_->data.ownRow()) {
-            gUI::toast("请先派遣门客");
+            gUI::toast("请先派遣门客！");
             return;
         }
         auto dialog = gUI::openDialog({.parent = root_.get(), .name = "gPlans"});
@@ -456,7 +520,7 @@ class allianceFightView : public Screen {
             auto btn = gUI::button({.parent = row.get(), .name = "btnUse", .text = "使用", .size = 24, .x = 220});
             btn->_onRelease = dialog->bind([this, planID, have, d = std::weak_ptr<gUI::Dialog>(dialog)](const engine::Event&) {
                 gMusic::playEffect("button");
-                if (have <= 0) return (void)gUI::toast("锦囊数量不足");
+                if (have <= 0) return (void)gUI::toast("道具数量不足！");
                 if (auto dlg = d.lock()) dlg->closeNow();
                 if (planID == 1) return openPicker(true);
                 usePlan(planID, 0);
@@ -467,8 +531,8 @@ class allianceFightView : public Screen {
 
     void usePlan(int64_t planID, int64_t servantID) {
         m_->reqUsePlan(planID, servantID, m_->planProp(planID), owned([this](const gNet::Reply&) {
-                           refreshRoster();
-                           gUI::toast("锦囊使用成功");
+                           refreshArray();
+                           gUI::toast("锦囊使用成功！");
                        }));
     }
 
@@ -542,7 +606,8 @@ class allianceFightView : public Screen {
     }
 
     std::shared_ptr<allianceFightViewModel> m_;
-    engine::GroupPtr root_, phase_, roster_;
+    engine::GroupPtr root_, phase_;
+    std::weak_ptr<gUI::Dialog> roster_;
     std::shared_ptr<engine::Text> total_, servant_, value_, tickerText_;
     std::shared_ptr<ui::Group> bubble_;
     std::shared_ptr<allianceFightPlayback> playback_;

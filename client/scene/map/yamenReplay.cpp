@@ -3,6 +3,7 @@
 // attacks as one chain of timers owned by a group of its own: removing that group and stopping the
 // replay's transitions ends it at once (skip, a disagreement, leaving the screen).
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/display/Image.h"
@@ -268,6 +269,30 @@ void yamenView::finishReplay() {
     }));
 }
 
+namespace {
+
+// One line of the result panel's kill hint: its caption picture and, when given, the number in
+// the digits of the blows, centred together.
+void killHintLine(engine::Group* panel, const std::string& name, const std::string& caption,
+                  std::optional<int64_t> number, double y) {
+    auto line = engine::display::newGroup(panel);
+    line->name = name;
+    line->y = y;
+    auto cap = fix::newImage(line.get(), caption);
+    if (!cap) return;
+    cap->name = "imgCaption";
+    std::shared_ptr<ui::Group> digits;
+    if (number) digits = gUI::createNumImg({.num = *number, .imgType = 19, .parent = line.get()});
+    if (digits) digits->name = "gNum";
+    const double gap = 10;
+    const double dw = digits ? digits->width() : 0;
+    const double total = cap->width() + (digits ? gap + dw : 0);
+    cap->x = -total / 2 + cap->width() / 2;
+    if (digits) digits->x = -total / 2 + cap->width() + gap;
+}
+
+}  // namespace
+
 void yamenView::createFightEndView(std::function<void()> then) {
     const auto& d = m()->data;
     const auto& f = d.fightInfo;
@@ -303,8 +328,11 @@ void yamenView::createFightEndView(std::function<void()> then) {
         if (m()->isShowHint(kills)) {
             const int64_t left = m()->getCurNeedWinNum(kills).value_or(kills) - kills;
             chest = left == 0 && m()->isChestDue(kills);
-            const std::string hint = "已连杀" + numlib::toText(kills) + (chest ? "，获得连杀宝箱" : "，再杀" + numlib::toText(left) + "人获得宝箱");
-            gUI::label(p, {.name = "txtHint", .text = hint, .y = y + 130, .size = 24, .colour = "yellow", .anchorX = 0.5});
+            killHintLine(p, "imgKills", "assets/image/tip/tip61.png", kills, y + 130);
+            if (chest)
+                killHintLine(p, "imgChest", "assets/image/tip/tip62.png", std::nullopt, y + 185);
+            else
+                killHintLine(p, "imgNeed", "assets/image/tip/tip63.png", left, y + 185);
         }
     } else {
         gUI::segments(p, {.name = "txtScore", .y = y, .size = 26, .anchorX = 0.5}, {"衙门分数", {numlib::toText(r[1]), "red"}});

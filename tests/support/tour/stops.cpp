@@ -385,6 +385,14 @@ const std::vector<Stop>& stops() {
          .settleMs = 1000,
          .picture = "map.allianceFightView.prepare"},
         {.screen = "map.allianceFightView",
+         .prepare = [](harness::ClientHarness& app) { alliancefighttest::loginMember(app, alliancefighttest::kPreparing); },
+         .settleMs = 500,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("imgBuilding");
+             app.advance(800);
+         },
+         .picture = "map.allianceFightView.roster"},
+        {.screen = "map.allianceFightView",
          .prepare = [](harness::ClientHarness& app) { alliancefighttest::loginMember(app, alliancefighttest::kFought); },
          .settleMs = 1000},
         {.screen = "map.allianceFightView",
