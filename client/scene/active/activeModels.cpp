@@ -79,7 +79,6 @@ int activeViewModel::isOpenVipIcon() const {
 
 bool activeViewModel::getVipAward(int64_t level) const { return !contains(userModel::sceneData.vipWelfare, level); }
 
-REGISTER_MODEL("active.rechargeAwardView", rechargeAwardViewModel);
 REGISTER_MODEL("active.atlistRankView", atlistRankViewModel);
 REGISTER_MODEL("active.limitAwardView", limitAwardViewModel);
 REGISTER_MODEL("active.multiListRankView", multiListRankViewModel);
