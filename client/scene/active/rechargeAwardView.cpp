@@ -95,6 +95,27 @@ void tierAction(engine::Group* row, double x, double y, bool claimed, bool reach
     }
 }
 
+// A tab's tiers below its header: item k shows the configuration row listed[k], its row named after it.
+using TierFill = std::function<void(engine::Group* row, const reply::Value& cfg, int index)>;
+std::shared_ptr<ui::ListView> tierList(engine::Group* g, ui::ListOptions options, std::vector<int> listed,
+                                       std::vector<const json*> table, TierFill fill) {
+    options.count = static_cast<int>(listed.size());
+    options.rowName = "row";
+    options.bottomPadding = 20;
+    auto list = ui::newListView(options, {.make = [] { return ui::newGroup(); },
+                                          .fill = [listed, table, fill](engine::DisplayObject& rowObj, int k) {
+                                              auto* row = rowObj.asGroup();
+                                              common::cleanGroups(row->shared_from_this(), 0);
+                                              const int index = listed[static_cast<std::size_t>(k - 1)];
+                                              row->name = "row" + std::to_string(index);
+                                              fill(row, reply::Value(*table[static_cast<std::size_t>(index - 1)]), index);
+                                          }});
+    list->x = 375;
+    list->y = 380 + 450;
+    g->insert(list);
+    return list;
+}
+
 }  // namespace
 
 std::shared_ptr<rechargeAwardViewModel> rechargeAwardView::m() { return model<rechargeAwardViewModel>(); }
@@ -226,16 +247,8 @@ void rechargeAwardView::buildDaily(engine::Group* g) {
         if (row.num("unLockRMB").value_or(0) > 0 && !model->getIsPreAward(i)) continue;
         listed.push_back(i);
     }
-    auto list = ui::newListView(
-        {.name = "dailyList", .width = 750, .height = 900, .cellHeight = 442, .gapY = 10,
-         .count = static_cast<int>(listed.size()), .rowName = "row", .bottomPadding = 20},
-        {.make = [] { return ui::newGroup(); },
-         .fill = owned([this, listed, table, dayEnd](engine::DisplayObject& rowObj, int k) {
-             auto* row = rowObj.asGroup();
-             common::cleanGroups(row->shared_from_this(), 0);
-             const int index = listed[static_cast<std::size_t>(k - 1)];
-             row->name = "row" + std::to_string(index);
-             const reply::Value cfg(table[static_cast<std::size_t>(index - 1)]);
+    auto list = tierList(g, {.name = "dailyList", .width = 750, .height = 900, .cellHeight = 442, .gapY = 10}, listed, table,
+         owned([this, dayEnd](engine::Group* row, const reply::Value& cfg, int) {
              const auto model = m();
              const int64_t rmb = cfg.num("RMB").value_or(0), today = model->data.rechargeRMB;
              const bool done = has(model->data.rechargeLevel, rmb);
@@ -258,10 +271,7 @@ void rechargeAwardView::buildDaily(engine::Group* g) {
              tierAction(row, 250, 170, done, rmb <= today, owned([this, rmb] {
                  m()->reqRechargeAward(rmb, owned([this](const json&) { claimed(); }));
              }));
-         })});
-    list->x = 375;
-    list->y = 380 + 450;
-    g->insert(list);
+         }));
     // Scrolls to the first reached, unclaimed row, else the first not reached.
     int target = 0;
     for (std::size_t k = 0; k < listed.size() && !target; ++k) {
@@ -314,16 +324,8 @@ void rechargeAwardView::buildRebate(engine::Group* g) {
         }
         if (show) listed.push_back(static_cast<int>(i + 1));
     }
-    auto list = ui::newListView(
-        {.name = "rebateList", .width = 750, .height = 900, .cellHeight = 190, .gapY = 25,
-         .count = static_cast<int>(listed.size()), .rowName = "row", .bottomPadding = 20},
-        {.make = [] { return ui::newGroup(); },
-         .fill = owned([this, listed, table](engine::DisplayObject& rowObj, int k) {
-             auto* row = rowObj.asGroup();
-             common::cleanGroups(row->shared_from_this(), 0);
-             const int index = listed[static_cast<std::size_t>(k - 1)];
-             row->name = "row" + std::to_string(index);
-             const reply::Value cfg(table[static_cast<std::size_t>(index - 1)]);
+    tierList(g, {.name = "rebateList", .width = 750, .height = 900, .cellHeight = 190, .gapY = 25}, listed, table,
+         owned([this](engine::Group* row, const reply::Value& cfg, int) {
              const auto model = m();
              const int64_t rmb = cfg.num("RMB").value_or(0), have = model->data.rebateRMB;
              auto panel = engine::display::newRoundedRect(row, 0, 0, 712, 190, 16);
@@ -339,23 +341,16 @@ void rechargeAwardView::buildRebate(engine::Group* g) {
              tierAction(row, 250, 0, have >= rmb && has(model->data.rebateClaimed, rmb), have >= rmb, owned([this, rmb] {
                  m()->reqRechargeRebateGetAward(rmb, owned([this](const json&) { claimed(); }));
              }));
-         })});
-    list->x = 375;
-    list->y = 380 + 450;
-    g->insert(list);
+         }));
 }
 
 void rechargeAwardView::buildDays(engine::Group* g) {
     header(g, 10, "assets/image/tip/tip163.png");
     const auto table = rows("accumulativeRechargeConfig");
-    auto list = ui::newListView(
-        {.name = "daysList", .width = 750, .height = 900, .cellHeight = 450, .count = static_cast<int>(table.size()),
-         .rowName = "row", .bottomPadding = 20},
-        {.make = [] { return ui::newGroup(); },
-         .fill = owned([this, table](engine::DisplayObject& rowObj, int k) {
-             auto* row = rowObj.asGroup();
-             common::cleanGroups(row->shared_from_this(), 0);
-             const reply::Value cfg(table[static_cast<std::size_t>(k - 1)]);
+    std::vector<int> all(table.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i + 1);
+    auto list = tierList(g, {.name = "daysList", .width = 750, .height = 900, .cellHeight = 450}, all, table,
+         owned([this](engine::Group* row, const reply::Value& cfg, int k) {
              const auto model = m();
              const int64_t need = cfg.num("totalDay").value_or(0), have = model->data.chargeDays;
              const bool done = model->getIsToReceive(k);
@@ -370,10 +365,7 @@ void rechargeAwardView::buildDays(engine::Group* g) {
              tierAction(row, 250, 150, done, have >= need, owned([this, need] {
                  m()->reqAccumulativeRechargeAward(need, owned([this](const json&) { claimed(); }));
              }));
-         })});
-    list->x = 375;
-    list->y = 380 + 450;
-    g->insert(list);
+         }));
     const int target = m()->getScrollLayer();
     if (target > 1) list->scrollToPosition({.y = -(list->cellCentre(target).y - 225)});
 }
