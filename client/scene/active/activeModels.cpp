@@ -71,7 +71,6 @@ int activeViewModel::isOpenVipIcon() const {
 
 bool activeViewModel::getVipAward(int64_t level) const { return !contains(userModel::sceneData.vipWelfare, level); }
 
-REGISTER_MODEL("active.rechargeAwardView", rechargeAwardViewModel);
 REGISTER_MODEL("active.recruitingView", recruitingViewModel);
 
 }  // namespace scene::active

@@ -921,6 +921,25 @@ const std::vector<Stop>& stops() {
              app.advance(800);
          },
          .picture = "active.atlistRankView.page"},
+        {.screen = "active.rechargeAwardView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-RECHARGE"); },
+         .settleMs = 800},
+        {.screen = "active.rechargeAwardView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-RECHARGE-REBATE"); },
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("tab2");
+             app.advance(800);
+         },
+         .picture = "active.rechargeAwardView.rebate"},
+        {.screen = "active.rechargeAwardView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-RECHARGE-DAYS"); },
+         .settleMs = 800,
+         .act = [](harness::ClientHarness& app) {
+             app.tap("tab3");
+             app.advance(800);
+         },
+         .picture = "active.rechargeAwardView.days"},
     };
     return table;
 }
