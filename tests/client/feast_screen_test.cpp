@@ -179,7 +179,7 @@ TEST_F(FeastScreen, a_banquet_running_out_in_the_hall_ends_with_a_notice_that_cl
     // House 2's family banquet has a few seconds left when the player walks in.
     open();
     leave();
-    app.passGameTime(10800 - 1200 - 6);
+    app.jumpClock(10800 - 1200 - 6);
     open();
     enterHouse(2);
     EXPECT_EQ(app.text("gHallTop/txtCount/txtPart2").rfind("00:00:0", 0), 0u) << app.text("gHallTop/txtCount/txtPart2");
@@ -268,7 +268,7 @@ TEST_F(FeastScreen, the_hosts_return_shows_who_came_and_the_end_settles_the_poin
     app.tap("feastHall/btnClose");
     app.advance(300);
 
-    app.passGameTime(10801);
+    app.jumpClock(10801);
     app.tap("imgHost");
     app.advance(400);
     EXPECT_TRUE(app.shows("共有2名玩家进行赴宴"));
@@ -291,7 +291,7 @@ TEST_F(FeastScreen, a_house_whose_banquet_ended_slides_away_once_and_its_tap_red
     open();
     leave();
     // The family banquet of house 2 runs out while the player is elsewhere.
-    app.passGameTime(9700);
+    app.jumpClock(9700);
     open();
     EXPECT_TRUE(app.shows("宴会正在刷新！"));
     EXPECT_TRUE(app.find("houseBlocker"));
@@ -310,7 +310,7 @@ TEST_F(FeastScreen, a_house_whose_banquet_ended_slides_away_once_and_its_tap_red
 TEST_F(FeastScreen, tapping_a_house_the_server_reports_over_opens_no_hall) {
     open();
     // The banquet of house 2 ends while the district is on show.
-    app.passGameTime(9700);
+    app.jumpClock(9700);
     ASSERT_TRUE(app.tap("gHouses/house2/gCurrent"));
     app.advance(400);
     EXPECT_FALSE(app.find("feastHall"));
@@ -322,7 +322,7 @@ TEST_F(FeastScreen, a_banquet_nobody_came_to_settles_at_nought) {
     hold(57, 1);
     open();
     hostFamilyBanquet();
-    app.passGameTime(10801);
+    app.jumpClock(10801);
     app.tap("imgHost");
     app.advance(400);
     EXPECT_TRUE(app.shows("    本次宴会无人赴宴"));

@@ -109,7 +109,7 @@ TEST_F(FeastSocial, an_ended_or_full_banquet_found_by_number_cannot_be_entered) 
     app.advance(200);
     EXPECT_TRUE(app.shows("当宴会已结束！"));
     // The official banquet after its end: the countdown stands at zero.
-    app.passGameTime(86400);
+    app.jumpClock(86400);
     search("880101");
     EXPECT_EQ(app.text("searchView/gResult/txtCount/txtPart2"), "00:00:00");
     app.tap("searchView/btnGo");

@@ -187,11 +187,6 @@ ClientHarness::ClientHarness() {
     runtimeData::setAreaType(12);
 }
 
-void ClientHarness::passGameTime(std::int64_t seconds) {
-    gameBase = gameBase.load() + seconds;
-    timelib::setCurTime(timelib::getCurTime() + seconds);
-}
-
 ClientHarness::~ClientHarness() {
     // Let replies still on the wire land before the modules go.
     for (int i = 0; i < 200 && engine::net::activeCount() > 0; ++i) engine::net::waitForActivity(5);

@@ -82,10 +82,6 @@ class ClientHarness {
     // of game time, and a wait shorter than what is left of a frame runs none.
     void advance(double ms);
 
-    // Moves the game clock of both ends on by whole seconds at once, as hours spent away would
-    // (a banquet running out); the loop's own clock and its timers do not run meanwhile.
-    void passGameTime(std::int64_t seconds);
-
     // The node at a stage path ("gMail/row1"), or null.
     engine::ObjectPtr find(const std::string& path) const;
     // The node at that path is drawn: alive, and it and every group above it visible and not
@@ -129,7 +125,8 @@ class ClientHarness {
     void onTheRoad();
 
     // Moves the game clock of the client and of the local server together by `seconds`, as if
-    // that much time had passed between two frames (a test waiting for a time of day).
+    // that much time had passed between two frames (a test waiting for a time of day, a banquet
+    // running out); the loop's own clock and its timers do not run meanwhile.
     void jumpClock(std::int64_t seconds);
 
     // The documents folder of this run.

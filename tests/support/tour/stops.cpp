@@ -812,7 +812,7 @@ const std::vector<Stop>& stops() {
          .settleMs = 800,
          .act = [](harness::ClientHarness& app) {
              hostFamilyBanquet(app);
-             app.passGameTime(10801);
+             app.jumpClock(10801);
              app.tap("imgHost");
              app.advance(800);
          },
