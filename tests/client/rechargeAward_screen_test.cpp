@@ -53,17 +53,34 @@ TEST_F(RechargeAwardScreen, a_claimed_daily_tier_is_sealed_and_reveals_the_tier_
     EXPECT_TRUE(drawn::frameIsHonest(kScene));
 
     ASSERT_TRUE(app.tap("dailyList/row1/btnGet"));
-    app.advance(800);
+    app.advance(100);
     ASSERT_EQ(app.server().received("090801").size(), 1u);
     EXPECT_EQ(last("090801")["rmb"], 6);
+    // The seal comes down behind a mask; the row's seal mark waits for it.
+    EXPECT_TRUE(app.find("inputMask"));
+    EXPECT_FALSE(drawn("dailyList/row1/btnGet"));
+    EXPECT_FALSE(drawn("dailyList/row1/imgSeal"));
+    app.advance(450);
     EXPECT_TRUE(drawn("dailyList/row1/imgSeal"));
-    EXPECT_EQ(app.find("dailyList/row1/btnGet"), nullptr);
-    ASSERT_TRUE(app.find("dailyList/row2/btnGet"));
+    EXPECT_TRUE(app.find("gGain"));
+    EXPECT_FALSE(drawn("dailyList/row1/icon1/imgGlint"));
+    // The 30 tier behind it is revealed: the list scrolls down to it and it fades in.
+    ASSERT_TRUE(app.find("dailyList/row2"));
+    EXPECT_TRUE(app.find("inputMask"));
+    app.advance(700);
+    EXPECT_EQ(app.find("inputMask"), nullptr);
+    EXPECT_EQ(app.find("dailyList/row2")->alpha, 1);
+    EXPECT_TRUE(app.shows("恭喜你解锁新的档次"));
+    ASSERT_TRUE(drawn("dailyList/row2/btnGet"));
     ASSERT_TRUE(app.tap("dailyList/row2/btnGet"));
-    app.advance(800);
+    app.advance(1500);
     EXPECT_EQ(last("090801")["rmb"], 30);
     EXPECT_TRUE(drawn("dailyList/row2/imgSeal"));
+    // Six rewards take two lines: the 98 tier's panel is a line taller.
     EXPECT_TRUE(drawn("dailyList/row3/btnRecharge"));
+    EXPECT_TRUE(drawn("dailyList/row3/icon6"));
+    EXPECT_NEAR(app.find("dailyList/row3/panel")->height(), 442, 1);
+    EXPECT_NEAR(app.find("dailyList/row2/panel")->height(), 309, 1);
     EXPECT_EQ(app.find("dailyList/row4"), nullptr);
     EXPECT_FALSE(drawn("tab1/imgRed"));
     app.advance(1500);
@@ -80,11 +97,32 @@ TEST_F(RechargeAwardScreen, rebate_and_days_tiers_are_claimed_on_their_tabs) {
     EXPECT_TRUE(drawn("rebateList/row3/btnRecharge"));
     EXPECT_EQ(app.find("rebateList/row4"), nullptr);
     EXPECT_EQ(app.text("tabView2/txtStatus").rfind("距结束时间：", 0), 0u);
+    // Refused once (the server busy): the button shows again and nothing is paid.
+    const int64_t gold = userModel::data.gold;
+    app.server().reply("090901", {{"stat", 0}, {"msg", "服务器繁忙"}});
     ASSERT_TRUE(app.tap("rebateList/row2/btnGet"));
-    app.advance(800);
+    EXPECT_FALSE(drawn("rebateList/row2/btnGet"));
+    app.advance(300);
+    EXPECT_TRUE(app.shows("服务器繁忙"));
+    app.tap("gOk");
+    app.advance(300);
+    EXPECT_TRUE(drawn("rebateList/row2/btnGet"));
+    EXPECT_FALSE(drawn("rebateList/row2/imgSeal"));
+    EXPECT_EQ(userModel::data.gold, gold);
+    app.server().clearReply("090901");
+    ASSERT_TRUE(app.tap("rebateList/row2/btnGet"));
+    app.advance(100);
     EXPECT_EQ(last("090901")["rmb"], 98);
+    EXPECT_TRUE(app.find("inputMask"));
+    app.advance(500);
+    EXPECT_EQ(app.find("inputMask"), nullptr);
     EXPECT_TRUE(drawn("rebateList/row2/imgSeal"));
+    EXPECT_TRUE(app.find("gGain"));
+    EXPECT_EQ(userModel::data.gold, gold + 200);
     EXPECT_TRUE(drawn("rebateList/row1/btnGet"));
+    // The next row (328) was shown already: nothing revealed.
+    EXPECT_FALSE(app.shows("恭喜你解锁新的档次"));
+    app.advance(800);
 
     ASSERT_TRUE(app.tap("tab3"));
     app.advance(500);
@@ -92,9 +130,18 @@ TEST_F(RechargeAwardScreen, rebate_and_days_tiers_are_claimed_on_their_tabs) {
     EXPECT_EQ(app.text("daysList/row1/txtTitle"), "累计充值1天");
     EXPECT_TRUE(drawn("daysList/row2/btnGet"));
     ASSERT_TRUE(app.tap("daysList/row1/btnGet"));
-    app.advance(800);
+    app.advance(100);
     EXPECT_EQ(last("091400")["day"], 1);
+    EXPECT_TRUE(app.find("inputMask"));
+    app.advance(500);
     EXPECT_TRUE(drawn("daysList/row1/imgSeal"));
+    app.advance(400);
+    EXPECT_TRUE(app.shows("领取成功"));
+    EXPECT_TRUE(app.find("inputMask"));  // until the table has scrolled on
+    app.advance(900);
+    EXPECT_EQ(app.find("inputMask"), nullptr);
+    // Six rewards: two lines, the panel 160 + 2 x 130.
+    EXPECT_NEAR(app.find("daysList/row4/panel")->height(), 420, 1);
     app.advance(1500);
     EXPECT_TRUE(drawn::frameIsHonest(kScene));
 }

@@ -36,7 +36,9 @@ TEST_F(RecruitingModel, the_dot_needs_the_first_entry_and_a_recruit_pays_both) {
     userModel::data.props[19].number = 5;
     for (auto [now, open] : listed) {
         timelib::setCurTime(now);
+        m.data.openType = 7;
         EXPECT_EQ(m.getIsOpen(4), open) << now;
+        EXPECT_EQ(m.data.openType, open ? 4 : 7) << now;  // a closed kind leaves the last one
         EXPECT_EQ(m.getIsAddRed(4), open) << now;
     }
     timelib::setCurTime(1500);

@@ -34,26 +34,35 @@ bool contains(const std::vector<int64_t>& list, int64_t v) {
 bool atlistRankViewModel::getIsOpen() const { return anyWithin(1, "aStart", "iEnd"); }
 bool limitAwardViewModel::getIsOpen() const { return anyWithin(2, "aStart", "iEnd"); }
 
+std::vector<activeTime::Record> recruitingViewModel::getOpenAcctive(int category) {
+    std::vector<activeTime::Record> out;
+    if (category != 4 && category != 6 && category != 7) return out;
+    const auto now = timelib::getCurTime();
+    for (const auto& j : activeTime::records(category)) {
+        if (!activeTime::within(j, "aStart", "iEnd", now)) continue;
+        const reply::Value in(j);
+        out.push_back({.smallType = in.num("smallType").value_or(0),
+                       .iStart = in.num("iStart").value_or(0),
+                       .aStart = in.num("aStart").value_or(0),
+                       .aEnd = in.num("aEnd").value_or(0),
+                       .iEnd = in.num("iEnd").value_or(0)});
+    }
+    return out;
+}
+
 bool recruitingViewModel::getIsOpen(int category) const {
-    if (category != 4 && category != 6 && category != 7) return false;
-    return anyWithin(category, "aStart", "iEnd");
+    if (getOpenAcctive(category).empty()) return false;
+    data.openType = category;
+    return true;
 }
 
 bool recruitingViewModel::getIsAddRed(int category) const {
-    if (category != 4 && category != 6 && category != 7) return false;
-    const auto now = timelib::getCurTime();
-    const json& servants = serverData::data.is_object() ? serverData::data.value("servants", json()) : json();
-    for (const auto& r : activeTime::records(category)) {
-        if (!activeTime::within(r, "aStart", "iEnd", now)) continue;
-        const auto id = reply::Value(r).num("smallType");
-        if (!id || *id < 1 || *id > INT32_MAX) continue;
-        auto held = userModel::data.servants.find(static_cast<int>(*id));
+    for (const auto& r : getOpenAcctive(category)) {
+        if (r.smallType < 1 || r.smallType > INT32_MAX) continue;
+        const int id = static_cast<int>(r.smallType);
+        auto held = userModel::data.servants.find(id);
         if (held != userModel::data.servants.end() && held->second.isLock == 0) continue;
-        if (!servants.is_array() || *id > static_cast<int64_t>(servants.size())) continue;
-        const json& row = servants[*id - 1];
-        const json cost = row.is_object() ? row.value("unLockFormat", json()) : json();
-        if (!cost.is_array() || cost.empty()) continue;
-        auto first = userModel::toAwardEntry(cost[0]);
+        auto first = firstCost(id);
         if (first && userModel::getCurNumber(*first) >= (*first)[3]) return true;
     }
     return false;
@@ -71,6 +80,5 @@ int activeViewModel::isOpenVipIcon() const {
 
 bool activeViewModel::getVipAward(int64_t level) const { return !contains(userModel::sceneData.vipWelfare, level); }
 
-REGISTER_MODEL("active.recruitingView", recruitingViewModel);
 
 }  // namespace scene::active

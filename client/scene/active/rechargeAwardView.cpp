@@ -80,8 +80,13 @@ void rewardGrid(engine::Group* g, const json& format, double y, double pitch, bo
 
 // A claimed tier's seal, else its claim button when reached, else "前往充值".
 void tierAction(engine::Group* row, double x, double y, bool claimed, bool reached, std::function<void()> claim) {
+    // The seal mark stands hidden where the claim stamps it.
+    if (auto seal = fix::newImage(row, "assets/image/tip/tip22.png", x, y)) {
+        seal->name = "imgSeal";
+        seal->isVisible = claimed;
+    }
     if (claimed) {
-        if (auto seal = fix::newImage(row, "assets/image/tip/tip22.png", x, y)) seal->name = "imgSeal";
+        return;
     } else if (reached) {
         auto b = gUI::button({.parent = row, .name = "btnGet", .text = "领取奖励", .x = x, .y = y});
         b->_onRelease = [claim](const engine::Event&) {
@@ -95,28 +100,87 @@ void tierAction(engine::Group* row, double x, double y, bool claimed, bool reach
     }
 }
 
-// A tab's tiers below its header: item k shows the configuration row listed[k], its row named after it.
-using TierFill = std::function<void(engine::Group* row, const reply::Value& cfg, int index)>;
-std::shared_ptr<ui::ListView> tierList(engine::Group* g, ui::ListOptions options, std::vector<int> listed,
-                                       std::vector<const json*> table, TierFill fill) {
-    options.count = static_cast<int>(listed.size());
-    options.rowName = "row";
-    options.bottomPadding = 20;
-    auto list = ui::newListView(options, {.make = [] { return ui::newGroup(); },
-                                          .fill = [listed, table, fill](engine::DisplayObject& rowObj, int k) {
-                                              auto* row = rowObj.asGroup();
-                                              common::cleanGroups(row->shared_from_this(), 0);
-                                              const int index = listed[static_cast<std::size_t>(k - 1)];
-                                              row->name = "row" + std::to_string(index);
-                                              fill(row, reply::Value(*table[static_cast<std::size_t>(index - 1)]), index);
-                                          }});
-    list->x = 375;
-    list->y = 380 + 450;
-    g->insert(list);
-    return list;
+constexpr double kListW = 750, kListH = 900, kListTop = 380;
+constexpr double kDailyH = 309, kRewardLine = 133;  // one line of rewards, then per further line
+constexpr double kRebateH = 190;
+constexpr double kDaysH = 190, kDaysLine = 130;
+
+int rewardLines(const reply::Value& cfg) {
+    const auto n = userModel::toAwardList(cfg["rewardFormat"].json()).size();
+    return std::max(1, rechargeAwardViewModel::getAwardLayer(static_cast<int64_t>(n)));
 }
 
 }  // namespace
+
+std::shared_ptr<TierColumn> TierColumn::make(engine::Group* parent, const std::string& name, double gap,
+                                             std::vector<Slot> slots, Fill fill) {
+    auto c = std::make_shared<TierColumn>();
+    c->gap_ = gap;
+    c->slots_ = std::move(slots);
+    c->fill_ = std::move(fill);
+    std::weak_ptr<TierColumn> weak = c;
+    c->view_ = ui::newCusScrollView({.width = kListW, .height = kListH,
+                                     .listener = [weak] {
+                                         if (auto col = weak.lock()) col->buildInView();
+                                     },
+                                     .horizontalScrollDisabled = true,
+                                     .bottomPadding = 20});
+    c->view_->name = name;
+    parent->insert(c->view_);
+    c->view_->x = kListW / 2;
+    c->view_->y = kListTop + kListH / 2;
+    c->layout();
+    return c;
+}
+
+void TierColumn::layout() {
+    double y = 0;
+    for (auto& s : slots_) {
+        s.top = y;
+        if (auto r = s.row.lock()) {
+            r->isVisible = s.shown;
+            r->y = y + s.height / 2;
+        }
+        if (s.shown) y += s.height + gap_;
+    }
+    length_ = std::max(0.0, y);
+    view_->setContentSize(kListW, length_);
+    buildInView();
+}
+
+TierColumn::Slot* TierColumn::slot(int index) {
+    for (auto& s : slots_)
+        if (s.index == index) return &s;
+    return nullptr;
+}
+
+std::shared_ptr<engine::Group> TierColumn::row(int index) {
+    Slot* s = slot(index);
+    if (!s) return nullptr;
+    if (auto r = s->row.lock()) return r;
+    auto r = ui::newGroup();
+    r->name = "row" + std::to_string(index);
+    view_->insert(r);
+    r->x = kListW / 2;
+    r->y = s->top + s->height / 2;
+    r->isVisible = s->shown;
+    s->row = r;
+    fill_(r.get(), index);
+    return r;
+}
+
+void TierColumn::buildInView() {
+    const double from = -view_->getContentPosition().y, to = from + view_->areaHeight();
+    for (const auto& s : slots_)
+        if (s.shown && s.row.expired() && s.top < to + kListH / 2 && s.top + s.height > from) row(s.index);
+}
+
+void TierColumn::scrollTo(int index, double ms, std::function<void()> done) {
+    Slot* s = slot(index);
+    const double most = std::max(0.0, length_ + 20 - view_->areaHeight());
+    const double y = s ? std::clamp(s->top, 0.0, most) : 0;
+    view_->scrollToPosition({.y = -y, .time = ms, .onComplete = std::move(done)});
+}
 
 std::shared_ptr<rechargeAwardViewModel> rechargeAwardView::m() { return model<rechargeAwardViewModel>(); }
 
@@ -241,67 +305,64 @@ void rechargeAwardView::buildDaily(engine::Group* g) {
                    .colour = "green", .anchorX = 0.5});
     const auto dayEnd = timelib::get24Sec();
     const auto table = rows("activityDayRecharge");
-    std::vector<int> listed;
+    // A chained tier shows once the tier before it is claimed; the others always.
+    std::vector<TierColumn::Slot> slots;
     for (int i : model->getOpenActiveIndexs()) {
         const reply::Value row(table[static_cast<std::size_t>(i - 1)]);
-        if (row.num("unLockRMB").value_or(0) > 0 && !model->getIsPreAward(i)) continue;
-        listed.push_back(i);
+        const bool shown = row.num("unLockRMB").value_or(0) <= 0 || model->getIsPreAward(i);
+        slots.push_back({.index = i, .height = kDailyH + (rewardLines(row) - 1) * kRewardLine, .shown = shown});
     }
-    auto list = tierList(g, {.name = "dailyList", .width = 750, .height = 900, .cellHeight = 442, .gapY = 10}, listed, table,
-         owned([this, dayEnd](engine::Group* row, const reply::Value& cfg, int) {
-             const auto model = m();
-             const int64_t rmb = cfg.num("RMB").value_or(0), today = model->data.rechargeRMB;
-             const bool done = has(model->data.rechargeLevel, rmb);
-             auto panel = engine::display::newRoundedRect(row, 0, 0, 712, 430, 16);
-             panel->setFillColor(0.24, 0.13, 0.08, 0.95);
-             gUI::label(row, {.name = "txtTitle", .text = cfg.text("title"), .x = -330, .y = -185, .size = 30, .colour = "lightYellow"});
-             rewardGrid(row, cfg["rewardFormat"].json(), -70, 133, !done);
-             gUI::label(row, {.name = "txtCountdown", .text = "倒计时：" + timelib::format(static_cast<double>(dayEnd - timelib::getCurTime())),
-                              .x = -330, .y = 150, .size = 24, .colour = "lightWhite"});
-             auto track = engine::display::newRoundedRect(row, -80, 190, 400, 26, 13);
-             track->setFillColor(0.15, 0.08, 0.05, 1);
-             const double pct = rmb > 0 ? std::clamp(static_cast<double>(today) * 100 / static_cast<double>(rmb), 0.0, 100.0) : 100;
-             if (pct > 0) {
-                 auto fill = engine::display::newRoundedRect(row, -280 + pct * 2, 190, pct * 4, 26, 13);
-                 fill->setFillColor(0.55, 0.2, 0.05, 1);
-                 fill->name = "barFill";
-             }
-             gUI::label(row, {.name = "txtProgress", .text = std::to_string(today) + "/" + std::to_string(rmb), .x = -80, .y = 190,
-                              .size = 20, .colour = "lightWhite", .anchorX = 0.5});
-             tierAction(row, 250, 170, done, rmb <= today, owned([this, rmb] {
-                 m()->reqRechargeAward(rmb, owned([this](const json&) { claimed(); }));
-             }));
-         }));
+    column_ = TierColumn::make(g, "dailyList", 10, slots, owned([this, table, dayEnd](engine::Group* row, int index) {
+        const reply::Value cfg(*table[static_cast<std::size_t>(index - 1)]);
+        const auto model = m();
+        const int64_t rmb = cfg.num("RMB").value_or(0), today = model->data.rechargeRMB;
+        const bool done = has(model->data.rechargeLevel, rmb);
+        const int lines = rewardLines(cfg);
+        const double h = kDailyH + (lines - 1) * kRewardLine, top = -h / 2, bottom = h / 2;
+        auto panel = engine::display::newRoundedRect(row, 0, 0, 712, h, 16);
+        panel->setFillColor(0.24, 0.13, 0.08, 0.95);
+        panel->name = "panel";
+        gUI::label(row, {.name = "txtTitle", .text = cfg.text("title"), .x = -330, .y = top + 32, .size = 30, .colour = "lightYellow"});
+        rewardGrid(row, cfg["rewardFormat"].json(), top + 120, kRewardLine, !done);
+        gUI::label(row, {.name = "txtCountdown", .text = "倒计时：" + timelib::format(static_cast<double>(dayEnd - timelib::getCurTime())),
+                         .x = -330, .y = bottom - 72, .size = 24, .colour = "lightWhite"});
+        auto track = engine::display::newRoundedRect(row, -80, bottom - 32, 400, 26, 13);
+        track->setFillColor(0.15, 0.08, 0.05, 1);
+        const double pct = rmb > 0 ? std::clamp(static_cast<double>(today) * 100 / static_cast<double>(rmb), 0.0, 100.0) : 100;
+        if (pct > 0) {
+            auto fill = engine::display::newRoundedRect(row, -280 + pct * 2, bottom - 32, pct * 4, 26, 13);
+            fill->setFillColor(0.55, 0.2, 0.05, 1);
+            fill->name = "barFill";
+        }
+        gUI::label(row, {.name = "txtProgress", .text = std::to_string(today) + "/" + std::to_string(rmb), .x = -80, .y = bottom - 32,
+                         .size = 20, .colour = "lightWhite", .anchorX = 0.5});
+        tierAction(row, 250, bottom - 55, done, rmb <= today, owned([this, index, rmb] { claimDaily(index, rmb); }));
+    }));
     // Scrolls to the first reached, unclaimed row, else the first not reached.
     int target = 0;
-    for (std::size_t k = 0; k < listed.size() && !target; ++k) {
-        const auto rmb = model->dailyRMB(listed[k]).value_or(0);
-        if (rmb <= model->data.rechargeRMB && !has(model->data.rechargeLevel, rmb)) target = static_cast<int>(k + 1);
-    }
-    for (std::size_t k = 0; k < listed.size() && !target; ++k)
-        if (model->dailyRMB(listed[k]).value_or(0) > model->data.rechargeRMB) target = static_cast<int>(k + 1);
-    if (target > 1) list->scrollToPosition({.y = -(list->cellCentre(target).y - 221)});
-    std::weak_ptr<ui::ListView> weakList = list;
-    timer_ = timelib::every(1000, owner(), [this, weakList, dayEnd](const engine::timer::TimerEvent&) {
-        auto l = weakList.lock();
-        if (!l) return void(timelib::cancel(timer_));
+    for (const auto& s : slots)
+        if (!target && s.shown) {
+            const auto rmb = model->dailyRMB(s.index).value_or(0);
+            if (rmb <= model->data.rechargeRMB && !has(model->data.rechargeLevel, rmb)) target = s.index;
+        }
+    for (const auto& s : slots)
+        if (!target && s.shown && model->dailyRMB(s.index).value_or(0) > model->data.rechargeRMB) target = s.index;
+    if (target && target != slots.front().index) column_->scrollTo(target, 0);
+    std::weak_ptr<TierColumn> weakColumn = column_;
+    std::weak_ptr<ui::CusScrollView> weakList = column_->view();
+    timer_ = timelib::every(1000, owner(), [this, weakColumn, weakList, dayEnd](const engine::timer::TimerEvent&) {
+        auto col = weakColumn.lock();
+        if (!col || !common::isExist(weakList.lock())) return void(timelib::cancel(timer_));
         const auto left = dayEnd - timelib::getCurTime();
         if (left <= 0) {
             timelib::cancel(timer_);
             gUI::showTextOption({.texts = {"倒计时已重置"}, .okListener = [] { gUI::homeORmap(); }, .showType = 2});
             return;
         }
-        for (int k = 1; k <= l->count(); ++k)
-            if (auto r = l->rowAt(k))
-                if (auto t = std::dynamic_pointer_cast<engine::Text>(r->asGroup()->findPath("txtCountdown")))
-                    t->setText("倒计时：" + timelib::format(static_cast<double>(left)));
+        for (auto& r : col->view()->getView()->children())
+            if (auto t = std::dynamic_pointer_cast<engine::Text>(r->asGroup() ? r->asGroup()->findChild("txtCountdown") : nullptr))
+                t->setText("倒计时：" + timelib::format(static_cast<double>(left)));
     });
-}
-
-void rechargeAwardView::claimed() {
-    refreshRed();
-    gUI::toast("领取成功");
-    selectTab(tab_);
 }
 
 void rechargeAwardView::buildRebate(engine::Group* g) {
@@ -309,7 +370,7 @@ void rechargeAwardView::buildRebate(engine::Group* g) {
     const auto table = rows("activityRecharge");
     const auto model = m();
     // Unchained rows and the first chained one show; a later chained row once it or the one before is claimed.
-    std::vector<int> listed;
+    std::vector<TierColumn::Slot> slots;
     bool firstChained = true;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const reply::Value row(table[i]);
@@ -322,52 +383,61 @@ void rechargeAwardView::buildRebate(engine::Group* g) {
             const bool before = i > 0 && has(model->data.rebateClaimed, reply::Value(table[i - 1]).num("RMB").value_or(-1));
             show = has(model->data.rebateClaimed, rmb) || before;
         }
-        if (show) listed.push_back(static_cast<int>(i + 1));
+        slots.push_back({.index = static_cast<int>(i + 1), .height = kRebateH, .shown = show});
     }
-    tierList(g, {.name = "rebateList", .width = 750, .height = 900, .cellHeight = 190, .gapY = 25}, listed, table,
-         owned([this](engine::Group* row, const reply::Value& cfg, int) {
-             const auto model = m();
-             const int64_t rmb = cfg.num("RMB").value_or(0), have = model->data.rebateRMB;
-             auto panel = engine::display::newRoundedRect(row, 0, 0, 712, 190, 16);
-             panel->setFillColor(0.24, 0.13, 0.08, 0.95);
-             gUI::label(row, {.name = "txtTier", .text = "活动期间累计充值¥" + std::to_string(rmb) + "返利", .x = -330, .y = -55,
-                              .size = 28, .colour = "lightYellow"});
-             gUI::segments(row, {.name = "txtNow", .x = -330, .y = 0, .size = 24},
-                           {{"当前充值："}, {"¥" + std::to_string(have) + "/" + std::to_string(rmb), have >= rmb ? "green" : "red"}});
-             gUI::label(row, {.name = "txtGold", .text = "充值返利：", .x = -330, .y = 55, .size = 24, .colour = "lightWhite"});
-             if (auto ingot = fix::newImage(row, "assets/image/res/4.png", -170, 55)) ingot->name = "imgIngot";
-             gUI::label(row, {.name = "txtGoldNum", .text = "x" + std::to_string(cfg.num("gold").value_or(0)), .x = -130, .y = 55,
-                              .size = 26, .colour = "lightYellow"});
-             tierAction(row, 250, 0, have >= rmb && has(model->data.rebateClaimed, rmb), have >= rmb, owned([this, rmb] {
-                 m()->reqRechargeRebateGetAward(rmb, owned([this](const json&) { claimed(); }));
-             }));
-         }));
+    column_ = TierColumn::make(g, "rebateList", 25, slots, owned([this, table](engine::Group* row, int index) {
+        const reply::Value cfg(*table[static_cast<std::size_t>(index - 1)]);
+        const auto model = m();
+        const int64_t rmb = cfg.num("RMB").value_or(0), have = model->data.rebateRMB;
+        auto panel = engine::display::newRoundedRect(row, 0, 0, 712, kRebateH, 16);
+        panel->setFillColor(0.24, 0.13, 0.08, 0.95);
+        panel->name = "panel";
+        gUI::label(row, {.name = "txtTier", .text = "活动期间累计充值¥" + std::to_string(rmb) + "返利", .x = -330, .y = -55,
+                         .size = 28, .colour = "lightYellow"});
+        gUI::segments(row, {.name = "txtNow", .x = -330, .y = 0, .size = 24},
+                      {{"当前充值："}, {"¥" + std::to_string(have) + "/" + std::to_string(rmb), have >= rmb ? "green" : "red"}});
+        gUI::label(row, {.name = "txtGold", .text = "充值返利：", .x = -330, .y = 55, .size = 24, .colour = "lightWhite"});
+        if (auto ingot = fix::newImage(row, "assets/image/res/4.png", -170, 55)) ingot->name = "imgIngot";
+        gUI::label(row, {.name = "txtGoldNum", .text = "x" + std::to_string(cfg.num("gold").value_or(0)), .x = -130, .y = 55,
+                         .size = 26, .colour = "lightYellow"});
+        tierAction(row, 250, 0, have >= rmb && has(model->data.rebateClaimed, rmb), have >= rmb,
+                   owned([this, index, rmb] { claimRebate(index, rmb); }));
+    }));
+    // The first row with a claim button, if any.
+    for (const auto& s : slots) {
+        const int64_t rmb = reply::Value(table[static_cast<std::size_t>(s.index - 1)]).num("RMB").value_or(0);
+        if (s.shown && rmb <= model->data.rebateRMB && !has(model->data.rebateClaimed, rmb)) {
+            if (s.index != slots.front().index) column_->scrollTo(s.index, 0);
+            break;
+        }
+    }
 }
 
 void rechargeAwardView::buildDays(engine::Group* g) {
     header(g, 10, "assets/image/tip/tip163.png");
     const auto table = rows("accumulativeRechargeConfig");
-    std::vector<int> all(table.size());
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i + 1);
-    auto list = tierList(g, {.name = "daysList", .width = 750, .height = 900, .cellHeight = 450}, all, table,
-         owned([this](engine::Group* row, const reply::Value& cfg, int k) {
-             const auto model = m();
-             const int64_t need = cfg.num("totalDay").value_or(0), have = model->data.chargeDays;
-             const bool done = model->getIsToReceive(k);
-             auto panel = engine::display::newRoundedRect(row, 0, 0, 712, 420, 16);
-             panel->setFillColor(0.24, 0.13, 0.08, 0.95);
-             gUI::segments(row, {.name = "txtTitle", .x = -330, .y = -180, .size = 28},
-                           {{cfg.text("title"), "lightYellow"},
-                            {"(" + std::to_string(have) + "/" + std::to_string(need) + ")", have >= need ? "green" : "lightWhite"}});
-             gUI::label(row, {.name = "txtWorth", .text = "价值" + std::to_string(cfg.num("packageValue").value_or(0)) + "元宝",
-                              .x = -330, .y = -130, .size = 24, .colour = "lightYellow"});
-             rewardGrid(row, cfg["rewardFormat"].json(), -40, 130, !done);
-             tierAction(row, 250, 150, done, have >= need, owned([this, need] {
-                 m()->reqAccumulativeRechargeAward(need, owned([this](const json&) { claimed(); }));
-             }));
-         }));
+    std::vector<TierColumn::Slot> slots;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        slots.push_back({.index = static_cast<int>(i + 1), .height = kDaysH + rewardLines(reply::Value(table[i])) * kDaysLine});
+    column_ = TierColumn::make(g, "daysList", 0, slots, owned([this, table](engine::Group* row, int index) {
+        const reply::Value cfg(*table[static_cast<std::size_t>(index - 1)]);
+        const auto model = m();
+        const int64_t need = cfg.num("totalDay").value_or(0), have = model->data.chargeDays;
+        const bool done = model->getIsToReceive(index);
+        const double h = kDaysH - 30 + rewardLines(cfg) * kDaysLine, top = -h / 2;
+        auto panel = engine::display::newRoundedRect(row, 0, 0, 712, h, 16);
+        panel->setFillColor(0.24, 0.13, 0.08, 0.95);
+        panel->name = "panel";
+        gUI::segments(row, {.name = "txtTitle", .x = -330, .y = top + 30, .size = 28},
+                      {{cfg.text("title"), "lightYellow"},
+                       {"(" + std::to_string(have) + "/" + std::to_string(need) + ")", have >= need ? "green" : "lightWhite"}});
+        gUI::label(row, {.name = "txtWorth", .text = "价值" + std::to_string(cfg.num("packageValue").value_or(0)) + "元宝",
+                         .x = -330, .y = top + 85, .size = 24, .colour = "lightYellow"});
+        rewardGrid(row, cfg["rewardFormat"].json(), top + 195, kDaysLine, !done);
+        tierAction(row, 250, top + 45, done, have >= need, owned([this, index, need] { claimDays(index, need); }));
+    }));
     const int target = m()->getScrollLayer();
-    if (target > 1) list->scrollToPosition({.y = -(list->cellCentre(target).y - 225)});
+    if (target > 1) column_->scrollTo(target, 0);
 }
 
 }  // namespace scene::active

@@ -179,26 +179,30 @@ void rechargeAwardViewModel::mapDaysClaim(int64_t day, const json& reply) {
 namespace {
 template <class Map>
 void claim(const SceneModel& m, const char* cmd, const char* field, int64_t value, Map map,
-           std::function<void(const json&)> done) {
+           std::function<void(const json&)> done, std::function<void()> refused) {
     json body = {{"cmd", cmd}, {"guid", userModel::data.guid}, {field, value}};
-    gNet::call({.data = std::move(body), .ackFunc = m.bind([map, done](const gNet::Reply* r) {
+    std::function<void()> fail;
+    if (refused) fail = m.bind(std::move(refused));
+    gNet::call({.data = std::move(body),
+                .ackFunc = m.bind([map, done](const gNet::Reply* r) {
                     const json reply = r && r->is_object() ? *r : json::object();
                     map(reply);
                     if (done) done(reply);
-                })});
+                }),
+                .onFail = std::move(fail)});
 }
 }  // namespace
 
-void rechargeAwardViewModel::reqRechargeAward(int64_t rmb, Done done) {
-    claim(*this, "090801", "rmb", rmb, [this, rmb](const json& r) { mapDailyClaim(rmb, r); }, std::move(done));
+void rechargeAwardViewModel::reqRechargeAward(int64_t rmb, Done done, Refused refused) {
+    claim(*this, "090801", "rmb", rmb, [this, rmb](const json& r) { mapDailyClaim(rmb, r); }, std::move(done), std::move(refused));
 }
 
-void rechargeAwardViewModel::reqRechargeRebateGetAward(int64_t rmb, Done done) {
-    claim(*this, "090901", "rmb", rmb, [this, rmb](const json& r) { mapRebateClaim(rmb, r); }, std::move(done));
+void rechargeAwardViewModel::reqRechargeRebateGetAward(int64_t rmb, Done done, Refused refused) {
+    claim(*this, "090901", "rmb", rmb, [this, rmb](const json& r) { mapRebateClaim(rmb, r); }, std::move(done), std::move(refused));
 }
 
-void rechargeAwardViewModel::reqAccumulativeRechargeAward(int64_t day, Done done) {
-    claim(*this, "091400", "day", day, [this, day](const json& r) { mapDaysClaim(day, r); }, std::move(done));
+void rechargeAwardViewModel::reqAccumulativeRechargeAward(int64_t day, Done done, Refused refused) {
+    claim(*this, "091400", "day", day, [this, day](const json& r) { mapDaysClaim(day, r); }, std::move(done), std::move(refused));
 }
 
 }  // namespace scene::active

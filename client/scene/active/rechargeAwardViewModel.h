@@ -55,9 +55,11 @@ class rechargeAwardViewModel : public SceneModel, public homeContract::OpenEntry
     void reqEnter(EnterCallback done) override;  // "090001"
     void mappingEnter(const gNet::Reply* reply) override;
     using Done = std::function<void(const nlohmann::json& reply)>;
-    void reqRechargeAward(int64_t rmb, Done done);              // "090801"
-    void reqRechargeRebateGetAward(int64_t rmb, Done done);     // "090901"
-    void reqAccumulativeRechargeAward(int64_t day, Done done);  // "091400"
+    // A refusal changes nothing and calls refused (the queue shows the server's message).
+    using Refused = std::function<void()>;
+    void reqRechargeAward(int64_t rmb, Done done, Refused refused = {});              // "090801"
+    void reqRechargeRebateGetAward(int64_t rmb, Done done, Refused refused = {});     // "090901"
+    void reqAccumulativeRechargeAward(int64_t day, Done done, Refused refused = {});  // "091400"
     // The claim mappings, also run by the tests.
     void mapDailyClaim(int64_t rmb, const nlohmann::json& reply);
     void mapRebateClaim(int64_t rmb, const nlohmann::json& reply);

@@ -940,6 +940,20 @@ const std::vector<Stop>& stops() {
              app.advance(800);
          },
          .picture = "active.rechargeAwardView.days"},
+        {.screen = "active.recruitingView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-RECRUIT"); },
+         .params = {{"openType", 4}},
+         .settleMs = 800},
+        {.screen = "active.recruitingView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-RECRUIT-6"); },
+         .params = {{"openType", 6}},
+         .settleMs = 800,
+         .picture = "active.recruitingView.6"},
+        {.screen = "active.recruitingView",
+         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-RECRUIT-7"); },
+         .params = {{"openType", 7}},
+         .settleMs = 800,
+         .picture = "active.recruitingView.7"},
     };
     return table;
 }
