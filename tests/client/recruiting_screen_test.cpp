@@ -132,6 +132,7 @@ TEST_F(RecruitingScreen, too_few_tokens_toast_a_refusal_frees_the_list_and_a_rec
     app.advance(300);
     EXPECT_TRUE(drawn("gCards/card1/imgRecruited"));
     EXPECT_EQ(app.find("gCards/card1/txtNeed"), nullptr);
+    EXPECT_EQ(app.texts("gCards/card1").size(), 1u);  // rebuilt, not added to
     const json world = app.server().player(harness::ClientHarness::area(), userModel::data.guid);
     EXPECT_TRUE(world["servants"].contains("45")) << world["servants"].dump();
     EXPECT_TRUE(drawn::frameIsHonest(kScene));
@@ -149,6 +150,16 @@ TEST_F(RecruitingScreen, each_kind_draws_its_own_art_and_cards_grow_by_a_line_of
         EXPECT_TRUE(imagePath(app.find("imgCardFrame")).ends_with(scene::active::recruitArt(k.kind).cardFrame)) << k.icon;
         EXPECT_TRUE(drawn("gCards/card1/btnRecruit")) << k.icon;
     }
+    // Past aEnd and still listed: the card stays, its countdown reads the end, the button still works.
+    app.jumpClock(518400 + 60);
+    app.advance(1100);
+    EXPECT_EQ(app.text("gCards/card1/gCountdown/txtPart1"), "活动已结束");
+    EXPECT_EQ(app.find("gCards/card1/gCountdown/txtPart2"), nullptr);
+    EXPECT_TRUE(drawn("gCards/card1/btnRecruit"));
+    ASSERT_TRUE(app.tap("gCards/card1/btnRecruit"));
+    app.advance(400);
+    EXPECT_TRUE(app.shows("招募门客"));
+
     const std::pair<std::size_t, double> heights[] = {{0, 465}, {3, 465}, {4, 520}, {6, 520}, {7, 575}};
     for (auto [books, h] : heights) EXPECT_EQ(scene::active::recruitingView::cardHeight(books), h) << books;
 }

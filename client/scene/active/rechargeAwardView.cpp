@@ -431,8 +431,16 @@ void rechargeAwardView::buildDays(engine::Group* g) {
         gUI::segments(row, {.name = "txtTitle", .x = -330, .y = top + 30, .size = 28},
                       {{cfg.text("title"), "lightYellow"},
                        {"(" + std::to_string(have) + "/" + std::to_string(need) + ")", have >= need ? "green" : "lightWhite"}});
-        gUI::label(row, {.name = "txtWorth", .text = "价值" + std::to_string(cfg.num("packageValue").value_or(0)) + "元宝",
-                         .x = -330, .y = top + 85, .size = 24, .colour = "lightYellow"});
+        // The worth line: "价值", the number image, "元宝" on their plate.
+        auto worth = ui::newGroup(row);
+        worth->name = "gWorth";
+        worth->x = -170;
+        worth->y = top + 85;
+        fix::newImage(worth.get(), "assets/image/box/box121.png", 0, 0);
+        fix::newImage(worth.get(), "assets/image/tip/tip164.png", -115, 0);
+        auto value = gUI::createNumImg({.num = cfg.num("packageValue").value_or(0), .imgType = 1, .parent = worth.get(), .x = -75});
+        value->name = "numWorth";
+        fix::newImage(worth.get(), "assets/image/tip/tip165.png", -75 + value->width() + 42, 0);
         rewardGrid(row, cfg["rewardFormat"].json(), top + 195, kDaysLine, !done);
         tierAction(row, 250, top + 45, done, have >= need, owned([this, index, need] { claimDays(index, need); }));
     }));

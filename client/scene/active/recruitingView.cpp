@@ -121,13 +121,14 @@ void recruitingView::createMainView() {
 }
 
 void recruitingView::buildList() {
-    const auto cards = list_->getView()->children();
-    for (const auto& c : cards)
-        if (c->name.rfind("card", 0) == 0) c->removeSelf();
+    for (const auto& weak : cards_)
+        if (auto c = weak.lock()) c->removeSelf();
+    cards_.clear();
     double y = 0;
     int k = 0;
     for (const auto& r : records_) {
         auto c = card(r, ++k);
+        cards_.push_back(c);
         const double h = c->height();
         list_->insert(c);
         c->x = kW / 2;
@@ -211,7 +212,7 @@ std::shared_ptr<engine::Group> recruitingView::card(const activeTime::Record& r,
     const int64_t need = first ? (*first)[3] : 0, have = first ? userModel::getCurNumber(*first) : 0;
     auto btn = gUI::button({.parent = c.get(), .name = "btnRecruit", .image = art.button, .x = bx, .y = by});
     std::weak_ptr<engine::Group> weakCard = c;
-    btn->_onRelease = owned([this, r, weakCard](const engine::Event&) { recruit(r, weakCard); });
+    btn->_onRelease = owned([this, r, have, weakCard](const engine::Event&) { recruit(r, have, weakCard); });
     auto plate = engine::display::newRoundedRect(c.get(), bx, by + 58, 150, 36, 18);
     plate->setFillColor(0.1, 0.06, 0.04, 0.85);
     plate->name = "needPlate";
@@ -221,24 +222,20 @@ std::shared_ptr<engine::Group> recruitingView::card(const activeTime::Record& r,
 }
 
 void recruitingView::countdown() {
-    int k = 0;
-    for (const auto& r : records_) {
-        auto c = list_->getView()->findChild("card" + std::to_string(++k));
+    for (std::size_t k = 0; k < cards_.size() && k < records_.size(); ++k) {
+        auto c = cards_[k].lock();
         if (!c) continue;
-        auto* g = c->asGroup();
         // The strip sits at the card's top whatever its height.
-        const auto bounds = g->findChild("bounds");
-        const double top = bounds ? -bounds->height() / 2 : 0;
-        drawCountdown(g, top + kStripH / 2, r.aEnd);
+        const auto bounds = c->findChild("bounds");
+        drawCountdown(c.get(), (bounds ? -bounds->height() / 2 : 0) + kStripH / 2, records_[k].aEnd);
     }
 }
 
-void recruitingView::recruit(const activeTime::Record& r, std::weak_ptr<engine::Group> weakCard) {
+// The count the card shows (read when the list was built) is the one tested.
+void recruitingView::recruit(const activeTime::Record& r, int64_t have, std::weak_ptr<engine::Group> weakCard) {
     const int id = static_cast<int>(std::clamp<int64_t>(r.smallType, 0, INT32_MAX));
     const auto first = recruitingViewModel::firstCost(id);
     const int64_t need = first ? (*first)[3] : 0;
-    // The count the card shows is the one tested.
-    const int64_t have = first ? userModel::getCurNumber(*first) : 0;
     auto token = propModel::create();
     token.setPropID(recruitArt(kind_).token);
     gUI::createItemFrame({.prop = token, .num = need, .text1 = "是否使用", .text2 = "招募门客",

@@ -44,7 +44,7 @@ class recruitingView : public LayoutScreen<recruitingNodes> {
     std::shared_ptr<recruitingViewModel> m();
     std::shared_ptr<engine::Group> card(const activeTime::Record& record, int k);
     void countdown();
-    void recruit(const activeTime::Record& record, std::weak_ptr<engine::Group> card);
+    void recruit(const activeTime::Record& record, int64_t have, std::weak_ptr<engine::Group> card);
     void recruited(std::weak_ptr<engine::Group> card, std::weak_ptr<engine::DisplayObject> mask);
     // Lifts the input mask and frees the list after a refusal.
     void release(std::weak_ptr<engine::DisplayObject> mask);
@@ -52,6 +52,7 @@ class recruitingView : public LayoutScreen<recruitingNodes> {
     int kind_ = 4;
     std::shared_ptr<ui::CusScrollView> list_;
     std::vector<activeTime::Record> records_;
+    std::vector<std::weak_ptr<engine::Group>> cards_;  // in record order
     engine::timer::TimerId timer_ = 0;
 };
 
