@@ -136,6 +136,7 @@ TEST_F(RecruitingScreen, too_few_tokens_toast_a_refusal_frees_the_list_and_a_rec
     const json world = app.server().player(harness::ClientHarness::area(), userModel::data.guid);
     EXPECT_TRUE(world["servants"].contains("45")) << world["servants"].dump();
     EXPECT_TRUE(drawn::frameIsHonest(kScene));
+    hubtest::Hub::shot("recruiting_recruited");
 }
 
 TEST_F(RecruitingScreen, each_kind_draws_its_own_art_and_cards_grow_by_a_line_of_books) {
