@@ -20,6 +20,7 @@
 #include "scene/active/limitAwardViewModel.h"
 #include "scene/active/multiActiveViewModel.h"
 #include "scene/active/rechargeAwardViewModel.h"
+#include "scene/active/recruitingView.h"
 #include "scene/active/recruitingViewModel.h"
 #include "tools/timelib.h"
 
@@ -209,17 +210,9 @@ TEST_F(Column, cards_and_recruitment) {
     EXPECT_EQ(hub.output().find("scene.active.recruitingView"), std::string::npos);
 }
 
-// Stands in, for one test, for an event screen that is not built yet: what navigation handed it.
-class EventStandIn : public engine::composer::Scene {
-  public:
-    void create(const engine::composer::Params& p) override { opened.push_back({name(), p.values}); }
-    static inline std::vector<std::pair<std::string, json>> opened;
-};
-
 TEST_F(Column, each_icon_shows_its_title_and_opens_its_screen_on_the_tab_it_names) {
-    // The welfare hub is the real one; the recruitment screen has a stand-in.
+    // The welfare hub and the recruitment screen are the real ones.
     const std::vector<std::string> standIns = {"scene.active.activeView", "scene.active.recruitingView"};
-    engine::composer::registerScene(standIns[1], [] { return std::make_shared<EventStandIn>(); });
     struct Case {
         const char* icon;
         std::function<void()> before;
@@ -241,7 +234,6 @@ TEST_F(Column, each_icon_shows_its_title_and_opens_its_screen_on_the_tab_it_name
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.icon) + " " + c.title);
-        EventStandIn::opened.clear();
         enterWith({}, {4, 6, 7}, c.before);
         ASSERT_TRUE(app.find(std::string(c.icon) + "/imgTitle"));
         EXPECT_TRUE(imagePath(app.find(std::string(c.icon) + "/imgTitle")).ends_with(c.title))
@@ -255,11 +247,11 @@ TEST_F(Column, each_icon_shows_its_title_and_opens_its_screen_on_the_tab_it_name
                 << imagePath(app.find("gTitle/imgTitle"));
             continue;
         }
-        ASSERT_EQ(EventStandIn::opened.size(), 1u);
-        EXPECT_EQ(EventStandIn::opened[0].first, c.scene);
-        EXPECT_EQ(EventStandIn::opened[0].second.value(c.key, json()), c.value);
+        // The recruitment screen shows the kind's own title.
+        EXPECT_EQ(engine::composer::getSceneName("current"), c.scene);
+        EXPECT_TRUE(imagePath(app.find("gMain/imgTitle")).ends_with(scene::active::recruitArt(c.value).title))
+            << imagePath(app.find("gMain/imgTitle"));
     }
-    engine::composer::unregisterScene(standIns[1]);
 }
 
 TEST_F(Column, two_boss_downloads_share_the_bar_and_the_art_then_opens_the_event) {
