@@ -402,7 +402,10 @@ json fight(Call& c, const Bench& bench) {
     const std::int64_t type = whole(b["type"]);
     const json result = won ? json{20 + whole(at(foe, 2)) / 10, type == 5 ? 4 : 2, 10} : json{5, 0, 0};
 
-    b["curHP"] = out.ownHP;
+    // A duel stopped at the attack limit with both standing is lost: the servant leaves the court
+    // at 0, so that the client, which reads a standing servant as a kill, ends the battle too.
+    const std::int64_t ownHP = won ? out.ownHP : 0;
+    b["curHP"] = ownHP;
     b["buyLevel"] = 0;
     b["star"] = whole(b["star"]) + whole(at(result, 3));
     y.s["score"] = whole(y.s["score"]) + whole(at(result, 2));
@@ -430,7 +433,7 @@ json fight(Call& c, const Bench& bench) {
     }
     b["buff"] = y.offers();
     const bool over = !won || listOf(b["dead"]).size() >= listOf(b["enemy"]["servants"]).size();
-    json reply = {{"info", {whole(b["servantID"]), out.ownHP, seed, whole(y.s["noRead"]),
+    json reply = {{"info", {whole(b["servantID"]), ownHP, seed, whole(y.s["noRead"]),
                             whole(field(y.s, "nextFightTime")), y.fightTimes(), whole(b["enemy"]["score"])}},
                   {"servant", y.slots()},
                   {"enemyServant", {at(foe, 4), {at(foe, 5), at(foe, 6)}, at(foe, 7)}},

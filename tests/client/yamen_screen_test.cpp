@@ -255,6 +255,12 @@ TEST_F(YamenScreen, a_duel_of_a_billion_hit_points_a_side_is_replayed_and_skippe
     app.tap("fightEnd");
     app.advance(800);
     EXPECT_FALSE(app.find("replay"));
+    // Neither servant fell: the battle is lost on both ends, and the hall gives the verdict.
+    const json court = app.server().player(harness::ClientHarness::area(), "G-YAMEN")["modules"]["yamen"];
+    ASSERT_TRUE(court.is_object());
+    EXPECT_FALSE(court.contains("battle"));
+    EXPECT_TRUE(app.find("rivalDialog"));
+    EXPECT_FALSE(app.find("preFight"));
 }
 
 TEST_F(YamenScreen, a_skip_ends_the_replay_once_and_leaves_no_timer_behind) {

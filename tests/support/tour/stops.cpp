@@ -255,6 +255,8 @@ Stop areaYamenStop(const std::string& picture, bool token, std::vector<std::stri
                     app.jumpClock(347090400 - 3600 - timelib::getCurTime());
                     gFunc::gotoScene("active.multiListRankView");
                     app.advance(1000);
+                    // What the list's entry button decides from the token before it opens the court.
+                    userModel::data.isPlayer = token ? 1 : 2;
                 },
             .settleMs = 1200,
             .act =
