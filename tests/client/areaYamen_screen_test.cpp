@@ -21,6 +21,7 @@
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
 #include "tools/timelib.h"
+#include "ui/module/inputField.h"
 
 using nlohmann::json;
 
@@ -208,6 +209,47 @@ TEST_F(AreaYamenScreen, a_player_without_the_token_reads_the_hint_and_cannot_sta
     EXPECT_FALSE(app.find("noticeList/notice1/btnChallenge"));
     EXPECT_FALSE(app.find("noticeList/notice3/btnChallenge"));
     shot("areaYamen_outsider");
+}
+
+TEST_F(AreaYamenScreen, the_hunt_looks_in_the_other_district_and_an_empty_board_still_opens) {
+    login(true, kAEnd - 3600);
+    userModel::data.isOpenYamenChase = 1;
+    enter();
+    ASSERT_TRUE(app.tap("gContestDetails/panel/btnClose"));
+    app.advance(800);
+    ASSERT_TRUE(app.tap("gContent/btnVisit"));
+    app.advance(600);
+    ASSERT_EQ(app.server().received("010107_RC").size(), 1u);
+    ASSERT_TRUE(app.tap("visitView/tab3"));
+    app.advance(300);
+    EXPECT_TRUE(app.drawn("gHunt/btnHunt")) << "the hunt is open while the contest runs";
+    auto input = std::dynamic_pointer_cast<ui::InputField>(app.find("inputHunt"));
+    ASSERT_TRUE(input);
+    input->setText("913002");  // a player of the other district's court
+    ASSERT_TRUE(app.tap("gHunt/btnQuery"));
+    app.advance(500);
+    const auto hunt = app.server().received("010110_RC");
+    ASSERT_EQ(hunt.size(), 1u);
+    EXPECT_EQ(hunt[0]["goalAreaType"], 13);
+    EXPECT_EQ(hunt[0]["goalUserID"], 913002);
+    EXPECT_EQ(app.text("huntCard/txtName"), "司马南山");
+    // The card's plate shows the district as number pictures: "13" and the mark for 区.
+    ASSERT_TRUE(app.drawn("huntCard/gDistrict/imgPlate"));
+    auto digits = app.find("huntCard/gDistrict/gNum");
+    ASSERT_TRUE(digits && digits->asGroup());
+    EXPECT_EQ(digits->asGroup()->children().size(), 3u);
+    shot("areaYamen_hunt");
+    ASSERT_TRUE(app.tap("visitView/btnClose"));
+    app.advance(600);
+
+    app.server().world().afterHandler([](devserver::Call& c, json& reply) {
+        if (c.cmd == "010108_RC" && reply.value("stat", 0) == 1) reply["info"] = json::array();
+    });
+    ASSERT_TRUE(app.tap("noticeBoard/btnBoardToggle"));
+    app.advance(900);
+    ASSERT_TRUE(app.find("boardList/noticeList")) << "the emptied board opens all the same";
+    EXPECT_FALSE(app.find("noticeList/notice1"));
+    EXPECT_TRUE(app.find("mainGroup/gContent/gResult")) << "the hall is not rebuilt";
 }
 
 // What the court's commands send and keep, against replies pinned for the test.

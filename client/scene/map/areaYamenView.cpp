@@ -57,7 +57,7 @@ std::shared_ptr<engine::Group> areaYamenView::emptiedSlot(const std::string& nam
 void areaYamenView::create(const engine::composer::Params& params) {
     gMusic::rePlayBGM("yamen");
     am()->mappingEnter(enterData(params));
-    createMainView();
+    createMultiMainView();
     const auto& d = am()->data;
     // Only an enter reply that names a last combo offers the chest.
     const auto* reply = enterData(params);
@@ -65,7 +65,7 @@ void areaYamenView::create(const engine::composer::Params& params) {
     if (named && d.haveReceive == 0 && am()->isChestDue(d.lastCombo)) createComboAwardView(d.lastCombo);
 }
 
-void areaYamenView::createMainView() {
+void areaYamenView::createMultiMainView() {
     common::cleanGroups(nodes.gMain.get(), 0);
     timelib::cancel(check_);
     check_ = 0;

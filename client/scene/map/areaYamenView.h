@@ -15,8 +15,10 @@ namespace scene::map {
 class areaYamenView : public yamenView {
   public:
     void create(const engine::composer::Params& params) override;
-    // The hall of the district court (the yamen's main view in every place it is rebuilt).
-    void createMainView() override;
+    // The hall of the district court; it takes the yamen's main view's place wherever that is
+    // rebuilt (the pre-fight screen's back button, the end of a finished battle).
+    void createMultiMainView();
+    void createMainView() override { createMultiMainView(); }
 
   protected:
     std::string opponentName(const std::string& name) const override;
@@ -26,6 +28,7 @@ class areaYamenView : public yamenView {
     bool battlesOpen() const override;
     bool showsLastChallenge() const override { return false; }
     bool showsHonour() const override { return false; }
+    bool opensEmptyBoard() const override { return true; }
     std::string posterColour(const yamen::Notice& row) const override;
     std::pair<std::string, std::string> headlineColours(const yamen::KillHeadline& k) const override;
     void decorateHuntCard(engine::Group* card) override;

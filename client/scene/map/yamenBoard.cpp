@@ -178,7 +178,7 @@ void yamenView::toggleBoard() {
     m()->reqNotice(
         owned([this, lift, strip, arrow](bool hasRows) {
             if (strip) common::cleanGroups(strip, 0);
-            if (!hasRows) {
+            if (!hasRows && !opensEmptyBoard()) {
                 lift();
                 refreshMain();
                 return;

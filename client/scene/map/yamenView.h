@@ -55,6 +55,8 @@ class yamenView : public LayoutScreen<yamenNodes> {
     virtual bool battlesOpen() const { return true; }
     virtual bool showsLastChallenge() const { return true; }
     virtual bool showsHonour() const { return true; }
+    // Whether a refreshed board without rows opens empty (else the hall is rebuilt).
+    virtual bool opensEmptyBoard() const { return false; }
     // What the found player's card adds below its figure.
     virtual void decorateHuntCard(engine::Group*) {}
     // The colour of a board row's poster and of the headline's two names ("" the text's own).
