@@ -15,6 +15,7 @@
 #include "engine/scene/Composer.h"
 #include "gamelib/Screen.h"
 #include "gamelib/gFunc.h"
+#include "model/propModel.h"
 #include "model/userModel.h"
 #include "scene/active/multiUI.h"
 #include "scene/map/areaYamenViewModel.h"
@@ -22,6 +23,7 @@
 #include "support/harness/ClientHarness.h"
 #include "tools/timelib.h"
 #include "ui/module/inputField.h"
+#include "yamen_support.h"
 
 using nlohmann::json;
 
@@ -209,6 +211,19 @@ TEST_F(AreaYamenScreen, a_player_without_the_token_reads_the_hint_and_cannot_sta
     EXPECT_FALSE(app.find("noticeList/notice1/btnChallenge"));
     EXPECT_FALSE(app.find("noticeList/notice3/btnChallenge"));
     shot("areaYamen_outsider");
+    ASSERT_TRUE(app.tap("noticeBoard/btnBoardToggle"));
+    app.advance(600);
+
+    // Back to the contest list and in again: the kept model opens no details, the result box stands.
+    ASSERT_TRUE(app.tap("gContent/btnBack"));
+    app.advance(800);
+    ASSERT_EQ(engine::composer::getSceneName("current"), "scene.active.multiListRankView");
+    ASSERT_TRUE(app.tap("contest1/btnEnter"));
+    app.advance(800);
+    ASSERT_EQ(engine::composer::getSceneName("current"), "scene.map.areaYamenView");
+    EXPECT_EQ(app.server().received("010100_RC").size(), 2u);
+    EXPECT_FALSE(app.find("gContestDetails"));
+    EXPECT_TRUE(app.drawn("gResult/gContestResult"));
 }
 
 TEST_F(AreaYamenScreen, the_hunt_looks_in_the_other_district_and_an_empty_board_still_opens) {
@@ -310,21 +325,38 @@ TEST_F(AreaYamenRequests,
     EXPECT_EQ(m.area.aeraTotalInfo, (scene::map::areaYamen::Totals{{12, 100}, {13, 200}}));
 }
 
-TEST_F(AreaYamenRequests, a_battle_names_the_other_district_and_no_notice_row) {
+TEST_F(AreaYamenRequests, battles_name_the_other_district_and_a_board_challenge_no_notice_row) {
+    auto token = propModel::create();
+    token.setPropID(45);
+    token.number = 2;
+    userModel::data.props[45] = token;
+    app.shareRecord();
     scene::map::areaYamenViewModel m;
     m.area.enemyAreaType = 13;
     m.data.noticeInfo = {{.userID = 913002, .date = "2026-12-31 08:40:12"}};
     app.server().reply(
         "010103_RC",
         {{"stat", 1}, {"servant", json::array()}, {"info", json::array()}, {"enemy", json::array()}});
-    m.reqReady({.fightType = scene::map::yamen::kRival, .enemyUserID = 913001, .servantID = 1}, [] {});
+    namespace yamen = scene::map::yamen;
+    m.reqReady({.fightType = yamen::kRival, .enemyUserID = 913001, .servantID = 1}, [] {});
     app.advance(200);
+    m.data.haveAccept = 0;
+    // The board's challenge spends its token once confirmed, and names no notice row.
+    m.reqReady({.fightType = yamen::kChallenge, .enemyUserID = 913002, .servantID = 2, .index = 1}, [] {});
+    app.advance(300);
+    ASSERT_TRUE(app.shows("是否消耗"));
+    yamentest::press(app, "gOk");
+    app.advance(300);
     const auto sent = app.server().received("010103_RC");
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0]["enemyAreaType"], 13);
-    EXPECT_EQ(sent[0]["areaType"], 12);
-    EXPECT_FALSE(sent[0].contains("noticeDate"));
-    EXPECT_FALSE(sent[0].contains("index"));
+    ASSERT_EQ(sent.size(), 2u);
+    for (const auto& r : sent) {
+        EXPECT_EQ(r["enemyAreaType"], 13);
+        EXPECT_EQ(r["areaType"], 12);
+        EXPECT_FALSE(r.contains("noticeDate"));
+        EXPECT_FALSE(r.contains("index"));
+    }
+    EXPECT_EQ(sent[1]["fightType"], 3);
+    EXPECT_EQ(sent[1]["enemyUserID"], 913002);
 }
 
 }  // namespace
