@@ -318,6 +318,15 @@ TEST_F(AreaYamenRequests,
     EXPECT_EQ(hunt[0]["goalUserID"], 913001);
     EXPECT_EQ(hunt[0]["areaType"], 12);
 
+    // A fresh rival without a district keeps the one known.
+    m.data.hasRival = false;
+    app.server().reply("010101_RC",
+                       {{"stat", 1}, {"enemy", {913003, "上官云起"}}, {"aInfo", {{{12, 100}, {13, 200}}}}});
+    m.reqRival([&] { ++done; });
+    app.advance(200);
+    EXPECT_EQ(m.data.enemyUserID, 913003);
+    EXPECT_EQ(m.area.enemyAreaType, 14);
+
     // A refused command keeps the totals; a reply without aInfo keeps them too.
     app.server().reply("010108_RC", {{"stat", 0}, {"msg", "稍后再试"}});
     m.reqNotice([&](bool) { ++done; });
@@ -333,7 +342,10 @@ TEST_F(AreaYamenRequests, battles_name_the_other_district_and_a_board_challenge_
     app.shareRecord();
     scene::map::areaYamenViewModel m;
     m.area.enemyAreaType = 13;
-    m.data.noticeInfo = {{.userID = 913002, .date = "2026-12-31 08:40:12"}};
+    scene::map::yamen::Notice row;
+    row.userID = 913002;
+    row.date = "2026-12-31 08:40:12";
+    m.data.noticeInfo = {row};
     app.server().reply(
         "010103_RC",
         {{"stat", 1}, {"servant", json::array()}, {"info", json::array()}, {"enemy", json::array()}});
