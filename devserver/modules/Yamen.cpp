@@ -147,12 +147,33 @@ struct Court {
         for (const char* k : {"score", "lastCombo", "streak", "noRead"})
             if (!s.contains(k)) s[k] = 0;
         if (!s.contains("haveReceive")) s["haveReceive"] = 1;
+        if (bench.district && !s.contains("defend")) seedDistrictRecords();
         for (const char* k : {"defend", "enemy"})
             if (!s.contains(k)) s[k] = json::array();
         json& shared = c.world.shared(bench.key);
         if (!shared.contains("notices"))
             shared["notices"] = listOf(bench.district ? field(c.content("contest"), "courtNotices")
                                                       : field(c.content("yamen"), "notices"));
+    }
+
+    // A role's first visit to its district court finds the other district's raids of the night
+    // (content/contest.json "courtDefend", "courtEnemies", their times as seconds ago).
+    void seedDistrictRecords() {
+        const json& content = c.content("contest");
+        json defend = json::array(), enemy = json::array();
+        for (json row : listOf(field(content, "courtDefend"))) {
+            if (!row.is_array() || row.size() < 9) continue;
+            row[4] = c.now - whole(row[4]);
+            defend.push_back(row);
+        }
+        for (json row : listOf(field(content, "courtEnemies"))) {
+            if (!row.is_array() || row.size() < 6) continue;
+            row[5] = c.now - whole(row[5]);
+            enemy.push_back(row);
+        }
+        s["defend"] = defend;
+        s["enemy"] = enemy;
+        s["noRead"] = static_cast<std::int64_t>(defend.size());
     }
 
     std::vector<std::int64_t> qualified() const {

@@ -170,6 +170,7 @@ TEST_F(AreaYamenScreen,
 
 TEST_F(AreaYamenScreen, at_aEnd_the_court_closes_its_battles_and_shows_the_reward_countdown) {
     login(true, kAEnd - 10);
+    userModel::data.isOpenYamenChase = 1;
     enter();
     ASSERT_TRUE(app.tap("gContestDetails/panel/btnClose"));
     app.advance(800);
@@ -184,6 +185,18 @@ TEST_F(AreaYamenScreen, at_aEnd_the_court_closes_its_battles_and_shows_the_rewar
     EXPECT_EQ(app.text("gHint/txtHint1"), "区服衙门活动已结束！");
     EXPECT_EQ(app.text("gHint/txtCountdown").rfind("领奖倒计时：", 0), 0u);
     EXPECT_TRUE(app.drawn("gResult/gContestResult/imgWin"));
+    // Visits stay, without revenge or hunt.
+    ASSERT_TRUE(app.tap("gContent/btnVisit"));
+    app.advance(600);
+    ASSERT_TRUE(app.tap("visitView/tab2"));
+    app.advance(300);
+    ASSERT_TRUE(app.find("enemyList/enemy1"));
+    EXPECT_FALSE(app.find("enemyList/enemy1/btnRevenge"));
+    ASSERT_TRUE(app.tap("visitView/tab3"));
+    app.advance(300);
+    EXPECT_FALSE(app.find("gHunt/btnHunt"));
+    ASSERT_TRUE(app.tap("visitView/btnClose"));
+    app.advance(600);
     // At iEnd itself the reward period still holds: no end dialog through a whole second of iEnd
     // (the second is run twice over, so that the 1-second check falls inside it).
     for (int pass = 0; pass < 2; ++pass) {
@@ -235,6 +248,13 @@ TEST_F(AreaYamenScreen, the_hunt_looks_in_the_other_district_and_an_empty_board_
     ASSERT_TRUE(app.tap("gContent/btnVisit"));
     app.advance(600);
     ASSERT_EQ(app.server().received("010107_RC").size(), 1u);
+    // The other district's raids: named with its label, without the yamen's score.
+    EXPECT_EQ(app.text("defenceList/defence1/txtName"), "【" + rival() + "】司马南山");
+    ASSERT_TRUE(app.tap("visitView/tab2"));
+    app.advance(300);
+    EXPECT_EQ(app.text("enemyList/enemy1/txtName"), "【" + rival() + "】司马南山");
+    EXPECT_TRUE(app.drawn("enemyList/enemy1/btnRevenge"));
+    shot("areaYamen_enemies");
     ASSERT_TRUE(app.tap("visitView/tab3"));
     app.advance(300);
     EXPECT_TRUE(app.drawn("gHunt/btnHunt")) << "the hunt is open while the contest runs";
