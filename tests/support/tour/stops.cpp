@@ -976,6 +976,7 @@ const std::vector<Stop>& stops() {
         areaYamenStop("rival", true, {"gContestDetails/panel/btnClose", "gBubble"}),
         areaYamenStop("board", true, {"gContestDetails/panel/btnClose", "noticeBoard/btnBoardToggle"}),
         areaYamenStop("outsider", false, {"gContestDetails/panel/btnClose"}),
+        areaYamenStop("enemies", true, {"gContestDetails/panel/btnClose", "gContent/btnVisit", "visitView/tab2"}),
     };
     return table;
 }
