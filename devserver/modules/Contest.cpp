@@ -5,10 +5,35 @@
 // Claims are taken once each, only from the end of the running window to the end of the listing.
 #include <algorithm>
 
-#include "devserver/Module.h"
+#include "devserver/modules/Contest.h"
 
 namespace devserver {
+namespace contest {
+
+Window windowOf(const Call& c, std::int64_t type) {
+    const json* row = c.config().row("9016", 9);
+    if (!row) return {};
+    const json& record = at(at(*row, 2), static_cast<std::size_t>(std::max<std::int64_t>(type, 0)));
+    if (!record.is_array()) return {};
+    return {whole(at(record, 4)), whole(at(record, 5)), whole(at(record, 6)), whole(at(record, 7)), true};
+}
+
+bool takesPart(const Call& c) {
+    return c.player.itemCount(whole(field(c.content("contest"), "propID"), 213)) >= 1;
+}
+
+std::int64_t rivalArea(const Call& c) {
+    const std::int64_t own = whole(json(c.player.area));
+    return whole(field(c.content("contest"), "rivalArea"), own + 1);
+}
+
+}  // namespace contest
+
 namespace {
+
+using contest::takesPart;
+using contest::Window;
+using contest::windowOf;
 
 const json& content(const Call& c) {
     return c.content("contest");
@@ -16,19 +41,6 @@ const json& content(const Call& c) {
 
 std::int64_t propID(const Call& c) {
     return whole(field(content(c), "propID"), 213);
-}
-
-// The contest's time record: category 9, record at the contest type's position.
-struct Window {
-    std::int64_t iStart = 0, aStart = 0, aEnd = 0, iEnd = 0;
-    bool known = false;
-};
-Window windowOf(const Call& c, std::int64_t type) {
-    const json* row = c.config().row("9016", 9);
-    if (!row) return {};
-    const json& record = at(at(*row, 2), static_cast<std::size_t>(std::max<std::int64_t>(type, 0)));
-    if (!record.is_array()) return {};
-    return {whole(at(record, 4)), whole(at(record, 5)), whole(at(record, 6)), whole(at(record, 7)), true};
 }
 
 json& part(Call& c) {
@@ -39,11 +51,9 @@ json& part(Call& c) {
 
 std::int64_t ownGrowth(Call& c) {
     const std::int64_t gained = whole(field(c.player.module("yamen"), "score")) - whole(field(part(c), "baseScore"));
-    return whole(field(content(c), "ownGrowth")) + std::max<std::int64_t>(gained, 0);
-}
-
-bool takesPart(const Call& c) {
-    return c.player.itemCount(propID(c)) >= 1;
+    // What the role's district court won counts for its district as well.
+    const std::int64_t court = whole(field(c.player.module("areaYamen"), "score"));
+    return whole(field(content(c), "ownGrowth")) + std::max<std::int64_t>(gained, 0) + std::max<std::int64_t>(court, 0);
 }
 
 // Every ranked row [area, nickname, 0, growth, userID], best first; the role only when it takes part.
@@ -141,25 +151,18 @@ json claim(Call& c) {
     return ok({{"reward", toJson(given)}});
 }
 
-// The two districts' totals [area, total]: the role's first.
-json totals(Call& c) {
-    const std::int64_t own = whole(json(c.player.area));
-    const auto [mine, theirs] = sums(c, ranking(c));
-    return {{own, mine}, {whole(field(content(c), "rivalArea"), own + 1), theirs}};
-}
-
-// The cross-server yamen's hall: what it shows of the contest (the district totals under
-// `base`); its own duels answer beside it.
-json hall(Call& c) {
-    return ok({{"info", json::array()}, {"base", {totals(c), json::array()}}});
-}
-
 const Module contestModule{"contest",
                            {{"200200", enter},
                             {"010111_RC", personalRank},
                             {"010113_RC", rankList},
-                            {"010112_RC", claim},
-                            {"010100_RC", hall}}};
+                            {"010112_RC", claim}}};
 
 }  // namespace
+
+json contest::totals(Call& c) {
+    const std::int64_t own = whole(json(c.player.area));
+    const auto [mine, theirs] = sums(c, ranking(c));
+    return {{own, mine}, {rivalArea(c), theirs}};
+}
+
 }  // namespace devserver

@@ -6,6 +6,7 @@
 
 #include "devserver/Attributes.h"
 #include "devserver/Module.h"
+#include "devserver/modules/Contest.h"
 #include "wire/Duel.h"
 
 namespace devserver {
@@ -18,6 +19,16 @@ constexpr std::int64_t kEnemyKills = 5;
 constexpr std::int64_t kNoticeKills = 5;
 constexpr std::size_t kBoardRows = 20;
 constexpr std::size_t kRecordRows = 30;
+
+// Which court a command serves: the role's own, or its district's court in the cross-server
+// contest, where every opponent is a player of the other district (content/contest.json "court")
+// and the board rows carry the poster's district at [12].
+struct Bench {
+    const char* key;  // the role's part and the world's shared part
+    bool district;
+};
+constexpr Bench kOwn{"yamen", false};
+constexpr Bench kDistrict{"areaYamen", true};
 
 // One servant a battle meets: [id, lv, honour, hp, critAdd, critRatio, books].
 json fighterRow(std::int64_t id, std::int64_t lv, std::int64_t honor, std::int64_t hp, double critAdd, double critRatio,
@@ -66,9 +77,9 @@ struct Opponent {
     Player* role = nullptr;
 };
 
-std::optional<Opponent> opponentOf(Call& c, std::int64_t userID) {
+std::optional<Opponent> opponentOf(Call& c, std::int64_t userID, const Bench& bench = kOwn) {
     if (userID <= 0) return std::nullopt;
-    if (Player* p = c.world.findByUserID(userID)) {
+    if (Player* p = bench.district ? nullptr : c.world.findByUserID(userID)) {
         Opponent o{userID, p->nickName, p->officeLV, attributesOf(*p, c.world).influence(), scoreOf(*p), p->figureID,
                    p->honorID};
         o.role = p;
@@ -79,20 +90,26 @@ std::optional<Opponent> opponentOf(Call& c, std::int64_t userID) {
         }
         return o;
     }
-    for (const auto& r : listOf(field(c.content("yamen"), "regulars"))) {
+    const json& regulars = bench.district ? field(c.content("contest"), "court") : field(c.content("yamen"), "regulars");
+    for (const auto& r : listOf(regulars)) {
         if (whole(field(r, "userID")) != userID) continue;
         Opponent o{userID, text(field(r, "name")), whole(field(r, "officeLV"), 1), whole(field(r, "influence")),
                    whole(field(r, "score")), whole(field(r, "figureID"), 1), whole(field(r, "honor"))};
         for (const auto& s : listOf(field(r, "servants"))) o.servants.push_back(s);
-        json& scores = c.world.shared("yamen")["scores"];
+        json& scores = c.world.shared(bench.key)["scores"];
         if (scores.contains(std::to_string(userID))) o.score = whole(scores[std::to_string(userID)]);
         return o;
     }
     return std::nullopt;
 }
 
-std::vector<Opponent> everyone(Call& c) {
+std::vector<Opponent> everyone(Call& c, const Bench& bench = kOwn) {
     std::vector<Opponent> out;
+    if (bench.district) {
+        for (const auto& r : listOf(field(c.content("contest"), "court")))
+            if (auto o = opponentOf(c, whole(field(r, "userID")), bench)) out.push_back(*o);
+        return out;
+    }
     for (Player* p : c.world.players())
         if (auto o = opponentOf(c, p->userID); o && p->area == c.player.area) out.push_back(*o);
     for (const auto& r : listOf(field(c.content("yamen"), "regulars")))
@@ -100,13 +117,13 @@ std::vector<Opponent> everyone(Call& c) {
     return out;
 }
 
-void addScore(Call& c, const Opponent& o, std::int64_t change) {
+void addScore(Call& c, const Opponent& o, std::int64_t change, const Bench& bench) {
     if (o.role) {
-        json& s = o.role->module("yamen");
+        json& s = o.role->module(bench.key);
         s["score"] = std::max<std::int64_t>(whole(field(s, "score")) + change, 0);
         return;
     }
-    json& scores = c.world.shared("yamen")["scores"];
+    json& scores = c.world.shared(bench.key)["scores"];
     scores[std::to_string(o.userID)] = std::max<std::int64_t>(o.score + change, 0);
 }
 
@@ -116,9 +133,10 @@ std::string timeText(std::int64_t gameTime) {
 
 struct Court {
     Call& c;
+    const Bench& bench;
     json& s;
 
-    explicit Court(Call& call) : c(call), s(call.state("yamen")) {
+    explicit Court(Call& call, const Bench& b = kOwn) : c(call), bench(b), s(call.state(b.key)) {
         const std::int64_t today = dayEnd(c.now);
         if (whole(field(s, "dayEnd")) < today) {
             s["dayEnd"] = today;
@@ -129,10 +147,33 @@ struct Court {
         for (const char* k : {"score", "lastCombo", "streak", "noRead"})
             if (!s.contains(k)) s[k] = 0;
         if (!s.contains("haveReceive")) s["haveReceive"] = 1;
+        if (bench.district && !s.contains("defend")) seedDistrictRecords();
         for (const char* k : {"defend", "enemy"})
             if (!s.contains(k)) s[k] = json::array();
-        json& shared = c.world.shared("yamen");
-        if (!shared.contains("notices")) shared["notices"] = listOf(field(c.content("yamen"), "notices"));
+        json& shared = c.world.shared(bench.key);
+        if (!shared.contains("notices"))
+            shared["notices"] = listOf(bench.district ? field(c.content("contest"), "courtNotices")
+                                                      : field(c.content("yamen"), "notices"));
+    }
+
+    // A role's first visit to its district court finds the other district's raids of the night
+    // (content/contest.json "courtDefend", "courtEnemies", their times as seconds ago).
+    void seedDistrictRecords() {
+        const json& content = c.content("contest");
+        json defend = json::array(), enemy = json::array();
+        for (json row : listOf(field(content, "courtDefend"))) {
+            if (!row.is_array() || row.size() < 9) continue;
+            row[4] = c.now - whole(row[4]);
+            defend.push_back(row);
+        }
+        for (json row : listOf(field(content, "courtEnemies"))) {
+            if (!row.is_array() || row.size() < 6) continue;
+            row[5] = c.now - whole(row[5]);
+            enemy.push_back(row);
+        }
+        s["defend"] = defend;
+        s["enemy"] = enemy;
+        s["noRead"] = static_cast<std::int64_t>(defend.size());
     }
 
     std::vector<std::int64_t> qualified() const {
@@ -181,7 +222,9 @@ struct Court {
         const json& e = b["enemy"];
         return {e["name"], slots(), listOf(b["dead"]).size(), listOf(e["servants"]).size(), e["score"]};
     }
-    json notices() { return listOf(c.world.shared("yamen")["notices"]); }
+    json notices() { return listOf(c.world.shared(bench.key)["notices"]); }
+    std::vector<Opponent> opponents() { return everyone(c, bench); }
+    std::optional<Opponent> opponent(std::int64_t userID) { return opponentOf(c, userID, bench); }
 
     // Three offers for the coming duel: one of each level, of a drawn type.
     json offers() {
@@ -208,26 +251,27 @@ struct Court {
     }
 };
 
-json enter(Call& c) {
-    Court y(c);
+json enter(Call& c, const Bench& bench) {
+    Court y(c, bench);
     return ok({{"info", y.enterInfo()}});
 }
 
-json rival(Call& c) {
-    Court y(c);
+json rival(Call& c, const Bench& bench) {
+    Court y(c, bench);
     if (!y.s.contains("rival")) {
         std::vector<Opponent> all;
-        for (auto& o : everyone(c))
+        for (auto& o : y.opponents())
             if (o.userID != c.player.userID && !o.servants.empty()) all.push_back(o);
         if (all.empty()) return ok({{"enemy", {0, ""}}});
         const auto& o = all[static_cast<std::size_t>(c.random().between(0, static_cast<std::int64_t>(all.size()) - 1))];
         y.s["rival"] = {o.userID, o.name};
+        if (bench.district) y.s["rival"].push_back(contest::rivalArea(c));
     }
     return ok({{"enemy", y.s["rival"]}});
 }
 
-json preFight(Call& c) {
-    Court y(c);
+json preFight(Call& c, const Bench& bench) {
+    Court y(c, bench);
     if (!y.inBattle()) return refused("当前没有进行中的战斗");
     return ok({{"servant", y.ownServant()}, {"info", y.myInfo()}, {"enemy", y.enemyInfo()}});
 }
@@ -238,8 +282,8 @@ bool hadFight(const json& s, std::int64_t id) {
     return false;
 }
 
-json ready(Call& c) {
-    Court y(c);
+json ready(Call& c, const Bench& bench) {
+    Court y(c, bench);
     if (y.inBattle()) return refused("已有门客正在战斗中！");
     const std::int64_t type = c.num("fightType");
     const std::int64_t servantID = c.num("servantID");
@@ -258,7 +302,7 @@ json ready(Call& c) {
                 return refused("今日已无额外次数");
             token = 46;
             std::vector<Opponent> all;
-            for (auto& o : everyone(c))
+            for (auto& o : y.opponents())
                 if (o.userID != c.player.userID && !o.servants.empty()) all.push_back(o);
             if (all.empty()) return refused("暂时未获取对手，请稍后再试！");
             enemyID = all[static_cast<std::size_t>(c.random().between(0, static_cast<std::int64_t>(all.size()) - 1))].userID;
@@ -287,7 +331,7 @@ json ready(Call& c) {
     }
     if ((type == 2 || type == 3 || type == 5) && hadFight(y.s, servantID)) return refused("该门客今日已出使");
     if (enemyID == c.player.userID) return refused("追杀对象不能为自己");
-    auto opp = opponentOf(c, enemyID);
+    auto opp = y.opponent(enemyID);
     if (!opp || opp->servants.empty()) return refused("玩家编号不存在");
     if (token != 0)
         if (auto refusal = c.pay({{2, token, 0, 1}})) return *refusal;
@@ -308,7 +352,7 @@ json ready(Call& c) {
                      {"buff", y.offers()}, {"dead", json::array()},  {"slots", slots},
                      {"enemy", {{"userID", opp->userID}, {"name", opp->name}, {"score", opp->score},
                                 {"servants", opp->servants}}}};
-    if (type == 3 && opp->role) opp->role->module("yamen")["lastChallenge"] = {c.player.userID, c.player.nickName};
+    if (type == 3 && opp->role) opp->role->module(bench.key)["lastChallenge"] = {c.player.userID, c.player.nickName};
     return ok({{"servant", y.ownServant()}, {"info", y.myInfo()}, {"enemy", y.enemyInfo()}});
 }
 
@@ -326,10 +370,10 @@ void endBattle(Call& c, Court& y) {
     const std::int64_t type = whole(b["type"]);
     const bool all = kills >= total;
     const std::int64_t loss = kills * (type == 5 ? 2 : 1);
-    auto opp = opponentOf(c, whole(b["enemy"]["userID"]));
-    if (opp) addScore(c, *opp, -loss);
+    auto opp = y.opponent(whole(b["enemy"]["userID"]));
+    if (opp) addScore(c, *opp, -loss, y.bench);
     if (opp && opp->role) {
-        json& t = opp->role->module("yamen");
+        json& t = opp->role->module(y.bench.key);
         json& defend = t["defend"];
         if (!defend.is_array()) defend = json::array();
         defend.push_back({c.player.nickName, whole(y.s["score"]), b["servantID"], kills, c.now, -loss, type,
@@ -346,17 +390,19 @@ void endBattle(Call& c, Court& y) {
         }
     }
     if (kills >= kNoticeKills) {
-        json& board = c.world.shared("yamen")["notices"];
+        json& board = c.world.shared(y.bench.key)["notices"];
         if (!board.is_array()) board = json::array();
-        board.insert(board.begin(), json{c.player.userID, c.player.nickName, b["servantID"], 0, b["enemy"]["name"], kills,
-                                         timeText(c.now), all ? 1 : 0, c.player.honorID, whole(y.s["streak"]), type});
+        json row{c.player.userID, c.player.nickName, b["servantID"], 0, b["enemy"]["name"], kills,
+                 timeText(c.now), all ? 1 : 0, c.player.honorID, whole(y.s["streak"]), type};
+        if (y.bench.district) row.push_back(whole(json(c.player.area)));
+        board.insert(board.begin(), std::move(row));
         if (board.size() > kBoardRows) board.erase(board.begin() + kBoardRows, board.end());
     }
     y.s.erase("battle");
 }
 
-json fight(Call& c) {
-    Court y(c);
+json fight(Call& c, const Bench& bench) {
+    Court y(c, bench);
     if (!y.inBattle()) return refused("当前没有进行中的战斗");
     json& b = y.battle();
     const std::int64_t index = c.num("index");
@@ -377,7 +423,10 @@ json fight(Call& c) {
     const std::int64_t type = whole(b["type"]);
     const json result = won ? json{20 + whole(at(foe, 2)) / 10, type == 5 ? 4 : 2, 10} : json{5, 0, 0};
 
-    b["curHP"] = out.ownHP;
+    // A duel stopped at the attack limit with both standing is lost: the servant leaves the court
+    // at 0, so that the client, which reads a standing servant as a kill, ends the battle too.
+    const std::int64_t ownHP = won ? out.ownHP : 0;
+    b["curHP"] = ownHP;
     b["buyLevel"] = 0;
     b["star"] = whole(b["star"]) + whole(at(result, 3));
     y.s["score"] = whole(y.s["score"]) + whole(at(result, 2));
@@ -405,7 +454,7 @@ json fight(Call& c) {
     }
     b["buff"] = y.offers();
     const bool over = !won || listOf(b["dead"]).size() >= listOf(b["enemy"]["servants"]).size();
-    json reply = {{"info", {whole(b["servantID"]), out.ownHP, seed, whole(y.s["noRead"]),
+    json reply = {{"info", {whole(b["servantID"]), ownHP, seed, whole(y.s["noRead"]),
                             whole(field(y.s, "nextFightTime")), y.fightTimes(), whole(b["enemy"]["score"])}},
                   {"servant", y.slots()},
                   {"enemyServant", {at(foe, 4), {at(foe, 5), at(foe, 6)}, at(foe, 7)}},
@@ -417,8 +466,8 @@ json fight(Call& c) {
     return ok(reply);
 }
 
-json buff(Call& c) {
-    Court y(c);
+json buff(Call& c, const Bench& bench) {
+    Court y(c, bench);
     if (!y.inBattle()) return refused("当前没有进行中的战斗");
     json& b = y.battle();
     const std::int64_t level = c.num("index");
@@ -446,8 +495,8 @@ json buff(Call& c) {
     return ok({{"info", {b["curHP"], b["fightAdd"], b["skillAdd"], b["star"], c.player.gold}}});
 }
 
-json award(Call& c) {
-    Court y(c);
+json award(Call& c, const Bench& bench) {
+    Court y(c, bench);
     const std::int64_t tier = comboTarget(c, whole(y.s["lastCombo"]));
     if (whole(y.s["haveReceive"]) != 0 || tier == 0) return refused("宝箱已领取");
     const json* row = c.config().row("9302", tier);
@@ -459,25 +508,37 @@ json award(Call& c) {
     return ok({{"reward", toJson({got})[0]}});
 }
 
-json visit(Call& c) {
-    Court y(c);
+json visit(Call& c, const Bench& bench) {
+    Court y(c, bench);
     y.s["noRead"] = 0;
     return ok({{"enemy", y.s["enemy"]}, {"defend", y.s["defend"]}});
 }
 
-json notice(Call& c) {
-    Court y(c);
+json notice(Call& c, const Bench& bench) {
+    Court y(c, bench);
     json board = y.notices();
     json headline = json::array();
     std::int64_t best = 2;
     for (const auto& n : board)
         if (whole(at(n, 10)) > best) best = whole(at(n, 10)), headline = {best, at(n, 2), at(n, 5)};
+    if (bench.district) {
+        // The headline's two names with their districts: the beaten one is of the other district.
+        const std::int64_t own = whole(json(c.player.area)), rival = contest::rivalArea(c);
+        for (const auto& n : board)
+            if (!headline.empty() && whole(at(n, 10)) == best && at(n, 2) == headline[1]) {
+                const std::int64_t area = whole(at(n, 12));
+                headline.push_back(area);
+                headline.push_back(area == own ? rival : own);
+                break;
+            }
+        return ok({{"info", board}, {"canRankList", headline}});
+    }
     return ok({{"info", board}, {"canRankList", headline}, {"lastChallenge", y.s.value("lastChallenge", json{0, ""})}});
 }
 
-json rank(Call& c) {
-    Court y(c);
-    std::vector<Opponent> all = everyone(c);
+json rank(Call& c, const Bench& bench) {
+    Court y(c, bench);
+    std::vector<Opponent> all = y.opponents();
     std::stable_sort(all.begin(), all.end(), [](const Opponent& a, const Opponent& b) { return a.score > b.score; });
     json rows = json::array();
     std::int64_t mine = 0;
@@ -488,30 +549,70 @@ json rank(Call& c) {
     return ok({{"rank", {mine, whole(y.s["score"])}}, {"school", rows}});
 }
 
-json hunt(Call& c) {
-    Court y(c);
+json hunt(Call& c, const Bench& bench) {
+    Court y(c, bench);
     const std::int64_t goal = c.num("goalUserID");
-    auto o = opponentOf(c, goal);
+    auto o = y.opponent(goal);
     if (!o || goal == c.player.userID) return refused("玩家编号不存在");
-    std::vector<Opponent> all = everyone(c);
+    std::vector<Opponent> all = y.opponents();
     std::int64_t place = 1;
     for (const auto& x : all) place += x.score > o->score ? 1 : 0;
     return ok({{"enemy", {o->name, o->honor, o->figureID, o->officeLV, o->influence,
                           static_cast<std::int64_t>(o->servants.size()), o->score, place}}});
 }
 
+using Command = json (*)(Call&, const Bench&);
+
+Handler own(Command fn) {
+    return [fn](Call& c) { return fn(c, kOwn); };
+}
+
+// The district court's commands: each answers the two districts' totals beside its own fields.
+// Battles start only while the contest runs and only for a role holding the contest's token;
+// what the client says of itself (isPlayer) is not taken on trust.
+Handler district(Command fn, bool startsBattle = false) {
+    return [fn, startsBattle](Call& c) {
+        if (startsBattle) {
+            if (!contest::takesPart(c)) return refused("大人并未参与本次区服衙门活动");
+            const contest::Window w = contest::windowOf(c, 3);
+            if (!w.known || c.now < w.aStart) return refused("活动尚未开始");
+            if (c.now >= w.aEnd) return refused("活动已结束");
+        }
+        json reply = fn(c, kDistrict);
+        if (whole(field(reply, "stat")) == 1) reply["aInfo"] = json::array({contest::totals(c)});
+        return reply;
+    };
+}
+
+json districtEnter(Call& c, const Bench& bench) {
+    Court y(c, bench);
+    return ok({{"info", y.enterInfo()}, {"base", {contest::totals(c), y.notices()}}});
+}
+
 const Module yamen{"yamen",
-                   {{"130100", enter},
-                    {"130101", rival},
-                    {"130102", preFight},
-                    {"130103", ready},
-                    {"130104", fight},
-                    {"130105", buff},
-                    {"130106", award},
-                    {"130107", visit},
-                    {"130108", notice},
-                    {"130109", rank},
-                    {"130110", hunt}}};
+                   {{"130100", own(enter)},
+                    {"130101", own(rival)},
+                    {"130102", own(preFight)},
+                    {"130103", own(ready)},
+                    {"130104", own(fight)},
+                    {"130105", own(buff)},
+                    {"130106", own(award)},
+                    {"130107", own(visit)},
+                    {"130108", own(notice)},
+                    {"130109", own(rank)},
+                    {"130110", own(hunt)}}};
+
+const Module districtYamen{"areaYamen",
+                           {{"010100_RC", district(districtEnter)},
+                            {"010101_RC", district(rival, true)},
+                            {"010102_RC", district(preFight)},
+                            {"010103_RC", district(ready, true)},
+                            {"010104_RC", district(fight)},
+                            {"010105_RC", district(buff)},
+                            {"010106_RC", district(award)},
+                            {"010107_RC", district(visit)},
+                            {"010108_RC", district(notice)},
+                            {"010110_RC", district(hunt)}}};
 
 }  // namespace
 }  // namespace devserver

@@ -232,6 +232,37 @@ TEST_P(YamenStreak, a_won_duel_on_a_streak_draws_the_kills_and_the_chest_or_the_
 INSTANTIATE_TEST_SUITE_P(Kills, YamenStreak,
                          ::testing::Values(StreakCase{2, "imgChest", "", true}, StreakCase{3, "imgNeed", "2", false}));
 
+// Both duel servants hold 10^9 hit points: the duel runs to the attack limit with both standing.
+TEST_F(YamenScreen, a_duel_of_a_billion_hit_points_a_side_is_replayed_and_skipped) {
+    static constexpr int64_t kBillion = 1000000000;
+    app.server().world().afterHandler([](devserver::Call& c, json& reply) {
+        if (c.cmd != "130103" || reply.value("stat", 0) != 1) return;
+        json& b = c.state("yamen")["battle"];
+        b["curHP"] = b["maxHP"] = kBillion;
+        for (auto& s : b["enemy"]["servants"]) s[3] = kBillion;
+        reply["info"][2] = reply["info"][3] = kBillion;
+    });
+    open();
+    startRival();
+    EXPECT_NE(app.text("preFight/gOwn/txtHp").find("1000000000"), std::string::npos) << app.text("preFight/gOwn/txtHp");
+    fightFirstSlot();
+    app.advance(3000);
+    EXPECT_TRUE(app.find("replay"));
+    EXPECT_TRUE(errors().empty()) << errors();
+    app.tap("btnSkip");
+    app.advance(800);
+    ASSERT_TRUE(app.find("fightEnd"));
+    app.tap("fightEnd");
+    app.advance(800);
+    EXPECT_FALSE(app.find("replay"));
+    // Neither servant fell: the battle is lost on both ends, and the hall gives the verdict.
+    const json court = app.server().player(harness::ClientHarness::area(), "G-YAMEN")["modules"]["yamen"];
+    ASSERT_TRUE(court.is_object());
+    EXPECT_FALSE(court.contains("battle"));
+    EXPECT_TRUE(app.find("rivalDialog"));
+    EXPECT_FALSE(app.find("preFight"));
+}
+
 TEST_F(YamenScreen, a_skip_ends_the_replay_once_and_leaves_no_timer_behind) {
     open();
     startRival();

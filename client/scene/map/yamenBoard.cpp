@@ -124,8 +124,8 @@ void yamenView::refreshBoard(bool open) {
     if (d.noticeInfo.empty()) return;
     const auto& row = d.noticeInfo.front();
     auto name = gUI::label(strip.get(), {.name = "txtPoster", .text = row.name, .x = kStripX, .y = kBoardY - 40, .size = 26,
-                                         .colour = "orange"});
-    if (auto title = userModel::createHonorImg(row.honor)) {
+                                         .colour = posterColour(row)});
+    if (auto title = showsHonour() ? userModel::createHonorImg(row.honor) : nullptr) {
         strip->insert(title);
         title->name = "imgTitle";
         title->x = kStripX + name->width() + 10 + title->width() / 2;
@@ -178,7 +178,7 @@ void yamenView::toggleBoard() {
     m()->reqNotice(
         owned([this, lift, strip, arrow](bool hasRows) {
             if (strip) common::cleanGroups(strip, 0);
-            if (!hasRows) {
+            if (!hasRows && !opensEmptyBoard()) {
                 lift();
                 refreshMain();
                 return;
@@ -200,6 +200,10 @@ void yamenView::toggleBoard() {
         lift);
 }
 
+bool yamenView::mayChallenge(const yamen::Notice& row) const {
+    return row.userID != userModel::data.userID;
+}
+
 std::shared_ptr<engine::Group> yamenView::buildNoticeList() {
     auto board = board_.lock();
     if (!board) return nullptr;
@@ -212,7 +216,8 @@ std::shared_ptr<engine::Group> yamenView::buildNoticeList() {
     ui::newMaskLayer(layer.get(), 0.6)->name = "mask";
     fix::newImage(layer.get(), "assets/image/bg/yamen/yamen_boardPanel.png", 375, 670)->name = "imgPanel";
     double top = 200;
-    if (d.lastChallengeID != 0) {
+    const bool last = showsLastChallenge() && d.lastChallengeID != 0;
+    if (last) {
         auto last = ui::newGroup(layer.get());
         last->name = "lastChallenge";
         fix::newImage(last.get(), "assets/image/title/yamen_lastChallenge.png", 170, top + 40)->name = "imgTitle";
@@ -233,21 +238,21 @@ std::shared_ptr<engine::Group> yamenView::buildNoticeList() {
         horn->name = "imgHorn";
         animations::breathingScale(horn, {.showScale = 1, .hideScale = 0.8, .time = 800});
         gUI::segments(head.get(), {.name = "txtHeadline", .x = 130, .y = top + 30, .size = 23},
-                      {d.killInfo->name + " 连续击杀 ", {d.killInfo->beatenName, "green"}, " " + num(d.killInfo->count) + "次"});
+                      {{d.killInfo->name, headlineColours(*d.killInfo).first}, " 连续击杀 ",
+                       {d.killInfo->beatenName, headlineColours(*d.killInfo).second}, " " + num(d.killInfo->count) + "次"});
         top += 70;
     }
-    const double height = d.lastChallengeID != 0 ? 830 : 920;
+    const double height = last ? 830 : 920;
     const auto rows = d.noticeInfo;
-    const int64_t self = userModel::data.userID;
     yamen::rowList(layer.get(), {.name = "noticeList", .width = 710, .height = height, .rowHeight = 200,
                                  .count = static_cast<int>(rows.size()), .rowName = "notice", .x = 375,
                                  .y = top + height / 2,
-                                 .fill = owned([this, rows, self](engine::Group& row, int k, double) {
+                                 .fill = owned([this, rows](engine::Group& row, int k, double) {
                                      const auto& n = rows[static_cast<std::size_t>(k - 1)];
                                      yamen::badge(&row, k, -315, 40);
                                      auto name = gUI::label(&row, {.name = "txtName", .text = n.name, .x = -270, .y = 40,
-                                                                   .size = 26, .colour = "orange"});
-                                     if (auto title = userModel::createHonorImg(n.honor)) {
+                                                                   .size = 26, .colour = posterColour(n)});
+                                     if (auto title = showsHonour() ? userModel::createHonorImg(n.honor) : nullptr) {
                                          row.insert(title);
                                          title->name = "imgTitle";
                                          title->x = -260 + name->width() + title->width() / 2;
@@ -258,7 +263,7 @@ std::shared_ptr<engine::Group> yamenView::buildNoticeList() {
                                      gUI::label(&row, {.name = "txtTime", .text = "时间：" + n.date, .x = -345, .y = 170,
                                                        .size = 22, .colour = "grayYellow"});
                                      fix::newImage(&row, "assets/image/other/yamen_line.png", 0, 198)->name = "imgLine";
-                                     if (n.userID == self) return;
+                                     if (!mayChallenge(n)) return;
                                      const int64_t id = n.userID;
                                      gUI::button({.parent = &row, .name = "btnChallenge", .image = kRowButton, .text = "挑战", .size = 26, .x = 260,
                                                   .y = 40, .onRelease = owned([this, id, k](const engine::Event&) {

@@ -63,7 +63,7 @@ void yamenView::preFightView(std::optional<bool> openShop) {
                      gMusic::rePlayBGM("yamen");
                  })});
     const auto& e = m()->data.fightInfo.enemyInfo;
-    gUI::outlined(g, {.name = "txtEnemy", .text = e.name + "（分数：" + num(e.yamenIntegral) + "）", .x = 375, .y = 175,
+    gUI::outlined(g, {.name = "txtEnemy", .text = showsOpponentScore() ? e.name + "（分数：" + num(e.yamenIntegral) + "）" : opponentName(e.name), .x = 375, .y = 175,
                    .size = 28, .colour = "orange", .anchorX = 0.5});
     gUI::outlined(g, {.name = "txtAlive", .text = num(e.servantNum - e.deadServantNum) + "/" + num(e.servantNum), .x = 660,
                       .y = 175, .size = 30, .colour = "yellow", .anchorX = 0.5});

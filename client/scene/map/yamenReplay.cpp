@@ -139,7 +139,7 @@ void yamenView::runAttack(std::size_t k) {
     }
     const auto& seq = m()->data.sequence;
     const auto& a = outcome_.attacks[k];
-    if (k >= seq.size() || seq[k] != a.blow.damage) {
+    if (checksRecord() && (k >= seq.size() || seq[k] != a.blow.damage)) {
         const std::string entry = k < seq.size() && seq[k] ? numlib::toText(*seq[k]) : "none";
         gDebug::writeError("服务端问题！ attack " + std::to_string(k + 1) + " record " + entry + " computed " +
                            numlib::toText(a.blow.damage));

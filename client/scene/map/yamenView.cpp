@@ -126,23 +126,7 @@ void yamenView::buildHall(engine::Group* g, int state) {
                      gMusic::playEffect("button");
                      createYamenRankView();
                  })});
-    gUI::button({.parent = g, .name = "btnVisit", .image = "assets/image/button/yamen_visit.png", .x = 120, .y = 1040,
-                 .onRelease = owned([this](const engine::Event&) {
-                     gMusic::playEffect("button");
-                     m()->reqVisit(owned([this] {
-                         if (auto badge = nodes.gMain->findPath("mainGroup/gBadge")) badge->isVisible = false;
-                         createVisitView();
-                     }));
-                 })});
-    if (d.noReadVisitNum != 0) {
-        auto badge = ui::newGroup(g);
-        badge->name = "gBadge";
-        badge->x = 170;
-        badge->y = 990;
-        fix::newImage(badge.get(), "assets/image/other/redPoint.png")->name = "imgBadge";
-        gUI::label(badge.get(), {.name = "txtBadge", .text = numlib::toText(d.noReadVisitNum), .size = 22, .anchorX = 0.5});
-        animations::upDownAction(badge, {.time = 1000});
-    }
+    buildVisits(g, 120, 1040);
     auto bubble = ui::newGroup(g);
     bubble->name = "gBubble";
     bubble->x = 375;
@@ -155,6 +139,27 @@ void yamenView::buildHall(engine::Group* g, int state) {
                      gMusic::stopChannel(weiwu_);
                      gUI::homeORmap();
                  })});
+}
+
+void yamenView::buildVisits(engine::Group* g, double x, double y) {
+    const auto& d = m()->data;
+    gUI::button({.parent = g, .name = "btnVisit", .image = "assets/image/button/yamen_visit.png", .x = x, .y = y,
+                 .onRelease = owned([this](const engine::Event&) {
+                     gMusic::playEffect("button");
+                     m()->reqVisit(owned([this] {
+                         if (auto badge = nodes.gMain->findPath("mainGroup/gBadge")) badge->isVisible = false;
+                         createVisitView();
+                     }));
+                 })});
+    if (d.noReadVisitNum != 0) {
+        auto badge = ui::newGroup(g);
+        badge->name = "gBadge";
+        badge->x = x + 50;
+        badge->y = y - 50;
+        fix::newImage(badge.get(), "assets/image/other/redPoint.png")->name = "imgBadge";
+        gUI::label(badge.get(), {.name = "txtBadge", .text = numlib::toText(d.noReadVisitNum), .size = 22, .anchorX = 0.5});
+        animations::upDownAction(badge, {.time = 1000});
+    }
 }
 
 void yamenView::buildBubble(engine::Group* g, int state) {
@@ -260,11 +265,11 @@ void yamenView::createRivalDialog(int64_t servantID, bool verdict) {
     std::string first = "1.准奏";
     if (verdict) {
         const auto v = yamen::verdict(d.fightInfo.myInfo.curHP, d.fightInfo.enemyInfo.deadServantNum,
-                                      d.fightInfo.enemyInfo.name);
+                                      opponentName(d.fightInfo.enemyInfo.name));
         text = v.text;
         first = v.button;
     } else {
-        text = {{"启禀大人，是否要将", ""}, {d.enemyName, "green"}, {"所属门客缉拿!", ""}};
+        text = {{"启禀大人，是否要将", ""}, {opponentName(d.enemyName), "green"}, {"所属门客缉拿!", ""}};
     }
     yamen::wrappedText(p, {.name = "txtRival", .pieces = text, .width = 300, .size = 28, .x = -20, .y = -220});
     gUI::button({.parent = p, .name = "btnApprove", .text = first, .size = 26, .x = 120, .y = 60,

@@ -5,6 +5,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "gamelib/Screen.h"
 #include "scene/map/yamenViewModel.h"
@@ -21,7 +24,8 @@ struct yamenNodes : ui::Nodes {
 class yamenView : public LayoutScreen<yamenNodes> {
   public:
     void create(const engine::composer::Params& params) override;
-    void createMainView();
+    // The hall; the pre-fight screen's back button and the end of a finished battle rebuild it.
+    virtual void createMainView();
     void createRivalDialog(int64_t servantID, bool verdict = false);
     // Opens the buff shop at once when the flag is exactly false.
     void preFightView(std::optional<bool> openShop = std::nullopt);
@@ -37,11 +41,43 @@ class yamenView : public LayoutScreen<yamenNodes> {
     std::shared_ptr<engine::Group> createVisitView();
     void createHuntPicker(const std::string& name, int64_t userID);
 
-  private:
+  protected:
+    // What the district court changes of the yamen's panels.
+    // An opponent's name as the dialogs, the pre-fight screen and the visit lists show it.
+    virtual std::string opponentName(const std::string& name) const { return name; }
+    // Whether the opponent panel and the visit rows add the opponent's score.
+    virtual bool showsOpponentScore() const { return true; }
+    // Whether the replay stops at an attack the server recorded otherwise.
+    virtual bool checksRecord() const { return true; }
+    // Whether a board row offers its challenge, revenge and hunt buttons show, the last
+    // challenger's block shows.
+    virtual bool mayChallenge(const yamen::Notice& row) const;
+    virtual bool battlesOpen() const { return true; }
+    virtual bool showsLastChallenge() const { return true; }
+    virtual bool showsHonour() const { return true; }
+    // Whether a refreshed board without rows opens empty (else the hall is rebuilt).
+    virtual bool opensEmptyBoard() const { return false; }
+    // What the found player's card adds below its figure.
+    virtual void decorateHuntCard(engine::Group*) {}
+    // The colour of a board row's poster and of the headline's two names ("" the text's own).
+    virtual std::string posterColour(const yamen::Notice&) const { return "orange"; }
+    virtual std::pair<std::string, std::string> headlineColours(const yamen::KillHeadline&) const {
+        return {"", "green"};
+    }
+
     std::shared_ptr<yamenViewModel> m();
-    void buildHall(engine::Group* g, int state);
+    // The names of visit rows as shown, in row order.
+    template <class Row>
+    std::vector<std::string> shownNames(const std::vector<Row>& rows) const;
+    // The visits button at (x, y) with its unread badge.
+    void buildVisits(engine::Group* g, double x, double y);
     void buildBubble(engine::Group* g, int state);
     void actOnState();
+    std::shared_ptr<engine::Group> pre_;  // the pre-fight screen
+    std::optional<int> weiwu_;
+
+  private:
+    void buildHall(engine::Group* g, int state);
     void startBattle(const yamenViewModel::Ready& ready);
     void buildOwnPanel(engine::Group* g);
     void duel(int slot);
@@ -59,13 +95,11 @@ class yamenView : public LayoutScreen<yamenNodes> {
     void query(const std::string& typed);
     void refreshRole(bool show);
 
-    std::shared_ptr<engine::Group> pre_;     // the pre-fight screen
     std::shared_ptr<engine::Group> replay_;  // the duel replay
     std::shared_ptr<engine::Group> chain_;   // owns the replay's timers; removed to stop them
     duel::Outcome outcome_;
     bool replayOver_ = true;
     bool isOver_ = false;
-    std::optional<int> weiwu_;
     std::weak_ptr<engine::Group> board_;
     bool boardOpen_ = false;
     std::weak_ptr<engine::Group> visit_;  // the visit view's layer

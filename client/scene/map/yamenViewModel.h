@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "gamelib/SceneModel.h"
 #include "gamelib/homeContract.h"
 #include "model/reply.h"
@@ -175,6 +177,8 @@ std::vector<std::optional<userModel::AwardEntry>> awardTable(const userModel::Aw
 // 1..10, never the last one twice in a row.
 int nextHurtPosition(int last, const std::function<int(int)>& draw);
 extern const std::array<std::string_view, 10> kHurtTexts;
+// Board rows as the server sends them ([12] the poster's district on a cross-server board).
+std::vector<Notice> noticesOf(const reply::Value& list);
 
 }  // namespace yamen
 
@@ -289,6 +293,16 @@ class yamenViewModel : public SceneModel, public homeContract::OpenEntry {
     void reqNotice(std::function<void(bool hasRows)> done, std::function<void()> onFail = {});
     void reqRank(std::function<void()> done);
     void reqEnemy(int64_t goalUserID, std::function<void()> done);
+
+  protected:
+    // What a district court changes of the yamen's commands: the body of a command named by its
+    // yamen code, whether a board challenge names its notice row, and what every handled reply
+    // (but the enter reply) adds to the model before its completion runs.
+    virtual nlohmann::json command(std::string_view yamenCode) const;
+    virtual bool namesNoticeRow() const { return true; }
+    virtual void refreshData(std::string_view yamenCode, const reply::Value& reply);
+    // The last "130101" reply, kept until a battle starts; a cached answer replays it.
+    nlohmann::json rivalReply_;
 
   private:
     int lastHurt_ = 0;

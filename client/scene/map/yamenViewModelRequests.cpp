@@ -53,25 +53,6 @@ std::vector<std::array<int, 2>> pairsOf(const Value& list) {
     return out;
 }
 
-std::vector<yamen::Notice> noticesOf(const Value& list) {
-    std::vector<yamen::Notice> out;
-    for (const Value r : list) {
-        yamen::Notice n;
-        n.userID = r.num(1).value_or(0);
-        n.name = r.text(2);
-        n.servantID = r.num(3, {0, 100000}).value_or(0);
-        n.beatenName = r.text(5);
-        n.beaten = r.num(6, kCount).value_or(0);
-        n.date = r.text(7);
-        n.all = r.num(8, {0, 1}).value_or(0);
-        n.honor = r.num(9, {0, 100000}).value_or(0);
-        n.streak = r.num(10, kCount).value_or(0);
-        n.fightType = r.num(11, {0, 5}).value_or(0);
-        out.push_back(std::move(n));
-    }
-    return out;
-}
-
 // Spends the token of a battle type once it is confirmed; a count gone to 0 meanwhile sends nothing.
 void askToken(int fightType, const std::function<void()>& send) {
     const int64_t token = yamen::tokenOf(fightType);
@@ -98,6 +79,30 @@ void askToken(int fightType, const std::function<void()>& send) {
 
 }  // namespace
 
+namespace yamen {
+
+std::vector<Notice> noticesOf(const Value& list) {
+    std::vector<yamen::Notice> out;
+    for (const Value r : list) {
+        Notice n;
+        n.userID = r.num(1).value_or(0);
+        n.name = r.text(2);
+        n.servantID = r.num(3, {0, 100000}).value_or(0);
+        n.beatenName = r.text(5);
+        n.beaten = r.num(6, kCount).value_or(0);
+        n.date = r.text(7);
+        n.all = r.num(8, {0, 1}).value_or(0);
+        n.honor = r.num(9, {0, 100000}).value_or(0);
+        n.streak = r.num(10, kCount).value_or(0);
+        n.fightType = r.num(11, {0, 5}).value_or(0);
+        n.area = r.num(12).value_or(0);
+        out.push_back(std::move(n));
+    }
+    return out;
+}
+
+}  // namespace yamen
+
 void yamenViewModel::mappingEnter(const gNet::Reply* reply) {
     if (!reply) return;
     const Value in = Value(*reply)["info"];
@@ -114,7 +119,7 @@ void yamenViewModel::mappingEnter(const gNet::Reply* reply) {
     d.hadFightList.clear();
     for (const Value id : in.at(9))
         if (auto v = id.num()) d.hadFightList.push_back(*v);
-    d.noticeInfo = noticesOf(in.at(10));
+    d.noticeInfo = yamen::noticesOf(in.at(10));
     d.lastCombo = in.num(11, kCount).value_or(0);
     d.noticeConditions = in.num(12, kCount).value_or(0);
     d.propTimes = in.num(13, kCount).value_or(0);
@@ -179,7 +184,7 @@ bool yamenViewModel::mappingFightData(const Value& r) {
     const Value result = r["result"];
     for (int64_t j = 1; j <= 3; ++j) f.fighgEffectInfo.result[static_cast<std::size_t>(j - 1)] = amount(result, j);
     f.enemyInfo.servants = slotsOf(r["servant"]);
-    data.noticeInfo = noticesOf(r["notice"]);
+    data.noticeInfo = yamen::noticesOf(r["notice"]);
     f.myInfo.buff = buffsOf(r["buff"]);
 
     const auto& award = f.fighgEffectInfo.result;
@@ -196,21 +201,30 @@ bool yamenViewModel::mappingFightData(const Value& r) {
     return over;
 }
 
+nlohmann::json yamenViewModel::command(std::string_view yamenCode) const {
+    return request(yamenCode);
+}
+
+void yamenViewModel::refreshData(std::string_view, const Value&) {}
+
 void yamenViewModel::reqRival(std::function<void()> done) {
-    auto handle = bind([this, done](const nlohmann::json& enemy) {
+    auto handle = bind([this, done](const nlohmann::json& reply) {
         data.hasRival = true;
-        const Value e(enemy);
+        rivalReply_ = reply;
+        const Value in(reply);
+        const Value e = in["enemy"];
         data.enemyUserID = e.num(1).value_or(0);
         data.enemyName = e.text(2);
+        refreshData("130101", in);
         if (data.enemyUserID == 0) gUI::toast("暂时未获取对手，请稍后再试！");
         if (done) done();
     });
     if (data.hasRival) {
-        handle(nlohmann::json::array({data.enemyUserID, data.enemyName}));
+        handle(rivalReply_);
         return;
     }
-    gNet::call({.data = request("130101"), .ackFunc = [handle](const gNet::Reply* r) {
-                    if (r) handle(Value(*r)["enemy"].isList() ? (*r)["enemy"] : nlohmann::json::array());
+    gNet::call({.data = command("130101"), .ackFunc = [handle](const gNet::Reply* r) {
+                    if (r) handle(r->is_object() ? *r : nlohmann::json::object());
                 }});
 }
 
@@ -219,12 +233,13 @@ void yamenViewModel::reqEnterPreFight(std::function<void()> done) {
         if (done) done();
         return;
     }
-    gNet::call({.data = request("130102"), .ackFunc = bind([this, done](const gNet::Reply* r) {
+    gNet::call({.data = command("130102"), .ackFunc = bind([this, done](const gNet::Reply* r) {
                     if (!r) return;
                     const Value in(*r);
                     mappingMyServantModel(in["servant"]);
                     mappingPreFightData(in);
                     data.isCallPreparations = 1;
+                    refreshData("130102", Value(*r));
                     if (done) done();
                 })});
 }
@@ -234,11 +249,11 @@ void yamenViewModel::reqReady(const Ready& ready, std::function<void()> done) {
         gUI::toast("已有门客正在战斗中！");
         return;
     }
-    auto req = request("130103");
+    auto req = command("130103");
     req["fightType"] = ready.fightType;
     req["enemyUserID"] = ready.enemyUserID;
     req["servantID"] = ready.servantID;
-    if (ready.fightType == yamen::kChallenge) {
+    if (ready.fightType == yamen::kChallenge && namesNoticeRow()) {
         const auto k = static_cast<std::size_t>(ready.index);
         req["noticeDate"] = k >= 1 && k <= data.noticeInfo.size() ? data.noticeInfo[k - 1].date : "";
     }
@@ -260,6 +275,7 @@ void yamenViewModel::reqReady(const Ready& ready, std::function<void()> done) {
                         data.isCallPreparations = 1;
                         data.fightInfo.fightEnemyIndex = 0;
                         mappingPreFightData(in);
+                        refreshData("130103", Value(*r));
                         if (done) done();
                     })});
     });
@@ -267,19 +283,20 @@ void yamenViewModel::reqReady(const Ready& ready, std::function<void()> done) {
 }
 
 void yamenViewModel::reqFight(int index, std::function<void(bool)> done) {
-    auto req = request("130104");
+    auto req = command("130104");
     req["index"] = index;
     gNet::call({.data = req, .ackFunc = bind([this, index, done](const gNet::Reply* r) {
                     if (!r) return;
                     data.fightInfo.myInfo.buyLevel = 0;
                     data.fightInfo.fightEnemyIndex = index;
                     const bool over = mappingFightData(Value(*r));
+                    refreshData("130104", Value(*r));
                     if (done) done(over);
                 })});
 }
 
 void yamenViewModel::reqBuff(int level, std::function<void()> done) {
-    auto req = request("130105");
+    auto req = command("130105");
     req["index"] = level;
     gNet::call({.data = req, .ackFunc = bind([this, level, done](const gNet::Reply* r) {
                     if (!r) return;
@@ -291,24 +308,26 @@ void yamenViewModel::reqBuff(int level, std::function<void()> done) {
                     my.star = std::max<int64_t>(amount(info, 4, my.star), 0);
                     if (auto gold = info.num(5, kAmount)) userModel::data.gold = *gold;
                     my.curHP = std::clamp<int64_t>(amount(info, 1, my.curHP), 0, std::max<int64_t>(my.maxHP, 0));
+                    refreshData("130105", Value(*r));
                     if (done) done();
                 })});
 }
 
 void yamenViewModel::reqAward(std::function<void()> done, std::function<void()> onFail) {
-    gNet::call({.data = request("130106"), .ackFunc = bind([this, done](const gNet::Reply* r) {
+    gNet::call({.data = command("130106"), .ackFunc = bind([this, done](const gNet::Reply* r) {
                     if (!r) return;
                     const auto list = userModel::toAwardList(nlohmann::json::array({(*r).value("reward", nlohmann::json())}));
                     if (list.empty()) return;
                     data.tAward = list.front();
                     userModel::award(list);
+                    refreshData("130106", Value(*r));
                     if (done) done();
                 }),
                 .onFail = onFail});
 }
 
 void yamenViewModel::reqVisit(std::function<void()> done) {
-    gNet::call({.data = request("130107"), .ackFunc = bind([this, done](const gNet::Reply* r) {
+    gNet::call({.data = command("130107"), .ackFunc = bind([this, done](const gNet::Reply* r) {
                     if (!r) return;
                     const Value in(*r);
                     data.noReadVisitNum = 0;
@@ -325,27 +344,31 @@ void yamenViewModel::reqVisit(std::function<void()> done) {
                                                    d.num(8, {0, 1}).value_or(0), d.num(9, kCount).value_or(0)});
                     std::reverse(data.enemyInfo.begin(), data.enemyInfo.end());
                     std::reverse(data.defendInfo.begin(), data.defendInfo.end());
+                    refreshData("130107", Value(*r));
                     if (done) done();
                 })});
 }
 
 void yamenViewModel::reqNotice(std::function<void(bool)> done, std::function<void()> onFail) {
-    gNet::call({.data = request("130108"), .ackFunc = bind([this, done](const gNet::Reply* r) {
+    gNet::call({.data = command("130108"), .ackFunc = bind([this, done](const gNet::Reply* r) {
                     if (!r) return;
                     const Value in(*r);
-                    data.noticeInfo = noticesOf(in["info"]);
+                    data.noticeInfo = yamen::noticesOf(in["info"]);
                     const Value k = in["canRankList"];
                     data.killInfo.reset();
-                    if (k.size() >= 3) data.killInfo = yamen::KillHeadline{k.num(1, kCount).value_or(0), k.text(2), k.text(3)};
+                    if (k.size() >= 3)
+                        data.killInfo = yamen::KillHeadline{k.num(1, kCount).value_or(0), k.text(2), k.text(3),
+                                                            k.num(4).value_or(0), k.num(5).value_or(0)};
                     data.lastChallengeID = in["lastChallenge"].num(1).value_or(0);
                     data.lastChallengeName = in["lastChallenge"].text(2);
+                    refreshData("130108", Value(*r));
                     if (done) done(!data.noticeInfo.empty());
                 }),
                 .onFail = onFail});
 }
 
 void yamenViewModel::reqRank(std::function<void()> done) {
-    gNet::call({.data = request("130109"), .ackFunc = bind([this, done](const gNet::Reply* r) {
+    gNet::call({.data = command("130109"), .ackFunc = bind([this, done](const gNet::Reply* r) {
                     if (!r) return;
                     const Value in(*r);
                     data.myRank = in["rank"].num(1, kCount).value_or(0);
@@ -354,12 +377,13 @@ void yamenViewModel::reqRank(std::function<void()> done) {
                     for (const Value row : in["school"])
                         data.playerRank.push_back({row.text(1), row.num(2, {0, 1000}).value_or(0), amount(row, 3),
                                                    row.num(5, {0, 100000}).value_or(0)});
+                    refreshData("130109", Value(*r));
                     if (done) done();
                 })});
 }
 
 void yamenViewModel::reqEnemy(int64_t goalUserID, std::function<void()> done) {
-    auto req = request("130110");
+    auto req = command("130110");
     req["goalUserID"] = goalUserID;
     gNet::call({.data = req, .ackFunc = bind([this, done](const gNet::Reply* r) {
                     if (!r) return;
@@ -368,6 +392,7 @@ void yamenViewModel::reqEnemy(int64_t goalUserID, std::function<void()> done) {
                                                        e.num(3, {0, 100000}).value_or(0), e.num(4, {0, 1000}).value_or(0),
                                                        amount(e, 5),          e.num(6, kCount).value_or(0),
                                                        amount(e, 7),          e.num(8, kCount).value_or(0)};
+                    refreshData("130110", Value(*r));
                     if (done) done();
                 })});
 }

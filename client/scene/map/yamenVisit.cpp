@@ -101,6 +101,14 @@ void yamenView::showVisitTab(int tab) {
     if (tab == 3) buildHunt(content.get());
 }
 
+template <class Row>
+std::vector<std::string> yamenView::shownNames(const std::vector<Row>& rows) const {
+    std::vector<std::string> out;
+    for (const auto& r : rows)
+        out.push_back(showsOpponentScore() ? r.name + " (衙门分数：" + num(r.score) + ")" : opponentName(r.name));
+    return out;
+}
+
 void yamenView::buildDefence(engine::Group* g) {
     const auto rows = m()->getDefendListTimes();
     if (rows.empty()) {
@@ -110,10 +118,10 @@ void yamenView::buildDefence(engine::Group* g) {
     auto heightOf = [rows](int k) { return rows[static_cast<std::size_t>(k - 1)].streak > 2 ? 220.0 : 180.0; };
     yamen::rowList(g, {.name = "defenceList", .width = 660, .height = 780, .height_of = heightOf,
                        .count = static_cast<int>(rows.size()), .rowName = "defence", .y = 60,
-                       .fill = [rows](engine::Group& row, int k, double h) {
+                       .fill = [rows, names = shownNames(rows)](engine::Group& row, int k, double h) {
                            const auto& r = rows[static_cast<std::size_t>(k - 1)];
                            positionBadge(row, k, h / 2);
-                           gUI::label(&row, {.name = "txtName", .text = r.name + " (衙门分数：" + num(r.score) + ")", .x = -240,
+                           gUI::label(&row, {.name = "txtName", .text = names[static_cast<std::size_t>(k - 1)], .x = -240,
                                              .y = 28, .size = 24, .colour = "orange"});
                            gUI::label(&row, {.name = "txtTime", .text = yamenViewModel::getVisitTime(r.time), .x = 310, .y = 28,
                                              .size = 22, .colour = "orange", .anchorX = 1});
@@ -138,10 +146,10 @@ void yamenView::buildEnemies(engine::Group* g) {
     }
     yamen::rowList(g, {.name = "enemyList", .width = 660, .height = 780, .rowHeight = 150,
                        .count = static_cast<int>(rows.size()), .rowName = "enemy", .y = 60,
-                       .fill = owned([this, rows](engine::Group& row, int k, double h) {
+                       .fill = owned([this, rows, names = shownNames(rows)](engine::Group& row, int k, double h) {
                            const auto& r = rows[static_cast<std::size_t>(k - 1)];
                            positionBadge(row, k, h / 2);
-                           gUI::label(&row, {.name = "txtName", .text = r.name + " (衙门分数：" + num(r.score) + ")", .x = -240,
+                           gUI::label(&row, {.name = "txtName", .text = names[static_cast<std::size_t>(k - 1)], .x = -240,
                                              .y = 30, .size = 24, .colour = "orange"});
                            gUI::label(&row, {.name = "txtTime", .text = yamenViewModel::getVisitTime(r.time), .x = 310, .y = 30,
                                              .size = 22, .colour = "orange", .anchorX = 1});
@@ -150,26 +158,28 @@ void yamenView::buildEnemies(engine::Group* g) {
                            gUI::label(&row, {.name = "txtInfluence", .text = "势力：" + num(r.influence), .x = -240, .y = 112,
                                              .size = 24});
                            const int64_t id = r.userID;
-                           gUI::button({.parent = &row, .name = "btnRevenge", .image = "assets/image/button/yamen_revenge.png",
-                                        .text = "复仇", .size = 26, .x = 230, .y = 90,
-                                        .onRelease = owned([this, id](const engine::Event&) {
-                                            if (m()->data.haveAccept == 1) {
-                                                gUI::toast("已有门客正在战斗中！");
-                                                return;
-                                            }
-                                            auto dialog = dialogOf(visit_);
-                                            if (!dialog) return;
-                                            dialog->insert(createServantPicker(
-                                                owned([this, id](int64_t servantID) {
-                                                    m()->reqReady({.fightType = yamen::kRevenge, .enemyUserID = id,
-                                                                   .servantID = servantID},
-                                                                  owned([this] {
-                                                                      if (auto d = dialogOf(visit_)) d->closeNow();
-                                                                      preFightView();
-                                                                  }));
-                                                }),
-                                                2));
-                                        })});
+                           if (battlesOpen()) {
+                               gUI::button({.parent = &row, .name = "btnRevenge", .image = "assets/image/button/yamen_revenge.png",
+                                            .text = "复仇", .size = 26, .x = 230, .y = 90,
+                                            .onRelease = owned([this, id](const engine::Event&) {
+                                                if (m()->data.haveAccept == 1) {
+                                                    gUI::toast("已有门客正在战斗中！");
+                                                    return;
+                                                }
+                                                auto dialog = dialogOf(visit_);
+                                                if (!dialog) return;
+                                                dialog->insert(createServantPicker(
+                                                    owned([this, id](int64_t servantID) {
+                                                        m()->reqReady({.fightType = yamen::kRevenge, .enemyUserID = id,
+                                                                       .servantID = servantID},
+                                                                      owned([this] {
+                                                                          if (auto d = dialogOf(visit_)) d->closeNow();
+                                                                          preFightView();
+                                                                      }));
+                                                    }),
+                                                    2));
+                                            })});
+                           }
                            fix::newImage(&row, "assets/image/other/yamen_line.png", 0, h - 2)->name = "imgLine";
                        })});
 }
@@ -197,16 +207,18 @@ void yamenView::buildHunt(engine::Group* g) {
     fix::newImage(hunt.get(), "assets/image/title/yamen_huntLabel2.png", 0, -115)->name = "imgLabel2";
     auto card = ui::newGroup(hunt.get());
     card->name = "huntCard";
-    gUI::button({.parent = hunt.get(), .name = "btnHunt", .text = "追杀", .size = 26, .x = 0, .y = 400,
-                 .onRelease = owned([this](const engine::Event&) {
-                     gMusic::playEffect("button");
-                     engine::widget::setKeyboardFocus(nullptr);
-                     if (lookedUp_ == 0 || !m()->data.chaseInfo) {
-                         gUI::toast("请输入玩家编号");
-                         return;
-                     }
-                     createHuntPicker(m()->data.chaseInfo->name, lookedUp_);
-                 })});
+    if (battlesOpen()) {
+        gUI::button({.parent = hunt.get(), .name = "btnHunt", .text = "追杀", .size = 26, .x = 0, .y = 400,
+                     .onRelease = owned([this](const engine::Event&) {
+                         gMusic::playEffect("button");
+                         engine::widget::setKeyboardFocus(nullptr);
+                         if (lookedUp_ == 0 || !m()->data.chaseInfo) {
+                             gUI::toast("请输入玩家编号");
+                             return;
+                         }
+                         createHuntPicker(m()->data.chaseInfo->name, lookedUp_);
+                     })});
+    }
 }
 
 void yamenView::query(const std::string& typed) {
@@ -268,6 +280,7 @@ void yamenView::refreshRole(bool show) {
     entry("txtServants", "门客数量：", target->servants, -40, 250);
     entry("txtScore", "衙门分数：", target->score, 150, 200);
     entry("txtRank", "分数排行：", target->rank, 150, 250);
+    decorateHuntCard(card.get());
 }
 
 void yamenView::createHuntPicker(const std::string& name, int64_t userID) {

@@ -4,6 +4,7 @@
 #include "data/fixationConfig.h"
 #include "data/runtimeData.h"
 #include "data/serverData.h"
+#include "gamelib/gFunc.h"
 #include "gamelib/gGuide.h"
 #include "model/propModel.h"
 #include "model/userModel.h"
@@ -236,6 +237,36 @@ Stop contestStop(const std::string& picture, std::vector<std::string> taps, doub
                     }
                 },
             .picture = picture.empty() ? std::string() : "active.multiListRankView." + picture};
+}
+
+// The scholar at the contest list an hour before the yamen contest ends (the list bound the
+// contest and named the area-rank server), holding the contest's token or not; taps on the way.
+Stop areaYamenStop(const std::string& picture, bool token, std::vector<std::string> taps) {
+    return {.screen = "map.areaYamenView",
+            .prepare =
+                [token](harness::ClientHarness& app) {
+                    academytest::loginScholar(app, token ? "G-AREA-YAMEN" : "G-AREA-YAMEN-OUT");
+                    userModel::data.isYamenGuide = 1;
+                    if (token) {
+                        userModel::data.props[contesttest::kToken].setPropID(contesttest::kToken);
+                        userModel::data.props[contesttest::kToken].number = 1;
+                    }
+                    app.shareRecord();
+                    app.jumpClock(347090400 - 3600 - timelib::getCurTime());
+                    gFunc::gotoScene("active.multiListRankView");
+                    app.advance(1000);
+                    // What the list's entry button decides from the token before it opens the court.
+                    userModel::data.isPlayer = token ? 1 : 2;
+                },
+            .settleMs = 1200,
+            .act =
+                [taps](harness::ClientHarness& app) {
+                    for (const auto& t : taps) {
+                        app.tap(t);
+                        app.advance(1500);
+                    }
+                },
+            .picture = picture.empty() ? std::string() : "map.areaYamenView." + picture};
 }
 
 // The scholar at the banquets holding two invitations, guid of its own.
@@ -954,6 +985,12 @@ const std::vector<Stop>& stops() {
          .params = {{"openType", 7}},
          .settleMs = 800,
          .picture = "active.recruitingView.7"},
+        areaYamenStop("", true, {}),
+        areaYamenStop("hall", true, {"gContestDetails/panel/btnClose"}),
+        areaYamenStop("rival", true, {"gContestDetails/panel/btnClose", "gBubble"}),
+        areaYamenStop("board", true, {"gContestDetails/panel/btnClose", "noticeBoard/btnBoardToggle"}),
+        areaYamenStop("outsider", false, {"gContestDetails/panel/btnClose"}),
+        areaYamenStop("enemies", true, {"gContestDetails/panel/btnClose", "gContent/btnVisit", "visitView/tab2"}),
     };
     return table;
 }
