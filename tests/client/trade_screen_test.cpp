@@ -215,6 +215,26 @@ TEST_F(TradeScreen, a_lost_trade_shows_no_gains_and_stays_at_the_city) {
     EXPECT_EQ(app.text("trade/gTop/txtMoney"), "银两：50");
 }
 
+// The one-key button shows at the bottom left; the plates of the cities beside it (2 and 11 of
+// a page) stay tappable.
+TEST_F(TradeScreen, the_current_city_opens_its_dialog_beside_the_one_key_button) {
+    open("G-TRADE-BESIDE", 2, 100000000, 5);
+    for (int64_t cur : {2, 11, 22}) {
+        SCOPED_TRACE(cur);
+        tradetest::voyageAt(app, cur, 5);
+        gFunc::gotoScene("map.tradeView");
+        app.advance(500);
+        ASSERT_EQ(data().curMap, cur);
+        ASSERT_TRUE(drawn("trade/gFrame/btnOneKey"));
+        yamentest::press(app, house(cur, "gPlate"));
+        app.advance(300);
+        EXPECT_TRUE(app.find("tradeDialog"));
+        EXPECT_FALSE(app.find("tradeOneKey"));
+        gFunc::gotoScene("map.mapView");
+        app.advance(500);
+    }
+}
+
 TEST_F(TradeScreen, entering_at_city_21_stands_on_the_second_page) {
     open("G-TRADE-21", 21);
     EXPECT_DOUBLE_EQ(view()->viewOffset(), 2668);

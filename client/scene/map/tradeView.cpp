@@ -133,7 +133,7 @@ void tradeView::createMainView() {
     houses_ = engine::display::newGroup(strip_.get());
     houses_->name = "gHouse";
     auto oneKey = gUI::button({.parent = frame, .name = "btnOneKey", .image = "assets/image/scene/trade/other/btn_onekey.png",
-                               .text = "一键通商", .size = 26, .x = 110, .y = 1230,
+                               .text = "一键通商", .size = 26, .x = 100, .y = 1290,
                                .onRelease = owned([this](const engine::Event&) {
                                    gMusic::playEffect("button");
                                    if (refused()) return;

@@ -21,6 +21,8 @@
 #include "client/feast_support.h"
 #include "client/taofa_support.h"
 #include "client/trade_support.h"
+#include "engine/scene/Composer.h"
+#include "scene/map/tradeView.h"
 #include "engine/input/Input.h"
 #include "tools/timelib.h"
 #include "ui/module/inputField.h"
@@ -43,9 +45,11 @@ Stop voyageStop(const std::string& guid, int64_t cur, int64_t best, std::functio
             .picture = std::move(picture)};
 }
 
-// Trades with city n and watches the contest: to its result panel and `afterMs` more, or for
-// 1,600 ms when afterMs is negative (the coins falling).
-void tradeCity(harness::ClientHarness& app, int n, double afterMs) {
+// Trades with the current city and watches the contest: to its result panel and `afterMs`
+// more, or for 1,600 ms when afterMs is negative (the coins falling).
+void tradeCity(harness::ClientHarness& app, double afterMs) {
+    auto screen = std::dynamic_pointer_cast<scene::map::tradeView>(engine::composer::getScene("scene.map.tradeView"));
+    const int64_t n = screen ? screen->shownCity() : 1;
     app.tap("trade/gMap/gWindow/gStrip/gHouse/house" + std::to_string(n) + "/gPlate");
     app.advance(400);
     yamentest::press(app, "tradeDialog/panel/btnTrade");
@@ -978,14 +982,14 @@ const std::vector<Stop>& stops() {
         voyageStop("G-TOUR-TRADE", 1, 0, {}, ""),
         voyageStop("G-TOUR-TRADE-SAIL", 10, 0,
                    [](harness::ClientHarness& app) {
-                       tradeCity(app, 10, 400);
+                       tradeCity(app, 400);
                        engine::input::tapAt(40, 1250);  // beside the panel: its middle holds an award
                        app.advance(1200);  // on route 10's first leg, before the view moves up
                    },
                    "map.tradeView.sailing"),
-        voyageStop("G-TOUR-TRADE-CONTEST", 2, 0, [](harness::ClientHarness& app) { tradeCity(app, 2, -1); },
+        voyageStop("G-TOUR-TRADE-CONTEST", 2, 0, [](harness::ClientHarness& app) { tradeCity(app, -1); },
                    "map.tradeView.contest"),
-        voyageStop("G-TOUR-TRADE-RESULT", 2, 0, [](harness::ClientHarness& app) { tradeCity(app, 2, 800); },
+        voyageStop("G-TOUR-TRADE-RESULT", 2, 0, [](harness::ClientHarness& app) { tradeCity(app, 800); },
                    "map.tradeView.result"),
         voyageStop("G-TOUR-TRADE-KEY", 6, 5, [](harness::ClientHarness& app) { pressAndWait(app, "trade/gFrame/btnOneKey"); },
                    "map.tradeView.oneKey"),
