@@ -282,6 +282,40 @@ TEST_F(TradeScreen, winning_city_20_stamps_it_sails_off_the_page_and_redraws_the
     EXPECT_EQ(view()->backgroundPage(1), 1);
 }
 
+// After a page's tenth and twentieth city the view moves up a window once the boat leaves the
+// half page; after city 60 the backgrounds move on to pages 2 and 3 too.
+TEST_F(TradeScreen, the_view_and_the_backgrounds_follow_the_boat_up_the_chain) {
+    struct Case {
+        int64_t cur;
+        double before, after;  // view offsets
+        int64_t firstPageAfter;
+        double legsMs;  // until the leg that moves the view has ended
+    };
+    const Case cases[] = {{10, 0, 1334, 0, 2170}, {60, 5 * 1334, 6 * 1334, 2, 2869}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cur);
+        open("G-TRADE-UP-" + std::to_string(c.cur), c.cur, 1000000000000);
+        EXPECT_DOUBLE_EQ(view()->viewOffset(), c.before);
+        tradeCurrent(c.cur);
+        dismissResult();
+        // Within a page the houses of the next half page are laid out, all but the new current
+    // city hidden.
+        if (c.cur % 20 != 0) {
+            ASSERT_TRUE(app.find(house(c.cur + 2)));
+            EXPECT_TRUE(app.find(house(c.cur + 1, "imgMarker"))->isVisible);
+            EXPECT_FALSE(app.find(house(c.cur + 2))->isVisible);
+        }
+        app.advance(c.legsMs - 100);
+        EXPECT_DOUBLE_EQ(view()->viewOffset(), c.before);
+        app.advance(1300);
+        EXPECT_DOUBLE_EQ(view()->viewOffset(), c.after);
+        EXPECT_EQ(view()->backgroundPage(0), c.firstPageAfter);
+        EXPECT_EQ(view()->backgroundPage(1), c.firstPageAfter + 1);
+        gFunc::gotoScene("map.mapView");
+        app.advance(500);
+    }
+}
+
 TEST_F(TradeScreen, the_one_key_run_trades_to_the_chosen_city_and_the_screen_jumps_there) {
     open("G-TRADE-KEY", 3, 10000000000, 5);
     EXPECT_TRUE(drawn("trade/gFrame/btnOneKey"));
