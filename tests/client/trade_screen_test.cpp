@@ -235,6 +235,36 @@ TEST_F(TradeScreen, the_current_city_opens_its_dialog_beside_the_one_key_button)
     }
 }
 
+// A city table of 30 rows, some with image numbers that are no whole number in range: past its
+// last row the last page stands all passed with the boat at city 30, and a bad number draws no
+// picture rather than naming a file.
+TEST_F(TradeScreen, a_short_table_ends_the_chain_at_its_last_row_and_bad_image_numbers_draw_nothing) {
+    tradetest::loginVoyager(app, "G-TRADE-SHORT");
+    tradetest::voyageAt(app, 31);
+    const json bad[] = {"x", -1, 1e15, "../1", nullptr};
+    serverData::data["tradeLevel"] = json::array();
+    for (int n = 1; n <= 30; ++n) {
+        const json image = n >= 21 && n <= 25 ? bad[n - 21] : json(n % 6 + 1);
+        serverData::data["tradeLevel"].push_back(
+            {{"levelNum", n}, {"levelName", "城" + std::to_string(n)}, {"imageID", image}, {"money", 100}, {"brains", 10}});
+    }
+    screens::freeKeptModels();
+    gFunc::gotoScene("map.tradeView");
+    app.advance(100);
+    ASSERT_EQ(engine::composer::getSceneName("current"), "scene.map.tradeView");
+    EXPECT_TRUE(app.shows("已通关所有通商城市，请明日再来"));
+    EXPECT_FALSE(app.find("sailBlocker"));
+    EXPECT_DOUBLE_EQ(view()->viewOffset(), 2668);
+    EXPECT_DOUBLE_EQ(boatAt().first, 265);
+    EXPECT_DOUBLE_EQ(boatAt().second, 300 - 2668);
+    for (int n = 21; n <= 30; ++n) {
+        EXPECT_TRUE(drawn(house(n, "gPlate/imgPass"))) << n;
+        EXPECT_EQ(app.find(house(n, "imgBuild")) != nullptr, n > 25) << n;
+    }
+    EXPECT_FALSE(app.find(house(31)));
+    EXPECT_EQ(errors(), "");
+}
+
 TEST_F(TradeScreen, entering_at_city_21_stands_on_the_second_page) {
     open("G-TRADE-21", 21);
     EXPECT_DOUBLE_EQ(view()->viewOffset(), 2668);
