@@ -206,7 +206,10 @@ TEST_F(TradeScreen, a_lost_trade_shows_no_gains_and_stays_at_the_city) {
     EXPECT_NEAR(app.find("tradeBattle/imgBeam")->rotation, 12, 1e-6);
     EXPECT_EQ(app.text("tradeBattle/gUser/txtMoney"), "50");
     EXPECT_TRUE(drawn::shotAndCheck("trade_lost"));
-    dismissResult();
+    // A tap on the panel's face takes it away too.
+    engine::input::tapAt(375, 660);
+    app.advance(400);
+    EXPECT_FALSE(app.find("tradeResult"));
     EXPECT_FALSE(app.find("tradeBattle"));
     EXPECT_FALSE(app.find("sailBlocker"));
     EXPECT_EQ(data().curMap, 1);
@@ -372,6 +375,17 @@ TEST_F(TradeScreen, the_one_key_run_trades_to_the_chosen_city_and_the_screen_jum
     ASSERT_TRUE(app.find("tradeResult"));
     EXPECT_EQ(app.text("tradeResult/panel/txtResult"), "成功通商25个国家，获得以下奖励");
     EXPECT_EQ(app.text("tradeResult/panel/txtScore"), "通商分数+" + std::to_string(data().awardScore));
+    // The run's drops merged, five or more kinds: four icons a row 130 apart from x 178.
+    const int kinds = static_cast<int>(data().awardWin.size());
+    ASSERT_GE(kinds, 5);
+    for (int i = 1; i <= kinds; ++i) {
+        auto icon = app.find("tradeResult/panel/awardScroll/icon" + std::to_string(i));
+        ASSERT_TRUE(icon) << i;
+        const auto c = icon->contentBounds().center();
+        EXPECT_NEAR(c.x, 178 + 130 * ((i - 1) % 4), 1) << i;
+        if (i > 4) EXPECT_NEAR(c.y, app.find("tradeResult/panel/awardScroll/icon1")->contentBounds().center().y + 130, 1);
+    }
+    EXPECT_TRUE(drawn::shotAndCheck("trade_onekey_result"));
     dismissResult();
     // Window 2, backgrounds on pages 1 and 2, cities 21 to 26 passed, 27 current, the boat there.
     EXPECT_EQ(data().curMap, 28);

@@ -287,7 +287,8 @@ void tradeView::createTradeResult(int iType, int64_t iWave, const std::string& n
     const char* banners[] = {"assets/image/tip/tip25.png", "assets/image/tip/tip24.png", "assets/image/tip/tip154.png"};
     auto banner = fix::newImage(p, banners[iType - 1]);
     named(banner, "imgBanner");
-    if (bg) dialog->closeOn(bg);
+    // A tap on the panel's face passes to the mask beneath, which closes it; the icons open
+    // their awards.
     if (iType == 2) {
         if (banner) banner->y = -165;
         gMusic::playEffect("fight_fail");
