@@ -18,6 +18,7 @@
 #include "gamelib/gUI_sheet.h"
 #include "model/modelTables.h"
 #include "model/userModel.h"
+#include "scene/map/ladderPanels.h"
 #include "scene/map/taofaViewModel.h"
 #include "tools/animations.h"
 #include "tools/timelib.h"
@@ -201,19 +202,9 @@ void taofaView::buildCard(engine::Group* parent, const TaofaCard& card, int k, d
     for (int i = 1; i <= 5; ++i) {
         std::optional<userModel::AwardEntry> entry;
         if (i <= static_cast<int>(card.awardFormat.size())) entry = card.awardFormat[static_cast<std::size_t>(i - 1)];
-        auto slot = engine::display::newGroup(g);
-        slot->name = "slot" + std::to_string(i);
-        slot->x = -90 + 90.0 * (i - 1);
-        slot->y = 60;
-        if (entry) {
-            auto light = gUI::createEffectSprite({.name = "box_light", .time = 1000, .loop = 0});
-            slot->insert(light);
-            named(light, "effLight");
-            light->xScale = light->yScale = 0.7;
-        }
-        auto icon = gUI::createIconWithNum(entry);
-        slot->insert(icon);
-        icon->xScale = icon->yScale = 0.7;
+        auto icon = ladder::dropSlot(g, i, entry, 0.7);
+        icon->parent()->x = -90 + 90.0 * (i - 1);
+        icon->parent()->y = 60;
         if (icon->txtNum) icon->txtNum->isVisible = false;
         if (icon->imgBgRect) icon->imgBgRect->isVisible = false;
     }

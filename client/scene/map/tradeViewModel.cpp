@@ -149,8 +149,12 @@ bool tradeViewModel::dayOver() const {
     return data.refTime <= timelib::getCurTime();
 }
 
+bool tradeViewModel::oneKeyEarned() const {
+    return data.oneKeyNeedWave > 0 && data.hisMaxMapNum >= data.oneKeyNeedWave;
+}
+
 bool tradeViewModel::oneKeyUnlocked() const {
-    return data.oneKeyNeedWave > 0 && data.hisMaxMapNum >= data.oneKeyNeedWave && data.curMap <= data.maxMapNum;
+    return oneKeyEarned() && data.curMap <= data.maxMapNum;
 }
 
 std::optional<int64_t> tradeViewModel::oneKeyCost(int64_t city) const {
@@ -233,7 +237,5 @@ void tradeViewModel::reqRank(std::function<void(const gNet::Reply&)> done) {
                     if (done && reply) done(*reply);
                 })});
 }
-
-REGISTER_MODEL("map.tradeView", tradeViewModel);
 
 }  // namespace scene::map

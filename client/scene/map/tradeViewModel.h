@@ -95,6 +95,8 @@ class tradeViewModel : public SceneModel, public homeContract::OpenEntry {
     // The one-key button: shown once the player's best day of wins (hisMaxMapNum) reaches the
     // threshold, and while the current city is within the server's one-key range.
     bool oneKeyUnlocked() const;
+    // The wins half of it: the button's hint gives way once earned.
+    bool oneKeyEarned() const;
     std::optional<int64_t> oneKeyCost(int64_t city) const;
 
     void reqEnter(EnterCallback done) override;

@@ -21,12 +21,51 @@
 #include "client/allianceFight_support.h"
 #include "client/feast_support.h"
 #include "client/taofa_support.h"
+#include "client/trade_support.h"
+#include "engine/scene/Composer.h"
+#include "scene/map/tradeView.h"
+#include "engine/input/Input.h"
 #include "tools/timelib.h"
 #include "ui/module/inputField.h"
 
 namespace tour {
 
 namespace {
+
+// The voyage at city `cur` (a best day of `best` wins), with what the player does on it.
+Stop voyageStop(const std::string& guid, int64_t cur, int64_t best, std::function<void(harness::ClientHarness&)> act,
+                std::string picture) {
+    return {.screen = "map.tradeView",
+            .prepare =
+                [guid, cur, best](harness::ClientHarness& app) {
+                    tradetest::loginVoyager(app, guid);
+                    if (cur > 1 || best > 0) tradetest::voyageAt(app, cur, best);
+                },
+            .settleMs = cur == 1 ? 1500.0 : 800.0,
+            .act = std::move(act),
+            .picture = std::move(picture)};
+}
+
+// Trades with the current city and watches the contest: to its result panel and `afterMs`
+// more, or for 1,600 ms when afterMs is negative (the coins falling).
+void tradeCity(harness::ClientHarness& app, double afterMs) {
+    auto screen = std::dynamic_pointer_cast<scene::map::tradeView>(engine::composer::getScene("scene.map.tradeView"));
+    const int64_t n = screen ? screen->shownCity() : 1;
+    app.tap("trade/gMap/gWindow/gStrip/gHouse/house" + std::to_string(n) + "/gPlate");
+    app.advance(400);
+    yamentest::press(app, "tradeDialog/panel/btnTrade");
+    if (afterMs < 0) {
+        app.advance(1600);
+        return;
+    }
+    for (int k = 0; k < 60 && !app.find("tradeResult"); ++k) app.advance(100);
+    app.advance(afterMs);
+}
+
+void pressAndWait(harness::ClientHarness& app, const std::string& path) {
+    yamentest::press(app, path);
+    app.advance(800);
+}
 
 // The road's client, with the channel start-up sets up before the login screen.
 void onTheRoad(harness::ClientHarness& app) {
@@ -991,6 +1030,22 @@ const std::vector<Stop>& stops() {
         areaYamenStop("board", true, {"gContestDetails/panel/btnClose", "noticeBoard/btnBoardToggle"}),
         areaYamenStop("outsider", false, {"gContestDetails/panel/btnClose"}),
         areaYamenStop("enemies", true, {"gContestDetails/panel/btnClose", "gContent/btnVisit", "visitView/tab2"}),
+        voyageStop("G-TOUR-TRADE", 1, 0, {}, ""),
+        voyageStop("G-TOUR-TRADE-SAIL", 10, 0,
+                   [](harness::ClientHarness& app) {
+                       tradeCity(app, 400);
+                       engine::input::tapAt(40, 1250);  // beside the panel: its middle holds an award
+                       app.advance(1200);  // on route 10's first leg, before the view moves up
+                   },
+                   "map.tradeView.sailing"),
+        voyageStop("G-TOUR-TRADE-CONTEST", 2, 0, [](harness::ClientHarness& app) { tradeCity(app, -1); },
+                   "map.tradeView.contest"),
+        voyageStop("G-TOUR-TRADE-RESULT", 2, 0, [](harness::ClientHarness& app) { tradeCity(app, 800); },
+                   "map.tradeView.result"),
+        voyageStop("G-TOUR-TRADE-KEY", 6, 5, [](harness::ClientHarness& app) { pressAndWait(app, "trade/gFrame/btnOneKey"); },
+                   "map.tradeView.oneKey"),
+        voyageStop("G-TOUR-TRADE-RANK", 8, 0, [](harness::ClientHarness& app) { pressAndWait(app, "trade/gFrame/btnRank"); },
+                   "map.tradeView.rank"),
     };
     return table;
 }

@@ -612,6 +612,33 @@ void drawScene(Canvas& c, const Spec& s, Studio& st, Drawn& d) {
     if (!s.label.empty()) d.labels.push_back(plateLabel(c, s, st, {b.x + b.w * 0.1, b.h * 0.7, b.w * 0.8, b.h * 0.1}));
 }
 
+// A boat seen from above, its bow turned `angle` degrees clockwise from straight up: a
+// wooden hull, its deck, and the sail across the mast.
+void drawBoat(Canvas& c, const Spec& s, Studio&, Drawn&) {
+    const Box b = c.box();
+    const double a = s.num("angle", 0) * 3.14159265358979323846 / 180;
+    const double ca = std::cos(a), sa = std::sin(a);
+    // The hull's length runs along the heading and fills the longer side the heading allows.
+    const double along = std::abs(ca) * b.h + std::abs(sa) * b.w, across = std::abs(sa) * b.h + std::abs(ca) * b.w;
+    const double len = std::min(along, std::max(b.w, b.h)) * 0.92, beam = std::min(across * 0.9, len * 0.45);
+    auto at = [&](double u, double v) {  // u along the heading (bow +), v across it
+        return std::pair<double, double>{b.cx() + u * sa + v * ca, b.cy() - u * ca + v * sa};
+    };
+    const double L = len / 2, W = beam / 2;
+    c.polygon({at(L, 0), at(L * 0.45, W), at(-L * 0.85, W * 0.9), at(-L, W * 0.6), at(-L, -W * 0.6),
+               at(-L * 0.85, -W * 0.9), at(L * 0.45, -W)});
+    c.fill(Colour::rgb(0x8A5A2A), true);
+    c.stroke(kInk, 1.5);
+    c.polygon({at(L * 0.7, 0), at(L * 0.35, W * 0.6), at(-L * 0.75, W * 0.6), at(-L * 0.75, -W * 0.6),
+               at(L * 0.35, -W * 0.6)});
+    c.fill(Colour::rgb(0xC89A5A));
+    c.polygon({at(L * 0.12, -W * 1.1), at(L * 0.12, W * 1.1), at(-L * 0.05, W * 1.0), at(-L * 0.05, -W * 1.0)});
+    c.fill(Colour::rgb(0xF4ECD8), true);
+    c.stroke(kInk, 1);
+    c.ellipse(at(0, 0).first, at(0, 0).second, W * 0.18, W * 0.18);
+    c.fill(Colour::rgb(0x5A3A1A));
+}
+
 }  // namespace
 
 void registerPlaces() {
@@ -623,6 +650,7 @@ void registerPlaces() {
     addImageFamily("street", drawStreet);
     addImageFamily("landscape", drawLandscape);
     addImageFamily("scene", drawScene);
+    addImageFamily("boat", drawBoat);
 }
 
 void registerSurfaces();
