@@ -45,7 +45,8 @@ export DISPLAY=":$(cat "$work/display")"
 pids+=($!)
 port=""
 for _ in $(seq 100); do
-  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/devserver.out")
+  # The server's output may not be there yet (its redirect is made in the background).
+  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/devserver.out" 2>/dev/null || true)
   [ -n "$port" ] && break
   sleep 0.1
 done
@@ -91,6 +92,15 @@ until_shown() {
   done
 }
 
+# The client went: its log and how it ended.
+client_ended() {
+  local client=$1 name=$2 when=$3 status=0
+  wait "$client" 2>/dev/null || status=$?
+  cat "$work/window-$name.log"
+  echo "$name: the client ended $when (exit status $status)"
+  exit 1
+}
+
 # One window run: the client in a window of the given size (the default one when empty), the
 # same click at the content point of the tab, a capture compared with the headless screenshot.
 window_run() {
@@ -99,9 +109,17 @@ window_run() {
     >"$work/window-$name.log" 2>&1 &
   local client=$!
   pids+=("$client")
-  local wid
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$client" 2>/dev/null | head -n 1) ||
-    { cat "$work/window-$name.log"; echo "$name: the client opened no window"; exit 1; }
+  # A search fails outright when a window it meets goes meanwhile (the last run's, or one the
+  # client makes and drops while it starts): searched again until the window is there.
+  local wid="" deadline=$((SECONDS + 60))
+  while :; do
+    wid=$(xdotool search --onlyvisible --pid "$client" 2>/dev/null | head -n 1 || true)
+    [ -n "$wid" ] && break
+    [ "$(ps -o stat= -p "$client" 2>/dev/null | cut -c1)" = Z ] && client_ended "$client" "$name" "before its window"
+    kill -0 "$client" 2>/dev/null || client_ended "$client" "$name" "before its window"
+    [ "$SECONDS" -lt "$deadline" ] || { cat "$work/window-$name.log"; echo "$name: the client opened no window"; exit 1; }
+    sleep 0.2
+  done
   # All of it on the display (a dump holds only what the display shows).
   xdotool windowmove "$wid" 0 0
   [ -n "$size" ] && xdotool windowsize "$wid" $size

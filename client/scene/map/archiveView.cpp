@@ -98,8 +98,8 @@ void archiveView::createArchiveGrid() {
                                        });
                                        clear(*n.gRing);
                                        auto ring = ui::newCircleProgress({.path = "assets/image/other/archive_ring.png",
-                                                                                    .resourceWidth = kRingSize,
-                                                                                    .resourceHeight = kRingSize});
+                                                                          .resourceWidth = kRingSize,
+                                                                          .resourceHeight = kRingSize});
                                        ring->name = "ring";
                                        n.gRing->insert(ring);
                                        ring->setValue(model->ringPercent(a));
