@@ -3,9 +3,12 @@
 // player uses it: the grid, a level list, a claim and the next level taking its place.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "data/serverData.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
 #include "model/userModel.h"
@@ -133,6 +136,58 @@ TEST(ArchiveScreen, a_player_claims_a_level_and_the_next_one_takes_its_turn) {
     app.advance(500);
     EXPECT_FALSE(app.find("archiveList"));
     EXPECT_FALSE(app.find("grid/cell2/imgRed")->isVisible) << "level 3 needs office 9";
+    // Two of six levels: the ring is drawn a third of the way round, from 6 o'clock through 9.
+    auto ring = app.find("grid/cell2/gRing/ring");
+    ASSERT_TRUE(ring);
+    const auto at = drawn::landing(ring);
+    EXPECT_NEAR(at.width(), 150, 2);
+    const double cx = at.center().x, cy = at.center().y;
+    const auto lit = [&](double x, double y) {
+        const engine::Bounds box{x - 2, y - 2, x + 2, y + 2};
+        const auto shown = drawn::meanColour(box), bare = drawn::meanColour(box, {ring});
+        return std::abs(shown.r - bare.r) + std::abs(shown.g - bare.g) + std::abs(shown.b - bare.b) > 0.15;
+    };
+    EXPECT_TRUE(lit(cx - 12, at.yMax - 6)) << "just past 6 o'clock";
+    EXPECT_TRUE(lit(at.xMin + 6, cy)) << "9 o'clock";
+    EXPECT_FALSE(lit(cx + 12, at.yMin + 6)) << "just past 12 o'clock";
+    EXPECT_FALSE(lit(at.xMax - 6, cy)) << "3 o'clock";
+}
+
+// The claim's blocker lasts only while the table stops: the request runs behind the queue's
+// spinner, so two quick taps send one claim and a refused one leaves the list to be used again.
+TEST(ArchiveScreen, a_claim_is_sent_once_and_a_refused_one_leaves_the_list_usable) {
+    harness::ClientHarness app;
+    academytest::loginScholar(app, "G-ARCHIVE-TWICE");
+    gFunc::gotoScene("map.archiveView");
+    app.advance(500);
+    app.tap("grid/cell2/gIcon/btnIcon");
+    app.advance(400);
+    ASSERT_TRUE(app.drawn("levels/level1/btnClaim"));
+    // Meanwhile the world has the first level claimed (another device): the claim is refused.
+    const auto claimed = [&](int64_t level) {
+        app.server().enter(harness::ClientHarness::area(), "G-ARCHIVE-TWICE",
+                           {{"modules", {{"achieve", {{"claimed", {{"2", level}}}}}}}});
+    };
+    claimed(1);
+    ASSERT_TRUE(app.tap("levels/level1/btnClaim"));
+    app.advance(400);
+    ASSERT_EQ(app.server().received("110101").size(), 1u);
+    EXPECT_TRUE(app.shows("已领取"));
+    ASSERT_TRUE(app.tap("gOk/btn"));
+    app.advance(400);
+    EXPECT_FALSE(app.drawn("claimBlocker"));
+    EXPECT_TRUE(app.drawn("levels/level1/btnClaim")) << "the button stays";
+    EXPECT_FALSE(app.find("levels/level1/imgStamp")->isVisible);
+    // The world as it was; two taps in one frame: the second meets the spinner.
+    claimed(0);
+    ASSERT_TRUE(engine::input::tapObject(app.find("levels/level1/btnClaim")));
+    ASSERT_TRUE(engine::input::tapObject(app.find("levels/level1/btnClaim")));
+    app.advance(2000);
+    ASSERT_EQ(app.server().received("110101").size(), 2u);
+    EXPECT_TRUE(app.drawn("levels/level1/imgStamp"));
+    EXPECT_FALSE(app.find("claimBlocker")) << "gone once the table is reloaded";
+    EXPECT_TRUE(app.drawn("levels/level2/btnClaim"));
+    EXPECT_FALSE(app.shows("已领取"));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // wrapping at both ends, a holder's card, the salary) against the local server.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Composer.h"
@@ -119,6 +122,14 @@ TEST_F(PalaceScreen, a_holders_card_shows_the_palace_title_and_the_salary_is_cla
     ASSERT_EQ(app.server().received("120102").size(), 1u);
     ASSERT_TRUE(app.find("holderCard"));
     EXPECT_TRUE(app.shows("势力：") || !app.texts("holderCard/txtLine3").empty());
+    // The holder's campaign point is named from the client's chapters: each emperor is seeded far
+    // along the campaign, past the first chapter a new role stands on.
+    const std::map<int64_t, std::string> points = {
+        {192, "关卡：78.翰林院(十)"}, {193, "关卡：45.福州(七)"}, {194, "关卡：60.山海关(六)"}};
+    const int64_t shown = view->titles().at(static_cast<size_t>(view->currentIndex() - 1));
+    ASSERT_TRUE(points.contains(shown)) << shown;
+    EXPECT_TRUE(app.drawn("holderCard/txtLine10"));
+    EXPECT_EQ(app.text("holderCard/txtLine10"), points.at(shown));
     EXPECT_TRUE(drawn::shotAndCheck("palace_card"));
     app.tap("holderCard/btnClose");
     app.advance(500);

@@ -21,6 +21,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/input/Input.h"
 #include "engine/input/Runtime.h"
 #include "engine/net/Net.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Composer.h"
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
@@ -382,6 +383,14 @@ size_t liveBytes() {
 #endif
 }
 
+// The live heap with no picture kept for later: a picture the dialog loaded but never drew is
+// decoded on a worker whenever the machine lets it, so the images no screen uses are let go
+// (which waits for their decodes) before each count.
+size_t settledBytes() {
+    engine::render::releaseRetainedImages();
+    return liveBytes();
+}
+
 TEST_F(Safety, the_role_dialog_shown_and_closed_fifty_times_leaves_memory_where_it_was) {
     userModel::data.guid = "G-safety-without-a-role";  // the area screen asks to create one
     gFunc::gotoScene("default.routeView");
@@ -389,7 +398,7 @@ TEST_F(Safety, the_role_dialog_shown_and_closed_fifty_times_leaves_memory_where_
     std::vector<std::weak_ptr<engine::DisplayObject>> closed;
     size_t before = 0;
     for (int shown = 0; shown <= 50; ++shown) {
-        if (shown == 1) before = liveBytes();  // the first showing fills the caches
+        if (shown == 1) before = settledBytes();  // the first showing fills the caches
         ASSERT_TRUE(app.tap("gRoute/btnEnter")) << shown;
         app.advance(100);
         auto dialog = app.find("roleCreate");
@@ -403,7 +412,7 @@ TEST_F(Safety, the_role_dialog_shown_and_closed_fifty_times_leaves_memory_where_
         // The screen's input block lifts after 12 s.
         app.advance(12100);
     }
-    const size_t after = liveBytes();
+    const size_t after = settledBytes();
     for (const auto& d : closed) EXPECT_TRUE(d.expired());
     // What remains is the local server's record of the requests (it runs in this process).
     EXPECT_LT(after, before + 1024 * 1024) << "before " << before << ", after " << after;

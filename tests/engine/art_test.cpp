@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -271,6 +272,24 @@ TEST_F(ArtgenTest, LightIsTranslucentAndLeavesWhatItLightsVisible) {
     }
     const Pixels box = pixelsOf(out() / "assets/sheet/effect/box_light.png");
     EXPECT_LT(box.alpha(75, 75), 80) << "the middle of a lit frame";
+}
+
+// A progress ring is a solid band round a clear middle: the icon it circles shows through, and an
+// arc of it cut by a progress mask reads wherever it ends.
+TEST_F(ArtgenTest, ARingIsASolidBandRoundAClearMiddle) {
+    writeManifest({{{"path", "assets/image/other/archive_ring.png"}, {"width", 150}, {"height", 150},
+                    {"label", ""}, {"colour", "E8B030"}, {"family", "ring"}}});
+    ASSERT_EQ(run(), 0);
+    const Pixels p = pixelsOf(out() / "assets/image/other/archive_ring.png");
+    ASSERT_EQ(p.width, 150);
+    EXPECT_EQ(p.alpha(75, 75), 0) << "the middle";
+    EXPECT_EQ(p.alpha(75, 40), 0) << "inside the band";
+    EXPECT_EQ(p.alpha(2, 2), 0) << "a corner";
+    for (int k = 0; k < 12; ++k) {
+        const double a = 2 * M_PI * k / 12;
+        const int x = static_cast<int>(std::lround(75 + 68 * std::cos(a))), y = static_cast<int>(std::lround(75 + 68 * std::sin(a)));
+        EXPECT_GT(p.alpha(x, y), 200) << "the band at " << k * 30 << " degrees";
+    }
 }
 
 // A button looks pressable, and pressed it looks otherwise.

@@ -45,6 +45,8 @@ struct LevelNodes : ui::Nodes {
 };
 
 constexpr double kGridTop = 170;
+// The ring picture's size: the two halves the progress turns are cut from it.
+constexpr int kRingSize = 150;
 
 // The state of an open level list: its order, fixed at opening, and the next level.
 struct LevelList {
@@ -95,7 +97,9 @@ void archiveView::createArchiveGrid() {
                                            createArchiveList(a);
                                        });
                                        clear(*n.gRing);
-                                       auto ring = ui::newCircleProgress({.path = "assets/image/other/archive_ring.png"});
+                                       auto ring = ui::newCircleProgress({.path = "assets/image/other/archive_ring.png",
+                                                                          .resourceWidth = kRingSize,
+                                                                          .resourceHeight = kRingSize});
                                        ring->name = "ring";
                                        n.gRing->insert(ring);
                                        ring->setValue(model->ringPercent(a));
@@ -172,13 +176,19 @@ void archiveView::createArchiveList(int64_t a) {
                     auto l2 = weak.lock();
                     if (!l2) return;
                     gMusic::playEffect("button");
+                    // The table stops under the blocker; the request then runs behind the queue's
+                    // own spinner, so a refused claim leaves the list as it was, usable.
+                    if (!l2->blocker) {
+                        l2->blocker = ui::newMaskLayer(view().get());
+                        l2->blocker->name = "claimBlocker";
+                    }
+                    l2->blocker->isVisible = true;
                     l2->table->scrollToPosition({.time = 0});
+                    l2->blocker->isVisible = false;
                     m()->reqArchiveAwards(l2->a, v, owned([this, weak, v](const userModel::AwardList& awards) {
                                               auto l3 = weak.lock();
                                               if (!l3) return;
-                                              auto blocker = ui::newMaskLayer(view().get());
-                                              blocker->name = "claimBlocker";
-                                              l3->blocker = blocker;
+                                              if (l3->blocker) l3->blocker->isVisible = true;
                                               l3->next = m()->getArchiveLevel(l3->a).first;
                                               auto built = l3->table->rowAt(static_cast<int>(
                                                   std::find_if(l3->levels.begin(), l3->levels.end(),
@@ -213,8 +223,13 @@ void archiveView::createArchiveList(int64_t a) {
     list->table->y = 15;
     auto close = box->root->findPath("btnClose");
     if (close)
-        dialog->closeOn(close, owned([this] {
+        dialog->closeOn(close, owned([this, weak] {
             gMusic::playEffect("button");
+            // A refused claim left its blocker hidden over the scene.
+            if (auto l = weak.lock(); l && l->blocker) {
+                l->blocker->removeSelf();
+                l->blocker.reset();
+            }
             refreshContent();
         }));
 }

@@ -138,6 +138,9 @@ nlohmann::json fixture(const std::string& path) {
 ClientHarness::ClientHarness() {
     engine::backend::initHeadless();
     engine::loop::resetForTests();
+    // Every harness starts on a whole second of the loop's clock, so that the game clock's seconds
+    // turn at the same moments of a test whatever ran before it in the process (a repeat, a tour).
+    engine::loop::setRealTime(std::ceil(engine::loop::now() / 1000.0) * 1000.0);
     // Failures are caught and logged as in the client: a test sees "error.txt", not a crash.
     gDebug::installGuard();
     screens::showLoadFailures();

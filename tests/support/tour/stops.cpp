@@ -739,7 +739,12 @@ const std::vector<Stop>& stops() {
          },
          .picture = "map.rankView.worship"},
         {.screen = "map.archiveView",
-         .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-ARCHIVE"); },
+         .prepare = [](harness::ClientHarness& app) {
+             academytest::loginScholar(app, "G-ARCHIVE");
+             // Some levels claimed: the rings stand at different shares.
+             app.server().enter(harness::ClientHarness::area(), "G-ARCHIVE",
+                                {{"modules", {{"achieve", {{"claimed", {{"1", 1}, {"2", 1}, {"4", 1}, {"5", 1}}}}}}}});
+         },
          .settleMs = 800},
         {.screen = "map.archiveView",
          .prepare = [](harness::ClientHarness& app) { academytest::loginScholar(app, "G-ARCHIVE-LIST"); },

@@ -165,6 +165,41 @@ void drawFrame(Canvas& c, const Spec& s, Studio&, Drawn&) {
         shapes::ornateBorder(c, b.inset(1), col, std::max(3.0, std::min(b.w, b.h) * 0.06));
 }
 
+// A progress ring: a solid band round a clear middle, so that the picture it circles shows through
+// and any arc of it, cut by a progress mask, reads as its share of the whole. The band is shaded
+// across its width like a metal hoop and edged inside and out.
+void drawRing(Canvas& c, const Spec& s, Studio&, Drawn&) {
+    const Box b = c.box();
+    const double outer = std::min(b.w, b.h) / 2 - 1;
+    const double band = std::max(4.0, outer * 0.16);
+    const double inner = outer - band;
+    if (inner <= 1) return;
+    const Colour col = s.colour.a < 0.1 ? Colour::rgb(0xFFD24A) : s.colour.withAlpha(std::max(s.colour.a, 0.92));
+    cairo_t* cr = c.cr();
+    auto annulus = [&](double from, double to) {
+        cairo_new_path(cr);
+        cairo_arc(cr, b.cx(), b.cy(), to, 0, 2 * M_PI);
+        cairo_new_sub_path(cr);
+        cairo_arc_negative(cr, b.cx(), b.cy(), from, 2 * M_PI, 0);
+    };
+    {
+        Saved keep(c);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        annulus(inner, outer);
+        cairo_pattern_t* p = cairo_pattern_create_radial(b.cx(), b.cy(), inner, b.cx(), b.cy(), outer);
+        for (const auto& [t, tone] : {std::pair{0.0, darker(col, 0.3)}, {0.45, lighter(col, 0.35)}, {1.0, darker(col, 0.2)}})
+            cairo_pattern_add_color_stop_rgba(p, t, tone.r, tone.g, tone.b, tone.a);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    }
+    const double edge = std::max(1.0, band * 0.12);
+    for (const double r : {outer - edge / 2, inner + edge / 2}) {
+        c.ellipse(b.cx(), b.cy(), r, r);
+        c.stroke(darker(col, 0.55), edge);
+    }
+}
+
 void drawLine(Canvas& c, const Spec& s, Studio&, Drawn&) {
     shapes::divider(c, c.box(), s.colour);
 }
@@ -342,6 +377,7 @@ void registerSurfaces() {
     addImageFamily("halfMask", drawHalfMask);
     addImageFamily("edgeFade", drawEdgeFade);
     addImageFamily("frame", drawFrame);
+    addImageFamily("ring", drawRing);
     addImageFamily("line", drawLine);
     addImageFamily("dot", drawDot);
     addImageFamily("arrow", drawArrow);
