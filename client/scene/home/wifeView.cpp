@@ -211,18 +211,18 @@ void wifeView::buildWifeRow(gUI::RowGroup& row, int wifeID) {
         timelib::after(2000, engine::ObjectPtr(light), owned([this] { isLight_ = 0; }));
     }
     const engine::ObjectPtr self = row.shared_from_this();
-    std::weak_ptr<engine::Text> favorText = favor, charmText = charm;
+    const auto setCount = [](engine::Text& t, int64_t v) { t.setText(numlib::toText(v)); };
     gFunc::setTap(
         self,
-        owned([this, wifeID, favorText, charmText] {
+        owned([this, wifeID, favorText = life::with(favor, setCount), charmText = life::with(charm, setCount)] {
             gMusic::playEffect("button");
             stopSound();
             if (auto b = banner_.lock()) b->removeSelf();
             createBeautyDetail(wifeID, [wifeID, favorText, charmText] {
                 auto w = userModel::data.wives.find(wifeID);
                 if (w == userModel::data.wives.end()) return;
-                if (auto t = favorText.lock()) t->setText(numlib::toText(w->second.favor));
-                if (auto t = charmText.lock()) t->setText(numlib::toText(w->second.charm));
+                favorText(w->second.favor);
+                charmText(w->second.charm);
             });
         }),
         1.0, 1.0);
@@ -283,18 +283,16 @@ void wifeView::createBeautyDetail(int wifeID, std::function<void()> onClose) {
         name->x = nodes->imgRoleNameBg->x;
         name->y = nodes->imgRoleNameBg->y;
     }
-    std::weak_ptr<DetailNodes> weakNodes = nodes;
-    auto refresh = [weakNodes, wifeID, this] {
-        auto n = weakNodes.lock();
+    auto refresh = life::with(nodes, [wifeID, this](DetailNodes& n) {
         auto w = userModel::data.wives.find(wifeID);
-        if (!n || w == userModel::data.wives.end()) return;
-        n->txtValue1->setText(numlib::toText(w->second.favor));
-        n->txtValue2->setText(numlib::toText(static_cast<int64_t>(w->second.childs.size())));
-        n->txtValue3->setText(numlib::toText(w->second.charm));
-        n->txtValue4->setText(numlib::toText(w->second.exp));
-        n->imgRed->isVisible = wifeViewModel::isAddSkillLv(wifeID);
-        n->imgRed2->isVisible = m()->getAwardRed();
-    };
+        if (w == userModel::data.wives.end()) return;
+        n.txtValue1->setText(numlib::toText(w->second.favor));
+        n.txtValue2->setText(numlib::toText(static_cast<int64_t>(w->second.childs.size())));
+        n.txtValue3->setText(numlib::toText(w->second.charm));
+        n.txtValue4->setText(numlib::toText(w->second.exp));
+        n.imgRed->isVisible = wifeViewModel::isAddSkillLv(wifeID);
+        n.imgRed2->isVisible = m()->getAwardRed();
+    });
     auto guardedRefresh = owned(refresh);
     guardedRefresh();
 
@@ -317,13 +315,13 @@ void wifeView::createBeautyDetail(int wifeID, std::function<void()> onClose) {
         gMusic::playEffect("button");
         createSkillPopup(wifeID, guardedRefresh);
     });
-    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
-    nodes->btnClose->_onRelease = owned([weakDialog, voice, onClose](const engine::Event&) {
-        gMusic::stopChannel(*voice);
-        gMusic::playEffect("button");
-        if (onClose) onClose();
-        if (auto d = weakDialog.lock()) d->closeNow();
-    });
+    nodes->btnClose->_onRelease =
+        owned([voice, onClose, close = life::with(dialog, [](gUI::Dialog& d) { d.closeNow(); })](const engine::Event&) {
+            gMusic::stopChannel(*voice);
+            gMusic::playEffect("button");
+            if (onClose) onClose();
+            close();
+        });
 }
 
 void wifeView::intimacy(int wifeID, std::function<void()> onReply, std::function<void()> afterShow) {
@@ -371,7 +369,6 @@ void wifeView::createGiftPopup(int wifeID, std::function<void()> afterGift) {
     const double rowH = 150;
     const double height = 230 + rowH * static_cast<double>(props.size());
     auto dialog = gUI::openDialog({.parent = view().get(), .name = "giftPopup", .maskAlpha = 0.8, .owner = owner()});
-    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
     auto box = gUI::createRedCommonBoxNew(
         {.width = 655, .height = height, .btnClose = life::with(dialog, [](gUI::Dialog& d) { d.close(); })});
     dialog->panel->insert(box);
@@ -383,12 +380,12 @@ void wifeView::createGiftPopup(int wifeID, std::function<void()> afterGift) {
     gColor::setColorHex(title.get(), "ffe958");
     auto favor = iconValue(box.get(), "gFavor", kHeart, "", -200, top + 140);
     auto charm = iconValue(box.get(), "gCharm", kFlower, "", 80, top + 140);
-    std::weak_ptr<engine::Text> favorText = favor, charmText = charm;
-    auto drawValues = [favorText, charmText, wifeID] {
+    const auto setCount = [](engine::Text& t, int64_t v) { t.setText(numlib::toText(v)); };
+    auto drawValues = [favorText = life::with(favor, setCount), charmText = life::with(charm, setCount), wifeID] {
         auto w = userModel::data.wives.find(wifeID);
         if (w == userModel::data.wives.end()) return;
-        if (auto t = favorText.lock()) t->setText(numlib::toText(w->second.favor));
-        if (auto t = charmText.lock()) t->setText(numlib::toText(w->second.charm));
+        favorText(w->second.favor);
+        charmText(w->second.charm);
     };
     drawValues();
     for (std::size_t i = 0; i < props.size(); ++i) {
@@ -417,31 +414,28 @@ void wifeView::createGiftPopup(int wifeID, std::function<void()> afterGift) {
             {.text = "使用", .width = 130.0, .height = 60.0, .size = 28.0, .btnType = 117, .parent = row.get()});
         use->name = "btnUse";
         use->x = 220;
-        std::weak_ptr<ui::Group> weakRow = row;
-        std::weak_ptr<engine::Text> weakCount = count;
-        use->btn->_onRelease = dialog->bind(owned([this, weakDialog, propID, wifeID, weakRow, weakCount, drawValues,
-                                                   afterGift](const engine::Event&) {
-            gMusic::playEffect("button");
-            if (propRecord(propID).number <= 0) {
-                gUI::toast("道具数量不足！");
-                return;
-            }
-            auto d = weakDialog.lock();
-            if (!d) return;
-            m()->reqGrantRewardBeauty(
-                wifeID, propID,
-                d->bind([propID, weakRow, weakCount, drawValues, afterGift](int64_t favorGain, int64_t charmGain) {
-                    gMusic::playEffect("get1");
-                    if (auto r = weakRow.lock()) {
-                        const std::string text = favorGain > 0 ? "亲密度+" + numlib::toText(favorGain)
-                                                               : "魅力值+" + numlib::toText(charmGain);
-                        floatText(r.get(), text);
-                    }
-                    if (auto c = weakCount.lock()) c->setText("数量：" + numlib::toText(propRecord(propID).number));
-                    drawValues();
-                    if (afterGift) afterGift();
-                }));
-        }));
+        auto floatOn = life::with(row, [](ui::Group& r, const std::string& text) { floatText(&r, text); });
+        auto showCount = life::with(count, [propID](engine::Text& c) {
+            c.setText("数量：" + numlib::toText(propRecord(propID).number));
+        });
+        use->btn->_onRelease = dialog->bind(owned(life::with(
+            dialog, [this, propID, wifeID, floatOn, showCount, drawValues, afterGift](gUI::Dialog& d, const engine::Event&) {
+                gMusic::playEffect("button");
+                if (propRecord(propID).number <= 0) {
+                    gUI::toast("道具数量不足！");
+                    return;
+                }
+                m()->reqGrantRewardBeauty(
+                    wifeID, propID,
+                    d.bind([floatOn, showCount, drawValues, afterGift](int64_t favorGain, int64_t charmGain) {
+                        gMusic::playEffect("get1");
+                        floatOn(favorGain > 0 ? "亲密度+" + numlib::toText(favorGain)
+                                              : "魅力值+" + numlib::toText(charmGain));
+                        showCount();
+                        drawValues();
+                        if (afterGift) afterGift();
+                    }));
+            })));
     }
 }
 
@@ -451,7 +445,6 @@ void wifeView::createSkillPopup(int wifeID, std::function<void()> afterLevel) {
     if (!userModel::data.wives.count(wifeID)) return;
     const double height = 1000;
     auto dialog = gUI::openDialog({.parent = view().get(), .name = "skillPopup", .maskAlpha = 0.8, .owner = owner()});
-    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
     auto box = gUI::createRedCommonBoxNew(
         {.width = 655, .height = height, .btnClose = life::with(dialog, [afterLevel](gUI::Dialog& d) {
                                              d.close(afterLevel);
@@ -467,21 +460,23 @@ void wifeView::createSkillPopup(int wifeID, std::function<void()> afterLevel) {
     expLine->name = "txtExp";
     auto holder = ui::newGroup(box.get());
     holder->name = "gSkills";
-    std::weak_ptr<engine::Text> weakExp = expLine;
-    std::weak_ptr<ui::Group> weakHolder = holder;
 
+    // Kept by the dialog; what it hands out holds it weakly.
     auto build = std::make_shared<std::function<void()>>();
-    std::weak_ptr<std::function<void()>> weakBuild = build;
-    *build = dialog->bind(owned([this, wifeID, weakExp, weakHolder, weakBuild, afterLevel, height, weakDialog] {
+    const auto rebuild = life::with(build, [](std::function<void()>& b) { b(); });
+    const auto dialogOf = life::with(dialog, [](gUI::Dialog& d) { return &d; });
+    *build = dialog->bind(owned(life::with(holder, [this, wifeID, rebuild, afterLevel, height, dialogOf,
+                                                    showExp = life::with(expLine, [](engine::Text& t, int64_t exp) {
+                                                        t.setText("红颜经验：" + numlib::toText(exp));
+                                                    })](ui::Group& holderNow) {
         auto w = userModel::data.wives.find(wifeID);
-        auto holderNow = weakHolder.lock();
-        if (w == userModel::data.wives.end() || !holderNow) return;
+        if (w == userModel::data.wives.end()) return;
         const auto& wife = w->second;
-        if (auto t = weakExp.lock()) t->setText("红颜经验：" + numlib::toText(wife.exp));
-        common::cleanGroups(holderNow, 0);
+        showExp(wife.exp);
+        common::cleanGroups(holderNow.shared_from_this(), 0);
         auto list = ui::newCusScrollView({.width = 600, .height = height - 240, .horizontalScrollDisabled = true});
         list->name = "list";
-        holderNow->insert(list);
+        holderNow.insert(list);
         list->y = 60;
         double y = 0;
         for (std::size_t i = 0; i < wife.skill.size(); ++i) {
@@ -527,8 +522,8 @@ void wifeView::createSkillPopup(int wifeID, std::function<void()> afterLevel) {
                 up->btn->view = ui::ScrollRef(list);
                 const int64_t needExp = *need;
                 const int64_t favor = s.favor;
-                up->btn->_onRelease = owned([this, wifeID, index, needExp, favor, weakBuild, afterLevel,
-                                             weakDialog](const engine::Event&) {
+                up->btn->_onRelease = owned([this, wifeID, index, needExp, favor, rebuild, afterLevel,
+                                             dialogOf](const engine::Event&) {
                     gMusic::playEffect("button");
                     auto w = userModel::data.wives.find(wifeID);
                     if (w == userModel::data.wives.end()) return;
@@ -537,12 +532,12 @@ void wifeView::createSkillPopup(int wifeID, std::function<void()> afterLevel) {
                         return;
                     }
                     gMusic::playEffect("get1");
-                    auto d = weakDialog.lock();
+                    auto* d = dialogOf();
                     if (!d) return;
                     m()->reqUpSkill({.wifeID = wifeID, .favor = favor, .index = index, .needExp = needExp},
-                                    d->bind([weakBuild, afterLevel] {
+                                    d->bind([rebuild, afterLevel] {
                                         gUI::toast("技能升级成功！");
-                                        if (auto b = weakBuild.lock()) (*b)();
+                                        rebuild();
                                         if (afterLevel) afterLevel();
                                     }));
                 });
@@ -551,7 +546,7 @@ void wifeView::createSkillPopup(int wifeID, std::function<void()> afterLevel) {
             sep->setFillColor(0.55, 0.33, 0.14);
             y = lineY + 20;
         }
-    }));
+    })));
     dialog->keep(build);
     (*build)();
 }
