@@ -479,76 +479,81 @@ void wifeView::createSkillPopup(int wifeID, std::function<void()> afterLevel) {
         holderNow.insert(list);
         list->y = 60;
         double y = 0;
-        for (std::size_t i = 0; i < wife.skill.size(); ++i) {
-            const auto& s = wife.skill[i];
-            const int index = static_cast<int>(i + 1);
-            auto block = ui::newGroup(nullptr);
-            block->name = "skill" + std::to_string(index);
-            list->insert(block);
-            const bool locked = s.favor > wife.favor;
-            const bool atMax = s.lv >= s.maxLV;
-            const auto need = wifeViewModel::skillNeedExp(s.skillType, s.lv + 1);
-            std::string heading = std::to_string(index) + "." + s.name;
-            if (!locked) heading += atMax ? "(Max)" : "(Lv:" + std::to_string(s.lv) + ")";
-            std::vector<std::pair<std::string, std::string>> lines;  // name, text
-            if (locked) {
-                lines = {{"txtEffect", "解锁效果：" + skillEffect(s, s.lv)},
-                         {"txtCondition", "解锁条件：亲密度≥" + numlib::toText(s.favor)}};
-            } else {
-                lines = {{"txtEffect", "当前效果：" + skillEffect(s, s.lv)}};
-                if (!atMax && need) {
-                    lines.push_back({"txtNext", "升级效果：" + skillEffect(s, s.lv + 1)});
-                    lines.push_back({"txtNeed", "升级所需：" + numlib::toText(*need) + " 红颜经验"});
-                }
-            }
-            auto head = fix::newText({.parent = block.get(), .text = heading, .x = 10, .y = y + 24, .fontSize = 28});
-            head->anchorX = 0;
-            head->name = "txtHeading";
-            gColor::setColorHex(head.get(), locked ? "9a9a9a" : "ffe958");
-            double lineY = y + 64;
-            for (const auto& [name, text] : lines) {
-                auto t = fix::newText({.parent = block.get(), .text = text, .x = 10, .y = lineY, .width = 420, .fontSize = 22});
-                t->anchorX = 0;
-                t->name = name;
-                if (locked) gColor::setColorHex(t.get(), "9a9a9a");
-                lineY += std::max(34.0, t->height() + 8);
-            }
-            if (!locked && !atMax && need) {
-                auto up = gUI::createCommonButtonNew(
-                    {.text = "升级", .width = 120.0, .height = 60.0, .size = 28.0, .btnType = 117, .parent = block.get()});
-                up->name = "btnUp";
-                up->x = 530;
-                up->y = y + 70;
-                up->btn->view = ui::ScrollRef(list);
-                const int64_t needExp = *need;
-                const int64_t favor = s.favor;
-                up->btn->_onRelease = owned([this, wifeID, index, needExp, favor, rebuild, afterLevel,
-                                             dialogOf](const engine::Event&) {
-                    gMusic::playEffect("button");
-                    auto w = userModel::data.wives.find(wifeID);
-                    if (w == userModel::data.wives.end()) return;
-                    if (w->second.exp < needExp) {
-                        gUI::toast("红颜经验不足！");
-                        return;
-                    }
-                    gMusic::playEffect("get1");
-                    auto* d = dialogOf();
-                    if (!d) return;
-                    m()->reqUpSkill({.wifeID = wifeID, .favor = favor, .index = index, .needExp = needExp},
-                                    d->bind([rebuild, afterLevel] {
-                                        gUI::toast("技能升级成功！");
-                                        rebuild();
-                                        if (afterLevel) afterLevel();
-                                    }));
-                });
-            }
-            auto sep = engine::display::newRect(block.get(), 300, lineY + 6, 580, 2);
-            sep->setFillColor(0.55, 0.33, 0.14);
-            y = lineY + 20;
-        }
+        for (std::size_t i = 0; i < wife.skill.size(); ++i)
+            y = skillBlock(list, wife, i, y, {.rebuild = rebuild, .afterLevel = afterLevel, .dialogOf = dialogOf});
     })));
     dialog->keep(build);
     (*build)();
+}
+
+// One skill of the skill popup, drawn from y down; answers where the next one starts.
+double wifeView::skillBlock(const std::shared_ptr<ui::CusScrollView>& list, const wifeModel::Wife& wife, std::size_t i,
+                            double y, const SkillRefresh& refresh) {
+    const auto& s = wife.skill[i];
+    const int index = static_cast<int>(i + 1);
+    auto block = ui::newGroup(nullptr);
+    block->name = "skill" + std::to_string(index);
+    list->insert(block);
+    const bool locked = s.favor > wife.favor;
+    const bool atMax = s.lv >= s.maxLV;
+    const auto need = wifeViewModel::skillNeedExp(s.skillType, s.lv + 1);
+    std::string heading = std::to_string(index) + "." + s.name;
+    if (!locked) heading += atMax ? "(Max)" : "(Lv:" + std::to_string(s.lv) + ")";
+    std::vector<std::pair<std::string, std::string>> lines;  // name, text
+    if (locked) {
+        lines = {{"txtEffect", "解锁效果：" + skillEffect(s, s.lv)},
+                 {"txtCondition", "解锁条件：亲密度≥" + numlib::toText(s.favor)}};
+    } else {
+        lines = {{"txtEffect", "当前效果：" + skillEffect(s, s.lv)}};
+        if (!atMax && need) {
+            lines.push_back({"txtNext", "升级效果：" + skillEffect(s, s.lv + 1)});
+            lines.push_back({"txtNeed", "升级所需：" + numlib::toText(*need) + " 红颜经验"});
+        }
+    }
+    auto head = fix::newText({.parent = block.get(), .text = heading, .x = 10, .y = y + 24, .fontSize = 28});
+    head->anchorX = 0;
+    head->name = "txtHeading";
+    gColor::setColorHex(head.get(), locked ? "9a9a9a" : "ffe958");
+    double lineY = y + 64;
+    for (const auto& [name, text] : lines) {
+        auto t = fix::newText({.parent = block.get(), .text = text, .x = 10, .y = lineY, .width = 420, .fontSize = 22});
+        t->anchorX = 0;
+        t->name = name;
+        if (locked) gColor::setColorHex(t.get(), "9a9a9a");
+        lineY += std::max(34.0, t->height() + 8);
+    }
+    if (!locked && !atMax && need) {
+        auto up = gUI::createCommonButtonNew(
+            {.text = "升级", .width = 120.0, .height = 60.0, .size = 28.0, .btnType = 117, .parent = block.get()});
+        up->name = "btnUp";
+        up->x = 530;
+        up->y = y + 70;
+        up->btn->view = ui::ScrollRef(list);
+        const int64_t needExp = *need;
+        const int64_t favor = s.favor;
+        const int wifeID = wife.wifeID;
+        up->btn->_onRelease = owned([this, wifeID, index, needExp, favor, refresh](const engine::Event&) {
+            gMusic::playEffect("button");
+            auto w = userModel::data.wives.find(wifeID);
+            if (w == userModel::data.wives.end()) return;
+            if (w->second.exp < needExp) {
+                gUI::toast("红颜经验不足！");
+                return;
+            }
+            gMusic::playEffect("get1");
+            auto* d = refresh.dialogOf();
+            if (!d) return;
+            m()->reqUpSkill({.wifeID = wifeID, .favor = favor, .index = index, .needExp = needExp},
+                            d->bind([refresh] {
+                                gUI::toast("技能升级成功！");
+                                refresh.rebuild();
+                                if (refresh.afterLevel) refresh.afterLevel();
+                            }));
+        });
+    }
+    auto sep = engine::display::newRect(block.get(), 300, lineY + 6, 580, 2);
+    sep->setFillColor(0.55, 0.33, 0.14);
+    return lineY + 20;
 }
 
 REGISTER_SCREEN("home.wifeView", wifeView, wifeViewModel, .layout = "assets/json/wife/wifeMain.json",
