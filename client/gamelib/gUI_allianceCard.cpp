@@ -18,6 +18,7 @@
 #include "tools/layout.h"
 #include "ui/module/button.h"
 #include "ui/module/sprite9Image.h"
+#include "ui/rows.h"
 #include "util/numlib.h"
 
 namespace gUI {
@@ -26,6 +27,24 @@ namespace {
 
 constexpr double kBoxW = 650, kBoxH = 1100;
 constexpr double kInfoTop = -430, kMembersTop = 20;
+
+// A member of the table (assets/json/alliance/memberRow.json).
+struct MemberRowNodes : ui::Nodes {
+    ui::Node<engine::Rect> imgSpan{this, "imgSpan"};
+    ui::Node<engine::Text> txtNick{this, "txtNick"};
+    ui::Node<engine::Text> txtPosition{this, "txtPosition"};
+};
+
+void fillMemberRow(MemberRowNodes& n, const allianceModel::AllianceMember& m, int64_t own) {
+    n.txtNick->setText(m.nickName);
+    n.txtPosition->setText(
+        modelTables::textField(modelTables::clientRow("alliancePosition", m.position), "position"));
+    const char* colour = m.userID == own ? "deepYellow" : "blue5";
+    gColor::setColor(n.txtNick.get(), colour);
+    gColor::setColor(n.txtPosition.get(), colour);
+    // The row spans its full width: a tap anywhere on it is the list's.
+    n.imgSpan->isHitTestable = true;
+}
 
 // The level's row of the alliance table (one row per level); null past the top.
 const nlohmann::json* levelRow(int64_t lv) {
@@ -138,29 +157,11 @@ std::shared_ptr<ui::Group> allianceDetailInfo(const AllianceDetailOptions& o) {
          .height = 400,
          .rowHeight = 60,
          .rowNum = static_cast<int>(members.size()),
-         .createItemFunc =
-             [members, own](RowGroup& row) {
-                 const auto* m = modelTables::itemAt(members, row.index);
-                 if (!m) return;
-                 auto nick = fix::newText({.parent = &row, .text = m->nickName, .x = -140, .y = 30, .fontSize = 24});
-                 nick->name = "txtNick";
-                 auto position = fix::newText(
-                     {.parent = &row,
-                      .text = modelTables::textField(modelTables::clientRow("alliancePosition", m->position), "position"),
-                      .x = 140,
-                      .y = 30,
-                      .fontSize = 24});
-                 position->name = "txtPosition";
-                 const char* colour = m->userID == own ? "deepYellow" : "blue5";
-                 gColor::setColor(nick, colour);
-                 gColor::setColor(position, colour);
-                 fix::newImage(&row, "assets/image/other/line.png", 0, 58);
-                 // The row spans its full width, so the list centres it.
-                 auto span = engine::display::newRect(&row, 0, 30, 540, 60);
-                 span->alpha = 0;
-                 span->isHitTestable = true;
-                 span->toBack();
-             },
+         .row = ui::RowTemplate<MemberRowNodes>{"assets/json/alliance/memberRow.json",
+                                                [members, own](ui::Row<MemberRowNodes>& row, int k) {
+                                                    const auto* m = modelTables::itemAt(members, k);
+                                                    if (m) fillMemberRow(row.nodes, *m, own);
+                                                }},
          .left = -270,
          .top = kMembersTop + 60});
     c->insert(list);

@@ -15,6 +15,13 @@
 namespace gUI {
 namespace {
 
+// Buttons of a table's row hand a dragging finger to the table.
+void handDragsTo(engine::DisplayObject& node, const std::shared_ptr<engine::widget::TableView>& table) {
+    if (auto* b = dynamic_cast<ui::Button*>(&node)) b->view = table;
+    if (auto* g = node.asGroup())
+        for (const auto& child : g->children()) handDragsTo(*child, table);
+}
+
 engine::ObjectPtr nine(engine::Group* parent, const std::string& path, double w, double h, int edge,
                        double y = 0) {
     auto img = ui::newSprite9Image({.path = path,
@@ -243,6 +250,7 @@ std::shared_ptr<RowView> createRowView(const RowViewOptions& options) {
                 made->x = o->width / 2;
                 made->y = o->rowHeight / 2;
                 if (o->row.fill) o->row.fill(*made, e.row->index);
+                handDragsTo(*made, l->table);
                 return;
             }
             auto row = std::make_shared<RowGroup>();

@@ -140,7 +140,7 @@ TEST_F(Producing, opens_with_a_capped_row_a_regaining_row_and_a_spent_row_counti
         {"row3/txtLine1", "当前魅力：150"}, {"row3/txtLine2", "预计招募：150"},
         {"row3/txtLine3", "消耗粮草：150"}};
     for (const auto& [path, text] : lines) EXPECT_EQ(app.text(path), text) << path;
-    EXPECT_FALSE(app.find("row1/txtLine3"));
+    EXPECT_FALSE(app.drawn("row1/txtLine3"));
     EXPECT_TRUE(collectShown(1) && collectShown(2) && restoreShown(3));
     EXPECT_FALSE(restoreShown(1) || collectShown(3));
     // The top bar shows the record's resources.

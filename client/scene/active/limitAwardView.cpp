@@ -25,6 +25,7 @@
 #include "scene/active/limitAwardViewModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/cusScrollView.h"
 #include "ui/module/maskLayer.h"
@@ -35,6 +36,11 @@ using nlohmann::json;
 namespace scene::active {
 
 namespace {
+
+// Removes the object when it is still there.
+auto removal(const engine::ObjectPtr& object) {
+    return life::with(object, [](engine::DisplayObject& o) { o.removeSelf(); });
+}
 constexpr double kW = 750, kH = 1334;
 constexpr double kRowH = 214;
 constexpr int kPerRow = 4;
@@ -159,9 +165,8 @@ class limitAwardView : public Screen {
     void openGoals(const activeTime::Record& r, std::weak_ptr<engine::Group> row) {
         auto block = ui::newMaskLayer(view().get());
         block->name = "blocker";
-        std::weak_ptr<ui::MaskLayer> weakBlock = block;
-        timelib::after(100, owner(), [this, r, row, weakBlock] {
-            if (auto b = weakBlock.lock()) b->removeSelf();
+        timelib::after(100, owner(), [this, r, row, unblock = removal(block)] {
+            unblock();
             buildGoals(r, row);
         });
     }
@@ -179,7 +184,6 @@ class limitAwardView : public Screen {
         fix::newImage(p, "assets/image/active/goalHint.png", -90, -470);
         auto close = gUI::closeButton(p, 320, -600);
         page->closeOn(close);
-        std::weak_ptr<gUI::Dialog> weakPage = page;
         gUI::button({.parent = p, .name = "btnProgress", .text = "玩家进度", .size = 26, .x = 240, .y = -470,
                      .onRelease = page->bind([this, type](const engine::Event&) {
                          gMusic::playEffect("button");
@@ -207,14 +211,11 @@ class limitAwardView : public Screen {
             y += h + 20;
         }
         if (firstOpen) {
-            std::weak_ptr<ui::CusScrollView> weakList = list;
             const double top = *firstOpen;
-            timelib::after(33, owner(), [weakList, top, y] {
-                if (auto l = weakList.lock())
-                    l->scrollToPosition({.y = -std::min(top, std::max(0.0, y - 960)), .time = 500});
-            });
+            timelib::after(33, owner(), life::with(list, [top, y](ui::CusScrollView& l) {
+                               l.scrollToPosition({.y = -std::min(top, std::max(0.0, y - 960)), .time = 500});
+                           }));
         }
-        (void)weakPage;
     }
 
     void buildCard(const engine::GroupPtr& card, int64_t type, int position, const limitAwardViewModel::Goal& goal,
@@ -261,47 +262,44 @@ class limitAwardView : public Screen {
             btn->setEnabled(false);
             gColor::setGray(btn.get());
         }
-        std::weak_ptr<engine::Group> weakCard = card;
         const int64_t value = goal.goal;
-        btn->_onRelease = owned([this, type, value, weakCard](const engine::Event&) {
+        btn->_onRelease = owned([this, type, value, claimed = owned(life::with(card, [this](engine::Group& shown, const json& reward) {
+                                                       afterClaim(shown, reward);
+                                                   }))](const engine::Event&) {
             gMusic::playEffect("button");
-            m()->reqGetLimitAward(type, value, owned([this, weakCard](const json& reward) { afterClaim(weakCard, reward); }));
+            m()->reqGetLimitAward(type, value, claimed);
         });
     }
 
-    void afterClaim(std::weak_ptr<engine::Group> weakCard, const json& reward) {
-        auto card = weakCard.lock();
-        if (!card) return;
-        if (auto b = card->findChild("btnClaim")) b->isVisible = false;
-        auto stamp = card->findChild("imgStamp");
+    void afterClaim(engine::Group& card, const json& reward) {
+        if (auto b = card.findChild("btnClaim")) b->isVisible = false;
+        auto stamp = card.findChild("imgStamp");
         if (!stamp) return;
         auto block = ui::newMaskLayer(view().get());
         block->name = "blocker";
-        std::weak_ptr<ui::MaskLayer> weakBlock = block;
         stamp->isVisible = true;
         userModel::AwardList list;
         for (const auto& e : reward.is_array() ? reward : json::array())
             if (auto a = userModel::toAwardEntry(e)) list.push_back(*a);
-        std::weak_ptr<engine::DisplayObject> weakStamp = stamp;
-        animations::seal(stamp, {.onComplete = owned([this, weakCard, weakStamp, weakBlock, list] {
-                                     auto card = weakCard.lock();
-                                     auto s = weakStamp.lock();
-                                     if (card)
-                                         if (auto a = card->findChild("gAwards"))
-                                             for (const auto& icon : a->asGroup()->children())
-                                                 if (auto* ig = icon->asGroup())
-                                                     if (auto glow = ig->findChild("glow")) glow->isVisible = false;
-                                     if (s) {
-                                         const auto at = s->localToContent(0, 0);
-                                         auto gain = gUI::createAwardFullEffect(list);
-                                         gain->name = "gGain";
-                                         view()->insert(gain);
-                                         gain->x = at.x;
-                                         gain->y = at.y;
-                                     }
-                                     timelib::after(200, owner(), [weakBlock] {
-                                         if (auto b = weakBlock.lock()) b->removeSelf();
-                                     });
+        // The awards stop glowing, and the gains rise from the stamp.
+        const auto dimAwards = life::with(card, [](engine::Group& c) {
+            if (auto a = c.findChild("gAwards"))
+                for (const auto& icon : a->asGroup()->children())
+                    if (auto* ig = icon->asGroup())
+                        if (auto glow = ig->findChild("glow")) glow->isVisible = false;
+        });
+        const auto raiseGains = life::with(stamp, [this, list](engine::DisplayObject& s) {
+            const auto at = s.localToContent(0, 0);
+            auto gain = gUI::createAwardFullEffect(list);
+            gain->name = "gGain";
+            view()->insert(gain);
+            gain->x = at.x;
+            gain->y = at.y;
+        });
+        animations::seal(stamp, {.onComplete = owned([this, dimAwards, raiseGains, unblock = removal(block)] {
+                                     dimAwards();
+                                     raiseGains();
+                                     timelib::after(200, owner(), unblock);
                                  })});
     }
 

@@ -2,6 +2,7 @@
 // time to the next one and the affairs order to add more at once.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/display/Text.h"
@@ -23,6 +24,7 @@
 #include "scene/home/affairsViewModel.h"
 #include "scene/home/userViewMerit.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/strokeText.h"
@@ -36,6 +38,11 @@ constexpr const char* kLayout = "assets/json/affairsView.json";
 constexpr int kAnswerNodes = 2;
 
 // A layer that takes every touch while it lies on the screen.
+// Removes the object when it is still there.
+auto removal(const engine::ObjectPtr& object) {
+    return life::with(object, [](engine::DisplayObject& o) { o.removeSelf(); });
+}
+
 std::shared_ptr<engine::DisplayObject> inputMask(engine::Group* parent, const std::string& name) {
     auto mask = engine::display::newRect(375, 667, 750, 1334);
     mask->setFillColor(0, 0, 0, 0.01);
@@ -130,46 +137,38 @@ class affairsView : public LayoutScreen<affairsNodes> {
                                 .x = got->width(),
                                 .colour = "fee959"});
             const int64_t answerID = choice.answerID;
-            std::weak_ptr<engine::DisplayObject> weakNode = node;
-            btn->_onRelease =
-                owned([this, answerID, weakNode](const engine::Event&) { answer(answerID, weakNode); });
+            // Where the gains rise from, while the answer is still shown.
+            auto placeOf = life::with(node, [](engine::DisplayObject& n) { return std::optional(n.localToContent(0, 0)); });
+            btn->_onRelease = owned([this, answerID, placeOf](const engine::Event&) { answer(answerID, placeOf); });
         }
     }
 
-    void answer(int64_t answerID, std::weak_ptr<engine::DisplayObject> from) {
+    void answer(int64_t answerID, std::function<std::optional<engine::Point>()> placeOf) {
         gMusic::playEffect("button");
-        m().reqProgressAffairs(answerID, owned([this, from](const userModel::AwardList& reward) {
+        m().reqProgressAffairs(answerID, owned([this, placeOf](const userModel::AwardList& reward) {
                                    auto first = inputMask(view().get(), "answerBlock");
-                                   std::weak_ptr<engine::DisplayObject> weakFirst = first;
-                                   auto next = owned([this, weakFirst] { nextAffair(weakFirst); });
+                                   auto next = owned([this, dropFirst = removal(first)] { nextAffair(dropFirst); });
                                    if (reward.empty()) return next();
                                    auto effect = gUI::createAwardFullEffect(reward, next);
                                    effect->name = "gGain";
                                    view()->insert(effect);
-                                   if (auto node = from.lock()) {
-                                       const auto at = node->localToContent(0, 0);
-                                       effect->x = at.x;
-                                       effect->y = at.y;
+                                   if (const auto at = placeOf()) {
+                                       effect->x = at->x;
+                                       effect->y = at->y;
                                    }
                                }));
     }
 
-    void nextAffair(std::weak_ptr<engine::DisplayObject> firstMask) {
+    void nextAffair(std::function<void()> dropFirst) {
         auto second = inputMask(view().get(), "fadeBlock");
-        std::weak_ptr<engine::DisplayObject> weakSecond = second;
         if (refreshTop_) refreshTop_();
         namespace tr = engine::transition;
         tr::to(nodes.gContent.get(),
-               {.props = {{"alpha", 0}}, .time = 200, .onComplete = owned([this, firstMask, weakSecond] {
-                                                          if (auto f = firstMask.lock()) f->removeSelf();
+               {.props = {{"alpha", 0}}, .time = 200, .onComplete = owned([this, dropFirst, dropSecond = removal(second)] {
+                                                          dropFirst();
                                                           createMainView();
                                                           tr::to(nodes.gContent.get(),
-                                                                 {.props = {{"alpha", 1}},
-                                                                  .time = 400,
-                                                                  .onComplete = [weakSecond] {
-                                                                      if (auto s = weakSecond.lock())
-                                                                          s->removeSelf();
-                                                                  }});
+                                                                 {.props = {{"alpha", 1}}, .time = 400, .onComplete = dropSecond});
                                                       })});
     }
 
@@ -218,27 +217,24 @@ class affairsView : public LayoutScreen<affairsNodes> {
         use->y = 150;
         use->btn->_onRelease = owned([this](const engine::Event&) { useOrder(); });
 
-        std::weak_ptr<ui::Group> weakPanel = panel;
-        std::weak_ptr<engine::Text> weakCountdown = countdown;
         auto step = std::make_shared<std::function<void()>>();
-        std::weak_ptr<std::function<void()>> weakStep = step;
-        *step = owned([this, weakPanel, weakCountdown, weakStep] {
+        const auto showLeft = life::with(countdown, [](engine::Text& t, int64_t left) {
+            t.setText(std::string("（距离下次政务:") + " " + timelib::format(static_cast<double>(left)) + "）");
+        });
+        *step = owned(life::with(panel, [this, showLeft, weakStep = std::weak_ptr(step)](ui::Group& p) {
             // Held for the call: rendering again replaces the countdown that is running.
             const auto self = weakStep.lock();
-            auto p = weakPanel.lock();
-            if (!self || !p || p->isDead()) return;
+            if (!self) return;
             const int64_t left = m().getAffairsCoolTime();
             if (left <= 0) {
-                p->removeSelf();
+                p.removeSelf();
                 m().addAffairsTimes();
                 return createMainView();
             }
-            if (auto t = weakCountdown.lock())
-                t->setText(std::string("（距离下次政务:") + " " + timelib::format(static_cast<double>(left)) +
-                           "）");
+            showLeft(left);
             // The timer holds the step; the step holds itself only weakly.
-            timelib::after(1000, p, [self] { (*self)(); });
-        });
+            timelib::after(1000, p.shared_from_this(), [self] { (*self)(); });
+        }));
         countdown_ = step;
         (*step)();
     }

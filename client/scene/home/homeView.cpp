@@ -19,6 +19,7 @@
 #include "model/userModel.h"
 #include "scene/home/homeViewModel.h"
 #include "tools/animations.h"
+#include "tools/life.h"
 #include "tools/particleDesigner.h"
 #include "tools/timelib.h"
 #include "ui/loader.h"
@@ -134,16 +135,14 @@ void homeView::buildCourtyard(const std::shared_ptr<engine::Group>& back) {
     fx->y = -kLayerH / 2;
     auto particles = engine::display::newGroup(fx.get());
     particles->name = "particles";
-    auto emit = [weak = std::weak_ptr<engine::Group>(particles)] {
-        auto p = weak.lock();
-        if (!p || p->isDead()) return;
-        while (p->numChildren() > 0) p->child(1)->removeSelf();
+    auto emit = life::with(particles, [](engine::Group& p) {
+        while (p.numChildren() > 0) p.child(1)->removeSelf();
         auto e = particleDesigner::newEmitter("assets/particle/10.json");
-        p->insert(e);
+        p.insert(e);
         e->name = "emitter";
         e->x = 40;
         e->y = 430;
-    };
+    });
     emit();
     timelib::every(8000, courtyard_, [emit](const engine::timer::TimerEvent&) { emit(); });
 
@@ -171,7 +170,6 @@ void homeView::buildCourtyard(const std::shared_ptr<engine::Group>& back) {
         (side < 0 ? arrowLeft_ : arrowRight_) = a;
     }
 
-    std::weak_ptr<ui::CusScrollView> weakCourt = courtyard_;
     courtyard_->_listener = owned([this] { onMove(); });
     const double stored = static_cast<double>(userModel::sceneData.homeScrollX);
     courtyard_->setViewPosition(std::clamp(stored, kMinScrollX, 0.0), 0);

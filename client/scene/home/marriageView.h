@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/display/Text.h"
 #include "gamelib/Screen.h"
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_dialog.h"
@@ -15,6 +16,7 @@
 #include "ui/module/button.h"
 #include "ui/module/cusScrollView.h"
 #include "ui/nodes.h"
+#include "ui/rows.h"
 
 namespace scene::home {
 
@@ -24,6 +26,18 @@ struct marriageNodes : ui::Nodes {
     ui::Node<engine::Group> gLayer{this, "gLayer"};
     ui::Node<engine::Text> txtTitle{this, "txtTitle"};
 };
+
+// A proposal made to the player (assets/json/marriage/incomingRow.json).
+struct IncomingRowNodes : ui::Nodes {
+    ui::Node<engine::Group> gFigure{this, "gFigure"};
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Text> txtAttr{this, "txtAttr"};
+    ui::Node<engine::Text> txtFather{this, "txtFather"};
+    ui::Node<engine::Text> txtFee{this, "txtFee"};
+    ui::Node<engine::Group> gCoin{this, "gCoin"};
+    ui::Node<engine::Text> txtCost{this, "txtCost"};
+};
+using IncomingRow = ui::Row<IncomingRowNodes>;
 
 class marriageView : public LayoutScreen<marriageNodes> {
   public:
@@ -37,6 +51,7 @@ class marriageView : public LayoutScreen<marriageNodes> {
     void stopMarry(int childID);
     void showCandidates(int childID);
     void showIncomingProposals(std::function<void()> onClose);
+    void fillIncomingRow(IncomingRow& row, int k, const std::function<void()>& onClose);
     void showChildPicker(int sex, int identityID, int64_t requestID, std::function<void()> completion);
     void showConsentCost(int childID, int64_t requestID, int index, std::function<void()> completion);
 

@@ -61,6 +61,11 @@ std::shared_ptr<gUI::CommonButton> button(engine::Group* parent, const std::stri
     return b;
 }
 
+// Closes the dialog at once while it is there.
+auto closing(const std::shared_ptr<gUI::Dialog>& dialog) {
+    return life::with(dialog, [](gUI::Dialog& d) { d.closeNow(); });
+}
+
 // "成功向" + the addressee in green + the tail, centred on a line.
 void greenLine(engine::Group* parent, const std::string& lead, const std::string& who, const std::string& tail,
                double y, double size) {
@@ -101,16 +106,15 @@ void marriageView::showMarryChooser(int childID, std::function<void()> completio
     close->x = 255;
     close->y = -135;
     dialog->closeOn(close);
-    std::weak_ptr<gUI::Dialog> weak = dialog;
     button(p, "btnLook", "招亲", 0, -55, 260)->btn->_onRelease = dialog->bind(owned([this, childID](const engine::Event&) {
         gMusic::playEffect("button");
         m()->reqLookMarryObject(childID, owned([this, childID](const gNet::Reply&) { showCandidates(childID); }));
     }));
     button(p, "btnPropose", "提亲", 0, 65, 260)->btn->_onRelease =
-        dialog->bind(owned([this, childID, weak, completion](const engine::Event&) {
+        dialog->bind(owned([this, childID, close = closing(dialog), completion](const engine::Event&) {
             gMusic::playEffect("button");
-            showProposeDialog(childID, owned([weak, completion] {
-                if (auto d = weak.lock()) d->closeNow();
+            showProposeDialog(childID, owned([close, completion] {
+                close();
                 if (completion) completion();
             }));
         }));
@@ -149,12 +153,10 @@ void marriageView::showProposeDialog(int childID, std::function<void()> onSent) 
     auto state = dialog->keep(std::make_shared<State>());
     auto modes = ui::newGroup(p);
     modes->name = "gModes";
-    std::weak_ptr<ui::Group> weakModes = modes;
     auto drawModes = std::make_shared<std::function<void()>>();
-    std::weak_ptr<std::function<void()>> redraw = drawModes;
-    *drawModes = dialog->bind([state, weakModes, redraw] {
-        auto g = weakModes.lock();
-        if (!g) return;
+    const auto redraw = life::with(drawModes, [](std::function<void()>& f) { f(); });
+    *drawModes = dialog->bind(life::with(modes, [state, redraw](ui::Group& modesNow) {
+        auto g = std::static_pointer_cast<ui::Group>(modesNow.shared_from_this());
         common::cleanGroups(g, 0);
         const struct {
             const char* name;
@@ -178,7 +180,7 @@ void marriageView::showProposeDialog(int childID, std::function<void()> onSent) 
                 gMusic::playEffect("button");
                 if (state->marryType == type) return;
                 state->marryType = type;
-                if (auto f = redraw.lock()) (*f)();
+                redraw();
             };
         }
         if (state->marryType != 2) return;
@@ -192,18 +194,17 @@ void marriageView::showProposeDialog(int childID, std::function<void()> onSent) 
                                                    .textColor = {1, 1, 1, 1}, .hasBackground = false});
         field->name = "txtNumber";
         state->field = field;
-    });
+    }));
     dialog->keep(drawModes);
     (*drawModes)();
 
     gUI::label(p, {.name = "txtCostTitle", .text = "请选择联姻道具", .y = 170, .size = 26, .anchorX = 0.5});
-    std::weak_ptr<gUI::Dialog> weak = dialog;
     costRows({.parent = p,
               .costs = marriageViewModel::getChildMarryCost(childID),
               .top = 240,
               .gap = 100,
               .sound = false,
-              .onChoose = dialog->bind(owned([this, childID, state, weak, onSent](int useType, const userModel::AwardEntry& cost) {
+              .onChoose = dialog->bind(owned([this, childID, state, close = closing(dialog), onSent](int useType, const userModel::AwardEntry& cost) {
                   engine::widget::setKeyboardFocus(nullptr);
                   marriageViewModel::MarryArgs args{.childID = childID, .useType = useType, .marryType = state->marryType, .goalUserID = "",
                                                     .costFormat = cost};
@@ -212,7 +213,7 @@ void marriageView::showProposeDialog(int childID, std::function<void()> onSent) 
                       args.goalUserID = field ? field->text() : "";
                   }
                   const int marryType = state->marryType;
-                  m()->reqMarry(args, owned([this, childID, marryType, weak, onSent](const gNet::Reply&) {
+                  m()->reqMarry(args, owned([this, childID, marryType, close, onSent](const gNet::Reply&) {
                                     const auto* child = marriageViewModel::child(childID);
                                     auto banner = ui::newGroup(view().get());
                                     banner->name = "gProposed";
@@ -225,7 +226,7 @@ void marriageView::showProposeDialog(int childID, std::function<void()> onSent) 
                                         greenLine(banner.get(), "成功向", child ? child->requestName : "", "提亲！", 0, 28);
                                     timelib::after(1200, banner,
                                                    life::with(banner, [](ui::Group& b) { b.removeSelf(); }));
-                                    if (auto d = weak.lock()) d->closeNow();
+                                    close();
                                     if (onSent) onSent();
                                 }));
               }))});
@@ -291,14 +292,14 @@ void marriageView::showCandidates(int childID) {
     auto area = ui::newGroup(p);
     area->name = "gRows";
     auto line = gUI::label(p, {.name = "txtCountdown", .x = -300, .y = 480, .size = 24});
-    std::weak_ptr<ui::Group> weakArea = area;
-    std::weak_ptr<engine::Text> weakLine = line;
     auto rebuild = std::make_shared<std::function<void()>>();
-    std::weak_ptr<std::function<void()>> weakRebuild = rebuild;
-    *rebuild = dialog->bind(owned([this, childID, state, weakArea, weakLine] {
-        auto g = weakArea.lock();
-        auto text = weakLine.lock();
-        if (!g || !text) return;
+    const auto again = life::with(rebuild, [](std::function<void()>& f) { f(); });
+    *rebuild = dialog->bind(owned(life::with(area, [this, childID, state, shownLine = life::with(line, [](engine::Text& t) {
+                                                        return std::static_pointer_cast<engine::Text>(t.shared_from_this());
+                                                    })](ui::Group& rows) {
+        auto text = shownLine();
+        if (!text) return;
+        auto g = std::static_pointer_cast<ui::Group>(rows.shared_from_this());
         common::cleanGroups(g, 0);
         const auto& side = m()->data.lookMarryChildInfo.sideInfo;
         if (side.empty())
@@ -346,27 +347,26 @@ void marriageView::showCandidates(int childID) {
             state->free = true;
             return;
         }
-        state->countdown = timelib::every(1000, text, [weakLine, state, at, show](const engine::timer::TimerEvent& e) {
-            auto t = weakLine.lock();
-            if (!t) return timelib::cancel(e.id);
-            show(*t);
+        state->countdown = timelib::every(1000, text, life::with(text, [state, at, show](engine::Text& t, const engine::timer::TimerEvent& e) {
+            show(t);
             if (marriageViewModel::secondsUntil(at) > 0) return;
             state->free = true;
             timelib::cancel(e.id);
-        });
-    }));
+        }));
+    })));
     dialog->keep(rebuild);
     (*rebuild)();
-    std::weak_ptr<gUI::Dialog> weak = dialog;
     button(p, "btnRefresh", "立刻刷新", 190, 480)->btn->_onRelease =
-        dialog->bind(owned([this, childID, state, weak, weakRebuild](const engine::Event&) {
+        dialog->bind(owned([this, childID, state, again, shown = life::with(dialog, [](gUI::Dialog& d) {
+                                return d.isOpen() ? &d : nullptr;
+                            })](const engine::Event&) {
             gMusic::playEffect("button");
-            auto renewed = owned([weak, weakRebuild](const gNet::Reply&) {
-                auto d = weak.lock();
-                if (!d || !d->isOpen()) return;
+            auto renewed = owned([shown, again](const gNet::Reply&) {
+                auto* d = shown();
+                if (!d) return;
                 if (auto gold = std::dynamic_pointer_cast<engine::Text>(d->panel->findPath("txtGold")))
                     gold->setText(n(userModel::data.gold));
-                if (auto f = weakRebuild.lock()) (*f)();
+                again();
             });
             if (state->free) return m()->reqLookMarryObject(childID, renewed);
             gUI::createItemFrameNew({.format = userModel::AwardEntry{1, 4, 0, userModel::data.gold},
@@ -385,12 +385,12 @@ void marriageView::showIncomingProposals(std::function<void()> onClose) {
     if (auto old = layer()->findPath("incoming")) old->removeSelf();
     auto dialog = gUI::openDialog(
         {.parent = layer(), .name = "incoming", .maskAlpha = 0.7, .closeSound = "", .owner = owner()});
-    std::weak_ptr<gUI::Dialog> weak = dialog;
-    auto box = gUI::createRedCommonBoxNew({.width = 680, .height = 1100, .btnClose = [weak, onClose] {
-                                               if (onClose) onClose();
-                                               if (auto d = weak.lock()) d->close();
-                                           },
-                                           .titlePath = "assets/image/title/title90.png"});
+    auto box = gUI::createRedCommonBoxNew(
+        {.width = 680, .height = 1100, .btnClose = life::with(dialog, [onClose](gUI::Dialog& d) {
+             if (onClose) onClose();
+             d.close();
+         }),
+         .titlePath = "assets/image/title/title90.png"});
     box->name = "box";
     box->x = box->y = 0;
     auto* p = dialog->panel.get();
@@ -403,84 +403,79 @@ void marriageView::showIncomingProposals(std::function<void()> onClose) {
     if (rows.empty()) emptyLine(p);
     auto list = gUI::createRowView(
         {.width = 640, .height = 760, .rowHeight = 280, .rowNum = static_cast<int>(rows.size()),
-         .createItemFunc = owned([this, onClose](gUI::RowGroup& row) {
-             const auto& all = m()->data.tMarryInfo;
-             if (row.index < 1 || row.index > static_cast<int>(all.size())) return;
-             const auto o = all[static_cast<std::size_t>(row.index - 1)];
-             row.name = "row" + std::to_string(row.index);
-             fix::newImageRect(&row, std::string(kArt) + "candRow.png", 630, 270)->name = "imgRow";
-             auto* bg = row.findChild("imgRow").get();
-             bg->x = 320;
-             bg->y = 135;
-             // Incoming rows: 2 a girl, any other value a boy.
-             const int sex = o.sex == 2 ? 2 : 1;
-             if (auto body = framedFigure(&row, otherFigure(o, sex), 95, 135, 170, 250)) body->name = "imgBody";
-             if (o.identityID) fix::newImage(&row, honorPath(*o.identityID), 40, 40)->name = "imgHonor";
-             gUI::label(&row, {.name = "txtName", .text = o.nickName, .x = 190, .y = 40, .size = 26});
-             gUI::label(&row,
-                        {.name = "txtAttr", .text = "属性：" + n(o.total), .x = 190, .y = 85, .size = 22});
-             gUI::label(&row,
-                        {.name = "txtFather", .text = "父亲：" + o.father, .x = 190, .y = 130, .size = 22});
-             auto fee =
-                 gUI::label(&row, {.name = "txtFee", .text = "费用：", .x = 190, .y = 175, .size = 22});
-             auto icon = gUI::createAwardIcon(userModel::AwardEntry{1, 4, 0, 0}, 32);
-             row.insert(icon);
-             icon->x = 190 + fee->width() + 18;
-             icon->y = 175;
-             gUI::label(
-                 &row,
-                 {.name = "txtCost",
-                  .text = o.identityID ? marriageViewModel::getCostStr(static_cast<int>(*o.identityID)) : "",
-                  .x = 190 + fee->width() + 38,
-                  .y = 175,
-                  .size = 22});
-             const int64_t requestID = o.requestID.value_or(0);
-             auto refuse = button(&row, "btnRefuse", "拒绝", 540, 70, 150);
-             refuse->btn->view = row.view.lock();  // a drag on it scrolls the list
-             refuse->btn->_onRelease =
-                 owned([this, requestID, onClose](const engine::Event&) {
-                     gMusic::playEffect("button");
-                     // 0 would refuse every proposal: a row without its own number refuses none.
-                     if (requestID <= 0) return void(gUI::toast("请求不存在！"));
-                     m()->reqTurnDownMarry(requestID, owned([this, onClose](const gNet::Reply&) {
-                                               auto& count = m()->data.tMarryNum.count;
-                                               count = std::max<int64_t>(0, count - 1);
-                                               showIncomingProposals(onClose);
-                                           }));
-                 });
-             const int identityID = static_cast<int>(o.identityID.value_or(0));
-             auto pick = button(&row, "btnPick", "选择孩子", 540, 190, 150);
-             pick->btn->view = row.view.lock();
-             pick->btn->_onRelease =
-                 owned([this, sex, identityID, requestID](const engine::Event&) {
-                     gMusic::playEffect("button");
-                     if (requestID <= 0) return void(gUI::toast("请求不存在！"));
-                     showChildPicker(sex, identityID, requestID, owned([this] {
-                                         auto& count = m()->data.tMarryNum.count;
-                                         count = std::max<int64_t>(0, count - 1);
-                                         createMainView(1);
-                                     }));
-                 });
-         }),
+         .row = ui::RowTemplate<IncomingRowNodes>{"assets/json/marriage/incomingRow.json",
+                                                  owned([this, onClose](IncomingRow& row, int k) {
+                                                      fillIncomingRow(row, k, onClose);
+                                                  })},
          .left = -320,
          .top = -420});
     list->name = "incomingList";
     p->insert(list);
     auto all = button(p, "btnRefuseAll", "一键拒绝", 0, 440);
-    std::weak_ptr<ui::Group> weakList = list;
-    std::weak_ptr<gUI::CommonButton> weakAll = all;
-    all->btn->_onRelease = dialog->bind(owned([this, weak, weakList, weakAll, emptyLine](const engine::Event&) {
+    all->btn->_onRelease = dialog->bind(owned([this, emptyLine, refused = life::with(dialog, [](gUI::Dialog& d) {
+                                                   return &d;
+                                               })](const engine::Event&) {
         gMusic::playEffect("button");
         if (m()->data.tMarryInfo.empty()) return void(gUI::toast("暂无提亲请求!"));
-        m()->reqTurnDownMarry(0, owned([this, weak, weakList, weakAll, emptyLine](const gNet::Reply&) {
+        m()->reqTurnDownMarry(0, owned([this, emptyLine, refused](const gNet::Reply&) {
                                   m()->data.tMarryNum.count = 0;
-                                  auto d = weak.lock();
+                                  auto* d = refused();
                                   if (!d || !d->isOpen()) return;
-                                  if (auto l = weakList.lock()) l->removeSelf();
-                                  if (auto a = weakAll.lock()) a->isVisible = false;
+                                  if (auto l = d->panel->findChild("incomingList")) l->removeSelf();
+                                  if (auto a = d->panel->findChild("btnRefuseAll")) a->isVisible = false;
                                   emptyLine(d->panel.get());
                               }));
     }));
+}
+
+void marriageView::fillIncomingRow(IncomingRow& row, int k, const std::function<void()>& onClose) {
+    const auto& all = m()->data.tMarryInfo;
+    if (k < 1 || k > static_cast<int>(all.size())) return;
+    const auto o = all[static_cast<std::size_t>(k - 1)];
+    row.name = "row" + std::to_string(k);
+    auto& nodes = row.nodes;
+    common::cleanGroups(nodes.gFigure.get(), 0);
+    common::cleanGroups(nodes.gCoin.get(), 0);
+    for (const char* old : {"btnRefuse", "btnPick"})
+        if (auto b = row.root->findChild(old)) b->removeSelf();
+    // Incoming rows: 2 a girl, any other value a boy.
+    const int sex = o.sex == 2 ? 2 : 1;
+    auto* figures = nodes.gFigure.get().get();
+    if (auto body = framedFigure(figures, otherFigure(o, sex), -225, -5, 170, 250)) body->name = "imgBody";
+    if (o.identityID) fix::newImage(figures, honorPath(*o.identityID), -280, -100)->name = "imgHonor";
+    nodes.txtName->setText(o.nickName);
+    nodes.txtAttr->setText("属性：" + n(o.total));
+    nodes.txtFather->setText("父亲：" + o.father);
+    // The coin and the cost follow the fee's width.
+    const double fee = nodes.txtFee->width();
+    auto icon = gUI::createAwardIcon(userModel::AwardEntry{1, 4, 0, 0}, 32);
+    nodes.gCoin->insert(icon);
+    icon->x = fee + 18;
+    nodes.txtCost->x = nodes.txtFee->x + fee + 38;
+    nodes.txtCost->setText(o.identityID ? marriageViewModel::getCostStr(static_cast<int>(*o.identityID)) : "");
+    const int64_t requestID = o.requestID.value_or(0);
+    auto refuse = button(row.root.get(), "btnRefuse", "拒绝", 220, -70, 150);
+    refuse->btn->_onRelease = owned([this, requestID, onClose](const engine::Event&) {
+        gMusic::playEffect("button");
+        // 0 would refuse every proposal: a row without its own number refuses none.
+        if (requestID <= 0) return void(gUI::toast("请求不存在！"));
+        m()->reqTurnDownMarry(requestID, owned([this, onClose](const gNet::Reply&) {
+                                  auto& count = m()->data.tMarryNum.count;
+                                  count = std::max<int64_t>(0, count - 1);
+                                  showIncomingProposals(onClose);
+                              }));
+    });
+    const int identityID = static_cast<int>(o.identityID.value_or(0));
+    auto pick = button(row.root.get(), "btnPick", "选择孩子", 220, 50, 150);
+    pick->btn->_onRelease = owned([this, sex, identityID, requestID](const engine::Event&) {
+        gMusic::playEffect("button");
+        if (requestID <= 0) return void(gUI::toast("请求不存在！"));
+        showChildPicker(sex, identityID, requestID, owned([this] {
+                            auto& count = m()->data.tMarryNum.count;
+                            count = std::max<int64_t>(0, count - 1);
+                            createMainView(1);
+                        }));
+    });
 }
 
 void marriageView::showChildPicker(int sex, int identityID, int64_t requestID, std::function<void()> completion) {
@@ -496,14 +491,14 @@ void marriageView::showChildPicker(int sex, int identityID, int64_t requestID, s
     scroll->name = "pickList";
     scroll->y = 80;
     p->insert(scroll);
-    std::weak_ptr<ui::CusScrollView> weakScroll = scroll;
-    std::weak_ptr<gUI::CommonButton> weakSort = sort;
     auto fill = std::make_shared<std::function<void()>>();
-    *fill = dialog->bind(owned([this, state, sex, identityID, requestID, completion, weakScroll, weakSort] {
-        auto list = weakScroll.lock();
-        if (!list) return;
-        if (auto s = weakSort.lock())
-            if (auto t = std::dynamic_pointer_cast<engine::Text>(s->txtLabel)) t->setText(state->order == 0 ? "属性降序" : "属性升序");
+    *fill = dialog->bind(owned(life::with(scroll, [this, state, sex, identityID, requestID, completion,
+                                                   sortLabel = life::with(sort, [state](gUI::CommonButton& s) {
+                                                       if (auto t = std::dynamic_pointer_cast<engine::Text>(s.txtLabel))
+                                                           t->setText(state->order == 0 ? "属性降序" : "属性升序");
+                                                   })](ui::CusScrollView& listNow) {
+        auto list = std::static_pointer_cast<ui::CusScrollView>(listNow.shared_from_this());
+        sortLabel();
         if (auto old = list->findPath("gCards")) old->removeSelf();
         auto cards = ui::newGroup(nullptr);
         cards->name = "gCards";
@@ -541,13 +536,13 @@ void marriageView::showChildPicker(int sex, int identityID, int64_t requestID, s
                 showConsentCost(childID, requestID, 0, completion);
             });
         }
-    }));
+    })));
     dialog->keep(fill);
-    std::weak_ptr<std::function<void()>> weakFill = fill;
-    sort->btn->_onRelease = dialog->bind([state, weakFill](const engine::Event&) {
+    sort->btn->_onRelease = dialog->bind([state, refill = life::with(fill, [](std::function<void()>& f) { f(); })](
+                                             const engine::Event&) {
         gMusic::playEffect("button");
         state->order = state->order == 0 ? 1 : 0;
-        if (auto f = weakFill.lock()) (*f)();
+        refill();
     });
     (*fill)();
 }

@@ -24,11 +24,13 @@
 #include "scene/home/missionViewModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "ui/module/button.h"
 #include "ui/module/cusScrollView.h"
 #include "ui/module/group.h"
 #include "ui/module/maskLayer.h"
 #include "ui/module/strokeText.h"
+#include "ui/rows.h"
 #include "util/numlib.h"
 
 namespace scene::home {
@@ -36,6 +38,7 @@ namespace scene::home {
 namespace {
 
 constexpr const char* kLayout = "assets/json/missionView.json";
+constexpr const char* kRow = "assets/json/mission/missionRow.json";
 constexpr const char* kStamp = "assets/image/tip/tip46.png";
 constexpr double kListW = 712, kListH = 950, kRowH = 170;
 constexpr int kActivityPoints = 7;  // the base value the points show as in the gain sequence
@@ -65,30 +68,39 @@ void setLabel(const engine::ObjectPtr& node, const std::string& text) {
     if (auto t = std::dynamic_pointer_cast<ui::StrokeText>(node)) t->setText(text);
 }
 
-// Two wobbles, then a rest, for as long as the object exists.
+// Removes the object when it is still there.
+auto removal(const engine::ObjectPtr& object) {
+    return life::with(object, [](engine::DisplayObject& o) { o.removeSelf(); });
+}
+
+// Two wobbles, then a rest, step after step for as long as the object exists.
+void wobble(engine::DisplayObject& object, std::size_t step) {
+    static const std::pair<double, double> kSteps[] = {{10, 50}, {-10, 100}, {0, 50}, {10, 50},
+                                                        {-10, 100}, {0, 50},  {0, 500}};
+    const auto [angle, ms] = kSteps[step % std::size(kSteps)];
+    engine::transition::to(object.shared_from_this(),
+                           {.props = {{"rotation", angle}},
+                            .time = ms,
+                            .onComplete = life::with(object, [step](engine::DisplayObject& o) { wobble(o, step + 1); })});
+}
+
 void shake(const engine::ObjectPtr& obj) {
     if (!obj) return;
     engine::transition::cancel(obj.get());
-    std::weak_ptr<engine::DisplayObject> weak = obj;
-    auto steps = std::make_shared<std::vector<std::pair<double, double>>>(std::vector<std::pair<double, double>>{
-        {10, 50}, {-10, 100}, {0, 50}, {10, 50}, {-10, 100}, {0, 50}, {0, 500}});
-    auto run = std::make_shared<std::function<void(std::size_t)>>();
-    std::weak_ptr<std::function<void(std::size_t)>> weakRun = run;
-    *run = [weak, steps, weakRun](std::size_t i) {
-        auto o = weak.lock();
-        auto self = weakRun.lock();
-        if (!o || o->isDead() || !self) return;
-        const auto [angle, ms] = (*steps)[i % steps->size()];
-        engine::transition::to(o, {.props = {{"rotation", angle}},
-                                   .time = ms,
-                                   .onComplete = [self, i] { (*self)(i + 1); }});
-    };
-    // The chain holds itself through its pending transition only; it ends with the object.
-    auto start = run;
-    (*start)(0);
+    wobble(*obj, 0);
 }
 
 }  // namespace
+
+// A mission's row (assets/json/mission/missionRow.json), drawn around its centre.
+struct MissionRowNodes : ui::Nodes {
+    ui::Node<engine::Group> gIcon{this, "gIcon"};
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Text> txtGoal{this, "txtGoal"};
+    ui::Node<engine::Text> txtReward{this, "txtReward"};
+    ui::Node<engine::DisplayObject> imgStamp{this, "imgStamp"};
+};
+using MissionRow = ui::Row<MissionRowNodes>;
 
 struct missionNodes : ui::Nodes {
     ui::Node<engine::Group> gView{this, "gView"};
@@ -117,10 +129,6 @@ class missionView : public LayoutScreen<missionNodes> {
     }
 
   private:
-    struct RowRefs {
-        std::weak_ptr<engine::DisplayObject> button, stamp;
-    };
-
     std::shared_ptr<missionViewModel> m() const { return model<missionViewModel>(); }
 
     const missionViewModel::Config* configOf(int id) const {
@@ -132,73 +140,57 @@ class missionView : public LayoutScreen<missionNodes> {
     void buildList() {
         configs_ = missionViewModel::configs();
         shown_ = m()->getSortMissionIndex().shown;
-        list_ = gUI::createRowView({.width = kListW,
-                                    .height = kListH,
-                                    .rowHeight = kRowH,
-                                    .rowNum = static_cast<int>(shown_.size()),
-                                    .createItemFunc = owned([this](gUI::RowGroup& row) { buildRow(row); })});
-        list_->name = "list";
+        list_ = ui::newListView(
+            {.name = "list", .width = kListW, .height = kListH, .cellHeight = kRowH,
+             .count = static_cast<int>(shown_.size()), .rowName = "row"},
+            ui::RowTemplate<MissionRowNodes>{kRow, owned([this](MissionRow& row, int k) { fillRow(row, k); })});
         nodes.gView->insert(list_);
+        list_->x = kListW / 2;
+        list_->y = kListH / 2;
     }
 
-    void buildRow(gUI::RowGroup& row) {
-        const int id = shown_[static_cast<std::size_t>(row.index - 1)];
+    void fillRow(MissionRow& row, int k) {
+        auto& n = row.nodes;
+        const int id = shown_[static_cast<std::size_t>(k - 1)];
         const auto* c = configOf(id);
-        const auto& rec = m()->data.mission[id];
         if (!c) return;
-        row.name = "row" + std::to_string(row.index);
-        auto* g = &row;
-        fix::newImage(g, "assets/image/mission/rowBg.png", kListW / 2, kRowH / 2)->name = "imgBg";
-        if (auto icon = fix::newImage(g, "assets/image/tip/mission/" + std::to_string(id) + ".png", 85, kRowH / 2))
+        const auto& rec = m()->data.mission[id];
+        common::cleanGroups(n.gIcon.get(), 0);
+        if (auto icon = fix::newImage(n.gIcon.get().get(), "assets/image/tip/mission/" + std::to_string(id) + ".png"))
             icon->name = "imgIcon";
-        gUI::label(
-            g, {.name = "txtName", .text = c->name, .x = 155, .y = 42, .size = 28, .colour = "lightYellow"});
-        gUI::label(g, {.name = "txtGoal",
-                       .text = "目标：" + numlib::toText(rec.progress) + "/" + numlib::toText(c->goal),
-                       .x = 155,
-                       .y = 86});
-        gUI::label(
-            g,
-            {.name = "txtReward", .text = missionViewModel::rewardLine(*c), .x = 155, .y = 128, .size = 22});
-        auto stamp = fix::newImage(g, kStamp, 600, kRowH / 2);
-        if (stamp) {
-            stamp->name = "imgStamp";
-            stamp->isVisible = false;
+        n.txtName->setText(c->name);
+        gUI::paintLabel(*n.txtName, "lightYellow");
+        n.txtGoal->setText("目标：" + numlib::toText(rec.progress) + "/" + numlib::toText(c->goal));
+        n.txtReward->setText(missionViewModel::rewardLine(*c));
+        // The shared button is built by code, so each row makes its own once.
+        auto btn = std::dynamic_pointer_cast<gUI::CommonButton>(row.root->findChild("btnGet"));
+        if (!btn) {
+            btn = gUI::createCommonButton({.text = "领取", .width = 152.0, .height = 62.0, .parent = row.root.get()});
+            btn->name = "btnGet";
+            btn->x = n.imgStamp->x;
+            btn->y = n.imgStamp->y;
+            btn->btn->name = "btn";
         }
-        auto btn = gUI::createCommonButton({.text = "领取", .width = 152.0, .height = 62.0, .parent = g});
-        btn->name = "btnGet";
-        btn->x = 600;
-        btn->y = kRowH / 2;
-        btn->btn->name = "btn";
-        btn->btn->view = row.view.lock();
-        RowRefs refs{btn, stamp};
-        if (rec.claimed) {
-            btn->isVisible = false;
-            if (stamp) stamp->isVisible = true;
-            return;
-        }
-        if (rec.progress < c->goal) {
-            btn->btn->setEnabled(false);
-            gColor::setGray(btn.get());
-            return;
-        }
-        btn->btn->_onRelease = owned([this, id, refs](const engine::Event&) {
-            auto b = refs.button.lock();
-            if (!b || !b->isVisible) return;
+        btn->isVisible = !rec.claimed;
+        n.imgStamp->isVisible = rec.claimed;
+        btn->btn->setEnabled(rec.claimed || rec.progress >= c->goal);
+        btn->btn->_onRelease = nullptr;
+        if (rec.claimed) return;
+        if (rec.progress < c->goal) return gColor::setGray(btn.get());
+        btn->btn->_onRelease = owned(life::with(row, [this, id](MissionRow& r, const engine::Event&) {
+            if (!r.root->findChild("btnGet")->isVisible) return;
             gMusic::playEffect("button");
-            m()->reqGetMissionAward(id, owned([this, id, refs] { afterClaim(id, refs); }));
-        });
+            m()->reqGetMissionAward(id, owned(life::with(r, [this, id](MissionRow& shown) { afterClaim(id, shown); })));
+        }));
     }
 
-    void afterClaim(int id, const RowRefs& refs) {
-        auto btn = refs.button.lock();
-        auto stamp = refs.stamp.lock();
-        if (btn) btn->isVisible = false;
-        if (list_ && list_->view) list_->view->holdPosition();
+    void afterClaim(int id, MissionRow& row) {
+        row.root->findChild("btnGet")->isVisible = false;
+        auto stamp = row.nodes.imgStamp.get();
+        list_->holdPosition();
         const auto* c = configOf(id);
         auto list = c ? c->reward : userModel::AwardList{};
         list.push_back({1, kActivityPoints, 0, c ? c->activePoint : 0});
-        if (!stamp) return moveBar();
         auto mask = ui::newMaskLayer(view().get());
         mask->name = "inputMask";
         const auto at = stamp->localToContent(0, 0);
@@ -209,12 +201,13 @@ class missionView : public LayoutScreen<missionNodes> {
             return moveBar();
         }
         copy->name = "imgStampFly";
-        std::weak_ptr<engine::DisplayObject> weakCopy = copy, weakStamp = stamp;
-        std::weak_ptr<ui::MaskLayer> weakMask = mask;
-        animations::seal(copy, {.onComplete = owned([this, weakCopy, weakStamp, weakMask, list, at] {
-                                    if (auto o = weakCopy.lock()) o->removeSelf();
-                                    if (auto o = weakMask.lock()) o->removeSelf();
-                                    if (auto s = weakStamp.lock()) s->isVisible = true;
+        animations::seal(copy, {.onComplete = owned([this, list, at, dropCopy = removal(copy), dropMask = removal(mask),
+                                                     showStamp = life::with(stamp, [](engine::DisplayObject& s) {
+                                                         s.isVisible = true;
+                                                     })] {
+                                    dropCopy();
+                                    dropMask();
+                                    showStamp();
                                     auto gain = gUI::createAwardFullEffect(list);
                                     gain->name = "gGain";
                                     view()->insert(gain);
@@ -239,16 +232,15 @@ class missionView : public LayoutScreen<missionNodes> {
     void moveBar() {
         auto mask = ui::newMaskLayer(view().get());
         mask->name = "inputMask";
-        std::weak_ptr<ui::MaskLayer> weakMask = mask;
         auto bar = bar_;
         animations::changeValue(nodes.imgProgress.get(),
                                 {.fromValue = bar->value(),
                                  .toValue = fill(),
                                  .time = 500,
                                  .onChange = [bar](const animations::ValueEvent& e) { bar->setValue(e.value); },
-                                 .onComplete = owned([this, weakMask](const animations::ValueEvent&) {
+                                 .onComplete = owned([this, dropMask = removal(mask)](const animations::ValueEvent&) {
                                      applyPanel();
-                                     if (auto o = weakMask.lock()) o->removeSelf();
+                                     dropMask();
                                  })});
     }
 
@@ -293,18 +285,21 @@ class missionView : public LayoutScreen<missionNodes> {
                 engine::transition::cancel(light.get());
                 animations::circle(light, {.time = 15000});
             }
-            const std::weak_ptr<engine::DisplayObject> weakEmpty = empty, weakOpen = open;
             const int64_t goal = box.goal;
-            gFunc::setTap(open, owned([this, goal, weakEmpty, weakOpen] {
+            auto opened = [](bool shown) {
+                return [shown](engine::DisplayObject& o) { o.isVisible = shown; };
+            };
+            gFunc::setTap(open, owned([this, goal, showEmpty = life::with(empty, opened(true)),
+                                       hideOpen = life::with(open, opened(false))] {
                 gMusic::playEffect("button");
-                m()->reqGetActiveAward(goal, owned([this, weakEmpty, weakOpen](const userModel::AwardList& got) {
+                m()->reqGetActiveAward(goal, owned([this, showEmpty, hideOpen](const userModel::AwardList& got) {
                     auto gain = gUI::createAwardFullEffect(got);
                     gain->name = "gGain";
                     view()->insert(gain);
                     gain->x = 375;
                     gain->y = 230;
-                    if (auto e = weakEmpty.lock()) e->isVisible = true;
-                    if (auto o = weakOpen.lock()) o->isVisible = false;
+                    showEmpty();
+                    hideOpen();
                 }));
             }));
         }
@@ -349,7 +344,7 @@ class missionView : public LayoutScreen<missionNodes> {
 
     std::vector<missionViewModel::Config> configs_;
     std::vector<int> shown_;
-    std::shared_ptr<gUI::RowView> list_;
+    std::shared_ptr<ui::ListView> list_;
     std::shared_ptr<gUI::ProgressBar> bar_;
 };
 

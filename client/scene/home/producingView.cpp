@@ -31,6 +31,7 @@
 #include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/cusScrollView.h"
+#include "ui/rows.h"
 #include "util/numlib.h"
 
 namespace scene::home {
@@ -41,6 +42,7 @@ constexpr const char* kLayout = "assets/json/producingView.json";
 constexpr double kRowW = 700, kRowH = 305, kRowGap = 35;
 constexpr double kListTop = 416 - kRowH / 2;
 constexpr int kFlyIcons = 24;
+constexpr const char* kRow = "assets/json/producing/producingRow.json";
 
 struct RowText {
     const char* label;
@@ -83,6 +85,16 @@ struct producingNodes : ui::Nodes {
     ui::Node<engine::Group> gContent{this, "gContent"};
 };
 
+// A resource's row (assets/json/producing/producingRow.json), drawn around its centre.
+struct ProducingRowNodes : ui::Nodes {
+    ui::Node<engine::Group> gPic{this, "gPic"};
+    ui::Node<engine::Text> txtLabel{this, "txtLabel"};
+    ui::Node<engine::Text> txtLine1{this, "txtLine1"};
+    ui::Node<engine::Text> txtLine2{this, "txtLine2"};
+    ui::Node<engine::Text> txtLine3{this, "txtLine3"};
+};
+using ProducingRow = ui::Row<ProducingRowNodes>;
+
 class producingView : public LayoutScreen<producingNodes> {
   public:
     void create(const engine::composer::Params& params) override {
@@ -115,48 +127,40 @@ class producingView : public LayoutScreen<producingNodes> {
     void refresh() {
         common::cleanGroups(nodes.gContent, 0);
         ticks_ = {};
-        list_ = ui::newCusScrollView({.width = 750, .height = 3 * (kRowH + kRowGap)});
-        list_->name = "list";
+        list_ = ui::newListView({.name = "list", .width = 750, .height = 3 * (kRowH + kRowGap), .cellHeight = kRowH,
+                                 .gapY = kRowGap, .count = 3, .rowName = "row"},
+                                ui::RowTemplate<ProducingRowNodes>{
+                                    kRow, owned([this](ProducingRow& row, int k) { fillRow(row, k); })});
         list_->setIsLocked(true);
         nodes.gContent->insert(list_);
         list_->x = 375;
         list_->y = kListTop + 3 * (kRowH + kRowGap) / 2;
-        for (int row = 1; row <= 3; ++row) {
-            auto holder = ui::newGroup();
-            holder->name = "row" + std::to_string(row);
-            list_->insert(holder);
-            holder->x = 375;
-            holder->y = kRowH / 2 + (row - 1) * (kRowH + kRowGap);
-            rows_[row - 1] = holder;
-            buildRow(row);
-        }
         buildOneKey();
     }
 
-    void buildRow(int row) {
-        auto holder = rows_[row - 1].lock();
-        if (!holder || holder->isDead()) return;
-        common::cleanGroups(holder, 0);
+    void buildRow(int row) { list_->refill(row); }
+
+    void fillRow(ProducingRow& holder, int row) {
+        auto& n = holder.nodes;
         ticks_[row - 1] = nullptr;
-        auto* g = holder.get();
-        if (auto box = fix::newImageRect(g, "assets/image/image9/image77.png", kRowW, kRowH))
-            box->name = "imgBox";
-        auto pic = fix::newImage(g, "assets/image/bg/producing" + std::to_string(row) + ".png", -225, 0);
-        if (pic) pic->name = "imgPic";
+        common::cleanGroups(n.gPic.get(), 0);
+        if (auto pic = fix::newImage(n.gPic.get().get(), "assets/image/bg/producing" + std::to_string(row) + ".png"))
+            pic->name = "imgPic";
         const auto& t = kRowText[row - 1];
-        auto label = gUI::label(g, {.name = "txtLabel", .x = -110, .y = -90, .size = 30, .colour = "yellow"});
+        gUI::paintLabel(*n.txtLabel, "yellow");
         // The lines show what the attribute yields; grain on hand only cuts the collection.
         const int64_t yield = userModel::getProducingNumber(producingViewModel::getResourseIndex(row));
-        gUI::label(g, {.name = "txtLine1", .x = -110, .y = -30})
-            ->setText(t.first + numlib::toText(attributeOf(row)));
-        gUI::label(g, {.name = "txtLine2", .x = -110, .y = 10})->setText(t.second + numlib::toText(yield));
-        if (row == 3)
-            gUI::label(g, {.name = "txtLine3", .x = -110, .y = 50})
-                ->setText("消耗粮草：" + numlib::toText(yield));
+        n.txtLine1->setText(t.first + numlib::toText(attributeOf(row)));
+        n.txtLine2->setText(t.second + numlib::toText(yield));
+        n.txtLine3->isVisible = row == 3;
+        n.txtLine3->setText(row == 3 ? "消耗粮草：" + numlib::toText(yield) : "");
 
         const auto& r = m().data.producing[row - 1];
         const bool spent = r.count <= 0;
-        auto button = gUI::createCommonButton({.text = spent ? "恢复" : "经营", .parent = g});
+        // The shared button is built by code; its face and name follow the count.
+        for (const char* old : {"btnRestore", "btnCollect"})
+            if (auto b = holder.root->findChild(old)) b->removeSelf();
+        auto button = gUI::createCommonButton({.text = spent ? "恢复" : "经营", .parent = holder.root.get()});
         button->name = spent ? "btnRestore" : "btnCollect";
         button->x = 235;
         button->y = 95;
@@ -170,7 +174,7 @@ class producingView : public LayoutScreen<producingNodes> {
 
         const int64_t cap = producingViewModel::cap(row);
         const std::string name = t.label;
-        auto showCount = owned(life::with(label, [this, row, cap, name](engine::Text& l) {
+        auto showCount = owned(life::with(n.txtLabel.get(), [this, row, cap, name](engine::Text& l) {
             const auto& rec = m().data.producing[row - 1];
             if (rec.count <= 0)
                 l.setText(name + timelib::format(
@@ -179,11 +183,12 @@ class producingView : public LayoutScreen<producingNodes> {
                 l.setText(name + numlib::toText(rec.count) + "/" + numlib::toText(cap));
         }));
         if (r.count >= cap) return showCount();
-        const std::function<void()> tick = owned([this, row, showCount] {
-            if (m().data.producing[row - 1].count >= producingViewModel::cap(row)) return;
-            if (m().regain(row) > 0) return buildRow(row);
-            showCount();
-        });
+        const std::function<void()> tick =
+            owned([this, row, showCount, again = life::with(holder, [this, row](ProducingRow& h) { fillRow(h, row); })] {
+                if (m().data.producing[row - 1].count >= producingViewModel::cap(row)) return;
+                if (m().regain(row) > 0) return again();
+                showCount();
+            });
         ticks_[row - 1] = tick;
         tick();
     }
@@ -295,11 +300,10 @@ class producingView : public LayoutScreen<producingNodes> {
 
     // Runs fn after ms while the row shown then is still there.
     void afterWhileRow(double ms, int row, std::function<void()> fn) {
-        std::weak_ptr<engine::Group> shown = rows_[row - 1];
-        timelib::after(ms, nodes.gContent.get(), owned([shown, fn] {
-                           auto r = shown.lock();
-                           if (r && !r->isDead()) fn();
-                       }));
+        auto shown = list_->rowAt(row);
+        if (!shown) return;
+        timelib::after(ms, nodes.gContent.get(),
+                       owned(life::with(shown, [fn](engine::DisplayObject&) { fn(); })));
     }
 
     void blockFor(double ms, std::function<void()> then) {
@@ -309,11 +313,10 @@ class producingView : public LayoutScreen<producingNodes> {
         view()->insert(mask);
         mask->addEventListener("touch", [](const engine::Event&) { return true; });
         mask->addEventListener("tap", [](const engine::Event&) { return true; });
-        std::weak_ptr<engine::DisplayObject> weak = mask;
-        timelib::after(ms, mask, [weak, then] {
-            if (then) then();
-            if (auto o = weak.lock()) o->removeSelf();
-        });
+        timelib::after(ms, mask, life::with(mask, [then](engine::DisplayObject& o) {
+                           if (then) then();
+                           o.removeSelf();
+                       }));
     }
 
     void coinFly(int row, int64_t amount) {
@@ -342,25 +345,24 @@ class producingView : public LayoutScreen<producingNodes> {
                           .time = 500,
                           .delay = static_cast<double>(wait) + 500,
                           .easing = engine::easing::outCubic});
-            std::weak_ptr<engine::DisplayObject> weak = coin;
             tr::to(coin, {.props = {{"y", 162}},
                           .time = 500,
                           .delay = static_cast<double>(wait) + 500,
                           .easing = engine::easing::inQuad,
-                          .onComplete = owned([this, weak, first] {
-                              if (auto c = weak.lock()) c->removeSelf();
+                          .onComplete = owned([this, drop = life::with(coin, [](engine::DisplayObject& c) {
+                                                   c.removeSelf();
+                                               }), first] {
+                              drop();
                               if (*first) countUp();
                               *first = false;
                           })});
         }
-        std::weak_ptr<engine::Group> weakLayer = layer;
-        timelib::after(static_cast<double>(500 + longest), layer, owned([this, row, amount, weakLayer] {
+        timelib::after(static_cast<double>(500 + longest), layer,
+                       owned(life::with(layer, [this, row, amount](ui::Group& l) {
                            showGain(row, amount);
-                           if (auto l = weakLayer.lock()) {
-                               timelib::after(1600, l,
-                                              life::with(l, [](engine::Group& g) { g.removeSelf(); }));
-                           }
-                       }));
+                           timelib::after(1600, l.shared_from_this(),
+                                          life::with(l, [](ui::Group& g) { g.removeSelf(); }));
+                       })));
     }
 
     void showGain(int row, int64_t amount) {
@@ -387,7 +389,6 @@ class producingView : public LayoutScreen<producingNodes> {
             if (!text) continue;
             const double from = static_cast<double>(shownValue_[row - 1]);
             const double to = static_cast<double>(fieldValue(row));
-            std::weak_ptr<engine::Text> weak = text;
             animations::changeValue(
                 text,
                 {.fromValue = from,
@@ -398,9 +399,11 @@ class producingView : public LayoutScreen<producingNodes> {
                                                   shownValue_[row - 1] = static_cast<int64_t>(e.value);
                                                   t.setText(numlib::Y(shownValue_[row - 1]));
                                               })),
-                 .onComplete = owned([this, row, weak, to](const animations::ValueEvent&) {
+                 .onComplete = owned([this, row, to, show = life::with(text, [row](engine::Text& t) {
+                                          t.setText(numlib::Y(fieldValue(row)));
+                                      })](const animations::ValueEvent&) {
                      shownValue_[row - 1] = static_cast<int64_t>(to);
-                     if (auto t = weak.lock()) t->setText(numlib::Y(fieldValue(row)));
+                     show();
                  })});
         }
     }
@@ -410,10 +413,9 @@ class producingView : public LayoutScreen<producingNodes> {
 
     std::optional<int> voice_;
     std::array<std::function<void()>, 3> ticks_{};
-    std::array<std::weak_ptr<engine::Group>, 3> rows_{};
     std::array<std::shared_ptr<engine::Text>, 3> barText_{};
     std::array<int64_t, 3> shownValue_{};
-    std::shared_ptr<ui::CusScrollView> list_;
+    std::shared_ptr<ui::ListView> list_;
     std::shared_ptr<ui::Group> flies_;
 };
 

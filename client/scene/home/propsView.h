@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/display/Image.h"
+#include "engine/display/Text.h"
 #include "gamelib/Screen.h"
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_dialog.h"
@@ -54,6 +55,15 @@ struct propCellNodes : ui::Nodes {
     ui::Node<ui::Button> btn{this, "btn"};
 };
 
+// A servant the item can be used on (assets/json/props/pickerRow.json).
+struct PickerRowNodes : ui::Nodes {
+    ui::Node<engine::Group> gHead{this, "gHead"};
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Text> txtLevel{this, "txtLevel"};
+    ui::Node<engine::Text> txtValue{this, "txtValue"};
+};
+using PickerRow = ui::Row<PickerRowNodes>;
+
 class propsView : public LayoutScreen<propsNodes> {
   public:
     void create(const engine::composer::Params& params) override;
@@ -86,7 +96,7 @@ class propsView : public LayoutScreen<propsNodes> {
                  std::function<void(const nlohmann::json&)> done);
     void showAwards(const std::string& name, int64_t count, const nlohmann::json& awards);
     void openServantPicker(int propID);
-    void pickerRow(gUI::Dialog& d, ui::CusScrollView& rows, int propID, int servantID, int n);
+    void fillPickerRow(gUI::Dialog& d, PickerRow& row, int propID, int servantID);
     std::shared_ptr<gUI::Dialog> openWithSound(gUI::DialogOptions options);
     void openAwardBox(const std::string& name, int64_t count, const userModel::AwardList& awards);
     void openFigureBoard(const std::string& name, int64_t count, const userModel::AwardList& awards);

@@ -22,6 +22,7 @@
 #include "model/wifeModel.h"
 #include "scene/home/propsView.h"
 #include "tools/animations.h"
+#include "tools/common.h"
 #include "tools/life.h"
 #include "tools/particleDesigner.h"
 #include "tools/timelib.h"
@@ -127,43 +128,41 @@ void propsView::openServantPicker(int propID) {
         p,
         {.name = "txtEffect", .text = item.effect, .x = -300, .y = -340, .size = 22, .colour = "deepCoffee"});
     d->closeOn(gUI::closeButton(p, 300, -470, gUI::kCloseSquare));
-    auto rows = ui::newCusScrollView({.width = 620, .height = 820, .horizontalScrollDisabled = true});
-    rows->name = "rows";
+    const auto servants = propsViewModel::getUnLockServantsBySort();
+    auto rows = ui::newListView({.name = "rows", .width = 620, .height = 820, .cellHeight = 140,
+                                 .count = static_cast<int>(servants.size()), .rowName = "row"},
+                                ui::RowTemplate<PickerRowNodes>{
+                                    "assets/json/props/pickerRow.json",
+                                    owned([this, propID, servants, dialogOf = life::with(d, [](gUI::Dialog& open) {
+                                               return &open;
+                                           })](PickerRow& row, int k) {
+                                        if (auto* open = dialogOf())
+                                            fillPickerRow(*open, row, propID, servants[static_cast<std::size_t>(k - 1)]);
+                                    })});
     p->insert(rows);
     rows->y = 90;
-    int n = 0;
-    for (int sid : propsViewModel::getUnLockServantsBySort()) pickerRow(*d, *rows, propID, sid, ++n);
 }
 
-void propsView::pickerRow(gUI::Dialog& d, ui::CusScrollView& rows, int propID, int servantID, int n) {
+void propsView::fillPickerRow(gUI::Dialog& d, PickerRow& row, int propID, int servantID) {
     auto& s = userModel::data.servants.at(servantID);
-    auto row = ui::newGroup();
-    row->name = "row" + std::to_string(n);
-    rows.insert(row);
-    row->x = 310;
-    row->y = 70 + (n - 1) * 140;
+    auto& n = row.nodes;
+    common::cleanGroups(n.gHead.get(), 0);
     if (auto head = s.createHead()) {
-        row->insert(head);
-        head->x = -230;
+        n.gHead->insert(head);
         head->xScale = head->yScale = 0.5;
     }
-    auto* r = row.get();
-    gUI::label(r, {.name = "txtName", .text = s.name, .x = -140, .y = -35, .size = 26, .colour = "coffee"});
-    gUI::label(r, {.name = "txtLevel",
-                   .text = "等级：" + numlib::toText(s.lv),
-                   .x = -140,
-                   .size = 22,
-                   .colour = "deepCoffee"});
+    n.txtName->setText(s.name);
+    gUI::paintLabel(*n.txtName, "coffee");
+    n.txtLevel->setText("等级：" + numlib::toText(s.lv));
+    gUI::paintLabel(*n.txtLevel, "deepCoffee");
     const auto [head, value] = pickedValue(propID, s);
-    auto line = gUI::label(r, {.name = "txtValue",
-                               .text = head + numlib::toText(value),
-                               .x = -140,
-                               .y = 35,
-                               .size = 22,
-                               .colour = "deepCoffee"});
+    auto line = n.txtValue.get();
+    line->setText(head + numlib::toText(value));
+    gUI::paintLabel(*line, "deepCoffee");
     auto shownValue = d.keep(std::make_shared<int64_t>(value));
-    auto btn = gUI::button({.parent = r, .name = "btn", .text = "使用", .x = 200});
-    btn->view = std::static_pointer_cast<ui::CusScrollView>(rows.shared_from_this());
+    // The shared button is built by code.
+    if (auto old = row.root->findChild("btn")) old->removeSelf();
+    auto btn = gUI::button({.parent = row.root.get(), .name = "btn", .text = "使用", .x = 200});
     // After each use: the header's count, the gains over the row, and the row's value counting
     // up in whole numbers from what it showed.
     auto header = life::with(d, [propID](gUI::Dialog& open) {
@@ -184,7 +183,7 @@ void propsView::pickerRow(gUI::Dialog& d, ui::CusScrollView& rows, int propID, i
                        t.setText(label + numlib::toText(static_cast<int64_t>(std::llround(e.value))));
                    })});
     });
-    auto gained = life::with(row, [countUp](ui::Group& shownRow, const json& awards) {
+    auto gained = life::with(row, [countUp](PickerRow& shownRow, const json& awards) {
         auto gain = gUI::createAwardFullEffectFast(userModel::toAwardList(awards));
         gain->name = "gGain";
         shownRow.insert(gain);

@@ -198,16 +198,14 @@ class rechargeView : public LayoutScreen<rechargeNodes> {
         auto blocker = ui::newMaskLayer(view().get(), 0.01);
         blocker->name = "blocker";
         const int64_t gold = userModel::data.gold, lv = userModel::data.vipLV;
-        std::weak_ptr<engine::Text> text = txtGold_;
         animations::changeValue(
             txtGold_,
             {.fromValue = static_cast<double>(shownGold_),
              .toValue = static_cast<double>(gold),
              .time = 500,
-             .onChange =
-                 [text](const animations::ValueEvent& e) {
-                     if (auto t = text.lock()) t->setText(numlib::toText(std::floor(e.value)));
-                 },
+             .onChange = life::with(txtGold_, [](engine::Text& t, const animations::ValueEvent& e) {
+                 t.setText(numlib::toText(std::floor(e.value)));
+             }),
              .onComplete = life::with(txtGold_, [gold](engine::Text& t, const animations::ValueEvent&) {
                  t.setText(numlib::toText(gold));
              })});
@@ -216,7 +214,6 @@ class rechargeView : public LayoutScreen<rechargeNodes> {
         if (lv != shownVip_) target = 100;  // the bar fills up first
         // From the top level there is no next level to fill towards.
         if (!vipLevels::next(shownVip_)) target = 0;
-        std::weak_ptr<engine::DisplayObject> weakBlocker = blocker;
         animations::changeValue(
             bar_->image(),
             {.fromValue = bar_->value(),
@@ -224,9 +221,11 @@ class rechargeView : public LayoutScreen<rechargeNodes> {
              .time = 500,
              .onChange = life::with(
                  bar_, [](gUI::ProgressBar& b, const animations::ValueEvent& e) { b.setValue(e.value); }),
-             .onComplete = owned([this, weakBlocker, target, then](const animations::ValueEvent&) {
+             .onComplete = owned([this, target, then, unblock = life::with(blocker, [](ui::MaskLayer& b) {
+                                      b.removeSelf();
+                                  })](const animations::ValueEvent&) {
                  bar_->setValue(target);
-                 if (auto b = weakBlocker.lock()) b->removeSelf();
+                 unblock();
                  refreshTopMsg();
                  if (then) then();
              })});

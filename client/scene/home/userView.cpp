@@ -411,29 +411,31 @@ class userView : public LayoutScreen<userNodes> {
         animations::seal(e->imgTitle.get());
         layer->alpha = 0;
         tr::to(layer, {.props = {{"alpha", 1}}, .time = 300});
-        std::weak_ptr<engine::DisplayObject> weakRobes = newRobes, weakOld = oldName, weakNew = newName;
-        auto slide = life::with(layer, [e, weakRobes, weakOld, weakNew, contentX](gUI::Dialog&) {
-            std::weak_ptr<engine::Group> content = e->gContent.get();
+        // The robes fade in, the old office name gives way to the new one, stamped.
+        auto swap = [showRobes = life::with(newRobes, [](engine::DisplayObject& r) { tr::to(r, {.props = {{"alpha", 1}}, .time = 1000}); }),
+                     hideOld = life::with(oldName, [](engine::DisplayObject& o) { o.isVisible = false; }),
+                     stampNew = life::with(newName, [](engine::DisplayObject& n) {
+                         n.isVisible = true;
+                         animations::seal(n.shared_from_this());
+                     })] {
+            showRobes();
+            hideOld();
+            stampNew();
+        };
+        auto slide = life::with(layer, [e, swap, contentX](gUI::Dialog&) {
             animations::changeValue(e->gContent.get(),
                                     {.fromValue = 0,
                                      .toValue = 1,
                                      .time = 1000,
-                                     .onChange = [content, contentX](const animations::ValueEvent& v) {
-                                         auto c = content.lock();
-                                         if (!c) return;
-                                         c->x = contentX - kSlide * (1 - v.value);
-                                         c->maskX = kRevealEdge + kSlide * (1 - v.value);
-                                     }});
+                                     .onChange = life::with(e->gContent.get(), [contentX](engine::Group& c,
+                                                                                          const animations::ValueEvent& v) {
+                                         c.x = contentX - kSlide * (1 - v.value);
+                                         c.maskX = kRevealEdge + kSlide * (1 - v.value);
+                                     })});
             tr::to(e->gContentR.get(), {.props = {{"x", e->gContentR->x + 300}},
                                         .time = 1000,
-                                        .onComplete = [e, weakRobes, weakOld, weakNew] {
-                                            if (auto r = weakRobes.lock())
-                                                tr::to(r, {.props = {{"alpha", 1}}, .time = 1000});
-                                            if (auto o = weakOld.lock()) o->isVisible = false;
-                                            if (auto n = weakNew.lock()) {
-                                                n->isVisible = true;
-                                                animations::seal(n);
-                                            }
+                                        .onComplete = [e, swap] {
+                                            swap();
                                             animations::seal(e->imgOfficeNameBg.get());
                                         }});
         });

@@ -211,18 +211,18 @@ void wifeView::buildWifeRow(gUI::RowGroup& row, int wifeID) {
         timelib::after(2000, engine::ObjectPtr(light), owned([this] { isLight_ = 0; }));
     }
     const engine::ObjectPtr self = row.shared_from_this();
-    std::weak_ptr<engine::Text> favorText = favor, charmText = charm;
+    const auto setCount = [](engine::Text& t, int64_t v) { t.setText(numlib::toText(v)); };
     gFunc::setTap(
         self,
-        owned([this, wifeID, favorText, charmText] {
+        owned([this, wifeID, favorText = life::with(favor, setCount), charmText = life::with(charm, setCount)] {
             gMusic::playEffect("button");
             stopSound();
             if (auto b = banner_.lock()) b->removeSelf();
             createBeautyDetail(wifeID, [wifeID, favorText, charmText] {
                 auto w = userModel::data.wives.find(wifeID);
                 if (w == userModel::data.wives.end()) return;
-                if (auto t = favorText.lock()) t->setText(numlib::toText(w->second.favor));
-                if (auto t = charmText.lock()) t->setText(numlib::toText(w->second.charm));
+                favorText(w->second.favor);
+                charmText(w->second.charm);
             });
         }),
         1.0, 1.0);
@@ -283,18 +283,16 @@ void wifeView::createBeautyDetail(int wifeID, std::function<void()> onClose) {
         name->x = nodes->imgRoleNameBg->x;
         name->y = nodes->imgRoleNameBg->y;
     }
-    std::weak_ptr<DetailNodes> weakNodes = nodes;
-    auto refresh = [weakNodes, wifeID, this] {
-        auto n = weakNodes.lock();
+    auto refresh = life::with(nodes, [wifeID, this](DetailNodes& n) {
         auto w = userModel::data.wives.find(wifeID);
-        if (!n || w == userModel::data.wives.end()) return;
-        n->txtValue1->setText(numlib::toText(w->second.favor));
-        n->txtValue2->setText(numlib::toText(static_cast<int64_t>(w->second.childs.size())));
-        n->txtValue3->setText(numlib::toText(w->second.charm));
-        n->txtValue4->setText(numlib::toText(w->second.exp));
-        n->imgRed->isVisible = wifeViewModel::isAddSkillLv(wifeID);
-        n->imgRed2->isVisible = m()->getAwardRed();
-    };
+        if (w == userModel::data.wives.end()) return;
+        n.txtValue1->setText(numlib::toText(w->second.favor));
+        n.txtValue2->setText(numlib::toText(static_cast<int64_t>(w->second.childs.size())));
+        n.txtValue3->setText(numlib::toText(w->second.charm));
+        n.txtValue4->setText(numlib::toText(w->second.exp));
+        n.imgRed->isVisible = wifeViewModel::isAddSkillLv(wifeID);
+        n.imgRed2->isVisible = m()->getAwardRed();
+    });
     auto guardedRefresh = owned(refresh);
     guardedRefresh();
 
@@ -317,13 +315,13 @@ void wifeView::createBeautyDetail(int wifeID, std::function<void()> onClose) {
         gMusic::playEffect("button");
         createSkillPopup(wifeID, guardedRefresh);
     });
-    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
-    nodes->btnClose->_onRelease = owned([weakDialog, voice, onClose](const engine::Event&) {
-        gMusic::stopChannel(*voice);
-        gMusic::playEffect("button");
-        if (onClose) onClose();
-        if (auto d = weakDialog.lock()) d->closeNow();
-    });
+    nodes->btnClose->_onRelease =
+        owned([voice, onClose, close = life::with(dialog, [](gUI::Dialog& d) { d.closeNow(); })](const engine::Event&) {
+            gMusic::stopChannel(*voice);
+            gMusic::playEffect("button");
+            if (onClose) onClose();
+            close();
+        });
 }
 
 void wifeView::intimacy(int wifeID, std::function<void()> onReply, std::function<void()> afterShow) {
@@ -371,7 +369,6 @@ void wifeView::createGiftPopup(int wifeID, std::function<void()> afterGift) {
     const double rowH = 150;
     const double height = 230 + rowH * static_cast<double>(props.size());
     auto dialog = gUI::openDialog({.parent = view().get(), .name = "giftPopup", .maskAlpha = 0.8, .owner = owner()});
-    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
     auto box = gUI::createRedCommonBoxNew(
         {.width = 655, .height = height, .btnClose = life::with(dialog, [](gUI::Dialog& d) { d.close(); })});
     dialog->panel->insert(box);
@@ -383,12 +380,12 @@ void wifeView::createGiftPopup(int wifeID, std::function<void()> afterGift) {
     gColor::setColorHex(title.get(), "ffe958");
     auto favor = iconValue(box.get(), "gFavor", kHeart, "", -200, top + 140);
     auto charm = iconValue(box.get(), "gCharm", kFlower, "", 80, top + 140);
-    std::weak_ptr<engine::Text> favorText = favor, charmText = charm;
-    auto drawValues = [favorText, charmText, wifeID] {
+    const auto setCount = [](engine::Text& t, int64_t v) { t.setText(numlib::toText(v)); };
+    auto drawValues = [favorText = life::with(favor, setCount), charmText = life::with(charm, setCount), wifeID] {
         auto w = userModel::data.wives.find(wifeID);
         if (w == userModel::data.wives.end()) return;
-        if (auto t = favorText.lock()) t->setText(numlib::toText(w->second.favor));
-        if (auto t = charmText.lock()) t->setText(numlib::toText(w->second.charm));
+        favorText(w->second.favor);
+        charmText(w->second.charm);
     };
     drawValues();
     for (std::size_t i = 0; i < props.size(); ++i) {
@@ -417,31 +414,28 @@ void wifeView::createGiftPopup(int wifeID, std::function<void()> afterGift) {
             {.text = "使用", .width = 130.0, .height = 60.0, .size = 28.0, .btnType = 117, .parent = row.get()});
         use->name = "btnUse";
         use->x = 220;
-        std::weak_ptr<ui::Group> weakRow = row;
-        std::weak_ptr<engine::Text> weakCount = count;
-        use->btn->_onRelease = dialog->bind(owned([this, weakDialog, propID, wifeID, weakRow, weakCount, drawValues,
-                                                   afterGift](const engine::Event&) {
-            gMusic::playEffect("button");
-            if (propRecord(propID).number <= 0) {
-                gUI::toast("道具数量不足！");
-                return;
-            }
-            auto d = weakDialog.lock();
-            if (!d) return;
-            m()->reqGrantRewardBeauty(
-                wifeID, propID,
-                d->bind([propID, weakRow, weakCount, drawValues, afterGift](int64_t favorGain, int64_t charmGain) {
-                    gMusic::playEffect("get1");
-                    if (auto r = weakRow.lock()) {
-                        const std::string text = favorGain > 0 ? "亲密度+" + numlib::toText(favorGain)
-                                                               : "魅力值+" + numlib::toText(charmGain);
-                        floatText(r.get(), text);
-                    }
-                    if (auto c = weakCount.lock()) c->setText("数量：" + numlib::toText(propRecord(propID).number));
-                    drawValues();
-                    if (afterGift) afterGift();
-                }));
-        }));
+        auto floatOn = life::with(row, [](ui::Group& r, const std::string& text) { floatText(&r, text); });
+        auto showCount = life::with(count, [propID](engine::Text& c) {
+            c.setText("数量：" + numlib::toText(propRecord(propID).number));
+        });
+        use->btn->_onRelease = dialog->bind(owned(life::with(
+            dialog, [this, propID, wifeID, floatOn, showCount, drawValues, afterGift](gUI::Dialog& d, const engine::Event&) {
+                gMusic::playEffect("button");
+                if (propRecord(propID).number <= 0) {
+                    gUI::toast("道具数量不足！");
+                    return;
+                }
+                m()->reqGrantRewardBeauty(
+                    wifeID, propID,
+                    d.bind([floatOn, showCount, drawValues, afterGift](int64_t favorGain, int64_t charmGain) {
+                        gMusic::playEffect("get1");
+                        floatOn(favorGain > 0 ? "亲密度+" + numlib::toText(favorGain)
+                                              : "魅力值+" + numlib::toText(charmGain));
+                        showCount();
+                        drawValues();
+                        if (afterGift) afterGift();
+                    }));
+            })));
     }
 }
 
@@ -451,7 +445,6 @@ void wifeView::createSkillPopup(int wifeID, std::function<void()> afterLevel) {
     if (!userModel::data.wives.count(wifeID)) return;
     const double height = 1000;
     auto dialog = gUI::openDialog({.parent = view().get(), .name = "skillPopup", .maskAlpha = 0.8, .owner = owner()});
-    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
     auto box = gUI::createRedCommonBoxNew(
         {.width = 655, .height = height, .btnClose = life::with(dialog, [afterLevel](gUI::Dialog& d) {
                                              d.close(afterLevel);
@@ -467,93 +460,100 @@ void wifeView::createSkillPopup(int wifeID, std::function<void()> afterLevel) {
     expLine->name = "txtExp";
     auto holder = ui::newGroup(box.get());
     holder->name = "gSkills";
-    std::weak_ptr<engine::Text> weakExp = expLine;
-    std::weak_ptr<ui::Group> weakHolder = holder;
 
+    // Kept by the dialog; what it hands out holds it weakly.
     auto build = std::make_shared<std::function<void()>>();
-    std::weak_ptr<std::function<void()>> weakBuild = build;
-    *build = dialog->bind(owned([this, wifeID, weakExp, weakHolder, weakBuild, afterLevel, height, weakDialog] {
+    const auto rebuild = life::with(build, [](std::function<void()>& b) { b(); });
+    const auto dialogOf = life::with(dialog, [](gUI::Dialog& d) { return &d; });
+    *build = dialog->bind(owned(life::with(holder, [this, wifeID, rebuild, afterLevel, height, dialogOf,
+                                                    showExp = life::with(expLine, [](engine::Text& t, int64_t exp) {
+                                                        t.setText("红颜经验：" + numlib::toText(exp));
+                                                    })](ui::Group& holderNow) {
         auto w = userModel::data.wives.find(wifeID);
-        auto holderNow = weakHolder.lock();
-        if (w == userModel::data.wives.end() || !holderNow) return;
+        if (w == userModel::data.wives.end()) return;
         const auto& wife = w->second;
-        if (auto t = weakExp.lock()) t->setText("红颜经验：" + numlib::toText(wife.exp));
-        common::cleanGroups(holderNow, 0);
+        showExp(wife.exp);
+        common::cleanGroups(holderNow.shared_from_this(), 0);
         auto list = ui::newCusScrollView({.width = 600, .height = height - 240, .horizontalScrollDisabled = true});
         list->name = "list";
-        holderNow->insert(list);
+        holderNow.insert(list);
         list->y = 60;
         double y = 0;
-        for (std::size_t i = 0; i < wife.skill.size(); ++i) {
-            const auto& s = wife.skill[i];
-            const int index = static_cast<int>(i + 1);
-            auto block = ui::newGroup(nullptr);
-            block->name = "skill" + std::to_string(index);
-            list->insert(block);
-            const bool locked = s.favor > wife.favor;
-            const bool atMax = s.lv >= s.maxLV;
-            const auto need = wifeViewModel::skillNeedExp(s.skillType, s.lv + 1);
-            std::string heading = std::to_string(index) + "." + s.name;
-            if (!locked) heading += atMax ? "(Max)" : "(Lv:" + std::to_string(s.lv) + ")";
-            std::vector<std::pair<std::string, std::string>> lines;  // name, text
-            if (locked) {
-                lines = {{"txtEffect", "解锁效果：" + skillEffect(s, s.lv)},
-                         {"txtCondition", "解锁条件：亲密度≥" + numlib::toText(s.favor)}};
-            } else {
-                lines = {{"txtEffect", "当前效果：" + skillEffect(s, s.lv)}};
-                if (!atMax && need) {
-                    lines.push_back({"txtNext", "升级效果：" + skillEffect(s, s.lv + 1)});
-                    lines.push_back({"txtNeed", "升级所需：" + numlib::toText(*need) + " 红颜经验"});
-                }
-            }
-            auto head = fix::newText({.parent = block.get(), .text = heading, .x = 10, .y = y + 24, .fontSize = 28});
-            head->anchorX = 0;
-            head->name = "txtHeading";
-            gColor::setColorHex(head.get(), locked ? "9a9a9a" : "ffe958");
-            double lineY = y + 64;
-            for (const auto& [name, text] : lines) {
-                auto t = fix::newText({.parent = block.get(), .text = text, .x = 10, .y = lineY, .width = 420, .fontSize = 22});
-                t->anchorX = 0;
-                t->name = name;
-                if (locked) gColor::setColorHex(t.get(), "9a9a9a");
-                lineY += std::max(34.0, t->height() + 8);
-            }
-            if (!locked && !atMax && need) {
-                auto up = gUI::createCommonButtonNew(
-                    {.text = "升级", .width = 120.0, .height = 60.0, .size = 28.0, .btnType = 117, .parent = block.get()});
-                up->name = "btnUp";
-                up->x = 530;
-                up->y = y + 70;
-                up->btn->view = ui::ScrollRef(list);
-                const int64_t needExp = *need;
-                const int64_t favor = s.favor;
-                up->btn->_onRelease = owned([this, wifeID, index, needExp, favor, weakBuild, afterLevel,
-                                             weakDialog](const engine::Event&) {
-                    gMusic::playEffect("button");
-                    auto w = userModel::data.wives.find(wifeID);
-                    if (w == userModel::data.wives.end()) return;
-                    if (w->second.exp < needExp) {
-                        gUI::toast("红颜经验不足！");
-                        return;
-                    }
-                    gMusic::playEffect("get1");
-                    auto d = weakDialog.lock();
-                    if (!d) return;
-                    m()->reqUpSkill({.wifeID = wifeID, .favor = favor, .index = index, .needExp = needExp},
-                                    d->bind([weakBuild, afterLevel] {
-                                        gUI::toast("技能升级成功！");
-                                        if (auto b = weakBuild.lock()) (*b)();
-                                        if (afterLevel) afterLevel();
-                                    }));
-                });
-            }
-            auto sep = engine::display::newRect(block.get(), 300, lineY + 6, 580, 2);
-            sep->setFillColor(0.55, 0.33, 0.14);
-            y = lineY + 20;
-        }
-    }));
+        for (std::size_t i = 0; i < wife.skill.size(); ++i)
+            y = skillBlock(list, wife, i, y, {.rebuild = rebuild, .afterLevel = afterLevel, .dialogOf = dialogOf});
+    })));
     dialog->keep(build);
     (*build)();
+}
+
+// One skill of the skill popup, drawn from y down; answers where the next one starts.
+double wifeView::skillBlock(const std::shared_ptr<ui::CusScrollView>& list, const wifeModel::Wife& wife, std::size_t i,
+                            double y, const SkillRefresh& refresh) {
+    const auto& s = wife.skill[i];
+    const int index = static_cast<int>(i + 1);
+    auto block = ui::newGroup(nullptr);
+    block->name = "skill" + std::to_string(index);
+    list->insert(block);
+    const bool locked = s.favor > wife.favor;
+    const bool atMax = s.lv >= s.maxLV;
+    const auto need = wifeViewModel::skillNeedExp(s.skillType, s.lv + 1);
+    std::string heading = std::to_string(index) + "." + s.name;
+    if (!locked) heading += atMax ? "(Max)" : "(Lv:" + std::to_string(s.lv) + ")";
+    std::vector<std::pair<std::string, std::string>> lines;  // name, text
+    if (locked) {
+        lines = {{"txtEffect", "解锁效果：" + skillEffect(s, s.lv)},
+                 {"txtCondition", "解锁条件：亲密度≥" + numlib::toText(s.favor)}};
+    } else {
+        lines = {{"txtEffect", "当前效果：" + skillEffect(s, s.lv)}};
+        if (!atMax && need) {
+            lines.push_back({"txtNext", "升级效果：" + skillEffect(s, s.lv + 1)});
+            lines.push_back({"txtNeed", "升级所需：" + numlib::toText(*need) + " 红颜经验"});
+        }
+    }
+    auto head = fix::newText({.parent = block.get(), .text = heading, .x = 10, .y = y + 24, .fontSize = 28});
+    head->anchorX = 0;
+    head->name = "txtHeading";
+    gColor::setColorHex(head.get(), locked ? "9a9a9a" : "ffe958");
+    double lineY = y + 64;
+    for (const auto& [name, text] : lines) {
+        auto t = fix::newText({.parent = block.get(), .text = text, .x = 10, .y = lineY, .width = 420, .fontSize = 22});
+        t->anchorX = 0;
+        t->name = name;
+        if (locked) gColor::setColorHex(t.get(), "9a9a9a");
+        lineY += std::max(34.0, t->height() + 8);
+    }
+    if (!locked && !atMax && need) {
+        auto up = gUI::createCommonButtonNew(
+            {.text = "升级", .width = 120.0, .height = 60.0, .size = 28.0, .btnType = 117, .parent = block.get()});
+        up->name = "btnUp";
+        up->x = 530;
+        up->y = y + 70;
+        up->btn->view = ui::ScrollRef(list);
+        const int64_t needExp = *need;
+        const int64_t favor = s.favor;
+        const int wifeID = wife.wifeID;
+        up->btn->_onRelease = owned([this, wifeID, index, needExp, favor, refresh](const engine::Event&) {
+            gMusic::playEffect("button");
+            auto w = userModel::data.wives.find(wifeID);
+            if (w == userModel::data.wives.end()) return;
+            if (w->second.exp < needExp) {
+                gUI::toast("红颜经验不足！");
+                return;
+            }
+            gMusic::playEffect("get1");
+            auto* d = refresh.dialogOf();
+            if (!d) return;
+            m()->reqUpSkill({.wifeID = wifeID, .favor = favor, .index = index, .needExp = needExp},
+                            d->bind([refresh] {
+                                gUI::toast("技能升级成功！");
+                                refresh.rebuild();
+                                if (refresh.afterLevel) refresh.afterLevel();
+                            }));
+        });
+    }
+    auto sep = engine::display::newRect(block.get(), 300, lineY + 6, 580, 2);
+    sep->setFillColor(0.55, 0.33, 0.14);
+    return lineY + 20;
 }
 
 REGISTER_SCREEN("home.wifeView", wifeView, wifeViewModel, .layout = "assets/json/wife/wifeMain.json",

@@ -10,9 +10,15 @@
 #include "gamelib/Screen.h"
 #include "gamelib/gUI_boxes.h"
 #include "gamelib/gUI_controls.h"
+#include "model/wifeModel.h"
 #include "scene/home/wifeViewModel.h"
 #include "ui/module/button.h"
+#include "ui/module/cusScrollView.h"
 #include "ui/nodes.h"
+
+namespace gUI {
+class Dialog;
+}
 
 namespace scene::home {
 
@@ -60,6 +66,13 @@ class wifeView : public LayoutScreen<wifeNodes> {
     void intimacy(int wifeID, std::function<void()> onReply, std::function<void()> afterShow);
     void createGiftPopup(int wifeID, std::function<void()> afterGift);
     void createSkillPopup(int wifeID, std::function<void()> afterLevel);
+    // What a skill's rise does after the reply: the popup drawn again, then the caller's step.
+    struct SkillRefresh {
+        std::function<void()> rebuild, afterLevel;
+        std::function<gUI::Dialog*()> dialogOf;
+    };
+    double skillBlock(const std::shared_ptr<ui::CusScrollView>& list, const wifeModel::Wife& wife, std::size_t i,
+                      double y, const SkillRefresh& refresh);
 
     // Summons.
     void createSummonsPanel(engine::Group* parent);

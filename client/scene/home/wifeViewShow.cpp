@@ -136,57 +136,54 @@ std::shared_ptr<engine::Group> wifeView::createWifeShow(const ShowOptions& o) {
     line->name = "txtSpeak";
     gColor::setColorHex(line.get(), "4a2a10");
 
-    std::weak_ptr<ui::Group> weakLayer = layer, weakShow = show;
     const std::optional<int> sex = o.sex, childID = o.childID;
     const auto onComplete = o.onComplete;
-    const auto arm =
-        owned(life::with(dim, [this, weakLayer, voice, sex, childID, onComplete](engine::Rect& d) {
-            d.addEventListener("tap",
-                               owned([this, weakLayer, voice, sex, childID, onComplete](engine::Event&) {
-                                   auto l = weakLayer.lock();
-                                   if (!l || l->isDead()) return true;
-                                   gMusic::stopChannel(*voice);
-                                   gMusic::playEffect("button");
-                                   l->removeSelf();
-                                   if (onComplete) onComplete();
-                                   if (!m()->data.childinfo.empty()) createBirthPopup(sex, childID);
-                                   return true;
-                               }));
-        }));
+    const auto close = life::with(layer, [this, voice, sex, childID, onComplete](ui::Group& l) {
+        gMusic::stopChannel(*voice);
+        gMusic::playEffect("button");
+        l.removeSelf();
+        if (onComplete) onComplete();
+        if (!m()->data.childinfo.empty()) createBirthPopup(sex, childID);
+    });
+    // The tap is the layer's whether or not the layer is still there.
+    const auto arm = owned(life::with(dim, [this, close](engine::Rect& d) {
+        d.addEventListener("tap", owned([close](engine::Event&) {
+                               close();
+                               return true;
+                           }));
+    }));
     if (o.armAfter) timelib::after(*o.armAfter, engine::ObjectPtr(layer), arm);
 
     // The gains rise once the bubble has popped in; a miracle splits the exp into equal shares.
     const int64_t exp = o.exp, miracle = o.miracle;
     const std::optional<int64_t> favor = o.favor;
     const bool armLater = !o.armAfter;
-    timelib::after(1000, engine::ObjectPtr(layer), [weakShow, weakLayer, exp, miracle, favor, arm, armLater] {
-        auto b = weakShow.lock();
-        auto bub = b ? std::dynamic_pointer_cast<engine::Group>(b->findPath("gBubble")) : nullptr;
+    const auto rises = life::with(show, [exp, miracle, favor](ui::Group& s) {
+        if (miracle > 0) {
+            const int64_t shares = std::min(wifeViewModel::miracleMultiple(), kMaxRises);
+            const int64_t each = exp / wifeViewModel::miracleMultiple();
+            for (int64_t k = 1; k <= shares; ++k)
+                timelib::after(200.0 * static_cast<double>(k), s.shared_from_this(), life::with(s, [each, k](ui::Group& s2) {
+                                   rise(&s2, "gExpRise" + std::to_string(k), "assets/image/wives/expLabel.png", each, 760);
+                               }));
+        } else {
+            rise(&s, "gExpRise", "assets/image/wives/expLabel.png", exp, 760);
+        }
+        if (favor)
+            timelib::after(500, s.shared_from_this(), life::with(s, [favor](ui::Group& s2) {
+                               rise(&s2, "gFavorRise", "assets/image/wives/favorLabel.png", *favor, 840);
+                           }));
+    });
+    const auto armSoon = life::with(layer, [arm](ui::Group& l) { timelib::after(100, l.shared_from_this(), arm); });
+    timelib::after(1000, engine::ObjectPtr(layer), life::with(show, [rises, armSoon, armLater](ui::Group& b) {
+        auto bub = std::dynamic_pointer_cast<engine::Group>(b.findPath("gBubble"));
         if (!bub) return;
         bub->isVisible = true;
-        animations::popIn(bub, {.noMask = true, .onComplete = [weakShow, weakLayer, exp, miracle, favor, arm, armLater] {
-            auto s = weakShow.lock();
-            auto l = weakLayer.lock();
-            if (!s || !l) return;
-            if (miracle > 0) {
-                const int64_t shares = std::min(wifeViewModel::miracleMultiple(), kMaxRises);
-                const int64_t each = exp / wifeViewModel::miracleMultiple();
-                for (int64_t k = 1; k <= shares; ++k)
-                    timelib::after(200.0 * static_cast<double>(k), engine::ObjectPtr(s), [weakShow, each, k] {
-                        if (auto s2 = weakShow.lock())
-                            rise(s2.get(), "gExpRise" + std::to_string(k), "assets/image/wives/expLabel.png", each, 760);
-                    });
-            } else {
-                rise(s.get(), "gExpRise", "assets/image/wives/expLabel.png", exp, 760);
-            }
-            if (favor)
-                timelib::after(500, engine::ObjectPtr(s), [weakShow, favor] {
-                    if (auto s2 = weakShow.lock())
-                        rise(s2.get(), "gFavorRise", "assets/image/wives/favorLabel.png", *favor, 840);
-                });
-            if (armLater) timelib::after(100, engine::ObjectPtr(l), arm);
+        animations::popIn(bub, {.noMask = true, .onComplete = [rises, armSoon, armLater] {
+            rises();
+            if (armLater) armSoon();
         }});
-    });
+    }));
     return layer;
 }
 
@@ -218,7 +215,6 @@ void wifeView::createBirthPopup(std::optional<int> sex, std::optional<int> child
             if (auto img = fix::newImage(pop.get(), talentPicture(*talent), 180, -160)) img->name = "imgTalent";
     }
     if (auto q = fix::newImage(pop.get(), "assets/image/wives/question.png", 0, 110)) q->name = "imgQuestion";
-    std::weak_ptr<ui::Group> weakLayer = layer;
     auto yes = gUI::createCommonButtonNew(
         {.text = "是", .width = 180.0, .height = 70.0, .btnType = 117, .parent = pop.get()});
     yes->name = "btnYes";
@@ -235,9 +231,9 @@ void wifeView::createBirthPopup(std::optional<int> sex, std::optional<int> child
     no->name = "btnNo";
     no->x = 140;
     no->y = 240;
-    no->btn->_onRelease = owned([weakLayer](const engine::Event&) {
+    no->btn->_onRelease = owned([close = life::with(layer, [](ui::Group& l) { l.removeSelf(); })](const engine::Event&) {
         gMusic::playEffect("button");
-        if (auto l = weakLayer.lock()) l->removeSelf();
+        close();
     });
 }
 

@@ -21,6 +21,7 @@
 #include "scene/home/wifeViewParts.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/particleDesigner.h"
 #include "tools/timelib.h"
 #include "ui/module/checkBox.h"
@@ -162,12 +163,14 @@ void wifeView::playLift(const wifeViewModel::Gain& gain) {
     dark->addEventListener("touch", [](engine::Event&) { return true; });
 
     auto opened = std::make_shared<bool>(false);
-    std::weak_ptr<ui::Group> weakLayers = layers;
-    const auto open = owned([this, gain, opened, weakLayers](std::optional<double> armAfter) {
+    const auto dropLayers = life::with(layers, [](ui::Group& l) { l.removeSelf(); });
+    const auto dropLifted = life::with(layers, [](ui::Group& l) {
+        if (auto lifted = l.findPath("liftedRow")) lifted->removeSelf();
+    });
+    const auto open = owned([this, gain, opened, dropLayers, dropLifted](std::optional<double> armAfter) {
         if (*opened) return;
         *opened = true;
-        if (auto l = weakLayers.lock())
-            if (auto lifted = l->findPath("liftedRow")) lifted->removeSelf();
+        dropLifted();
         const int64_t miracle = m()->data.miracle;
         createWifeShow({.wifeID = gain.wifeID,
                         .exp = gain.exp,
@@ -175,8 +178,8 @@ void wifeView::playLift(const wifeViewModel::Gain& gain) {
                         .childID = gain.childID,
                         .sex = gain.sex,
                         .armAfter = armAfter,
-                        .onComplete = owned([this, weakLayers] {
-                            if (auto l = weakLayers.lock()) l->removeSelf();
+                        .onComplete = owned([this, dropLayers] {
+                            dropLayers();
                             createWife();
                         })});
         if (miracle > 0) showMiracle();  // over the show
@@ -199,14 +202,12 @@ void wifeView::playLift(const wifeViewModel::Gain& gain) {
     catcher->alpha = 0.01;
     catcher->addEventListener("touch", [](engine::Event&) { return true; });
     timelib::after(1000, engine::ObjectPtr(dark), [open] { open(std::nullopt); });
-    timelib::after(200, engine::ObjectPtr(catcher), [weak = std::weak_ptr<engine::Rect>(catcher), open] {
-        auto c = weak.lock();
-        if (!c) return;
-        c->addEventListener("tap", [open](engine::Event&) {
-            open(200.0);
-            return true;
-        });
-    });
+    timelib::after(200, engine::ObjectPtr(catcher), life::with(catcher, [open](engine::Rect& c) {
+                       c.addEventListener("tap", [open](engine::Event&) {
+                           open(200.0);
+                           return true;
+                       });
+                   }));
 }
 
 void wifeView::restoreEnergy() {
@@ -301,19 +302,19 @@ void wifeView::createOnekeyResult() {
     auto catcher = engine::display::newRect(layer.get(), 375, 667, 750, 1334);
     catcher->name = "resultTap";
     catcher->alpha = 0.01;
-    std::weak_ptr<ui::Group> weak = layer;
-    timelib::after(500, engine::ObjectPtr(catcher), owned([this, weak, music] {
-        auto l = weak.lock();
-        auto c = l ? l->findPath("resultTap") : nullptr;
+    timelib::after(500, engine::ObjectPtr(catcher), owned(life::with(layer, [this, music](ui::Group& l) {
+        auto c = l.findPath("resultTap");
         if (!c) return;
-        c->addEventListener("tap", owned([this, weak, music](engine::Event&) {
+        c->addEventListener("tap", owned([this, music, close = life::with(l, [](ui::Group& shown) {
+                                              shown.removeSelf();
+                                          })](engine::Event&) {
             gMusic::stopChannel(*music);
             gMusic::playEffect("button");
             m()->addWifeExp();
-            if (auto l2 = weak.lock()) l2->removeSelf();
+            close();
             return true;
         }));
-    }));
+    })));
 }
 
 }  // namespace scene::home

@@ -29,6 +29,7 @@
 #include "ui/module/group.h"
 #include "ui/module/inputField.h"
 #include "ui/module/maskLayer.h"
+#include "ui/rows.h"
 #include "util/numlib.h"
 
 namespace scene::map {
@@ -123,9 +124,9 @@ void academyView::buildRooms(engine::Group* parent) {
         t->name = "txtBubble";
         gColor::setColor(t, "coffee3");
         animations::popIn(bubble, {.noMask = true});
-        gFunc::setTap(bubble, [weak = std::weak_ptr<ui::Group>(bubble)] {
-            if (auto b = weak.lock()) animations::popIn(b, {.noMask = true});
-        });
+        gFunc::setTap(bubble, life::with(bubble, [](ui::Group& b) {
+                          animations::popIn(b.shared_from_this(), {.noMask = true});
+                      }));
     }
 }
 
@@ -173,18 +174,16 @@ void academyView::buildRoom(engine::Group* parent, std::size_t index, double x, 
     auto count = fix::newText({.parent = g.get(), .text = "", .x = 50, .y = 80, .fontSize = 22});
     count->name = "txtCount";
     gColor::setColor(count, "orange");
-    std::weak_ptr<engine::Text> weakLabel = label, weakCount = count;
     gFunc::displayCountdown({.txtObj = count,
                              .iCountSeconds = r.endTime - timelib::getCurTime(),
-                             .onComplete = [weakLabel, weakCount] {
-                                 auto l = weakLabel.lock();
-                                 auto c = weakCount.lock();
-                                 if (!l || !c) return;
-                                 l->isVisible = false;
-                                 c->x = 0;
-                                 c->setText("已结束");
-                                 gColor::setColor(c, "red");
-                             }});
+                             .onComplete = life::with(label, [ended = life::with(count, [](engine::Text& c) {
+                                                           c.x = 0;
+                                                           c.setText("已结束");
+                                                           gColor::setColor(&c, "red");
+                                                       })](engine::Text& l) {
+                                 l.isVisible = false;
+                                 ended();
+                             })});
     const int64_t teamID = r.teamID, end = r.endTime;
     gFunc::setTap(scroll, owned([this, teamID, end] {
         gMusic::playEffect("button");
@@ -207,12 +206,12 @@ void academyView::buildBottom(engine::Group* parent) {
         auto count = fix::newText({.parent = bar.get(), .text = "", .x = 200, .y = -40, .fontSize = 22});
         count->name = "txtCool";
         gColor::setColor(count, "orange");
-        std::weak_ptr<engine::Text> weakLabel = label, weakCount = count;
+        const auto remove = [](engine::Text& t) { t.removeSelf(); };
         gFunc::displayCountdown({.txtObj = count,
                                  .iCountSeconds = m()->data.coolTime - timelib::getCurTime(),
-                                 .onComplete = [weakLabel, weakCount] {
-                                     if (auto l = weakLabel.lock()) l->removeSelf();
-                                     if (auto c = weakCount.lock()) c->removeSelf();
+                                 .onComplete = [dropLabel = life::with(label, remove), dropCount = life::with(count, remove)] {
+                                     dropLabel();
+                                     dropCount();
                                  }});
     }
     auto create = gUI::createCommonButtonNew({.text = "创建队伍", .width = 200.0, .height = 66.0, .btnType = 117, .parent = bar.get()});
@@ -276,69 +275,19 @@ void academyView::refreshRow(engine::Group* p) {
     auto exp = fix::newText({.parent = p, .text = "翰林经验：" + numlib::toText(d.academyExp), .y = -290, .fontSize = 24});
     exp->name = "txtExp";
     gColor::setColor(exp, "deepYellow");
-    auto list = ui::newCusScrollView({.width = 620, .height = 620, .horizontalScrollDisabled = true});
-    list->name = "rowList";
+    const auto books = m()->getBookInfo();
+    constexpr double kRowH = 160;
+    auto list = ui::newListView({.name = "rowList", .width = 620, .height = 620, .cellHeight = kRowH,
+                                 .count = static_cast<int>(books.size()), .rowName = "row"},
+                                ui::RowTemplate<LevelRowNodes>{
+                                    "assets/json/academy/levelRow.json",
+                                    owned([this, p, books](LevelRow& row, int k) {
+                                        fillLevelRow(p, row, books[static_cast<std::size_t>(k - 1)]);
+                                    })});
     p->insert(list);
     list->y = 60;
-    const auto books = m()->getBookInfo();
-    const int64_t next = d.academyLevel + 1;
-    constexpr double kRowH = 160;
-    std::shared_ptr<engine::Group> target;
-    std::weak_ptr<ui::CusScrollView> weakList = list;
-    for (std::size_t i = 0; i < books.size(); ++i) {
-        const auto b = books[i];
-        auto row = ui::newGroup(list.get());
-        row->name = "row" + std::to_string(b.academyLv);
-        row->x = 310;
-        row->y = kRowH * (static_cast<double>(i) + 0.5);
-        const int64_t spec = std::clamp<int64_t>(b.specialtyID, 1, 4);
-        fix::newImage(row.get(), art("rowBg" + std::to_string(spec) + ".png"))->name = "imgRowBg";
-        auto lv = gUI::createNumImg({.num = b.academyLv, .imgType = static_cast<int>(44 + spec), .parent = row.get(), .x = -270, .y = -40});
-        lv->name = "imgLevel";
-        auto effect = fix::newText({.parent = row.get(), .text = "升级效果：所有门客《" + b.name + "》等级+1", .x = -200, .y = -35,
-                                    .fontSize = 22});
-        effect->name = "txtEffect";
-        effect->anchorX = 0;
-        if (b.academyLv < next) {
-            gColor::setColor(effect, "deepYellow");
-            fix::newImage(row.get(), art("raised.png"), 230, 20)->name = "imgRaised";
-        } else if (b.academyLv == next) {
-            auto need = fix::newText({.parent = row.get(), .text = "升级所需：" + numlib::toText(b.academyExp) + "翰林经验",
-                                      .x = -200, .y = 20, .fontSize = 22});
-            need->name = "txtNeed";
-            need->anchorX = 0;
-            gColor::setColor(need, b.academyExp <= d.academyExp ? "green" : "red");
-            auto mark = fix::newImage(row.get(), art("raised.png"), 230, 20);
-            mark->name = "imgRaised";
-            mark->isVisible = false;
-            auto up = gUI::createCommonButtonNew({.text = "升级", .width = 120.0, .height = 56.0, .btnType = 117, .parent = row.get()});
-            up->name = "btnUp";
-            up->x = 230;
-            up->y = 20;
-            up->btn->view = list;
-            target = row;
-            const int64_t needExp = b.academyExp;
-            const int64_t bookID = b.bookID;
-            const std::string bookName = b.name;
-            std::weak_ptr<engine::Group> weakRow = row;
-            up->btn->_onRelease = owned([this, p, needExp, bookID, bookName, weakRow, weakList](const engine::Event&) {
-                gMusic::playEffect("button");
-                if (m()->data.academyExp < needExp) return void(gUI::toast("经验不足，无法升级"));
-                m()->reqReserch(owned([this, p, bookID, bookName, weakRow, weakList](const gNet::Reply&) {
-                    if (auto l = weakList.lock()) levelsScrollY_ = l->getContentPosition().y;
-                    playRaise(p, weakRow, bookID, bookName);
-                }));
-            });
-        } else {
-            auto cover = engine::display::newRect(0, 0, 600, 150);
-            cover->setFillColor(0, 0, 0, 0.6);
-            cover->name = "imgLocked";
-            row->insert(cover);
-            auto locked = fix::newText({.parent = row.get(), .text = "未解锁", .y = 20, .fontSize = 26});
-            locked->name = "txtLocked";
-        }
-    }
     // Back to where the last raise left the list, then on to the next level's row.
+    const int64_t next = d.academyLevel + 1;
     list->setViewPosition(0, levelsScrollY_);
     const int64_t row = std::max<int64_t>(1, next - 2);
     const double y = -kRowH * static_cast<double>(row - 1);
@@ -346,47 +295,79 @@ void academyView::refreshRow(engine::Group* p) {
     list->scrollToPosition({.y = std::max(y, lowest), .time = 1000});
 }
 
+void academyView::fillLevelRow(engine::Group* p, LevelRow& row, const academyViewModel::Book& b) {
+    auto& n = row.nodes;
+    // Rows are named by level, which is what the player reads.
+    row.name = "row" + std::to_string(b.academyLv);
+    const int64_t next = m()->data.academyLevel + 1;
+    const int64_t spec = std::clamp<int64_t>(b.specialtyID, 1, 4);
+    common::cleanGroups(n.gBg.get(), 0);
+    fix::newImage(n.gBg.get().get(), art("rowBg" + std::to_string(spec) + ".png"))->name = "imgRowBg";
+    common::cleanGroups(n.gLevel.get(), 0);
+    gUI::createNumImg({.num = b.academyLv, .imgType = static_cast<int>(44 + spec), .parent = n.gLevel.get().get(),
+                       .x = -270, .y = -40})
+        ->name = "imgLevel";
+    n.txtEffect->setText("升级效果：所有门客《" + b.name + "》等级+1");
+    gColor::setColor(n.txtEffect.get(), b.academyLv < next ? "deepYellow" : "lightWhite");
+    n.imgRaised->isVisible = b.academyLv < next;
+    n.txtNeed->isVisible = b.academyLv == next;
+    n.imgLocked->isVisible = n.txtLocked->isVisible = b.academyLv > next;
+    if (auto old = row.root->findChild("btnUp")) old->removeSelf();
+    if (b.academyLv != next) return;
+    n.txtNeed->setText("升级所需：" + numlib::toText(b.academyExp) + "翰林经验");
+    gColor::setColor(n.txtNeed.get(), b.academyExp <= m()->data.academyExp ? "green" : "red");
+    // The shared button is built by code, on the next level's row only.
+    auto up = gUI::createCommonButtonNew({.text = "升级", .width = 120.0, .height = 56.0, .btnType = 117, .parent = row.root.get()});
+    up->name = "btnUp";
+    up->x = 230;
+    up->y = 20;
+    up->btn->_onRelease = owned(life::with(row, [this, p, needExp = b.academyExp, bookID = b.bookID,
+                                                 bookName = b.name](LevelRow& r, const engine::Event&) {
+        gMusic::playEffect("button");
+        if (m()->data.academyExp < needExp) return void(gUI::toast("经验不足，无法升级"));
+        m()->reqReserch(owned(life::with(r, [this, p, bookID, bookName](LevelRow& raised, const gNet::Reply&) {
+            if (auto list = std::dynamic_pointer_cast<ui::ListView>(p->findChild("rowList")))
+                levelsScrollY_ = list->getContentPosition().y;
+            playRaise(p, raised, bookID, bookName);
+        })));
+    }));
+}
+
 // The raise of a row: the stamp on its mark, then one rising line for each servant with the
 // book, then the rows again from the new level. A blocker inside the popup keeps taps away
 // meanwhile; it goes with the popup whatever happens.
-void academyView::playRaise(engine::Group* popup, std::weak_ptr<engine::Group> weakRow, int64_t bookID,
-                            const std::string& bookName) {
-    auto row = weakRow.lock();
+void academyView::playRaise(engine::Group* popup, LevelRow& row, int64_t bookID, const std::string& bookName) {
     auto* layer = popup ? popup->parent() : nullptr;
-    if (!row || !layer) return;
+    if (!layer) return;
     auto block = ui::newMaskLayer(layer, 0.01);
     block->name = "levelBlock";
-    if (auto btnUp = row->findPath("btnUp")) btnUp->isVisible = false;
-    std::weak_ptr<ui::MaskLayer> weakBlock = block;
-    const auto finish = owned([this, popup, weakRow, weakBlock] {
-        if (auto b = weakBlock.lock()) b->removeSelf();
-        timelib::after(600, owner(), owned([this, popup, weakRow] {
-            if (weakRow.lock()) refreshRow(popup);
-        }));
+    if (auto btnUp = row.root->findChild("btnUp")) btnUp->isVisible = false;
+    const auto finish = owned([this, popup, dropBlock = life::with(block, [](ui::MaskLayer& b) { b.removeSelf(); }),
+                               again = life::with(row, [this, popup](LevelRow&) { refreshRow(popup); })] {
+        dropBlock();
+        timelib::after(600, owner(), owned(again));
     });
     std::vector<std::string> lines;
     auto it = userModel::data.bookServants.find(static_cast<int>(bookID));
     if (it != userModel::data.bookServants.end())
         for (const auto& [servantID, name] : it->second) lines.push_back(name + "《" + bookName + "》+1");
-    animations::sealEffect({.group = row.get(), .obj = row->findPath("imgRaised"), .onListener = [weakRow, lines, finish] {
-        auto r = weakRow.lock();
-        if (!r) return;
-        if (auto mark = r->findPath("imgRaised")) mark->isVisible = true;
+    animations::sealEffect({.group = &row, .obj = row.nodes.imgRaised.get(),
+                            .onListener = life::with(row, [lines, finish](LevelRow& r) {
+        r.nodes.imgRaised->isVisible = true;
         gUI::toast("升级成功");
         if (lines.empty()) return finish();
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            timelib::after(200.0 * static_cast<double>(i), r, [weakRow, line = lines[i], last = i + 1 == lines.size(), finish] {
-                auto rr = weakRow.lock();
-                if (!rr) return;
+            timelib::after(200.0 * static_cast<double>(i), r.shared_from_this(),
+                           life::with(r, [line = lines[i], last = i + 1 == lines.size(), finish](LevelRow& rr) {
                 gMusic::playEffect("bookLvUp");
-                auto t = fix::newText({.parent = rr.get(), .text = line, .x = -60, .y = -10, .fontSize = 24});
+                auto t = fix::newText({.parent = &rr, .text = line, .x = -60, .y = -10, .fontSize = 24});
                 t->name = "txtBookUp";
                 gColor::setColor(t, "green");
                 animations::upToDisappera(t, {.y = 200, .time = 900});
                 if (last) finish();
-            });
+            }));
         }
-    }});
+    })});
 }
 
 // ---- Create a room ----
@@ -496,28 +477,29 @@ void academyView::openJoin() {
     auto query = gUI::createCommonButtonNew({.text = "查询", .width = 160.0, .height = 60.0, .btnType = 117, .parent = p});
     query->name = "btnQuery";
     query->y = -110;
-    std::weak_ptr<ui::InputField> weakInput = input;
-    std::weak_ptr<ui::Group> weakResult = result;
-    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
-    query->btn->_onRelease = dialog->bind(owned([this, weakInput, weakResult, weakDialog](const engine::Event&) {
+    // What the reply fills: the result group while the popup is open.
+    const auto show = life::with(result, [this, openDialog = life::with(dialog, [](gUI::Dialog& d) {
+                                              return d.isOpen() ? d.shared_from_this() : nullptr;
+                                          })](ui::Group& r) {
+        if (auto d = std::static_pointer_cast<gUI::Dialog>(openDialog())) showInquiry(r, d);
+    });
+    query->btn->_onRelease = dialog->bind(owned(life::with(input, [this, result = life::with(result, [](ui::Group& g) {
+                                                                    return &g;
+                                                                }),
+                                                                show](ui::InputField& in, const engine::Event&) {
         gMusic::playEffect("button");
-        auto in = weakInput.lock();
-        auto res = weakResult.lock();
-        if (!in || !res) return;
+        auto* res = result();
+        if (!res) return;
         engine::widget::setKeyboardFocus(nullptr);
-        common::cleanGroups(res, 0);
-        const std::string typed = in->text();
+        common::cleanGroups(res->shared_from_this(), 0);
+        const std::string typed = in.text();
         // The typed text first, then its number, so "0123" cannot look up oneself either.
         if (typed == std::to_string(userModel::data.userID)) return void(gUI::toast("不能查询自己！"));
         const auto number = gFunc::checkedNumber(typed);
         if (!number) return void(gUI::toast("玩家编号错误！"));
         if (*number == userModel::data.userID) return void(gUI::toast("不能查询自己！"));
-        m()->reqInquire(typed, owned([this, weakResult, weakDialog](const gNet::Reply&) {
-            auto r = weakResult.lock();
-            auto d = weakDialog.lock();
-            if (r && d && d->isOpen()) showInquiry(*r, d);
-        }));
-    }));
+        m()->reqInquire(typed, owned([show](const gNet::Reply&) { show(); }));
+    })));
 }
 
 // The looked-up room: its rows, the time left counting down, and "前往" into it.
@@ -553,11 +535,12 @@ void academyView::showInquiry(engine::Group& result, const std::shared_ptr<gUI::
     go->name = "btnGo";
     go->y = 240;
     const int64_t teamID = info->teamID;
-    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
-    go->btn->_onRelease = dialog->bind(owned([this, ended, teamID, weakDialog](const engine::Event&) {
+    go->btn->_onRelease = dialog->bind(owned([this, ended, teamID, close = life::with(dialog, [](gUI::Dialog& d) {
+                                                  d.closeNow();
+                                              })](const engine::Event&) {
         gMusic::playEffect("button");
         if (*ended) return void(gUI::toast("当前房间已结束！"));
-        if (auto d = weakDialog.lock()) d->closeNow();
+        close();
         m()->reqEnterRoom(teamID, owned([this, teamID](const gNet::Reply&) {
             openRoom({.teamID = teamID, .isHasMap = 1, .back = {}});
         }));

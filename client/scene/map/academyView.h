@@ -8,10 +8,12 @@
 #include <string>
 #include <utility>
 
+#include "engine/display/Text.h"
 #include "gamelib/Screen.h"
 #include "scene/map/academyViewModel.h"
 #include "ui/module/cusScrollView.h"
 #include "ui/nodes.h"
+#include "ui/rows.h"
 
 namespace gUI {
 class Dialog;
@@ -22,6 +24,18 @@ namespace scene::map {
 struct academyNodes : ui::Nodes {
     ui::Node<engine::Group> gMain{this, "gMain"};
 };
+
+// A level of the academy in the levels popup (assets/json/academy/levelRow.json).
+struct LevelRowNodes : ui::Nodes {
+    ui::Node<engine::Group> gBg{this, "gBg"};
+    ui::Node<engine::Group> gLevel{this, "gLevel"};
+    ui::Node<engine::Text> txtEffect{this, "txtEffect"};
+    ui::Node<engine::Text> txtNeed{this, "txtNeed"};
+    ui::Node<engine::DisplayObject> imgRaised{this, "imgRaised"};
+    ui::Node<engine::DisplayObject> imgLocked{this, "imgLocked"};
+    ui::Node<engine::Text> txtLocked{this, "txtLocked"};
+};
+using LevelRow = ui::Row<LevelRowNodes>;
 
 class academyView : public LayoutScreen<academyNodes> {
   public:
@@ -54,7 +68,8 @@ class academyView : public LayoutScreen<academyNodes> {
     void refreshBtn();
     void openLevels();
     void refreshRow(engine::Group* popup);
-    void playRaise(engine::Group* popup, std::weak_ptr<engine::Group> row, int64_t bookID, const std::string& bookName);
+    void fillLevelRow(engine::Group* popup, LevelRow& row, const academyViewModel::Book& book);
+    void playRaise(engine::Group* popup, LevelRow& row, int64_t bookID, const std::string& bookName);
     void openCreate();
     void openJoin();
     void showInquiry(engine::Group& result, const std::shared_ptr<gUI::Dialog>& dialog);

@@ -100,6 +100,10 @@ class allianceView : public LayoutScreen<allianceNodes> {
     void openServantPicker(int64_t position);
     void openDamage(int64_t position, const std::string& killer, int64_t state);
     void showFightResult(int64_t position, const allianceViewModel::Attack& attack, std::function<void()> then);
+    // The ranking's two tabs.
+    struct RankingLists;
+    void drawWarRanking(engine::Group& g, const std::shared_ptr<RankingLists>& s);
+    void drawAllianceRanking(engine::Group& g, const std::shared_ptr<RankingLists>& s);
     // Management dialogs.
     void openInfo(engine::Group* layer);
     void openApplications(engine::Group* layer, std::function<void()> onAnswer);

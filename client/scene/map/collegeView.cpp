@@ -29,6 +29,7 @@
 #include "tools/timelib.h"
 #include "ui/module/group.h"
 #include "ui/module/maskLayer.h"
+#include "ui/rows.h"
 #include "util/numlib.h"
 
 namespace scene::map {
@@ -230,60 +231,65 @@ void collegeView::openDispatch(int64_t seatID) {
                            collegeViewModel::getSecToUp(modelTables::intField(row, "seconds").value_or(0)),
                    .y = -310,
                    .anchorX = 0.5});
-    auto list = ui::newCusScrollView({.width = 640, .height = 700, .horizontalScrollDisabled = true});
-    list->name = "servantList";
+    // By id: the rows are built as they come into view, after the records may have changed.
+    std::vector<int> servants;
+    for (const auto* s : m()->getServantWithSort()) servants.push_back(s->servantID);
+    auto list = ui::newListView(
+        {.name = "servantList", .width = 640, .height = 700, .cellHeight = 100, .gapY = 10,
+         .count = static_cast<int>(servants.size()), .topPadding = 5},
+        ui::RowTemplate<DispatchRowNodes>{
+            "assets/json/college/dispatchRow.json",
+            owned([this, servants, seatID, seated = m()->getHadSetServant(),
+                   dialogOf = life::with(dialog, [](gUI::Dialog& d) { return &d; })](DispatchRow& row, int k) {
+                const int id = servants[static_cast<std::size_t>(k - 1)];
+                const auto s = userModel::data.servants.find(id);
+                if (s == userModel::data.servants.end()) return;
+                if (auto* d = dialogOf()) fillDispatchRow(*d, row, s->second, seated.count(id) > 0, seatID);
+            })});
     p->insert(list);
     list->y = 60;
-    const auto seated = m()->getHadSetServant();
-    double y = 55;
-    for (auto* s : m()->getServantWithSort()) {
-        const int id = s->servantID;
-        auto r = ui::newGroup(list.get());
-        r->name = "row" + std::to_string(id);
-        r->x = 320;
-        r->y = y;
-        y += 110;
-        fix::newImageRect(r.get(), art("rowBg.png"), 620, 100)->name = "imgRowBg";
-        auto head = s->createHead();
-        if (head) {
-            head->name = "imgHead";
-            r->insert(head);
-            // Fits the row, whatever the card's own size.
-            const double h = head->height();
-            head->xScale = head->yScale = h > 0 ? 88 / h : 1;
-            const auto b = head->contentBounds();
-            const auto at = r->localToContent(0, 0);
-            head->x = -250 - ((b.xMin + b.xMax) / 2 - at.x);
-            head->y = -((b.yMin + b.yMax) / 2 - at.y);
-        }
-        auto name =
-            gUI::label(r.get(), {.name = "txtName", .text = s->name, .x = -170, .y = -20, .size = 26});
-        auto exp = gUI::label(r.get(), {.name = "txtSkillExp",
-                                        .text = "技能经验：" + numlib::toText(s->skillExp),
-                                        .x = -170,
-                                        .y = 20,
-                                        .size = 22});
-        if (seated.count(id)) {
-            auto t = gUI::label(
-                r.get(),
-                {.name = "txtSent", .text = "已派遣", .x = 220, .size = 26, .colour = "red", .anchorX = 0.5});
-            continue;
-        }
-        auto btn = gUI::createCommonButtonNew({.text = "派遣", .width = 140.0, .height = 60.0, .btnType = 117, .parent = r.get()});
-        btn->name = "btnSend";
-        btn->x = 220;
-        btn->btn->view = list;
-        std::weak_ptr<gUI::Dialog> weak = dialog;
-        btn->btn->_onRelease = dialog->bind(owned([this, weak, id, seatID](const engine::Event&) {
-            gMusic::playEffect("button");
-            m()->reqSetServant(id, seatID, owned([this, weak, seatID] {
-                if (auto d = weak.lock()) d->closeNow();
-                buildTile(seatID);
-                refreshSeat();
-                refreshBtn();
-            }));
-        }));
+}
+
+void collegeView::fillDispatchRow(gUI::Dialog& dialog, DispatchRow& r, const servantModel::Servant& s, bool seated,
+                                  int64_t seatID) {
+    auto& n = r.nodes;
+    const int id = s.servantID;
+    // Rows are named by servant, so that a row is found by who it shows.
+    r.name = "row" + std::to_string(id);
+    for (const char* old : {"imgHead", "btnSend"})
+        if (auto o = r.root->findChild(old)) o->removeSelf();
+    if (auto head = s.createHead()) {
+        head->name = "imgHead";
+        r.root->insert(2, head);
+        // Fits the row, whatever the card's own size.
+        const double h = head->height();
+        head->xScale = head->yScale = h > 0 ? 88 / h : 1;
+        const auto b = head->contentBounds();
+        const auto at = r.root->localToContent(0, 0);
+        head->x = -250 - ((b.xMin + b.xMax) / 2 - at.x);
+        head->y = -((b.yMin + b.yMax) / 2 - at.y);
     }
+    n.txtName->setText(s.name);
+    n.txtSkillExp->setText("技能经验：" + numlib::toText(s.skillExp));
+    n.txtSent->isVisible = seated;
+    n.txtSent->setText(seated ? "已派遣" : "");
+    gUI::paintLabel(*n.txtSent, "red");
+    if (seated) return;
+    // The shared button is built by code.
+    auto btn = gUI::createCommonButtonNew({.text = "派遣", .width = 140.0, .height = 60.0, .btnType = 117, .parent = r.root.get()});
+    btn->name = "btnSend";
+    btn->x = 220;
+    btn->btn->_onRelease = dialog.bind(owned([this, id, seatID, closeList = life::with(dialog, [](gUI::Dialog& d) {
+                                                  d.closeNow();
+                                              })](const engine::Event&) {
+        gMusic::playEffect("button");
+        m()->reqSetServant(id, seatID, owned([this, seatID, closeList] {
+            closeList();
+            buildTile(seatID);
+            refreshSeat();
+            refreshBtn();
+        }));
+    }));
 }
 
 void collegeView::addSeat() {
@@ -337,23 +343,20 @@ void collegeView::showEffect(int64_t seatID, const userModel::AwardList& award, 
     cover->setWidth(360);
     cover->setHeight(kTileH);
     const auto shown = share(award, times);
-    std::weak_ptr<engine::Group> weakTile = tile;
     // Share k of the gain, in place of the one before it.
-    auto effect = [weakTile, shown](int64_t k, std::function<void()> onDone) {
-        auto t = weakTile.lock();
-        if (!t) return;
-        if (auto old = t->findPath("awardEffect" + std::to_string(k - 1))) old->removeSelf();
+    auto effect = life::with(tile, [shown](engine::Group& t, int64_t k, std::function<void()> onDone) {
+        if (auto old = t.findPath("awardEffect" + std::to_string(k - 1))) old->removeSelf();
         auto fx = gUI::createAwardFullEffect(shown, std::move(onDone));
         fx->name = "awardEffect" + std::to_string(k);
-        t->insert(fx);
-    };
+        t.insert(fx);
+    });
     if (!multiplied) {
         refreshSeat();
         effect(1, owned([this, seatID] { buildTile(seatID); }));
         return;
     }
     for (int64_t k = 1; k <= times; ++k)
-        timelib::after(kMiracleGapMs * static_cast<double>(k - 1), tile, [effect, k] { effect(k, {}); });
+        timelib::after(kMiracleGapMs * static_cast<double>(k - 1), tile, [effect, k] { effect(k, std::function<void()>{}); });
     timelib::after(kMiracleGapMs * static_cast<double>(times), tile, owned([this, seatID] {
         buildTile(seatID);
         refreshSeat();

@@ -6,11 +6,17 @@
 #include <map>
 #include <memory>
 
+#include "engine/display/Text.h"
 #include "gamelib/Screen.h"
 #include "scene/map/collegeViewModel.h"
 #include "ui/module/button.h"
 #include "ui/module/cusScrollView.h"
 #include "ui/nodes.h"
+#include "ui/rows.h"
+
+namespace gUI {
+class Dialog;
+}
 
 namespace scene::map {
 
@@ -22,6 +28,14 @@ struct collegeNodes : ui::Nodes {
     ui::Node<engine::Text> txtNote{this, "txtNote"};
     ui::Node<ui::Button> btnBack{this, "btnBack"};
 };
+
+// A servant in the dispatch list (assets/json/college/dispatchRow.json).
+struct DispatchRowNodes : ui::Nodes {
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Text> txtSkillExp{this, "txtSkillExp"};
+    ui::Node<engine::Text> txtSent{this, "txtSent"};
+};
+using DispatchRow = ui::Row<DispatchRowNodes>;
 
 class collegeView : public LayoutScreen<collegeNodes> {
   public:
@@ -37,6 +51,8 @@ class collegeView : public LayoutScreen<collegeNodes> {
     void buildPanel();
     void buildTile(int64_t seatID);
     void openDispatch(int64_t seatID);
+    void fillDispatchRow(gUI::Dialog& dialog, DispatchRow& row, const servantModel::Servant& servant, bool seated,
+                         int64_t seatID);
     void addSeat();
     void oneKey();
     void collect(int64_t seatID);

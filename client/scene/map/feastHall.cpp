@@ -24,6 +24,7 @@
 #include "scene/map/yamenParts.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/cusScrollView.h"
 #include "ui/module/group.h"
@@ -139,15 +140,13 @@ std::shared_ptr<engine::Group> feastView::createFeastHall() {
     if (target) {
         gFunc::scrollToItem({.view = scroll, .item = target, .time = 500, .isToDown = true});
         if (mine)
-            engine::transition::to(mine, {.props = {{"xScale", 1.04}, {"yScale", 1.04}}, .time = 800, .onComplete = [w = std::weak_ptr(mine)] {
-                                              auto s = w.lock();
-                                              if (!s) return;
+            engine::transition::to(mine, {.props = {{"xScale", 1.04}, {"yScale", 1.04}}, .time = 800,
+                                          .onComplete = life::with(mine, [](engine::DisplayObject& s) {
                                               engine::transition::to(s, {.props = {{"xScale", 0.97}, {"yScale", 0.97}}, .time = 800,
-                                                                         .onComplete = [w] {
-                                                                             if (auto s = w.lock())
-                                                                                 engine::transition::to(s, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 400});
-                                                                         }});
-                                          }});
+                                                                         .onComplete = life::with(s, [](engine::DisplayObject& back) {
+                                                                             engine::transition::to(back, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 400});
+                                                                         })});
+                                          })});
     }
 
     if (info.userID == userModel::data.userID) {
@@ -161,19 +160,16 @@ std::shared_ptr<engine::Group> feastView::createFeastHall() {
                 auto h = hall();
                 auto value = h ? h->findPath("gHallTop/txtValue") : nullptr;
                 if (!value) return;
-                timelib::after(300, value, [w = std::weak_ptr(value), full] {
-                    auto v = w.lock();
-                    if (!v) return;
-                    engine::transition::to(v, {.props = {{"xScale", 1.6}, {"yScale", 1.6}}, .time = 600, .onComplete = [w, full] {
-                                                   auto v = w.lock();
-                                                   if (!v) return;
-                                                   if (auto t = feast::textAt(v, "txtPart2")) {
+                timelib::after(300, value, life::with(value, [full](engine::DisplayObject& v) {
+                    engine::transition::to(v, {.props = {{"xScale", 1.6}, {"yScale", 1.6}}, .time = 600,
+                                               .onComplete = life::with(v, [full](engine::DisplayObject& grown) {
+                                                   if (auto t = feast::textAt(grown.shared_from_this(), "txtPart2")) {
                                                        t->setText(num(full));
                                                        gUI::paintLabel(*t, full < 0 ? "red" : "green");
                                                    }
-                                                   engine::transition::to(v, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 500});
-                                               }});
-                });
+                                                   engine::transition::to(grown, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 500});
+                                               })});
+                }));
             }));
             if (summary && label) {
                 label->setText(num(full - away));
@@ -184,9 +180,7 @@ std::shared_ptr<engine::Group> feastView::createFeastHall() {
     if (mayJoin_) {
         auto cover = ui::newMaskLayer(h.get(), 1);
         cover->name = "hallCover";
-        showGoingToFeast(info.name, [w = std::weak_ptr<engine::DisplayObject>(cover)] {
-            if (auto c = w.lock()) common::cleanGroups(c, 1);
-        });
+        showGoingToFeast(info.name, life::with(cover, [](ui::MaskLayer& c) { common::cleanGroups(c.shared_from_this(), 1); }));
     }
     return h;
 }
@@ -217,9 +211,10 @@ void feastView::refTop(bool pulse) {
     auto value = gUI::segments(top.get(), {.name = "txtValue", .x = 360, .y = 120, .size = 24},
                                {"宴会分数：", {num(score), score < 0 ? "red" : "green"}});
     if (pulse)
-        engine::transition::to(value, {.props = {{"xScale", 1.6}, {"yScale", 1.6}}, .time = 500, .onComplete = [w = std::weak_ptr(value)] {
-                                           if (auto v = w.lock()) engine::transition::to(v, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 500});
-                                       }});
+        engine::transition::to(value, {.props = {{"xScale", 1.6}, {"yScale", 1.6}}, .time = 500,
+                                       .onComplete = life::with(value, [](engine::DisplayObject& v) {
+                                           engine::transition::to(v, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 500});
+                                       })});
     auto count = gUI::segments(top.get(), {.name = "txtCount", .x = 360, .y = 160, .size = 24}, {"倒计时：", {"", "green"}});
     const bool settled = info.userID == userModel::data.userID && !m()->data.result.empty() && m()->data.result[0] == 1;
     auto clock = feast::textAt(count, "txtPart2");
@@ -309,13 +304,11 @@ void feastView::refDesk() {
         auto hand = fix::newImage(seat.get(), "assets/image/feast/feast_hand.png", 0, -60);
         hand->name = "imgGuide";
         animations::upDownAction(hand);
-        std::weak_ptr<engine::Group> weakSeat = seat;
-        gFunc::setTap(seat, owned([this, k, left, weakSeat] {
+        gFunc::setTap(seat, owned(life::with(seat, [this, k, left](engine::Group& s) {
             gMusic::playEffect("button");
-            auto s = weakSeat.lock();
-            if (!s) return;
-            createJoinView(k, s, owned([this, left] { refresh(!left); }));
-        }), 1.0);
+            createJoinView(k, std::static_pointer_cast<engine::Group>(s.shared_from_this()),
+                           owned([this, left] { refresh(!left); }));
+        })), 1.0);
     }
 }
 
@@ -353,9 +346,8 @@ void feastView::createJoinView(int64_t seat, const std::shared_ptr<engine::Group
         gUI::segments(panel.get(), {.name = "txtEffect", .x = -280, .y = 50, .size = 24},
                       {"效果：", joinType == feast::kSabotage ? gUI::Segment{"宴会分数 " + num(row.holdScore), "red"}
                                                              : gUI::Segment{"宴会分数 +" + num(row.holdScore), "green"}});
-        std::weak_ptr<gUI::Dialog> weak = dialog;
         gUI::button({.parent = panel.get(), .name = "btnJoin", .text = joinType == feast::kSabotage ? "捣乱" : "赴宴", .size = 28,
-                     .x = 190, .y = 0, .onRelease = dialog->bind([this, seat, joinType, cost, seatGroup, weak, onDone](const engine::Event&) {
+                     .x = 190, .y = 0, .onRelease = dialog->bind(life::with(dialog, [this, seat, joinType, cost, seatGroup, onDone](gUI::Dialog& d, const engine::Event&) {
                          gMusic::playEffect("button");
                          if (joinType <= 2 && userModel::data.gold < cost[3]) {
                              gUI::gotoRecharge();
@@ -369,8 +361,8 @@ void feastView::createJoinView(int64_t seat, const std::shared_ptr<engine::Group
                              gUI::toast("赴宴次数不足！");
                              return;
                          }
-                         takeSeat(seat, joinType, seatGroup, weak.lock(), onDone);
-                     })});
+                         takeSeat(seat, joinType, seatGroup, std::static_pointer_cast<engine::Group>(d.shared_from_this()), onDone);
+                     }))});
     }
     dialog->closeOn(gUI::closeButton(p, 320, -430));
 }
@@ -381,24 +373,27 @@ void feastView::takeSeat(int64_t seat, int64_t joinType, const std::shared_ptr<e
     if (!dialog) return;
     const auto& info = m()->data.feastInfo;
     const auto row = feastViewModel::getFeastTotal(joinType);
-    std::weak_ptr<gUI::Dialog> weak = dialog;
-    std::weak_ptr<engine::Group> weakSeat = seatGroup;
+    const auto close = life::with(dialog, [](gUI::Dialog& d) { d.close(); });
+    const auto closeNow = life::with(dialog, [](gUI::Dialog& d) { d.closeNow(); });
+    // The seat shaken by a sabotage, or null once it is gone.
+    const auto seatNow = life::with(seatGroup, [](engine::Group& g) {
+        return std::static_pointer_cast<engine::Group>(g.shared_from_this());
+    });
     const HostThanks host{info.name, info.figureID, info.officeLV, info.honorID, {}};
     m()->reqJoinFeast({.deskIndex = seat, .iFoodType = joinType, .userID = info.userID, .holdTime = info.openTime,
                        .consumeFormort = row ? row->first : userModel::AwardList{}},
-                      dialog->bind([this, seat, joinType, weak, weakSeat, onDone, host](bool, const userModel::AwardList& awards) {
-                          auto d = weak.lock();
+                      dialog->bind([this, seat, joinType, close, closeNow, seatNow, onDone, host](bool, const userModel::AwardList& awards) {
                           if (m()->getIsOccupy(seat)) {
-                              gUI::showTextOption({.texts = {"该席位已被占用！"}, .okListener = [weak, onDone] {
-                                                       if (auto d = weak.lock()) d->close();
+                              gUI::showTextOption({.texts = {"该席位已被占用！"}, .okListener = [close, onDone] {
+                                                       close();
                                                        if (onDone) onDone();
                                                    },
                                                    .showType = 2});
                               return;
                           }
-                          if (d) d->closeNow();
+                          closeNow();
                           if (joinType == feast::kSabotage) {
-                              auto s = weakSeat.lock();
+                              auto s = seatNow();
                               if (!s) {
                                   if (onDone) onDone();
                                   return;
@@ -489,26 +484,21 @@ std::shared_ptr<engine::Group> feastView::createSettlementView(int64_t feastType
                                gUI::label(&row, {.name = "txtScore", .text = num(s), .x = xs[2], .y = 35, .size = 24, .colour = c, .anchorX = 0.5});
                            }});
     }
-    std::weak_ptr<gUI::Dialog> weak = dialog;
     gUI::button({.parent = p, .name = "btnOk", .text = "确定", .size = 28, .y = 360,
-                 .onRelease = dialog->bind([this, weak, left, right, onClose](const engine::Event&) {
+                 .onRelease = dialog->bind(life::with(dialog, [this, left, right, onClose](gUI::Dialog& d, const engine::Event&) {
                      gMusic::playEffect("button");
-                     auto d = weak.lock();
-                     if (!d) return;
                      auto blocker = ui::newMaskLayer(nodes.gTop.get().get(), 0.01);
                      blocker->name = "settleBlocker";
-                     std::weak_ptr<engine::DisplayObject> weakBlocker = blocker;
+                     const auto unblock = life::with(blocker, [](ui::MaskLayer& b) { common::cleanGroups(b.shared_from_this(), 1); });
                      animations::upToDisappera(left, {.y = 200, .time = 900});
-                     animations::upToDisappera(right, {.y = 200, .time = 900, .onComplete = owned([this, weak, weakBlocker, onClose] {
-                                                           auto d = weak.lock();
-                                                           if (!d) return;
-                                                           d->close([this, weakBlocker, onClose] {
+                     animations::upToDisappera(right, {.y = 200, .time = 900, .onComplete = owned(life::with(d, [this, unblock, onClose](gUI::Dialog& dd) {
+                                                           dd.close([this, unblock, onClose] {
                                                                if (onClose) onClose();
-                                                               if (auto b = weakBlocker.lock()) common::cleanGroups(b, 1);
+                                                               unblock();
                                                                refOpenFeast();
                                                            });
-                                                       })});
-                 })});
+                                                       }))});
+                 }))});
     return dialog;
 }
 

@@ -21,6 +21,7 @@
 #include "scene/map/yamenParts.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/group.h"
 #include "ui/module/inputField.h"
@@ -140,10 +141,10 @@ void feastView::createSearchView(engine::Group* mainGroup) {
 // Opens the banquet (from the search when userID is 0: the number that query sent) and the hall,
 // removing the dialog that led there.
 void feastView::goToBanquet(int64_t userID, int64_t openTime, const std::shared_ptr<engine::Group>& dialogGroup) {
-    std::weak_ptr<gUI::Dialog> weak = std::dynamic_pointer_cast<gUI::Dialog>(dialogGroup);
+    const auto closeNow = life::with(std::dynamic_pointer_cast<gUI::Dialog>(dialogGroup), [](gUI::Dialog& d) { d.closeNow(); });
     const nlohmann::json who = userID == 0 ? nlohmann::json(m()->data.inquireInfo.userID) : nlohmann::json(userID);
-    m()->reqIntoFeast({.userID = who, .openTime = openTime, .deskID = std::nullopt}, owned([this, weak] {
-                          if (auto d = weak.lock()) d->closeNow();
+    m()->reqIntoFeast({.userID = who, .openTime = openTime, .deskID = std::nullopt}, owned([this, closeNow] {
+                          closeNow();
                           openHall();
                       }));
 }
@@ -254,17 +255,14 @@ void feastView::showGoingToFeast(const std::string& host, std::function<void()> 
     yamen::wrappedText(look.get(), {.name = "txtGoing", .pieces = {{"前往", ""}, {host, "green"}, {"的宴会中...", ""}}, .width = 420,
                                     .size = 30, .colour = "lightYellow", .x = 165, .y = 645});
     engine::transition::to(look, {.props = {{"alpha", 1}}, .time = kTravelFade});
-    std::weak_ptr<gUI::Dialog> weak = overlay;
-    timelib::after(kTravelMs, overlay->owner(), [weak, onDone] {
-        auto o = weak.lock();
-        if (!o) return;
+    timelib::after(kTravelMs, overlay->owner(), life::with(overlay, [onDone](gUI::Dialog& o) {
         if (onDone) onDone();
-        auto look = o->panel->findPath("gLook");
-        if (!look) return o->closeNow();
-        engine::transition::to(look, {.props = {{"alpha", 0}}, .time = kTravelFade, .onComplete = [weak] {
-                                          if (auto o = weak.lock()) o->closeNow();
-                                      }});
-    });
+        auto look = o.panel->findPath("gLook");
+        if (!look) return o.closeNow();
+        engine::transition::to(look, {.props = {{"alpha", 0}},
+                                      .time = kTravelFade,
+                                      .onComplete = life::with(o, [](gUI::Dialog& faded) { faded.closeNow(); })});
+    }));
 }
 
 void feastView::showHostThanks(const HostThanks& thanks, std::function<void()> onClose) {
@@ -305,37 +303,37 @@ void feastView::showHostThanks(const HostThanks& thanks, std::function<void()> o
     const double n = static_cast<double>(awards.size());
     for (std::size_t k = 1; k <= awards.size(); ++k) {
         const auto a = awards[k - 1];
-        timelib::after(1100 + 400.0 * static_cast<double>(k), gift, [w = std::weak_ptr(gift), a] {
-            auto g = w.lock();
-            if (!g) return;
+        timelib::after(1100 + 400.0 * static_cast<double>(k), gift, life::with(gift, [a](ui::Group& g) {
             gMusic::playEffect("get1");
             auto effect = gUI::createAwardEffect(a);
             effect->name = "award";
-            g->insert(effect);
+            g.insert(effect);
             effect->y = -60;
             animations::upToDisappera(effect, {.y = 150, .time = 900});
-        });
+        }));
     }
     // Closable once the last award has risen away; with no awards, once the gift stands.
     const double closable = awards.empty() ? 1500 : 2200 + 400 * n;
     auto ready = overlay->keep(std::make_shared<bool>(false));
     timelib::after(closable, overlay->owner(), [ready] { *ready = true; });
-    std::weak_ptr<gUI::Dialog> weak = overlay;
     if (auto mask = overlay->mask)
-        gFunc::touchRelease(mask, overlay->bind([ready, weak, onClose] {
+        gFunc::touchRelease(mask, overlay->bind([ready, onClose, closeNow = life::with(overlay, [](gUI::Dialog& o) {
+                                                     o.closeNow();
+                                                 })] {
                                 if (!*ready) return;
                                 gMusic::playEffect("button");
                                 if (onClose) onClose();
-                                if (auto o = weak.lock()) o->closeNow();
+                                closeNow();
                             }));
 }
 
 void feastView::shakeSeat(const std::shared_ptr<engine::Group>& seat, std::function<void()> onDone) {
     auto blocker = ui::newMaskLayer(nodes.gTop.get().get(), 0.01);
     blocker->name = "shakeBlocker";
-    std::weak_ptr<engine::DisplayObject> weakBlocker = blocker;
-    shakeStep(seat, seat->x, kShakeCycles, owned([weakBlocker, onDone] {
-                  if (auto b = weakBlocker.lock()) common::cleanGroups(b, 1);
+    shakeStep(seat, seat->x, kShakeCycles, owned([onDone, unblock = life::with(blocker, [](ui::MaskLayer& b) {
+                                                      common::cleanGroups(b.shared_from_this(), 1);
+                                                  })] {
+                  unblock();
                   if (onDone) onDone();
               }));
 }

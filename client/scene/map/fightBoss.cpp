@@ -24,6 +24,7 @@
 #include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/maskLayer.h"
+#include "ui/rows.h"
 #include "util/numlib.h"
 
 namespace scene::map {
@@ -148,13 +149,12 @@ void fightView::showBossChat() {
     text->name = "txtBossChat";
     gColor::setColorHex(text.get(), "4a2a10");
     animations::popIn(bubble, {.noMask = true});
-    std::weak_ptr<ui::Group> weak = bubble;
-    timelib::after(2000, bubble, [weak] {
-        if (auto b = weak.lock())
-            engine::transition::to(b, {.props = {{"alpha", 0}},
-                                       .time = 1500,
-                                       .onComplete = life::with(b, [](ui::Group& bb) { bb.removeSelf(); })});
-    });
+    timelib::after(2000, bubble, life::with(bubble, [](ui::Group& b) {
+                       engine::transition::to(b.shared_from_this(),
+                                              {.props = {{"alpha", 0}},
+                                               .time = 1500,
+                                               .onComplete = life::with(b, [](ui::Group& bb) { bb.removeSelf(); })});
+                   }));
 }
 
 void fightView::refreshServant(int servantID) {
@@ -266,125 +266,115 @@ void fightView::createServantSelect(std::function<void(int)> listener) {
     // The box's close button plays the sound itself.
     auto dialog = gUI::openDialog(
         {.parent = view().get(), .name = "servantSelect", .maskAlpha = 0.6, .closeSound = "", .owner = owner()});
-    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
     auto draw = std::make_shared<std::function<void()>>();
     // The drawing holds itself only weakly through the dialog, which keeps it.
     dialog->keep(draw);
-    std::weak_ptr<std::function<void()>> weakDraw = draw;
-    *draw = owned([this, weakDialog, weakDraw, listener] {
-        auto d = weakDialog.lock();
-        if (!d) return;
+    const auto redraw = life::with(draw, [](std::function<void()>& fn) { fn(); });
+    *draw = owned(life::with(dialog, [this, redraw, listener](gUI::Dialog& d) {
         gMusic::playEffect("button");
-        common::cleanGroups(d->panel, 0);
+        common::cleanGroups(d.panel, 0);
         auto box = gUI::createRedCommonBoxNew({.width = 706,
                                                .height = 1080,
                                                .btnClose = life::with(d, [](gUI::Dialog& dd) { dd.close(); }),
                                                .titlePath = art("selectTitle.png")});
         box->name = "selectBox";
-        d->panel->insert(box);
+        d.panel->insert(box);
         box->x = box->y = 0;
         auto model = m();
         const auto order = model->getServantOrder(model->data.upDown);
-        auto orderButton = gUI::button({.parent = d->panel.get(),
+        auto orderButton = gUI::button({.parent = d.panel.get(),
                                         .name = "btnOrder",
                                         .image = art("btnOrder.png"),
                                         .text = model->data.upDown == 0 ? "战力降序" : "战力升序",
                                         .size = 26,
                                         .x = 200,
                                         .y = 480});
-        orderButton->_onRelease = d->bind([this, weakDraw](const engine::Event&) {
+        orderButton->_onRelease = d.bind([this, redraw](const engine::Event&) {
             m()->setUpDown(1 - m()->data.upDown);
-            if (auto redraw = weakDraw.lock()) (*redraw)();
+            redraw();
         });
-        auto rows = std::make_shared<std::vector<int>>(order);
-        d->keep(rows);
-        auto rowFn = std::make_shared<std::function<void(gUI::RowGroup&)>>();
-        d->keep(rowFn);
-        std::weak_ptr<std::function<void(gUI::RowGroup&)>> weakRow = rowFn;
-        *rowFn = owned([this, rows, weakDialog, weakRow, listener](gUI::RowGroup& row) {
-            const int id = (*rows)[static_cast<std::size_t>(row.index - 1)];
-            common::cleanGroups(row.shared_from_this(), 0);
-            row.name = "servant" + std::to_string(row.index);
-            fix::newImage(&row, art("rowBg.png"), 320, 90);
-            auto it = userModel::data.servants.find(id);
-            if (it == userModel::data.servants.end()) return;
-            auto& s = it->second;
-            if (auto head = s.createHead()) {
-                head->name = "imgHead";
-                row.insert(head);
-                head->x = 80;
-                head->y = 90;
-                head->xScale = head->yScale = 0.7;
-            }
-            gUI::label(&row, {.name = "txtName", .text = s.name, .x = 170, .y = 40, .size = 22});
-            gUI::label(
-                &row,
-                {.name = "txtLv", .text = "等级：" + std::to_string(s.lv), .x = 170, .y = 75, .size = 22});
-            gUI::label(&row, {.name = "txtAptitude",
-                              .text = "武力资质：" + aptitude(s.getBookAttr(1)),
-                              .x = 170,
-                              .y = 110,
-                              .size = 22});
-            gUI::label(&row, {.name = "txtFight",
-                              .text = "战斗力：" + numlib::Y(servantModel::getFightValue(id)),
-                              .x = 170,
-                              .y = 145,
-                              .size = 22});
-            const int state = m()->getServantStatus(id);
-            if (state == 2) return;
-            auto b = gUI::button({.parent = &row,
-                                  .name = "btnAction",
-                                  .image = art("btnRow.png"),
-                                  .text = state == 0 ? "出战" : "恢复",
-                                  .size = 26,
-                                  .x = 540,
-                                  .y = 90});
-            b->view = row.table.lock();
-            if (state == 0) {
-                b->_onRelease = [weakDialog, listener, id](const engine::Event&) {
-                    gMusic::playEffect("button");
-                    if (auto d = weakDialog.lock()) d->closeNow();
-                    if (listener) listener(id);
-                };
-                return;
-            }
-            std::weak_ptr<gUI::RowGroup> weakRowGroup =
-                std::static_pointer_cast<gUI::RowGroup>(row.shared_from_this());
-            b->_onRelease = owned([this, id, weakRowGroup, weakRow](const engine::Event&) {
-                gMusic::playEffect("button");
-                gUI::createItemFrame({.prop = restoreItem(),
-                                      .num = std::int64_t{1},
-                                      .text1 = "是否消耗",
-                                      .text2 = "恢复门客",
-                                      .okListener = owned([this, id, weakRowGroup, weakRow] {
-                                          if (restoreItem().number <= 0) {
-                                              gUI::toast("道具不足！！");
-                                              return;
-                                          }
-                                          m()->reqRestore(id, owned([weakRowGroup, weakRow] {
-                                              gUI::toast("恢复成功！");
-                                              auto r = weakRowGroup.lock();
-                                              auto fn = weakRow.lock();
-                                              // The row keeps its place until the list is drawn anew.
-                                              if (r && fn && !r->isDead()) (*fn)(*r);
-                                          }));
-                                      })});
-            });
-        });
-        auto list = gUI::createRowView({.width = 640,
-                                        .height = 800,
-                                        .rowHeight = 180,
-                                        .rowNum = static_cast<int>(rows->size()),
-                                        .createItemFunc = [weakRow](gUI::RowGroup& row) {
-                                            if (auto fn = weakRow.lock()) (*fn)(row);
-                                        },
-                                        .isTableView = true,
-                                        .left = -320,
-                                        .top = -370});
+        const auto closeNow = life::with(d, [](gUI::Dialog& dd) { dd.closeNow(); });
+        auto list = gUI::createRowView(
+            {.width = 640,
+             .height = 800,
+             .rowHeight = 180,
+             .rowNum = static_cast<int>(order.size()),
+             .row = ui::RowTemplate<BossServantRowNodes>{"assets/json/fight/bossServantRow.json",
+                                                         owned([this, order, closeNow, listener](BossServantRow& row, int k) {
+                                                             row.name = "servant" + std::to_string(k);
+                                                             fillSelectRow(row, order[static_cast<std::size_t>(k - 1)],
+                                                                           closeNow, listener);
+                                                         })},
+             .isTableView = true,
+             .left = -320,
+             .top = -370});
         list->name = "servantList";
-        d->panel->insert(list);
-    });
+        d.panel->insert(list);
+    }));
     (*draw)();
+}
+
+void fightView::fillSelectRow(BossServantRow& row, int id, const std::function<void()>& closeSelect,
+                              const std::function<void(int)>& listener) {
+    auto& n = row.nodes;
+    common::cleanGroups(n.gHead.get(), 0);
+    // A row drawn again keeps handing drags to its table.
+    ui::ScrollRef drags;
+    if (auto old = std::dynamic_pointer_cast<ui::Button>(row.root->findChild("btnAction"))) {
+        drags = old->view;
+        old->removeSelf();
+    }
+    auto it = userModel::data.servants.find(id);
+    if (it == userModel::data.servants.end()) return;
+    auto& s = it->second;
+    if (auto head = s.createHead()) {
+        head->name = "imgHead";
+        n.gHead->insert(head);
+        head->xScale = head->yScale = 0.7;
+    }
+    n.txtName->setText(s.name);
+    n.txtLv->setText("等级：" + std::to_string(s.lv));
+    n.txtAptitude->setText("武力资质：" + aptitude(s.getBookAttr(1)));
+    n.txtFight->setText("战斗力：" + numlib::Y(servantModel::getFightValue(id)));
+    const int state = m()->getServantStatus(id);
+    if (state == 2) return;
+    // The shared button is built by code.
+    auto b = gUI::button({.parent = row.root.get(),
+                          .name = "btnAction",
+                          .image = art("btnRow.png"),
+                          .text = state == 0 ? "出战" : "恢复",
+                          .size = 26,
+                          .x = 220,
+                          .y = 15});
+    b->view = drags;
+    if (state == 0) {
+        b->_onRelease = [closeSelect, listener, id](const engine::Event&) {
+            gMusic::playEffect("button");
+            closeSelect();
+            if (listener) listener(id);
+        };
+        return;
+    }
+    b->_onRelease = owned([this, id, again = life::with(row, [this, id, closeSelect, listener](BossServantRow& r) {
+                               // The row keeps its place until the list is drawn anew.
+                               fillSelectRow(r, id, closeSelect, listener);
+                           })](const engine::Event&) {
+        gMusic::playEffect("button");
+        gUI::createItemFrame({.prop = restoreItem(),
+                              .num = std::int64_t{1},
+                              .text1 = "是否消耗",
+                              .text2 = "恢复门客",
+                              .okListener = owned([this, id, again] {
+                                  if (restoreItem().number <= 0) {
+                                      gUI::toast("道具不足！！");
+                                      return;
+                                  }
+                                  m()->reqRestore(id, owned([again] {
+                                      gUI::toast("恢复成功！");
+                                      again();
+                                  }));
+                              })});
+    });
 }
 
 }  // namespace scene::map

@@ -19,8 +19,19 @@
 #include "ui/module/group.h"
 #include "ui/module/strokeText.h"
 #include "ui/nodes.h"
+#include "ui/rows.h"
 
 namespace scene::map {
+
+// A servant in the boss's selection table (assets/json/fight/bossServantRow.json).
+struct BossServantRowNodes : ui::Nodes {
+    ui::Node<engine::Group> gHead{this, "gHead"};
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Text> txtLv{this, "txtLv"};
+    ui::Node<engine::Text> txtAptitude{this, "txtAptitude"};
+    ui::Node<engine::Text> txtFight{this, "txtFight"};
+};
+using BossServantRow = ui::Row<BossServantRowNodes>;
 
 struct fightNodes : ui::Nodes {
     ui::Node<ui::Button> btnClose{this, "btnClose"};
@@ -86,6 +97,8 @@ class fightView : public LayoutScreen<fightNodes> {
     std::shared_ptr<ui::Group> createBossView(int servantID);
     void refreshServant(int servantID = 0);
     void createServantSelect(std::function<void(int)> listener);
+    void fillSelectRow(BossServantRow& row, int servantID, const std::function<void()>& closeSelect,
+                       const std::function<void(int)>& listener);
     void showBossChat();
 
     // A melee seed for the next stronghold battles (replays in tests); absent: a fresh one.

@@ -11,12 +11,13 @@
 
 namespace scene::map::findParts {
 
-void buildIntroRow(gUI::RowGroup& row, int place, int position, const json& person) {
-    auto* g = &row;
-    fix::newImage(g, "assets/image/find/introRow.png", 350, 140);
+void fillIntroRow(IntroRow& row, int place, int position, const json& person) {
+    auto& n = row.nodes;
+    if (auto old = row.root->findChild("gFigure")) old->removeSelf();
     // The figure is cut to its frame on the left.
-    auto frame = engine::display::newContainer(g, 300, 260, 170, 140);
+    auto frame = engine::display::newContainer(nullptr, 300, 260, -180, -5);
     frame->name = "gFigure";
+    row.root->insert(2, frame);
     const int64_t wifeID = modelTables::intField(&person, "wifeID").value_or(0);
     std::shared_ptr<engine::Image> figure;
     double scale = 0.52;
@@ -32,29 +33,15 @@ void buildIntroRow(gUI::RowGroup& row, int place, int position, const json& pers
         figure->xScale = figure->yScale = scale;
         figure->y = 20;
     }
-    auto name = gUI::label(g, {.name = "txtName",
-                               .text = modelTables::textField(&person, "name"),
-                               .x = 335,
-                               .y = 30,
-                               .size = 30,
-                               .colour = "ffe08a"});
-    auto id = gUI::label(g, {.name = "txtID",
-                             .text = modelTables::textField(&person, "ID"),
-                             .x = 335,
-                             .y = 66,
-                             .size = 24,
-                             .colour = "f0d8b0"});
-    auto intro = fix::newText({.parent = g, .text = modelTables::textField(&person, "intro"), .x = 335, .y = 88,
-                               .width = 355, .fontSize = 28});
-    intro->name = "txtIntro";
-    intro->anchorX = 0;
-    intro->anchorY = 0;
-    auto event = fix::newText({.parent = g, .text = modelTables::textField(&person, "event"), .x = 335,
-                               .y = 94 + intro->height(), .width = 355, .fontSize = 28});
-    event->name = "txtEvent";
-    event->anchorX = 0;
-    event->anchorY = 0;
-    gColor::setColorHex(event.get(), "c8f0a0");
+    n.txtName->setText(modelTables::textField(&person, "name"));
+    gUI::paintLabel(*n.txtName, "ffe08a");
+    n.txtID->setText(modelTables::textField(&person, "ID"));
+    gUI::paintLabel(*n.txtID, "f0d8b0");
+    n.txtIntro->setText(modelTables::textField(&person, "intro"));
+    // The event follows the story, however many lines it takes.
+    n.txtEvent->setText(modelTables::textField(&person, "event"));
+    n.txtEvent->y = n.txtIntro->y + 6 + n.txtIntro->height();
+    gColor::setColorHex(n.txtEvent.get().get(), "c8f0a0");
 }
 
 }  // namespace scene::map::findParts

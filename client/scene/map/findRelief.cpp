@@ -20,6 +20,7 @@
 #include "scene/map/findParts.h"
 #include "scene/map/findView.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/checkBox.h"
@@ -256,22 +257,20 @@ void ReliefDialog::refresh(const std::string& gain) {
 void ReliefDialog::showGain(const std::string& gain) {
     auto block = ui::newMaskLayer(content.get(), ui::kBlockerAlpha);
     block->name = "gainBlock";
-    std::weak_ptr<ui::MaskLayer> weakBlock = block;
-    std::weak_ptr<engine::Text> weakLuck = txtLuck;
-    engine::transition::to(txtLuck, {.props = {{"xScale", 2}, {"yScale", 2}}, .onComplete = [weakLuck, weakBlock] {
-                                         if (auto b = weakBlock.lock()) common::cleanGroups(b);
-                                         if (auto t = weakLuck.lock())
-                                             engine::transition::to(t, {.props = {{"xScale", 1}, {"yScale", 1}}});
+    const auto release = [](engine::DisplayObject& o) { common::cleanGroups(o.shared_from_this()); };
+    engine::transition::to(txtLuck, {.props = {{"xScale", 2}, {"yScale", 2}},
+                                     .onComplete = [unblock = life::with(block, release), shrink = life::with(txtLuck, [](engine::Text& t) {
+                                                        engine::transition::to(t, {.props = {{"xScale", 1}, {"yScale", 1}}});
+                                                    })] {
+                                         unblock();
+                                         shrink();
                                      }});
     auto text = ui::newStrokeText({.text = gain, .size = 40, .color = {0.42, 1, 0, 1}, .strokeColor = {0, 0, 0, 1},
                                    .offset = 2});
     text->name = "txtGain";
     content->insert(text);
     text->y = -240;
-    std::weak_ptr<engine::DisplayObject> weakText = text;
-    engine::transition::to(text, {.props = {{"y", text->y - 100}}, .time = 1500, .onComplete = [weakText] {
-                                      if (auto t = weakText.lock()) common::cleanGroups(t);
-                                  }});
+    engine::transition::to(text, {.props = {{"y", text->y - 100}}, .time = 1500, .onComplete = life::with(text, release)});
     engine::transition::to(text, {.props = {{"alpha", 0}}, .time = 500, .delay = 1000});
 }
 

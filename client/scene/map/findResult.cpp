@@ -18,6 +18,7 @@
 #include "scene/map/findParts.h"
 #include "scene/map/findView.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/maskLayer.h"
 #include "util/numlib.h"
@@ -59,6 +60,11 @@ std::string wifeName(int wifeID) {
 void fadeIn(const engine::ObjectPtr& obj, double ms, double delay = 0) {
     obj->alpha = 0;
     engine::transition::to(obj, {.props = {{"alpha", 1}}, .time = ms, .delay = delay});
+}
+
+// Releases a display tree that is still there.
+void releaseTree(engine::DisplayObject& object) {
+    common::cleanGroups(object.shared_from_this());
 }
 
 // The card's state shared by its taps and timers; it lives as long as the card's holder.
@@ -180,16 +186,12 @@ void playEffect(const std::shared_ptr<Card>& card) {
         fix::newImage(badge.get(), "assets/image/tip/tip112.png", -30, 0);
         gUI::createNumImg({.num = std::string("+1"), .imgType = 25, .parent = badge.get(), .x = 30});
         badge->alpha = 0;
-        std::weak_ptr<ui::Group> weak = badge;
         engine::transition::to(badge, {.props = {{"alpha", 1}}, .time = 100});
-        engine::transition::to(badge, {.props = {{"y", badge->y - 200}}, .time = 900, .onComplete = [weak] {
-                                           auto b = weak.lock();
-                                           if (!b) return;
+        engine::transition::to(badge, {.props = {{"y", badge->y - 200}}, .time = 900,
+                                       .onComplete = life::with(badge, [](ui::Group& b) {
                                            engine::transition::to(b, {.props = {{"alpha", 0}}, .time = 100,
-                                                                      .onComplete = [weak] {
-                                                                          if (auto bb = weak.lock()) common::cleanGroups(bb);
-                                                                      }});
-                                       }});
+                                                                      .onComplete = life::with(b, releaseTree)});
+                                       })});
         return;
     }
     if (o.fType == 2 || o.fType == 3) {
@@ -292,21 +294,16 @@ void findView::showOneKeyResult(OneKeyOptions options) {
             colour = "df320a";
         }
         ++n;
-        timelib::after(200.0 * n, clip, [weak = std::weak_ptr<engine::Container>(clip), text, colour, n] {
-            auto c = weak.lock();
-            if (!c) return;
+        timelib::after(200.0 * n, clip, life::with(clip, [text, colour, n](engine::Container& c) {
             gMusic::playEffect("get1");
-            auto t = fix::newText({.parent = c.get(), .text = text, .x = 0, .y = 410 - 26, .fontSize = 26});
+            auto t = fix::newText({.parent = &c, .text = text, .x = 0, .y = 410 - 26, .fontSize = 26});
             t->name = "line" + std::to_string(n);
             gColor::setColorHex(t.get(), colour);
             t->alpha = 0;
-            std::weak_ptr<engine::Text> wt = t;
             engine::transition::to(t, {.props = {{"alpha", 1}}, .time = 300});
             engine::transition::to(t, {.props = {{"alpha", 0}}, .time = 1000, .delay = 2000});
-            engine::transition::to(t, {.props = {{"y", t->y - 900}}, .time = 3000, .onComplete = [wt] {
-                                           if (auto tt = wt.lock()) common::cleanGroups(tt);
-                                       }});
-        });
+            engine::transition::to(t, {.props = {{"y", t->y - 900}}, .time = 3000, .onComplete = life::with(t, releaseTree)});
+        }));
     }
     // The wives in turn once the lines have risen.
     struct Sequence {
@@ -342,8 +339,8 @@ void findView::showOneKeyResult(OneKeyOptions options) {
         common::cleanGroups(l);
         if (done) done();
     });
-    timelib::after(200.0 * (n + 1) + 2500, list, [step, weakBlock = std::weak_ptr<ui::MaskLayer>(block)] {
-        if (auto b = weakBlock.lock()) common::cleanGroups(b);
+    timelib::after(200.0 * (n + 1) + 2500, list, [step, unblock = life::with(block, releaseTree)] {
+        unblock();
         (*step)();
     });
 }

@@ -69,33 +69,29 @@ const Place& placeOf(int place) {
 }
 
 // Up and down by dy, ms each way, for as long as the object lives.
-void bob(const std::weak_ptr<engine::DisplayObject>& weak, double dy, double ms) {
-    auto obj = weak.lock();
-    if (!obj) return;
-    engine::transition::to(obj, {.props = {{"y", obj->y - dy}},
+void bob(engine::DisplayObject& obj, double dy, double ms) {
+    engine::transition::to(obj, {.props = {{"y", obj.y - dy}},
                                  .time = ms,
-                                 .onComplete = [weak, dy, ms] {
-                                     auto o = weak.lock();
-                                     if (!o) return;
-                                     engine::transition::to(o, {.props = {{"y", o->y + dy}},
+                                 .onComplete = life::with(obj, [dy, ms](engine::DisplayObject& o) {
+                                     engine::transition::to(o, {.props = {{"y", o.y + dy}},
                                                                 .time = ms,
-                                                                .onComplete = [weak, dy, ms] { bob(weak, dy, ms); }});
-                                 }});
+                                                                .onComplete = life::with(o, [dy, ms](engine::DisplayObject& again) {
+                                                                    bob(again, dy, ms);
+                                                                })});
+                                 })});
 }
 
 // Scale 1 to `low` and back, ms each way, for as long as the object lives.
-void breathe(const std::weak_ptr<engine::DisplayObject>& weak, double low, double ms) {
-    auto obj = weak.lock();
-    if (!obj) return;
+void breathe(engine::DisplayObject& obj, double low, double ms) {
     engine::transition::to(obj, {.props = {{"xScale", low}, {"yScale", low}},
                                  .time = ms,
-                                 .onComplete = [weak, low, ms] {
-                                     auto o = weak.lock();
-                                     if (!o) return;
+                                 .onComplete = life::with(obj, [low, ms](engine::DisplayObject& o) {
                                      engine::transition::to(o, {.props = {{"xScale", 1}, {"yScale", 1}},
                                                                 .time = ms,
-                                                                .onComplete = [weak, low, ms] { breathe(weak, low, ms); }});
-                                 }});
+                                                                .onComplete = life::with(o, [low, ms](engine::DisplayObject& again) {
+                                                                    breathe(again, low, ms);
+                                                                })});
+                                 })});
 }
 
 // A street-wide clipped layer and the group in it that drifts with the parallax.
@@ -311,7 +307,7 @@ void findView::createStreet() {
         if (auto bg = fix::newImage(plate.get(), "assets/image/bg/bg_sz/bg281.png")) bg->xScale = bg->yScale = 0.8;
         if (auto nm = fix::newImage(plate.get(), "assets/image/find/place/" + std::to_string(i) + ".png"))
             nm->xScale = nm->yScale = 0.9;
-        bob(plate, 5, 1000);
+        bob(*plate, 5, 1000);
         builds_.push_back(b);
     }
     if (auto front = fix::newImage(nullptr, "assets/image/find/bg/bg3.png")) {
@@ -351,15 +347,13 @@ void findView::createStreet() {
         }
     });
     // Sky and clouds follow the street at 0.7 of its speed.
-    street_->_listener = [weakStreet = std::weak_ptr<ui::CusScrollView>(street_),
-                          weakSky = std::weak_ptr<engine::Group>(sky), weakClouds = std::weak_ptr<engine::Group>(clouds),
-                          w] {
-        auto s = weakStreet.lock();
-        if (!s) return;
-        const double x = s->getContentPosition().x;
-        if (auto g = weakSky.lock()) g->x = -w / 2 - 0.3 * x;
-        if (auto g = weakClouds.lock()) g->x = -w / 2 - 0.3 * x;
-    };
+    const auto follow = [w](engine::Group& g, double x) { g.x = -w / 2 - 0.3 * x; };
+    street_->_listener = life::with(street_, [sky = life::with(sky, follow), clouds = life::with(clouds, follow)](
+                                                 ui::CusScrollView& s) {
+        const double x = s.getContentPosition().x;
+        sky(x);
+        clouds(x);
+    });
     street_->setViewPosition(kStreetOpen, 0);
 
     streetDim_ = engine::display::newGroup(nodes.gStreet.get().get());
@@ -431,11 +425,11 @@ void findView::showPlaceIntro(int place) {
         t->name = "imgTitle";
     auto list = gUI::createRowView({.width = 700, .height = 800, .rowHeight = 280,
                                     .rowNum = static_cast<int>(shown.size()),
-                                    .createItemFunc =
-                                        [shown, place](gUI::RowGroup& row) {
-                                            const auto& [pos, r] = shown[static_cast<std::size_t>(row.index - 1)];
-                                            buildIntroRow(row, place, pos, *r);
-                                        }});
+                                    .row = ui::RowTemplate<IntroRowNodes>{
+                                        "assets/json/find/introRow.json", [shown, place](IntroRow& row, int k) {
+                                            const auto& [pos, r] = shown[static_cast<std::size_t>(k - 1)];
+                                            fillIntroRow(row, place, pos, *r);
+                                        }}});
     list->name = "introList";
     dialog->panel->insert(list);
     list->x = -350;
@@ -452,11 +446,7 @@ void findView::showPlaceIntro(int place) {
 std::shared_ptr<LuckFlowers> findView::createLuckFlowers(int style) {
     auto row = std::make_shared<LuckFlowers>();
     row->name = "gFlowers";
-    std::weak_ptr<findViewModel> weak = m();
-    row->luck = [weak] {
-        auto mm = weak.lock();
-        return mm ? mm->luck() : int64_t{0};
-    };
+    row->luck = life::with(m(), [](findViewModel& mm) { return mm.luck(); });
     for (int i = 0; i < 10; ++i) {
         const double x = i * 42;
         auto slot = fix::newImage(row.get(), "assets/image/other/flowerFindempty" + std::to_string(style) + ".png", x, 0);
@@ -481,7 +471,7 @@ void findView::refreshButtom() {
     auto relief = ui::newButton({.default_ = "assets/image/find/btnRelief.png", .over = "assets/image/find/btnRelief.png",
                                  .parent = g, .x = 600, .y = 1170});
     relief->name = "btnRelief";
-    breathe(relief, 0.8, 800);
+    breathe(*relief, 0.8, 800);
     relief->_onRelease = owned([this](const engine::Event&) {
         gMusic::playEffect("button");
         showReliefView(owned([this] {
@@ -594,10 +584,9 @@ void findView::dimStreet(bool on) {
         engine::transition::to(streetDim_, {.props = {{"alpha", 0.7}}, .time = 300});
         return;
     }
-    std::weak_ptr<engine::Group> weak = streetDim_;
-    engine::transition::to(streetDim_, {.props = {{"alpha", 0}}, .time = 300, .onComplete = [weak] {
-                                            if (auto d = weak.lock()) d->isVisible = false;
-                                        }});
+    engine::transition::to(streetDim_, {.props = {{"alpha", 0}},
+                                        .time = 300,
+                                        .onComplete = life::with(streetDim_, [](engine::Group& d) { d.isVisible = false; })});
 }
 
 void findView::oneKeyVisit() {
@@ -622,9 +611,7 @@ void findView::restoreStamina() {
         return;
     }
     auto mask = blocker("restoreBlock");
-    timelib::after(800, mask, [weak = std::weak_ptr<ui::Group>(mask)] {
-        if (auto g = weak.lock()) common::cleanGroups(g);
-    });
+    timelib::after(800, mask, life::with(mask, [](ui::Group& g) { common::cleanGroups(g.shared_from_this()); }));
     auto send = owned([this] {
         m()->reqProp(owned([this](const gNet::Reply&) {
             gUI::toast("体力已恢复！");

@@ -23,6 +23,7 @@
 #include "model/userModel.h"
 #include "scene/map/prisonerViewModel.h"
 #include "tools/animations.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/loader.h"
 #include "ui/module/button.h"
@@ -161,11 +162,10 @@ void prisonerView::createMainView() {
                                           .status = userModel::sceneData.isOnePrisoner ? "over" : "default",
                                           .x = 140});
             check->name = "checkOneKey";
-            std::weak_ptr<ui::CheckBox> weak = check;
-            check->_onRelease = [weak](const engine::Event&) {
+            check->_onRelease = life::with(check, [](ui::CheckBox& c, const engine::Event&) {
                 gMusic::playEffect("button");
-                if (auto c = weak.lock()) userModel::sceneData.isOnePrisoner = c->status == "over";
-            };
+                userModel::sceneData.isOnePrisoner = c.status == "over";
+            });
         } else {
             suffix = "，抓捕4名犯人解锁一键惩罚";
         }
@@ -316,12 +316,10 @@ void prisonerView::buildFigure() {
         chars->emplace_back(start, it);
     }
     auto shown = std::make_shared<std::size_t>(0);
-    std::weak_ptr<engine::Group> weakBubble = bubble;
-    timelib::every(kTypeMs, typed, [chars, shown, typed, weakBubble](const engine::timer::TimerEvent&) {
-        if (*shown >= chars->size()) {
-            if (auto b = weakBubble.lock(); b && !b->isDead()) b->removeSelf();
-            return;
-        }
+    timelib::every(kTypeMs, typed, [chars, shown, typed, dropBubble = life::with(bubble, [](engine::Group& b) {
+                                        b.removeSelf();
+                                    })](const engine::timer::TimerEvent&) {
+        if (*shown >= chars->size()) return dropBubble();
         typed->setText(typed->text() + (*chars)[(*shown)++]);
     });
 }
@@ -390,17 +388,16 @@ void prisonerView::buildPrestige(bool hideForHit) {
                            .fontSize = 26});
     gColor::setColor(t.get(), "black");
     t->name = "txtTip";
-    std::weak_ptr<engine::Text> weakText = t;
-    std::weak_ptr<engine::Group> weakTip = tip;
-    gFunc::touchRelease(tip, owned([this, weakText, weakTip] {
-        auto txt = weakText.lock();
-        auto g = weakTip.lock();
-        if (!txt || !g) return;
+    gFunc::touchRelease(tip, owned(life::with(tip, [this, shownText = life::with(t, [](engine::Text& txt) {
+                                                        return std::static_pointer_cast<engine::Text>(txt.shared_from_this());
+                                                    })](engine::Group& g) {
+        auto txt = shownText();
+        if (!txt) return;
         lastTip_ = pickOther(static_cast<int>(tipLines().size()), lastTip_);
         txt->setText(tipLines()[static_cast<std::size_t>(lastTip_)]);
-        animations::popIn(g, {.noMask = true});
+        animations::popIn(g.shared_from_this(), {.noMask = true});
         gMusic::playEffect("button");
-    }));
+    })));
 }
 
 void prisonerView::punish() {
@@ -434,30 +431,28 @@ void prisonerView::onPunished(const userModel::AwardList& awards, bool tapHintSh
     fx->x = figure_ ? figure_->x : kFigureX;
     fx->y = (figure_ ? figure_->y : kFigureY) - 100;
     const double delay = oneKey ? 500 : 0;
-    std::weak_ptr<engine::Group> weakFx = fx;
-    timelib::after(delay, fx, owned([this, weakFx] {
-        auto g = weakFx.lock();
-        if (!g) return;
+    timelib::after(delay, fx, owned(life::with(fx, [this](engine::Group& g) {
         gMusic::playEffect("prisonerHit");
         auto plank = gUI::createEffectSprite({.name = "plank", .time = 300, .loop = 1, .noRemove = true});
-        g->insert(plank);
+        g.insert(plank);
         plank->name = "plank";
-        timelib::after(300, g, owned([this, plank] {
+        timelib::after(300, g.shared_from_this(), owned([this, plank] {
             setFigureLook(true);
             engine::transition::to(plank, {.props = {{"alpha", 0}}, .time = 100});
             timelib::after(100, plank, owned([this] { setFigureLook(false); }));
         }));
-    }));
+    })));
     if (oneKey)  // the plank's group grows while the hit waits
         engine::transition::to(fx, {.props = {{"xScale", 1.5}, {"yScale", 1.5}, {"y", fx->y - 40}}, .time = 500});
 
     buildPrestige(tapHintShown);
     const auto merged = gFunc::conbineFormat(awards);
     const bool done = d.fightTimes == 0;
-    std::weak_ptr<engine::DisplayObject> weakMask = mask;
-    auto effect = gUI::createAwardFullEffectFast(merged, owned([this, weakMask, done] {
+    auto effect = gUI::createAwardFullEffectFast(merged, owned([this, done, dropMask = life::with(mask, [](ui::MaskLayer& mk) {
+                                                                   mk.removeSelf();
+                                                               })] {
         if (done && m()->current()) openBroughtIn(m()->data.prisonerID);
-        if (auto mk = weakMask.lock()) mk->removeSelf();
+        dropMask();
         if (figure_) figure_->isVisible = true;
         buildStrip();
         buildFigure();
@@ -587,11 +582,11 @@ void prisonerView::openBroughtIn(int64_t position) {
     line->x = -(a->width() + b->width() + c->width()) / 2;
     pic->y = -100;
     pic->alpha = 0;
-    std::weak_ptr<gUI::Dialog> weak = dialog;
-    engine::transition::to(pic, {.props = {{"y", 0}, {"alpha", 1}}, .time = 700, .onComplete = [weak] {
-                                     auto d = weak.lock();
-                                     if (d && d->isOpen()) d->closeOn(d->mask);
-                                 }});
+    engine::transition::to(pic, {.props = {{"y", 0}, {"alpha", 1}},
+                                 .time = 700,
+                                 .onComplete = life::with(dialog, [](gUI::Dialog& d) {
+                                     if (d.isOpen()) d.closeOn(d.mask);
+                                 })});
 }
 
 REGISTER_SCREEN("map.prisonerView", prisonerView, prisonerViewModel, .enter = "100200",

@@ -65,10 +65,11 @@ void ListView::build(int k) {
     row->y = at.y;
     // Straight into the content: the declared size already gives the scroll range.
     content().insert(row);
-    handDragsTo(*row, std::static_pointer_cast<ListView>(shared_from_this()));
     built_rows_[static_cast<size_t>(k - 1)] = row;
     ++built_;
     if (rows_.fill) rows_.fill(*row, k);
+    // After the first fill, so buttons a fill adds by code hand drags on too.
+    handDragsTo(*row, std::static_pointer_cast<ListView>(shared_from_this()));
 }
 
 engine::ObjectPtr ListView::buildRow(int k) {
