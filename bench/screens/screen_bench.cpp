@@ -65,12 +65,17 @@ std::size_t heapInUse() {
     return mallinfo2().uordblks;
 }
 
-// One frame as the client runs it (update, then the draw), its cost.
+// One frame as the client runs it (update, then the draw), its cost; the harness's sharing of
+// the record with the local server is left out.
 double frame(harness::ClientHarness& app) {
+    app.shareChanges();
+    app.shareAutomatically(false);
     const double t0 = cpuMs();
     app.advance(engine::loop::kFrameMs);
     engine::render::renderOffscreen();
-    return cpuMs() - t0;
+    const double cost = cpuMs() - t0;
+    app.shareAutomatically(true);
+    return cost;
 }
 
 // Frames for `ms` of game time; their costs.
