@@ -334,7 +334,9 @@ void explainNode(harness::ClientHarness& app, engine::DisplayObject& node, const
         const double saved = whole - frameMs(app, 9);
         c->isVisible = true;
         if (saved < floorMs) continue;
-        std::printf("%*s%-60s %6.2f ms\n", 2 * depth, "", name.c_str(), saved);
+        const engine::Bounds b = c->contentBounds();
+        std::printf("%*s%-60s %6.2f ms  (%.0f x %.0f at %.0f, %.0f)\n", 2 * depth, "", name.c_str(), saved,
+                    b.xMax - b.xMin, b.yMax - b.yMin, b.xMin, b.yMin);
         std::fflush(stdout);
         if (depth < 12) explainNode(app, *c, name, whole, floorMs, depth + 1);
     }

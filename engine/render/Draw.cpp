@@ -243,6 +243,83 @@ bool blendGeneric(const DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* 
     return true;
 }
 
+// The pixels SDL's software renderer covers with a filled polygon (a fan of triangles), as runs
+// of each row. Its rasteriser scans every triangle's whole bounding box, so a rounded plate of
+// 40 points costs about 20 times its area a frame; a plate that stands still is rasterised once
+// (by SDL itself, into a scratch surface) and its runs filled or blended from then on, as SDL
+// fills and blends it. A polygon is taken on its second draw in the same place, so one that moves costs nothing
+// more.
+struct Coverage {
+    std::vector<float> key;  // the target size, the clip and the points
+    std::vector<SDL_Rect> runs;
+    bool made = false;
+    std::uint64_t usedAt = 0;
+};
+
+const std::vector<SDL_Rect>* coverageOf(const DrawContext& ctx, const std::vector<SDL_Vertex>& v,
+                                        const std::vector<int>& idx) {
+    static std::vector<Coverage> cache;
+    static std::uint64_t uses = 0;
+    constexpr std::size_t kKept = 64;
+    float scaleX = 1, scaleY = 1;
+    SDL_Rect viewport{};
+    SDL_RenderGetScale(ctx.renderer, &scaleX, &scaleY);
+    SDL_RenderGetViewport(ctx.renderer, &viewport);
+    if (scaleX != 1 || scaleY != 1 || viewport.x != 0 || viewport.y != 0 || viewport.w != ctx.surface->w ||
+        viewport.h != ctx.surface->h)
+        return nullptr;  // the scratch renderer would place it otherwise
+    std::vector<float> key = {static_cast<float>(ctx.surface->w), static_cast<float>(ctx.surface->h),
+                              static_cast<float>(ctx.clip.x), static_cast<float>(ctx.clip.y),
+                              static_cast<float>(ctx.clip.w), static_cast<float>(ctx.clip.h)};
+    for (const auto& p : v) key.insert(key.end(), {p.position.x, p.position.y});
+    ++uses;
+    auto it = std::find_if(cache.begin(), cache.end(), [&](const Coverage& c) { return c.key == key; });
+    if (it == cache.end()) {
+        if (cache.size() >= kKept)
+            it = std::min_element(cache.begin(), cache.end(),
+                                  [](const Coverage& a, const Coverage& b) { return a.usedAt < b.usedAt; });
+        else
+            it = cache.insert(cache.end(), Coverage{});
+        *it = Coverage{std::move(key), {}, false, uses};
+        return nullptr;
+    }
+    it->usedAt = uses;
+    if (it->made) return &it->runs;
+    // Second time here: rasterise it once, opaque white on clear, with SDL's own fill.
+    SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, ctx.surface->w, ctx.surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = scratch ? SDL_CreateSoftwareRenderer(scratch) : nullptr;
+    if (!r) {
+        if (scratch) SDL_FreeSurface(scratch);
+        return nullptr;
+    }
+    std::vector<SDL_Vertex> white = v;
+    for (auto& p : white) p.color = {255, 255, 255, 255};
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    SDL_RenderSetClipRect(r, &ctx.clip);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(r, nullptr, white.data(), static_cast<int>(white.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+    SDL_RenderFlush(r);
+    for (int y = 0; y < scratch->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(scratch->pixels) +
+                                                                 static_cast<std::size_t>(y) * scratch->pitch);
+        for (int x = 0; x < scratch->w;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            while (x < scratch->w && row[x]) ++x;
+            it->runs.push_back({x0, y, x - x0, 1});
+        }
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(scratch);
+    it->made = true;
+    return &it->runs;
+}
+
 }  // namespace
 
 SDL_Color toSdl(const Color& c, double alpha) {
@@ -436,6 +513,32 @@ void drawConvex(DrawContext& ctx, const Affine& m, const Point* points, int coun
     idx.clear();
     for (int i = 0; i < count; ++i) v.push_back(vertex(m.apply(points[i].x, points[i].y), color));
     for (int i = 1; i + 1 < count; ++i) idx.insert(idx.end(), {0, i, i + 1});
+    if (ctx.software && ctx.surface && (plain || blend == BlendMode::Normal) && !ctx.exactScale)
+        if (const auto* runs = coverageOf(ctx, v, idx)) {
+            SDL_RenderFlush(ctx.renderer);  // what was queued lies beneath
+            const Uint32 argb = SDL_MapRGBA(ctx.surface->format, color.r, color.g, color.b, color.a);
+            if (plain) {
+                for (const auto& run : *runs) SDL_FillRect(ctx.surface, &run, argb);
+                return;
+            }
+            // SDL blends a filled triangle as a blit of the colour: the same blit, a run at a time.
+            SDL_Surface* row = SDL_CreateRGBSurfaceWithFormat(0, ctx.surface->w, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (row) {
+                SDL_FillRect(row, nullptr, argb);
+                SDL_SetSurfaceBlendMode(row, SDL_BLENDMODE_BLEND);
+                SDL_Rect keep;
+                SDL_GetClipRect(ctx.surface, &keep);
+                SDL_SetClipRect(ctx.surface, nullptr);
+                for (const auto& run : *runs) {
+                    const SDL_Rect from{0, 0, run.w, 1};
+                    SDL_Rect to = run;
+                    SDL_BlitSurface(row, &from, ctx.surface, &to);
+                }
+                SDL_SetClipRect(ctx.surface, &keep);
+                SDL_FreeSurface(row);
+                return;
+            }
+        }
     SDL_RenderGeometry(ctx.renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                        static_cast<int>(idx.size()));
 }

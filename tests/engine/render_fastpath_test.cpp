@@ -227,6 +227,37 @@ TEST_F(FastPaths, scaled_and_tinted_translucent_copies_give_the_pixels_of_sdls_o
     EXPECT_EQ(differing(tree, plain.pixels()), 0);
 }
 
+TEST_F(FastPaths, a_rounded_plate_that_stands_still_keeps_the_pixels_sdl_filled_it_with) {
+    writeNoise("under.png", 750, 1334, false);
+    display::newImage(nullptr, "assets/under.png", 375, 667);
+    struct Plate {
+        double x, y, w, h, radius;
+        Color fill;
+    };
+    const Plate plates[] = {
+        {375.3, 600.6, 660, 1000, 20, {0.2, 0.1, 0.05, 0.85}},  // a popup's face
+        {200, 300.5, 196.4, 286, 12, {1, 0.9, 0.6, 1}},          // opaque
+        {700, 1300, 300, 120, 16, {0.3, 0.6, 0.9, 0.5}},         // past the corner
+    };
+    for (const auto& p : plates) {
+        auto r = display::newRoundedRect(nullptr, p.x, p.y, p.w, p.h, p.radius);
+        r->setFillColor(p.fill.r, p.fill.g, p.fill.b, p.fill.a);
+    }
+    auto box = display::newContainer(nullptr, 300, 200, 375, 1000);  // cut by a clip
+    display::newRoundedRect(box.get(), 40.5, 0, 400, 150, 18)->setFillColor(0, 1, 0, 0.4);
+    auto moving = display::newRoundedRect(nullptr, 100, 1000, 120, 80, 10);
+    moving->setFillColor(1, 0, 0, 0.6);
+    // The first draws are SDL's own; later ones blend the runs it covered.
+    const auto bySdl = pixelsOf(render::renderOffscreen());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(differing(bySdl, pixelsOf(render::renderOffscreen())), 0) << "draw " << i;
+    // One that moves is drawn where it is now.
+    moving->x = 140.25;
+    const auto moved = pixelsOf(render::renderOffscreen());
+    EXPECT_GT(differing(bySdl, moved), 0);
+    EXPECT_EQ(differing(moved, pixelsOf(render::renderOffscreen())), 0);
+    EXPECT_EQ(differing(moved, pixelsOf(render::renderOffscreen())), 0);
+}
+
 TEST_F(FastPaths, render_blend_fill_matches_the_software_renderer_at_every_alpha) {
     SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, 257, 3, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, 257, 3, 32, SDL_PIXELFORMAT_ARGB8888);
