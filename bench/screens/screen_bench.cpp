@@ -11,7 +11,7 @@
 // A frame's cost is the main thread's CPU time (the local server runs on threads of its own, and
 // the wait for its replies is no work of the client's), so a busy machine stretches it less
 // than the clock.
-//   screen_bench [--frames N] [--visits N] [screen ...]
+//   screen_bench [--list | --explain picture] [--frames N] [--visits N] [screen ...]
 #include <SDL.h>
 #include <malloc.h>
 #include <time.h>
@@ -65,12 +65,17 @@ std::size_t heapInUse() {
     return mallinfo2().uordblks;
 }
 
-// One frame as the client runs it (update, then the draw), its cost.
+// One frame as the client runs it (update, then the draw), its cost; the harness's sharing of
+// the record with the local server is left out.
 double frame(harness::ClientHarness& app) {
+    app.shareChanges();
+    app.shareAutomatically(false);
     const double t0 = cpuMs();
     app.advance(engine::loop::kFrameMs);
     engine::render::renderOffscreen();
-    return cpuMs() - t0;
+    const double cost = cpuMs() - t0;
+    app.shareAutomatically(true);
+    return cost;
 }
 
 // Frames for `ms` of game time; their costs.
@@ -312,6 +317,56 @@ Idle hubIdle(int w, int h, int frameCount) {
     return out;
 }
 
+// Where a screen's frame goes: frames with one node hidden at a time, the saving beside the
+// whole frame; nodes that save more than `floorMs` are opened into their children.
+double frameMs(harness::ClientHarness& app, int count) {
+    return median(frames(app, count * engine::loop::kFrameMs));
+}
+
+void explainNode(harness::ClientHarness& app, engine::DisplayObject& node, const std::string& path, double whole,
+                 double floorMs, int depth) {
+    const engine::Group* g = node.asGroup();
+    if (!g) return;
+    for (const auto& c : g->children()) {
+        if (!c->isVisible) continue;
+        const std::string name = path + "/" + (c->name.empty() ? std::string("<") + c->typeName() + ">" : c->name);
+        c->isVisible = false;
+        const double saved = whole - frameMs(app, 9);
+        c->isVisible = true;
+        if (saved < floorMs) continue;
+        const engine::Bounds b = c->contentBounds();
+        std::printf("%*s%-60s %6.2f ms  (%.0f x %.0f at %.0f, %.0f)\n", 2 * depth, "", name.c_str(), saved,
+                    b.xMax - b.xMin, b.yMax - b.yMin, b.xMin, b.yMin);
+        std::fflush(stdout);
+        if (depth < 12) explainNode(app, *c, name, whole, floorMs, depth + 1);
+    }
+}
+
+void explain(const tour::Stop& stop) {
+    harness::ClientHarness app;
+    std::string failure;
+    const std::string hub = hubOf(stop);
+    if (hub.empty() || hub == stop.screen) {
+        std::string log;
+        failure = tour::open(app, stop, log);
+    } else {  // opened from its hub, as the benchmark opens it
+        if (stop.prepare) stop.prepare(app);
+        gFunc::gotoScene(hub);
+        frames(app, 1500);
+        std::vector<double> ignored;
+        failure = openFromHub(app, stop, hub, ignored);
+    }
+    if (!failure.empty()) {
+        std::printf("%s failed: %s\n", stop.screen.c_str(), failure.c_str());
+    } else {
+        frames(app, 500);
+        const double whole = frameMs(app, 31);
+        std::printf("%s: a frame %.2f ms\n", (stop.picture.empty() ? stop.screen : stop.picture).c_str(), whole);
+        explainNode(app, *engine::stage(), "", whole, 0.3, 1);
+    }
+    tour::leaveTheRoad();
+}
+
 std::string ms(double v) {
     char b[32];
     if (v < 0) return "-";
@@ -330,8 +385,22 @@ int main(int argc, char** argv) {
             frameCount = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--visits" && i + 1 < argc) {
             visits = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--explain" && i + 1 < argc) {
+            // One stop (by its picture's name): where its draw goes.
+            const std::string picture = argv[++i];
+            startup::wire();
+            for (const auto& stop : tour::stops())
+                if ((stop.picture.empty() ? stop.screen : stop.picture) == picture) explain(stop);
+            return 0;
+        } else if (arg == "--list") {
+            // The tour's screens, one a line: to split a run into groups.
+            std::vector<std::string> seen;
+            for (const auto& stop : tour::stops())
+                if (std::find(seen.begin(), seen.end(), stop.screen) == seen.end()) seen.push_back(stop.screen);
+            for (const auto& s : seen) std::printf("%s\n", s.c_str());
+            return 0;
         } else if (arg.starts_with("--")) {
-            std::fprintf(stderr, "usage: screen_bench [--frames N] [--visits N] [screen ...]\n");
+            std::fprintf(stderr, "usage: screen_bench [--list | --explain picture] [--frames N] [--visits N] [screen ...]\n");
             return 2;
         } else {
             only.push_back(arg);
@@ -339,36 +408,37 @@ int main(int argc, char** argv) {
     }
     const double started = wallMs();
     startup::wire();
-    std::vector<Row> rows;
-    for (const auto& stop : tour::stops())
-        if (only.empty() || std::find(only.begin(), only.end(), stop.screen) != only.end())
-            rows.push_back(measure(stop, frameCount, visits));
-    const double floor = floorMs(frameCount);
-    std::vector<Idle> idle;
-    if (only.empty() || std::find(only.begin(), only.end(), "home.homeView") != only.end())
-        for (auto [w, h] : {std::pair{375, 667}, std::pair{750, 1334}}) idle.push_back(hubIdle(w, h, frameCount));
-    std::vector<Row> lists;
-    if (only.empty() || std::find(only.begin(), only.end(), "home.mailView") != only.end())
-        for (int n : {10, 1000}) lists.push_back(mailList(n, frameCount));
-
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.medianMs > b.medianMs; });
+    // Each line is printed as its screen is done (a whole run takes long).
     std::printf("%-32s %9s %7s %9s %9s %9s %12s\n", "screen", "median ms", "budget", "longest", "open ms",
                 "return ms", "heap B/visit");
+    std::fflush(stdout);
     int failed = 0, over = 0;
     auto print = [&](const Row& r) {
         if (!r.failure.empty()) {
             ++failed;
             std::printf("%-32s failed: %s\n", r.screen.c_str(), r.failure.c_str());
-            return;
+        } else {
+            over += r.medianMs > kBudgetMs / 2 || r.openMs > kBudgetMs || r.returnMs > kBudgetMs;
+            std::printf("%-32s %9.2f %6.1f%% %9.2f %9s %9s %12s\n", r.screen.c_str(), r.medianMs,
+                        100 * r.medianMs / kBudgetMs, r.longestMs, ms(r.openMs).c_str(),
+                        r.returnMs > 0 ? ms(r.returnMs).c_str() : "-",
+                        r.heapMeasured ? std::to_string(static_cast<long>(r.heapPerVisit)).c_str() : "-");
         }
-        over += r.medianMs > kBudgetMs / 2 || r.openMs > kBudgetMs || r.returnMs > kBudgetMs;
-        std::printf("%-32s %9.2f %6.1f%% %9.2f %9s %9s %12s\n", r.screen.c_str(), r.medianMs,
-                    100 * r.medianMs / kBudgetMs, r.longestMs, ms(r.openMs).c_str(),
-                    r.returnMs > 0 ? ms(r.returnMs).c_str() : "-",
-                    r.heapMeasured ? std::to_string(static_cast<long>(r.heapPerVisit)).c_str() : "-");
+        std::fflush(stdout);
     };
-    for (const auto& r : rows) print(r);
-    for (const auto& r : lists) print(r);
+    std::size_t screens = 0;
+    for (const auto& stop : tour::stops())
+        if (only.empty() || std::find(only.begin(), only.end(), stop.screen) != only.end()) {
+            print(measure(stop, frameCount, visits));
+            ++screens;
+        }
+    if (only.empty() || std::find(only.begin(), only.end(), "home.mailView") != only.end())
+        for (int n : {10, 1000}) print(mailList(n, frameCount));
+    const double floor = floorMs(frameCount);
+    std::vector<Idle> idle;
+    if (only.empty() || std::find(only.begin(), only.end(), "home.homeView") != only.end())
+        for (auto [w, h] : {std::pair{375, 667}, std::pair{750, 1334}}) idle.push_back(hubIdle(w, h, frameCount));
+
     std::printf("%-32s %9.2f %6.1f%%\n", "(bare SDL floor)", floor, 100 * floor / kBudgetMs);
     // At 60 frames a second a frame's share of the budget is its share of a core.
     for (const auto& i : idle) {
@@ -384,6 +454,6 @@ int main(int argc, char** argv) {
     }
     std::printf("%zu screens, %d frames each, %d visits each, %d over 8 ms steady or 16.7 ms opening or returning, "
                 "%d failed, %.0f s\n",
-                rows.size(), frameCount, visits, over, failed, (wallMs() - started) / 1000);
+                screens, frameCount, visits, over, failed, (wallMs() - started) / 1000);
     return failed ? 1 : 0;
 }

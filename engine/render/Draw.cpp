@@ -126,6 +126,200 @@ bool copyVisiblePart(const DrawContext& ctx, SDL_Texture* texture, const SDL_Rec
     return true;
 }
 
+// x / 255 for the products of two channels (at most 255 * 255), as SDL's blitters divide.
+inline std::uint32_t div255(std::uint32_t v) {
+    return (v + 1 + (v >> 8)) >> 8;
+}
+
+// Two ARGB8888 pixels, a channel a lane (B, G, R, A in memory order).
+using U8x8 = std::uint8_t __attribute__((vector_size(8)));
+using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+using U32x2 = std::uint32_t __attribute__((vector_size(8)));
+inline U16x8 div255(U16x8 v) {
+    return (v + 1 + (v >> 8)) >> 8;
+}
+
+// Blended copies that SDL's software renderer hands to its generic per-pixel blitter (several
+// times slower than its plain blend): a scaled copy wholly inside the target, and an unscaled
+// one that is tinted or faded. This does the same arithmetic on the same nearest-pixel steps
+// straight into the target's pixels, two pixels at a time. False when it does not apply (SDL
+// draws it then).
+bool blendGeneric(const DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst) {
+    if (!ctx.software || ctx.exactScale || !ctx.surface || ctx.surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    SDL_ScaleMode mode{};
+    SDL_BlendMode blend{};
+    if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetTextureScaleMode(texture, &mode) != 0 ||
+        mode != SDL_ScaleModeNearest || SDL_GetTextureBlendMode(texture, &blend) != 0 || blend != SDL_BLENDMODE_BLEND)
+        return false;
+    Uint8 mr = 255, mg = 255, mb = 255, ma = 255;
+    SDL_GetTextureColorMod(texture, &mr, &mg, &mb);
+    SDL_GetTextureAlphaMod(texture, &ma);
+    const bool modColour = mr != 255 || mg != 255 || mb != 255, modAlpha = ma != 255;
+    const SDL_Rect s = src ? *src : SDL_Rect{0, 0, tw, th};
+    const SDL_Rect d{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                     static_cast<int>(dst.h)};
+    const bool scaled = s.w != d.w || s.h != d.h;
+    // Unscaled and neither tinted nor faded, SDL blends with a fast blitter of other roundings.
+    if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0 || (!scaled && !modColour && !modAlpha) || s.x < 0 ||
+        s.y < 0 || s.x + s.w > tw || s.y + s.h > th || s.w > 32767 || s.h > 32767)
+        return false;
+    float scaleX = 1, scaleY = 1;
+    SDL_Rect viewport{};
+    SDL_RenderGetScale(ctx.renderer, &scaleX, &scaleY);
+    SDL_RenderGetViewport(ctx.renderer, &viewport);
+    if (scaleX != 1 || scaleY != 1 || viewport.x != 0 || viewport.y != 0) return false;
+    const SDL_Rect all{0, 0, ctx.surface->w, ctx.surface->h};
+    SDL_Rect cut, visible;
+    if (!SDL_IntersectRect(&ctx.clip, &all, &cut)) return true;
+    // Scaled, SDL's steps start at the copy's own corner only when it is wholly inside.
+    if (scaled && (d.x < cut.x || d.y < cut.y || d.x + d.w > cut.x + cut.w || d.y + d.h > cut.y + cut.h))
+        return false;
+    if (!SDL_IntersectRect(&d, &cut, &visible)) return true;
+    void* from = nullptr;
+    int fromPitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &from, &fromPitch) != 0) return false;
+    SDL_UnlockTexture(texture);  // the software renderer's lock is the surface itself
+    const bool plain = !modColour && !modAlpha;
+    const U16x8 colourMod = {mb, mg, mr, 255, mb, mg, mr, 255};
+    const U16x8 alphaLanes = {0, 0, 0, 0xffff, 0, 0, 0, 0xffff};
+    SDL_RenderFlush(ctx.renderer);  // what was queued lies beneath
+    // Source column and row of each target pixel of the visible part.
+    const std::uint32_t incX = (static_cast<std::uint32_t>(s.w) << 16) / static_cast<std::uint32_t>(d.w);
+    const std::uint32_t incY = (static_cast<std::uint32_t>(s.h) << 16) / static_cast<std::uint32_t>(d.h);
+    auto sourceOf = [&](int offset, std::uint32_t inc) {
+        return scaled ? static_cast<int>((inc / 2 + static_cast<std::uint32_t>(offset) * inc) >> 16) : offset;
+    };
+    static std::vector<int> columns;
+    columns.resize(visible.w);
+    for (int i = 0; i < visible.w; ++i) columns[i] = s.x + sourceOf(visible.x - d.x + i, incX);
+    for (int j = 0; j < visible.h; ++j) {
+        const int sy = s.y + sourceOf(visible.y - d.y + j, incY);
+        const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(from) +
+                                                                static_cast<std::size_t>(sy) * fromPitch);
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(ctx.surface->pixels) +
+                                                     static_cast<std::size_t>(visible.y + j) * ctx.surface->pitch) +
+                    visible.x;
+        int i = 0;
+        for (; i + 2 <= visible.w; i += 2) {
+            const U32x2 p = {in[columns[i]], in[columns[i + 1]]};
+            if (plain) {  // an opaque pair is copied, a clear one adds nothing
+                if ((p[0] & p[1]) >= 0xff000000u) {
+                    std::memcpy(out + i, &p, sizeof p);
+                    continue;
+                }
+                if ((p[0] | p[1]) < 0x01000000u) continue;
+            }
+            U32x2 a32 = p >> 24;
+            if (modAlpha) a32 = (a32 * ma + 1 + ((a32 * ma) >> 8)) >> 8;
+            a32 |= a32 << 8;
+            a32 |= a32 << 16;
+            U8x8 sp, ap, dp;
+            std::memcpy(&sp, &p, sizeof sp);
+            std::memcpy(&ap, &a32, sizeof ap);
+            std::memcpy(&dp, out + i, sizeof dp);
+            U16x8 sv = __builtin_convertvector(sp, U16x8);
+            const U16x8 a = __builtin_convertvector(ap, U16x8);
+            if (modColour) sv = div255(sv * colourMod);
+            const U16x8 premultiplied = (a & alphaLanes) | (div255(sv * a) & ~alphaLanes);
+            const U16x8 v = premultiplied + div255(__builtin_convertvector(dp, U16x8) * (255 - a));
+            const U8x8 o = __builtin_convertvector(v, U8x8);
+            std::memcpy(out + i, &o, sizeof o);
+        }
+        for (; i < visible.w; ++i) {
+            const std::uint32_t p = in[columns[i]];
+            std::uint32_t a = p >> 24, r = p >> 16 & 255, g = p >> 8 & 255, b = p & 255;
+            if (modColour) r = div255(r * mr), g = div255(g * mg), b = div255(b * mb);
+            if (modAlpha) a = div255(a * ma);
+            r = div255(r * a), g = div255(g * a), b = div255(b * a);
+            const std::uint32_t q = out[i], keep = 255 - a;
+            out[i] = (a + div255((q >> 24) * keep)) << 24 | (r + div255((q >> 16 & 255) * keep)) << 16 |
+                     (g + div255((q >> 8 & 255) * keep)) << 8 | (b + div255((q & 255) * keep));
+        }
+    }
+    return true;
+}
+
+// The pixels SDL's software renderer covers with a filled polygon (a fan of triangles), as runs
+// of each row. Its rasteriser scans every triangle's whole bounding box, so a rounded plate of
+// 40 points costs about 20 times its area a frame; a plate that stands still is rasterised once
+// (by SDL itself, into a scratch surface) and its runs filled or blended from then on, as SDL
+// fills and blends it. A polygon is taken on its second draw in the same place, so one that moves costs nothing
+// more.
+struct Coverage {
+    std::vector<float> key;  // the target size, the clip and the points
+    std::vector<SDL_Rect> runs;
+    bool made = false;
+    std::uint64_t usedAt = 0;
+};
+
+const std::vector<SDL_Rect>* coverageOf(const DrawContext& ctx, const std::vector<SDL_Vertex>& v,
+                                        const std::vector<int>& idx) {
+    static std::vector<Coverage> cache;
+    static std::uint64_t uses = 0;
+    constexpr std::size_t kKept = 64;
+    float scaleX = 1, scaleY = 1;
+    SDL_Rect viewport{};
+    SDL_RenderGetScale(ctx.renderer, &scaleX, &scaleY);
+    SDL_RenderGetViewport(ctx.renderer, &viewport);
+    if (scaleX != 1 || scaleY != 1 || viewport.x != 0 || viewport.y != 0 || viewport.w != ctx.surface->w ||
+        viewport.h != ctx.surface->h)
+        return nullptr;  // the scratch renderer would place it otherwise
+    std::vector<float> key = {static_cast<float>(ctx.surface->w), static_cast<float>(ctx.surface->h),
+                              static_cast<float>(ctx.clip.x), static_cast<float>(ctx.clip.y),
+                              static_cast<float>(ctx.clip.w), static_cast<float>(ctx.clip.h)};
+    for (const auto& p : v) key.insert(key.end(), {p.position.x, p.position.y});
+    ++uses;
+    auto it = std::find_if(cache.begin(), cache.end(), [&](const Coverage& c) { return c.key == key; });
+    if (it == cache.end()) {
+        if (cache.size() >= kKept)
+            it = std::min_element(cache.begin(), cache.end(),
+                                  [](const Coverage& a, const Coverage& b) { return a.usedAt < b.usedAt; });
+        else
+            it = cache.insert(cache.end(), Coverage{});
+        *it = Coverage{std::move(key), {}, false, uses};
+        return nullptr;
+    }
+    it->usedAt = uses;
+    if (it->made) return &it->runs;
+    // Second time here: rasterise it once, opaque white on clear, with SDL's own fill.
+    SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, ctx.surface->w, ctx.surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = scratch ? SDL_CreateSoftwareRenderer(scratch) : nullptr;
+    if (!r) {
+        if (scratch) SDL_FreeSurface(scratch);
+        return nullptr;
+    }
+    std::vector<SDL_Vertex> white = v;
+    for (auto& p : white) p.color = {255, 255, 255, 255};
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    SDL_RenderSetClipRect(r, &ctx.clip);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(r, nullptr, white.data(), static_cast<int>(white.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+    SDL_RenderFlush(r);
+    for (int y = 0; y < scratch->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(scratch->pixels) +
+                                                                 static_cast<std::size_t>(y) * scratch->pitch);
+        for (int x = 0; x < scratch->w;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            while (x < scratch->w && row[x]) ++x;
+            it->runs.push_back({x0, y, x - x0, 1});
+        }
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(scratch);
+    it->made = true;
+    return &it->runs;
+}
+
 }  // namespace
 
 SDL_Color toSdl(const Color& c, double alpha) {
@@ -233,7 +427,7 @@ void drawTexture(DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* src, co
         if (flip)
             SDL_RenderCopyExF(ctx.renderer, texture, src, &dst, 0, nullptr,
                               static_cast<SDL_RendererFlip>(flip));
-        else if (!copyVisiblePart(ctx, texture, src, dst))
+        else if (!copyVisiblePart(ctx, texture, src, dst) && !blendGeneric(ctx, texture, src, dst))
             SDL_RenderCopyF(ctx.renderer, texture, src, &dst);
         return;
     }
@@ -319,6 +513,32 @@ void drawConvex(DrawContext& ctx, const Affine& m, const Point* points, int coun
     idx.clear();
     for (int i = 0; i < count; ++i) v.push_back(vertex(m.apply(points[i].x, points[i].y), color));
     for (int i = 1; i + 1 < count; ++i) idx.insert(idx.end(), {0, i, i + 1});
+    if (ctx.software && ctx.surface && (plain || blend == BlendMode::Normal) && !ctx.exactScale)
+        if (const auto* runs = coverageOf(ctx, v, idx)) {
+            SDL_RenderFlush(ctx.renderer);  // what was queued lies beneath
+            const Uint32 argb = SDL_MapRGBA(ctx.surface->format, color.r, color.g, color.b, color.a);
+            if (plain) {
+                for (const auto& run : *runs) SDL_FillRect(ctx.surface, &run, argb);
+                return;
+            }
+            // SDL blends a filled triangle as a blit of the colour: the same blit, a run at a time.
+            SDL_Surface* row = SDL_CreateRGBSurfaceWithFormat(0, ctx.surface->w, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (row) {
+                SDL_FillRect(row, nullptr, argb);
+                SDL_SetSurfaceBlendMode(row, SDL_BLENDMODE_BLEND);
+                SDL_Rect keep;
+                SDL_GetClipRect(ctx.surface, &keep);
+                SDL_SetClipRect(ctx.surface, nullptr);
+                for (const auto& run : *runs) {
+                    const SDL_Rect from{0, 0, run.w, 1};
+                    SDL_Rect to = run;
+                    SDL_BlitSurface(row, &from, ctx.surface, &to);
+                }
+                SDL_SetClipRect(ctx.surface, &keep);
+                SDL_FreeSurface(row);
+                return;
+            }
+        }
     SDL_RenderGeometry(ctx.renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                        static_cast<int>(idx.size()));
 }
@@ -346,3 +566,4 @@ void drawRing(DrawContext& ctx, const Affine& m, const Point* outer, const Point
 }
 
 }  // namespace engine::render
+

@@ -20,7 +20,7 @@ namespace {
 
 // Scratch targets for objects drawn through a CPU pass (masks, blur, greyscale), one per nesting
 // depth, reaching the far corner of what it processes. The stream texture is only for results
-// that are not kept. Both go when no pass has needed them for a while: a kept result is drawn
+// that are not kept. All go when no pass has needed them for a while: a kept result is drawn
 // without them.
 struct Layer {
     SDL_Renderer* renderer = nullptr;
@@ -29,6 +29,9 @@ struct Layer {
     SDL_Texture* target = nullptr;
     SDL_Texture* stream = nullptr;
     std::uint64_t usedAt = 0;  // the draw of the stage that last used it
+    // The read-back pixels, kept while passes follow each other (a group processed every frame
+    // would map, fault in and unmap megabytes a frame).
+    std::vector<std::uint32_t> pixels;
 };
 constexpr std::uint64_t kIdleDraws = 30;
 
@@ -61,7 +64,8 @@ void dropIdleLayers(Target t) {
     bool freed = false;
     for (auto& l : layers(t))
         if (l.target && drawCount(t) - l.usedAt > kIdleDraws) {
-            freed = freed || static_cast<std::size_t>(l.w) * l.h * 4 >= kLargeBufferBytes;
+            freed = freed || static_cast<std::size_t>(l.w) * l.h * 4 >= kLargeBufferBytes ||
+                    l.pixels.capacity() * sizeof(std::uint32_t) >= kLargeBufferBytes;
             destroyLayer(l, epoch);
         }
     if (freed) returnFreedMemory();
@@ -125,13 +129,6 @@ SDL_Texture* streamFor(Layer& l) {
     if (!l.stream)
         l.stream = SDL_CreateTexture(l.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, l.w, l.h);
     return l.stream;
-}
-
-// Frees a transient buffer; a large one goes back to the system at once.
-void releaseLarge(std::vector<std::uint32_t>& px) {
-    const bool large = px.capacity() * sizeof(std::uint32_t) >= kLargeBufferBytes;
-    std::vector<std::uint32_t>().swap(px);
-    if (large) returnFreedMemory();
 }
 
 // Channels of a premultiplied ARGB pixel.
@@ -200,28 +197,64 @@ SDL_Rect maskFootprint(const DisplayObject& o, const Affine& m, const ImageAsset
     return pixelRect({b.xMin - 1, b.yMin - 1, b.xMax + 1, b.yMax + 1});
 }
 
+// v * l / 255 rounded, as the pass's float arithmetic gives it, for every channel v and mask
+// level l: a table instead of four float products a pixel.
+const std::array<std::uint8_t, 256 * 256>& maskLevels() {
+    static const auto table = [] {
+        std::array<std::uint8_t, 256 * 256> t{};
+        for (int l = 0; l < 256; ++l)
+            for (int v = 0; v < 256; ++v) {
+                float c[4] = {static_cast<float>(v), 0, 0, 0};
+                c[0] = c[0] * static_cast<std::uint32_t>(l) / 255.0f;
+                t[l * 256 + v] = static_cast<std::uint8_t>(pack(c) >> 24);
+            }
+        return t;
+    }();
+    return table;
+}
+
 void applyMask(std::vector<std::uint32_t>& px, const SDL_Rect& r, const DisplayObject& o, const Affine& m,
                ImageAsset& mask) {
     const auto& lum = mask.luminance();
     const Affine toMask = maskToTarget(o, m).inverse();  // target pixels -> mask units
     const double hw = mask.width / 2.0, hh = mask.height / 2.0;
+    // The mask's column and row of each pixel, -1 outside. Upright, a pixel's column depends on
+    // its x alone and its row on its y alone (the other term is a zero).
+    static std::vector<int> columns, rows;
+    const bool upright = toMask.b == 0 && toMask.c == 0;
+    if (upright) {
+        columns.resize(r.w);
+        rows.resize(r.h);
+        for (int i = 0; i < r.w; ++i) {
+            const int mx = static_cast<int>(std::floor(toMask.apply(r.x + i + 0.5, r.y + 0.5).x + hw));
+            columns[i] = mx < 0 || mx >= mask.width ? -1 : mx;
+        }
+        for (int j = 0; j < r.h; ++j) {
+            const int my = static_cast<int>(std::floor(toMask.apply(r.x + 0.5, r.y + j + 0.5).y + hh));
+            rows[j] = my < 0 || my >= mask.height ? -1 : my;
+        }
+    }
+    const auto& levels = maskLevels();
     for (int j = 0; j < r.h; ++j)
         for (int i = 0; i < r.w; ++i) {
             std::uint32_t& p = px[static_cast<size_t>(j) * r.w + i];
             if (p == 0) continue;
-            const Point u = toMask.apply(r.x + i + 0.5, r.y + j + 0.5);
-            const int mx = static_cast<int>(std::floor(u.x + hw)),
-                      my = static_cast<int>(std::floor(u.y + hh));
+            int mx = 0, my = 0;
+            if (upright) {
+                mx = columns[i], my = rows[j];
+            } else {
+                const Point u = toMask.apply(r.x + i + 0.5, r.y + j + 0.5);
+                mx = static_cast<int>(std::floor(u.x + hw)), my = static_cast<int>(std::floor(u.y + hh));
+            }
             if (mx < 0 || my < 0 || mx >= mask.width || my >= mask.height) {
                 p = 0;  // outside the mask hides
                 continue;
             }
             const std::uint32_t l = lum[static_cast<size_t>(my) * mask.width + mx];
             if (l == 255) continue;
-            float c[4];
-            unpack(p, c);
-            for (float& v : c) v = v * l / 255.0f;
-            p = pack(c);
+            const std::uint8_t* scale = &levels[l * 256];
+            p = static_cast<std::uint32_t>(scale[p >> 24]) << 24 | static_cast<std::uint32_t>(scale[p >> 16 & 255]) << 16 |
+                static_cast<std::uint32_t>(scale[p >> 8 & 255]) << 8 | scale[p & 255];
         }
 }
 
@@ -235,11 +268,20 @@ void grayscale(std::vector<std::uint32_t>& px) {
 }
 
 void unpremultiply(std::vector<std::uint32_t>& px) {
+    // min(255, (c * 255 + a / 2) / a) for every alpha and channel: a table instead of three
+    // divisions a pixel.
+    static const auto table = [] {
+        std::vector<std::uint8_t> t(256 * 256);
+        for (std::uint32_t a = 1; a < 256; ++a)
+            for (std::uint32_t c = 0; c < 256; ++c) t[a * 256 + c] = std::min<std::uint32_t>(255, (c * 255 + a / 2) / a);
+        return t;
+    }();
     for (auto& p : px) {
         const std::uint32_t a = p >> 24;
         if (a == 0 || a == 255) continue;
-        auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
-        p = a << 24 | un((p >> 16) & 255) << 16 | un((p >> 8) & 255) << 8 | un(p & 255);
+        const std::uint8_t* un = &table[a * 256];
+        p = a << 24 | static_cast<std::uint32_t>(un[(p >> 16) & 255]) << 16 |
+            static_cast<std::uint32_t>(un[(p >> 8) & 255]) << 8 | un[p & 255];
     }
 }
 
@@ -398,15 +440,13 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
     inner.clip = inner.region = r;
     inner.surface = nullptr;  // a scratch texture, not the offscreen surface
     drawContent(inner, o, m, 1.0);
-    std::vector<std::uint32_t> px(static_cast<size_t>(r.w) * r.h, 0);
+    std::vector<std::uint32_t>& px = layer->pixels;
+    px.resize(static_cast<size_t>(r.w) * r.h);
     const bool read =
         SDL_RenderReadPixels(ctx.renderer, &r, SDL_PIXELFORMAT_ARGB8888, px.data(), r.w * 4) == 0;
     SDL_SetRenderTarget(ctx.renderer, previous);
     SDL_RenderSetClipRect(ctx.renderer, &ctx.clip);
-    if (!read) {
-        releaseLarge(px);
-        return;
-    }
+    if (!read) return;
     // Blending into a cleared target leaves premultiplied colours: process them as such.
     if (o.effect == "filter.grayscale") grayscale(px);
     if (isBlur)
@@ -430,7 +470,6 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
             cache->key = key;
             cache->dx = r.x - m.tx;
             cache->dy = r.y - m.ty;
-            releaseLarge(px);
             drawWithAlpha(ctx, cache->texture, nullptr, r, o, alpha);
             return;
         }
@@ -439,7 +478,6 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
         SDL_UpdateTexture(stream, &r, px.data(), r.w * 4);
         drawWithAlpha(ctx, stream, &r, r, o, alpha);
     }
-    releaseLarge(px);
 }
 
 void drawObject(DrawContext& ctx, const DisplayObject& o, const Affine& parent, double parentAlpha) {

@@ -172,6 +172,92 @@ TEST_F(FastPaths, scaled_copies_past_the_edge_give_the_pixels_of_the_whole_copy)
     EXPECT_EQ(differing(tree, plain.pixels()), 0);
 }
 
+TEST_F(FastPaths, scaled_and_tinted_translucent_copies_give_the_pixels_of_sdls_own_blitter) {
+    writeNoise("under.png", 750, 1334, false);
+    writeNoise("panel.png", 120, 120, false);
+    display::newImage(nullptr, "assets/under.png", 375, 667);
+    struct Copy {
+        double x, y, w, h, alpha;
+        Color fill;
+        BlendMode blend;
+    };
+    const Copy copies[] = {
+        {375, 667, 655.4, 835.2, 1, {1, 1, 1, 1}, BlendMode::Normal},         // a popup's panel
+        {200.7, 300.3, 61.2, 47.9, 1, {1, 1, 1, 1}, BlendMode::Normal},       // shrunk
+        {500.2, 900.6, 300, 120, 0.45, {1, 1, 1, 1}, BlendMode::Normal},      // translucent
+        {300, 1100, 240.5, 200.5, 0.8, {0.9, 0.4, 0.2, 1}, BlendMode::Normal},  // tinted too
+        {600, 200, 130, 260, 1, {1, 1, 1, 1}, BlendMode::Add},               // added: SDL's own
+        {150.2, 1200.7, 120, 120, 0.6, {1, 1, 1, 1}, BlendMode::Normal},     // unscaled, faded
+        {650.5, 600.4, 120, 120, 1, {0.3, 0.8, 0.5, 1}, BlendMode::Normal},  // unscaled, tinted
+        {700, 1300, 120, 120, 0.7, {0.5, 0.5, 1, 1}, BlendMode::Normal},    // both, past the corner
+        {450, 450, 120, 120, 1, {1, 1, 1, 1}, BlendMode::Normal},           // unscaled: SDL's own
+    };
+    for (const auto& c : copies) {
+        auto img = display::newImageRect(nullptr, "assets/panel.png", c.w, c.h);
+        img->x = c.x, img->y = c.y, img->alpha = c.alpha;
+        img->setFillColor(c.fill.r, c.fill.g, c.fill.b);
+        img->blendMode = c.blend;
+    }
+    // Cut by a container's clip: SDL's steps of a clipped copy, and a faded one unscaled.
+    auto box = display::newContainer(nullptr, 300, 200, 375, 1000);
+    display::newImageRect(box.get(), "assets/panel.png", 400.4, 150.7);
+    auto faded = display::newImageRect(box.get(), "assets/panel.png", 120, 120);
+    faded->x = 130, faded->alpha = 0.5;
+    const auto tree = pixelsOf(render::renderOffscreen());
+
+    Plain plain;
+    SDL_Renderer* r = plain.r;
+    SDL_Texture* under = plainTexture(r, "under.png");
+    SDL_Texture* panel = plainTexture(r, "panel.png");
+    SDL_RenderCopy(r, under, nullptr, nullptr);
+    auto copy = [&](const Copy& c) {
+        const SDL_FRect d{float(c.x - c.w / 2), float(c.y - c.h / 2), float(c.w), float(c.h)};
+        SDL_SetTextureBlendMode(panel, c.blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(panel, static_cast<Uint8>(std::lround(c.alpha * 255)));
+        SDL_SetTextureColorMod(panel, static_cast<Uint8>(std::lround(c.fill.r * 255)),
+                               static_cast<Uint8>(std::lround(c.fill.g * 255)),
+                               static_cast<Uint8>(std::lround(c.fill.b * 255)));
+        SDL_RenderCopyF(r, panel, nullptr, &d);
+    };
+    for (const auto& c : copies) copy(c);
+    const SDL_Rect clip{225, 900, 300, 200};
+    SDL_RenderSetClipRect(r, &clip);
+    copy({375, 1000, 400.4, 150.7, 1, {1, 1, 1, 1}, BlendMode::Normal});
+    copy({375 + 130, 1000, 120, 120, 0.5, {1, 1, 1, 1}, BlendMode::Normal});
+    EXPECT_EQ(differing(tree, plain.pixels()), 0);
+}
+
+TEST_F(FastPaths, a_rounded_plate_that_stands_still_keeps_the_pixels_sdl_filled_it_with) {
+    writeNoise("under.png", 750, 1334, false);
+    display::newImage(nullptr, "assets/under.png", 375, 667);
+    struct Plate {
+        double x, y, w, h, radius;
+        Color fill;
+    };
+    const Plate plates[] = {
+        {375.3, 600.6, 660, 1000, 20, {0.2, 0.1, 0.05, 0.85}},  // a popup's face
+        {200, 300.5, 196.4, 286, 12, {1, 0.9, 0.6, 1}},          // opaque
+        {700, 1300, 300, 120, 16, {0.3, 0.6, 0.9, 0.5}},         // past the corner
+    };
+    for (const auto& p : plates) {
+        auto r = display::newRoundedRect(nullptr, p.x, p.y, p.w, p.h, p.radius);
+        r->setFillColor(p.fill.r, p.fill.g, p.fill.b, p.fill.a);
+    }
+    auto box = display::newContainer(nullptr, 300, 200, 375, 1000);  // cut by a clip
+    display::newRoundedRect(box.get(), 40.5, 0, 400, 150, 18)->setFillColor(0, 1, 0, 0.4);
+    auto moving = display::newRoundedRect(nullptr, 100, 1000, 120, 80, 10);
+    moving->setFillColor(1, 0, 0, 0.6);
+    // The first draws are SDL's own; later ones blend the runs it covered.
+    const auto bySdl = pixelsOf(render::renderOffscreen());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(differing(bySdl, pixelsOf(render::renderOffscreen())), 0) << "draw " << i;
+    // One that moves is drawn where it is now.
+    moving->x = 140.25;
+    const auto moved = pixelsOf(render::renderOffscreen());
+    EXPECT_GT(differing(bySdl, moved), 0);
+    EXPECT_EQ(differing(moved, pixelsOf(render::renderOffscreen())), 0);
+    EXPECT_EQ(differing(moved, pixelsOf(render::renderOffscreen())), 0);
+}
+
 TEST_F(FastPaths, render_blend_fill_matches_the_software_renderer_at_every_alpha) {
     SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, 257, 3, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, 257, 3, 32, SDL_PIXELFORMAT_ARGB8888);

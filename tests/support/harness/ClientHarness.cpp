@@ -219,11 +219,15 @@ void ClientHarness::jumpClock(std::int64_t seconds) {
     timelib::setCurTime(timelib::getCurTime() + seconds);
 }
 
+void ClientHarness::shareChanges() {
+    if (shareAutomatically_ && !loginGuid_.empty() && userModel::data.guid == loginGuid_ && recordOf() != shared_)
+        shareRecord();
+}
+
 void ClientHarness::advance(double ms) {
     // What the test set in the record by hand reaches the world before any request does:
     // requests go on the wire only from the next frame on.
-    if (shareAutomatically_ && !loginGuid_.empty() && userModel::data.guid == loginGuid_ && recordOf() != shared_)
-        shareRecord();
+    shareChanges();
     engine::loop::advanceWaiting(ms);
     publishedLoopMs = engine::loop::now();
 }

@@ -112,6 +112,9 @@ class ClientHarness {
     // shareAutomatically(false) leaves the world alone (the play test: the world is the truth).
     void shareRecord();
     void shareAutomatically(bool on) { shareAutomatically_ = on; }
+    // What advance() does first: shares the record when it changed (the benchmarks do it
+    // outside the frames they time, as it is the harness's work, not the client's).
+    void shareChanges();
     // The role login reply ("010102") of a role of this world, made from the seed when new.
     nlohmann::json roleLogin(const std::string& guid);
     // Answers these commands from tests/fixtures/replies/<cmd>.json for this test instead of the
