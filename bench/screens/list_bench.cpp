@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/clock.h"
 #include "engine/core/Loop.h"
 #include "engine/render/Renderer.h"
 #include "gamelib/gFunc.h"
@@ -24,6 +25,8 @@
 #include "ui/module/listView.h"
 
 namespace {
+
+using benchclock::median;
 
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
@@ -59,12 +62,6 @@ std::vector<double> frames(harness::ClientHarness& app, int n, const std::functi
         app.shareAutomatically(true);
     }
     return ms;
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 const tour::Stop& stopOf(const std::string& screen) {

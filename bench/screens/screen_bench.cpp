@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "bench/clock.h"
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
 #include "engine/render/Renderer.h"
@@ -36,30 +37,13 @@
 
 namespace {
 
+using benchclock::cpuMs;
+using benchclock::wallMs;
+using benchclock::median;
+using benchclock::longest;
+
 constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr double kReturnMs = 1000;  // frames timed after the way back to the hub
-
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double wallMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double longest(const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
 
 std::size_t heapInUse() {
     return mallinfo2().uordblks;
