@@ -25,6 +25,7 @@
 #include "scene/active/multiActiveView.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/group.h"
 #include "ui/module/listView.h"
@@ -199,11 +200,11 @@ void multiActiveView::fillStorage(engine::Group* content, const std::shared_ptr<
         gUI::label(content, {.name = "txtEmpty", .text = "无道具可供使用", .y = 0, .size = 30, .colour = "lightYellow", .anchorX = 0.5});
         return;
     }
-    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
+    const auto closeNow = life::with(dialog, [](gUI::Dialog& d) { d.closeNow(); });
     auto list = ui::newListView(
         {.name = "storageList", .width = 620, .height = 800, .cellHeight = kPropRowH, .count = static_cast<int>(held.size()), .rowName = "row"},
         {.make = [] { return ui::newGroup(); },
-         .fill = owned([this, held, weakDialog, slotMode](engine::DisplayObject& row, int k) {
+         .fill = owned([this, held, closeNow, slotMode](engine::DisplayObject& row, int k) {
              auto* g = row.asGroup();
              common::cleanGroups(g->shared_from_this(), 0);
              const int propID = held[k - 1];
@@ -217,11 +218,11 @@ void multiActiveView::fillStorage(engine::Group* content, const std::shared_ptr<
              gUI::label(g, {.name = "txtScore", .text = "分数：" + std::to_string(m()->getPropHurt(activeID_, propID)), .x = -160, .y = -5, .size = 24, .colour = "lightWhite"});
              gUI::label(g, {.name = "txtEffect", .text = propModel::getPropEffect(propID), .x = -160, .y = 45, .size = 20, .colour = "lightWhite", .width = 300});
              auto b = gUI::button({.parent = g, .name = "btnChoose", .text = "选择", .x = 200, .y = 0});
-             b->_onRelease = owned([this, propID, weakDialog, slotMode](const engine::Event&) {
+             b->_onRelease = owned([this, propID, closeNow, slotMode](const engine::Event&) {
                  gMusic::playEffect("button");
                  if (m()->getTimeStatus(activeID_).status != 1) return void(gUI::toast("不在活动时间内"));
                  m()->data.selectPropID = propID;
-                 if (auto d = weakDialog.lock()) d->closeNow();
+                 closeNow();
                  if (slotMode) refreshSlot(propID);
                  else activeView(activeID_, propID);
              });
@@ -320,10 +321,7 @@ void multiActiveView::openRankAwards() {
     auto dialog = openBox(view().get(), "rankPopup", "排名奖励", 680, 1100, owner());
     auto content = ui::newGroup(dialog->panel.get());
     content->name = "gContent";
-    std::weak_ptr<engine::Group> weakContent = content;
-    auto choose = [this, weakContent](int t) {
-        if (auto c = weakContent.lock()) fillRankTab(c.get(), t);
-    };
+    auto choose = life::with(content, [this](engine::Group& c, int t) { fillRankTab(&c, t); });
     for (int t = 1; t <= 2; ++t) {
         auto b = gUI::button({.parent = dialog->panel.get(), .name = "btnTab" + std::to_string(t),
                               .text = t == 1 ? "个人排名" : "联盟排名", .x = -150.0 + 300 * (t - 1), .y = -450});

@@ -114,26 +114,25 @@ std::shared_ptr<ui::Group> createActiveDetails(int64_t type, int64_t mode, int64
         gUI::label(p, {.name = "txtNotJoined2", .text = texts.notJoined[1], .y = 170, .size = 26, .colour = "red", .anchorX = 0.5});
     }
 
-    std::weak_ptr<ui::Group> weakRoot = root;
     gUI::button({.parent = p, .name = "btnAward", .text = "冲榜奖励", .x = -150, .y = 300,
-                 .onRelease = life::bind(root, [m, type, areaRank, weakRoot](const engine::Event&) {
+                 .onRelease = life::with(root, [m, type, areaRank](ui::Group& r, const engine::Event&) {
                      gMusic::playEffect("button");
-                     m->reqAwardList(type, life::bind(weakRoot.lock(), [m, type, areaRank, weakRoot](const nlohmann::json&) {
+                     m->reqAwardList(type, life::with(r, [m, type, areaRank](ui::Group& shown, const nlohmann::json&) {
                          m->data.iAreaRank = areaRank;
-                         if (auto r = weakRoot.lock()) r->insert(createAwardView(type));
+                         shown.insert(createAwardView(type));
                      }));
                  })});
     gUI::button({.parent = p, .name = "btnRank", .text = "个人榜单", .x = 150, .y = 300,
-                 .onRelease = life::bind(root, [m, type, weakRoot](const engine::Event&) {
+                 .onRelease = life::with(root, [m, type](ui::Group& r, const engine::Event&) {
                      gMusic::playEffect("button");
-                     m->reqRankList(type, life::bind(weakRoot.lock(), [type, weakRoot](const nlohmann::json&) {
-                         if (auto r = weakRoot.lock()) r->insert(createRankView(type));
+                     m->reqRankList(type, life::with(r, [type](ui::Group& shown, const nlohmann::json&) {
+                         shown.insert(createRankView(type));
                      }));
                  })});
     auto close = gUI::closeButton(p, 310, -450);
-    close->_onRelease = life::bind(root, [weakRoot, onClose](const engine::Event&) {
+    close->_onRelease = life::with(root, [onClose](ui::Group& r, const engine::Event&) {
         gMusic::playEffect("button");
-        common::cleanGroups(weakRoot.lock());
+        common::cleanGroups(r.shared_from_this());
         if (onClose) onClose();
     });
     return root;
@@ -199,10 +198,9 @@ std::shared_ptr<ui::Group> createRankView(int64_t type) {
     gUI::segments(v, {.name = "gMine2", .x = -280, .y = 430, .size = 24},
                   {{"排名："}, {d.myRankShown, "green"}, {"  分数涨幅："}, {numlib::Y(d.myGrowth.value_or(0)), "green"}});
     auto close = gUI::closeButton(v, 300, -470);
-    std::weak_ptr<ui::Group> weakRoot = root, weakView = view;
-    close->_onRelease = life::bind(root, [weakRoot, weakView](const engine::Event&) {
+    close->_onRelease = life::with(root, [weakView = std::weak_ptr(view)](ui::Group& r, const engine::Event&) {
         gMusic::playEffect("button");
-        animations::popOut(weakView.lock(), {.onComplete = [weakRoot] { common::cleanGroups(weakRoot.lock()); }});
+        animations::popOut(weakView.lock(), {.onComplete = life::with(r, [](ui::Group& g) { common::cleanGroups(g.shared_from_this()); })});
     });
     animations::popIn(view);
     return root;

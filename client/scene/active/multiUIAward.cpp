@@ -213,12 +213,11 @@ void AwardView::refreshClaim(const std::shared_ptr<ui::Group>& part, int kind) {
     auto placeholder = part->findPath("btnPlaceholder");
     switch (state) {
         case 1: {
-            std::weak_ptr<ui::Group> weakPart = part;
-            std::weak_ptr<AwardView> weakSelf = weak_from_this();
             gUI::button({.parent = part.get(), .name = "btnClaim", .image = art("button/button1.png"), .text = "领取奖励",
-                         .onRelease = life::bind(part, [weakSelf, weakPart, kind](const engine::Event&) {
-                             if (auto self = weakSelf.lock()) self->claim(weakPart, kind);
-                         })});
+                         .onRelease = life::bind(part, life::with(shared_from_this(), [weakPart = std::weak_ptr(part), kind](
+                                                                                      AwardView& self, const engine::Event&) {
+                             self.claim(weakPart, kind);
+                         }))});
             break;
         }
         case 0:
@@ -300,23 +299,23 @@ std::shared_ptr<ui::Group> createAwardView(int64_t type) {
     fix::newImage(v, art("title/title4.png"), 0, -560)->name = "imgTitle";
     fix::newImage(v, art("bg/bg5.png"), 0, 410)->name = "imgStatus";
     const char* names[] = {"区服奖励", "个人奖励"};
-    std::weak_ptr<AwardView> weak = state;
     for (int k = 1; k <= 2; ++k) {
         state->tabs[k - 1] = gUI::button({.parent = v, .name = "tab" + std::to_string(k), .image = "assets/image/button/btn103.png",
                                           .text = names[k - 1], .x = k == 1 ? -150.0 : 150.0, .y = -440,
-                                          .onRelease = life::bind(root, [weak, k](const engine::Event&) {
+                                          .onRelease = life::bind(root, [show = life::with(state, [k](AwardView& s) {
+                                                                             s.showTab(k);
+                                                                         })](const engine::Event&) {
                                               gMusic::playEffect("button");
-                                              if (auto s = weak.lock()) s->showTab(k);
+                                              show();
                                           })});
     }
     auto content = ui::newGroup(v);
     content->name = "content";
     state->content = content;
     auto close = gUI::closeButton(v, 320, -560, "assets/image/button/btn67.png");
-    std::weak_ptr<ui::Group> weakRoot = root;
-    close->_onRelease = life::bind(root, [weakRoot](const engine::Event&) {
+    close->_onRelease = life::with(root, [](ui::Group& r, const engine::Event&) {
         gMusic::playEffect("button");
-        common::cleanGroups(weakRoot.lock());
+        common::cleanGroups(r.shared_from_this());
     });
     state->showTab(1);
     return root;

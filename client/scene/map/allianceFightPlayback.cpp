@@ -18,6 +18,7 @@
 #include "scene/map/allianceFightViewModel.h"
 #include "scene/map/allianceParts.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "util/numlib.h"
 
@@ -278,9 +279,7 @@ class allianceFightPlayback::Look : public allianceFight::RoleLook {
         if (!figure_ || line.empty()) return;
         auto bubble = gUI::outlined(figure_.get(), {.name = "txtSay", .text = line, .y = -220, .size = 24,
                                                      .colour = "lightYellow", .anchorX = 0.5});
-        timelib::after(1800, bubble, [b = std::weak_ptr<engine::DisplayObject>(bubble)] {
-            if (auto s = b.lock()) s->removeSelf();
-        });
+        timelib::after(1800, bubble, life::with(bubble, [](engine::DisplayObject& b) { b.removeSelf(); }));
     }
 
     void after(double ms, Done done) { timelib::after(ms, group_, std::move(done)); }
@@ -359,10 +358,8 @@ std::shared_ptr<allianceFightPlayback> allianceFightPlayback::open(engine::Group
     p->notices_->name = "gNotice";
     p->isMoved_ = touchMask(p->group.get(), "isMoved", 0.01, 1100, 468);
     p->isMoved_->isVisible = false;
-    std::weak_ptr<allianceFightPlayback> weak = p;
-    gUI::closeButton(p->group.get(), 700, 70)->_onRelease = [weak](const engine::Event&) {
-        if (auto self = weak.lock()) self->close();
-    };
+    gUI::closeButton(p->group.get(), 700, 70)->_onRelease =
+        life::with(p, [](allianceFightPlayback& self, const engine::Event&) { self.close(); });
     p->showFightAnimation(skip);
     if (!skip && p->realFight()) p->fightNotice();
     return p;
@@ -439,10 +436,7 @@ void allianceFightPlayback::doPlay(int type) {
     if (!realFight()) return;
     if (!skip_) gMusic::playEffect("start");
     position_ = 0;
-    std::weak_ptr<allianceFightPlayback> weak = weak_from_this();
-    steps_->post([weak] {
-        if (auto self = weak.lock()) self->nextDuel();
-    });
+    steps_->post(life::with(shared_from_this(), [](allianceFightPlayback& self) { self.nextDuel(); }));
 }
 
 // One duel: both rosters turn to their fighters, the roles take their snapshots and enter. The
@@ -498,10 +492,9 @@ void allianceFightPlayback::battleOver() {
     for (const auto& line : lines) addLine(line.text, line.color);
     isMoved_->isVisible = false;
     for (auto& child : arena_->children()) engine::transition::to(child, {.props = {{"alpha", 0}}, .time = 1000});
-    std::weak_ptr<allianceFightPlayback> weak = weak_from_this();
-    timelib::after(1000, group, [weak, leftWon] {
-        if (auto self = weak.lock()) self->showResult(leftWon);
-    });
+    timelib::after(1000, group, life::with(shared_from_this(), [leftWon](allianceFightPlayback& self) {
+        self.showResult(leftWon);
+    }));
 }
 
 void allianceFightPlayback::fightNotice() {
@@ -573,16 +566,15 @@ void allianceFightPlayback::showResult(bool won) {
                                 .size = 26, .colour = "lightWhite", .anchorX = 0.5});
     gUI::outlined(panel.get(), {.name = "txtScore", .text = "盟战分数：" + texts.score, .x = 375, .y = 610 + drop,
                                 .size = 26, .colour = won ? "green" : "red", .anchorX = 0.5});
-    std::weak_ptr<allianceFightPlayback> weak = weak_from_this();
     if (texts.buttons) {
         gUI::button({.parent = panel.get(), .name = "btnReplay", .text = "重播", .x = 255, .y = 720,
-                     .onRelease = [weak](const engine::Event&) {
-                         if (auto self = weak.lock()) self->replay();
-                     }});
+                     .onRelease = life::with(shared_from_this(), [](allianceFightPlayback& self, const engine::Event&) {
+                         self.replay();
+                     })});
         gUI::button({.parent = panel.get(), .name = "btnHurt", .text = "伤害排行", .x = 495, .y = 720,
-                     .onRelease = [weak](const engine::Event&) {
-                         if (auto self = weak.lock()) self->showHurtRank();
-                     }});
+                     .onRelease = life::with(shared_from_this(), [](allianceFightPlayback& self, const engine::Event&) {
+                         self.showHurtRank();
+                     })});
     }
     panel->y = -1334;
     engine::transition::to(panel, {.props = {{"y", 0}}, .time = 400});

@@ -26,6 +26,7 @@
 #include "scene/map/allianceViewModel.h"
 #include "tools/common.h"
 #include "tools/animations.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "util/numlib.h"
 
@@ -151,6 +152,7 @@ class allianceFightView : public Screen {
         box->setFillColor(0.26, 0.15, 0.08, 1);
         box->name = "imgBox";
         const auto& records = m_->data.tNotice;
+        const auto closeNow = life::with(dialog, [](gUI::Dialog& d) { d.closeNow(); });
         for (std::size_t k = 0; k < records.size() && k < 4; ++k) {
             auto row = engine::display::newGroup(dialog->panel.get());
             row->name = "row" + std::to_string(k + 1);
@@ -160,11 +162,10 @@ class allianceFightView : public Screen {
             gUI::label(row.get(), {.name = "txtLine", .text = allianceFight::recordLine(records[k]), .x = -320,
                                    .y = 0, .size = 20, .colour = "lightWhite", .width = 460});
             gUI::button({.parent = row.get(), .name = "btnPlay", .text = "战斗回放", .size = 22, .x = 230, .y = 0,
-                         .onRelease = dialog->bind([this, record = records[k], d = std::weak_ptr<gUI::Dialog>(dialog)](
-                                                       const engine::Event&) {
+                         .onRelease = dialog->bind([this, record = records[k], closeNow](const engine::Event&) {
                              gMusic::playEffect("button");
-                             m_->reqFightPlayback(record, owned([this, d](const gNet::Reply&) {
-                                 if (auto dlg = d.lock()) dlg->closeNow();
+                             m_->reqFightPlayback(record, owned([this, closeNow](const gNet::Reply&) {
+                                 closeNow();
                                  openPlayback(true, 0);
                              }));
                          })});
@@ -292,11 +293,11 @@ class allianceFightView : public Screen {
                 t.isVisible = false;
             }));
         buildVersus(wait.get(), m_->data, 360);
-        gUI::closeButton(wait.get(), 700, 60)->_onRelease = [w = std::weak_ptr<engine::Group>(wait)](const engine::Event&) {
+        gUI::closeButton(wait.get(), 700, 60)->_onRelease = life::with(wait, [](engine::Group& g, const engine::Event&) {
             gMusic::playEffect("button");
             gMusic::playBGM("raid");
-            if (auto g = w.lock()) g->removeSelf();
-        };
+            g.removeSelf();
+        });
     }
 
     // ---- Preparation day ----
@@ -349,9 +350,9 @@ class allianceFightView : public Screen {
         bubble_ = gUI::segments(parent, bubbleLook(), segmentsOf(m_->data.getPrepareText()));
         if (!bubble_) return;
         gFunc::setTap(bubble_, owned([this] { tapFigure(); }), 0.99);
-        auto pulse = [w = std::weak_ptr<ui::Group>(bubble_)] {
-            if (auto b = w.lock()) animations::breathingScale(b, {.showScale = 1, .hideScale = 0.95, .time = 800});
-        };
+        auto pulse = life::with(bubble_, [](ui::Group& b) {
+            animations::breathingScale(b.shared_from_this(), {.showScale = 1, .hideScale = 0.95, .time = 800});
+        });
         if (!popIn) return pulse();
         bubble_->xScale = bubble_->yScale = 0.3;
         engine::transition::to(bubble_, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 200, .onComplete = pulse});
@@ -444,6 +445,7 @@ class allianceFightView : public Screen {
         gUI::outlined(dialog->panel.get(), {.name = "txtTitle", .text = ambush ? "选择伏兵" : "派遣门客", .y = -400,
                                             .size = 32, .colour = "lightYellow", .anchorX = 0.5});
         const auto order = m_->getServantOrder(m_->data.upDown);
+        const auto closeNow = life::with(dialog, [](gUI::Dialog& d) { d.closeNow(); });
         auto list = allianceParts::column(dialog->panel.get(), "listServants", 640, 700, -10);
         const auto& used = m_->data.servantList;
         const bool changes = m_->data.myJoinServantID > 0;
@@ -470,16 +472,15 @@ class allianceFightView : public Screen {
             const bool withdraw = state == 2;
             const std::string label = withdraw ? "撤销" : !ambush && changes ? "变更" : "派遣";
             auto btn = gUI::button({.parent = row.get(), .name = "btnSend", .text = label, .size = 24, .x = 220});
-            btn->_onRelease = dialog->bind([this, id, ambush, withdraw, label,
-                                            d = std::weak_ptr<gUI::Dialog>(dialog)](const engine::Event&) {
+            btn->_onRelease = dialog->bind([this, id, ambush, withdraw, label, closeNow](const engine::Event&) {
                 gMusic::playEffect("button");
                 if (ambush) {
-                    if (auto dlg = d.lock()) dlg->closeNow();
+                    closeNow();
                     return usePlan(1, id);
                 }
-                m_->reqCheckServant(withdraw ? 0 : id, owned([this, label, d](const gNet::Reply&) {
+                m_->reqCheckServant(withdraw ? 0 : id, owned([this, label, closeNow](const gNet::Reply&) {
                     gMusic::playEffect("button");
-                    if (auto dlg = d.lock()) dlg->closeNow();
+                    closeNow();
                     refreshTotals();
                     refreshArray();
                     gUI::toast(label + "成功");
@@ -489,10 +490,10 @@ class allianceFightView : public Screen {
         // The order flips between the strongest and the weakest first, and the picker is built anew.
         gUI::button({.parent = dialog->panel.get(), .name = "btnOrder",
                      .text = m_->data.upDown == 0 ? "战力降序" : "战力升序", .size = 24, .y = 390,
-                     .onRelease = dialog->bind([this, ambush, d = std::weak_ptr<gUI::Dialog>(dialog)](const engine::Event&) {
+                     .onRelease = dialog->bind([this, ambush, closeNow](const engine::Event&) {
                          gMusic::playEffect("button");
                          m_->data.upDown = m_->data.upDown == 0 ? 1 : 0;
-                         if (auto dlg = d.lock()) dlg->closeNow();
+                         closeNow();
                          openPicker(ambush);
                      })});
         dialog->closeOn(gUI::closeButton(dialog->panel.get(), 300, -420));
@@ -509,6 +510,7 @@ class allianceFightView : public Screen {
         box->setFillColor(0.26, 0.15, 0.08, 1);
         gUI::outlined(dialog->panel.get(), {.name = "txtTitle", .text = "盟战锦囊", .y = -440, .size = 32,
                                             .colour = "lightYellow", .anchorX = 0.5});
+        const auto closeNow = life::with(dialog, [](gUI::Dialog& d) { d.closeNow(); });
         int k = 0;
         for (const auto& [planID, entry] : m_->planConfig.entries) {
             auto row = engine::display::newGroup(dialog->panel.get());
@@ -518,10 +520,10 @@ class allianceFightView : public Screen {
             gUI::label(row.get(), {.name = "txtName", .text = entry.name + "锦囊  拥有：" + std::to_string(have),
                                    .x = -290, .size = 24, .colour = "lightWhite"});
             auto btn = gUI::button({.parent = row.get(), .name = "btnUse", .text = "使用", .size = 24, .x = 220});
-            btn->_onRelease = dialog->bind([this, planID, have, d = std::weak_ptr<gUI::Dialog>(dialog)](const engine::Event&) {
+            btn->_onRelease = dialog->bind([this, planID, have, closeNow](const engine::Event&) {
                 gMusic::playEffect("button");
                 if (have <= 0) return (void)gUI::toast("道具数量不足！");
-                if (auto dlg = d.lock()) dlg->closeNow();
+                closeNow();
                 if (planID == 1) return openPicker(true);
                 usePlan(planID, 0);
             });

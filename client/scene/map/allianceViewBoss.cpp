@@ -22,6 +22,7 @@
 #include "scene/map/allianceView.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/multiText.h"
 #include "util/numlib.h"
@@ -99,11 +100,11 @@ void allianceView::openBossList() {
     bossList_ = rows;
     auto close = gUI::closeButton(p, 300, -500);
     close->name = "btnCloseBoss";
-    close->_onRelease = box.dialog->bind(owned([this, d = std::weak_ptr(box.dialog)](const engine::Event&) {
+    close->_onRelease = box.dialog->bind(owned(life::with(box.dialog, [this](gUI::Dialog& d, const engine::Event&) {
         gMusic::playEffect("button");
         refresh();
-        if (auto dl = d.lock()) dl->close();
-    }));
+        d.close();
+    })));
     buildBossRows();
 }
 
@@ -199,12 +200,13 @@ void allianceView::openBossOpening(int64_t position) {
         gUI::label(g.get(), {.name = "txtNeed", .text = o.need, .x = -240, .y = 0, .size = 22, .colour = "white"});
         gUI::label(g.get(), {.name = "txtHave", .text = o.have, .x = -240, .y = 40, .size = 22, .colour = "white"});
         textButton(g.get(), "btnChoose", "选择", 170, 0,
-                   box.dialog->bind(owned([this, position, type = o.type, d = std::weak_ptr(box.dialog)] {
+                   box.dialog->bind(owned([this, position, type = o.type,
+                                           closeNow = life::with(box.dialog, [](gUI::Dialog& d) { d.closeNow(); })] {
                        const auto r = m()->rights();
                        if (auto why = eco::openRightRefusal(type, r.isOpenBossWealth, r.isOpenBossGold))
                            return void(gUI::toast(*why));
-                       m()->reqOpenRaid(position, type, owned([this, d] {
-                           if (auto dl = d.lock()) dl->closeNow();
+                       m()->reqOpenRaid(position, type, owned([this, closeNow] {
+                           closeNow();
                            buildBossRows();
                            refresh();
                        }));
@@ -349,9 +351,7 @@ void allianceView::fightBlow(int64_t position, const allianceViewModel::Attack& 
              if (e.phase == "hurt") {
                  if (auto boss = f->findChild("imgBossFight")) {
                      boss->setFillColor(1, 0.2, 0.2);
-                     timelib::after(600, owner(), [weak = std::weak_ptr(boss)] {
-                         if (auto b = weak.lock()) b->setFillColor(1, 1, 1);
-                     });
+                     timelib::after(600, owner(), life::with(boss, [](auto& b) { b.setFillColor(1, 1, 1); }));
                  }
                  if (auto bar = std::dynamic_pointer_cast<engine::Group>(f->findChild("gBlood"))) {
                      if (auto t = std::dynamic_pointer_cast<ui::StrokeText>(bar->findChild("txtBlood")))
@@ -361,9 +361,9 @@ void allianceView::fightBlow(int64_t position, const allianceViewModel::Attack& 
                      if (auto trail = bar->findChild("imgBloodTrail"); trail && trail->width() > 0) {
                          const double from = (trail->maskX + trail->width() / 2) / trail->width() * 100;
                          animations::changeValue(trail, {.fromValue = from, .toValue = to, .time = 1000,
-                                                         .onChange = [weak = std::weak_ptr(trail)](const auto& e) {
-                                                             if (auto t = weak.lock()) gUI::pakProgress(t)->setValue(e.value);
-                                                         }});
+                                                         .onChange = life::with(trail, [](auto& t, const auto& e) {
+                                                             gUI::pakProgress(t.shared_from_this())->setValue(e.value);
+                                                         })});
                      }
                  }
                  return;
@@ -419,15 +419,13 @@ void allianceView::openServantPicker(int64_t position) {
     auto rows = ui::newGroup(p);
     rows->name = "gRows";
     auto draw = dialog->keep(std::make_shared<std::function<void()>>());
-    *draw = dialog->bind(owned([this, position, rows = std::weak_ptr(rows), self = std::weak_ptr(draw),
-                                d = std::weak_ptr(dialog)] {
-        auto g = rows.lock();
-        if (!g) return;
-        common::cleanGroups(g, 0);
+    *draw = dialog->bind(owned(life::with(rows, [this, position, self = std::weak_ptr(draw),
+                                                 close = life::with(dialog, [](gUI::Dialog& d) { d.close(); })](ui::Group& list) {
+        common::cleanGroups(list.shared_from_this(), 0);
         double y = -340;
         for (const int64_t id : m()->getServantOrder()) {
             if (y > 380) break;
-            auto row = ui::newGroup(g.get());
+            auto row = ui::newGroup(&list);
             row->name = "servant" + std::to_string(id);
             row->y = y;
             fix::newImageRect(row.get(), "assets/image/box/box92.png", 580, 130)->name = "imgRow";
@@ -440,9 +438,9 @@ void allianceView::openServantPicker(int64_t position) {
                           {{"战斗力："}, {numlib::Y(servantModel::getFightValue(sid)), kGreen}});
             const int status = m()->getServantStatus(id);
             if (status == 0)
-                textButton(row.get(), "btnFight", "出战", 190, 0, owned([this, id, position, d] {
+                textButton(row.get(), "btnFight", "出战", 190, 0, owned([this, id, position, close] {
                                fightServant_ = id;
-                               if (auto dl = d.lock()) dl->close();
+                               close();
                                refreshServantArea(position);
                            }), 150);
             else if (status == 1)
@@ -460,7 +458,7 @@ void allianceView::openServantPicker(int64_t position) {
                            }), 150);
             y += 140;
         }
-    }));
+    })));
     textButton(p, "btnOrder", m()->data.upDown == 0 ? "战力降序" : "战力升序", 200, 450,
                dialog->bind(owned([this, draw, p] {
                    m()->flipUpDown();

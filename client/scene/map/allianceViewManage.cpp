@@ -18,6 +18,7 @@
 #include "scene/map/allianceParts.h"
 #include "scene/map/allianceView.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/maskLayer.h"
 #include "util/numlib.h"
@@ -73,23 +74,18 @@ void allianceView::openManage() {
         auto b = textButton(p, name, text, 0, y, nullptr, 360);
         if (entry == M::transfer || entry == M::dissolve)
             if (auto t = std::dynamic_pointer_cast<engine::Text>(b->findPath("txt"))) gColor::setColorHex(t.get(), "ff6a2a");
-        std::weak_ptr<engine::Group> weakLayer = layer;
-        std::weak_ptr<gUI::CommonButton> weakB = b;
-        b->btn->_onRelease = box.dialog->bind(owned([this, entry, weakLayer, weakB](const engine::Event&) {
+        const auto markApplications =
+            owned(life::with(b, [this](gUI::CommonButton& btn) { redDot(&btn, m()->data.allianceInfo.enterNum > 0, 160, -25); }));
+        b->btn->_onRelease = box.dialog->bind(owned(life::with(layer, [this, entry, markApplications](
+                                                                      engine::Group& l, const engine::Event&) {
             gMusic::playEffect("button");
-            auto l = weakLayer.lock();
-            if (!l) return;
             switch (entry) {
-                case M::info: openInfo(l.get()); break;
-                case M::applications:
-                    openApplications(l.get(), [this, weakB] {
-                        if (auto btn = weakB.lock()) redDot(btn.get(), m()->data.allianceInfo.enterNum > 0, 160, -25);
-                    });
-                    break;
-                case M::transfer: openTransfer(l.get()); break;
+                case M::info: openInfo(&l); break;
+                case M::applications: openApplications(&l, markApplications); break;
+                case M::transfer: openTransfer(&l); break;
                 case M::dissolve: confirmDissolve(); break;
             }
-        }));
+        })));
         if (entry == M::applications) redDot(b.get(), m()->data.allianceInfo.enterNum > 0, 160, -25);
         y += 120;
     }
@@ -107,10 +103,8 @@ void allianceView::openInfo(engine::Group* layer) {
     auto upper = ui::newGroup(p);
     upper->name = "gUpper";
     auto drawUpper = dialog->keep(std::make_shared<std::function<void()>>());
-    *drawUpper = owned([this, upper = std::weak_ptr(upper), self = std::weak_ptr(drawUpper)] {
-        auto g = upper.lock();
-        if (!g) return;
-        common::cleanGroups(g, 0);
+    *drawUpper = owned(life::with(upper, [this, self = std::weak_ptr(drawUpper)](ui::Group& g) {
+        common::cleanGroups(g.shared_from_this(), 0);
         const auto& a = m()->data.allianceInfo;
         const auto next = rules::nextLevelExp(a.lv);
         const auto exp = std::to_string(userModel::data.alliance.exp);
@@ -122,10 +116,10 @@ void allianceView::openInfo(engine::Group* layer) {
             "联盟财富：" + std::to_string(userModel::data.alliance.wealth)};
         double y = -420;
         for (std::size_t i = 0; i < std::size(lines); ++i, y += 40) {
-            auto t = gUI::label(g.get(), {.name = "txtLine" + std::to_string(i + 1), .text = lines[i], .x = -270,
+            auto t = gUI::label(&g, {.name = "txtLine" + std::to_string(i + 1), .text = lines[i], .x = -270,
                                           .y = y, .size = 24, .colour = kInk});
             if (i == 0) {
-                auto edit = fix::newImage(g.get(), art("other/edit.png"), t->x + t->width() + 30, y);
+                auto edit = fix::newImage(&g, art("other/edit.png"), t->x + t->width() + 30, y);
                 edit->name = "btnRename";
                 gFunc::setTap(edit, owned([this, self] {
                     gMusic::playEffect("button");
@@ -150,7 +144,7 @@ void allianceView::openInfo(engine::Group* layer) {
                 }));
             }
         }
-    });
+    }));
     (*drawUpper)();
 
     const auto& a = m()->data.allianceInfo;
@@ -181,33 +175,33 @@ void allianceView::openInfo(engine::Group* layer) {
                                                     ? engine::widget::UserInputListener(settle)
                                                     : engine::widget::UserInputListener{}}));
     }
-    textButton(p, "btnSave", "保存", 0, 400, dialog->bind(owned([this, inputs, dialog = std::weak_ptr(dialog)] {
+    textButton(p, "btnSave", "保存", 0, 400, dialog->bind(owned([this, inputs, closeNow = life::with(dialog, [](gUI::Dialog& d) {
+                                                                   d.closeNow();
+                                                               })] {
                    keyBoardNil();
                    std::vector<std::string> t;
                    for (const auto& in : *inputs) t.push_back(in.lock() ? in.lock()->text() : std::string());
                    if (auto message = m()->checkName(t, rules::Form::info)) return void(gUI::toast(*message));
                    if (!m()->isChange(t)) return;
-                   m()->reqChangeInfo({t[0], t[1], t[2], t[3]}, owned([this, dialog] {
+                   m()->reqChangeInfo({t[0], t[1], t[2], t[3]}, owned([this, closeNow] {
                        gUI::toast("保存成功！");
-                       if (auto d = dialog.lock()) d->closeNow();
+                       closeNow();
                        refresh();
                        refreshNotice();
                    }));
                })));
     auto close = gUI::closeButton(p, 290, -470);
     close->name = "btnCloseInfo";
-    close->_onRelease = dialog->bind(owned([this, dialog = std::weak_ptr(dialog)](const engine::Event&) {
+    close->_onRelease = dialog->bind(owned(life::with(dialog, [this](gUI::Dialog& d, const engine::Event&) {
         refresh();
-        if (auto d = dialog.lock()) d->close();
-    }));
+        d.close();
+    })));
 }
 
 void allianceView::openApplications(engine::Group* layer, std::function<void()> onAnswer) {
-    m()->reqCheckApply(owned([this, layer = layer->weak_from_this(), onAnswer](
-                                 const std::vector<allianceViewModel::MemberRow>& reply) {
-        auto l = std::dynamic_pointer_cast<engine::Group>(layer.lock());
-        if (!l) return;
-        auto box = openBox({.parent = l.get(), .owner = owner(), .name = "applications", .width = 640,
+    m()->reqCheckApply(owned(life::with(*layer, [this, onAnswer](engine::Group& l,
+                                                                 const std::vector<allianceViewModel::MemberRow>& reply) {
+        auto box = openBox({.parent = &l, .owner = owner(), .name = "applications", .width = 640,
                             .height = 1000, .title = "入盟申请", .closable = false});
         auto dialog = box.dialog;
         auto* p = box.panel;
@@ -225,11 +219,9 @@ void allianceView::openApplications(engine::Group* layer, std::function<void()> 
         auto count = gUI::label(p, {.name = "txtCount", .x = -270, .y = 420, .size = 24, .colour = kInk});
         // The rows' buttons hold `answer`, which redraws them: the dialog keeps the redraw.
         auto draw = dialog->keep(std::make_shared<std::function<void()>>());
-        const auto answer = [this, rows, draw = std::weak_ptr(draw), onAnswer, list = std::weak_ptr(list)](int64_t userID,
-                                                                                                         int opType) {
-            m()->reqApplyOption(userID, opType, owned([this, rows, draw, onAnswer, list, userID, opType] {
-                auto g = list.lock();
-                if (!g) return;
+        const auto slideOut = life::with(list, [this, rows, draw = std::weak_ptr(draw), onAnswer](
+                                                   ui::Group& listGroup, int64_t userID, int opType) {
+                const auto g = std::static_pointer_cast<ui::Group>(listGroup.shared_from_this());
                 auto blocker = ui::newMaskLayer(main());
                 blocker->name = "maskSlide";
                 blocker->alpha = 0.01;
@@ -255,24 +247,27 @@ void allianceView::openApplications(engine::Group* layer, std::function<void()> 
                         gUI::toast("拒绝成功！");
                     if (onAnswer) onAnswer();
                 }));
-            }));
+        });
+        const auto answer = [this, slideOut](int64_t userID, int opType) {
+            m()->reqApplyOption(userID, opType, owned([slideOut, userID, opType] { slideOut(userID, opType); }));
         };
-        *draw = dialog->bind([rows, answer, list = std::weak_ptr(list), count = std::weak_ptr(count)] {
-            auto g = list.lock();
-            if (!g) return;
-            common::cleanGroups(g, 0);
-            g->x = 0;
-            g->alpha = 1;
-            if (auto c = count.lock()) c->setText("申请人数：" + std::to_string(rows->size()));
+        const auto showCount = life::with(count, [rows](engine::Text& c) {
+            c.setText("申请人数：" + std::to_string(rows->size()));
+        });
+        *draw = dialog->bind(life::with(list, [rows, answer, showCount](ui::Group& g) {
+            common::cleanGroups(g.shared_from_this(), 0);
+            g.x = 0;
+            g.alpha = 1;
+            showCount();
             if (rows->empty()) {
-                gUI::label(g.get(), {.name = "txtEmpty", .text = "暂时无玩家申请", .y = -20, .size = 30,
+                gUI::label(&g, {.name = "txtEmpty", .text = "暂时无玩家申请", .y = -20, .size = 30,
                                      .colour = "red", .anchorX = 0.5});
                 return;
             }
             double y = -300;
             for (const auto& a : *rows) {
                 if (y > 330) break;
-                auto row = ui::newGroup(g.get());
+                auto row = ui::newGroup(&g);
                 row->name = "apply" + std::to_string(a.userID);
                 row->y = y;
                 fix::newImageRect(row.get(), "assets/image/box/box92.png", 580, 150)->name = "imgRow";
@@ -287,7 +282,7 @@ void allianceView::openApplications(engine::Group* layer, std::function<void()> 
                 textButton(row.get(), "btnReject", "拒绝", 190, 40, [answer, id = a.userID] { answer(id, 2); }, 140);
                 y += 160;
             }
-        });
+        }));
         (*draw)();
         textButton(p, "btnRejectAll", "一键拒绝", 170, 420, dialog->bind([rows, answer] {
                        if (rows->empty()) return void(gUI::toast("暂时无玩家申请！"));
@@ -295,18 +290,16 @@ void allianceView::openApplications(engine::Group* layer, std::function<void()> 
                    }));
         auto close = gUI::closeButton(p, 290, -470);
         close->name = "btnCloseApplications";
-        close->_onRelease = dialog->bind(owned([this, dialog = std::weak_ptr(dialog)](const engine::Event&) {
+        close->_onRelease = dialog->bind(owned(life::with(dialog, [this](gUI::Dialog& d, const engine::Event&) {
             refresh();
-            if (auto d = dialog.lock()) d->close();
-        }));
-    }));
+            d.close();
+        })));
+    })));
 }
 
 void allianceView::openTransfer(engine::Group* layer) {
-    m()->reqTransferList(owned([this, layer = layer->weak_from_this()] {
-        auto l = std::dynamic_pointer_cast<engine::Group>(layer.lock());
-        if (!l) return;
-        auto box = openBox({.parent = l.get(), .owner = owner(), .name = "transfer", .width = 640, .height = 1000,
+    m()->reqTransferList(owned(life::with(*layer, [this](engine::Group& l) {
+        auto box = openBox({.parent = &l, .owner = owner(), .name = "transfer", .width = 640, .height = 1000,
                             .title = "盟主转让"});
         auto dialog = box.dialog;
         auto* p = box.panel;
@@ -336,11 +329,10 @@ void allianceView::openTransfer(engine::Group* layer) {
                 b->btn->_onRelease = nullptr;
                 b->btn->isHitTestable = false;
             } else
-                b->btn->_onRelease = dialog->bind(owned([this, c, dialog = std::weak_ptr(dialog)](const engine::Event&) {
+                b->btn->_onRelease = dialog->bind(owned(life::with(dialog, [this, c, dialog = std::weak_ptr(dialog)](
+                                                                               gUI::Dialog& dl, const engine::Event&) {
                     gMusic::playEffect("button");
-                    auto dl = dialog.lock();
-                    if (!dl) return;
-                    auto pwdBox = openBox({.parent = dl->panel.get(), .owner = owner(), .name = "password",
+                    auto pwdBox = openBox({.parent = dl.panel.get(), .owner = owner(), .name = "password",
                                            .width = 560, .height = 400, .title = "联盟密码", .maskAlpha = 0.5});
                     auto* q = pwdBox.panel;
                     gUI::label(q, {.name = "txtHint", .text = "*忘记密码请联系官群客服", .x = 0, .y = -110, .size = 22,
@@ -348,11 +340,9 @@ void allianceView::openTransfer(engine::Group* layer) {
                     auto input = field(q, {.name = "inputPwd", .label = "联盟密码：", .holder = "请输入联盟密码",
                                            .x = 60, .y = -30, .width = 320, .secure = true});
                     textButton(q, "btnConfirm", "确定", 0, 100,
-                               pwdBox.dialog->bind(owned([this, c, input = std::weak_ptr(input), dialog] {
+                               pwdBox.dialog->bind(owned(life::with(input, [this, c, dialog](ui::InputField& in) {
                                    keyBoardNil();
-                                   auto in = input.lock();
-                                   if (!in) return;
-                                   const std::string pwd = in->text();
+                                   const std::string pwd = in.text();
                                    m()->reqPassWordVerify(pwd, owned([this, c, pwd, dialog](int64_t result,
                                                                                             const std::string& msg) {
                                        if (result != 1) return void(gUI::toast(msg));
@@ -378,15 +368,15 @@ void allianceView::openTransfer(engine::Group* layer) {
                                                     }));
                                             })});
                                    }));
-                               })));
-                }));
+                               }))));
+                })));
             y += 210;
         }
         gUI::segments(p, {.name = "gTerms", .y = 370, .size = 22, .colour = kInk, .anchorX = 0.5},
                       {{"转让消耗："}, {std::to_string(d.transferWealth), "yellow"}, {"联盟财富"}});
         gUI::segments(p, {.name = "gTargets", .y = 410, .size = 22, .colour = kInk, .anchorX = 0.5},
                       {{"转让对象："}, {std::to_string(d.transferDays), "yellow"}, {"日内登陆过的副盟主"}});
-    }));
+    })));
 }
 
 void allianceView::confirmDissolve() {
@@ -400,16 +390,11 @@ void allianceView::confirmDissolve() {
              auto* q = box.panel;
              auto input = field(q, {.name = "inputPwd", .label = "联盟密码：", .holder = "请输入联盟密码", .x = 60,
                                     .y = -40, .width = 320, .secure = true});
-             textButton(q, "btnConfirm", "确定", -120, 90, box.dialog->bind(owned([this, input = std::weak_ptr(input)] {
+             textButton(q, "btnConfirm", "确定", -120, 90, box.dialog->bind(owned(life::with(input, [this](ui::InputField& in) {
                             keyBoardNil();
-                            auto in = input.lock();
-                            if (!in) return;
-                            m()->reqClose(in->text(), owned([this] { noAllianceView(); }));
-                        })), 180);
-             textButton(q, "btnCancel", "取消", 120, 90,
-                        box.dialog->bind([d = std::weak_ptr(box.dialog)] {
-                            if (auto dl = d.lock()) dl->close();
-                        }), 180);
+                            m()->reqClose(in.text(), owned([this] { noAllianceView(); }));
+                        }))), 180);
+             textButton(q, "btnCancel", "取消", 120, 90, life::with(box.dialog, [](gUI::Dialog& d) { d.close(); }), 180);
          })});
 }
 
@@ -420,15 +405,15 @@ void allianceView::openResetPassword() {
     auto input = field(q, {.name = "inputPwd", .label = "联盟密码：", .holder = "请大人重设联盟密码（6~15位）",
                            .x = 70, .y = -30, .width = 360, .secure = true});
     textButton(q, "btnConfirm", "确定", 0, 90,
-               box.dialog->bind(owned([this, input = std::weak_ptr(input), d = std::weak_ptr(box.dialog)] {
+               box.dialog->bind(owned(life::with(input, [this, close = life::with(box.dialog, [](gUI::Dialog& d) {
+                                                             d.close();
+                                                         })](ui::InputField& in) {
                    keyBoardNil();
-                   auto in = input.lock();
-                   if (!in) return;
-                   m()->reqResetPassWord(in->text(), owned([d](int64_t result, const std::string& msg) {
+                   m()->reqResetPassWord(in.text(), owned([close](int64_t result, const std::string& msg) {
                        if (result != 1) return void(gUI::toast(msg));
-                       if (auto dl = d.lock()) dl->close();
+                       close();
                    }));
-               })));
+               }))));
 }
 
 }  // namespace scene::map

@@ -18,6 +18,7 @@
 #include "scene/map/allianceView.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/cusScrollView.h"
 #include "util/numlib.h"
@@ -51,13 +52,15 @@ void allianceView::openMembers() {
                        })), 180);
         auto list = column(p, "listMembers", 620, 860, 0);
         auto redraw = dialog->keep(std::make_shared<std::function<void()>>());
-        *redraw = dialog->bind(owned([this, list = std::weak_ptr(list), count = std::weak_ptr(count),
-                                      self = std::weak_ptr(redraw)] {
-            auto content = list.lock();
-            if (!content) return;
+        const auto showCount = owned(life::with(count, [this](engine::Text& c) {
+            c.setText("联盟人数：" + std::to_string(m()->data.allianceInfo.curMemberNum) + "/" +
+                      std::to_string(m()->caps().maxNum));
+        }));
+        *redraw = dialog->bind(owned(life::with(list, [this, showCount, self = std::weak_ptr(redraw)](
+                                                          engine::Group& listGroup) {
+            const auto content = std::static_pointer_cast<engine::Group>(listGroup.shared_from_this());
             const auto& a = m()->data.allianceInfo;
-            if (auto c = count.lock())
-                c->setText("联盟人数：" + std::to_string(a.curMemberNum) + "/" + std::to_string(m()->caps().maxNum));
+            showCount();
             common::cleanGroups(content, 0);
             const int64_t own = a.position;
             const int64_t me = userModel::data.userID;
@@ -107,7 +110,7 @@ void allianceView::openMembers() {
                 y += h + 20;
                 first = false;
             }
-        }));
+        })));
         (*redraw)();
     }));
 }
@@ -126,10 +129,9 @@ void allianceView::openPosition(int64_t userID, std::function<void()> redraw) {
     auto body = ui::newGroup(p);
     body->name = "gChoices";
     auto draw = dialog->keep(std::make_shared<std::function<void()>>());
-    *draw = dialog->bind(owned([this, userID, redraw, body = std::weak_ptr(body), self = std::weak_ptr(draw),
-                                dialog = std::weak_ptr(dialog)] {
-        auto g = body.lock();
-        if (!g) return;
+    *draw = dialog->bind(owned(life::with(body, [this, userID, redraw, self = std::weak_ptr(draw),
+                                                 dialog = std::weak_ptr(dialog)](ui::Group& bodyGroup) {
+        const auto g = std::static_pointer_cast<ui::Group>(bodyGroup.shared_from_this());
         common::cleanGroups(g, 0);
         const allianceViewModel::MemberRow* r = nullptr;
         for (const auto& row : m()->data.members)
@@ -177,7 +179,7 @@ void allianceView::openPosition(int64_t userID, std::function<void()> redraw) {
                                                 }));
                                             })});
                    }), 300);
-    }));
+    })));
     (*draw)();
 }
 
@@ -225,37 +227,36 @@ void allianceView::openBuild() {
                                            .anchorX = 0.5});
         done->isVisible = built == i;
         if (built == 0) {
-            std::weak_ptr<engine::Text> weakDone = done;
-            std::weak_ptr<engine::Group> weakRow = row;
-            const auto send = owned([this, r, buttons, weakDone, weakRow, gold = std::weak_ptr(gold)] {
-                m()->reqBuild(r.buildID, owned([this, r, buttons, weakDone, weakRow, gold] {
+            const auto showGain = life::with(row, [](engine::Group& built, const auto& e) {
+                auto t = gUI::label(&built, {.name = "txtGain",
+                                             .text = userModel::getFormatName(e) + "+" + std::to_string(e[3]),
+                                             .x = 210, .size = 24, .colour = kGreen, .anchorX = 0.5});
+                animations::upToDisappera(t);
+            });
+            const auto showGold = life::with(gold, [](engine::Text& g) { g.setText(std::to_string(userModel::data.gold)); });
+            const auto stamp = life::with(done, [this, r, showGain, showGold](engine::Text& seal) {
+                seal.isVisible = true;
+                animations::seal(seal.shared_from_this(),
+                                 {.onComplete = owned([this, r, showGain] {
+                                      gMusic::playEffect("seal");
+                                      int k = 0;
+                                      for (const auto& e : r.reward) {
+                                          ++k;
+                                          timelib::after(300.0 * k, owner(), [e, showGain] {
+                                              gMusic::playEffect("get1");
+                                              showGain(e);
+                                          });
+                                      }
+                                  })});
+                showGold();
+                refresh();
+                refreshNotice();
+            });
+            const auto send = owned([this, r, buttons, stamp] {
+                m()->reqBuild(r.buildID, owned([buttons, stamp] {
                     for (const auto& b : *buttons)
                         if (auto x = b.lock()) x->isVisible = false;
-                    auto d = weakDone.lock();
-                    if (!d) return;
-                    d->isVisible = true;
-                    animations::seal(d, {.onComplete = owned([this, r, weakRow] {
-                                             gMusic::playEffect("seal");
-                                             int k = 0;
-                                             for (const auto& e : r.reward) {
-                                                 ++k;
-                                                 timelib::after(300.0 * k, owner(), [e, weakRow] {
-                                                     gMusic::playEffect("get1");
-                                                     auto row = weakRow.lock();
-                                                     if (!row) return;
-                                                     auto t = gUI::label(row.get(),
-                                                                         {.name = "txtGain",
-                                                                          .text = userModel::getFormatName(e) + "+" +
-                                                                                  std::to_string(e[3]),
-                                                                          .x = 210, .size = 24, .colour = kGreen,
-                                                                          .anchorX = 0.5});
-                                                     animations::upToDisappera(t);
-                                                 });
-                                             }
-                                         })});
-                    if (auto g = gold.lock()) g->setText(std::to_string(userModel::data.gold));
-                    refresh();
-                    refreshNotice();
+                    stamp();
                 }));
             });
             auto b = textButton(row.get(), "btnBuild", "建设", 210, 0, dialog->bind([r, send] {
@@ -348,9 +349,7 @@ void allianceView::openShop() {
                 const auto local = top->contentToLocal(at.x, at.y);
                 fx->x = local.x;
                 fx->y = local.y;
-                timelib::after(kGainMs, fx, [weak = std::weak_ptr<ui::Group>(fx)] {
-                    if (auto f = weak.lock()) f->removeSelf();
-                });
+                timelib::after(kGainMs, fx, life::with(fx, [](ui::Group& f) { f.removeSelf(); }));
             }));
         }));
         if (locked) {
@@ -370,11 +369,11 @@ void allianceView::openShop() {
     }
     auto close = gUI::closeButton(p, 300, -470);
     close->name = "btnCloseShop";
-    close->_onRelease = dialog->bind(owned([this, dialog = std::weak_ptr(dialog)](const engine::Event&) {
+    close->_onRelease = dialog->bind(owned(life::with(dialog, [this](gUI::Dialog& d, const engine::Event&) {
         gMusic::playEffect("button");
         refresh();
-        if (auto d = dialog.lock()) d->close();
-    }));
+        d.close();
+    })));
 }
 
 }  // namespace scene::map

@@ -23,6 +23,7 @@
 #include "scene/map/yamenParts.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/maskLayer.h"
 #include "ui/module/strokeText.h"
@@ -132,9 +133,11 @@ void raidView::startCountdown(const std::shared_ptr<engine::Group>& view, int64_
     text->setText("剩余时间：" + timelib::format(static_cast<double>(*left)));
     // A window already closed when the view is built says so at once.
     if (*left <= 0) return fire();
-    timelib::every(1000, view, [left, fire, weak = std::weak_ptr(text)](const engine::timer::TimerEvent& e) {
+    timelib::every(1000, view, [left, fire, show = life::with(text, [left](ui::StrokeText& t) {
+                                    t.setText("剩余时间：" + timelib::format(static_cast<double>(*left)));
+                                })](const engine::timer::TimerEvent& e) {
         *left -= 1;
-        if (auto t = weak.lock()) t->setText("剩余时间：" + timelib::format(static_cast<double>(*left)));
+        show();
         if (*left > 0) return;
         timelib::cancel(e.id);
         fire();
@@ -250,29 +253,25 @@ void raidView::attackLegion(int64_t wave, int64_t servantID) {
         const int64_t hurt = dealtBefore - out.dealtAfter;
         const auto result = m()->data.attackResult;
         const int64_t power = wave >= 1 && wave <= count ? rows[wave - 1].power : 0;
-        std::weak_ptr<engine::Group> weak = view;
         gUI::createFightAnimation(
             {.myObj = slot->findChild("imgServant"),
              .enemyObj = view->findChild("imgEnemy"),
              .hurtValue = static_cast<double>(hurt),
-             .listener = owned([this, weak, out, power, result, final, next, wave, hurt](const gUI::FightAnimationEvent& e) {
-                 auto v = weak.lock();
-                 if (!v) return;
+             .listener = owned(life::with(view, [this, out, power, result, final, next, wave, hurt](
+                                                    engine::Group& v, const gUI::FightAnimationEvent& e) {
                  if (e.phase == "hurt") {
                      // The health counts down to what is left in 1000 ms.
-                     if (auto t = std::dynamic_pointer_cast<ui::StrokeText>(v->findPath("gBlood/txtBlood"))) {
+                     if (auto t = std::dynamic_pointer_cast<ui::StrokeText>(v.findPath("gBlood/txtBlood"))) {
                          const double from = static_cast<double>(std::max<int64_t>(power - out.dealtAfter - hurt, 0));
                          const double to = static_cast<double>(std::max<int64_t>(power - out.dealtAfter, 0));
-                         std::weak_ptr<ui::StrokeText> weakText = t;
-                         auto show = [weakText](double value) {
-                             if (auto text = weakText.lock())
-                                 text->setText("血量：" + std::to_string(static_cast<int64_t>(value)));
-                         };
+                         auto show = life::with(t, [](ui::StrokeText& text, double value) {
+                             text.setText("血量：" + std::to_string(static_cast<int64_t>(value)));
+                         });
                          animations::changeValue(t, {.fromValue = from, .toValue = to, .time = 1000,
                                                      .onChange = [show](const animations::ValueEvent& e) { show(e.value); },
                                                      .onComplete = [show, to](const animations::ValueEvent&) { show(to); }});
                      }
-                     moveBar(v->findChild("gBlood"), out.percent);
+                     moveBar(v.findChild("gBlood"), out.percent);
                      return;
                  }
                  if (e.phase != "ended") return;
@@ -287,7 +286,7 @@ void raidView::attackLegion(int64_t wave, int64_t servantID) {
                                        .hurtValue = hurt, .level = wave, .listener = owned([this, final, next] {
                                            if (!final) rebuildLegion(next);
                                        })});
-             }),
+             })),
              .iViewID = 1});
         (void)servantID;
     }));
@@ -378,20 +377,17 @@ void raidView::attackBoss(int64_t servantID) {
         if (auto p = slot->findChild("gPlate")) p->removeSelf();
         if (auto b = slot->findChild("btnAttack")) b->removeSelf();
         const int64_t value = servantModel::getFightValue(static_cast<int>(servantID));
-        std::weak_ptr<engine::Group> weak = view;
         gUI::createFightAnimation(
             {.myObj = slot->findChild("imgServant"),
              .enemyObj = view->findChild("gBoss"),
              .hurtValue = static_cast<double>(value),
-             .listener = owned([this, weak, value, award](const gUI::FightAnimationEvent& e) {
-                 auto v = weak.lock();
-                 if (!v) return;
+             .listener = owned(life::with(view, [this, value, award](engine::Group& v, const gUI::FightAnimationEvent& e) {
                  const auto& blood = m()->data.bossBlood;
                  const int64_t cur = blood.size() == 2 ? blood[0] : 0, full = blood.size() == 2 ? blood[1] : 0;
                  if (e.phase == "hurt") {
-                     if (auto t = std::dynamic_pointer_cast<ui::StrokeText>(v->findPath("gBlood/txtBlood")))
+                     if (auto t = std::dynamic_pointer_cast<ui::StrokeText>(v.findPath("gBlood/txtBlood")))
                          t->setText("血量：" + raid::healthPercent(cur, full) + "%");
-                     moveBar(v->findChild("gBlood"), raid::healthShare(cur, full));
+                     moveBar(v.findChild("gBlood"), raid::healthShare(cur, full));
                      return;
                  }
                  if (e.phase != "ended") return;
@@ -410,7 +406,7 @@ void raidView::attackBoss(int64_t servantID) {
                                   if (auto o = groupOf(v->findChild(n))) common::cleanGroups(o->shared_from_this(), 0);
                           }));
                       })});
-             })});
+             }))});
     }));
 }
 
@@ -540,13 +536,10 @@ void raidView::showRaidTaunt(engine::Group* parent) {
     gUI::label(bubble.get(), {.name = "txtTaunt", .text = kTaunts[std::rand() % 6], .y = -8, .size = 22, .colour = "ffd24a",
                               .anchorX = 0.5, .width = 260, .align = engine::TextAlign::Center});
     animations::popIn(bubble, {.noMask = true});
-    std::weak_ptr<engine::Group> weak = bubble;
-    timelib::after(2000, bubble, [weak] {
-        if (auto b = weak.lock())
-            engine::transition::to(b, {.props = {{"alpha", 0}}, .time = 1500, .onComplete = [weak] {
-                                           if (auto g = weak.lock()) g->removeSelf();
-                                       }});
-    });
+    timelib::after(2000, bubble, life::with(bubble, [](engine::Group& b) {
+        engine::transition::to(b.shared_from_this(), {.props = {{"alpha", 0}}, .time = 1500,
+                                                      .onComplete = life::with(b, [](engine::Group& g) { g.removeSelf(); })});
+    }));
 }
 
 std::shared_ptr<engine::Group> raidView::showRaidNotice(engine::Group* parent, int kind, std::function<void()> then) {

@@ -19,6 +19,7 @@
 #include "scene/map/yamenParts.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/particleDesigner.h"
 #include "tools/timelib.h"
 
@@ -137,10 +138,20 @@ void raidView::fillExchange(engine::Group* p) {
     if (auto old = p->findChild("exchangeList")) old->removeSelf();
     const auto rows = raid::exchangeRows();
     const auto bought = m()->getHadExchangeDic();
-    std::weak_ptr<engine::Group> weakPanel = std::static_pointer_cast<engine::Group>(p->shared_from_this());
+    const auto showExchanged = life::with(*p, [this](engine::Group& panel, const auto& a, int k) {
+        if (a.reward) {
+            auto effect = gUI::createAwardEffect(*a.reward);
+            effect->name = "awardEffect";
+            panel.insert(effect);
+            effect->y = -370 + 160.0 * (k - 1);
+            engine::transition::to(effect, {.props = {{"y", effect->y - 150}, {"alpha", 0}}, .time = 1000,
+                                            .onComplete = life::with(effect, [](ui::Group& e) { e.removeSelf(); })});
+        }
+        fillExchange(&panel);
+    });
     yamen::rowList(p, {.name = "exchangeList", .width = 600, .height = 800, .rowHeight = 160,
                        .count = static_cast<int>(rows.size()), .rowName = "article", .x = 0, .y = 30,
-                       .fill = owned([this, rows, bought, weakPanel](engine::Group& row, int k, double h) {
+                       .fill = owned([this, rows, bought, showExchanged](engine::Group& row, int k, double h) {
                            const auto& a = rows[static_cast<std::size_t>(k - 1)];
                            const auto it = bought.find(a.sort);
                            const int64_t times = it == bought.end() ? 0 : it->second;
@@ -167,23 +178,9 @@ void raidView::fillExchange(engine::Group* p) {
                                                  .colour = "ff5a5a", .anchorX = 0.5});
                                return;
                            }
-                           allianceParts::textButton(&row, "btnExchange", "兑换", 200, h / 2, owned([this, a, price, weakPanel, k] {
+                           allianceParts::textButton(&row, "btnExchange", "兑换", 200, h / 2, owned([this, a, price, showExchanged, k] {
                                if (m()->data.myPoint < price) return void(gUI::toast("积分不足，无法兑换!"));
-                               m()->reqExchange(a.sort, owned([this, a, weakPanel, k] {
-                                   auto panel = weakPanel.lock();
-                                   if (!panel) return;
-                                   if (a.reward) {
-                                       auto effect = gUI::createAwardEffect(*a.reward);
-                                       effect->name = "awardEffect";
-                                       panel->insert(effect);
-                                       effect->y = -370 + 160.0 * (k - 1);
-                                       engine::transition::to(effect, {.props = {{"y", effect->y - 150}, {"alpha", 0}},
-                                                                       .time = 1000, .onComplete = [w = std::weak_ptr(effect)] {
-                                                                           if (auto e = w.lock()) e->removeSelf();
-                                                                       }});
-                                   }
-                                   fillExchange(panel.get());
-                               }));
+                               m()->reqExchange(a.sort, owned([showExchanged, a, k] { showExchanged(a, k); }));
                            }), 150);
                        })});
 }

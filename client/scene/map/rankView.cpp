@@ -17,6 +17,7 @@
 #include "data/runtimeData.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/group.h"
@@ -172,9 +173,9 @@ std::shared_ptr<engine::Group> rankView::createDoor(const DoorOptions& o) {
         auto r = d.findPath("leaves/imgRight");
         if (!l || !r) return;
         engine::transition::to(*l, {.props = {{"x", -300}}, .time = 700});
-        std::weak_ptr<engine::DisplayObject> weakBlocker = blocker;
-        engine::transition::to(*r, {.props = {{"x", 300}}, .time = 700, .onComplete = owned([weakBlocker, close, onComplete] {
-                                                            if (auto b = weakBlocker.lock()) b->removeSelf();
+        const auto unblock = life::with(blocker, [](ui::MaskLayer& b) { b.removeSelf(); });
+        engine::transition::to(*r, {.props = {{"x", 300}}, .time = 700, .onComplete = owned([unblock, close, onComplete] {
+                                                            unblock();
                                                             if (onComplete) onComplete([close] { close(); });
                                                         })});
     }));
@@ -213,11 +214,12 @@ std::shared_ptr<rankView::Panel> rankView::createPanel(const std::string& name, 
     fix::newImage(g, std::string(kArt) + "rank_panel.jpg", 375, 667)->name = "imgBg";
     fix::newImage(g, std::string(kArt) + "rank_bottom.png", 375, 1214)->name = "imgBottom";
     gUI::label(g, {.name = "txtHint", .text = hint, .x = 36, .y = 1132, .size = 22, .colour = "deepYellow"});
-    gUI::closeButton(g, 690, 70)->_onRelease = life::with(pop, [close, weakLayer = std::weak_ptr<engine::Group>(layer)](
-                                                                     engine::Group& p, const engine::Event&) {
+    gUI::closeButton(g, 690, 70)->_onRelease = life::with(pop, [close, removeLayer = life::with(layer, [](engine::Group& l) {
+                                                                    l.removeSelf();
+                                                                })](engine::Group& p, const engine::Event&) {
         gMusic::playEffect("button");
-        animations::popOut(p.shared_from_this(), {.time = 210, .onComplete = [close, weakLayer] {
-                                                     if (auto l = weakLayer.lock()) l->removeSelf();
+        animations::popOut(p.shared_from_this(), {.time = 210, .onComplete = [close, removeLayer] {
+                                                     removeLayer();
                                                      if (close) close();
                                                  }});
     });
@@ -455,9 +457,10 @@ void rankView::afterWorship(const std::shared_ptr<Panel>& panel, const WorshipSh
     setWorshiped(*panel, true);
     auto blocker = ui::newMaskLayer(view().get());
     blocker->name = "worshipBlocker";
-    std::weak_ptr<engine::DisplayObject> weakBlocker = blocker;
-    animations::seal(panel->imgWorshiped, {.time = 400, .onComplete = owned([this, weakBlocker, show] {
-                                              if (auto b = weakBlocker.lock()) b->removeSelf();
+    animations::seal(panel->imgWorshiped, {.time = 400, .onComplete = owned([this, show, unblock = life::with(blocker, [](ui::MaskLayer& b) {
+                                                                                 b.removeSelf();
+                                                                             })] {
+                                              unblock();
                                               createWorshipPopup(view().get(), show);
                                               if (show.miracle > 0 && !show.exp) view()->insert(gUI::miracle(5));
                                           })});

@@ -1,6 +1,7 @@
 // The worship popup: the worshipped figure fades in, then the bubble; the speech is typed a
 // character every 100 ms (a tap shows it whole); a tap then plays the gain, and once it has
 // played a tap on the dim closes the popup.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "model/userModel.h"
 #include "scene/map/rankView.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/button.h"
 #include "ui/module/group.h"
@@ -61,18 +63,16 @@ void startReward(const std::shared_ptr<Popup>& p) {
     auto g = p->group.lock();
     if (!g) return;
     p->label->isVisible = true;
-    auto closable = [weak = std::weak_ptr<Popup>(p)] {
-        if (auto q = weak.lock()) q->closable = true;
-    };
-    auto play = [weak = std::weak_ptr<engine::Group>(g)](const userModel::AwardList& list, std::function<void()> done) {
-        auto popup = weak.lock();
-        if (!popup) return;
-        auto effect = gUI::createAwardFullEffect(list, std::move(done));
-        effect->name = "gainEffect";
-        popup->insert(effect);
-        effect->x = 375;
-        effect->y = 667;
-    };
+    std::function<void()> closable = life::with(p, [](Popup& q) { q.closable = true; });
+    // A named type: the calls below hand it braced award lists.
+    const std::function<void(const userModel::AwardList&, std::function<void()>)> play =
+        life::with(g, [](engine::Group& popup, const userModel::AwardList& list, std::function<void()> done) {
+            auto effect = gUI::createAwardFullEffect(list, std::move(done));
+            effect->name = "gainEffect";
+            popup.insert(effect);
+            effect->x = 375;
+            effect->y = 667;
+        });
     if (p->show.exp) {
         play({{1, 5, 0, *p->show.exp}}, closable);
         return;
@@ -185,15 +185,14 @@ std::shared_ptr<engine::Group> createWorshipPopup(engine::Group* parent, const W
                    p->speech->isVisible = true;
                    p->typing = timelib::every(
                        kTypeMs, obj.shared_from_this(),
-                       [weak = std::weak_ptr<Popup>(p)](const engine::timer::TimerEvent&) {
-                           auto q = weak.lock();
-                           if (!q || q->typingDone) return;
-                           q->typed += 1;
+                       life::with(p, [](Popup& q, const engine::timer::TimerEvent&) {
+                           if (q.typingDone) return;
+                           q.typed += 1;
                            std::string shown;
-                           for (std::size_t i = 0; i < q->typed && i < q->chars.size(); ++i) shown += q->chars[i];
-                           q->speech->setText(shown);
-                           if (q->typed >= q->chars.size()) q->typingDone = true;
-                       },
+                           for (std::size_t i = 0; i < q.typed && i < q.chars.size(); ++i) shown += q.chars[i];
+                           q.speech->setText(shown);
+                           if (q.typed >= q.chars.size()) q.typingDone = true;
+                       }),
                        static_cast<int>(p->chars.size()));
                }));
     }));

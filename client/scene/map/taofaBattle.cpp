@@ -17,6 +17,7 @@
 #include "scene/map/taofaViewModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "ui/loader.h"
 #include "ui/module/button.h"
 #include "ui/module/container.h"
@@ -118,29 +119,26 @@ void taofaView::createTaofaBattle(BattleParams p) {
         tally->myLoss = tally->mySoldier;
         tally->npcLoss = tally->npcSoldier - static_cast<double>(m()->data.npcCurSoldier);
     }
-    std::weak_ptr<Tally> weakTally = tally;
-    auto onHit = [weakTally](const std::string& side) {
-        auto t = weakTally.lock();
-        if (!t) return;
-        int& hits = side == "left" ? t->leftHits : t->rightHits;
+    auto onHit = life::with(tally, [](Tally& t, const std::string& side) {
+        int& hits = side == "left" ? t.leftHits : t.rightHits;
         ++hits;
-        if (side != t->losing) return;
-        const int figures = side == "left" ? t->leftFigures : t->rightFigures;
+        if (side != t.losing) return;
+        const int figures = side == "left" ? t.leftFigures : t.rightFigures;
         const double f = figures > 0 ? std::min(1.0, static_cast<double>(hits) / figures) : 1.0;
-        const double mine = t->mySoldier - t->myLoss * f;
-        const double theirs = t->npcSoldier - t->npcLoss * f;
-        auto move = [full = t->npcSoldier](const std::shared_ptr<gUI::ProgressBar>& bar, double value) {
+        const double mine = t.mySoldier - t.myLoss * f;
+        const double theirs = t.npcSoldier - t.npcLoss * f;
+        auto move = [full = t.npcSoldier](const std::shared_ptr<gUI::ProgressBar>& bar, double value) {
             if (!bar || !bar->image()) return;
             animations::changeValue(bar->image(), {.fromValue = bar->value(),
                                                    .toValue = share(value, full),
                                                    .time = 200,
                                                    .onChange = [bar](const animations::ValueEvent& e) { bar->setValue(e.value); }});
         };
-        move(t->myBar, mine);
-        move(t->npcBar, theirs);
-        if (auto text = t->myText.lock()) text->setText("士兵：" + whole(mine));
-        if (auto text = t->npcText.lock()) text->setText("士兵：" + whole(theirs));
-    };
+        move(t.myBar, mine);
+        move(t.npcBar, theirs);
+        if (auto text = t.myText.lock()) text->setText("士兵：" + whole(mine));
+        if (auto text = t.npcText.lock()) text->setText("士兵：" + whole(theirs));
+    });
     auto melee = gUI::melee::createSoldierBattle({.lFigure = figures.left,
                                                   .rFigure = figures.right,
                                                   .onRoleDeadFunc = onHit,
@@ -156,19 +154,19 @@ void taofaView::createTaofaBattle(BattleParams p) {
     clip->insert(melee);
     melee->y = -kFieldDy;
 
-    std::weak_ptr<gUI::melee::SoldierBattle> weakMelee = melee;
     const int type = p.isLeftWin == 1 ? 1 : 2;
     auto result = owned([this, type, wave = p.iWave, name = p.npcName, done = p.onComplete,
-                         weakDialog = std::weak_ptr<gUI::Dialog>(dialog)] {
-        createTaofaResult(type, wave, name, [weakDialog, done] {
-            if (auto d = weakDialog.lock()) d->closeNow();
+                         closeNow = life::with(dialog, [](gUI::Dialog& d) { d.closeNow(); })] {
+        createTaofaResult(type, wave, name, [closeNow, done] {
+            closeNow();
             if (done) done();
         });
     });
     // The pop-in of the panel ends, then the melee runs; set after loading so it hears the end.
-    animations::popIn(dialog->panel, {.onComplete = [weakMelee, win = p.isLeftWin == 1, result] {
-                                          if (auto battle = weakMelee.lock()) battle->showAnimations(win, result);
-                                      }});
+    animations::popIn(dialog->panel, {.onComplete = life::with(melee, [win = p.isLeftWin == 1, result](
+                                                                          gUI::melee::SoldierBattle& battle) {
+                                          battle.showAnimations(win, result);
+                                      })});
 }
 
 }  // namespace scene::map

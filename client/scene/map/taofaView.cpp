@@ -21,6 +21,7 @@
 #include "scene/map/ladderPanels.h"
 #include "scene/map/taofaViewModel.h"
 #include "tools/animations.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/maskLayer.h"
 #include "util/numlib.h"
@@ -250,7 +251,6 @@ void taofaView::fightCard(int k) {
 void taofaView::refreshWithAnimation() {
     auto blocker = ui::newMaskLayer(view().get(), 0.01);
     blocker->name = "advanceBlocker";
-    std::weak_ptr<engine::DisplayObject> weakBlocker = blocker;
     int k = 0;
     for (const auto& card : mid_->children()) {
         if (card->name.rfind("card", 0) != 0) continue;
@@ -262,13 +262,11 @@ void taofaView::refreshWithAnimation() {
         if (hint_) hint_->isVisible = false;
         gUI::toast("开启一键讨代功能！");
     }
-    timelib::after(900, owner(), owned([this, weakBlocker] {
+    timelib::after(900, owner(), owned([this, unblock = life::with(blocker, [](ui::MaskLayer& b) { b.removeSelf(); })] {
         refresh();
         if (auto badge = mid_->findChild("gWaveBadge")) animations::seal(badge);
         mid_->alpha = 0;
-        engine::transition::to(mid_, {.props = {{"alpha", 1}}, .onComplete = [weakBlocker] {
-                                          if (auto b = weakBlocker.lock()) b->removeSelf();
-                                      }});
+        engine::transition::to(mid_, {.props = {{"alpha", 1}}, .onComplete = unblock});
     }));
 }
 
