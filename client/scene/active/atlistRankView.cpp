@@ -23,6 +23,7 @@
 #include "model/userModel.h"
 #include "scene/active/activeRankPopup.h"
 #include "scene/active/atlistRankViewModel.h"
+#include "scene/active/eventListFrame.h"
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "tools/particleDesigner.h"
@@ -35,7 +36,7 @@ using nlohmann::json;
 namespace scene::active {
 
 namespace {
-constexpr double kW = 750, kH = 1334;
+constexpr double kW = 750;
 constexpr double kRowH = 400;
 constexpr int kPerRow = 4;
 constexpr const char* kStamp = "assets/image/active/stamp.png";
@@ -83,29 +84,15 @@ class atlistRankView : public Screen {
         auto root = view();
         list_ = engine::display::newGroup(root.get());
         list_->name = "gEvents";
-        auto* g = list_.get();
-        ui::newMaskLayer(g, 0.01)->name = "touchLayer";
-        fix::newImage(g, "assets/image/active/rankBg.png", kW / 2, kH / 2);
-        fix::newImage(g, "assets/image/active/rankClimbTitle.png", kW / 2, 150);
-        auto close = gUI::closeButton(g, kW - 50, 60);
-        close->_onRelease = owned([](const engine::Event&) {
-            gMusic::playEffect("button");
-            gUI::homeORmap();
-        });
-        auto scroll = ui::newCusScrollView({.width = 700, .height = 1080, .horizontalScrollDisabled = true});
-        scroll->name = "gList";
-        g->insert(scroll);
-        scroll->x = kW / 2;
-        scroll->y = 230 + 540;
+        auto scroll = eventListFrame::build({.parent = list_.get(), .owner = owner(),
+                                             .backdrop = "assets/image/active/rankBg.png",
+                                             .title = "assets/image/active/rankClimbTitle.png",
+                                             .listTop = 230, .listHeight = 1080});
         rows_.clear();
         int k = 0;
         for (const auto& listed : m()->getOpenAcctive()) {
             const auto r = m()->getRankActiveConfig(listed.smallType).value_or(listed);
-            auto row = engine::display::newGroup(nullptr);
-            row->name = "row" + std::to_string(++k);
-            scroll->insert(row);
-            row->x = 350;
-            row->y = kRowH / 2 + (k - 1) * kRowH;
+            auto row = eventListFrame::row(*scroll, ++k, kRowH);
             const std::string t = std::to_string(r.smallType);
             fix::newImage(row.get(), "assets/image/active/rankRow" + t + ".png", 0, 0);
             fix::newImage(row.get(), "assets/image/active/rankRowTitle" + t + ".png", 0, -120);

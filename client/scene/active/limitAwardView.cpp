@@ -22,6 +22,7 @@
 #include "model/reply.h"
 #include "model/userModel.h"
 #include "scene/active/activeRankPopup.h"
+#include "scene/active/eventListFrame.h"
 #include "scene/active/limitAwardViewModel.h"
 #include "tools/animations.h"
 #include "tools/common.h"
@@ -41,7 +42,7 @@ namespace {
 auto removal(const engine::ObjectPtr& object) {
     return life::with(object, [](engine::DisplayObject& o) { o.removeSelf(); });
 }
-constexpr double kW = 750, kH = 1334;
+constexpr double kW = 750;
 constexpr double kRowH = 214;
 constexpr int kPerRow = 4;
 constexpr double kSlot = 125;
@@ -78,31 +79,17 @@ class limitAwardView : public Screen {
         list_ = engine::display::newGroup(root.get());
         list_->name = "gEvents";
         auto* g = list_.get();
-        auto touch = ui::newMaskLayer(g, 0.01);  // the list takes every touch
-        touch->name = "touchLayer";
-        fix::newImage(g, "assets/image/active/limitBg.png", kW / 2, kH / 2);
-        fix::newImage(g, "assets/image/active/limitTitle.png", kW / 2, 150);
+        auto scroll = eventListFrame::build({.parent = g, .owner = owner(),
+                                             .backdrop = "assets/image/active/limitBg.png",
+                                             .title = "assets/image/active/limitTitle.png",
+                                             .listTop = 270, .listHeight = 1000});
         gUI::label(g, {.name = "txtHint", .text = "活动期间满足任务条件即可领取奖励", .x = kW / 2, .y = 225, .size = 26,
                        .colour = "lightYellow", .anchorX = 0.5});
-        auto close = gUI::closeButton(g, kW - 50, 60);
-        close->_onRelease = owned([](const engine::Event&) {
-            gMusic::playEffect("button");
-            gUI::homeORmap();
-        });
-        auto scroll = ui::newCusScrollView({.width = 700, .height = 1000, .horizontalScrollDisabled = true});
-        scroll->name = "gList";
-        g->insert(scroll);
-        scroll->x = kW / 2;
-        scroll->y = 270 + 500;
         rows_.clear();
         const auto now = timelib::getCurTime();
         int k = 0;
         for (const auto& r : m()->getOpenAcctive()) {
-            auto row = engine::display::newGroup(nullptr);
-            row->name = "row" + std::to_string(++k);
-            scroll->insert(row);
-            row->x = 350;
-            row->y = kRowH / 2 + (k - 1) * kRowH;
+            auto row = eventListFrame::row(*scroll, ++k, kRowH);
             fix::newImage(row.get(), "assets/image/active/limitRow.png", 0, 0);
             fix::newImage(row.get(), "assets/image/tip/limit_tip/" + std::to_string(r.smallType) + ".png", -200, -40);
             gUI::label(row.get(), {.name = "txtDate", .text = "活动日期：" + m()->getLimitActiveDate(r), .x = -320,
