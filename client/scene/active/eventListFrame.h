@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/display/Group.h"
+#include "engine/display/DisplayObject.h"
 #include "tools/life.h"
 #include "ui/module/cusScrollView.h"
 
