@@ -163,6 +163,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     virtual std::uint64_t drawStampInternal() const { return 0; }
     // Engine internal: the renderer's kept result for an object drawn through a CPU pass.
     mutable std::shared_ptr<void> renderCacheInternal;
+    // The local rectangle that drawSelf, drawn upright at `alpha` in the normal blend, fills
+    // with opaque pixels whatever lies beneath (what lies wholly under it need not be drawn);
+    // false when there is none.
+    virtual bool coverInternal(render::DrawContext&, double /*alpha*/, Bounds&) const { return false; }
 
   private:
     struct ListenerEntry {

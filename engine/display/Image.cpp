@@ -1,5 +1,6 @@
 #include "engine/display/Image.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Draw.h"
@@ -67,18 +68,39 @@ std::uint64_t Image::drawStampInternal() const {
     return h;
 }
 
-void Image::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const {
-    if (!asset_ || srcW_ <= 0 || srcH_ <= 0 || fullW_ <= 0 || fullH_ <= 0) return;
-    if (render::invisible(fillColor.a * alpha)) return;
+Bounds Image::drawnBounds() const {
     Bounds b;
     localBounds(b);
     const double sx = w_ / fullW_, sy = h_ / fullH_;
-    const Bounds drawn{b.xMin + trimX_ * sx, b.yMin + trimY_ * sy, b.xMin + (trimX_ + trimW_) * sx,
-                       b.yMin + (trimY_ + trimH_) * sy};
+    return {b.xMin + trimX_ * sx, b.yMin + trimY_ * sy, b.xMin + (trimX_ + trimW_) * sx,
+            b.yMin + (trimY_ + trimH_) * sy};
+}
+
+void Image::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const {
+    if (!asset_ || srcW_ <= 0 || srcH_ <= 0 || fullW_ <= 0 || fullH_ <= 0) return;
+    if (render::invisible(fillColor.a * alpha)) return;
     SDL_Texture* tex = asset_->texture(ctx.target, ctx.renderer);
     const SDL_Rect src{srcX_, srcY_, srcW_, srcH_};
     const SDL_Color c = render::toSdl(fillColor, alpha);
-    render::drawTexture(ctx, tex, &src, m, drawn, c, c, blendMode, asset_->opaque);
+    render::drawTexture(ctx, tex, &src, m, drawnBounds(), c, c, blendMode, asset_->opaque);
+}
+
+bool Image::coverInternal(render::DrawContext& ctx, double alpha, Bounds& out) const {
+    if (!asset_ || srcW_ <= 0 || srcH_ <= 0 || fullW_ <= 0 || fullH_ <= 0 || blendMode != BlendMode::Normal ||
+        render::toSdl(fillColor, alpha).a != 255)
+        return false;
+    // Only a texture already made: one still to come might fail and draw nothing.
+    SDL_Texture* tex = asset_->textures.find(ctx.target);
+    if (!tex) return false;
+    const int source[4] = {srcX_, srcY_, srcW_, srcH_};
+    if (coverAsset_ != asset_.get() || !std::equal(source, source + 4, coverSource_)) {
+        coverAsset_ = asset_.get();
+        std::copy(source, source + 4, coverSource_);
+        coverOpaque_ = asset_->opaque || render::opaqueTexels(ctx, tex, {srcX_, srcY_, srcW_, srcH_});
+    }
+    if (!coverOpaque_) return false;
+    out = drawnBounds();
+    return true;
 }
 
 namespace display {

@@ -59,6 +59,7 @@ class Image : public DisplayObject {
     const SheetPtr& sheet() const { return sheet_; }
     void drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const override;
     std::uint64_t drawStampInternal() const override;
+    bool coverInternal(render::DrawContext& ctx, double alpha, Bounds& out) const override;
 
   protected:
     Image() = default;
@@ -70,6 +71,14 @@ class Image : public DisplayObject {
     // Part of the file drawn, and where it sits inside the untrimmed frame (file pixels).
     int srcX_ = 0, srcY_ = 0, srcW_ = 0, srcH_ = 0;
     double trimX_ = 0, trimY_ = 0, trimW_ = 0, trimH_ = 0, fullW_ = 0, fullH_ = 0;
+
+  private:
+    // Bounds of what drawSelf draws, in local units.
+    Bounds drawnBounds() const;
+    // Whether the part of the file drawn is opaque, found once for the file and part shown.
+    mutable const void* coverAsset_ = nullptr;
+    mutable int coverSource_[4] = {0, 0, 0, 0};
+    mutable bool coverOpaque_ = false;
 };
 
 namespace display {

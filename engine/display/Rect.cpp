@@ -88,6 +88,16 @@ void Rect::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) con
     }
 }
 
+bool Rect::coverInternal(render::DrawContext&, double alpha, Bounds& out) const {
+    if (blendMode != BlendMode::Normal || render::toSdl(fillColor, alpha).a != 255) return false;
+    Bounds b;
+    localBounds(b);
+    // A rounded plate fills its band between the corners' arcs from top to bottom.
+    const double r = std::clamp(cornerRadius, 0.0, std::max(0.0, std::min(b.width(), b.height()) / 2));
+    out = {b.xMin + r, b.yMin, b.xMax - r, b.yMax};
+    return out.xMax > out.xMin && out.yMax > out.yMin;
+}
+
 namespace display {
 
 std::string resolvePath(const std::string& path, BaseDir base) {

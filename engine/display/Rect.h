@@ -24,6 +24,7 @@ class Rect : public DisplayObject {
     bool setProperty(std::string_view prop, double value) override;
     void drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const override;
     std::uint64_t drawStampInternal() const override;
+    bool coverInternal(render::DrawContext& ctx, double alpha, Bounds& out) const override;
 
   private:
     double w_, h_;

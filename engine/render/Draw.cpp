@@ -196,16 +196,22 @@ bool blendGeneric(const DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* 
     static std::vector<int> columns;
     columns.resize(visible.w);
     for (int i = 0; i < visible.w; ++i) columns[i] = s.x + sourceOf(visible.x - d.x + i, incX);
-    for (int j = 0; j < visible.h; ++j) {
+    // What later draws cover is left out: each pixel's arithmetic is its own.
+    static std::vector<SDL_Rect> pieces;
+    pieces.clear();
+    if (!ctx.holeCount || !subtractHoles(visible, ctx.holes, ctx.holeCount, pieces)) pieces.assign(1, visible);
+    for (const SDL_Rect& piece : pieces)
+    for (int j = piece.y - visible.y; j < piece.y - visible.y + piece.h; ++j) {
         const int sy = s.y + sourceOf(visible.y - d.y + j, incY);
         const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(from) +
                                                                 static_cast<std::size_t>(sy) * fromPitch);
         auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(ctx.surface->pixels) +
                                                      static_cast<std::size_t>(visible.y + j) * ctx.surface->pitch) +
-                    visible.x;
+                    piece.x;
+        const int* column = columns.data() + (piece.x - visible.x);
         int i = 0;
-        for (; i + 2 <= visible.w; i += 2) {
-            const U32x2 p = {in[columns[i]], in[columns[i + 1]]};
+        for (; i + 2 <= piece.w; i += 2) {
+            const U32x2 p = {in[column[i]], in[column[i + 1]]};
             if (plain) {  // an opaque pair is copied, a clear one adds nothing
                 if ((p[0] & p[1]) >= 0xff000000u) {
                     std::memcpy(out + i, &p, sizeof p);
@@ -229,8 +235,8 @@ bool blendGeneric(const DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* 
             const U8x8 o = __builtin_convertvector(v, U8x8);
             std::memcpy(out + i, &o, sizeof o);
         }
-        for (; i < visible.w; ++i) {
-            const std::uint32_t p = in[columns[i]];
+        for (; i < piece.w; ++i) {
+            const std::uint32_t p = in[column[i]];
             std::uint32_t a = p >> 24, r = p >> 16 & 255, g = p >> 8 & 255, b = p & 255;
             if (modColour) r = div255(r * mr), g = div255(g * mg), b = div255(b * mb);
             if (modAlpha) a = div255(a * ma);
@@ -367,6 +373,57 @@ bool visibleRect(const DrawContext& ctx, const Affine& m, const Bounds& l) {
                         static_cast<float>(y1));
 }
 
+bool opaqueTexels(const DrawContext& ctx, SDL_Texture* texture, const SDL_Rect& src) {
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    // A software renderer's streaming texture locks as its own pixels; others do not read back.
+    if (!ctx.software || !texture || SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888 || src.w <= 0 || src.h <= 0 ||
+        src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th)
+        return false;
+    void* from = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &from, &pitch) != 0) return false;
+    SDL_UnlockTexture(texture);
+    std::uint32_t all = 0xff000000u;
+    for (int y = src.y; y < src.y + src.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(from) +
+                                                                 static_cast<std::size_t>(y) * pitch);
+        for (int x = src.x; x < src.x + src.w; ++x) all &= row[x];
+        if (all < 0xff000000u) return false;
+    }
+    return true;
+}
+
+bool subtractHoles(const SDL_Rect& rect, const SDL_Rect* holes, int holeCount, std::vector<SDL_Rect>& out,
+                   std::size_t most) {
+    const std::size_t start = out.size();
+    out.push_back(rect);
+    for (int h = 0; h < holeCount; ++h) {
+        for (std::size_t i = start; i < out.size();) {
+            SDL_Rect cut;
+            if (!SDL_IntersectRect(&out[i], &holes[h], &cut)) {
+                ++i;
+                continue;
+            }
+            const SDL_Rect r = out[i];
+            out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+            // Above and below the hole across the whole width, then beside it.
+            const SDL_Rect parts[4] = {{r.x, r.y, r.w, cut.y - r.y},
+                                       {r.x, cut.y + cut.h, r.w, r.y + r.h - cut.y - cut.h},
+                                       {r.x, cut.y, cut.x - r.x, cut.h},
+                                       {cut.x + cut.w, cut.y, r.x + r.w - cut.x - cut.w, cut.h}};
+            for (const SDL_Rect& p : parts)
+                if (p.w > 0 && p.h > 0) out.push_back(p);
+        }
+        if (out.size() - start > most) {
+            out.resize(start);
+            return false;
+        }
+    }
+    return true;
+}
+
 void blendFill(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color c) {
     // SDL blends each channel as dst * (255 - a) / 255 + src * a / 255 in integers, and the
     // alpha channel as dst * (255 - a) / 255 + a. For the products here x / 255 equals
@@ -500,6 +557,12 @@ void drawConvex(DrawContext& ctx, const Affine& m, const Point* points, int coun
             const SDL_Rect all{0, 0, ctx.surface->w, ctx.surface->h};
             if (!SDL_IntersectRect(&cut, &all, &cut)) return;
             SDL_RenderFlush(ctx.renderer);  // what was queued lies beneath
+            static std::vector<SDL_Rect> pieces;
+            pieces.clear();
+            if (ctx.holeCount && subtractHoles(cut, ctx.holes, ctx.holeCount, pieces)) {
+                for (const SDL_Rect& piece : pieces) blendFill(ctx.surface, piece, color);
+                return;
+            }
             blendFill(ctx.surface, cut, color);
             return;
         }

@@ -3,6 +3,8 @@
 // Display types call these from drawSelf(); coordinates are target pixels.
 #include <SDL.h>
 
+#include <vector>
+
 #include "engine/display/DisplayObject.h"
 #include "engine/render/Texture.h"
 
@@ -26,6 +28,10 @@ struct DrawContext {
     // Scaled copies sample by the same steps whatever part of them is drawn (a target drawn
     // again in parts).
     bool exactScale = false;
+    // Pixels that later draws of the frame fill opaquely whatever lies here: a draw may leave
+    // them out (target pixels, within the clip).
+    const SDL_Rect* holes = nullptr;
+    int holeCount = 0;
 };
 
 // At or below this alpha an object is an invisible sensor (input blockers use 0.01): it still
@@ -58,5 +64,14 @@ void blendFill(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color);
 
 // Pixel-space AABB of a local rectangle; false when it misses the clip.
 bool visibleRect(const DrawContext& ctx, const Affine& m, const Bounds& local);
+
+// Whether every pixel of `src` in a software renderer's ARGB8888 streaming texture is opaque;
+// false when its pixels cannot be read.
+bool opaqueTexels(const DrawContext& ctx, SDL_Texture* texture, const SDL_Rect& src);
+
+// `rect` less the holes, as at most `most` disjoint rectangles appended to `out`; false (and
+// `out` as it was) when it takes more.
+bool subtractHoles(const SDL_Rect& rect, const SDL_Rect* holes, int holeCount, std::vector<SDL_Rect>& out,
+                   std::size_t most = 16);
 
 }  // namespace engine::render

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/display/DisplayObject.h"
+#include "engine/display/Image.h"
 #include "engine/display/Rect.h"
 #include "engine/particles/Emitter.h"
 
@@ -59,7 +61,10 @@ void destroyLayer(Layer& l, std::uint64_t epoch) {
     l = {};
 }
 
+void releaseKept(Target t);
+
 void dropIdleLayers(Target t) {
+    releaseKept(t);
     const std::uint64_t epoch = rendererGeneration(t);
     bool freed = false;
     for (auto& l : layers(t))
@@ -75,6 +80,14 @@ void drawObject(DrawContext& ctx, const DisplayObject& o, const Affine& parent, 
 
 bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
     return SDL_IntersectRect(&a, &b, &out);
+}
+
+bool empty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
+
+std::int64_t area(const SDL_Rect& r) {
+    return static_cast<std::int64_t>(r.w) * r.h;
 }
 
 SDL_Rect pixelRect(const Bounds& b) {
@@ -295,6 +308,18 @@ struct CompositeCache {
     std::uint64_t generation = 0;
     int w = 0, h = 0;
     double dx = 0, dy = 0;  // texture corner relative to the object's translation
+    // What the kept pixels were drawn from, leaf by leaf (pixels relative to the pass's corner),
+    // so that a pass may be done again only where something changed; empty when that cannot
+    // be told. The pass's rectangle and the object's place they hold for.
+    struct Leaf {
+        const DisplayObject* object;
+        std::uint64_t stamp;
+        SDL_Rect area;
+        bool cutExact;  // drawn in part, it gives the same pixels there (an unscaled copy, a fill)
+    };
+    std::vector<Leaf> leaves;
+    SDL_Rect pass{0, 0, 0, 0};
+    double tx = 0, ty = 0;
     ~CompositeCache() { release(); }
     void release() {
         if (texture && generation == rendererGeneration(target)) SDL_DestroyTexture(texture);
@@ -383,6 +408,147 @@ void drawWithAlpha(DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* src, 
     SDL_RenderCopy(ctx.renderer, texture, src, &dst);
 }
 
+bool& drawAll() {
+    static bool all = false;
+    return all;
+}
+
+DrawStats& stats() {
+    static DrawStats s;
+    return s;
+}
+
+bool composited(const DisplayObject& o);
+void mixInto(std::uint64_t& h, double v);
+Bounds mapBounds(const Affine& m, const Bounds& l);
+
+// The leaves a group's pass draws, in order, with what each shows and the pixels it may touch;
+// false when a leaf's pixels cannot be told or a masked or filtered object lies within.
+bool passLeaves(const DisplayObject& o, const Affine& m, double alpha, const SDL_Rect& clip, double pixelScale,
+                const SDL_Rect& corner, std::vector<CompositeCache::Leaf>& out) {
+    if (const Group* g = o.asGroup()) {
+        SDL_Rect inner = clip;
+        Bounds cb;
+        if (o.clipRect(cb)) {
+            Bounds px;
+            o.boundsIn(m, px);
+            if (!intersect(pixelRect(px), clip, inner)) return true;
+        }
+        for (const auto& c : g->children()) {
+            if (!c->isVisible || c->alpha <= 0) continue;
+            const double a = std::min(1.0, alpha * c->alpha);
+            if (invisible(a)) continue;
+            if (composited(*c) || !passLeaves(*c, m * c->localTransform(), a, inner, pixelScale, corner, out))
+                return false;
+        }
+        return true;
+    }
+    const std::string_view type = o.typeName();
+    const auto* rect = dynamic_cast<const Rect*>(&o);
+    const auto* image = dynamic_cast<const Image*>(&o);
+    if (!(image && (type == "image" || type == "sprite")) && !(rect && type == "rect") &&
+        !(type == "text" && pixelScale == 1))
+        return false;
+    Bounds l;
+    if (!o.localBounds(l)) return false;
+    if (rect && rect->strokeWidth > 0) {
+        const double pad = rect->strokeWidth / 2;
+        l = {l.xMin - pad, l.yMin - pad, l.xMax + pad, l.yMax + pad};
+    }
+    const Bounds b = mapBounds(m, l);
+    SDL_Rect area{0, 0, 0, 0};
+    if (!intersect(pixelRect({b.xMin - 2, b.yMin - 2, b.xMax + 2, b.yMax + 2}), clip, area)) area = {0, 0, 0, 0};
+    area.x -= corner.x, area.y -= corner.y;
+    const bool upright = m.b == 0 && m.c == 0;
+    const bool cutExact =
+        (rect && rect->cornerRadius <= 0 && rect->strokeWidth <= 0 && upright) ||
+        (image && !image->sheet() && image->asset() && upright && m.a == 1 && m.d == 1 &&
+         o.width() == image->asset()->width && o.height() == image->asset()->height);
+    std::uint64_t h = 1469598103934665603u;
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, alpha, static_cast<double>(o.blendMode), o.fillColor.r,
+                     o.fillColor.g, o.fillColor.b, o.fillColor.a, o.width(), o.height(), o.anchorX, o.anchorY})
+        mixInto(h, v);
+    for (int v : {clip.x, clip.y, clip.w, clip.h}) mixInto(h, v);
+    mixInto(h, bits48(reinterpret_cast<std::uintptr_t>(o.typeName())));
+    mixInto(h, bits48(o.drawStampInternal()));
+    mixInto(h, static_cast<double>(o.drawStampInternal() >> 48));
+    out.push_back({&o, h, area, cutExact});
+    return true;
+}
+
+// Where a group's pass must be done again: the pixels of every leaf that changed, grown to
+// hold whole every leaf it touches that would not give the same pixels drawn in part. False
+// when the leaves are not the same ones in the same order.
+bool passDamage(const std::vector<CompositeCache::Leaf>& was, const std::vector<CompositeCache::Leaf>& now,
+                SDL_Rect& damage) {
+    if (was.size() != now.size()) return false;
+    damage = {0, 0, 0, 0};
+    auto grow = [&damage](const SDL_Rect& r) {
+        if (empty(r)) return;
+        if (empty(damage))
+            damage = r;
+        else
+            SDL_UnionRect(&damage, &r, &damage);
+    };
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (was[i].object != now[i].object) return false;
+        if (was[i].stamp != now[i].stamp || !SDL_RectEquals(&was[i].area, &now[i].area)) {
+            grow(was[i].area);
+            grow(now[i].area);
+        }
+    }
+    for (bool grew = !empty(damage); grew;) {
+        grew = false;
+        for (const auto& leaf : now)
+            if (!leaf.cutExact && SDL_HasIntersection(&leaf.area, &damage)) {
+                SDL_Rect u;
+                SDL_UnionRect(&leaf.area, &damage, &u);
+                if (!SDL_RectEquals(&u, &damage)) damage = u, grew = true;
+            }
+    }
+    return true;
+}
+
+// Draws the subtree into the scratch layer over `part` of the pass rectangle `region`, cleared
+// first, and reads it back into the layer's pixels; false when that fails.
+bool passInto(DrawContext& ctx, const DisplayObject& o, const Affine& m, Layer& layer, const SDL_Rect& part,
+              const SDL_Rect& region) {
+    SDL_Texture* previous = SDL_GetRenderTarget(ctx.renderer);
+    SDL_SetRenderTarget(ctx.renderer, layer.target);
+    SDL_RenderSetClipRect(ctx.renderer, &part);
+    SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 0);
+    SDL_RenderFillRect(ctx.renderer, &part);
+    DrawContext inner = ctx;
+    inner.depth = ctx.depth + 1;
+    inner.clip = part;
+    inner.region = region;
+    inner.surface = nullptr;  // a scratch texture, not the offscreen surface
+    inner.holes = nullptr, inner.holeCount = 0;
+    drawContent(inner, o, m, 1.0);
+    std::vector<std::uint32_t>& px = layer.pixels;
+    px.resize(static_cast<size_t>(part.w) * part.h);
+    const bool read =
+        SDL_RenderReadPixels(ctx.renderer, &part, SDL_PIXELFORMAT_ARGB8888, px.data(), part.w * 4) == 0;
+    SDL_SetRenderTarget(ctx.renderer, previous);
+    SDL_RenderSetClipRect(ctx.renderer, &ctx.clip);
+    return read;
+}
+
+// The pass of a kept group done again over `part` (inside its pass rectangle `r`) into the kept
+// texture; false when the scratch target cannot be had or read.
+bool redoPass(DrawContext& ctx, const DisplayObject& o, const Affine& m, const SDL_Rect& part, const SDL_Rect& r,
+              CompositeCache* cache, ImageAsset* mask) {
+    Layer* layer = layerFor(ctx, r);
+    if (!layer || !passInto(ctx, o, m, *layer, part, r)) return false;
+    std::vector<std::uint32_t>& px = layer->pixels;
+    if (o.effect == "filter.grayscale") grayscale(px);
+    if (mask) applyMask(px, part, o, m, *mask);
+    unpremultiply(px);
+    const SDL_Rect at{part.x - r.x, part.y - r.y, part.w, part.h};
+    return SDL_UpdateTexture(cache->texture, &at, px.data(), part.w * 4) == 0;
+}
+
 // Draws an object with a mask or an effect: its subtree goes into a scratch target, is read
 // back and processed on the CPU, then drawn as one image with the object's alpha and blend.
 void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, double alpha) {
@@ -411,7 +577,7 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
     std::array<double, CompositeCache::kKeySize> key{};
     // A group is kept while its tree tells that nothing in it changed (its own stamp covers it).
     const std::optional<std::uint64_t> stamp = o.asGroup() ? subtreeStamp(o) : o.drawStampInternal();
-    if (stamp) {
+    if (stamp && !drawAll()) {
         if (!o.renderCacheInternal) o.renderCacheInternal = std::make_shared<CompositeCache>();
         cache = static_cast<CompositeCache*>(o.renderCacheInternal.get());
         key = compositeKey(ctx, o, m, r, SDL_RectEquals(&whole, &r), *stamp);
@@ -424,29 +590,40 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
         }
     }
 
+    // A group whose pixels are kept but whose leaves changed in part (a glow on a masked strip):
+    // the pass is done again over what changed alone, as mask and grey treat each pixel alone.
+    std::vector<CompositeCache::Leaf> leaves;
+    const bool traced = cache && !isBlur && o.asGroup() && !drawAll() &&
+                        passLeaves(o, m, 1.0, r, ctx.pixelScale, r, leaves);
+    if (traced && cache->texture && cache->generation == rendererGeneration(ctx.target) &&
+        cache->target == ctx.target && SDL_RectEquals(&cache->pass, &r) && cache->tx == m.tx && cache->ty == m.ty &&
+        std::equal(key.begin(), key.begin() + 29, cache->key.begin())) {
+        SDL_Rect damage, part;
+        if (passDamage(cache->leaves, leaves, damage)) {
+            damage.x += r.x, damage.y += r.y;
+            const bool some = intersect(damage, r, part);
+            if (!some || area(part) * 2 < area(r)) {
+                if (some && !redoPass(ctx, o, m, part, r, cache, mask)) {
+                    cache->release();
+                    drawContent(ctx, o, m, alpha);
+                    return;
+                }
+                cache->key = key;
+                cache->leaves = std::move(leaves);
+                ++stats().redone;
+                drawWithAlpha(ctx, cache->texture, nullptr, r, o, alpha);
+                return;
+            }
+        }
+    }
+
     Layer* layer = layerFor(ctx, r);
     if (!layer) {
         drawContent(ctx, o, m, alpha);
         return;
     }
-    SDL_Texture* previous = SDL_GetRenderTarget(ctx.renderer);
-    SDL_SetRenderTarget(ctx.renderer, layer->target);
-    SDL_RenderSetClipRect(ctx.renderer, &r);
-    SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 0);
-    SDL_RenderFillRect(ctx.renderer, &r);
-    DrawContext inner = ctx;
-    inner.depth = ctx.depth + 1;
-    inner.clip = inner.region = r;
-    inner.surface = nullptr;  // a scratch texture, not the offscreen surface
-    drawContent(inner, o, m, 1.0);
+    if (!passInto(ctx, o, m, *layer, r, r)) return;
     std::vector<std::uint32_t>& px = layer->pixels;
-    px.resize(static_cast<size_t>(r.w) * r.h);
-    const bool read =
-        SDL_RenderReadPixels(ctx.renderer, &r, SDL_PIXELFORMAT_ARGB8888, px.data(), r.w * 4) == 0;
-    SDL_SetRenderTarget(ctx.renderer, previous);
-    SDL_RenderSetClipRect(ctx.renderer, &ctx.clip);
-    if (!read) return;
     // Blending into a cleared target leaves premultiplied colours: process them as such.
     if (o.effect == "filter.grayscale") grayscale(px);
     if (isBlur)
@@ -470,6 +647,10 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
             cache->key = key;
             cache->dx = r.x - m.tx;
             cache->dy = r.y - m.ty;
+            cache->leaves = std::move(leaves);
+            if (!traced) cache->leaves.clear();
+            cache->pass = r;
+            cache->tx = m.tx, cache->ty = m.ty;
             drawWithAlpha(ctx, cache->texture, nullptr, r, o, alpha);
             return;
         }
@@ -480,15 +661,377 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
     }
 }
 
+bool composited(const DisplayObject& o) {
+    return o.maskImage() || (!o.effect.empty() && (o.effect != "filter.blur" || o.blurSize > 0));
+}
+
 void drawObject(DrawContext& ctx, const DisplayObject& o, const Affine& parent, double parentAlpha) {
     if (!o.isVisible || o.alpha <= 0) return;
     const double alpha = std::min(1.0, parentAlpha * o.alpha);
     if (invisible(alpha)) return;  // a sensor: hit-tested, never drawn
     const Affine m = parent * o.localTransform();
-    if (o.maskImage() || (!o.effect.empty() && (o.effect != "filter.blur" || o.blurSize > 0)))
+    if (composited(o))
         drawComposited(ctx, o, m, alpha);
     else
         drawContent(ctx, o, m, alpha);
+}
+
+// The top of the tree as a list of draws in drawing order (each object's own area, or a
+// masked or filtered object as a whole), so that what lies wholly beneath an opaque draw
+// that follows is left out: the same pixels, less drawing.
+struct Item {
+    const DisplayObject* object;
+    Affine m;
+    double alpha;
+    SDL_Rect clip, region;
+    bool composite;
+    bool bounded = false;  // `area` holds every pixel it may touch
+    SDL_Rect area{0, 0, 0, 0};
+    bool hidden = false;  // wholly beneath what follows
+    int holesAt = 0, holeCount = 0;
+    std::uint64_t stamp = 0;  // what it draws where, as one number
+    bool still = false;       // its stamp tells all it draws (nothing changes by itself)
+};
+
+struct Plan {
+    std::vector<Item> items;
+    std::vector<SDL_Rect> holes;
+};
+
+void planObject(Plan& plan, const DisplayObject& o, const Affine& parent, double parentAlpha, const SDL_Rect& clip,
+                const SDL_Rect& region) {
+    if (!o.isVisible || o.alpha <= 0) return;
+    const double alpha = std::min(1.0, parentAlpha * o.alpha);
+    if (invisible(alpha)) return;
+    const Affine m = parent * o.localTransform();
+    const bool whole = composited(o);
+    plan.items.push_back({&o, m, alpha, clip, region, whole});
+    const Group* g = o.asGroup();
+    if (whole || !g) return;
+    Bounds cb;
+    if (o.clipRect(cb)) {
+        Bounds px;
+        o.boundsIn(m, px);
+        SDL_Rect innerClip, innerRegion = region;
+        if (!intersect(pixelRect(px), clip, innerClip)) return;
+        intersect(pixelRect(px), region, innerRegion);
+        for (const auto& c : g->children()) planObject(plan, *c, m, alpha, innerClip, innerRegion);
+        return;
+    }
+    for (const auto& c : g->children()) planObject(plan, *c, m, alpha, clip, region);
+}
+
+Bounds mapBounds(const Affine& m, const Bounds& l) {
+    Bounds b{1e300, 1e300, -1e300, -1e300};
+    for (const Point c : {m.apply(l.xMin, l.yMin), m.apply(l.xMax, l.yMin), m.apply(l.xMin, l.yMax),
+                          m.apply(l.xMax, l.yMax)})
+        b = {std::min(b.xMin, c.x), std::min(b.yMin, c.y), std::max(b.xMax, c.x), std::max(b.yMax, c.y)};
+    return b;
+}
+
+// Every pixel an item may touch, with slack for rounding; false when it cannot be told (types
+// that draw beyond their bounds or by themselves, groups' own drawing).
+bool drawnArea(const DrawContext& ctx, const Item& it, SDL_Rect& area) {
+    const DisplayObject& o = *it.object;
+    const std::string_view type = o.typeName();
+    Bounds b;
+    if (it.composite) {
+        const bool isBlur = o.effect == "filter.blur" && o.blurSize > 0;
+        const double radius = isBlur ? std::min(64.0, std::ceil(o.blurSize / 2 * ctx.pixelScale)) : 0;
+        if (!o.boundsIn(it.m, b)) {
+            area = {0, 0, 0, 0};  // draws nothing
+            return true;
+        }
+        b = {b.xMin - radius, b.yMin - radius, b.xMax + radius, b.yMax + radius};
+    } else if (type == "image" || type == "sprite" || type == "rect" || (type == "text" && ctx.pixelScale == 1)) {
+        Bounds l;
+        if (!o.localBounds(l)) return false;
+        if (const auto* rect = dynamic_cast<const Rect*>(&o); rect && rect->strokeWidth > 0) {
+            const double pad = rect->strokeWidth / 2;  // the stroke lies half outside
+            l = {l.xMin - pad, l.yMin - pad, l.xMax + pad, l.yMax + pad};
+        }
+        b = mapBounds(it.m, l);
+    } else if (const auto* e = dynamic_cast<const particles::Emitter*>(&o)) {
+        if (!e->particleBoundsIn(it.m, b)) {
+            area = {0, 0, 0, 0};  // no particle out
+            return true;
+        }
+    } else {
+        return false;
+    }
+    // A text's box is rounded up to whole points; copies and triangles round their corners.
+    constexpr double kSlack = 2;
+    if (!intersect(pixelRect({b.xMin - kSlack, b.yMin - kSlack, b.xMax + kSlack, b.yMax + kSlack}), it.clip, area))
+        area = {0, 0, 0, 0};
+    return true;
+}
+
+bool inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The pixels an item fills opaquely whatever lies beneath, a pixel in from every edge (each
+// path rounds a float corner its own way); false when none.
+bool coverOf(DrawContext& ctx, const Item& it, SDL_Rect& cover) {
+    const Affine& m = it.m;
+    Bounds l;
+    if (it.composite || m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0 ||
+        !it.object->coverInternal(ctx, it.alpha, l))
+        return false;
+    const Point p0 = m.apply(l.xMin, l.yMin), p1 = m.apply(l.xMax, l.yMax);
+    const double x0 = std::ceil(p0.x) + 1, y0 = std::ceil(p0.y) + 1;
+    const double x1 = std::floor(p1.x) - 1, y1 = std::floor(p1.y) - 1;
+    if (x1 <= x0 || y1 <= y0) return false;
+    const double lo = -1e9, hi = 1e9;  // far past any target, short of int overflow
+    const SDL_Rect r{static_cast<int>(std::clamp(x0, lo, hi)), static_cast<int>(std::clamp(y0, lo, hi)),
+                     static_cast<int>(std::clamp(x1 - x0, 0.0, hi)), static_cast<int>(std::clamp(y1 - y0, 0.0, hi))};
+    return intersect(r, it.clip, cover);
+}
+
+// Marks what lies wholly beneath the opaque draws that follow it, and hands the rest the parts
+// they may leave out. Only the largest few opaque areas are kept: cheap, and a draw is left out
+// only where one covers it whole.
+void occlude(DrawContext& ctx, Plan& plan) {
+    constexpr std::size_t kMostCovers = 8;
+    std::vector<SDL_Rect> covers;
+    for (auto it = plan.items.rbegin(); it != plan.items.rend(); ++it) {
+        if ((it->bounded = drawnArea(ctx, *it, it->area)) && !covers.empty()) {
+            it->hidden = empty(it->area) ||
+                         std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& c) { return inside(it->area, c); });
+            if (it->hidden) continue;
+            it->holesAt = static_cast<int>(plan.holes.size());
+            for (const SDL_Rect& c : covers) {
+                SDL_Rect part;
+                if (intersect(c, it->area, part)) plan.holes.push_back(part);
+            }
+            it->holeCount = static_cast<int>(plan.holes.size()) - it->holesAt;
+        }
+        SDL_Rect cover;
+        if (!coverOf(ctx, *it, cover)) continue;
+        if (covers.size() < kMostCovers) {
+            covers.push_back(cover);
+        } else {
+            auto least = std::min_element(covers.begin(), covers.end(),
+                                          [](const SDL_Rect& a, const SDL_Rect& b) { return area(a) < area(b); });
+            if (area(*least) < area(cover)) *least = cover;
+        }
+    }
+}
+
+void mixInto(std::uint64_t& h, double v) {
+    h = (h ^ std::hash<double>{}(v)) * 1099511628211u;
+}
+
+void mixRect(std::uint64_t& h, const SDL_Rect& r) {
+    for (int v : {r.x, r.y, r.w, r.h}) mixInto(h, v);
+}
+
+// Each item's stamp: its object, every field its drawing reads, its clip and what is left out
+// of it. Objects that change by themselves (particles, skeletal figures, native widgets, and
+// composites holding one) are never still.
+void stampItems(Plan& plan) {
+    static constexpr std::string_view kStill[] = {"group", "container", "image", "sprite", "rect", "text"};
+    for (Item& it : plan.items) {
+        const DisplayObject& o = *it.object;
+        std::uint64_t h = 1469598103934665603u;
+        mixInto(h, bits48(reinterpret_cast<std::uintptr_t>(&o)));
+        mixInto(h, bits48(reinterpret_cast<std::uintptr_t>(o.typeName())));
+        if (it.hidden) {  // what is not drawn cannot change what is drawn
+            it.still = true;
+            it.stamp = h;
+            continue;
+        }
+        it.still = std::find(std::begin(kStill), std::end(kStill), std::string_view(o.typeName())) != std::end(kStill);
+        for (double v : {it.m.a, it.m.b, it.m.c, it.m.d, it.m.tx, it.m.ty, it.alpha, static_cast<double>(o.blendMode),
+                         o.fillColor.r, o.fillColor.g, o.fillColor.b, o.fillColor.a, o.width(), o.height(), o.anchorX,
+                         o.anchorY, it.hidden ? 1.0 : 0.0, it.composite ? 1.0 : 0.0})
+            mixInto(h, v);
+        mixInto(h, bits48(o.drawStampInternal()));
+        mixInto(h, static_cast<double>(o.drawStampInternal() >> 48));
+        mixRect(h, it.clip);
+        mixRect(h, it.region);
+        for (int i = 0; i < it.holeCount; ++i) mixRect(h, plan.holes[it.holesAt + i]);
+        if (it.composite) {
+            const auto inner = o.asGroup() ? subtreeStamp(o) : std::optional<std::uint64_t>(o.drawStampInternal());
+            if (inner) {
+                mixInto(h, bits48(*inner));
+                mixInto(h, static_cast<double>(*inner >> 48));
+            } else {
+                it.still = false;
+            }
+            mixInto(h, bits48(std::hash<std::string>{}(o.effect)));
+            mixInto(h, bits48(reinterpret_cast<std::uintptr_t>(o.maskImage().get())));
+            for (double v : {o.blurSize, o.blurSigma, o.maskX, o.maskY, o.maskScaleX, o.maskScaleY, o.maskRotation})
+                mixInto(h, v);
+        }
+        it.stamp = h;
+    }
+}
+
+// The target's pixels after the first draws of the frame, when those stood still since the
+// frame before: the next frame copies them back and draws only the rest (the same pixels, as
+// drawing is the same on the same pixels). Taken only where the draws cost more than the copy.
+struct Kept {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::uint64_t generation = 0;
+    int w = 0, h = 0, pitch = 0;
+    SDL_Rect clip{0, 0, 0, 0};
+    std::vector<std::uint64_t> stamps;  // of the draws the pixels hold
+    std::vector<std::weak_ptr<const DisplayObject>> objects;
+    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint64_t> previous;  // every still draw's stamp of the frame before, up to the first that is not
+    std::uint64_t usedAt = 0;
+
+    bool fits(const DrawContext& ctx) const {
+        return surface == ctx.surface && renderer == ctx.renderer && generation == rendererGeneration(ctx.target) &&
+               w == ctx.surface->w && h == ctx.surface->h && pitch == ctx.surface->pitch &&
+               SDL_RectEquals(&clip, &ctx.clip);
+    }
+    void release() {
+        std::vector<std::uint8_t>().swap(pixels);
+        stamps.clear();
+        objects.clear();
+    }
+};
+
+Kept& kept(Target t) {
+    static Kept k[kTargetCount];
+    return k[static_cast<int>(t)];
+}
+
+// Kept pixels no draw has used for a while go.
+void releaseKept(Target t) {
+    Kept& k = kept(t);
+    if (!k.pixels.empty() && drawCount(t) - k.usedAt > kIdleDraws) {
+        k.release();
+        returnFreedMemory();
+    }
+}
+
+// Is the start of the frame what the kept pixels hold?
+bool keptHolds(const Kept& k, const Plan& plan) {
+    if (k.pixels.empty() || k.stamps.size() > plan.items.size()) return false;
+    for (std::size_t i = 0; i < k.stamps.size(); ++i) {
+        const Item& it = plan.items[i];
+        // A live object is the one the stamp names (a dead one's address may be reused).
+        if (!it.still || it.stamp != k.stamps[i] || k.objects[i].expired()) return false;
+    }
+    return true;
+}
+
+// Where the frame's still start ends (the first draw that changed since the frame before or
+// changes by itself), and whether drawing that start costs more than copying the target back.
+std::size_t stillStart(const DrawContext& ctx, const Kept& k, const Plan& plan, bool& worth) {
+    std::size_t n = 0;
+    std::int64_t drawn = 0;
+    while (n < plan.items.size() && n < k.previous.size() && plan.items[n].still &&
+           plan.items[n].stamp == k.previous[n]) {
+        const Item& it = plan.items[n];
+        if (!it.hidden) drawn += it.bounded ? area(it.area) : 0;
+        ++n;
+    }
+    // Blending a pixel costs a few copies of it: twice the target's area drawn pays for one copy.
+    worth = drawn >= 2 * static_cast<std::int64_t>(ctx.surface->w) * ctx.surface->h;
+    return n;
+}
+
+void copyPixels(SDL_Surface* s, std::uint8_t* to, bool in) {
+    const std::size_t bytes = static_cast<std::size_t>(s->pitch) * s->h;
+    if (in)
+        std::memcpy(s->pixels, to, bytes);
+    else
+        std::memcpy(to, s->pixels, bytes);
+}
+
+void drawItems(DrawContext& ctx, const Plan& plan, std::size_t from, std::size_t to, SDL_Rect& clip) {
+    DrawContext at = ctx;
+    for (std::size_t i = from; i < to; ++i) {
+        const Item& it = plan.items[i];
+        if (it.hidden) continue;
+        if (!SDL_RectEquals(&clip, &it.clip)) {
+            clip = it.clip;
+            SDL_RenderSetClipRect(ctx.renderer, &clip);
+        }
+        at.clip = it.clip;
+        at.region = it.region;
+        at.holes = it.holeCount ? plan.holes.data() + it.holesAt : nullptr;
+        at.holeCount = it.holeCount;
+        if (it.composite) {
+            at.holes = nullptr, at.holeCount = 0;
+            drawComposited(at, *it.object, it.m, it.alpha);
+        } else {
+            it.object->drawSelf(at, it.m, it.alpha);
+        }
+    }
+}
+
+void drawPlan(DrawContext& ctx, Plan& plan) {
+    SDL_Rect clip = ctx.clip;
+    std::size_t from = 0, restored = 0;
+    // Kept pixels need the target's own pixels and one whole draw of it (the clear before this).
+    if (ctx.surface && ctx.software && !ctx.exactScale && ctx.depth == 0 && !SDL_MUSTLOCK(ctx.surface)) {
+        Kept& k = kept(ctx.target);
+        stampItems(plan);
+        if (!k.fits(ctx)) {
+            k.release();
+            k.previous.clear();
+            k.surface = ctx.surface, k.renderer = ctx.renderer, k.generation = rendererGeneration(ctx.target);
+            k.w = ctx.surface->w, k.h = ctx.surface->h, k.pitch = ctx.surface->pitch, k.clip = ctx.clip;
+        }
+        bool worth = false;
+        const std::size_t still = stillStart(ctx, k, plan, worth);
+        if (keptHolds(k, plan)) {
+            SDL_RenderFlush(ctx.renderer);
+            copyPixels(ctx.surface, k.pixels.data(), true);
+            from = restored = k.stamps.size();
+            k.usedAt = drawCount(ctx.target);
+        } else {
+            k.release();
+        }
+        if (still > from && worth) {
+            // The start stood still for a frame: keep what it draws.
+            drawItems(ctx, plan, from, still, clip);
+            SDL_RenderFlush(ctx.renderer);
+            k.pixels.resize(static_cast<std::size_t>(k.pitch) * k.h);
+            copyPixels(ctx.surface, k.pixels.data(), false);
+            k.stamps.clear();
+            k.objects.clear();
+            for (std::size_t i = 0; i < still; ++i) {
+                k.stamps.push_back(plan.items[i].stamp);
+                k.objects.push_back(plan.items[i].object->weak_from_this());
+            }
+            k.usedAt = drawCount(ctx.target);
+            from = still;
+        }
+        k.previous.clear();
+        for (const Item& it : plan.items) {
+            if (!it.still) break;
+            k.previous.push_back(it.stamp);
+        }
+    }
+    drawItems(ctx, plan, from, plan.items.size(), clip);
+    if (!SDL_RectEquals(&clip, &ctx.clip)) SDL_RenderSetClipRect(ctx.renderer, &ctx.clip);
+    DrawStats& st = stats();
+    st.draws = static_cast<int>(plan.items.size());
+    st.kept = static_cast<int>(restored);
+    for (const Item& it : plan.items) st.hidden += it.hidden ? 1 : 0;
+}
+
+// Draws the stage at the top of the target, leaving out what lies beneath opaque draws.
+void drawTop(DrawContext& ctx, const Affine& m) {
+    stats() = {};
+    if (drawAll()) {
+        drawObject(ctx, *stage(), m, 1.0);
+        return;
+    }
+    static Plan plan;
+    plan.items.clear();
+    plan.holes.clear();
+    planObject(plan, *stage(), m, 1.0, ctx.clip, ctx.region);
+    occlude(ctx, plan);
+    drawPlan(ctx, plan);
 }
 
 Offscreen& offscreen() {
@@ -529,7 +1072,7 @@ void drawWhole(DrawContext& ctx, const Fit& fit) {
     SDL_RenderSetClipRect(ctx.renderer, nullptr);
     SDL_RenderClear(ctx.renderer);
     SDL_RenderSetClipRect(ctx.renderer, &ctx.clip);
-    drawObject(ctx, *stage(), fit.contentToPixels(), 1.0);
+    drawTop(ctx, fit.contentToPixels());
     SDL_RenderSetClipRect(ctx.renderer, nullptr);
 }
 
@@ -559,10 +1102,6 @@ struct Collected {
     const DisplayObject* object;
     Drawn drawn;
 };
-
-void mixInto(std::uint64_t& h, double v) {
-    h = (h ^ std::hash<double>{}(v)) * 1099511628211u;
-}
 
 // The leaves in drawing order, as drawObject walks them.
 void collect(std::vector<Collected>& out, const DisplayObject& o, const Affine& parent, double parentAlpha,
@@ -630,14 +1169,6 @@ void collect(std::vector<Collected>& out, const DisplayObject& o, const Affine& 
     mixInto(d.stamp, bits48(o.drawStampInternal()));
     mixInto(d.stamp, static_cast<double>(o.drawStampInternal() >> 48));
     out.push_back({&o, d});
-}
-
-bool empty(const SDL_Rect& r) {
-    return r.w <= 0 || r.h <= 0;
-}
-
-std::int64_t area(const SDL_Rect& r) {
-    return static_cast<std::int64_t>(r.w) * r.h;
 }
 
 // Overlapping rectangles, and those whose union costs little more than the two, become one.
@@ -723,7 +1254,7 @@ bool drawStageChanges(SDL_Renderer* renderer, Target target, int w, int h, SDL_S
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderFillRect(renderer, &ctx.clip);
-            drawObject(ctx, *stage(), fit.contentToPixels(), 1.0);
+            drawTop(ctx, fit.contentToPixels());
         }
         SDL_RenderSetClipRect(renderer, nullptr);
     }
@@ -733,6 +1264,14 @@ bool drawStageChanges(SDL_Renderer* renderer, Target target, int w, int h, SDL_S
 
 void invalidateStage(Target target) {
     tracker(target).valid = false;
+}
+
+void setDrawAllInternal(bool on) {
+    drawAll() = on;
+}
+
+DrawStats lastDrawStatsInternal() {
+    return stats();
 }
 
 SDL_Surface* renderOffscreen() {

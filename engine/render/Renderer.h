@@ -28,6 +28,20 @@ bool drawStageChanges(SDL_Renderer* renderer, Target target, int w, int h, SDL_S
 // The target's pixels were lost (a window shown again): the next drawStageChanges draws it whole.
 void invalidateStage(Target target);
 
+// A whole draw leaves out what lies wholly beneath an opaque draw that follows it (a panel's
+// face), and when the first draws of a frame stood still since the frame before and cost more
+// than a copy of the target, copies back the pixels they left and draws only the rest; a kept
+// masked or filtered group is processed again only where something in it changed.
+// Tests: every object drawn the whole way instead (the pixels are the same).
+void setDrawAllInternal(bool on);
+struct DrawStats {
+    int draws = 0;   // of the last whole draw
+    int hidden = 0;  // left out, wholly beneath an opaque draw
+    int kept = 0;    // not drawn but copied back with the pixels they left
+    int redone = 0;  // masked or filtered groups processed again only where they changed
+};
+DrawStats lastDrawStatsInternal();
+
 // Headless: draws the stage into the offscreen surface and returns it (owned here, valid until
 // the next call); null when no software renderer can be made.
 SDL_Surface* renderOffscreen();
