@@ -691,6 +691,8 @@ struct Item {
     int holesAt = 0, holeCount = 0;
     std::uint64_t stamp = 0;  // what it draws where, as one number
     bool still = false;       // its stamp tells all it draws (nothing changes by itself)
+    bool covering = false;    // `cover` holds the pixels it fills opaquely
+    SDL_Rect cover{0, 0, 0, 0};
 };
 
 struct Plan {
@@ -809,6 +811,8 @@ void occlude(DrawContext& ctx, Plan& plan) {
         }
         SDL_Rect cover;
         if (!coverOf(ctx, *it, cover)) continue;
+        it->covering = true;
+        it->cover = cover;
         if (covers.size() < kMostCovers) {
             covers.push_back(cover);
         } else {
@@ -878,10 +882,15 @@ struct Kept {
     std::uint64_t generation = 0;
     int w = 0, h = 0, pitch = 0;
     SDL_Rect clip{0, 0, 0, 0};
-    std::vector<std::uint64_t> stamps;  // of the draws the pixels hold
+    // The pixels of `area` after the draws from `start` on whose stamps follow: the whole target
+    // after the first draws, or an opaque draw's cover after it and the draws above it (what
+    // lies beneath a cover does not show in it).
+    std::size_t start = 0;
+    SDL_Rect area{0, 0, 0, 0};
+    std::vector<std::uint64_t> stamps;
     std::vector<std::weak_ptr<const DisplayObject>> objects;
     std::vector<std::uint8_t> pixels;
-    std::vector<std::uint64_t> previous;  // every still draw's stamp of the frame before, up to the first that is not
+    std::vector<std::uint64_t> previous;  // every draw's stamp of the frame before (0: not still)
     std::uint64_t usedAt = 0;
 
     bool fits(const DrawContext& ctx) const {
@@ -910,46 +919,56 @@ void releaseKept(Target t) {
     }
 }
 
-// Is the start of the frame what the kept pixels hold?
+// Do the frame's draws from the kept start on still draw what the kept pixels hold?
 bool keptHolds(const Kept& k, const Plan& plan) {
-    if (k.pixels.empty() || k.stamps.size() > plan.items.size()) return false;
+    if (k.pixels.empty() || k.start + k.stamps.size() > plan.items.size()) return false;
+    if (k.start > 0 && (!plan.items[k.start].covering || !SDL_RectEquals(&plan.items[k.start].cover, &k.area)))
+        return false;
     for (std::size_t i = 0; i < k.stamps.size(); ++i) {
-        const Item& it = plan.items[i];
+        const Item& it = plan.items[k.start + i];
         // A live object is the one the stamp names (a dead one's address may be reused).
         if (!it.still || it.stamp != k.stamps[i] || k.objects[i].expired()) return false;
     }
     return true;
 }
 
-// Where the frame's still start ends (the first draw that changed since the frame before or
-// changes by itself), and whether drawing that start costs more than copying the target back.
-std::size_t stillStart(const DrawContext& ctx, const Kept& k, const Plan& plan, bool& worth) {
-    std::size_t n = 0;
+// From `start`, where the draws that stood still since the frame before end (at the first that
+// changed or changes by itself); `saved`, how much more they draw in `where` than a copy of it.
+std::size_t stillRun(const Kept& k, const Plan& plan, std::size_t start, const SDL_Rect& where,
+                     std::int64_t& saved) {
+    std::size_t n = start;
     std::int64_t drawn = 0;
     while (n < plan.items.size() && n < k.previous.size() && plan.items[n].still &&
            plan.items[n].stamp == k.previous[n]) {
         const Item& it = plan.items[n];
-        if (!it.hidden) drawn += it.bounded ? area(it.area) : 0;
+        SDL_Rect part;
+        if (!it.hidden && it.bounded && intersect(it.area, where, part)) drawn += area(part);
         ++n;
     }
-    // Blending a pixel costs a few copies of it: twice the target's area drawn pays for one copy.
-    worth = drawn >= 2 * static_cast<std::int64_t>(ctx.surface->w) * ctx.surface->h;
+    // Blending a pixel costs a few copies of it: twice the area drawn pays for one copy.
+    saved = drawn - 2 * area(where);
     return n;
 }
 
-void copyPixels(SDL_Surface* s, std::uint8_t* to, bool in) {
-    const std::size_t bytes = static_cast<std::size_t>(s->pitch) * s->h;
-    if (in)
-        std::memcpy(s->pixels, to, bytes);
-    else
-        std::memcpy(to, s->pixels, bytes);
+void copyPixels(SDL_Surface* s, std::uint8_t* kept, const SDL_Rect& r, bool in) {
+    const std::size_t row = static_cast<std::size_t>(r.w) * 4;
+    for (int y = 0; y < r.h; ++y) {
+        auto* at = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(r.y + y) * s->pitch +
+                   static_cast<std::size_t>(r.x) * 4;
+        if (in)
+            std::memcpy(at, kept + y * row, row);
+        else
+            std::memcpy(kept + y * row, at, row);
+    }
 }
 
-void drawItems(DrawContext& ctx, const Plan& plan, std::size_t from, std::size_t to, SDL_Rect& clip) {
+// Draws items [from, to), but those wholly inside `skip` (pixels copied back over them).
+void drawItems(DrawContext& ctx, const Plan& plan, std::size_t from, std::size_t to, SDL_Rect& clip,
+               const SDL_Rect* skip = nullptr) {
     DrawContext at = ctx;
     for (std::size_t i = from; i < to; ++i) {
         const Item& it = plan.items[i];
-        if (it.hidden) continue;
+        if (it.hidden || (skip && it.bounded && inside(it.area, *skip))) continue;
         if (!SDL_RectEquals(&clip, &it.clip)) {
             clip = it.clip;
             SDL_RenderSetClipRect(ctx.renderer, &clip);
@@ -980,36 +999,58 @@ void drawPlan(DrawContext& ctx, Plan& plan) {
             k.surface = ctx.surface, k.renderer = ctx.renderer, k.generation = rendererGeneration(ctx.target);
             k.w = ctx.surface->w, k.h = ctx.surface->h, k.pitch = ctx.surface->pitch, k.clip = ctx.clip;
         }
-        bool worth = false;
-        const std::size_t still = stillStart(ctx, k, plan, worth);
         if (keptHolds(k, plan)) {
+            // What lies outside the kept pixels is drawn; they are copied back over the rest.
+            const std::size_t end = k.start + k.stamps.size();
+            drawItems(ctx, plan, 0, k.start, clip);
+            drawItems(ctx, plan, k.start, end, clip, &k.area);
             SDL_RenderFlush(ctx.renderer);
-            copyPixels(ctx.surface, k.pixels.data(), true);
-            from = restored = k.stamps.size();
+            copyPixels(ctx.surface, k.pixels.data(), k.area, true);
+            from = end;
+            restored = k.stamps.size();
             k.usedAt = drawCount(ctx.target);
         } else {
             k.release();
-        }
-        if (still > from && worth) {
-            // The start stood still for a frame: keep what it draws.
-            drawItems(ctx, plan, from, still, clip);
-            SDL_RenderFlush(ctx.renderer);
-            k.pixels.resize(static_cast<std::size_t>(k.pitch) * k.h);
-            copyPixels(ctx.surface, k.pixels.data(), false);
-            k.stamps.clear();
-            k.objects.clear();
-            for (std::size_t i = 0; i < still; ++i) {
-                k.stamps.push_back(plan.items[i].stamp);
-                k.objects.push_back(plan.items[i].object->weak_from_this());
+            // The whole target after the first draws, or the largest cover after its draw: whichever
+            // stood still for a frame and saves the more.
+            const SDL_Rect whole{0, 0, ctx.surface->w, ctx.surface->h};
+            std::int64_t saved = 0, coverSaved = 0;
+            std::size_t start = 0, end = stillRun(k, plan, 0, whole, saved);
+            SDL_Rect where = whole;
+            // The largest few covers are tried (a screen's backdrop, the panels over it).
+            constexpr std::size_t kTried = 6;
+            std::vector<std::size_t> covers;
+            for (std::size_t i = 0; i < plan.items.size(); ++i)
+                if (plan.items[i].covering && !plan.items[i].hidden) covers.push_back(i);
+            const auto larger = [&](std::size_t a, std::size_t b) {
+                return area(plan.items[a].cover) > area(plan.items[b].cover);
+            };
+            if (covers.size() > kTried) {
+                std::partial_sort(covers.begin(), covers.begin() + kTried, covers.end(), larger);
+                covers.resize(kTried);
             }
-            k.usedAt = drawCount(ctx.target);
-            from = still;
+            for (const std::size_t at : covers) {
+                const SDL_Rect& cover = plan.items[at].cover;
+                const std::size_t coverEnd = stillRun(k, plan, at, cover, coverSaved);
+                if (coverEnd > at && coverSaved > saved) start = at, end = coverEnd, where = cover, saved = coverSaved;
+            }
+            if (end > start && saved > 0) {
+                drawItems(ctx, plan, 0, end, clip);
+                SDL_RenderFlush(ctx.renderer);
+                k.start = start;
+                k.area = where;
+                k.pixels.resize(static_cast<std::size_t>(where.w) * where.h * 4);
+                copyPixels(ctx.surface, k.pixels.data(), where, false);
+                for (std::size_t i = start; i < end; ++i) {
+                    k.stamps.push_back(plan.items[i].stamp);
+                    k.objects.push_back(plan.items[i].object->weak_from_this());
+                }
+                k.usedAt = drawCount(ctx.target);
+                from = end;
+            }
         }
         k.previous.clear();
-        for (const Item& it : plan.items) {
-            if (!it.still) break;
-            k.previous.push_back(it.stamp);
-        }
+        for (const Item& it : plan.items) k.previous.push_back(it.still ? it.stamp : 0);
     }
     drawItems(ctx, plan, from, plan.items.size(), clip);
     if (!SDL_RectEquals(&clip, &ctx.clip)) SDL_RenderSetClipRect(ctx.renderer, &ctx.clip);

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -84,6 +85,8 @@ class DrawnBeneath : public enginetest::HeadlessTest {
         auto frames = display::newImageSheet("assets/face.png", sheet);
         s.rim = display::newImageRect(s.panel.get(), frames, 2, 560, 860);
         s.face = display::newImageRect(s.panel.get(), frames, 1, 520.3, 800.6);
+        // What stands on the face: rows of translucent pictures.
+        for (int i = 0; i < 6; ++i) display::newImageRect(s.panel.get(), "assets/tile.png", 480.5, 180.5)->y = -340 + 136 * i;
         s.flower = display::newImage(s.panel.get(), "assets/flower.png", 200, -380);
         return s;
     }
@@ -103,8 +106,20 @@ TEST_F(DrawnBeneath, a_dimmed_panel_draws_the_pixels_of_every_object_drawn_and_k
     // The flower glows: it changes, the rest is copied back.
     s.flower->alpha = 0.5;
     EXPECT_EQ(differing(frame(), everyObject()), 0);
-    EXPECT_EQ(differing(frame(), everyObject()), 0);
+    const auto drawn = frame();
     EXPECT_GT(render::lastDrawStatsInternal().kept, 0);
+    EXPECT_EQ(differing(drawn, everyObject()), 0);
+    // A cloud drifts over the screen beneath, above the panel: the face's pixels and what stands
+    // on it are still copied back.
+    auto cloud = display::newImage(s.screen.get(), "assets/tile.png", 100, 40);
+    int kept = 0;
+    for (int i = 0; i < 6; ++i) {
+        cloud->x += 1.5;
+        const auto now = frame();
+        kept = std::max(kept, render::lastDrawStatsInternal().kept);
+        EXPECT_EQ(differing(now, everyObject()), 0) << "cloud " << i;
+    }
+    EXPECT_GT(kept, 0);
 }
 
 TEST_F(DrawnBeneath, a_change_beneath_the_kept_pixels_shows_in_the_next_frame) {
