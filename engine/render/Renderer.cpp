@@ -1002,8 +1002,7 @@ void drawPlan(DrawContext& ctx, Plan& plan) {
         if (keptHolds(k, plan)) {
             // What lies outside the kept pixels is drawn; they are copied back over the rest.
             const std::size_t end = k.start + k.stamps.size();
-            drawItems(ctx, plan, 0, k.start, clip);
-            drawItems(ctx, plan, k.start, end, clip, &k.area);
+            drawItems(ctx, plan, 0, end, clip, &k.area);
             SDL_RenderFlush(ctx.renderer);
             copyPixels(ctx.surface, k.pixels.data(), k.area, true);
             from = end;
