@@ -29,6 +29,7 @@
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
 #include "main/wiring.h"
@@ -172,9 +173,12 @@ Row measure(const tour::Stop& stop, int frameCount, int visits) {
                     if (gSitesShown) heapcount::nextVisit();
                     row.failure = openFromHub(app, stop, hub, ignored);
                     if (row.failure.empty()) row.failure = back(app, hub, ignored);
-                    // What only tests read: the local server's log, the sounds played headless.
+                    // What only tests read: the local server's log, the sounds played headless;
+                    // and the images kept for a return, a cache of its own bound (a voyage's
+                    // next city brings new pictures every visit).
                     app.server().clearReceived();
                     engine::audio::clearRecords();
+                    engine::render::releaseRetainedImages();
                     if (v == 0) {
                         first = heapInUse();
                         serverFirst = heapcount::otherThreadsBytes();

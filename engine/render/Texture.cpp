@@ -37,6 +37,17 @@ std::unordered_map<std::string, CacheEntry>& cache() {
     return c;
 }
 
+// The paths of images nothing holds any more are let go now and then: the map would otherwise
+// grow with every picture ever shown (a voyage's next city, an event's art), each entry pinning
+// its image's record through the weak reference. Amortised: a sweep when the map doubles.
+void forgetExpired() {
+    static std::size_t sweepAt = 64;
+    auto& c = cache();
+    if (c.size() < sweepAt) return;
+    std::erase_if(c, [](const auto& path) { return path.second.asset.expired(); });
+    sweepAt = std::max<std::size_t>(64, c.size() * 2);
+}
+
 // Images from this size on decode on a worker while the screen builds (a thread costs more than
 // decoding a small one).
 constexpr std::size_t kDecodeLaterPixels = 96 * 96;
@@ -584,6 +595,7 @@ ImagePtr loadImage(const std::string& absolutePath) {
     tuneAllocator();
     struct stat st {};
     if (!fileStat(absolutePath, st)) return nullptr;
+    forgetExpired();
     auto& entry = cache()[absolutePath];
     if (auto live = entry.asset.lock(); live && entry.mtime == st.st_mtime && entry.size == st.st_size) {
         retain(live);
@@ -675,6 +687,7 @@ void clearImageCache() {
 
 ImageStats imageStats() {
     ImageStats stats;
+    stats.paths = cache().size();
     auto add = [&stats](const ImagePtr& a) {
         if (!a) return;
         const std::size_t size = static_cast<std::size_t>(a->width) * a->height * 4;

@@ -493,6 +493,27 @@ TEST_F(FastPaths, a_preloaded_image_is_the_one_a_later_load_gets) {
     EXPECT_EQ(render::loadImage((dir / "assets/missing.png").string()), nullptr);
 }
 
+// A screen that shows a new picture on every visit (the next city of a voyage) leaves the cache
+// no larger than the pictures in use and a few it kept.
+TEST_F(FastPaths, the_cache_forgets_the_paths_of_images_no_one_holds) {
+    constexpr int kPictures = 300;
+    render::ImagePtr held;  // one still on a screen
+    std::string heldPath;
+    for (int i = 0; i < kPictures; ++i) {
+        const std::string path = (dir / "assets" / ("city" + std::to_string(i) + ".png")).string();
+        writeNoise("city" + std::to_string(i) + ".png", 8, 8);
+        auto image = render::loadImage(path);
+        ASSERT_TRUE(image);
+        if (i == 7) held = image, heldPath = path;
+        image.reset();
+        render::releaseRetainedImages();  // as a memory warning would: nothing kept for a return
+    }
+    const auto stats = render::imageStats();
+    EXPECT_EQ(stats.count, 1);
+    EXPECT_LT(stats.paths, 130u);
+    EXPECT_EQ(render::loadImage(heldPath), held);  // the one in use is still found, not decoded again
+}
+
 }  // namespace
 
 namespace {
