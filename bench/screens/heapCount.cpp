@@ -12,15 +12,25 @@
 #include <mutex>
 #include <new>
 
+// glibc's own allocator, beneath the malloc this file puts in front of it.
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void __libc_free(void*);
+}
+
 namespace heapcount {
 namespace {
 
-enum Tag : std::uint32_t { kOther = 1, kClient = 2, kTraced = 3 };
+enum Tag : std::uint16_t { kOther = 1, kClient = 2 };
 
-// Before every block: what it costs the allocator, whose it is, how far its start lies behind.
+// Before every block: what it costs the allocator, whose it is, whether it is traced, how far
+// its start lies behind.
 struct Head {
     std::uint64_t bytes;
-    std::uint32_t tag;
+    std::uint16_t tag;
+    std::uint16_t traced;  // linked in the traced list
     std::uint32_t prefix;
 };
 static_assert(sizeof(Head) == 16);
@@ -70,17 +80,18 @@ const SiteRec* intern(void** frames, int depth) {
 }
 
 void* take(std::size_t size, std::size_t align) {
-    const bool traced = tClient && !tInside && gTracing.load(std::memory_order_relaxed) && align <= 16;
+    const bool traced = !tInside && gTracing.load(std::memory_order_relaxed) && align <= 16;
     std::size_t prefix = traced ? sizeof(Trace) + sizeof(Head) : sizeof(Head);
     if (align > 16) prefix = (prefix + align - 1) / align * align;
     void* base = align > 16 ? std::aligned_alloc(align, (prefix + size + align - 1) / align * align)
-                            : std::malloc(prefix + size);
+                            : __libc_malloc(prefix + size);
     if (!base) return nullptr;
     auto* user = static_cast<char*>(base) + prefix;
     auto* head = reinterpret_cast<Head*>(user) - 1;
     head->bytes = malloc_usable_size(base);
     head->prefix = static_cast<std::uint32_t>(prefix);
-    head->tag = traced ? kTraced : tClient ? kClient : kOther;
+    head->tag = tClient ? kClient : kOther;
+    head->traced = traced;
     if (head->tag == kOther) gOther.fetch_add(static_cast<std::int64_t>(head->bytes), std::memory_order_relaxed);
     if (traced) {
         void* frames[kDepth + 2];
@@ -105,13 +116,62 @@ void give(void* p) {
     auto* head = static_cast<Head*>(p) - 1;
     char* base = static_cast<char*>(p) - head->prefix;
     if (head->tag == kOther) gOther.fetch_sub(static_cast<std::int64_t>(head->bytes), std::memory_order_relaxed);
-    if (head->tag == kTraced) {
+    if (head->traced) {
         auto* t = reinterpret_cast<Trace*>(base);
         std::lock_guard<std::mutex> lock(gTraceLock);
         t->prev->next = t->next;
         t->next->prev = t->prev;
     }
-    std::free(base);
+    __libc_free(base);
+}
+
+// Blocks of malloc (SDL's, the decoders', the C libraries') asked for on the client's thread
+// while sites are traced: a table beside them, by address, so that the blocks stay as they are.
+struct Slot {
+    void* p;  // null: free; kGone: a removed entry
+    std::uint32_t bytes;
+    std::uint16_t visit, epoch;
+    const SiteRec* site;
+};
+void* const kGone = reinterpret_cast<void*>(1);
+constexpr std::size_t kSlots = 1 << 20;
+Slot gSlots[kSlots];
+std::atomic<std::size_t> gSlotsUsed{0};
+
+std::size_t slotOf(void* p) {
+    return (reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> 44;
+}
+
+const SiteRec* siteHere() {
+    void* frames[kDepth + 2];
+    tInside = true;
+    const int n = backtrace(frames, kDepth + 2);
+    tInside = false;
+    return n > 2 ? intern(frames + 2, n - 2) : &gOverflow;
+}
+
+void note(void* p, std::size_t bytes) {
+    if (!p || tInside || !gTracing.load(std::memory_order_relaxed)) return;
+    const SiteRec* site = siteHere();
+    std::lock_guard<std::mutex> lock(gTraceLock);
+    for (std::size_t i = slotOf(p), k = 0; k < kSlots; ++k, i = (i + 1) & (kSlots - 1))
+        if (gSlots[i].p == nullptr || gSlots[i].p == kGone) {
+            gSlots[i] = {p, static_cast<std::uint32_t>(std::min<std::size_t>(bytes, UINT32_MAX)),
+                         static_cast<std::uint16_t>(gVisit), static_cast<std::uint16_t>(gEpoch), site};
+            ++gSlotsUsed;
+            return;
+        }
+}
+
+void forget(void* p) {
+    if (!p || gSlotsUsed.load(std::memory_order_relaxed) == 0) return;
+    std::lock_guard<std::mutex> lock(gTraceLock);
+    for (std::size_t i = slotOf(p), k = 0; k < kSlots && gSlots[i].p; ++k, i = (i + 1) & (kSlots - 1))
+        if (gSlots[i].p == p) {
+            gSlots[i].p = kGone;
+            --gSlotsUsed;
+            return;
+        }
 }
 
 void* takeOrThrow(std::size_t size, std::size_t align) {
@@ -201,6 +261,14 @@ std::vector<Site> liveSites(std::size_t most) {
             s.bytes += reinterpret_cast<Head*>(t + 1)->bytes;
             ++s.blocks;
         }
+        for (const Slot& slot : gSlots) {
+            if (slot.p == nullptr || slot.p == kGone || slot.epoch != static_cast<std::uint16_t>(gEpoch) ||
+                slot.visit == static_cast<std::uint16_t>(gVisit))
+                continue;
+            auto& s = bySite[slot.site];
+            s.bytes += slot.bytes;
+            ++s.blocks;
+        }
         tInside = false;
     }
     std::vector<std::pair<const SiteRec*, Site>> sorted(bySite.begin(), bySite.end());
@@ -240,3 +308,26 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { heapcoun
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { heapcount::give(p); }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { heapcount::give(p); }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { heapcount::give(p); }
+
+extern "C" {
+void* malloc(std::size_t n) {
+    void* p = __libc_malloc(n);
+    heapcount::note(p, n);
+    return p;
+}
+void* calloc(std::size_t n, std::size_t size) {
+    void* p = __libc_calloc(n, size);
+    heapcount::note(p, n * size);
+    return p;
+}
+void* realloc(void* old, std::size_t n) {
+    heapcount::forget(old);
+    void* p = __libc_realloc(old, n);
+    heapcount::note(p, n);
+    return p;
+}
+void free(void* p) {
+    heapcount::forget(p);
+    __libc_free(p);
+}
+}

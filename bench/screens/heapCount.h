@@ -2,7 +2,8 @@
 // The heap as the screen benchmark counts it: the process's operator new, replaced, notes on
 // each block the thread that asked for it, so that what the local server's threads hold (its
 // world shares this process) is told apart from the client's. On request it also remembers
-// where each block of the client's thread was asked for, to name what a run keeps.
+// where each block (operator new and malloc, any thread's) was asked for, to name what a run
+// keeps.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,7 +19,7 @@ std::int64_t clientHeapBytes();
 // Bytes other threads' operator new holds now.
 std::int64_t otherThreadsBytes();
 
-// Blocks the client's thread asks for from now on remember their call site (slow).
+// Blocks asked for from now on remember their call site (slow).
 void startSites();
 // A visit begins: what the last one asked for is the screen in use, not what the visits keep.
 void nextVisit();

@@ -129,6 +129,23 @@ void dropPreparedFor(const std::string& path) {
     }
 }
 
+// Textures made ahead for decodes whose image went before its first draw: nothing would take
+// them again, and a new picture each visit would pile them up. Main thread only.
+void dropUnclaimedPrepared() {
+    for (int t = 0; t < kTargetCount; ++t) {
+        auto& map = prepared(static_cast<Target>(t));
+        for (auto it = map.begin(); it != map.end();) {
+            const auto live = cache().find(it->first);
+            if (pending().count(it->first) || (live != cache().end() && !live->second.asset.expired())) {
+                ++it;
+                continue;
+            }
+            dropPrepared(it->second, static_cast<Target>(t));
+            it = map.erase(it);
+        }
+    }
+}
+
 void releaseBytes(void* buffer, std::size_t size, std::size_t from, std::size_t to);
 
 // The size of a baseline or progressive JPEG from its frame header, without decoding it; false
@@ -595,6 +612,7 @@ ImagePtr loadImage(const std::string& absolutePath) {
     tuneAllocator();
     struct stat st {};
     if (!fileStat(absolutePath, st)) return nullptr;
+    dropUnclaimedPrepared();
     forgetExpired();
     auto& entry = cache()[absolutePath];
     if (auto live = entry.asset.lock(); live && entry.mtime == st.st_mtime && entry.size == st.st_size) {
@@ -688,6 +706,7 @@ void clearImageCache() {
 ImageStats imageStats() {
     ImageStats stats;
     stats.paths = cache().size();
+    for (int t = 0; t < kTargetCount; ++t) stats.prepared += prepared(static_cast<Target>(t)).size();
     auto add = [&stats](const ImagePtr& a) {
         if (!a) return;
         const std::size_t size = static_cast<std::size_t>(a->width) * a->height * 4;

@@ -514,6 +514,25 @@ TEST_F(FastPaths, the_cache_forgets_the_paths_of_images_no_one_holds) {
     EXPECT_EQ(render::loadImage(heldPath), held);  // the one in use is still found, not decoded again
 }
 
+TEST_F(FastPaths, a_texture_made_ahead_for_an_image_gone_before_its_first_draw_is_let_go) {
+    render::renderOffscreen();  // the software renderer textures are made ahead on
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "city" + std::to_string(i) + ".png";
+        writeNoise(name, 128, 128);  // large enough to decode on a worker
+        auto image = render::loadImage((dir / "assets" / name).string());
+        ASSERT_TRUE(image);
+        image.reset();  // the screen went before drawing it
+        render::releaseRetainedImages();
+    }
+    EXPECT_LE(render::imageStats().prepared, 1u);
+    auto shown = display::newImage(nullptr, "assets/city3.png", 64, 64);
+    ASSERT_TRUE(shown);
+    SDL_Surface* s = render::renderOffscreen();
+    EXPECT_EQ(render::imageStats().prepared, 0u);  // the one drawn took its own
+    EXPECT_NE(s ? at(s, 64, 64) : 0u, 0u);
+    shown->removeSelf();
+}
+
 }  // namespace
 
 namespace {
