@@ -11,9 +11,10 @@
 // A frame's cost is the main thread's CPU time (the local server runs on threads of its own, and
 // the wait for its replies is no work of the client's), so a busy machine stretches it less
 // than the clock.
-//   screen_bench [--list | --explain picture] [--frames N] [--visits N] [screen ...]
+// The heap column is the client's: what the local server's threads hold is counted apart
+// (its column), and --heap-sites N names the N largest places what the visits keep was made.
+//   screen_bench [--list | --explain picture] [--frames N] [--visits N] [--heap-sites N] [screen ...]
 #include <SDL.h>
-#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -28,12 +29,14 @@
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
 #include "main/wiring.h"
 #include "support/TestEnv.h"
 #include "support/harness/ClientHarness.h"
 #include "support/tour/Tour.h"
+#include "heapCount.h"
 
 namespace {
 
@@ -45,9 +48,13 @@ using benchclock::longest;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr double kReturnMs = 1000;  // frames timed after the way back to the hub
 
-std::size_t heapInUse() {
-    return mallinfo2().uordblks;
+// The client's heap: the local server's threads share the process, and what its world keeps
+// of a player's doings is the server's.
+std::int64_t heapInUse() {
+    return heapcount::clientHeapBytes();
 }
+
+std::size_t gSitesShown = 0;  // --heap-sites N: where what the visits keep was asked for
 
 // One frame as the client runs it (update, then the draw), its cost; the harness's sharing of
 // the record with the local server is left out.
@@ -73,6 +80,7 @@ struct Row {
     std::string screen;
     double medianMs = 0, longestMs = 0, openMs = 0, returnMs = 0;
     double heapPerVisit = 0;  // bytes
+    double serverPerVisit = 0;  // what the local server's threads keep, bytes
     bool heapMeasured = false;
     std::string failure;
 };
@@ -116,6 +124,17 @@ std::string back(harness::ClientHarness& app, const std::string& hub, std::vecto
     return current() == "scene." + hub ? "" : "not back at " + hub + ": at " + current();
 }
 
+// Where the blocks the client's thread asked for after the first visit and still holds come from.
+// (The last visit's blocks, the screen and hub in use, are left out.)
+void printSites(const std::string& screen, int visits) {
+    for (const auto& site : heapcount::liveSites(gSitesShown)) {
+        std::printf("%s: %zu B in %zu blocks kept over %d visits, asked for at\n", screen.c_str(), site.bytes,
+                    site.blocks, visits - 1);
+        for (const auto& f : site.frames) std::printf("    %s\n", f.c_str());
+    }
+    std::fflush(stdout);
+}
+
 Row measure(const tour::Stop& stop, int frameCount, int visits) {
     Row row;
     row.screen = stop.picture.empty() ? stop.screen : stop.picture;
@@ -148,20 +167,30 @@ Row measure(const tour::Stop& stop, int frameCount, int visits) {
                 row.returnMs = longest(ret);
                 // Further visits: what the heap keeps of each, after the first has warmed what
                 // is kept for the run.
-                std::size_t first = 0;
+                std::int64_t first = 0, serverFirst = 0;
                 for (int v = 0; v < visits && row.failure.empty(); ++v) {
                     std::vector<double> ignored;
+                    if (gSitesShown) heapcount::nextVisit();
                     row.failure = openFromHub(app, stop, hub, ignored);
                     if (row.failure.empty()) row.failure = back(app, hub, ignored);
-                    // What only tests read: the local server's log, the sounds played headless.
+                    // What only tests read: the local server's log, the sounds played headless;
+                    // and the images kept for a return, a cache of its own bound (a voyage's
+                    // next city brings new pictures every visit).
                     app.server().clearReceived();
                     engine::audio::clearRecords();
-                    if (v == 0) first = heapInUse();
+                    engine::render::releaseRetainedImages();
+                    if (v == 0) {
+                        first = heapInUse();
+                        serverFirst = heapcount::otherThreadsBytes();
+                        if (gSitesShown) heapcount::startSites();
+                    }
                 }
                 if (row.failure.empty() && visits > 1) {
-                    row.heapPerVisit = (static_cast<double>(heapInUse()) - static_cast<double>(first)) / (visits - 1);
+                    row.heapPerVisit = static_cast<double>(heapInUse() - first) / (visits - 1);
+                    row.serverPerVisit = static_cast<double>(heapcount::otherThreadsBytes() - serverFirst) / (visits - 1);
                     row.heapMeasured = true;
                 }
+                if (gSitesShown && visits > 1) printSites(row.screen, visits - 1);
             }
             if (row.failure.empty() && errorLog(app).size() > logBefore.size()) row.failure = "error.txt grew";
             if (row.failure.empty()) {
@@ -369,6 +398,8 @@ int main(int argc, char** argv) {
             frameCount = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--visits" && i + 1 < argc) {
             visits = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--heap-sites" && i + 1 < argc) {
+            gSitesShown = static_cast<std::size_t>(std::max(0, std::atoi(argv[++i])));
         } else if (arg == "--explain" && i + 1 < argc) {
             // One stop (by its picture's name): where its draw goes.
             const std::string picture = argv[++i];
@@ -384,17 +415,18 @@ int main(int argc, char** argv) {
             for (const auto& s : seen) std::printf("%s\n", s.c_str());
             return 0;
         } else if (arg.starts_with("--")) {
-            std::fprintf(stderr, "usage: screen_bench [--list | --explain picture] [--frames N] [--visits N] [screen ...]\n");
+            std::fprintf(stderr, "usage: screen_bench [--list | --explain picture] [--frames N] [--visits N] [--heap-sites N] [screen ...]\n");
             return 2;
         } else {
             only.push_back(arg);
         }
     }
     const double started = wallMs();
+    heapcount::countThisThread();
     startup::wire();
     // Each line is printed as its screen is done (a whole run takes long).
-    std::printf("%-32s %9s %7s %9s %9s %9s %12s\n", "screen", "median ms", "budget", "longest", "open ms",
-                "return ms", "heap B/visit");
+    std::printf("%-32s %9s %7s %9s %9s %9s %12s %14s\n", "screen", "median ms", "budget", "longest", "open ms",
+                "return ms", "heap B/visit", "server B/visit");
     std::fflush(stdout);
     int failed = 0, over = 0;
     auto print = [&](const Row& r) {
@@ -403,10 +435,11 @@ int main(int argc, char** argv) {
             std::printf("%-32s failed: %s\n", r.screen.c_str(), r.failure.c_str());
         } else {
             over += r.medianMs > kBudgetMs / 2 || r.openMs > kBudgetMs || r.returnMs > kBudgetMs;
-            std::printf("%-32s %9.2f %6.1f%% %9.2f %9s %9s %12s\n", r.screen.c_str(), r.medianMs,
+            auto bytes = [&r](double b) { return r.heapMeasured ? std::to_string(static_cast<long>(b)) : "-"; };
+            std::printf("%-32s %9.2f %6.1f%% %9.2f %9s %9s %12s %14s\n", r.screen.c_str(), r.medianMs,
                         100 * r.medianMs / kBudgetMs, r.longestMs, ms(r.openMs).c_str(),
-                        r.returnMs > 0 ? ms(r.returnMs).c_str() : "-",
-                        r.heapMeasured ? std::to_string(static_cast<long>(r.heapPerVisit)).c_str() : "-");
+                        r.returnMs > 0 ? ms(r.returnMs).c_str() : "-", bytes(r.heapPerVisit).c_str(),
+                        bytes(r.serverPerVisit).c_str());
         }
         std::fflush(stdout);
     };

@@ -37,6 +37,17 @@ std::unordered_map<std::string, CacheEntry>& cache() {
     return c;
 }
 
+// The paths of images nothing holds any more are let go now and then: the map would otherwise
+// grow with every picture ever shown (a voyage's next city, an event's art), each entry pinning
+// its image's record through the weak reference. Amortised: a sweep when the map doubles.
+void forgetExpired() {
+    static std::size_t sweepAt = 64;
+    auto& c = cache();
+    if (c.size() < sweepAt) return;
+    std::erase_if(c, [](const auto& path) { return path.second.asset.expired(); });
+    sweepAt = std::max<std::size_t>(64, c.size() * 2);
+}
+
 // Images from this size on decode on a worker while the screen builds (a thread costs more than
 // decoding a small one).
 constexpr std::size_t kDecodeLaterPixels = 96 * 96;
@@ -114,6 +125,23 @@ void dropPreparedFor(const std::string& path) {
         if (auto it = map.find(path); it != map.end()) {
             dropPrepared(it->second, static_cast<Target>(t));
             map.erase(it);
+        }
+    }
+}
+
+// Textures made ahead for decodes whose image went before its first draw: nothing would take
+// them again, and a new picture each visit would pile them up. Main thread only.
+void dropUnclaimedPrepared() {
+    for (int t = 0; t < kTargetCount; ++t) {
+        auto& map = prepared(static_cast<Target>(t));
+        for (auto it = map.begin(); it != map.end();) {
+            const auto live = cache().find(it->first);
+            if (pending().count(it->first) || (live != cache().end() && !live->second.asset.expired())) {
+                ++it;
+                continue;
+            }
+            dropPrepared(it->second, static_cast<Target>(t));
+            it = map.erase(it);
         }
     }
 }
@@ -584,6 +612,8 @@ ImagePtr loadImage(const std::string& absolutePath) {
     tuneAllocator();
     struct stat st {};
     if (!fileStat(absolutePath, st)) return nullptr;
+    dropUnclaimedPrepared();
+    forgetExpired();
     auto& entry = cache()[absolutePath];
     if (auto live = entry.asset.lock(); live && entry.mtime == st.st_mtime && entry.size == st.st_size) {
         retain(live);
@@ -675,6 +705,8 @@ void clearImageCache() {
 
 ImageStats imageStats() {
     ImageStats stats;
+    stats.paths = cache().size();
+    for (int t = 0; t < kTargetCount; ++t) stats.prepared += prepared(static_cast<Target>(t)).size();
     auto add = [&stats](const ImagePtr& a) {
         if (!a) return;
         const std::size_t size = static_cast<std::size_t>(a->width) * a->height * 4;

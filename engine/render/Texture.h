@@ -117,6 +117,8 @@ struct ImageStats {
     int count = 0;
     std::size_t bytes = 0;
     std::size_t pixelBytes = 0;  // of those, still held as decoded pixels
+    std::size_t paths = 0;       // files the cache knows, in use or not
+    std::size_t prepared = 0;    // textures made ahead for decodes not drawn yet
 };
 ImageStats imageStats();
 

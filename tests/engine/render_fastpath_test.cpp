@@ -493,6 +493,46 @@ TEST_F(FastPaths, a_preloaded_image_is_the_one_a_later_load_gets) {
     EXPECT_EQ(render::loadImage((dir / "assets/missing.png").string()), nullptr);
 }
 
+// A screen that shows a new picture on every visit (the next city of a voyage) leaves the cache
+// no larger than the pictures in use and a few it kept.
+TEST_F(FastPaths, the_cache_forgets_the_paths_of_images_no_one_holds) {
+    constexpr int kPictures = 300;
+    render::ImagePtr held;  // one still on a screen
+    std::string heldPath;
+    for (int i = 0; i < kPictures; ++i) {
+        const std::string path = (dir / "assets" / ("city" + std::to_string(i) + ".png")).string();
+        writeNoise("city" + std::to_string(i) + ".png", 8, 8);
+        auto image = render::loadImage(path);
+        ASSERT_TRUE(image);
+        if (i == 7) held = image, heldPath = path;
+        image.reset();
+        render::releaseRetainedImages();  // as a memory warning would: nothing kept for a return
+    }
+    const auto stats = render::imageStats();
+    EXPECT_EQ(stats.count, 1);
+    EXPECT_LT(stats.paths, 130u);
+    EXPECT_EQ(render::loadImage(heldPath), held);  // the one in use is still found, not decoded again
+}
+
+TEST_F(FastPaths, a_texture_made_ahead_for_an_image_gone_before_its_first_draw_is_let_go) {
+    render::renderOffscreen();  // the software renderer textures are made ahead on
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "city" + std::to_string(i) + ".png";
+        writeNoise(name, 128, 128);  // large enough to decode on a worker
+        auto image = render::loadImage((dir / "assets" / name).string());
+        ASSERT_TRUE(image);
+        image.reset();  // the screen went before drawing it
+        render::releaseRetainedImages();
+    }
+    EXPECT_LE(render::imageStats().prepared, 1u);
+    auto shown = display::newImage(nullptr, "assets/city3.png", 64, 64);
+    ASSERT_TRUE(shown);
+    SDL_Surface* s = render::renderOffscreen();
+    EXPECT_EQ(render::imageStats().prepared, 0u);  // the one drawn took its own
+    EXPECT_NE(s ? at(s, 64, 64) : 0u, 0u);
+    shown->removeSelf();
+}
+
 }  // namespace
 
 namespace {
