@@ -265,6 +265,23 @@ SDL_Texture* takeFilled(Target target, const std::string& path, int w, int h) {
     return t;
 }
 
+// The pixels of a texture the worker filled for the file that waits for its first draw (a mask's
+// grey levels are read there rather than decoded again); null when there is none.
+const Uint8* filledPixels(const std::string& path, int w, int h, int& pitch) {
+    for (int t = 0; t < kTargetCount; ++t) {
+        auto& map = prepared(static_cast<Target>(t));
+        auto it = map.find(path);
+        if (it == map.end() || !it->second.fill) continue;
+        const Prepared& p = it->second;
+        std::lock_guard lock(p.fill->m);
+        if (p.fill->filled && !p.fill->cancelled && p.generation == gGeneration[t] && p.width == w && p.height == h) {
+            pitch = p.fill->pitch;
+            return p.fill->pixels;
+        }
+    }
+    return nullptr;
+}
+
 // Any thread: the decode (converted to ARGB8888) copied into the textures prepared for it, band by
 // band; when they are all that draw it, each band of the decode is handed back once copied and
 // the decode keeps no pixels (they are read from the file again if something needs them).
@@ -662,12 +679,18 @@ SDL_Texture* ImageAsset::texture(Target target, SDL_Renderer* renderer) {
 
 const std::vector<std::uint8_t>& ImageAsset::luminance() {
     if (!luminance_.empty()) return luminance_;
-    SDL_Surface* s = pixels();
-    if (!s) return luminance_;
+    settle();
+    int pitch = 0;
+    const Uint8* bytes = !surface_ && fromFile_ ? filledPixels(path, width, height, pitch) : nullptr;
+    if (!bytes) {
+        SDL_Surface* s = pixels();
+        if (!s) return luminance_;
+        bytes = static_cast<const Uint8*>(s->pixels);
+        pitch = s->pitch;
+    }
     luminance_.resize(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                                 static_cast<size_t>(y) * s->pitch);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(bytes + static_cast<size_t>(y) * pitch);
         for (int x = 0; x < width; ++x) {
             const std::uint32_t p = row[x];
             const std::uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
