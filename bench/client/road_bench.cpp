@@ -31,6 +31,7 @@
 #include "engine/net/Net.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Composer.h"
 #include "main/startup.h"
 
 namespace {
@@ -129,9 +130,11 @@ struct Frames {
 engine::loop::HookId timeFrames(Frames& frames) {
     frames.start = nowMs();
     return engine::loop::addHook(engine::loop::Phase::Render, [&frames] {
-        engine::render::renderOffscreen();
+        // As the window draws: a frame that built a screen presents the picture before it.
+        const bool drawn = !engine::composer::holdsPicture();
+        if (drawn) engine::render::renderOffscreen();
         frames.ms.push_back(nowMs() - frames.start);
-        if (!frames.roleShown && engine::stage()->findPath("roleCreate")) frames.roleShown = frames.ms.size();
+        if (drawn && !frames.roleShown && engine::stage()->findPath("roleCreate")) frames.roleShown = frames.ms.size();
         for (int i = 0; i < 1000 && engine::net::activeCount() > 0; ++i) {
             engine::net::waitForActivity(5);
             engine::net::poll();

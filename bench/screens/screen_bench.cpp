@@ -63,7 +63,8 @@ double frame(harness::ClientHarness& app) {
     app.shareAutomatically(false);
     const double t0 = cpuMs();
     app.advance(engine::loop::kFrameMs);
-    engine::render::renderOffscreen();
+    // As the window draws: a frame that built a screen presents the picture before it.
+    if (!engine::composer::holdsPicture()) engine::render::renderOffscreen();
     const double cost = cpuMs() - t0;
     app.shareAutomatically(true);
     return cost;

@@ -13,6 +13,7 @@
 #include "engine/core/Loop.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Composer.h"
 #include "engine/system/System.h"
 
 namespace engine::backend {
@@ -194,6 +195,15 @@ void quit() {
     state().running = false;
 }
 
+bool drawWindowFrame(SDL_Renderer* renderer, bool keepsPixels) {
+    if (composer::holdsPicture()) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (keepsPixels) return render::drawStageChanges(renderer, render::Target::Window, w, h);
+    render::drawStage(renderer, render::Target::Window, w, h);
+    return true;
+}
+
 int runWindow(const WindowOptions& options, const std::function<void()>& onStart) {
     auto& s = state();
     s.headless = false;
@@ -230,14 +240,7 @@ int runWindow(const WindowOptions& options, const std::function<void()>& onStart
     const bool keepsPixels = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     render::invalidateStage(render::Target::Window);
     const loop::HookId drawHook = loop::addHook(loop::Phase::Render, [renderer, keepsPixels] {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        if (!keepsPixels) {
-            render::drawStage(renderer, render::Target::Window, w, h);
-            SDL_RenderPresent(renderer);
-        } else if (render::drawStageChanges(renderer, render::Target::Window, w, h)) {
-            SDL_RenderPresent(renderer);
-        }
+        if (drawWindowFrame(renderer, keepsPixels)) SDL_RenderPresent(renderer);
     });
     if (onStart) loop::guarded("start", onStart);
     s.running = true;

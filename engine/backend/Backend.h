@@ -5,6 +5,7 @@
 #include <string>
 
 union SDL_Event;
+struct SDL_Renderer;
 
 namespace engine::backend {
 
@@ -21,6 +22,11 @@ struct WindowOptions {
 // Opens the window and runs the main loop until the window closes or quit() is called; `onStart`
 // runs once the window exists (build the first scene there). Returns 0, or 1 when SDL failed.
 int runWindow(const WindowOptions& options, const std::function<void()>& onStart = {});
+// A frame's draw into a window's renderer: the whole stage, or only what changed where the
+// renderer keeps its pixels; nothing in a frame that built a new screen (composer::holdsPicture),
+// whose window keeps the picture before it. True when something was drawn to present.
+bool drawWindowFrame(SDL_Renderer* renderer, bool keepsPixels);
+
 // Ends runWindow() after the current frame.
 void quit();
 

@@ -291,18 +291,45 @@ const std::vector<SDL_Rect>* coverageOf(const DrawContext& ctx, const std::vecto
     }
     it->usedAt = uses;
     if (it->made) return &it->runs;
-    // Second time here: rasterise it once, opaque white on clear, with SDL's own fill.
-    SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, ctx.surface->w, ctx.surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Second time here: rasterise it once, opaque white on clear, with SDL's own fill, into a
+    // scratch surface over the points' bounds only (a fresh full-target surface faults in 4 MB).
+    // Its origin lies at or before every point (or at 0), so moving them onto it is exact.
+    float minX = 0, minY = 0, maxX = static_cast<float>(ctx.surface->w), maxY = static_cast<float>(ctx.surface->h);
+    if (std::all_of(v.begin(), v.end(), [](const SDL_Vertex& p) {
+            return std::isfinite(p.position.x) && std::isfinite(p.position.y);
+        }) && !v.empty()) {
+        const auto [lx, hx] = std::minmax_element(v.begin(), v.end(), [](const SDL_Vertex& a, const SDL_Vertex& b) {
+            return a.position.x < b.position.x;
+        });
+        const auto [ly, hy] = std::minmax_element(v.begin(), v.end(), [](const SDL_Vertex& a, const SDL_Vertex& b) {
+            return a.position.y < b.position.y;
+        });
+        minX = lx->position.x, maxX = hx->position.x, minY = ly->position.y, maxY = hy->position.y;
+    }
+    const int ox = static_cast<int>(std::clamp(std::floor(minX), 0.0f, static_cast<float>(ctx.surface->w)));
+    const int oy = static_cast<int>(std::clamp(std::floor(minY), 0.0f, static_cast<float>(ctx.surface->h)));
+    const int sw = static_cast<int>(std::clamp(std::ceil(maxX) + 1, 0.0f, static_cast<float>(ctx.surface->w))) - ox;
+    const int sh = static_cast<int>(std::clamp(std::ceil(maxY) + 1, 0.0f, static_cast<float>(ctx.surface->h))) - oy;
+    if (sw <= 0 || sh <= 0) {
+        it->made = true;  // nothing of it on the target
+        return &it->runs;
+    }
+    SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = scratch ? SDL_CreateSoftwareRenderer(scratch) : nullptr;
     if (!r) {
         if (scratch) SDL_FreeSurface(scratch);
         return nullptr;
     }
     std::vector<SDL_Vertex> white = v;
-    for (auto& p : white) p.color = {255, 255, 255, 255};
+    for (auto& p : white) {
+        p.color = {255, 255, 255, 255};
+        p.position.x -= static_cast<float>(ox);
+        p.position.y -= static_cast<float>(oy);
+    }
     SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
     SDL_RenderClear(r);
-    SDL_RenderSetClipRect(r, &ctx.clip);
+    const SDL_Rect clip{ctx.clip.x - ox, ctx.clip.y - oy, ctx.clip.w, ctx.clip.h};
+    SDL_RenderSetClipRect(r, &clip);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(r, nullptr, white.data(), static_cast<int>(white.size()), idx.data(),
                        static_cast<int>(idx.size()));
@@ -317,7 +344,7 @@ const std::vector<SDL_Rect>* coverageOf(const DrawContext& ctx, const std::vecto
             }
             const int x0 = x;
             while (x < scratch->w && row[x]) ++x;
-            it->runs.push_back({x0, y, x - x0, 1});
+            it->runs.push_back({x0 + ox, y + oy, x - x0, 1});
         }
     }
     SDL_DestroyRenderer(r);

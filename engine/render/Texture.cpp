@@ -12,6 +12,7 @@
 #include <cstring>
 #include <future>
 #include <list>
+#include <mutex>
 #include <unordered_map>
 
 #include "engine/core/Loop.h"
@@ -99,6 +100,31 @@ std::unordered_map<std::string, std::shared_future<ImagePtr>>& pending() {
     return p;
 }
 
+// A prepared texture's pixels, written by the decode's worker: its pages fault in and the copy
+// runs there, not in the first draw that needs the image. The worker writes under `m`; nothing
+// destroys the texture (dropped, or its renderer gone) before setting `cancelled` under it.
+struct Fill {
+    std::mutex m;
+    bool cancelled = false;
+    bool filled = false;
+    Uint8* pixels = nullptr;
+    int pitch = 0, width = 0, height = 0;
+};
+using FillPtr = std::shared_ptr<Fill>;
+
+// The textures prepared for one decode, and whether they are all that draw it (then the
+// decode's own pixels are let go as they are copied).
+struct Fills {
+    std::vector<FillPtr> fills;
+    bool complete = false;
+};
+
+void cancelFill(const FillPtr& f) {
+    if (!f) return;
+    std::lock_guard lock(f->m);
+    f->cancelled = true;
+}
+
 // A texture made on a software renderer when a decode starts, its memory handed back at once: the
 // decode's pixels are copied into it band by band, each band released as it goes, so the sheet
 // is never resident twice (making a texture after the decode would touch all of it first).
@@ -106,6 +132,7 @@ struct Prepared {
     SDL_Texture* texture = nullptr;
     std::uint64_t generation = 0;
     int width = 0, height = 0;
+    FillPtr fill;
 };
 
 // Main thread only; per target.
@@ -115,6 +142,7 @@ std::unordered_map<std::string, Prepared>& prepared(Target target) {
 }
 
 void dropPrepared(Prepared& p, Target target) {
+    cancelFill(p.fill);
     if (p.texture && p.generation == gGeneration[static_cast<int>(target)]) SDL_DestroyTexture(p.texture);
     p = {};
 }
@@ -211,28 +239,111 @@ int softwareAccess(SDL_Renderer* renderer) {
     return isSoftware(renderer) ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
 }
 
-void prepareTextures(const std::string& path) {
+Fills prepareTextures(const std::string& path) {
+    Fills out;
+    out.complete = true;
     int w = 0, h = 0;
     bool sized = false;
     for (int i = 0; i < kTargetCount; ++i) {
         const auto target = static_cast<Target>(i);
-        if (!isSoftware(gCurrent[i])) continue;
-        if (!sized && !(sized = pngSize(path, w, h))) return;
+        if (!gCurrent[i]) continue;
+        if (!isSoftware(gCurrent[i]) || (!sized && !(sized = pngSize(path, w, h) || jpegSize(path, w, h)))) {
+            out.complete = false;
+            continue;
+        }
         SDL_Texture* t = SDL_CreateTexture(gCurrent[i], SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         void* pixels = nullptr;
         int pitch = 0;
         if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
             if (t) SDL_DestroyTexture(t);
+            out.complete = false;
             continue;
         }
         // The software renderer's texture memory is zeroed; its pages read as zero once released.
         const std::size_t size = static_cast<std::size_t>(pitch) * h;
         releaseBytes(pixels, size, 0, size);
         SDL_UnlockTexture(t);
+        auto fill = std::make_shared<Fill>();
+        fill->pixels = static_cast<Uint8*>(pixels);
+        fill->pitch = pitch;
+        fill->width = w;
+        fill->height = h;
         auto& slot = prepared(target)[path];
         dropPrepared(slot, target);
-        slot = {t, gGeneration[i], w, h};
+        slot = {t, gGeneration[i], w, h, fill};
+        out.fills.push_back(std::move(fill));
     }
+    out.complete = out.complete && !out.fills.empty();
+    return out;
+}
+
+// The texture the worker filled for the file on the target's renderer, or null.
+SDL_Texture* takeFilled(Target target, const std::string& path, int w, int h) {
+    auto& map = prepared(target);
+    auto it = map.find(path);
+    if (it == map.end() || !it->second.fill) return nullptr;
+    const Prepared& p = it->second;
+    {
+        std::lock_guard lock(p.fill->m);
+        if (!p.fill->filled || p.fill->cancelled) return nullptr;
+    }
+    if (p.generation != gGeneration[static_cast<int>(target)] || p.width != w || p.height != h) return nullptr;
+    SDL_Texture* t = p.texture;
+    map.erase(it);
+    return t;
+}
+
+// The pixels of a texture the worker filled for the file that waits for its first draw (a mask's
+// grey levels are read there rather than decoded again); null when there is none.
+const Uint8* filledPixels(const std::string& path, int w, int h, int& pitch) {
+    for (int t = 0; t < kTargetCount; ++t) {
+        auto& map = prepared(static_cast<Target>(t));
+        auto it = map.find(path);
+        if (it == map.end() || !it->second.fill) continue;
+        const Prepared& p = it->second;
+        std::lock_guard lock(p.fill->m);
+        if (p.fill->filled && !p.fill->cancelled && p.generation == gGeneration[t] && p.width == w && p.height == h) {
+            pitch = p.fill->pitch;
+            return p.fill->pixels;
+        }
+    }
+    return nullptr;
+}
+
+// Any thread: the decode (converted to ARGB8888) copied into the textures prepared for it, band by
+// band; when they are all that draw it, each band of the decode is handed back once copied and
+// the decode keeps no pixels (they are read from the file again if something needs them).
+void fillOnWorker(const ImagePtr& decoded, const Fills& fills) {
+    SDL_Surface* s = decoded ? decoded->pixels() : nullptr;
+    if (!s || fills.fills.empty()) return;
+    constexpr int kBand = 64;
+    auto* from = static_cast<Uint8*>(s->pixels);
+    const std::size_t size = static_cast<std::size_t>(s->pitch) * s->h;
+    const std::size_t row = static_cast<std::size_t>(s->w) * 4;
+    bool released = false;
+    for (int y = 0; y < s->h; y += kBand) {
+        const int end = std::min(y + kBand, s->h);
+        bool copied = true;
+        for (const auto& f : fills.fills) {
+            std::lock_guard lock(f->m);
+            if (f->cancelled || f->width != s->w || f->height != s->h) {
+                copied = false;
+                continue;
+            }
+            for (int j = y; j < end; ++j)
+                std::memcpy(f->pixels + static_cast<std::size_t>(j) * f->pitch,
+                            from + static_cast<std::size_t>(j) * s->pitch, row);
+        }
+        if (fills.complete && copied) {
+            releaseBytes(from, size, static_cast<std::size_t>(y) * s->pitch, static_cast<std::size_t>(end) * s->pitch);
+            released = true;
+        }
+    }
+    for (const auto& f : fills.fills) {
+        std::lock_guard lock(f->m);
+        f->filled = !f->cancelled && f->width == s->w && f->height == s->h;
+    }
+    if (released) decoded->forgetPixelsInternal();
 }
 
 // The texture prepared for the file on the target's renderer, filled from the surface band by
@@ -413,6 +524,8 @@ void tuneAllocator() {
 }  // namespace
 
 void rendererChanged(Target target) {
+    // Its textures go with it: no worker may write into them from now on.
+    for (auto& [path, p] : prepared(target)) cancelFill(p.fill);
     ++gGeneration[static_cast<int>(target)];
     gCurrent[static_cast<int>(target)] = nullptr;
     gBytes[static_cast<int>(target)] = 0;
@@ -533,6 +646,10 @@ bool ImageAsset::adoptInternal(SDL_Surface* decoded, bool fromFile) {
     return true;
 }
 
+void ImageAsset::forgetPixelsInternal() {
+    releasePixels();
+}
+
 void ImageAsset::decodeLaterInternal(std::shared_future<ImagePtr> decoding) {
     releasePixels();
     fromFile_ = true;
@@ -565,6 +682,12 @@ SDL_Surface* ImageAsset::pixels() {
 SDL_Texture* ImageAsset::texture(Target target, SDL_Renderer* renderer) {
     if (SDL_Texture* t = textures.find(target)) return t;
     settle();
+    if (fromFile_) {
+        if (SDL_Texture* t = takeFilled(target, path, width, height)) {
+            releasePixels();
+            return textures.put(target, t);
+        }
+    }
     SDL_Surface* s = pixels();
     if (!s) return nullptr;
     if (!fromFile_) return textures.get(target, renderer, s);
@@ -584,12 +707,18 @@ SDL_Texture* ImageAsset::texture(Target target, SDL_Renderer* renderer) {
 
 const std::vector<std::uint8_t>& ImageAsset::luminance() {
     if (!luminance_.empty()) return luminance_;
-    SDL_Surface* s = pixels();
-    if (!s) return luminance_;
+    settle();
+    int pitch = 0;
+    const Uint8* bytes = !surface_ && fromFile_ ? filledPixels(path, width, height, pitch) : nullptr;
+    if (!bytes) {
+        SDL_Surface* s = pixels();
+        if (!s) return luminance_;
+        bytes = static_cast<const Uint8*>(s->pixels);
+        pitch = s->pitch;
+    }
     luminance_.resize(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                                 static_cast<size_t>(y) * s->pitch);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(bytes + static_cast<size_t>(y) * pitch);
         for (int x = 0; x < width; ++x) {
             const std::uint32_t p = row[x];
             const std::uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
@@ -632,9 +761,10 @@ ImagePtr loadImage(const std::string& absolutePath) {
         asset->path = absolutePath;
         asset->width = w;
         asset->height = h;
-        prepareTextures(absolutePath);
-        asset->decodeLaterInternal(std::async(std::launch::async, [absolutePath] {
+        asset->decodeLaterInternal(std::async(std::launch::async, [absolutePath,
+                                                                   fills = prepareTextures(absolutePath)] {
                                        ImagePtr decoded = decodeFile(absolutePath);
+                                       fillOnWorker(decoded, fills);
                                        SDL_TLSCleanup();
                                        return decoded;
                                    }).share());
@@ -662,9 +792,9 @@ void preloadImage(const std::string& absolutePath) {
         const auto& e = it->second;
         if (!e.asset.expired() && e.mtime == st.st_mtime && e.size == st.st_size) return;
     }
-    prepareTextures(absolutePath);
-    pending()[absolutePath] = std::async(std::launch::async, [absolutePath] {
+    pending()[absolutePath] = std::async(std::launch::async, [absolutePath, fills = prepareTextures(absolutePath)] {
                                   ImagePtr asset = decodeFile(absolutePath);
+                                  fillOnWorker(asset, fills);
                                   // SDL keeps state (its error text) for threads it did not start.
                                   SDL_TLSCleanup();
                                   loop::post([absolutePath] {

@@ -81,6 +81,9 @@ struct ImageAsset {
 
     // Engine internal: takes a decoded surface (converted in place where it can be).
     bool adoptInternal(SDL_Surface* decoded, bool fromFile);
+    // Engine internal: the pixels went into textures (handed back as they were copied); they are
+    // read from the file again when something needs them.
+    void forgetPixelsInternal();
     // Engine internal: the pixels come from a decode running on a worker (the size was read
     // from the file's header); whatever needs them waits for it.
     void decodeLaterInternal(std::shared_future<std::shared_ptr<ImageAsset>> decoding);

@@ -1,5 +1,6 @@
 #include "engine/scene/Composer.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 
@@ -70,6 +71,9 @@ struct Manager {
     int depth = 0;
     std::deque<std::function<void()>> queued;
     bool debug = false;
+    // The frame that last built a scene, and the last one that kept the picture before it.
+    std::uint64_t builtFrame = 0, heldFrame = 0;
+    bool built = false, held = false;
 
     Manager() {
         loop::addResetHook([this] { reset(); }, loop::Teardown::Scenes);
@@ -79,6 +83,7 @@ struct Manager {
     void reset() {
         debug = false;
         depth = 0;
+        built = held = false;
         auto finish = std::move(finishEffect);
         finishEffect = nullptr;
         auto pending = std::move(queued);
@@ -119,7 +124,11 @@ struct Manager {
         entering("build", name, [&] { scene = it->second(); });
         loadingName.clear();
         loadingView.reset();
-        if (scene) scene->params_ = std::move(params);
+        if (scene) {
+            scene->params_ = std::move(params);
+            built = true;
+            builtFrame = loop::frameCount();
+        }
         return scene;
     }
 
@@ -394,6 +403,16 @@ bool isDebug() {
 
 bool isChanging() {
     return static_cast<bool>(manager().finishEffect);
+}
+
+bool holdsPicture() {
+    auto& m = manager();
+    const std::uint64_t frame = loop::frameCount();
+    if (m.held && m.heldFrame == frame) return true;
+    if (!m.built || m.builtFrame != frame || (m.held && m.heldFrame + 1 == frame)) return false;
+    m.held = true;
+    m.heldFrame = frame;
+    return true;
 }
 
 }  // namespace engine::composer

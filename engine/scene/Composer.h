@@ -116,6 +116,13 @@ void removeHidden();
 // True while a fade runs.
 bool isChanging();
 
+// True in a frame that built a new scene or overlay: that frame presents the picture before it
+// (nothing of the new screen is seen half-built) and the first draw of the new one comes in the
+// next frame, so a screen's build and its first draw never share a frame. Never two frames in a
+// row, so a screen changing every frame still shows. Frame draws (the window) ask it; screenshots
+// always draw what stands.
+bool holdsPicture();
+
 // A scene that could not be entered or shown: its constructor or its create handler failed
 // (the loop's guard has logged it), and the scene before stays current and shown.
 struct Failure {

@@ -615,3 +615,43 @@ TEST_F(FastPaths, a_preloaded_file_that_is_no_image_after_its_header_loads_as_no
 }
 
 }  // namespace
+
+namespace {
+
+// A large image decoded on a worker is copied there into the texture prepared for it: the first
+// draw finds it filled, with the file's pixels, and no decoded pixels are kept beside it; a
+// renderer that goes while a decode runs has its texture left alone.
+TEST_F(FastPaths, a_texture_filled_on_the_decode_worker_draws_the_pixels_of_its_file) {
+    writeNoise("sheet.png", 320, 700, false);
+    SDL_Surface* rgb = IMG_Load((dir / "assets/sheet.png").c_str());
+    SDL_Surface* opaque = SDL_ConvertSurfaceFormat(rgb, SDL_PIXELFORMAT_RGB24, 0);
+    ASSERT_EQ(IMG_SaveJPG(opaque, (dir / "assets/photo.jpg").c_str(), 90), 0);
+    SDL_FreeSurface(opaque);
+    SDL_FreeSurface(rgb);
+    render::renderOffscreen();  // the renderer the textures are prepared on
+    for (const char* name : {"sheet.png", "photo.jpg"}) {
+        for (bool rendererGoes : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (rendererGoes ? " renderer gone" : ""));
+            render::clearImageCache();
+            const std::string path = (dir / "assets" / name).string();
+            auto asset = render::loadImage(path);
+            ASSERT_TRUE(asset);
+            if (rendererGoes) render::rendererChanged(render::Target::Offscreen);
+            auto img = display::newImageRect(nullptr, asset, 320, 700);
+            img->x = 375, img->y = 667;
+            const auto drawn = pixelsOf(render::renderOffscreen());
+            EXPECT_FALSE(asset->holdsPixels());
+            img->removeSelf();
+            SDL_Surface* decoded = IMG_Load(path.c_str());
+            auto plain = display::newImageRect(
+                nullptr, render::adoptSurface(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0), "plain"),
+                320, 700);
+            SDL_FreeSurface(decoded);
+            plain->x = 375, plain->y = 667;
+            EXPECT_EQ(differing(drawn, pixelsOf(render::renderOffscreen())), 0);
+            plain->removeSelf();
+        }
+    }
+}
+
+}  // namespace

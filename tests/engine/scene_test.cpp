@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "engine/core/Loop.h"
 #include "engine/display/Display.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Composer.h"
 #include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
@@ -353,4 +357,55 @@ TEST_F(SceneTest, a_scene_whose_create_throws_is_not_entered_and_the_manager_goe
     composer::gotoScene("scene.t.a");
     EXPECT_EQ(composer::getSceneName("current"), "scene.t.a");
     EXPECT_EQ(events().front(), "a:create");
+}
+
+// The window's frame that builds a new screen shows the picture before it; the next frame draws
+// the new one, and taps land on the screen the player sees (the new one from the next frame).
+TEST_F(SceneTest, the_frame_that_builds_a_screen_keeps_the_old_picture_and_the_next_draws_the_new) {
+    render::rendererChanged(render::Target::Window);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 375, 667, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    const double cx = kContentWidth / 2, cy = kContentHeight / 2;
+    std::vector<std::string> tapped;
+    LogScene::onCreate = [&tapped](LogScene& s) {
+        s.button->setFillColor(s.shortName() == "a" ? 1 : 0, 0, s.shortName() == "a" ? 0 : 1);
+        s.button->addEventListener("tap", [&tapped, name = s.shortName()](Event&) {
+            tapped.push_back(name);
+            return true;
+        });
+    };
+    // One frame, then the window's draw of it; the pixel at the centre ("" when nothing was drawn).
+    auto frame = [&] {
+        loop::advance(loop::kFrameMs);
+        if (!backend::drawWindowFrame(renderer, true)) return std::string();
+        SDL_RenderFlush(renderer);
+        const Uint32 p = static_cast<const Uint32*>(surface->pixels)[333 * surface->pitch / 4 + 187] & 0xFFFFFF;
+        return std::string(p == 0xFF0000 ? "red" : p == 0x0000FF ? "blue" : "other");
+    };
+    composer::gotoScene("scene.t.a");  // between frames: its frame is the next one, drawn
+    EXPECT_EQ(frame(), "red");
+    EXPECT_EQ(frame(), "");  // nothing changed
+
+    // A reply opens b: its frame presents a's picture; a tap of that frame was a's.
+    input::tapAt(cx, cy);
+    loop::post([] { composer::gotoScene("scene.t.b"); });
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(composer::getSceneName("current"), "scene.t.b");
+    EXPECT_EQ(tapped, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(frame(), "blue");
+    input::tapAt(cx, cy);
+    frame();
+    EXPECT_EQ(tapped, (std::vector<std::string>{"a", "b"}));
+
+    // Screens changing frame after frame: never two frames in a row keep the old picture.
+    loop::post([] { composer::gotoScene("scene.t.a"); });
+    EXPECT_EQ(frame(), "");
+    loop::post([] { composer::showOverlay("scene.t.pop"); });
+    EXPECT_NE(frame(), "");
+    EXPECT_EQ(composer::getSceneName("overlay"), "scene.t.pop");
+
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    render::rendererChanged(render::Target::Window);
 }
