@@ -40,6 +40,16 @@ struct IncomingRowNodes : ui::Nodes {
 };
 using IncomingRow = ui::Row<IncomingRowNodes>;
 
+// A match offered to a child (assets/json/marriage/candidateRow.json); the figure and the
+// shared button are built into their groups.
+struct CandidateRowNodes : ui::Nodes {
+    ui::Node<engine::Group> gFigure{this, "gFigure"};
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Text> txtFather{this, "txtFather"};
+    ui::Node<engine::Text> txtIdentity{this, "txtIdentity"};
+    ui::Node<engine::Text> txtAttr{this, "txtAttr"};
+    ui::Node<engine::Group> gMarry{this, "gMarry"};
+};
 // A child of the unmarried tab (assets/json/marriage/childRow.json).
 struct ChildRowNodes : ui::Nodes {
     ui::Node<engine::Image> imgS{this, "imgS"};
