@@ -33,6 +33,17 @@ struct servantCellNodes : ui::Nodes {
     ui::Node<engine::DisplayObject> imgRed{this, "imgRed"};
 };
 
+// A book of the first tab (assets/json/servant/bookCell.json); its icon and stars go into
+// their groups.
+struct bookCellNodes : ui::Nodes {
+    ui::Node<engine::Group> gIcon{this, "gIcon"};
+    ui::Node<engine::Text> txtBookName{this, "txtBookName"};
+    ui::Node<engine::Group> gStars{this, "gStars"};
+    ui::Node<engine::Text> txtBookAttr{this, "txtBookAttr"};
+    ui::Node<engine::DisplayObject> imgRed{this, "imgRed"};
+    ui::Node<ui::Button> btnBook{this, "btnBook"};
+};
+
 // The detail layout; the lower half (gBottom) holds the training tabs.
 struct servantDetailNodes : ui::Nodes {
     ui::Node<ui::Button> btnClose{this, "btnClose"};
@@ -130,6 +141,7 @@ class servantView : public LayoutScreen<servantNodes> {
     // The lower half (servantViewTabs.cpp).
     void buildTabs();
     void fillBooks();
+    void fillBook(ui::Row<bookCellNodes>& row, int k);
     void fillSkills();
     void skillRow(ui::CusScrollView& scroll, int skillID, const servantSkillModel::Skill& skill, double y);
     void fillHalo();
@@ -138,6 +150,7 @@ class servantView : public LayoutScreen<servantNodes> {
     void upHalo(int haloID, const userModel::AwardEntry& cost);
     void haloFlash(int haloID);
     std::shared_ptr<ui::CusScrollView> newTabScroll();
+    void placeTabScroll(const std::shared_ptr<ui::CusScrollView>& scroll);
 
     // The book upgrade popup (servantViewBook.cpp).
     void showBook(BookUp& up);

@@ -117,14 +117,18 @@ HaloSet haloSetOf(const servantModel::Servant& s) {
 }  // namespace
 
 std::shared_ptr<ui::CusScrollView> servantView::newTabScroll() {
-    auto holder = detail_->gScroll.get();
-    common::cleanGroups(holder, 0);
     auto scroll = ui::newCusScrollView(
         {.width = 750, .height = 430, .horizontalScrollDisabled = true, .bottomPadding = 20});
+    placeTabScroll(scroll);
+    return scroll;
+}
+
+void servantView::placeTabScroll(const std::shared_ptr<ui::CusScrollView>& scroll) {
+    auto holder = detail_->gScroll.get();
+    common::cleanGroups(holder, 0);
     scroll->name = "tabScroll";
     holder->insert(scroll);
     scroll->x = engine::kContentWidth / 2, scroll->y = 215;
-    return scroll;
 }
 
 void servantView::buildTabs() {
@@ -170,48 +174,39 @@ void servantView::fillBooks() {
     tabDots(*detail_, *m(), s->servantID);
     detail_->txtTitle->setText("综合资质：");
     detail_->txtTitleValue->setText(numlib::toText(s->getBookTotalAttr()));
-    auto scroll = newTabScroll();
-    for (std::size_t i = 0; i < s->books.size(); ++i) {
-        const auto& b = s->books[i];
-        auto cell = ui::newGroup(nullptr);
-        cell->name = "book" + std::to_string(b.bookID);
-        cell->x = 25 + static_cast<double>(i % 2) * 360, cell->y = static_cast<double>(i / 2) * 160;
-        scroll->insert(cell);
-        auto* c = cell.get();
-        fix::newImage(c, "assets/image/servant/cellBg.png", 170, 75);
-        if (auto icon = bookModel::createIconWithBg(b.bookID, 100)) {
-            cell->insert(icon);
-            icon->x = 65, icon->y = 75;
-        }
-        gUI::label(c, {.name = "txtBookName",
-                       .text = "《" + b.name + "》 Lv" + std::to_string(b.bookLV + b.getHanlinBookLV()),
-                       .x = 125,
-                       .y = 35,
-                       .size = 22});
-        if (auto stars = bookModel::createStar(b.star)) {
-            cell->insert(stars);
-            stars->x = 135, stars->y = 75;
-        }
-        gUI::label(
-            c, {.name = "txtBookAttr",
-                .text = bookModel::getSpecialtyName(b.specialtyID) + "资质：" + numlib::toText(b.getAttr()),
-                .x = 125,
-                .y = 115,
-                .size = 22,
-                .colour = "orange"});
-        if (auto red = fix::newImage(c, kRed, 325, 12)) {
-            red->name = "imgRed";
-            red->isVisible = b.getIsCanUpByExp();
-        }
-        const int bookID = b.bookID;
-        auto book = ui::newPressArea(c, "btnBook", 340, 150, scroll);
-        book->x = 170;
-        book->y = 75;
-        book->_onRelease = owned([this, bookID](const engine::Event&) {
-            gMusic::playEffect("button");
-            createBookUpLv(bookID);
-        });
+    // Two books a line; every cell built, the tests and the upgrade popup look books up by id.
+    placeTabScroll(ui::newListView({.width = 750, .height = 430, .cellWidth = 340, .cellHeight = 150, .columns = 2,
+                                    .gapX = 20, .gapY = 10, .count = static_cast<int>(s->books.size()),
+                                    .bottomPadding = 20, .leftPadding = 25, .buildAll = true},
+                                   ui::RowTemplate<bookCellNodes>{"assets/json/servant/bookCell.json",
+                                                                  owned([this](ui::Row<bookCellNodes>& row, int k) {
+                                                                      fillBook(row, k);
+                                                                  })}));
+}
+
+void servantView::fillBook(ui::Row<bookCellNodes>& row, int k) {
+    auto* s = shown();
+    const auto* b = s ? modelTables::itemAt(s->books, k) : nullptr;
+    if (!b) return;
+    auto& n = row.nodes;
+    row.name = "book" + std::to_string(b->bookID);
+    common::cleanGroups(n.gIcon.get(), 0);
+    if (auto icon = bookModel::createIconWithBg(b->bookID, 100)) {
+        n.gIcon->insert(icon);
+        icon->x = 0, icon->y = 0;
     }
+    n.txtBookName->setText("《" + b->name + "》 Lv" + std::to_string(b->bookLV + b->getHanlinBookLV()));
+    common::cleanGroups(n.gStars.get(), 0);
+    if (auto stars = bookModel::createStar(b->star)) {
+        n.gStars->insert(stars);
+        stars->x = 0, stars->y = 0;
+    }
+    n.txtBookAttr->setText(bookModel::getSpecialtyName(b->specialtyID) + "资质：" + numlib::toText(b->getAttr()));
+    n.imgRed->isVisible = b->getIsCanUpByExp();
+    n.btnBook->_onRelease = owned([this, bookID = b->bookID](const engine::Event&) {
+        gMusic::playEffect("button");
+        createBookUpLv(bookID);
+    });
 }
 
 void servantView::fillSkills() {
