@@ -29,6 +29,7 @@
 #include "ui/module/cusScrollView.h"
 #include "ui/module/group.h"
 #include "ui/module/maskLayer.h"
+#include "ui/rows.h"
 #include "util/numlib.h"
 
 namespace scene::map {
@@ -61,6 +62,11 @@ std::pair<std::string, std::string> recordText(int64_t joinType) {
         return {"前来赴宴，献上" + (first ? userModel::getFormatName(*first) : std::string()) + "，宴会分数+" + num(score), "green"};
     return {"前来赴宴，献上" + num(first ? (*first)[3] : 0) + "元宝礼金，宴会分数+" + num(score), "green"};
 }
+
+// A line of the guest record (assets/json/feast/recordRow.json).
+struct RecordRowNodes : ui::Nodes {
+    ui::Node<engine::Text> txtLine{this, "txtLine"};
+};
 
 }  // namespace
 
@@ -239,14 +245,18 @@ void feastView::refDown() {
                                   .anchorX = 0.5});
         return;
     }
-    yamen::rowList(record.get(), {.name = "recordList", .width = 700, .height = 200, .rowHeight = 40,
-                                  .count = static_cast<int>(guests.size()), .rowName = "record", .x = 375, .y = 1196,
-                                  .fill = [guests](engine::Group& row, int k, double) {
-                                      const auto& g = guests[static_cast<std::size_t>(k - 1)];
-                                      const auto [words, colour] = recordText(g.joinType);
-                                      gUI::label(&row, {.name = "txtLine", .text = num(k) + ". " + g.name + words, .x = -340, .y = 20,
-                                                        .size = 22, .colour = colour});
-                                  }});
+    auto list = ui::newListView({.name = "recordList", .width = 700, .height = 200, .cellHeight = 40,
+                                 .count = static_cast<int>(guests.size()), .rowName = "record"},
+                                ui::RowTemplate<RecordRowNodes>{"assets/json/feast/recordRow.json",
+                                                                [guests](ui::Row<RecordRowNodes>& row, int k) {
+                                                                    const auto& g = guests[static_cast<std::size_t>(k - 1)];
+                                                                    const auto [words, colour] = recordText(g.joinType);
+                                                                    row.nodes.txtLine->setText(num(k) + ". " + g.name + words);
+                                                                    gUI::paintLabel(*row.nodes.txtLine.get(), colour);
+                                                                }});
+    record->insert(list);
+    list->x = 375;
+    list->y = 1196;
 }
 
 void feastView::refDesk() {
