@@ -67,6 +67,11 @@ std::pair<std::string, std::string> recordText(int64_t joinType) {
 struct RecordRowNodes : ui::Nodes {
     ui::Node<engine::Text> txtLine{this, "txtLine"};
 };
+// A guest of the offline summary (assets/json/feast/awayRow.json).
+struct AwayRowNodes : ui::Nodes {
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Text> txtScore{this, "txtScore"};
+};
 
 }  // namespace
 
@@ -444,15 +449,20 @@ std::shared_ptr<engine::Group> feastView::showOfflineSummary(std::function<void(
                            .width = 550, .size = 26, .colour = "lightYellow", .x = -275, .y = -220});
     gUI::label(p, {.name = "txtHeadName", .text = "赴宴昵称", .x = -150, .y = -120, .size = 26, .colour = "deepYellow", .anchorX = 0.5});
     gUI::label(p, {.name = "txtHeadScore", .text = "宴会分数", .x = 150, .y = -120, .size = 26, .colour = "deepYellow", .anchorX = 0.5});
-    yamen::rowList(p, {.name = "summaryList", .width = 560, .height = 360, .rowHeight = 60, .count = static_cast<int>(rows.size()),
-                       .rowName = "away", .y = 100, .fill = [rows](engine::Group& row, int k, double) {
-                           const auto& r = rows[static_cast<std::size_t>(k - 1)];
-                           const int64_t score = feastViewModel::holdScoreOf(r.joinType);
-                           const std::string colour = score < 0 ? "red" : "green";
-                           gUI::label(&row, {.name = "txtName", .text = r.name, .x = -150, .y = 30, .size = 24, .colour = colour, .anchorX = 0.5});
-                           gUI::label(&row, {.name = "txtScore", .text = feast::signedScore(score), .x = 150, .y = 30, .size = 24,
-                                             .colour = colour, .anchorX = 0.5});
-                       }});
+    auto list = ui::newListView({.name = "summaryList", .width = 560, .height = 360, .cellHeight = 60,
+                                 .count = static_cast<int>(rows.size()), .rowName = "away"},
+                                ui::RowTemplate<AwayRowNodes>{"assets/json/feast/awayRow.json",
+                                                              [rows](ui::Row<AwayRowNodes>& row, int k) {
+                                                                  const auto& r = rows[static_cast<std::size_t>(k - 1)];
+                                                                  const int64_t score = feastViewModel::holdScoreOf(r.joinType);
+                                                                  const std::string colour = score < 0 ? "red" : "green";
+                                                                  row.nodes.txtName->setText(r.name);
+                                                                  row.nodes.txtScore->setText(feast::signedScore(score));
+                                                                  gUI::paintLabel(*row.nodes.txtName.get(), colour);
+                                                                  gUI::paintLabel(*row.nodes.txtScore.get(), colour);
+                                                              }});
+    p->insert(list);
+    list->y = 100;
     dialog->closeOn(gUI::closeButton(p, 300, -290));
     return dialog;
 }
