@@ -72,6 +72,17 @@ struct AwayRowNodes : ui::Nodes {
     ui::Node<engine::Text> txtName{this, "txtName"};
     ui::Node<engine::Text> txtScore{this, "txtScore"};
 };
+// A guest of the settlement, its place badge built into gPos (assets/json/feast/settleRow.json).
+struct SettleRowNodes : AwayRowNodes {
+    ui::Node<engine::Group> gPos{this, "gPos"};
+};
+
+void showGuest(AwayRowNodes& n, const std::string& name, const std::string& score, const std::string& colour) {
+    n.txtName->setText(name);
+    n.txtScore->setText(score);
+    gUI::paintLabel(*n.txtName.get(), colour);
+    gUI::paintLabel(*n.txtScore.get(), colour);
+}
 
 }  // namespace
 
@@ -455,11 +466,8 @@ std::shared_ptr<engine::Group> feastView::showOfflineSummary(std::function<void(
                                                               [rows](ui::Row<AwayRowNodes>& row, int k) {
                                                                   const auto& r = rows[static_cast<std::size_t>(k - 1)];
                                                                   const int64_t score = feastViewModel::holdScoreOf(r.joinType);
-                                                                  const std::string colour = score < 0 ? "red" : "green";
-                                                                  row.nodes.txtName->setText(r.name);
-                                                                  row.nodes.txtScore->setText(feast::signedScore(score));
-                                                                  gUI::paintLabel(*row.nodes.txtName.get(), colour);
-                                                                  gUI::paintLabel(*row.nodes.txtScore.get(), colour);
+                                                                  showGuest(row.nodes, r.name, feast::signedScore(score),
+                                                                            score < 0 ? "red" : "green");
                                                               }});
     p->insert(list);
     list->y = 100;
@@ -494,15 +502,19 @@ std::shared_ptr<engine::Group> feastView::createSettlementView(int64_t feastType
         gUI::label(p, {.name = "txtNobody", .text = "    本次宴会无人赴宴", .y = 20, .size = 28, .colour = "lightYellow", .anchorX = 0.5});
         gUI::label(p, {.name = "txtInvite", .text = "大人可要努力邀请别人哦！", .y = 70, .size = 28, .colour = "lightYellow", .anchorX = 0.5});
     } else {
-        yamen::rowList(p, {.name = "guestList", .width = 560, .height = 420, .rowHeight = 70, .count = static_cast<int>(guests.size()),
-                           .rowName = "guest", .y = 85, .fill = [guests, xs](engine::Group& row, int k, double) {
-                               const auto& g = guests[static_cast<std::size_t>(k - 1)];
-                               const int64_t s = feastViewModel::holdScoreOf(g.joinType);
-                               const std::string c = s > 0 ? "green" : "red";
-                               yamen::badge(&row, k, xs[0], 35);
-                               gUI::label(&row, {.name = "txtName", .text = g.name, .x = xs[1], .y = 35, .size = 24, .colour = c, .anchorX = 0.5});
-                               gUI::label(&row, {.name = "txtScore", .text = num(s), .x = xs[2], .y = 35, .size = 24, .colour = c, .anchorX = 0.5});
-                           }});
+        auto list = ui::newListView({.name = "guestList", .width = 560, .height = 420, .cellHeight = 70,
+                                     .count = static_cast<int>(guests.size()), .rowName = "guest"},
+                                    ui::RowTemplate<SettleRowNodes>{"assets/json/feast/settleRow.json",
+                                                                    [guests, xs](ui::Row<SettleRowNodes>& row, int k) {
+                                                                        const auto& g = guests[static_cast<std::size_t>(k - 1)];
+                                                                        const int64_t s = feastViewModel::holdScoreOf(g.joinType);
+                                                                        const std::string c = s > 0 ? "green" : "red";
+                                                                        common::cleanGroups(row.nodes.gPos.get(), 0);
+                                                                        yamen::badge(row.nodes.gPos.get().get(), k, xs[0], 0);
+                                                                        showGuest(row.nodes, g.name, num(s), c);
+                                                                    }});
+        p->insert(list);
+        list->y = 85;
     }
     gUI::button({.parent = p, .name = "btnOk", .text = "确定", .size = 28, .y = 360,
                  .onRelease = dialog->bind(life::with(dialog, [this, left, right, onClose](gUI::Dialog& d, const engine::Event&) {
