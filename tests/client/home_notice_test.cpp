@@ -79,7 +79,7 @@ TEST_F(HubStartup, opening_the_sixth_notice_scrolls_the_list) {
     for (int i = 1; i <= 7; ++i) notices.push_back({"公告" + std::to_string(i), "标题", "内容"});
     enterWithNotices(notices);
     app.advance(300);
-    auto list = std::dynamic_pointer_cast<engine::widget::ScrollView>(app.find("svNotice"));
+    auto list = std::dynamic_pointer_cast<ui::CusScrollView>(app.find("svNotice"));
     ASSERT_TRUE(list);
     const double before = list->getContentPosition().y;
     ASSERT_TRUE(app.tap("row1/gHeader"));  // all closed: every header in view

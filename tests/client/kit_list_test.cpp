@@ -194,6 +194,92 @@ TEST_F(List, the_row_view_takes_a_template_in_table_and_in_scroll_mode) {
     EXPECT_FALSE(list->rowAt(100));
 }
 
+// An accordion: closed items one layout, the open item another, each cell as high as its item.
+class Accordion : public List {
+  protected:
+    void SetUp() override {
+        List::SetUp();
+        // Both drawn downwards from the top of their cells.
+        file("assets/listtest/closedRow.json", R"({"Root": {"Children": [
+            {"Class": "Text", "Name": "txtName", "LabelText": "", "FontSize": 24, "Position": {"x": -100, "y": 50}},
+            {"Class": "Button", "Name": "btn", "Position": {"x": 200, "y": 50},
+             "Default": {"Class": "Image", "Path": "assets/image/test/btn.png"},
+             "Over": {"Class": "Image", "Path": "assets/image/test/btn.png"}}]}})");
+        file("assets/listtest/openRow.json", R"({"Root": {"Children": [
+            {"Class": "Text", "Name": "txtName", "LabelText": "", "FontSize": 24, "Position": {"x": -100, "y": 20}},
+            {"Class": "Text", "Name": "txtBody", "LabelText": "", "FontSize": 20, "Position": {"x": -100, "y": 80}}]}})");
+    }
+    struct OpenRow : ui::Nodes {
+        ui::Node<engine::Text> txtName{this, "txtName"};
+        ui::Node<engine::Text> txtBody{this, "txtBody"};
+    };
+    std::shared_ptr<ui::ListView> make(int count, std::vector<double> openHeights) {
+        heights = std::move(openHeights);
+        auto fillName = [](auto& row, int k) { row.nodes.txtName->setText("item " + std::to_string(k)); };
+        auto list = ui::newListView(
+            {.width = 600, .height = 1000, .gapY = 10, .count = count, .rowName = "row",
+             .heightOf = [this](int k) { return k == open ? heights[static_cast<size_t>(k - 1)] : 100.0; }},
+            ui::RowKinds{.kinds = {ui::RowTemplate<TestRow>{"assets/listtest/closedRow.json", fillName},
+                                   ui::RowTemplate<OpenRow>{"assets/listtest/openRow.json", fillName}},
+                         .kindOf = [this](int k) { return k == open ? 2 : 1; }});
+        list->x = 375;
+        list->y = 600;
+        return list;
+    }
+    static bool isOpen(const ui::ListView& list, int k) {
+        auto* g = list.rowAt(k) ? list.rowAt(k)->asGroup() : nullptr;
+        return g && g->findPath("txtBody");
+    }
+    int open = 0;
+    std::vector<double> heights;
+};
+
+TEST_F(Accordion, rows_stand_at_the_top_of_cells_as_high_as_their_items_and_take_their_kind) {
+    open = 2;
+    auto list = make(30, std::vector<double>(30, 400));
+    // 100, then 400, then 100s: rows 1 to 7 reach into the 1000-point view (the 7th starts at 960).
+    EXPECT_EQ(list->rowAt(1)->y, 0);
+    EXPECT_EQ(list->rowAt(2)->y, 110);
+    EXPECT_EQ(list->rowAt(3)->y, 520);
+    EXPECT_EQ(list->rowAt(2)->x, 300);
+    EXPECT_EQ(list->cellCentre(2).y, 310);
+    EXPECT_TRUE(list->rowAt(7));
+    EXPECT_FALSE(list->rowAt(8));
+    EXPECT_TRUE(isOpen(*list, 2));
+    EXPECT_FALSE(isOpen(*list, 1));
+    EXPECT_EQ(shown(*list, 2), "item 2");
+    EXPECT_EQ(ui::listOf(*list->rowAt(2)->asGroup()->findPath("txtBody")), list);
+    // The range: 29 closed and one open item, 29 gaps.
+    list->setViewPosition(0, -1e9);
+    EXPECT_DOUBLE_EQ(list->getContentPosition().y, -(29 * 100 + 400 + 29 * 10 - 1000));
+    EXPECT_EQ(shown(*list, 30), "item 30");
+    EXPECT_FALSE(list->rowAt(20));  // above the view: built over later frames
+}
+
+TEST_F(Accordion, a_refill_remakes_rows_that_changed_kind_and_lays_the_cells_out_again) {
+    open = 1;
+    auto list = make(5, {300, 200, 650, 100, 100});
+    const auto second = list->rowAt(2);
+    const auto fifth = list->rowAt(5);
+    ASSERT_TRUE(second && fifth);
+    EXPECT_EQ(fifth->y, 300 + 3 * 100 + 4 * 10);
+    open = 3;
+    list->refillAll();
+    EXPECT_EQ(list->rowAt(2), second);  // the same kind: kept and filled again
+    EXPECT_FALSE(isOpen(*list, 1));
+    EXPECT_TRUE(isOpen(*list, 3));
+    EXPECT_EQ(shown(*list, 3), "item 3");
+    EXPECT_EQ(list->rowAt(3)->name, "row3");
+    EXPECT_EQ(list->rowAt(5), fifth);
+    EXPECT_EQ(fifth->y, 650 + 3 * 100 + 4 * 10);
+    // Closing every item shrinks the range to five closed cells: nothing left to scroll.
+    open = 0;
+    list->refill(3);
+    EXPECT_FALSE(isOpen(*list, 3));
+    list->setViewPosition(0, -500);
+    EXPECT_DOUBLE_EQ(list->getContentPosition().y, 0);
+}
+
 TEST_F(List, a_removed_list_builds_nothing_more_and_drops_its_fill) {
     auto list = make(2000);
     std::weak_ptr<ui::ListView> weak = list;

@@ -26,6 +26,7 @@
 #include "ui/loader.h"
 #include "ui/module/group.h"
 #include "ui/module/maskLayer.h"
+#include "ui/rows.h"
 #include "util/numlib.h"
 
 namespace scene::home {
@@ -298,77 +299,72 @@ void childView::drawVitality(const childModel::Child& c) {
 
 void childView::buildList() {
     common::cleanGroups(nodes.gList.get(), 0);
-    list_ = ui::newCusScrollView({.width = kListW, .height = kListH, .horizontalScrollDisabled = true});
-    list_->name = "seatList";
-    nodes.gList->insert(list_);
-    const auto minors = childViewModel::getMinorList();
-    const int64_t seats = userModel::data.childSeat;
-    std::vector<engine::ObjectPtr> rows;
-    std::shared_ptr<ui::Group> chosen;
-    auto addRow = [&](const std::string& name, double y) {
-        auto row = ui::newGroup(list_.get());
-        row->name = name;
-        row->x = kListW / 2;
-        row->y = y;
-        fix::newImage(row.get(), art("seatBg.png"));
-        auto light = fix::newImage(row.get(), art("seatLight.png"));
-        light->name = "imgS";
-        light->isVisible = false;
-        ui::newPressArea(row.get(), "btn", kListW - 20, kRowH - 10, list_);
-        rows.push_back(row);
-        return row;
+    const int seats = static_cast<int>(std::clamp<int64_t>(userModel::data.childSeat, 0, 1000));
+    const int minors = static_cast<int>(childViewModel::getMinorList().size());
+    const bool extendable = childViewModel::nextSeatPrice().has_value();
+    const auto seat = [this](const char* layout) {
+        return ui::RowTemplate<SeatRowNodes>{layout, owned([this](ui::Row<SeatRowNodes>& row, int k) {
+                                                 fillSeat(row, row.nodes, k);
+                                             })};
     };
-    for (int64_t k = 1; k <= seats; ++k) {
-        auto row = addRow("seat" + std::to_string(k), kRowH * (static_cast<double>(k) - 0.5));
-        if (k == m()->data.selectIndex) {
-            row->findChild("imgS")->isVisible = true;
-            chosen = row;
-        }
-        if (k <= static_cast<int64_t>(minors.size())) {
-            const auto& c = *minors[static_cast<std::size_t>(k - 1)];
-            const bool unnamed = c.nickName.empty();
-            const char* colour = c.sex == 1 ? kBoy : kGirl;
-            if (unnamed) fix::newImage(row.get(), art("namePlate.png"), -250, 0)->name = "imgNamePlate";
-            auto name = gUI::label(
-                row.get(),
-                {.name = "txtName", .text = unnamed ? "请大人赐名" : c.nickName, .x = -320, .size = 28});
-            gColor::setColorHex(name.get(), unnamed ? kUnnamed : colour);
-            auto lv = gUI::label(
-                row.get(),
-                {.name = "txtLv", .text = "等级:" + n(c.lv) + "/" + n(c.getMaxLV()), .x = -60, .size = 24});
-            gColor::setColorHex(lv.get(), colour);
-            auto vit = gUI::label(
-                row.get(),
-                {.name = "txtVitality",
-                 .text = atCap(c) ? "等待科举" : "活力:" + n(c.trainTimes) + "/" + n(vitalityMax()),
-                 .x = 90,
-                 .size = 24});
-            gColor::setColorHex(vit.get(), colour);
-        } else {
-            gUI::label(row.get(), {.name = "txtEmpty", .text = "空闲", .size = 28, .anchorX = 0.5});
-        }
-        std::dynamic_pointer_cast<ui::Button>(row->findChild("btn"))->_onRelease = owned([this, k](const engine::Event&) {
-            gMusic::playEffect("button");
-            m()->data.selectIndex = static_cast<int>(k);
-            stopVoice();
-            std::vector<engine::ObjectPtr> entries;
-            for (int64_t i = 1; i <= userModel::data.childSeat; ++i)
-                if (auto r = list_->findPath("seat" + std::to_string(i))) entries.push_back(r);
-            childViewModel::setLight(static_cast<int>(k), entries);
-            buildCard();
-        });
-    }
-    if (auto price = childViewModel::nextSeatPrice()) {
-        auto row = addRow("seatExtend", kRowH * (static_cast<double>(seats) + 0.5));
-        gUI::label(row.get(), {.name = "txtExtend", .text = "点击扩建子嗣席位", .size = 28, .anchorX = 0.5});
-        std::dynamic_pointer_cast<ui::Button>(row->findChild("btn"))->_onRelease = owned([this](const engine::Event&) {
+    // Seats by kind: a minor's, a free one, and the row that builds one more after them; few
+    // enough to build them all.
+    list_ = ui::newListView(
+        {.name = "seatList", .width = kListW, .height = kListH, .cellHeight = kRowH,
+         .count = seats + (extendable ? 1 : 0), .rowName = "seat", .buildAll = true},
+        ui::RowKinds{.kinds = {ui::RowTemplate<MinorSeatNodes>{"assets/json/child/seatRow.json",
+                                                               owned([this](ui::Row<MinorSeatNodes>& row, int k) {
+                                                                   fillMinor(row, row.nodes, k);
+                                                               })},
+                               seat("assets/json/child/seatFreeRow.json"), seat("assets/json/child/seatExtendRow.json")},
+                     .kindOf = [seats, minors](int k) { return k > seats ? 3 : k > minors ? 2 : 1; }});
+    nodes.gList->insert(list_);
+    // The selected row comes into view: a row below the visible part rises to its bottom edge.
+    const int chosen = m()->data.selectIndex;
+    const double bottom = kRowH * chosen;
+    if (chosen >= 1 && chosen <= seats && bottom > kListH) list_->scrollToPosition({.y = kListH - bottom, .time = 200});
+}
+
+void childView::fillSeat(engine::DisplayObject& row, SeatRowNodes& seat, int k) {
+    const int seats = static_cast<int>(std::clamp<int64_t>(userModel::data.childSeat, 0, 1000));
+    if (k > seats) {
+        // The row after the seats builds one more.
+        row.name = "seatExtend";
+        seat.imgS->isVisible = false;
+        seat.btn->_onRelease = owned([this](const engine::Event&) {
             gMusic::playEffect("button");
             extend();
         });
+        return;
     }
-    // The selected row comes into view: a row below the visible part rises to its bottom edge.
-    const double bottom = kRowH * m()->data.selectIndex;
-    if (chosen && bottom > kListH) list_->scrollToPosition({.y = kListH - bottom, .time = 200});
+    seat.imgS->isVisible = k == m()->data.selectIndex;
+    seat.btn->_onRelease = owned([this, k](const engine::Event&) {
+        gMusic::playEffect("button");
+        m()->data.selectIndex = k;
+        stopVoice();
+        std::vector<engine::ObjectPtr> entries;
+        for (int i = 1; i <= userModel::data.childSeat && i <= list_->count(); ++i)
+            if (auto r = list_->rowAt(i)) entries.push_back(r);
+        childViewModel::setLight(k, entries);
+        buildCard();
+    });
+}
+
+void childView::fillMinor(engine::DisplayObject& row, MinorSeatNodes& seat, int k) {
+    fillSeat(row, seat, k);
+    const auto minors = childViewModel::getMinorList();
+    if (k > static_cast<int>(minors.size())) return;
+    const auto& c = *minors[static_cast<std::size_t>(k - 1)];
+    const bool unnamed = c.nickName.empty();
+    const char* colour = c.sex == 1 ? kBoy : kGirl;
+    common::cleanGroups(seat.gPlate.get(), 0);
+    if (unnamed) fix::newImage(seat.gPlate.get().get(), art("namePlate.png"))->name = "imgNamePlate";
+    seat.txtName->setText(unnamed ? "请大人赐名" : c.nickName);
+    gColor::setColorHex(seat.txtName.get().get(), unnamed ? kUnnamed : colour);
+    seat.txtLv->setText("等级:" + n(c.lv) + "/" + n(c.getMaxLV()));
+    gColor::setColorHex(seat.txtLv.get().get(), colour);
+    seat.txtVitality->setText(atCap(c) ? "等待科举" : "活力:" + n(c.trainTimes) + "/" + n(vitalityMax()));
+    gColor::setColorHex(seat.txtVitality.get().get(), colour);
 }
 
 void childView::buildOneKey() {
@@ -524,7 +520,7 @@ void childView::oneKeyTrain() {
                               if (r.trainTimesBefore <= 0 || r.lvBefore >= minors[k]->getMaxLV() ||
                                   r.nickName.empty())
                                   continue;
-                              auto row = list_ ? list_->findPath("seat" + std::to_string(k + 1)) : nullptr;
+                              auto row = list_ ?     list_->rowAt(static_cast<int>(k + 1)) : nullptr;
                               if (!row) continue;
                               gMusic::playEffect("up_success");
                               const auto at = row->localToContent(0, 0);

@@ -6,11 +6,14 @@
 #include <memory>
 #include <optional>
 
+#include "engine/display/Image.h"
+#include "engine/display/Text.h"
 #include "gamelib/Screen.h"
 #include "gamelib/gUI_controls.h"
 #include "scene/home/childViewModel.h"
 #include "ui/module/button.h"
 #include "ui/module/cusScrollView.h"
+#include "ui/module/listView.h"
 #include "ui/nodes.h"
 
 namespace scene::home {
@@ -24,6 +27,19 @@ struct childNodes : ui::Nodes {
     ui::Node<engine::Group> gRule{this, "gRule"};
 };
 
+// A seat of the list (assets/json/child/seatRow.json, a minor's; seatFreeRow.json, a free
+// seat's; seatExtendRow.json, the row that builds one more).
+struct SeatRowNodes : ui::Nodes {
+    ui::Node<engine::Image> imgS{this, "imgS"};
+    ui::Node<ui::Button> btn{this, "btn"};
+};
+struct MinorSeatNodes : SeatRowNodes {
+    ui::Node<engine::Group> gPlate{this, "gPlate"};  // the name plate of a child still unnamed
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Text> txtLv{this, "txtLv"};
+    ui::Node<engine::Text> txtVitality{this, "txtVitality"};
+};
+
 class childView : public LayoutScreen<childNodes> {
   public:
     void create(const engine::composer::Params& params) override;
@@ -35,6 +51,8 @@ class childView : public LayoutScreen<childNodes> {
     childModel::Child* selected();
     void buildCard();
     void buildList();
+    void fillSeat(engine::DisplayObject& row, SeatRowNodes& seat, int k);
+    void fillMinor(engine::DisplayObject& row, MinorSeatNodes& seat, int k);
     void buildOneKey();
     void drawVitality(const childModel::Child& c);
     void train();
@@ -55,7 +73,7 @@ class childView : public LayoutScreen<childNodes> {
         int64_t force = 0, brains = 0, political = 0, charm = 0;
     } noted_;
     std::shared_ptr<engine::Group> card_;
-    std::shared_ptr<ui::CusScrollView> list_;
+    std::shared_ptr<ui::ListView> list_;
     std::shared_ptr<gUI::ProgressBar> bar_;
     std::optional<int> voice_;
     int64_t lastVitality_ = -1;

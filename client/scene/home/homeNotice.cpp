@@ -4,11 +4,7 @@
 
 #include "data/runtimeData.h"
 #include "engine/display/Image.h"
-#include "engine/display/Rect.h"
 #include "engine/display/Text.h"
-#include "engine/widget/ScrollView.h"
-#include "gamelib/fix.h"
-#include "gamelib/gColor.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gGuide.h"
 #include "gamelib/gHint.h"
@@ -17,10 +13,11 @@
 #include "model/reply.h"
 #include "model/userModel.h"
 #include "scene/home/homeView.h"
-#include "tools/animations.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "ui/module/button.h"
 #include "ui/module/sprite9Image.h"
+#include "ui/rows.h"
 
 using nlohmann::json;
 
@@ -28,79 +25,84 @@ namespace scene::home {
 
 namespace {
 
+constexpr double kHeaderH = 64;  // the header picture's height
+
 // The body box's height: 305, plus one point per width unit beyond 320.
 double bodyHeight(const std::string& body) { return 305 + std::max(0, common::wlen(body) - 320); }
 
-struct Board {
-    std::shared_ptr<engine::widget::ScrollView> list;
-    std::shared_ptr<engine::Group> rows;
-    json notices;
+// A notice's header (assets/json/notice/noticeRow.json); the open notice's row adds its body
+// (noticeOpenRow.json).
+struct NoticeRowNodes : ui::Nodes {
+    ui::Node<engine::Group> gHeader{this, "gHeader"};
+    ui::Node<engine::Text> txtHead1{this, "gHeader/txtHead1"};
+    ui::Node<engine::Text> txtHead2{this, "gHeader/txtHead2"};
+};
+struct NoticeOpenRowNodes : NoticeRowNodes {
+    ui::Node<ui::Sprite9Image> imgBody{this, "imgBody"};
+    ui::Node<engine::Text> txtBody{this, "txtBody"};
 };
 
-void listNotices(const std::shared_ptr<Board>& b, std::size_t open) {
-    auto& rows = *b->rows;
-    while (rows.numChildren() > 0) rows.child(1)->removeSelf();
-    double y = 0;
-    std::weak_ptr<Board> weak = b;
-    for (std::size_t i = 0; i < b->notices.size(); ++i) {
-        const json& n = b->notices[i];
-        auto row = engine::display::newGroup(&rows);
-        row->name = "row" + std::to_string(i + 1);
-        row->y = y;
-        auto header = engine::display::newGroup(row.get());
-        header->name = "gHeader";
-        auto bg = engine::display::newImage(header.get(), "assets/image/bg/bg187.png");
-        double headerH = 64;
-        if (bg) {
-            bg->anchorX = 0;
-            bg->anchorY = 0;
-            bg->xScale = 0.98;
-            bg->name = "imgHeader";
-            headerH = bg->height();
-        }
-        auto h1 = fix::newText({.parent = header.get(),
-                                .text = reply::Value(n).text(1),
-                                .x = 20,
-                                .y = headerH / 2,
-                                .fontSize = 28});
-        h1->anchorX = 0;
-        h1->name = "txtHead1";
-        gColor::setColor(h1.get(), "orange");
-        auto h2 = fix::newText({.parent = header.get(),
-                                .text = reply::Value(n).text(2),
-                                .x = 190,
-                                .y = headerH / 2,
-                                .fontSize = 28});
-        h2->anchorX = 0;
-        h2->name = "txtHead2";
-        gColor::setColor(h2.get(), "black");
-        double rowH = headerH;
-        if (i + 1 == open) {
-            const std::string text = reply::Value(n).text(3);
-            const double bh = bodyHeight(text);
-            auto box = ui::newSprite9Image({.path = "assets/image/box/box88.png", .width = 570, .height = bh,
-                                            .anchorX = 0, .anchorY = 0, .y = headerH, .parent = row.get()});
-            box->name = "imgBody";
-            auto body = fix::newText({.parent = row.get(), .text = text, .x = 12, .y = headerH + 8, .width = 545,
-                                      .height = 290, .fontSize = 26});
-            body->anchorX = 0;
-            body->anchorY = 0;
-            body->name = "txtBody";
-            gColor::setColor(body.get(), "black");
-            rowH += bh;
-        }
-        const std::size_t k = i + 1;
-        gFunc::setTap(header, [weak, k, open] {
-            auto bb = weak.lock();
-            if (!bb || !bb->rows || bb->rows->isDead()) return;
-            gMusic::playEffect("button");
-            listNotices(bb, k == open ? 0 : k);
-        }, 0.98);
-        gFunc::tapFields(header).view = ui::ScrollRef(b->list);
-        y += rowH;
-    }
+struct Board {
+    std::shared_ptr<ui::ListView> list;
+    json notices;
+    int open = 1;  // the open notice, 0 for none
+};
+
+// Opens notice k, or closes it when it is the open one.
+void toggle(Board& b, int k) {
+    gMusic::playEffect("button");
+    b.open = k == b.open ? 0 : k;
+    b.list->refillAll();
     // Two headers up from the list's rest position (232 against the 360 inset of its layout).
-    if (open == 6) b->list->scrollToPosition({.y = -128, .time = 500});
+    if (b.open == 6) b.list->scrollToPosition({.y = -128, .time = 500});
+}
+
+template <class N>
+void fillHeader(const std::weak_ptr<Board>& weak, const Board& b, ui::Row<N>& row, int k) {
+    const reply::Value n(b.notices[static_cast<std::size_t>(k - 1)]);
+    row.nodes.txtHead1->setText(n.text(1));
+    row.nodes.txtHead2->setText(n.text(2));
+    const engine::ObjectPtr header = row.nodes.gHeader.get();
+    auto list = ui::listOf(row);
+    gFunc::setTap(header, life::with(list, [weak, k](ui::ListView&) {
+                      if (auto bb = weak.lock()) toggle(*bb, k);
+                  }), 0.98);
+    gFunc::tapFields(header).view = ui::ScrollRef(list);
+}
+
+std::shared_ptr<ui::ListView> listNotices(const std::shared_ptr<Board>& b, engine::Group* parent) {
+    // The board's state lives with the dialog; the list only looks at it while the list is there.
+    std::weak_ptr<Board> weak = b;
+    auto list = ui::newListView(
+        {.name = "svNotice", .width = 580, .height = 590, .count = static_cast<int>(b->notices.size()),
+         .rowName = "row", .rowsName = "gList",
+         .heightOf = [weak](int k) {
+             auto bb = weak.lock();
+             if (!bb || k != bb->open) return kHeaderH;
+             return kHeaderH + bodyHeight(reply::Value(bb->notices[static_cast<std::size_t>(k - 1)]).text(3));
+         }},
+        ui::RowKinds{.kinds = {ui::RowTemplate<NoticeRowNodes>{"assets/json/notice/noticeRow.json",
+                                                               [weak](ui::Row<NoticeRowNodes>& row, int k) {
+                                                                   if (auto bb = weak.lock()) fillHeader(weak, *bb, row, k);
+                                                               }},
+                               ui::RowTemplate<NoticeOpenRowNodes>{
+                                   "assets/json/notice/noticeOpenRow.json",
+                                   [weak](ui::Row<NoticeOpenRowNodes>& row, int k) {
+                                       auto bb = weak.lock();
+                                       if (!bb) return;
+                                       fillHeader(weak, *bb, row, k);
+                                       const std::string text =
+                                           reply::Value(bb->notices[static_cast<std::size_t>(k - 1)]).text(3);
+                                       row.nodes.imgBody->setHeight(bodyHeight(text));
+                                       row.nodes.txtBody->setText(text);
+                                   }}},
+                     .kindOf = [weak](int k) {
+                         auto bb = weak.lock();
+                         return bb && k == bb->open ? 2 : 1;
+                     }});
+    parent->insert(list);
+    list->y = 20;
+    return list;
 }
 
 }  // namespace
@@ -130,13 +132,7 @@ void showNoticeOrTriggers(homeView& view) {
         title->name = "imgTitle";
     auto board = dialog->keep(std::make_shared<Board>());
     board->notices = notices;
-    board->list = engine::widget::newScrollView({.parent = panel.get(), .x = 0, .y = 20, .width = 580, .height = 590,
-                                                 .horizontalScrollDisabled = true, .hideBackground = true});
-    board->list->name = "svNotice";
-    board->rows = engine::display::newGroup(nullptr);
-    board->rows->name = "gList";
-    board->list->insert(board->rows);
-    listNotices(board, 1);
+    board->list = listNotices(board, panel.get());
     auto close = ui::newButton({.default_ = std::string("assets/image/button/btn7.png"),
                                 .over = std::string("assets/image/button/btn7_over.png"), .parent = panel.get(),
                                 .x = bgW / 2 - 20, .y = -bgH / 2 + 20});

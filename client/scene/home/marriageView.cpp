@@ -29,6 +29,7 @@
 #include "tools/timelib.h"
 #include "ui/module/group.h"
 #include "ui/module/maskLayer.h"
+#include "ui/rows.h"
 
 namespace scene::home {
 
@@ -171,54 +172,42 @@ void marriageView::buildUnmarried() {
         });
         return;
     }
-    makeList();
-    for (std::size_t k = 1; k <= list_.size(); ++k) {
-        auto row = ui::newGroup(rows_.get());
-        row->name = "row" + std::to_string(k);
-        row->x = kListW / 2;
-        row->y = kRowH * (static_cast<double>(k) - 0.5);
-        drawRow(static_cast<int>(k));
-    }
+    makeList(kRowH, "assets/json/marriage/childRow.json", &marriageView::fillChildRow);
     buildTop(list_.front());
 }
 
-void marriageView::drawRow(int position) {
-    if (!rows_ || position < 1 || position > static_cast<int>(list_.size())) return;
-    auto node = rows_->findPath("row" + std::to_string(position));
-    auto* row = node ? node->asGroup() : nullptr;
-    if (!row) return;
-    common::cleanGroups(node, 0);
+void marriageView::fillChildRow(ChildRowNodes& n, int position) {
     const auto* c = marriageViewModel::child(list_[static_cast<std::size_t>(position - 1)]);
-    fix::newImage(row, std::string(kArt) + "row.png");
-    auto light = fix::newImage(row, std::string(kArt) + "rowLight.png");
-    light->name = "imgS";
-    light->isVisible = position == selected_;
+    n.imgS->isVisible = position == selected_;
+    common::cleanGroups(n.gIcon.get(), 0);
+    for (const auto& node : {n.txtName.get(), n.txtInfo.get()}) node->isVisible = c != nullptr;
+    n.btn->isVisible = c != nullptr;
     if (!c) return;
     const char* colour = sexColour(c->sex);
-    auto name = gUI::label(row, {.name = "txtName", .text = c->nickName, .x = -290, .size = 28});
-    gColor::setColorHex(name.get(), colour);
-    auto info = gUI::label(
-        row, {.name = "txtInfo",
-              .text = "身份:" + c->getIdentityName().value_or("") + "    属性:" + n(c->getTotalAttr()),
-              .x = 20,
-              .size = 26});
-    gColor::setColorHex(info.get(), colour);
+    n.txtName->setText(c->nickName);
+    gColor::setColorHex(n.txtName.get().get(), colour);
+    n.txtInfo->setText("身份:" + c->getIdentityName().value_or("") + "    属性:" + marriageParts::n(c->getTotalAttr()));
+    gColor::setColorHex(n.txtInfo.get().get(), colour);
     const char* icon = c->status == 1 || c->status == 2   ? "assets/image/other/marry.png"
                        : c->status == 3 || c->status == 4 ? "assets/image/other/refuse.png"
                                                           : nullptr;
     if (icon) {
-        auto img = fix::newImage(row, icon, -315, 0);
+        auto img = fix::newImage(n.gIcon.get().get(), icon);
         img->name = "imgIcon";
         pulse(img);
     }
-    ui::newPressArea(row, "btn", kListW - 20, kRowH - 10, rows_)->_onRelease =
-        owned([this, position](const engine::Event&) { selectRow(position); });
+    n.btn->_onRelease = owned([this, position](const engine::Event&) { selectRow(position); });
 }
 
-void marriageView::makeList() {
+template <class N>
+void marriageView::makeList(double rowHeight, const char* layout, void (marriageView::*fill)(N&, int)) {
     fix::newImage(tabArea_.get(), std::string(kArt) + "panel.png", 375, 480)->name = "imgPanel";
-    rows_ = ui::newCusScrollView({.width = kListW, .height = kListH, .horizontalScrollDisabled = true});
-    rows_->name = "childList";
+    // Every row: tests and the top panel look rows up by the child they show.
+    rows_ = ui::newListView({.name = "childList", .width = kListW, .height = kListH, .cellHeight = rowHeight,
+                             .count = static_cast<int>(list_.size()), .rowName = "row", .buildAll = true},
+                            ui::RowTemplate<N>{layout, owned([this, fill](ui::Row<N>& row, int k) {
+                                                   (this->*fill)(row.nodes, k);
+                                               })});
     rows_->x = 375;
     rows_->y = kListY;
     tabArea_->insert(rows_);
@@ -229,7 +218,7 @@ void marriageView::selectRow(int position) {
     if (position < 1 || position > static_cast<int>(list_.size())) return;
     selected_ = position;
     std::vector<engine::ObjectPtr> entries;
-    for (std::size_t i = 1; i <= list_.size(); ++i) entries.push_back(rows_->findPath("row" + std::to_string(i)));
+    for (std::size_t i = 1; i <= list_.size(); ++i) entries.push_back(rows_->rowAt(static_cast<int>(i)));
     marriageViewModel::setLight(position, entries);
     const int childID = list_[static_cast<std::size_t>(position - 1)];
     tab_ == 2 ? buildMarriedTop(childID) : buildTop(childID);
@@ -372,7 +361,7 @@ void marriageView::buildTop(int childID) {
 
 void marriageView::afterOwnFlow(int childID) {
     buildTop(childID);
-    drawRow(selected_);
+    if (rows_) rows_->refill(selected_);
 }
 
 void marriageView::buildMarried() {
@@ -386,46 +375,33 @@ void marriageView::buildMarried() {
                        .anchorX = 0.5});
         return;
     }
-    makeList();
-    for (std::size_t k = 1; k <= list_.size(); ++k) {
-        const int position = static_cast<int>(k);
-        const auto* c = marriageViewModel::child(list_[k - 1]);
-        auto row = ui::newGroup(rows_.get());
-        row->name = "row" + std::to_string(k);
-        row->x = kListW / 2;
-        row->y = kMarriedRowH * (static_cast<double>(k) - 0.5);
-        fix::newImage(row.get(), std::string(kArt) + "rowMarried.png");
-        auto light = fix::newImage(row.get(), std::string(kArt) + "rowMarriedLight.png");
-        light->name = "imgS";
-        light->isVisible = k == 1;
-        if (!c) continue;
-        const auto& s = c->family;
-        const struct {
-            const char* prefix;
-            const childModel::Record& r;
-            double x;
-        } sides[] = {{"txt", *c, -320}, {"txtSpouse", s, 30}};
-        for (const auto& side : sides) {
-            const std::string p = side.prefix;
-            const std::string lines[] = {side.r.nickName, "身份：" + side.r.getIdentityName().value_or(""),
-                                         "属性：" + n(side.r.getTotalAttr())};
-            const char* names[] = {"Name", "Identity", "Attr"};
-            for (int i = 0; i < 3; ++i) {
-                auto t = gUI::label(
-                    row.get(),
-                    {.name = p + names[i], .text = lines[i], .x = side.x, .y = -52 + 32.0 * i, .size = 24});
-                gColor::setColorHex(t.get(), sexColour(side.r.sex));
-            }
-        }
-        gUI::label(row.get(),
-                   {.name = "txtInLaw", .text = "亲家：" + c->requestName, .x = -320, .y = 48, .size = 22});
-        gUI::label(
-            row.get(),
-            {.name = "txtDate", .text = timelib::formatDate(s.marriageTime), .x = 30, .y = 48, .size = 22});
-        ui::newPressArea(row.get(), "btn", kListW - 20, kMarriedRowH - 10, rows_)->_onRelease =
-            owned([this, position](const engine::Event&) { selectRow(position); });
-    }
+    makeList(kMarriedRowH, "assets/json/marriage/marriedRow.json", &marriageView::fillMarriedRow);
     buildMarriedTop(list_.front());
+}
+
+void marriageView::fillMarriedRow(MarriedRowNodes& n, int position) {
+    const auto* c = marriageViewModel::child(list_[static_cast<std::size_t>(position - 1)]);
+    n.imgS->isVisible = position == selected_;
+    const std::shared_ptr<engine::Text> texts[] = {n.txtName.get(),      n.txtIdentity.get(),       n.txtAttr.get(),
+                                                   n.txtSpouseName.get(), n.txtSpouseIdentity.get(), n.txtSpouseAttr.get(),
+                                                   n.txtInLaw.get(),     n.txtDate.get()};
+    for (const auto& t : texts) t->isVisible = c != nullptr;
+    n.btn->isVisible = c != nullptr;
+    if (!c) return;
+    const childModel::Record* sides[] = {c, &c->family};
+    for (int side = 0; side < 2; ++side) {
+        const childModel::Record& r = *sides[side];
+        const std::string lines[] = {r.nickName, "身份：" + r.getIdentityName().value_or(""),
+                                     "属性：" + marriageParts::n(r.getTotalAttr())};
+        for (int i = 0; i < 3; ++i) {
+            const auto& t = texts[side * 3 + i];
+            t->setText(lines[i]);
+            gColor::setColorHex(t.get(), sexColour(r.sex));
+        }
+    }
+    n.txtInLaw->setText("亲家：" + c->requestName);
+    n.txtDate->setText(timelib::formatDate(c->family.marriageTime));
+    n.btn->_onRelease = owned([this, position](const engine::Event&) { selectRow(position); });
 }
 
 void marriageView::buildMarriedTop(int childID) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/display/Image.h"
 #include "engine/display/Text.h"
 #include "gamelib/Screen.h"
 #include "gamelib/gUI_controls.h"
@@ -39,6 +40,38 @@ struct IncomingRowNodes : ui::Nodes {
 };
 using IncomingRow = ui::Row<IncomingRowNodes>;
 
+// A match offered to a child (assets/json/marriage/candidateRow.json); the figure and the
+// shared button are built into their groups.
+struct CandidateRowNodes : ui::Nodes {
+    ui::Node<engine::Group> gFigure{this, "gFigure"};
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Text> txtFather{this, "txtFather"};
+    ui::Node<engine::Text> txtIdentity{this, "txtIdentity"};
+    ui::Node<engine::Text> txtAttr{this, "txtAttr"};
+    ui::Node<engine::Group> gMarry{this, "gMarry"};
+};
+// A child of the unmarried tab (assets/json/marriage/childRow.json).
+struct ChildRowNodes : ui::Nodes {
+    ui::Node<engine::Image> imgS{this, "imgS"};
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Text> txtInfo{this, "txtInfo"};
+    ui::Node<engine::Group> gIcon{this, "gIcon"};  // the proposal's state, pulsing
+    ui::Node<ui::Button> btn{this, "btn"};
+};
+// A married child beside the spouse (assets/json/marriage/marriedRow.json).
+struct MarriedRowNodes : ui::Nodes {
+    ui::Node<engine::Image> imgS{this, "imgS"};
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Text> txtIdentity{this, "txtIdentity"};
+    ui::Node<engine::Text> txtAttr{this, "txtAttr"};
+    ui::Node<engine::Text> txtSpouseName{this, "txtSpouseName"};
+    ui::Node<engine::Text> txtSpouseIdentity{this, "txtSpouseIdentity"};
+    ui::Node<engine::Text> txtSpouseAttr{this, "txtSpouseAttr"};
+    ui::Node<engine::Text> txtInLaw{this, "txtInLaw"};
+    ui::Node<engine::Text> txtDate{this, "txtDate"};
+    ui::Node<ui::Button> btn{this, "btn"};
+};
+
 class marriageView : public LayoutScreen<marriageNodes> {
   public:
     void create(const engine::composer::Params& params) override;
@@ -64,8 +97,11 @@ class marriageView : public LayoutScreen<marriageNodes> {
     void buildMarried();
     void buildTop(int childID);
     void buildMarriedTop(int childID);
-    void drawRow(int position);
-    void makeList();
+    void fillChildRow(ChildRowNodes& n, int position);
+    void fillMarriedRow(MarriedRowNodes& n, int position);
+    // The shown tab's list, its rows from the layout, filled by the member.
+    template <class N>
+    void makeList(double rowHeight, const char* layout, void (marriageView::*fill)(N&, int));
     void selectRow(int position);
     void drawBadge();
     void afterOwnFlow(int childID);
@@ -76,7 +112,7 @@ class marriageView : public LayoutScreen<marriageNodes> {
     int selected_ = 1;  // the selected row of the tab shown
     std::vector<int> list_;  // the shown tab's children, as taken at the build
     std::shared_ptr<engine::Group> main_, tabArea_, top_;
-    std::shared_ptr<ui::CusScrollView> rows_;
+    std::shared_ptr<ui::ListView> rows_;
     std::shared_ptr<gUI::Tab> tabs_[2];
 };
 

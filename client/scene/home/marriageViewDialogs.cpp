@@ -311,21 +311,17 @@ void marriageView::showCandidates(int childID) {
             auto row = ui::newGroup(g.get());
             row->name = "cand" + std::to_string(index);
             row->y = -160 + 230 * static_cast<double>(i);
-            fix::newImageRect(row.get(), std::string(kArt) + "candRow.png", 620, 220)->name = "imgRow";
+            CandidateRowNodes cand;
+            ui::load(row.get(), "assets/json/marriage/candidateRow.json", cand);
             const int sex = static_cast<int>(o.sex.value_or(0));
-            if (auto body = framedFigure(row.get(), otherFigure(o, sex), -220, 0, 150, 200)) body->name = "imgBody";
-            gUI::label(row.get(), {.name = "txtName", .text = o.nickName, .x = -120, .y = -66, .size = 26});
-            gUI::label(row.get(),
-                       {.name = "txtFather", .text = "父亲：" + o.father, .x = -120, .y = -24, .size = 22});
-            gUI::label(row.get(), {.name = "txtIdentity",
-                                   .text = "身份：" + identityName(o.identityID),
-                                   .x = -120,
-                                   .y = 18,
-                                   .size = 22});
-            gUI::label(row.get(),
-                       {.name = "txtAttr", .text = "属性：" + n(o.total), .x = -120, .y = 60, .size = 22});
+            if (auto body = framedFigure(cand.gFigure.get().get(), otherFigure(o, sex), -220, 0, 150, 200))
+                body->name = "imgBody";
+            cand.txtName->setText(o.nickName);
+            cand.txtFather->setText("父亲：" + o.father);
+            cand.txtIdentity->setText("身份：" + identityName(o.identityID));
+            cand.txtAttr->setText("属性：" + n(o.total));
             const int64_t requestID = o.requestID.value_or(0);
-            button(row.get(), "btnMarry", "联姻", 200, 0, 150)->btn->_onRelease =
+            button(cand.gMarry.get().get(), "btnMarry", "联姻", 200, 0, 150)->btn->_onRelease =
                 owned([this, childID, requestID, index](const engine::Event&) {
                     gMusic::playEffect("button");
                     if (requestID <= 0) return void(gUI::toast("请求不存在！"));

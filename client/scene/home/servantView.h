@@ -33,6 +33,37 @@ struct servantCellNodes : ui::Nodes {
     ui::Node<engine::DisplayObject> imgRed{this, "imgRed"};
 };
 
+// A book of the first tab (assets/json/servant/bookCell.json); its icon and stars go into
+// their groups.
+struct bookCellNodes : ui::Nodes {
+    ui::Node<engine::Group> gIcon{this, "gIcon"};
+    ui::Node<engine::Text> txtBookName{this, "txtBookName"};
+    ui::Node<engine::Group> gStars{this, "gStars"};
+    ui::Node<engine::Text> txtBookAttr{this, "txtBookAttr"};
+    ui::Node<engine::DisplayObject> imgRed{this, "imgRed"};
+    ui::Node<ui::Button> btnBook{this, "btnBook"};
+};
+
+// A row of the skills or halo tab (assets/json/servant/skillRow.json, haloRow.json: one row,
+// its texts named after the kind, "txtSkillName", "txtHaloCost"); its picture, sparkle and
+// rise button go into their groups.
+struct trainRowNodes : ui::Nodes {
+    explicit trainRowNodes(const std::string& kind)
+        : txtName{this, "txt" + kind + "Name"}, txtValue{this, "txt" + kind + "Value"},
+          txtNext{this, "txt" + kind + "Next"}, txtCost{this, "txt" + kind + "Cost"}, txtMax{this, "txt" + kind + "Max"} {}
+    ui::Node<engine::Group> gPicture{this, "gPicture"};
+    ui::Node<engine::Group> gSparkle{this, "gSparkle"};
+    ui::Node<engine::Text> txtCostHead{this, "txtCostHead"};
+    ui::Node<engine::Text> txtName, txtValue, txtNext, txtCost, txtMax;
+    ui::Node<engine::Group> gUp{this, "gUp"};
+};
+struct skillRowNodes : trainRowNodes {
+    skillRowNodes() : trainRowNodes("Skill") {}
+};
+struct haloRowNodes : trainRowNodes {
+    haloRowNodes() : trainRowNodes("Halo") {}
+};
+
 // The detail layout; the lower half (gBottom) holds the training tabs.
 struct servantDetailNodes : ui::Nodes {
     ui::Node<ui::Button> btnClose{this, "btnClose"};
@@ -130,14 +161,17 @@ class servantView : public LayoutScreen<servantNodes> {
     // The lower half (servantViewTabs.cpp).
     void buildTabs();
     void fillBooks();
+    void fillBook(ui::Row<bookCellNodes>& row, int k);
     void fillSkills();
-    void skillRow(ui::CusScrollView& scroll, int skillID, const servantSkillModel::Skill& skill, double y);
+    void fillSkill(ui::Row<skillRowNodes>& row, int k);
     void fillHalo();
-    double haloSetRow(ui::CusScrollView& scroll, servantModel::Servant& s);
-    void haloRow(ui::CusScrollView& scroll, const servantModel::Halo& halo, double y);
+    void fillHaloRow(ui::Row<haloRowNodes>& row, int k);
+    bool fillHaloSet(ui::Row<haloRowNodes>& row, servantModel::Servant& s);
+    void fillHaloLevel(ui::Row<haloRowNodes>& row, const servantModel::Halo& halo);
     void upHalo(int haloID, const userModel::AwardEntry& cost);
     void haloFlash(int haloID);
     std::shared_ptr<ui::CusScrollView> newTabScroll();
+    void placeTabScroll(const std::shared_ptr<ui::CusScrollView>& scroll);
 
     // The book upgrade popup (servantViewBook.cpp).
     void showBook(BookUp& up);

@@ -29,57 +29,34 @@ namespace {
 
 constexpr const char* kRed = "assets/image/other/red.png";
 
-// What a skill or halo row shows. Its texts are named after the kind ("txtSkillName",
-// "txtHaloCost", "btnHaloUp"); without a next level the row says it is at the top.
+// What a skill or halo row shows; without a next level the row says it is at the top.
 struct TrainRow {
-    std::string kind;  // "Skill", "Halo"
     std::string picture, title, now, costHead;
     std::optional<std::string> next, cost;
     const char* costColour = "green";
 };
 
-std::shared_ptr<ui::Group> trainRow(ui::CusScrollView& scroll, const std::string& name, double y,
-                                    const TrainRow& r) {
-    auto g = ui::newGroup(nullptr);
-    g->name = name;
-    g->x = 25, g->y = y;
-    scroll.insert(g);
-    auto* p = g.get();
-    fix::newImage(p, "assets/image/servant/rowBg.png", 350, 100);
-    if (!r.picture.empty()) fix::newImage(p, r.picture, 80, 100);
-    const std::string txt = "txt" + r.kind;
-    gUI::label(p, {.name = txt + "Name", .text = r.title, .x = 160, .y = 25, .colour = "deepYellow"});
-    gUI::label(p, {.text = "当前效果：", .x = 160, .y = 65, .size = 22});
-    gUI::label(p, {.name = txt + "Value", .text = r.now, .x = 280, .y = 65, .size = 22, .colour = "green"});
-    gUI::label(p, {.text = "升级效果：", .x = 160, .y = 105, .size = 22});
-    gUI::label(p, {.text = r.costHead, .x = 160, .y = 145, .size = 22});
-    gUI::label(p, {.name = txt + "Next",
-                   .text = r.next.value_or("无"),
-                   .x = 280,
-                   .y = 105,
-                   .size = 22,
-                   .colour = "green"});
-    gUI::label(p, {.name = txt + "Cost",
-                   .text = r.next ? r.cost.value_or("") : "MAX",
-                   .x = 280,
-                   .y = 145,
-                   .size = 22,
-                   .colour = r.costColour});
-    if (!r.next)
-        gUI::label(p, {.name = txt + "Max",
-                       .text = "等级已达上限",
-                       .x = 590,
-                       .y = 100,
-                       .size = 22,
-                       .colour = "red",
-                       .anchorX = 0.5});
-    return g;
+void fillTrainRow(trainRowNodes& n, const TrainRow& r) {
+    common::cleanGroups(n.gPicture.get(), 0);
+    if (!r.picture.empty()) fix::newImage(n.gPicture.get().get(), r.picture);
+    common::cleanGroups(n.gSparkle.get(), 0);
+    common::cleanGroups(n.gUp.get(), 0);
+    const std::pair<const std::shared_ptr<engine::Text>&, const char*> colours[] = {
+        {n.txtName.get(), "deepYellow"}, {n.txtValue.get(), "green"}, {n.txtNext.get(), "green"},
+        {n.txtCost.get(), r.costColour}, {n.txtMax.get(), "red"}};
+    for (const auto& [text, colour] : colours) gUI::paintLabel(*text, colour);
+    n.txtName->setText(r.title);
+    n.txtValue->setText(r.now);
+    n.txtCostHead->setText(r.costHead);
+    n.txtNext->setText(r.next.value_or("无"));
+    n.txtCost->setText(r.next ? r.cost.value_or("") : "MAX");
+    n.txtMax->isVisible = !r.next;
 }
 
 // The button of a row that can rise; a drag on it scrolls the tab.
-std::shared_ptr<ui::Button> upButton(ui::Group& row, const std::string& name, ui::CusScrollView& scroll) {
-    auto b = gUI::button({.parent = &row, .name = name, .text = "升级", .size = 28, .x = 590, .y = 100});
-    b->view = std::static_pointer_cast<ui::CusScrollView>(scroll.shared_from_this());
+std::shared_ptr<ui::Button> upButton(engine::DisplayObject& row, trainRowNodes& n, const std::string& name) {
+    auto b = gUI::button({.parent = n.gUp.get().get(), .name = name, .text = "升级", .size = 28});
+    b->view = ui::listOf(row);
     return b;
 }
 
@@ -117,14 +94,18 @@ HaloSet haloSetOf(const servantModel::Servant& s) {
 }  // namespace
 
 std::shared_ptr<ui::CusScrollView> servantView::newTabScroll() {
-    auto holder = detail_->gScroll.get();
-    common::cleanGroups(holder, 0);
     auto scroll = ui::newCusScrollView(
         {.width = 750, .height = 430, .horizontalScrollDisabled = true, .bottomPadding = 20});
+    placeTabScroll(scroll);
+    return scroll;
+}
+
+void servantView::placeTabScroll(const std::shared_ptr<ui::CusScrollView>& scroll) {
+    auto holder = detail_->gScroll.get();
+    common::cleanGroups(holder, 0);
     scroll->name = "tabScroll";
     holder->insert(scroll);
     scroll->x = engine::kContentWidth / 2, scroll->y = 215;
-    return scroll;
 }
 
 void servantView::buildTabs() {
@@ -170,48 +151,39 @@ void servantView::fillBooks() {
     tabDots(*detail_, *m(), s->servantID);
     detail_->txtTitle->setText("综合资质：");
     detail_->txtTitleValue->setText(numlib::toText(s->getBookTotalAttr()));
-    auto scroll = newTabScroll();
-    for (std::size_t i = 0; i < s->books.size(); ++i) {
-        const auto& b = s->books[i];
-        auto cell = ui::newGroup(nullptr);
-        cell->name = "book" + std::to_string(b.bookID);
-        cell->x = 25 + static_cast<double>(i % 2) * 360, cell->y = static_cast<double>(i / 2) * 160;
-        scroll->insert(cell);
-        auto* c = cell.get();
-        fix::newImage(c, "assets/image/servant/cellBg.png", 170, 75);
-        if (auto icon = bookModel::createIconWithBg(b.bookID, 100)) {
-            cell->insert(icon);
-            icon->x = 65, icon->y = 75;
-        }
-        gUI::label(c, {.name = "txtBookName",
-                       .text = "《" + b.name + "》 Lv" + std::to_string(b.bookLV + b.getHanlinBookLV()),
-                       .x = 125,
-                       .y = 35,
-                       .size = 22});
-        if (auto stars = bookModel::createStar(b.star)) {
-            cell->insert(stars);
-            stars->x = 135, stars->y = 75;
-        }
-        gUI::label(
-            c, {.name = "txtBookAttr",
-                .text = bookModel::getSpecialtyName(b.specialtyID) + "资质：" + numlib::toText(b.getAttr()),
-                .x = 125,
-                .y = 115,
-                .size = 22,
-                .colour = "orange"});
-        if (auto red = fix::newImage(c, kRed, 325, 12)) {
-            red->name = "imgRed";
-            red->isVisible = b.getIsCanUpByExp();
-        }
-        const int bookID = b.bookID;
-        auto book = ui::newPressArea(c, "btnBook", 340, 150, scroll);
-        book->x = 170;
-        book->y = 75;
-        book->_onRelease = owned([this, bookID](const engine::Event&) {
-            gMusic::playEffect("button");
-            createBookUpLv(bookID);
-        });
+    // Two books a line; every cell built, the tests and the upgrade popup look books up by id.
+    placeTabScroll(ui::newListView({.width = 750, .height = 430, .cellWidth = 340, .cellHeight = 150, .columns = 2,
+                                    .gapX = 20, .gapY = 10, .count = static_cast<int>(s->books.size()),
+                                    .bottomPadding = 20, .leftPadding = 25, .buildAll = true},
+                                   ui::RowTemplate<bookCellNodes>{"assets/json/servant/bookCell.json",
+                                                                  owned([this](ui::Row<bookCellNodes>& row, int k) {
+                                                                      fillBook(row, k);
+                                                                  })}));
+}
+
+void servantView::fillBook(ui::Row<bookCellNodes>& row, int k) {
+    auto* s = shown();
+    const auto* b = s ? modelTables::itemAt(s->books, k) : nullptr;
+    if (!b) return;
+    auto& n = row.nodes;
+    row.name = "book" + std::to_string(b->bookID);
+    common::cleanGroups(n.gIcon.get(), 0);
+    if (auto icon = bookModel::createIconWithBg(b->bookID, 100)) {
+        n.gIcon->insert(icon);
+        icon->x = 0, icon->y = 0;
     }
+    n.txtBookName->setText("《" + b->name + "》 Lv" + std::to_string(b->bookLV + b->getHanlinBookLV()));
+    common::cleanGroups(n.gStars.get(), 0);
+    if (auto stars = bookModel::createStar(b->star)) {
+        n.gStars->insert(stars);
+        stars->x = 0, stars->y = 0;
+    }
+    n.txtBookAttr->setText(bookModel::getSpecialtyName(b->specialtyID) + "资质：" + numlib::toText(b->getAttr()));
+    n.imgRed->isVisible = b->getIsCanUpByExp();
+    n.btnBook->_onRelease = owned([this, bookID = b->bookID](const engine::Event&) {
+        gMusic::playEffect("button");
+        createBookUpLv(bookID);
+    });
 }
 
 void servantView::fillSkills() {
@@ -220,34 +192,37 @@ void servantView::fillSkills() {
     tabDots(*detail_, *m(), s->servantID);
     detail_->txtTitle->setText("技能经验：");
     detail_->txtTitleValue->setText(std::to_string(s->skillExp));
-    auto scroll = newTabScroll();
-    int row = 0;
-    for (const auto& [id, skill] : s->skills) skillRow(*scroll, id, skill, row++ * 210);
+    placeTabScroll(ui::newListView({.width = 750, .height = 430, .cellHeight = 200, .gapY = 10,
+                                    .count = static_cast<int>(s->skills.size()), .bottomPadding = 20},
+                                   ui::RowTemplate<skillRowNodes>{"assets/json/servant/skillRow.json",
+                                                                  owned([this](ui::Row<skillRowNodes>& row, int k) {
+                                                                      fillSkill(row, k);
+                                                                  })}));
 }
 
-void servantView::skillRow(ui::CusScrollView& scroll, int skillID, const servantSkillModel::Skill& skill,
-                           double y) {
+void servantView::fillSkill(ui::Row<skillRowNodes>& row, int k) {
+    auto* s = shown();
+    if (!s || k < 1 || k > static_cast<int>(s->skills.size())) return;
+    const auto& [skillID, skill] = *std::next(s->skills.begin(), k - 1);
+    auto& n = row.nodes;
+    row.name = "skill" + std::to_string(skillID);
     const double plus = skillID == 2 ? 100 : 0;
     const auto effect = [&skill, plus](int lv) {
         return numlib::toText(skill.getValue(lv) * 100 + plus) + "%" + skill.effectTxt;
     };
     const auto need = skill.getUpNeedExp();
-    auto g = trainRow(scroll, "skill" + std::to_string(skillID), y,
-                      {.kind = "Skill",
-                       .picture = "assets/image/servant/skill/" + std::to_string(skillID) + ".png",
-                       .title = skill.name + " Lv:" + std::to_string(skill.skillLV),
-                       .now = effect(skill.skillLV),
-                       .costHead = "升级消耗：",
-                       .next = need ? std::optional(effect(skill.skillLV + 1)) : std::nullopt,
-                       .cost = need ? std::optional(std::to_string(*need) + "技能经验") : std::nullopt});
+    fillTrainRow(n, {.picture = "assets/image/servant/skill/" + std::to_string(skillID) + ".png",
+                     .title = skill.name + " Lv:" + std::to_string(skill.skillLV),
+                     .now = effect(skill.skillLV),
+                     .costHead = "升级消耗：",
+                     .next = need ? std::optional(effect(skill.skillLV + 1)) : std::nullopt,
+                     .cost = need ? std::optional(std::to_string(*need) + "技能经验") : std::nullopt});
     // The skill's sparkle lies over its picture, beneath the texts.
-    if (auto p = particleDesigner::newEmitter("assets/particle/" + std::to_string(skillID + 6) + "_1.json")) {
-        g->insert(3, p);
-        p->x = 80, p->y = 100;
-    }
+    if (auto p = particleDesigner::newEmitter("assets/particle/" + std::to_string(skillID + 6) + "_1.json"))
+        n.gSparkle->insert(p);
     if (!need) return;
     const int64_t cost = *need;
-    upButton(*g, "btnSkillUp", scroll)->_onRelease = owned([this, skillID, cost](const engine::Event&) {
+    upButton(row, n, "btnSkillUp")->_onRelease = owned([this, skillID, cost](const engine::Event&) {
         auto* sv = shown();
         if (!sv) return;
         if (sv->skillExp < cost) {
@@ -280,38 +255,51 @@ void servantView::fillHalo() {
                    {.name = "txtWait", .text = "敬请期待", .x = 375, .y = 150, .size = 30, .anchorX = 0.5});
         return;
     }
-    double y = haloSetRow(*scroll, *s);
-    if (userModel::data.isOpenServantIntensify != 1) return;
-    for (const auto& halo : s->halos) {
-        haloRow(*scroll, halo, y);
-        y += 210;
-    }
+    // The set's row first when the servant is of a set, then each halo once they can rise.
+    const int halos = userModel::data.isOpenServantIntensify == 1 ? static_cast<int>(s->halos.size()) : 0;
+    const int count = (haloSetOf(*s).table ? 1 : 0) + halos;
+    placeTabScroll(ui::newListView({.width = 750, .height = 430, .cellHeight = 200, .gapY = 10, .count = count,
+                                    .bottomPadding = 20},
+                                   ui::RowTemplate<haloRowNodes>{"assets/json/servant/haloRow.json",
+                                                                 owned([this](ui::Row<haloRowNodes>& row, int k) {
+                                                                     fillHaloRow(row, k);
+                                                                 })}));
 }
 
-// The set bonus of a servant of a set, when it is one: what it gives now, next and the condition.
-double servantView::haloSetRow(ui::CusScrollView& scroll, servantModel::Servant& s) {
+void servantView::fillHaloRow(ui::Row<haloRowNodes>& row, int k) {
+    auto* s = shown();
+    if (!s) return;
+    const int first = fillHaloSet(row, *s) ? 2 : 1;
+    if (k < first) return;
+    if (const auto* halo = modelTables::itemAt(s->halos, k - first + 1)) fillHaloLevel(row, *halo);
+}
+
+// The set bonus of a servant of a set into the first row, when it is one: what it gives now,
+// next and the condition.
+bool servantView::fillHaloSet(ui::Row<haloRowNodes>& row, servantModel::Servant& s) {
     const auto set = haloSetOf(s);
-    if (!set.table) return 0;
+    if (!set.table) return false;
+    if (row.item != 1) return true;
     const auto& table = *set.table;
     const int L = static_cast<int>(table.size());
     const int k = std::min(set.n, L);
     const double cur = k >= 1 ? table[static_cast<std::size_t>(k - 1)] * 100 : 0;
     const bool more = set.n < L;
-    trainRow(scroll, "haloSet", 0,
-             {.kind = "Halo",
-              .picture = "assets/image/servant/skill/" + std::to_string(set.picture) + ".png",
-              .title = set.name + " Lv:" + std::to_string(k),
-              .now = set.effect + numlib::toText(cur) + "%",
-              .costHead = "升级条件：",
-              .next = more ? std::optional(set.effect +
-                                           numlib::toText(table[static_cast<std::size_t>(set.n)] * 100) + "%")
-                           : std::nullopt,
-              .cost = more ? std::optional(set.cond) : std::nullopt,
-              .costColour = "red"});
-    return 210;
+    row.name = "haloSet";
+    fillTrainRow(row.nodes,
+                 {.picture = "assets/image/servant/skill/" + std::to_string(set.picture) + ".png",
+                  .title = set.name + " Lv:" + std::to_string(k),
+                  .now = set.effect + numlib::toText(cur) + "%",
+                  .costHead = "升级条件：",
+                  .next = more ? std::optional(set.effect +
+                                               numlib::toText(table[static_cast<std::size_t>(set.n)] * 100) + "%")
+                               : std::nullopt,
+                  .cost = more ? std::optional(set.cond) : std::nullopt,
+                  .costColour = "red"});
+    return true;
 }
 
-void servantView::haloRow(ui::CusScrollView& scroll, const servantModel::Halo& halo, double y) {
+void servantView::fillHaloLevel(ui::Row<haloRowNodes>& row, const servantModel::Halo& halo) {
     const auto* base = modelTables::cfgRow("servantHaloBase", halo.haloID);
     const auto* levels = modelTables::field(modelTables::cfgRow("servantHalo", halo.haloID), "haloLVConfig");
     const auto* C = halo.haloLV >= 1 ? modelTables::rowOf(levels, halo.haloLV) : nullptr;
@@ -324,20 +312,19 @@ void servantView::haloRow(ui::CusScrollView& scroll, const servantModel::Halo& h
     const auto cost = N ? userModel::toAwardEntry(upgrade ? *upgrade : json()) : std::nullopt;
     const int64_t held = cost ? userModel::getCurNumber(*cost) : 0, needed = cost ? (*cost)[3] : 0;
     const auto image = modelTables::intField(base, "imageID").value_or(0);
-    auto g =
-        trainRow(scroll, "halo" + std::to_string(halo.haloID), y,
-                 {.kind = "Halo",
-                  .picture = image > 0 ? "assets/image/servant/skill/" + std::to_string(image) + ".png" : "",
+    row.name = "halo" + std::to_string(halo.haloID);
+    fillTrainRow(row.nodes,
+                 {.picture = image > 0 ? "assets/image/servant/skill/" + std::to_string(image) + ".png" : "",
                   .title = modelTables::textField(base, "name") + " Lv:" + std::to_string(halo.haloLV),
                   .now = effect(C),
                   .costHead = "升级消耗：",
                   .next = cost ? std::optional(effect(N)) : std::nullopt,
-                  .cost = cost ? std::optional(userModel::getFormatName(*cost) + "(" + std::to_string(held) +
-                                               "/" + std::to_string(needed) + ")")
+                  .cost = cost ? std::optional(userModel::getFormatName(*cost) + "(" + std::to_string(held) + "/" +
+                                               std::to_string(needed) + ")")
                                : std::nullopt,
                   .costColour = !cost || held < needed ? "red" : "green"});
     if (!cost) return;
-    upButton(*g, "btnHaloUp", scroll)->_onRelease =
+    upButton(row, row.nodes, "btnHaloUp")->_onRelease =
         owned([this, haloID = halo.haloID, award = *cost](const engine::Event&) { upHalo(haloID, award); });
 }
 
@@ -372,23 +359,24 @@ void servantView::haloFlash(int haloID) {
     auto found = g->findPath("halo" + std::to_string(haloID));
     auto* target = found ? found->asGroup() : nullptr;
     if (!target) return;
-    auto light = fix::newImage(target, "assets/image/servant/light.png", 350, 100);
+    // Rows stand at their cells' centres.
+    auto light = fix::newImage(target, "assets/image/servant/light.png", 0, 0);
     if (light) {
         light->alpha = 0;
         engine::transition::to(light, {.props = {{"alpha", 0.8}}, .time = 300});
         engine::transition::to(light, {.props = {{"alpha", 0}}, .time = 300, .delay = 300});
         timelib::after(600, light, [light] { light->removeSelf(); });
     }
-    if (auto tip = fix::newImage(target, "assets/image/tip/tip29.png", 350, 160)) {
+    if (auto tip = fix::newImage(target, "assets/image/tip/tip29.png", 0, 60)) {
         tip->alpha = 0;
-        engine::transition::to(tip, {.props = {{"y", 100}, {"alpha", 1}}, .time = 500});
+        engine::transition::to(tip, {.props = {{"y", 0}, {"alpha", 1}}, .time = 500});
         engine::transition::to(tip, {.props = {{"alpha", 0}}, .time = 300, .delay = 800});
         timelib::after(1100, tip, [tip] { tip->removeSelf(); });
     }
     timelib::after(600, light ? life::Owner(light) : owner(), [] { gMusic::playEffect("up_success"); });
     if (auto burst = particleDesigner::newEmitter("assets/particle/1.json")) {
         target->insert(burst);
-        burst->x = 350, burst->y = 100;
+        burst->x = 0, burst->y = 0;
         timelib::after(1000, burst, [burst] { burst->removeSelf(); });
     }
 }

@@ -29,6 +29,7 @@
 #include "ui/module/cusScrollView.h"
 #include "ui/module/group.h"
 #include "ui/module/maskLayer.h"
+#include "ui/rows.h"
 #include "util/numlib.h"
 
 namespace scene::map {
@@ -60,6 +61,27 @@ std::pair<std::string, std::string> recordText(int64_t joinType) {
     if (joinType == 3)
         return {"前来赴宴，献上" + (first ? userModel::getFormatName(*first) : std::string()) + "，宴会分数+" + num(score), "green"};
     return {"前来赴宴，献上" + num(first ? (*first)[3] : 0) + "元宝礼金，宴会分数+" + num(score), "green"};
+}
+
+// A line of the guest record (assets/json/feast/recordRow.json).
+struct RecordRowNodes : ui::Nodes {
+    ui::Node<engine::Text> txtLine{this, "txtLine"};
+};
+// A guest of the offline summary (assets/json/feast/awayRow.json).
+struct AwayRowNodes : ui::Nodes {
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Text> txtScore{this, "txtScore"};
+};
+// A guest of the settlement, its place badge built into gPos (assets/json/feast/settleRow.json).
+struct SettleRowNodes : AwayRowNodes {
+    ui::Node<engine::Group> gPos{this, "gPos"};
+};
+
+void showGuest(AwayRowNodes& n, const std::string& name, const std::string& score, const std::string& colour) {
+    n.txtName->setText(name);
+    n.txtScore->setText(score);
+    gUI::paintLabel(*n.txtName.get(), colour);
+    gUI::paintLabel(*n.txtScore.get(), colour);
 }
 
 }  // namespace
@@ -239,14 +261,18 @@ void feastView::refDown() {
                                   .anchorX = 0.5});
         return;
     }
-    yamen::rowList(record.get(), {.name = "recordList", .width = 700, .height = 200, .rowHeight = 40,
-                                  .count = static_cast<int>(guests.size()), .rowName = "record", .x = 375, .y = 1196,
-                                  .fill = [guests](engine::Group& row, int k, double) {
-                                      const auto& g = guests[static_cast<std::size_t>(k - 1)];
-                                      const auto [words, colour] = recordText(g.joinType);
-                                      gUI::label(&row, {.name = "txtLine", .text = num(k) + ". " + g.name + words, .x = -340, .y = 20,
-                                                        .size = 22, .colour = colour});
-                                  }});
+    auto list = ui::newListView({.name = "recordList", .width = 700, .height = 200, .cellHeight = 40,
+                                 .count = static_cast<int>(guests.size()), .rowName = "record"},
+                                ui::RowTemplate<RecordRowNodes>{"assets/json/feast/recordRow.json",
+                                                                [guests](ui::Row<RecordRowNodes>& row, int k) {
+                                                                    const auto& g = guests[static_cast<std::size_t>(k - 1)];
+                                                                    const auto [words, colour] = recordText(g.joinType);
+                                                                    row.nodes.txtLine->setText(num(k) + ". " + g.name + words);
+                                                                    gUI::paintLabel(*row.nodes.txtLine.get(), colour);
+                                                                }});
+    record->insert(list);
+    list->x = 375;
+    list->y = 1196;
 }
 
 void feastView::refDesk() {
@@ -434,15 +460,17 @@ std::shared_ptr<engine::Group> feastView::showOfflineSummary(std::function<void(
                            .width = 550, .size = 26, .colour = "lightYellow", .x = -275, .y = -220});
     gUI::label(p, {.name = "txtHeadName", .text = "赴宴昵称", .x = -150, .y = -120, .size = 26, .colour = "deepYellow", .anchorX = 0.5});
     gUI::label(p, {.name = "txtHeadScore", .text = "宴会分数", .x = 150, .y = -120, .size = 26, .colour = "deepYellow", .anchorX = 0.5});
-    yamen::rowList(p, {.name = "summaryList", .width = 560, .height = 360, .rowHeight = 60, .count = static_cast<int>(rows.size()),
-                       .rowName = "away", .y = 100, .fill = [rows](engine::Group& row, int k, double) {
-                           const auto& r = rows[static_cast<std::size_t>(k - 1)];
-                           const int64_t score = feastViewModel::holdScoreOf(r.joinType);
-                           const std::string colour = score < 0 ? "red" : "green";
-                           gUI::label(&row, {.name = "txtName", .text = r.name, .x = -150, .y = 30, .size = 24, .colour = colour, .anchorX = 0.5});
-                           gUI::label(&row, {.name = "txtScore", .text = feast::signedScore(score), .x = 150, .y = 30, .size = 24,
-                                             .colour = colour, .anchorX = 0.5});
-                       }});
+    auto list = ui::newListView({.name = "summaryList", .width = 560, .height = 360, .cellHeight = 60,
+                                 .count = static_cast<int>(rows.size()), .rowName = "away"},
+                                ui::RowTemplate<AwayRowNodes>{"assets/json/feast/awayRow.json",
+                                                              [rows](ui::Row<AwayRowNodes>& row, int k) {
+                                                                  const auto& r = rows[static_cast<std::size_t>(k - 1)];
+                                                                  const int64_t score = feastViewModel::holdScoreOf(r.joinType);
+                                                                  showGuest(row.nodes, r.name, feast::signedScore(score),
+                                                                            score < 0 ? "red" : "green");
+                                                              }});
+    p->insert(list);
+    list->y = 100;
     dialog->closeOn(gUI::closeButton(p, 300, -290));
     return dialog;
 }
@@ -474,15 +502,19 @@ std::shared_ptr<engine::Group> feastView::createSettlementView(int64_t feastType
         gUI::label(p, {.name = "txtNobody", .text = "    本次宴会无人赴宴", .y = 20, .size = 28, .colour = "lightYellow", .anchorX = 0.5});
         gUI::label(p, {.name = "txtInvite", .text = "大人可要努力邀请别人哦！", .y = 70, .size = 28, .colour = "lightYellow", .anchorX = 0.5});
     } else {
-        yamen::rowList(p, {.name = "guestList", .width = 560, .height = 420, .rowHeight = 70, .count = static_cast<int>(guests.size()),
-                           .rowName = "guest", .y = 85, .fill = [guests, xs](engine::Group& row, int k, double) {
-                               const auto& g = guests[static_cast<std::size_t>(k - 1)];
-                               const int64_t s = feastViewModel::holdScoreOf(g.joinType);
-                               const std::string c = s > 0 ? "green" : "red";
-                               yamen::badge(&row, k, xs[0], 35);
-                               gUI::label(&row, {.name = "txtName", .text = g.name, .x = xs[1], .y = 35, .size = 24, .colour = c, .anchorX = 0.5});
-                               gUI::label(&row, {.name = "txtScore", .text = num(s), .x = xs[2], .y = 35, .size = 24, .colour = c, .anchorX = 0.5});
-                           }});
+        auto list = ui::newListView({.name = "guestList", .width = 560, .height = 420, .cellHeight = 70,
+                                     .count = static_cast<int>(guests.size()), .rowName = "guest"},
+                                    ui::RowTemplate<SettleRowNodes>{"assets/json/feast/settleRow.json",
+                                                                    [guests, xs](ui::Row<SettleRowNodes>& row, int k) {
+                                                                        const auto& g = guests[static_cast<std::size_t>(k - 1)];
+                                                                        const int64_t s = feastViewModel::holdScoreOf(g.joinType);
+                                                                        const std::string c = s > 0 ? "green" : "red";
+                                                                        common::cleanGroups(row.nodes.gPos.get(), 0);
+                                                                        yamen::badge(row.nodes.gPos.get().get(), k, xs[0], 0);
+                                                                        showGuest(row.nodes, g.name, num(s), c);
+                                                                    }});
+        p->insert(list);
+        list->y = 85;
     }
     gUI::button({.parent = p, .name = "btnOk", .text = "确定", .size = 28, .y = 360,
                  .onRelease = dialog->bind(life::with(dialog, [this, left, right, onClose](gUI::Dialog& d, const engine::Event&) {

@@ -30,6 +30,7 @@ void ListView::markDeadInternal() {
     stopBuilding();
     // What fills the rows may hold the screen; it goes with the list.
     rows_ = {};
+    heightOf_ = {};
 }
 
 int ListView::lines() const {
@@ -38,10 +39,54 @@ int ListView::lines() const {
 
 engine::Point ListView::cellCentre(int k) const {
     const int i = k - 1;
+    if (heightOf_) {
+        if (tops_.empty()) return {cellW_ / 2, 0};
+        const auto at = static_cast<size_t>(std::clamp(i, 0, count_));
+        const double bottom = at + 1 < tops_.size() ? tops_[at + 1] - gapY_ : tops_[at];
+        return {cellW_ / 2, (tops_[at] + bottom) / 2};
+    }
     return {(i % columns_) * (cellW_ + gapX_) + cellW_ / 2, (i / columns_) * pitchY() + cellH_ / 2};
 }
 
+engine::Point ListView::rowOrigin(int k) const {
+    if (!heightOf_) return cellCentre(k);
+    if (tops_.empty()) return {cellW_ / 2, 0};
+    return {cellW_ / 2, tops_[static_cast<size_t>(std::clamp(k - 1, 0, count_))]};
+}
+
+int ListView::kindOf(int k) const {
+    const int kind = rows_.kindOf ? rows_.kindOf(k) : 1;
+    return std::clamp(kind, 1, std::max(1, static_cast<int>(rows_.kinds.size())));
+}
+
+void ListView::measure() {
+    tops_.assign(static_cast<size_t>(count_) + 1, 0);
+    for (int k = 1; k <= count_; ++k)
+        tops_[static_cast<size_t>(k)] = tops_[static_cast<size_t>(k - 1)] + std::max(0.0, heightOf_(k)) + gapY_;
+}
+
+void ListView::relayout() {
+    if (!heightOf_ || isDead()) return;
+    measure();
+    for (int k = 1; k <= static_cast<int>(built_rows_.size()); ++k)
+        if (const auto& row = built_rows_[static_cast<size_t>(k - 1)]) {
+            const auto at = rowOrigin(k);
+            row->x = at.x;
+            row->y = at.y;
+        }
+    // After the rows moved: the scroll range also holds what the rows draw.
+    setContentSize(cellW_, count_ > 0 ? tops_.back() - gapY_ : 0);
+    update();
+}
+
 std::pair<int, int> ListView::linesIn(double top, double bottom) const {
+    if (heightOf_) {
+        if (count_ == 0) return {0, -1};
+        // The cell whose band (its gap below included) holds the top, to the last that starts above the bottom.
+        const auto first = std::upper_bound(tops_.begin(), tops_.end(), top) - tops_.begin() - 1;
+        const auto last = std::lower_bound(tops_.begin(), tops_.end(), bottom) - tops_.begin() - 1;
+        return {std::max(0, static_cast<int>(first)), std::min(count_ - 1, static_cast<int>(last))};
+    }
     const double pitch = pitchY();
     if (pitch <= 0 || count_ == 0) return {0, -1};
     // A line whose top lies on the band's bottom edge is outside it.
@@ -56,18 +101,22 @@ engine::ObjectPtr ListView::rowAt(int k) const {
 }
 
 void ListView::build(int k) {
-    if (rowAt(k) || !rows_.make || isDead()) return;
-    auto row = rows_.make();
+    if (rowAt(k) || rows_.kinds.empty() || isDead()) return;
+    const int kind = kindOf(k);
+    const RowMaker& maker = rows_.kinds[static_cast<size_t>(kind - 1)];
+    if (!maker.make) return;
+    auto row = maker.make();
     if (!row) return;
     if (!rowName_.empty()) row->name = rowName_ + std::to_string(k);
-    const auto at = cellCentre(k);
+    const auto at = rowOrigin(k);
     row->x = at.x;
     row->y = at.y;
     // Straight into the content: the declared size already gives the scroll range.
     content().insert(row);
     built_rows_[static_cast<size_t>(k - 1)] = row;
+    built_kinds_[static_cast<size_t>(k - 1)] = kind;
     ++built_;
-    if (rows_.fill) rows_.fill(*row, k);
+    if (maker.fill) maker.fill(*row, k);
     // After the first fill, so buttons a fill adds by code hand drags on too.
     handDragsTo(*row, std::static_pointer_cast<ListView>(shared_from_this()));
 }
@@ -78,12 +127,31 @@ engine::ObjectPtr ListView::buildRow(int k) {
     return rowAt(k);
 }
 
+void ListView::refillOne(int k) {
+    auto row = rowAt(k);
+    if (!row) return;
+    auto& kind = built_kinds_[static_cast<size_t>(k - 1)];
+    if (kind != kindOf(k)) {
+        // Made again of its new kind, where the old one stood among the rows.
+        const bool shown = row->isVisible;
+        row->removeSelf();
+        built_rows_[static_cast<size_t>(k - 1)].reset();
+        --built_;
+        build(k);
+        if (auto made = rowAt(k)) made->isVisible = shown;
+        return;
+    }
+    if (const auto& fill = rows_.kinds[static_cast<size_t>(kind - 1)].fill) fill(*row, k);
+}
+
 void ListView::refill(int k) {
-    if (auto row = rowAt(k); row && rows_.fill) rows_.fill(*row, k);
+    refillOne(k);
+    relayout();
 }
 
 void ListView::refillAll() {
-    for (int k = 1; k <= static_cast<int>(built_rows_.size()); ++k) refill(k);
+    for (int k = 1; k <= static_cast<int>(built_rows_.size()); ++k) refillOne(k);
+    relayout();
 }
 
 void ListView::setCount(int count) {
@@ -95,6 +163,11 @@ void ListView::setCount(int count) {
             --built_;
         }
     built_rows_.resize(static_cast<size_t>(count_));
+    built_kinds_.resize(static_cast<size_t>(count_));
+    if (heightOf_) {
+        relayout();
+        return;
+    }
     const double width = columns_ * cellW_ + (columns_ - 1) * gapX_;
     const int n = lines();
     setContentSize(width, n > 0 ? n * pitchY() - gapY_ : 0);
@@ -158,7 +231,17 @@ void ListView::stopBuilding() {
     builder_ = 0;
 }
 
+std::shared_ptr<ListView> listOf(const engine::DisplayObject& node) {
+    for (auto* p = node.parent(); p; p = p->parent())
+        if (auto* list = dynamic_cast<ListView*>(p)) return std::static_pointer_cast<ListView>(list->shared_from_this());
+    return nullptr;
+}
+
 std::shared_ptr<ListView> newListView(const ListOptions& options, RowMaker rows) {
+    return newListView(options, RowKinds{.kinds = {std::move(rows)}});
+}
+
+std::shared_ptr<ListView> newListView(const ListOptions& options, RowKinds rows) {
     auto list = std::make_shared<ListView>();
     list->setUp({.width = options.width,
                  .height = options.height,
@@ -172,7 +255,8 @@ std::shared_ptr<ListView> newListView(const ListOptions& options, RowMaker rows)
     list->content().name = options.rowsName;
     list->rows_ = std::move(rows);
     list->rowName_ = options.rowName;
-    list->columns_ = std::max(1, options.columns);
+    list->heightOf_ = options.heightOf;
+    list->columns_ = options.heightOf ? 1 : std::max(1, options.columns);
     list->cellW_ = options.cellWidth > 0 ? options.cellWidth : options.width;
     list->cellH_ = options.cellHeight;
     list->gapX_ = options.gapX;

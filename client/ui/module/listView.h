@@ -20,6 +20,14 @@ struct RowMaker {
     std::function<void(engine::DisplayObject& row, int k)> fill{};
 };
 
+// Rows of several kinds (an accordion's closed and open items): a maker per kind, and the kind
+// item k takes now (from 1; none: every item the first). A built row whose item has changed kind
+// is made again, of its new kind, when refilled.
+struct RowKinds {
+    std::vector<RowMaker> kinds{};
+    std::function<int(int k)> kindOf{};
+};
+
 struct ListOptions {
     std::string name{};
     double width = 0, height = 0;          // the visible area
@@ -37,6 +45,10 @@ struct ListOptions {
     bool buildAll = false;
     bool hideBackground = true;
     std::function<void()> listener{};  // after every move of the content
+    // Rows of their own heights (one column): the height of item k's cell, asked again whenever
+    // rows are refilled. Each row's origin stands at the top of its cell, in the middle of its
+    // width, so a row's layout grows downwards.
+    std::function<double(int k)> heightOf{};
 };
 
 class ListView : public CusScrollView {
@@ -52,7 +64,8 @@ class ListView : public CusScrollView {
     engine::ObjectPtr rowAt(int k) const;
     // The row of item k, built now when it was not (to scroll to it, to act on it).
     engine::ObjectPtr buildRow(int k);
-    // Shows item k again in its row (when built) / in every built row.
+    // Shows item k again in its row (when built) / in every built row; rows of their own
+    // heights are laid out again.
     void refill(int k);
     void refillAll();
     int rowsBuilt() const { return built_; }
@@ -65,9 +78,16 @@ class ListView : public CusScrollView {
     void scrolled() override;
 
   private:
-    friend std::shared_ptr<ListView> newListView(const ListOptions& options, RowMaker rows);
+    friend std::shared_ptr<ListView> newListView(const ListOptions& options, RowKinds rows);
     int lines() const;
     double pitchY() const { return cellH_ + gapY_; }
+    int kindOf(int k) const;
+    // Where row k's origin stands: its cell's centre, or its top for rows of their own heights.
+    engine::Point rowOrigin(int k) const;
+    // Cell tops of rows of their own heights, and the content's height.
+    void measure();
+    void relayout();
+    void refillOne(int k);
     // Lines (from 0) that a content band touches.
     std::pair<int, int> linesIn(double top, double bottom) const;
     void update();
@@ -75,8 +95,11 @@ class ListView : public CusScrollView {
     void buildSome();
     void stopBuilding();
 
-    RowMaker rows_;
+    RowKinds rows_;
+    std::function<double(int)> heightOf_;
+    std::vector<double> tops_;                   // rows of their own heights: item k's top at k - 1, the end last
     std::vector<engine::ObjectPtr> built_rows_;  // by item, from 0
+    std::vector<int> built_kinds_;
     std::string rowName_;
     int count_ = 0, columns_ = 1, perFrame_ = 6, built_ = 0;
     double cellW_ = 0, cellH_ = 0, gapX_ = 0, gapY_ = 0;
@@ -85,6 +108,10 @@ class ListView : public CusScrollView {
 };
 
 // Made on the stage, with the rows in view built.
+std::shared_ptr<ListView> newListView(const ListOptions& options, RowKinds rows);
 std::shared_ptr<ListView> newListView(const ListOptions& options, RowMaker rows);
+
+// The list a row, or a node of one, stands in; null when it stands in none.
+std::shared_ptr<ListView> listOf(const engine::DisplayObject& node);
 
 }  // namespace ui
