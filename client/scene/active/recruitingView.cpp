@@ -113,11 +113,7 @@ void recruitingView::createMainView() {
     });
     records_ = recruitingViewModel::getOpenAcctive(kind_);
     buildList();
-    std::weak_ptr<ui::CusScrollView> weakList = list_;
-    timer_ = timelib::every(1000, owner(), [this, weakList](const engine::timer::TimerEvent&) {
-        if (!common::isExist(weakList.lock())) return timelib::cancel(timer_);
-        countdown();
-    });
+    timer_ = timelib::every(1000, list_, owned([this](const engine::timer::TimerEvent&) { countdown(); }));  // goes with the list
 }
 
 void recruitingView::buildList() {
@@ -251,10 +247,10 @@ void recruitingView::recruit(const activeTime::Record& r, int64_t have, std::wea
                               // Brought to rest where it stands, then free to scroll up and down only.
                               list_->setIsLocked(true);
                               const auto at = list_->getContentPosition();
-                              std::weak_ptr<ui::CusScrollView> weakList = list_;
-                              list_->scrollToPosition({.x = at.x, .y = at.y, .time = 10, .onComplete = [weakList] {
-                                                           if (auto l = weakList.lock()) l->setIsLocked(false, "vertical");
-                                                       }});
+                              list_->scrollToPosition({.x = at.x, .y = at.y, .time = 10,
+                                                       .onComplete = life::with(list_, [](ui::CusScrollView& l) {
+                                                           l.setIsLocked(false, "vertical");
+                                                       })});
                               gMusic::playEffect("button");
                               m()->reqRecruit(
                                   id, kind_, owned([this, weakCard, weakMask](const nlohmann::json&) { recruited(weakCard, weakMask); }),

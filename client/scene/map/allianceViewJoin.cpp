@@ -142,12 +142,9 @@ void allianceView::openSearch() {
         if (auto t = applied.lock()) t->isVisible = waiting;
     };
     textButton(p, "btnQuery", "查询", 215, -265,
-               dialog->bind(owned([this, input = std::weak_ptr(input), list = std::weak_ptr(list), queried, show] {
+               dialog->bind(owned(life::with(input, list, [this, queried, show](ui::InputField& in, engine::Group& g) {
                    keyBoardNil();
-                   const auto in = input.lock();
-                   const auto g = list.lock();
-                   if (!in || !g) return;
-                   const auto id = m()->isCheck(in->text());
+                   const auto id = m()->isCheck(in.text());
                    if (!id) return;
                    m()->reqCheck(*id, 2, life::with(g, [queried, show](engine::Group& g, const nlohmann::json& found,
                                                                           const nlohmann::json& request) {
@@ -176,7 +173,7 @@ void allianceView::openSearch() {
                                      }
                                      show(reply::Value(request).num(1) == 1);
                                  }));
-               })));
+               }))));
     apply->btn->_onRelease = dialog->bind(owned([this, queried, show](const engine::Event&) {
         gMusic::playEffect("button");
         if (queried->allianceID == 0) return void(gUI::toast("联盟不存在"));

@@ -91,6 +91,28 @@ void allianceView::openManage() {
     }
 }
 
+// The rename popup of the alliance's name; a granted rename draws the info's upper part again.
+void allianceView::openRename(const std::weak_ptr<std::function<void()>>& redraw) {
+    gMusic::playEffect("button");
+    keyBoardNil();
+    auto popup = std::make_shared<std::weak_ptr<ui::Group>>();
+    auto r = gUI::rename({.birth = 3,
+                          .childID = m()->data.renameCost,
+                          .defaultName = m()->data.allianceInfo.name,
+                          .onComplete = owned([this, popup, redraw](const std::string& name, const std::function<void()>&) {
+                              m()->reqChangeName(name, owned([this, popup, redraw] {
+                                  if (auto r = popup->lock()) common::cleanGroups(r);
+                                  gUI::toast("改名成功！");
+                                  refresh();
+                                  if (auto again = redraw.lock()) (*again)();
+                              }));
+                          })});
+    if (!r) return;
+    r->name = "rename";
+    *popup = r;
+    main()->insert(r);
+}
+
 void allianceView::openInfo(engine::Group* layer) {
     auto box = openBox({.parent = layer, .owner = owner(), .name = "info", .width = 640, .height = 1000,
                         .title = "联盟信息", .closable = false});
@@ -121,27 +143,7 @@ void allianceView::openInfo(engine::Group* layer) {
             if (i == 0) {
                 auto edit = fix::newImage(&g, art("other/edit.png"), t->x + t->width() + 30, y);
                 edit->name = "btnRename";
-                gFunc::setTap(edit, owned([this, self] {
-                    gMusic::playEffect("button");
-                    keyBoardNil();
-                    auto popup = std::make_shared<std::weak_ptr<ui::Group>>();
-                    auto r = gUI::rename({.birth = 3,
-                                          .childID = m()->data.renameCost,
-                                          .defaultName = m()->data.allianceInfo.name,
-                                          .onComplete = owned([this, popup, self](const std::string& name,
-                                                                            const std::function<void()>&) {
-                                              m()->reqChangeName(name, owned([this, popup, self] {
-                                                  if (auto r = popup->lock()) common::cleanGroups(r);
-                                                  gUI::toast("改名成功！");
-                                                  refresh();
-                                                  if (auto redraw = self.lock()) (*redraw)();
-                                              }));
-                                          })});
-                    if (!r) return;
-                    r->name = "rename";
-                    *popup = r;
-                    main()->insert(r);
-                }));
+                gFunc::setTap(edit, owned([this, self] { openRename(self); }));
             }
         }
     }));

@@ -166,10 +166,7 @@ std::shared_ptr<engine::Group> fightView::createKnives(engine::Group* parent, bo
         return knives;
     }
     // Out to 50 degrees and back, twice, then a rest: 1100 ms a round while the pin exists.
-    auto round = [wl = std::weak_ptr<engine::Image>(left), wr = std::weak_ptr<engine::Image>(right)] {
-        auto l = wl.lock();
-        auto r = wr.lock();
-        if (!l || !r) return;
+    auto round = life::with(left, right, [](engine::Image& l, engine::Image& r) {
         for (int k = 0; k < 2; ++k) {
             const double at = 400.0 * k;
             engine::transition::to(l, {.props = {{"rotation", 50}}, .time = 200, .delay = at});
@@ -177,7 +174,7 @@ std::shared_ptr<engine::Group> fightView::createKnives(engine::Group* parent, bo
             engine::transition::to(r, {.props = {{"rotation", -50}}, .time = 200, .delay = at});
             engine::transition::to(r, {.props = {{"rotation", 0}}, .time = 200, .delay = at + 200});
         }
-    };
+    });
     round();
     timelib::every(1100, knives, [round](const engine::timer::TimerEvent&) { round(); });
     return knives;

@@ -87,9 +87,7 @@ void palaceView::create(const engine::composer::Params& params) {
                                       gMusic::playEffect("button");
                                       auto mask = ui::newMaskLayer(view().get());
                                       mask->name = "arrowMask";
-                                      timelib::after(400, mask, [w = std::weak_ptr<engine::DisplayObject>(mask)] {
-                                          if (auto mm = w.lock()) mm->removeSelf();
-                                      });
+                                      timelib::after(400, mask, life::with(mask, [](engine::DisplayObject& mm) { mm.removeSelf(); }));
                                       switchTo(index_ + side);
                                   })});
         if (side > 0) arrow->rotation = 180;
@@ -172,9 +170,9 @@ std::shared_ptr<engine::Group> palaceView::buildFigure(int64_t title) {
         gUI::label(bubble.get(), {.name = "txtGreeting", .text = holder->greeting, .x = -165, .y = -10, .size = 22,
                                   .colour = "2c0900", .width = 330});
         animations::popIn(bubble, {.noMask = true});
-        timelib::after(5000, bubble, [w = std::weak_ptr<engine::Group>(bubble)] {
-            if (auto b = w.lock()) engine::transition::to(*b, {.props = {{"alpha", 0}}, .time = 1000});
-        });
+        timelib::after(5000, bubble, life::with(bubble, [](engine::Group& b) {
+            engine::transition::to(b, {.props = {{"alpha", 0}}, .time = 1000});
+        }));
     }
     auto area = ui::newPressArea(g.get(), "btnHolder", 480, 722);
     area->_onRelease = owned([this, userID = holder->userID, figureID = holder->figureID, title](const engine::Event&) {
