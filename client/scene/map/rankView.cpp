@@ -361,73 +361,9 @@ void rankView::showCrossTab(Panel& panel, int tab) {
     panel.tab = tab;
     clear(*panel.list);
     clear(*panel.standing);
-    auto model = m();
-    const auto& cross = model->data.crossRank;
-    std::shared_ptr<ui::ListView> list;
-    int total = 0;
-    if (tab == 1) {
-        drawHeader(panel.list.get(), {{"排名", -280}, {"玩家昵称", -130}, {"区服", 70}, {"势力", 240}});
-        total = static_cast<int>(cross.fluence.size());
-        list = ui::newListView(
-            {.name = "list", .width = kPanelWidth, .height = kListHeight, .cellHeight = kRowHeight,
-             .count = std::min(total, 10), .rowName = "row"},
-            ui::RowTemplate<RowNodes>{"assets/json/rank/rankRow.json", owned([this](ui::Row<RowNodes>& row, int k) {
-                                          const auto& rows = m()->data.crossRank.fluence;
-                                          if (k < 1 || k > static_cast<int>(rows.size())) return;
-                                          const auto& r = rows[static_cast<size_t>(k - 1)];
-                                          auto& n = row.nodes;
-                                          drawRank(*n.gRank, k);
-                                          n.txtName->x = -130;
-                                          setLine(*n.txtName, r.nickname, k);
-                                          gFunc::setTap(n.txtName.get(), owned([id = r.userID, area = r.areaType] {
-                                                            gMusic::playEffect("button");
-                                                            gUI::playerInfo(id.value_or(0), area);
-                                                        }));
-                                          clear(*n.gCol3);
-                                          auto t = gUI::label(n.gCol3.get().get(), {.name = "txtArea", .text = gFunc::getPlatString(r.areaType.value_or(0)),
-                                                                                     .size = 26, .anchorX = 0.5});
-                                          gUI::paintLabel(*t, rankColour(k));
-                                          setLine(*n.txtCol4, big(r.influence), k);
-                                      })});
-        if (!cross.ownRank) {
-            standingLines(panel.standing.get(), {{"上榜条件：", ""}});
-            gUI::label(panel.standing.get(), {.name = "txtCondition", .text = "势力需先进入本区榜单前100名", .x = 170, .y = 1190,
-                                               .size = 24, .colour = "lightWhite"});
-        } else {
-            standingLines(panel.standing.get(), {{"昵称：", userModel::data.nickName},
-                                                  {"区服：", gFunc::getPlatString(runtimeData::data.areaType.value_or(0))},
-                                                  {"排名：", cross.ownRank->shown},
-                                                  {"势力值：", big(userModel::getInfluence())}});
-        }
-    } else {
-        total = static_cast<int>(cross.alliance.size());
-        list = ui::newListView(
-            {.name = "list", .width = kPanelWidth, .height = kListHeight + 56, .cellHeight = kCardHeight,
-             .count = std::min(total, 10), .rowName = "card"},
-            ui::RowTemplate<CardNodes>{"assets/json/rank/rankCard.json", owned([this](ui::Row<CardNodes>& row, int k) {
-                                           const auto& rows = m()->data.crossRank.alliance;
-                                           if (k < 1 || k > static_cast<int>(rows.size())) return;
-                                           const auto& r = rows[static_cast<size_t>(k - 1)];
-                                           auto& n = row.nodes;
-                                           drawRank(*n.gRank, k, "assets/image/other/rank4.png");
-                                           setLine(*n.txtName, r.name + "（Lv:" + std::to_string(r.level) + "）", k);
-                                           n.txtLeader->setText("盟主：" + r.leader);
-                                           n.txtTotal->setText("总势力：" + big(r.influence));
-                                           const auto maxNum = modelTables::intField(modelTables::cfgRow("alliance", r.level), "maxNum");
-                                           n.txtMembers->setText("人数：" + std::to_string(r.members) + "/" +
-                                                                 std::to_string(maxNum.value_or(0)));
-                                           n.txtArea->setText("区服：" + gFunc::getPlatString(r.areaType.value_or(0)));
-                                       })});
-        if (!cross.ownAllianceRank) {
-            standingLines(panel.standing.get(), {{"上榜条件：", ""}});
-            gUI::label(panel.standing.get(), {.name = "txtCondition", .text = "联盟需先进入本区榜单前10名", .x = 170, .y = 1190,
-                                               .size = 24, .colour = "lightWhite"});
-        } else {
-            standingLines(panel.standing.get(), {{"昵称：", cross.ownAllianceName.value_or("")},
-                                                  {"区服：", gFunc::getPlatString(runtimeData::data.areaType.value_or(0))},
-                                                  {"排名：", cross.ownAllianceRank->shown}});
-        }
-    }
+    const auto& cross = m()->data.crossRank;
+    const int total = static_cast<int>(tab == 1 ? cross.fluence.size() : cross.alliance.size());
+    auto list = tab == 1 ? crossPlayers(panel, total) : crossAlliances(panel, total);
     panel.list->insert(list);
     list->x = 375;
     list->y = tab == 1 ? kListTop + kListHeight / 2 : kListTop - 56 + (kListHeight + 56) / 2;
@@ -438,6 +374,76 @@ void rankView::showCrossTab(Panel& panel, int tab) {
                        }),
                        (total - 10 + 9) / 10);
     setWorshiped(panel, cross.worship[tab - 1] == 1);
+}
+
+// The cross players' list (its first ten rows) and the player's own standing.
+std::shared_ptr<ui::ListView> rankView::crossPlayers(Panel& panel, int total) {
+    const auto& cross = m()->data.crossRank;
+    drawHeader(panel.list.get(), {{"排名", -280}, {"玩家昵称", -130}, {"区服", 70}, {"势力", 240}});
+    auto list = ui::newListView(
+        {.name = "list", .width = kPanelWidth, .height = kListHeight, .cellHeight = kRowHeight,
+         .count = std::min(total, 10), .rowName = "row"},
+        ui::RowTemplate<RowNodes>{"assets/json/rank/rankRow.json", owned([this](ui::Row<RowNodes>& row, int k) {
+                                      const auto& rows = m()->data.crossRank.fluence;
+                                      if (k < 1 || k > static_cast<int>(rows.size())) return;
+                                      const auto& r = rows[static_cast<size_t>(k - 1)];
+                                      auto& n = row.nodes;
+                                      drawRank(*n.gRank, k);
+                                      n.txtName->x = -130;
+                                      setLine(*n.txtName, r.nickname, k);
+                                      gFunc::setTap(n.txtName.get(), owned([id = r.userID, area = r.areaType] {
+                                                        gMusic::playEffect("button");
+                                                        gUI::playerInfo(id.value_or(0), area);
+                                                    }));
+                                      clear(*n.gCol3);
+                                      auto t = gUI::label(n.gCol3.get().get(), {.name = "txtArea", .text = gFunc::getPlatString(r.areaType.value_or(0)),
+                                                                                 .size = 26, .anchorX = 0.5});
+                                      gUI::paintLabel(*t, rankColour(k));
+                                      setLine(*n.txtCol4, big(r.influence), k);
+                                  })});
+    if (!cross.ownRank) {
+        standingLines(panel.standing.get(), {{"上榜条件：", ""}});
+        gUI::label(panel.standing.get(), {.name = "txtCondition", .text = "势力需先进入本区榜单前100名", .x = 170, .y = 1190,
+                                           .size = 24, .colour = "lightWhite"});
+    } else {
+        standingLines(panel.standing.get(), {{"昵称：", userModel::data.nickName},
+                                              {"区服：", gFunc::getPlatString(runtimeData::data.areaType.value_or(0))},
+                                              {"排名：", cross.ownRank->shown},
+                                              {"势力值：", big(userModel::getInfluence())}});
+    }
+    return list;
+}
+
+// The cross alliances' list (its first ten cards) and the player's alliance's standing.
+std::shared_ptr<ui::ListView> rankView::crossAlliances(Panel& panel, int total) {
+    const auto& cross = m()->data.crossRank;
+    auto list = ui::newListView(
+        {.name = "list", .width = kPanelWidth, .height = kListHeight + 56, .cellHeight = kCardHeight,
+         .count = std::min(total, 10), .rowName = "card"},
+        ui::RowTemplate<CardNodes>{"assets/json/rank/rankCard.json", owned([this](ui::Row<CardNodes>& row, int k) {
+                                       const auto& rows = m()->data.crossRank.alliance;
+                                       if (k < 1 || k > static_cast<int>(rows.size())) return;
+                                       const auto& r = rows[static_cast<size_t>(k - 1)];
+                                       auto& n = row.nodes;
+                                       drawRank(*n.gRank, k, "assets/image/other/rank4.png");
+                                       setLine(*n.txtName, r.name + "（Lv:" + std::to_string(r.level) + "）", k);
+                                       n.txtLeader->setText("盟主：" + r.leader);
+                                       n.txtTotal->setText("总势力：" + big(r.influence));
+                                       const auto maxNum = modelTables::intField(modelTables::cfgRow("alliance", r.level), "maxNum");
+                                       n.txtMembers->setText("人数：" + std::to_string(r.members) + "/" +
+                                                             std::to_string(maxNum.value_or(0)));
+                                       n.txtArea->setText("区服：" + gFunc::getPlatString(r.areaType.value_or(0)));
+                                   })});
+    if (!cross.ownAllianceRank) {
+        standingLines(panel.standing.get(), {{"上榜条件：", ""}});
+        gUI::label(panel.standing.get(), {.name = "txtCondition", .text = "联盟需先进入本区榜单前10名", .x = 170, .y = 1190,
+                                           .size = 24, .colour = "lightWhite"});
+    } else {
+        standingLines(panel.standing.get(), {{"昵称：", cross.ownAllianceName.value_or("")},
+                                              {"区服：", gFunc::getPlatString(runtimeData::data.areaType.value_or(0))},
+                                              {"排名：", cross.ownAllianceRank->shown}});
+    }
+    return list;
 }
 
 void rankView::worship(Panel& panel) {

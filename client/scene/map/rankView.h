@@ -64,6 +64,8 @@ class rankView : public LayoutScreen<rankNodes> {
                                        const std::vector<std::string>& tabs, Opener close, bool cross);
     void showLocalTab(Panel& panel, int tab);
     void showCrossTab(Panel& panel, int tab);
+    std::shared_ptr<ui::ListView> crossPlayers(Panel& panel, int total);
+    std::shared_ptr<ui::ListView> crossAlliances(Panel& panel, int total);
     void setWorshiped(Panel& panel, bool worshiped);
     void worship(Panel& panel);
     void afterWorship(Panel& panel, const WorshipShow& show);
