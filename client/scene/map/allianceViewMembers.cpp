@@ -183,6 +183,29 @@ void allianceView::openPosition(int64_t userID, std::function<void()> redraw) {
     (*draw)();
 }
 
+namespace {
+
+// A build's row: its picture, name, cost and effect.
+void drawBuildRow(engine::Group* row, const eco::BuildRow& r) {
+    fix::newImageRect(row, "assets/image/box/box92.png", 610, 185)->name = "imgRow";
+    const bool ingots = eco::pricedInIngots(r.buildID);
+    if (ingots) fix::newImage(row, art("other/gold" + std::to_string(r.buildID) + ".png"), -220, 0)->name = "imgBuild";
+    else {
+        auto icon = gUI::createIconWithNumNotTap(r.cost);
+        icon->name = "imgBuild";
+        row->insert(icon);
+        icon->x = -220;
+    }
+    gUI::label(row, {.name = "txtName", .text = r.buildName, .x = -130, .y = -55, .size = 26,
+                           .colour = "orange"});
+    gUI::label(row, {.name = "txtCost", .text = "费用：" + eco::buildCostText(r), .x = -130, .y = -10,
+                           .size = 22, .colour = "white"});
+    gUI::label(row, {.name = "txtEffect", .text = "效果：" + gFunc::getAwardToStr(r.reward), .x = -130,
+                           .y = 35, .size = 22, .colour = "white", .width = 300});
+}
+
+}  // namespace
+
 // ---- The daily build ----
 
 void allianceView::openBuild() {
@@ -208,21 +231,7 @@ void allianceView::openBuild() {
         row->name = "build" + std::to_string(i);
         row->x = 310;
         row->y = y + 95;
-        fix::newImageRect(row.get(), "assets/image/box/box92.png", 610, 185)->name = "imgRow";
-        const bool ingots = eco::pricedInIngots(i);
-        if (ingots) fix::newImage(row.get(), art("other/gold" + std::to_string(i) + ".png"), -220, 0)->name = "imgBuild";
-        else {
-            auto icon = gUI::createIconWithNumNotTap(r.cost);
-            icon->name = "imgBuild";
-            row->insert(icon);
-            icon->x = -220;
-        }
-        gUI::label(row.get(), {.name = "txtName", .text = r.buildName, .x = -130, .y = -55, .size = 26,
-                               .colour = "orange"});
-        gUI::label(row.get(), {.name = "txtCost", .text = "费用：" + eco::buildCostText(r), .x = -130, .y = -10,
-                               .size = 22, .colour = "white"});
-        gUI::label(row.get(), {.name = "txtEffect", .text = "效果：" + gFunc::getAwardToStr(r.reward), .x = -130,
-                               .y = 35, .size = 22, .colour = "white", .width = 300});
+        drawBuildRow(row.get(), r);
         auto done = gUI::label(row.get(), {.name = "txtBuilt", .text = "已建设", .x = 210, .size = 30, .colour = "red",
                                            .anchorX = 0.5});
         done->isVisible = built == i;

@@ -121,10 +121,21 @@ std::shared_ptr<engine::Group> feastView::createFeastHall() {
 
     refresh(false);
 
-    // Scroll to the player's own seat (and let it pulse) or to the first free one.
+    scrollToSeat(scroll, *desks, seats);
+    if (info.userID == userModel::data.userID) showHostSummary(h, info.feastType);
+    if (mayJoin_) {
+        auto cover = ui::newMaskLayer(h.get(), 1);
+        cover->name = "hallCover";
+        showGoingToFeast(info.name, life::with(cover, [](ui::MaskLayer& c) { common::cleanGroups(c.shared_from_this(), 1); }));
+    }
+    return h;
+}
+
+// Scroll to the player's own seat (and let it pulse) or to the first free one.
+void feastView::scrollToSeat(const std::shared_ptr<ui::CusScrollView>& scroll, engine::Group& desks, int64_t seats) {
     std::shared_ptr<engine::DisplayObject> target, mine;
     for (int64_t k = 1; k <= seats; ++k) {
-        auto seat = desks->findPath("seat" + numlib::toText(k));
+        auto seat = desks.findPath("seat" + numlib::toText(k));
         if (!seat) continue;
         bool own = false, taken = false;
         for (const auto& g : m()->data.tNotice)
@@ -144,41 +155,37 @@ std::shared_ptr<engine::Group> feastView::createFeastHall() {
                                                                          })});
                                           })});
     }
+}
 
-    if (info.userID == userModel::data.userID) {
-        if (!m()->data.result.empty() && m()->data.result[0] == 1) {
-            createSettlementView(info.feastType, owned([this] { closeHall(); }));
-        } else {
-            const int64_t away = m()->getLeaveScore();
-            const int64_t full = m()->getFeastCalInfo();
-            auto label = feast::textAt(h, "gHallTop/txtValue/txtPart2");
-            auto summary = showOfflineSummary(owned([this, full] {
-                auto h = hall();
-                auto value = h ? h->findPath("gHallTop/txtValue") : nullptr;
-                if (!value) return;
-                timelib::after(300, value, life::with(value, [full](engine::DisplayObject& v) {
-                    engine::transition::to(v, {.props = {{"xScale", 1.6}, {"yScale", 1.6}}, .time = 600,
-                                               .onComplete = life::with(v, [full](engine::DisplayObject& grown) {
-                                                   if (auto t = feast::textAt(grown.shared_from_this(), "txtPart2")) {
-                                                       t->setText(numlib::toText(full));
-                                                       gUI::paintLabel(*t, full < 0 ? "red" : "green");
-                                                   }
-                                                   engine::transition::to(grown, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 500});
-                                               })});
-                }));
+// The host's view: the settlement once the feast has ended, else what was earned while away,
+// then the whole gain counted in.
+void feastView::showHostSummary(const std::shared_ptr<engine::Group>& hallGroup, int64_t feastType) {
+    if (!m()->data.result.empty() && m()->data.result[0] == 1) {
+        createSettlementView(feastType, owned([this] { closeHall(); }));
+    } else {
+        const int64_t away = m()->getLeaveScore();
+        const int64_t full = m()->getFeastCalInfo();
+        auto label = feast::textAt(hallGroup, "gHallTop/txtValue/txtPart2");
+        auto summary = showOfflineSummary(owned([this, full] {
+            auto h = hall();
+            auto value = h ? h->findPath("gHallTop/txtValue") : nullptr;
+            if (!value) return;
+            timelib::after(300, value, life::with(value, [full](engine::DisplayObject& v) {
+                engine::transition::to(v, {.props = {{"xScale", 1.6}, {"yScale", 1.6}}, .time = 600,
+                                           .onComplete = life::with(v, [full](engine::DisplayObject& grown) {
+                                               if (auto t = feast::textAt(grown.shared_from_this(), "txtPart2")) {
+                                                   t->setText(numlib::toText(full));
+                                                   gUI::paintLabel(*t, full < 0 ? "red" : "green");
+                                               }
+                                               engine::transition::to(grown, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 500});
+                                           })});
             }));
-            if (summary && label) {
-                label->setText(numlib::toText(full - away));
-                gUI::paintLabel(*label, full - away < 0 ? "red" : "green");
-            }
+        }));
+        if (summary && label) {
+            label->setText(numlib::toText(full - away));
+            gUI::paintLabel(*label, full - away < 0 ? "red" : "green");
         }
     }
-    if (mayJoin_) {
-        auto cover = ui::newMaskLayer(h.get(), 1);
-        cover->name = "hallCover";
-        showGoingToFeast(info.name, life::with(cover, [](ui::MaskLayer& c) { common::cleanGroups(c.shared_from_this(), 1); }));
-    }
-    return h;
 }
 
 void feastView::refresh(bool pulse) {

@@ -147,13 +147,11 @@ void ReliefDialog::drawAutoRelief(engine::Group* g, findViewModel& m) {
     gColor::setColorHex(txtAutoLuck.get(), "ffd27a");
     slider = gUI::newSliderNew({.width = 440,
                                 .value = static_cast<double>(m.data.autoLuck) / findViewModel::kLuckCap,
-                                .listener = bind([this](const gUI::SliderEvent& e) {
-                                    auto mm = model.lock();
-                                    if (!mm) return;
+                                .listener = bind(life::with(model, [this](findViewModel& mm, const gUI::SliderEvent& e) {
                                     const double v = std::clamp(e.value, 0.0, 1.0);
-                                    mm->setAutoLuck(static_cast<int>(std::ceil(v * findViewModel::kLuckCap)));
+                                    mm.setAutoLuck(static_cast<int>(std::ceil(v * findViewModel::kLuckCap)));
                                     refreshAutoLuck();
-                                })});
+                                }))});
     slider->name = "sliderLuck";
     g->insert(slider);
     slider->x = 0;
@@ -255,13 +253,11 @@ void ReliefDialog::drawVipLine(engine::Group* g) {
             .size = 24,
             .colour = "ffd27a",
             .anchorX = 0.5});
-    timelib::every(1000, line, bind([this](const engine::timer::TimerEvent&) {
-                       auto mm = model.lock();
-                       if (!mm) return;
-                       mm->refreshCounters();
-                       if (common::isExist(txtLuck)) txtLuck->setText(numlib::toText(mm->luck()));
+    timelib::every(1000, line, bind(life::with(model, [this](findViewModel& mm, const engine::timer::TimerEvent&) {
+                       mm.refreshCounters();
+                       if (common::isExist(txtLuck)) txtLuck->setText(numlib::toText(mm.luck()));
                        if (row) row->refresh();
-                   }));
+                   })));
 }
 
 void ReliefDialog::showGain(const std::string& gain) {
@@ -312,15 +308,13 @@ void ReliefDialog::relieve(int kind) {
             gUI::toast("资源不足！");
         return;
     }
-    auto send = bind([this, kind] {
-        auto mm = model.lock();
-        if (!mm) return;
-        mm->reqRelieve(kind, bind([this](int64_t gained) {
-                           gMusic::playEffect("get");
-                           if (listener) listener();
-                           refresh("运势+" + numlib::toText(gained));
-                       }));
-    });
+    auto send = bind(life::with(model, [this, kind](findViewModel& mm) {
+        mm.reqRelieve(kind, bind([this](int64_t gained) {
+                          gMusic::playEffect("get");
+                          if (listener) listener();
+                          refresh("运势+" + numlib::toText(gained));
+                      }));
+    }));
     if (kind == findViewModel::kIngots && !free) {
         gUI::createItemFrameNew({.format = userModel::AwardEntry{1, 4, 0, userModel::data.gold},
                                  .num = *price,
