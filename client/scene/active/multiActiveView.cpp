@@ -45,6 +45,23 @@ std::string recordName(const json& record) { return reply::Value(record).text("n
 std::string formatOf(const json& boss, int k) { return reply::Value(boss)["noticeTxt"].text(k); }
 
 
+// The event's plain text, dates and daily hours at the foot of the main view.
+void drawEventInfo(engine::Group* g, const json& record) {
+    auto info = engine::display::newRoundedRect(g, 375, 1215, 710, 190, 16);
+    info->setFillColor(0.12, 0.06, 0.03, 0.8);
+    const reply::Value r(record);
+    gUI::label(g, {.name = "txtPlain", .text = r.text("plain"), .x = 50, .y = 1160, .size = 24, .colour = "lightWhite",
+                   .width = 650});
+    gUI::label(g, {.name = "txtDate",
+                   .text = "活动日期：" + timelib::formatDate(r.num("aStart").value_or(0)) + " - " +
+                           timelib::formatDate(r.num("aEnd").value_or(0)),
+                   .x = 50, .y = 1245, .size = 24, .colour = "lightYellow"});
+    gUI::label(g, {.name = "txtHours",
+                   .text = "活动时间：" + std::to_string(r.num("pStart").value_or(0)) + "点 - " +
+                           std::to_string(r.num("pEnd").value_or(0)) + "点",
+                   .x = 50, .y = 1280, .size = 24, .colour = "lightYellow"});
+}
+
 }  // namespace
 
 namespace bossEvent {
@@ -172,19 +189,7 @@ void multiActiveView::createMainView(int64_t activeID) {
         m()->reqMyInfo(activeID, owned([this](const json&) { openRankAwards(); }));
     });
 
-    auto info = engine::display::newRoundedRect(g.get(), 375, 1215, 710, 190, 16);
-    info->setFillColor(0.12, 0.06, 0.03, 0.8);
-    const reply::Value r(record);
-    gUI::label(g.get(), {.name = "txtPlain", .text = r.text("plain"), .x = 50, .y = 1160, .size = 24,
-                         .colour = "lightWhite", .width = 650});
-    gUI::label(g.get(), {.name = "txtDate",
-                         .text = "活动日期：" + timelib::formatDate(r.num("aStart").value_or(0)) + " - " +
-                                 timelib::formatDate(r.num("aEnd").value_or(0)),
-                         .x = 50, .y = 1245, .size = 24, .colour = "lightYellow"});
-    gUI::label(g.get(), {.name = "txtHours",
-                         .text = "活动时间：" + std::to_string(r.num("pStart").value_or(0)) + "点 - " +
-                                 std::to_string(r.num("pEnd").value_or(0)) + "点",
-                         .x = 50, .y = 1280, .size = 24, .colour = "lightYellow"});
+    drawEventInfo(g.get(), record);
 
     auto back = gUI::closeButton(g.get(), 700, 45);
     back->name = "btnBack";
