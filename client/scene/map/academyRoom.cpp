@@ -405,6 +405,7 @@ void academyView::kickAnimation(int desk, std::function<void()> done) {
                                   }});
 }
 
+// The quarrel's timeline, kept whole: the panel, the lines sliding in one by one, the result.
 void academyView::quarrel(const Member& mem, std::function<void()> done) {
     if (!room_) return;
     const int64_t result = m()->data.sitSuccess;

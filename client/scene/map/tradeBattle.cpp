@@ -172,6 +172,8 @@ void swingOn(const std::shared_ptr<Contest>& c) {
 
 }  // namespace
 
+// The contest's timeline after its parts are drawn: the coins' fall and the scales' swings share
+// their timings, so they stay together here.
 void tradeView::createTradeBattle(const json& reply, const json& city, int64_t myLastMoney,
                                   std::function<void()> onComplete) {
     (void)reply;
