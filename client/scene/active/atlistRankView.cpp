@@ -54,7 +54,6 @@ userModel::AwardList awardsOf(const json* list) {
     return out;
 }
 
-std::string count(int64_t seconds) { return timelib::format(static_cast<double>(seconds)); }
 }  // namespace
 
 class atlistRankView : public Screen {
@@ -124,10 +123,10 @@ class atlistRankView : public Screen {
             if (!status) continue;
             const auto& r = row.record;
             if (now < r.aStart) {
-                status->setText("活动开始倒计时：" + count(r.aStart - now));
+                status->setText("活动开始倒计时：" + timelib::format(r.aStart - now));
                 gUI::paintLabel(*status, "lightWhite");
             } else if (now < r.aEnd) {
-                status->setText("活动进行中：" + count(r.aEnd - now));
+                status->setText("活动进行中：" + timelib::format(r.aEnd - now));
                 gUI::paintLabel(*status, "green");
             } else {
                 status->setText("活动已结束");
@@ -274,9 +273,9 @@ class atlistRankView : public Screen {
         const int64_t type = r.smallType;
         if (auto header = std::dynamic_pointer_cast<engine::Text>(p->findChild("txtHeader"))) {
             if (now < r.aStart)
-                header->setText("活动开始倒计时：" + count(r.aStart - now));
+                header->setText("活动开始倒计时：" + timelib::format(r.aStart - now));
             else if (now < r.aEnd)
-                header->setText("活动结束倒计时：" + count(r.aEnd - now));
+                header->setText("活动结束倒计时：" + timelib::format(r.aEnd - now));
             else
                 header->setText("活动已结束");
         }
@@ -303,13 +302,13 @@ class atlistRankView : public Screen {
             return;
         }
         if (now < r.settled()) {
-            text->setText("统计倒计时：" + count(r.settled() - now));
+            text->setText("统计倒计时：" + timelib::format(r.settled() - now));
             gUI::paintLabel(*text, "lightYellow");
             return;
         }
         if (grey) grey->isVisible = false;
         if (m()->rankState(type)) {
-            text->setText("领奖倒计时：" + count(r.iEnd - now));
+            text->setText("领奖倒计时：" + timelib::format(r.iEnd - now));
             gUI::paintLabel(*text, "lightYellow");
             if (!a->findChild("btnClaim")) {
                 // The page holds its dialog weakly: the button may keep the page.

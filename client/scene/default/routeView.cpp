@@ -21,6 +21,7 @@
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_dialog.h"
 #include "hotModel/hotMod.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "scene/default/backdrop.h"
 #include "scene/default/routeViewModel.h"
@@ -48,11 +49,6 @@ constexpr const char* kNoArea = "暂无可进入的区服";
 
 std::optional<int64_t> areaTypeOf(const json& area) {
     return area.is_object() ? numText::toInt(area.value("areaType", json())) : std::nullopt;
-}
-
-std::string nameOf(const json& area) {
-    const json& n = area.is_object() ? area.value("name", json("")) : json("");
-    return n.is_string() ? n.get<std::string>() : n.dump();
 }
 
 void onTap(const engine::ObjectPtr& obj, std::function<void()> fn) {
@@ -128,7 +124,7 @@ class routeView : public LayoutScreen<BackdropNodes> {
         }
         enter->isVisible = true;
         const json area = runtimeData::getAreaConfig(chosen_);
-        name->setText(nameOf(area));
+        name->setText(reply::Value(area)["name"].written());
         const auto look = stateLook(areaState(area));
         gColor::setColor(name, look.color.empty() ? "lightWhite" : look.color);
     }
@@ -363,7 +359,7 @@ class routeView : public LayoutScreen<BackdropNodes> {
             engine::display::newRect(row.get(), 0, 0, 330, 64)->setFillColor(0, 0, 0, 0.15);
             const auto look = stateLook(areaState(area));
             auto name = engine::display::newText(
-                {.parent = row.get(), .text = nameOf(area), .x = -50, .fontSize = 24});
+                {.parent = row.get(), .text = reply::Value(area)["name"].written(), .x = -50, .fontSize = 24});
             name->name = "txtName";
             auto label = engine::display::newText(
                 {.parent = row.get(), .text = look.label, .x = 110, .fontSize = 24});
