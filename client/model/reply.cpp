@@ -1,6 +1,7 @@
 #include "model/reply.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -59,6 +60,11 @@ std::string Value::text() const {
     if (v_->is_number_unsigned()) return std::to_string(v_->get<uint64_t>());
     if (v_->is_number_integer()) return std::to_string(v_->get<int64_t>());
     return "";
+}
+
+std::string Value::written() const {
+    if (v_ && v_->is_number_float()) return std::isfinite(v_->get<double>()) ? v_->dump() : "";
+    return text();
 }
 
 const nlohmann::json& Value::json() const {

@@ -58,6 +58,8 @@ class Value {
     std::optional<double> real() const;
     // A text, or a whole number written out; "" for anything else.
     std::string text() const;
+    // The same, but any finite number as the server wrote it, a fraction too ("2.5").
+    std::string written() const;
 
     // Shortcuts for a position of a list and a member of an object.
     std::optional<int64_t> num(int64_t k) const { return at(k).num(); }
@@ -68,6 +70,7 @@ class Value {
     std::optional<double> real(std::string_view name) const { return (*this)[name].real(); }
     std::string text(int64_t k) const { return at(k).text(); }
     std::string text(std::string_view name) const { return (*this)[name].text(); }
+    std::string written(int64_t k) const { return at(k).written(); }
 
     // The value itself, for code that takes JSON; a null value when absent.
     const nlohmann::json& json() const;

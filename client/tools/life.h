@@ -7,6 +7,7 @@
 // bind(owner, fn) answers a callable that runs fn only while the owner is alive.
 #include <concepts>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -126,32 +127,64 @@ bool liveObject(const T& object) {
     else
         return true;
 }
-}  // namespace detail
 
-// fn with the object it serves, while that lives: fn(object, args...). Once the object is gone
-// (a display object: removed) nothing happens, as with bind. Held weakly, so a callback stored
-// in the object's own tree does not keep it.
-//   close->_onRelease = life::with(dialog, [](gUI::Dialog& d, const engine::Event&) { d.close(); });
-//   timelib::after(1000, row, life::with(label, [](engine::Text& t) { t.setText("已过期"); }));
-template <class T, class F>
-auto with(const std::shared_ptr<T>& object, F fn) {
-    return [weak = std::weak_ptr<T>(object), fn = std::move(fn)](auto&&... args) {
-        using Result = std::invoke_result_t<const F&, T&, decltype(args)...>;
-        auto live = weak.lock();
-        if (!live || !detail::liveObject(*live)) {
+template <class T>
+std::weak_ptr<T> watched(const std::shared_ptr<T>& object) {
+    return object;
+}
+template <class T>
+std::weak_ptr<T> watched(const std::weak_ptr<T>& object) {
+    return object;
+}
+// A display object at hand (a dialog, a row).
+template <class T>
+requires std::derived_from<T, engine::DisplayObject>
+std::weak_ptr<T> watched(T& object) {
+    return std::static_pointer_cast<T>(object.shared_from_this());
+}
+template <class P>
+concept Watchable = requires(P&& p) { detail::watched(p); };
+
+// fn(objects..., args...) while every object lives; nothing (or a value-initialised result) once
+// any of them is gone.
+template <class F, class... T>
+auto withAll(F fn, std::weak_ptr<T>... objects) {
+    return [fn = std::move(fn), weak = std::make_tuple(std::move(objects)...)](auto&&... args) {
+        using Result = std::invoke_result_t<const F&, T&..., decltype(args)...>;
+        auto live = std::apply([](const auto&... w) { return std::make_tuple(w.lock()...); }, weak);
+        const bool all = std::apply([](const auto&... p) { return ((p && liveObject(*p)) && ...); }, live);
+        if (!all) {
             if constexpr (std::is_void_v<Result>)
                 return;
             else
                 return Result{};
         }
-        return fn(*live, std::forward<decltype(args)>(args)...);
+        return std::apply([&](const auto&... p) { return fn(*p..., std::forward<decltype(args)>(args)...); },
+                          live);
     };
 }
-// The same for a display object at hand (a dialog, a row).
-template <class T, class F>
-requires std::derived_from<T, engine::DisplayObject>
-auto with(T& object, F fn) {
-    return with(std::static_pointer_cast<T>(object.shared_from_this()), std::move(fn));
+}  // namespace detail
+
+// fn with the object it serves, while that lives: fn(object, args...). Once the object is gone
+// (a display object: removed) nothing happens, as with bind. Held weakly, so a callback stored
+// in the object's own tree does not keep it. The object: a shared or weak pointer, or a display
+// object at hand (a dialog, a row).
+//   close->_onRelease = life::with(dialog, [](gUI::Dialog& d, const engine::Event&) { d.close(); });
+//   timelib::after(1000, row, life::with(label, [](engine::Text& t) { t.setText("已过期"); }));
+template <detail::Watchable P, class F>
+auto with(P&& object, F fn) {
+    return detail::withAll(std::move(fn), detail::watched(object));
+}
+// Several objects served together: fn(a, b, args...) while both live, nothing once either is
+// gone (a row's label and the dialog it sits in).
+//   life::with(dialog, txtGold, [](gUI::Dialog& d, engine::Text& t, const gNet::Reply&) { ... });
+template <detail::Watchable A, detail::Watchable B, class F>
+auto with(A&& a, B&& b, F fn) {
+    return detail::withAll(std::move(fn), detail::watched(a), detail::watched(b));
+}
+template <detail::Watchable A, detail::Watchable B, detail::Watchable C, class F>
+auto with(A&& a, B&& b, C&& c, F fn) {
+    return detail::withAll(std::move(fn), detail::watched(a), detail::watched(b), detail::watched(c));
 }
 
 }  // namespace life

@@ -60,6 +60,24 @@ TEST(Reply, positions_count_from_one_and_a_missing_step_stays_absent_to_the_end)
     EXPECT_EQ(in["info"].at(4).text(), "");
 }
 
+TEST(Reply, texts_are_texts_or_numbers_written_out_and_only_written_keeps_a_fraction) {
+    struct Case {
+        json value;
+        std::string text, written;
+    };
+    for (const auto& c : std::vector<Case>{{"甲", "甲", "甲"},
+                                           {12, "12", "12"},
+                                           {-3, "-3", "-3"},
+                                           {2.5, "", "2.5"},
+                                           {0.1, "", "0.1"},
+                                           {true, "", ""},
+                                           {nullptr, "", ""},
+                                           {json::array({1}), "", ""}}) {
+        EXPECT_EQ(reply::Value(c.value).text(), c.text) << c.value.dump();
+        EXPECT_EQ(reply::Value(c.value).written(), c.written) << c.value.dump();
+    }
+}
+
 TEST(Reply, ranges_hold_a_number_and_leave_absent_absent) {
     const json row = {-5, 5, 500, "x"};
     const reply::Value r(row);

@@ -62,6 +62,21 @@ TEST(PalaceModel, the_first_title_prefers_the_emperors_and_needs_a_holder) {
     }
 }
 
+TEST(PalaceModel, a_holders_card_keeps_what_the_server_wrote_and_holds_the_numbers) {
+    const auto card = palaceViewModel::readCard({7001, "甲", "12", 99, "荆州", 1.5, 300, "400", 500, 600, 70, "3-2"});
+    EXPECT_EQ(card.id, "7001");
+    EXPECT_EQ(card.name, "甲");
+    EXPECT_EQ(card.office, 12) << "digit text";
+    EXPECT_EQ(card.vip, 15) << "held";
+    EXPECT_EQ(card.force, "1.5") << "a fraction as sent";
+    EXPECT_EQ(card.politics, "400");
+    EXPECT_EQ(card.point, "3-2");
+    const auto none = palaceViewModel::readCard(json::object());
+    EXPECT_EQ(none.name, "");
+    EXPECT_EQ(none.office, 0);
+    EXPECT_EQ(none.vip, 0);
+}
+
 class PalaceScreen : public ::testing::Test {
   protected:
     harness::ClientHarness app;

@@ -353,6 +353,46 @@ TEST_F(Safety, a_callback_given_its_object_runs_while_the_object_lives_and_never
     bump();
 }
 
+TEST_F(Safety, a_callback_given_several_objects_runs_only_while_every_one_lives) {
+    // Gone by removal (a display object) and gone by release (any other object) each stop it.
+    for (const bool removeText : {true, false}) {
+        SCOPED_TRACE(removeText ? "the text removed" : "the count released");
+        auto text = fix::newText({.text = "0"});
+        auto count = std::make_shared<int>(0);
+        std::weak_ptr<int> weakCount = count;
+        auto bump = life::with(text, weakCount, [](engine::Text& t, int& n, int by) {
+            n += by;
+            t.setText(std::to_string(n));
+            return n;
+        });
+        EXPECT_EQ(bump(2), 2);
+        EXPECT_EQ(text->text(), "2");
+        if (removeText) {
+            text->removeSelf();
+        } else {
+            count.reset();
+            EXPECT_TRUE(weakCount.expired());  // the callback does not keep it
+        }
+        EXPECT_EQ(bump(5), 0);  // nothing ran: a value-initialised answer
+        EXPECT_EQ(text->text(), "2");
+        if (count) {
+            EXPECT_EQ(*count, 2);
+        }
+    }
+
+    auto a = std::make_shared<int>(1), b = std::make_shared<int>(2), c = std::make_shared<int>(3);
+    int sum = 0;
+    auto add = life::with(a, b, c, [&sum](int& x, int& y, int& z) { sum = x + y + z; });
+    add();
+    EXPECT_EQ(sum, 6);
+    std::weak_ptr<int> weakB = b;
+    b.reset();  // not kept by the callback
+    EXPECT_TRUE(weakB.expired());
+    *a = 10;
+    add();
+    EXPECT_EQ(sum, 6);
+}
+
 TEST_F(Safety, a_release_handler_may_replace_its_own_handler) {
     auto button = ui::newButton({.default_ = "assets/image/button/btn4.png",
                                  .over = "assets/image/button/btn4_over.png",

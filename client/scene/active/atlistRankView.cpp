@@ -54,7 +54,6 @@ userModel::AwardList awardsOf(const json* list) {
     return out;
 }
 
-std::string count(int64_t seconds) { return timelib::format(static_cast<double>(seconds)); }
 }  // namespace
 
 class atlistRankView : public Screen {
@@ -103,21 +102,16 @@ class atlistRankView : public Screen {
             gUI::label(row.get(), {.name = "txtStatus", .text = "", .x = -310, .y = 110, .size = 24});
             auto enter = gUI::button({.parent = row.get(), .name = "btnEnter", .text = "进入活动", .size = 26,
                                       .x = 220, .y = 40});
-            std::weak_ptr<engine::Group> weakRow = row;
-            enter->_onRelease = owned([this, r, weakRow](const engine::Event&) {
+            enter->_onRelease = owned([this, r, k](const engine::Event&) {
                 gMusic::playEffect("button");
-                timelib::after(1, owner(), [this, r, weakRow] { openPage(r, weakRow); });
+                timelib::after(1, owner(), [this, r, k] { openPage(r, k); });
             });
             if (auto dot = fix::newImage(row.get(), "assets/image/other/red.png", 310, -170)) dot->name = "imgRed";
             rows_.push_back({r, row});
             refreshDot(rows_.back());
         }
         updateRows();
-        std::weak_ptr<engine::Group> weakList = list_;
-        listTimer_ = timelib::every(1000, owner(), [this, weakList](const engine::timer::TimerEvent&) {
-            if (!common::isExist(weakList.lock())) return timelib::cancel(listTimer_);
-            updateRows();
-        });
+        listTimer_ = timelib::every(1000, list_, owned([this](const engine::timer::TimerEvent&) { updateRows(); }));
     }
 
     void updateRows() {
@@ -129,10 +123,10 @@ class atlistRankView : public Screen {
             if (!status) continue;
             const auto& r = row.record;
             if (now < r.aStart) {
-                status->setText("活动开始倒计时：" + count(r.aStart - now));
+                status->setText("活动开始倒计时：" + timelib::format(r.aStart - now));
                 gUI::paintLabel(*status, "lightWhite");
             } else if (now < r.aEnd) {
-                status->setText("活动进行中：" + count(r.aEnd - now));
+                status->setText("活动进行中：" + timelib::format(r.aEnd - now));
                 gUI::paintLabel(*status, "green");
             } else {
                 status->setText("活动已结束");
@@ -159,16 +153,16 @@ class atlistRankView : public Screen {
 
     // ---- the event page ----
 
-    void openPage(const activeTime::Record& r, std::weak_ptr<engine::Group> row) {
+    // k: the event's row in the list, whose dot the page's close refreshes.
+    void openPage(const activeTime::Record& r, int k) {
         const int64_t type = r.smallType;
         auto page = std::make_shared<Page>();
         page->record = r;
         page->rank = m()->myRank(type);
         page->untilEnd = r.iEnd - timelib::getCurTime();
         auto d = gUI::openDialog({.parent = view().get(), .name = "rankPage", .maskAlpha = 0.7, .popIn = false,
-                                  .owner = owner(), .onClose = owned([this, r, row] {
-                                      for (const auto& each : rows_)
-                                          if (each.group.lock() == row.lock()) refreshDot(each);
+                                  .owner = owner(), .onClose = owned([this, k] {
+                                      if (k <= static_cast<int>(rows_.size())) refreshDot(rows_[k - 1]);
                                   })});
         page->dialog = d;
         auto* p = d->panel.get();
@@ -203,8 +197,7 @@ class atlistRankView : public Screen {
         gColor::setGray(grey.get());
         update(page);
         page->timer = timelib::every(1000, d->owner(), [this, page](const engine::timer::TimerEvent&) {
-            auto dd = page->dialog.lock();
-            if (!dd || timelib::getCurTime() >= page->record.iEnd + 1) return timelib::cancel(page->timer);
+            if (timelib::getCurTime() >= page->record.iEnd + 1) return timelib::cancel(page->timer);
             update(page);
         });
     }
@@ -280,9 +273,9 @@ class atlistRankView : public Screen {
         const int64_t type = r.smallType;
         if (auto header = std::dynamic_pointer_cast<engine::Text>(p->findChild("txtHeader"))) {
             if (now < r.aStart)
-                header->setText("活动开始倒计时：" + count(r.aStart - now));
+                header->setText("活动开始倒计时：" + timelib::format(r.aStart - now));
             else if (now < r.aEnd)
-                header->setText("活动结束倒计时：" + count(r.aEnd - now));
+                header->setText("活动结束倒计时：" + timelib::format(r.aEnd - now));
             else
                 header->setText("活动已结束");
         }
@@ -309,20 +302,20 @@ class atlistRankView : public Screen {
             return;
         }
         if (now < r.settled()) {
-            text->setText("统计倒计时：" + count(r.settled() - now));
+            text->setText("统计倒计时：" + timelib::format(r.settled() - now));
             gUI::paintLabel(*text, "lightYellow");
             return;
         }
         if (grey) grey->isVisible = false;
         if (m()->rankState(type)) {
-            text->setText("领奖倒计时：" + count(r.iEnd - now));
+            text->setText("领奖倒计时：" + timelib::format(r.iEnd - now));
             gUI::paintLabel(*text, "lightYellow");
             if (!a->findChild("btnClaim")) {
-                std::weak_ptr<Page> weak = page;
+                // The page holds its dialog weakly: the button may keep the page.
                 gUI::button({.parent = a, .name = "btnClaim", .text = "领取奖励", .size = 26, .y = 30,
-                             .onRelease = owned([this, weak](const engine::Event&) {
+                             .onRelease = owned([this, page](const engine::Event&) {
                                  gMusic::playEffect("button");
-                                 if (auto pg = weak.lock()) claim(pg);
+                                 claim(page);
                              })});
             }
             return;
@@ -364,15 +357,13 @@ class atlistRankView : public Screen {
         if (auto text = a->findChild("txtClaim")) text->isVisible = false;
         if (auto btn = a->findChild("btnClaim")) common::cleanGroups(btn);
         const json rank = page->rank;
-        std::weak_ptr<engine::Group> weakArea = std::static_pointer_cast<engine::Group>(area);
-        m()->reqClaim(page->record.smallType, owned([this, weakArea, rank](const json& reward) {
-            auto a = weakArea.lock();
-            if (!a || !reward.is_array()) return;
-            auto stamp = fix::newImage(a.get(), kStamp, 0, 0);
+        m()->reqClaim(page->record.smallType, owned(life::with(*a, [this, rank](engine::Group& a, const json& reward) {
+            if (!reward.is_array()) return;
+            auto stamp = fix::newImage(&a, kStamp, 0, 0);
             if (!stamp) return;
             stamp->name = "imgStamp";
             animations::seal(stamp, {.onComplete = owned([this, reward, rank] { celebrate(reward, rank); })});
-        }));
+        })));
     }
 
     // The claim's celebration: a mask and the title stamped in; 200 ms after the stamp the panel opens
@@ -388,35 +379,28 @@ class atlistRankView : public Screen {
         const int rows = std::max<int>(1, static_cast<int>((list.size() + 4) / 5));
         const double h = 200 + 122.0 * rows;
         auto title = fix::newImage(p, "assets/image/active/celebrateTitle.png", kW / 2, 360);
-        if (!title) return openCelebrationPanel(layer->panel, list, rank, h, rows);
-        std::weak_ptr<ui::Group> weakPanel = layer->panel;
-        animations::seal(title, {.time = 800, .onComplete = [weakPanel, list, rank, h, rows] {
-                                     auto panel = weakPanel.lock();
-                                     if (!panel) return;
-                                     timelib::after(200, panel, [weakPanel, list, rank, h, rows] {
-                                         if (auto q = weakPanel.lock()) openCelebrationPanel(q, list, rank, h, rows);
-                                     });
-                                 }});
+        if (!title) return openCelebrationPanel(*layer->panel, list, rank, h, rows);
+        animations::seal(title, {.time = 800, .onComplete = life::with(layer->panel, [list, rank, h, rows](ui::Group& panel) {
+                                     timelib::after(200, panel.weak_from_this(), life::with(panel, [list, rank, h, rows](ui::Group& q) {
+                                         openCelebrationPanel(q, list, rank, h, rows);
+                                     }));
+                                 })});
     }
 
-    static void openCelebrationPanel(const std::shared_ptr<ui::Group>& p, const userModel::AwardList& list,
-                                     const json& rank, double h, int rows) {
-        auto box = engine::display::newRect(p.get(), kW / 2, 460 + h / 2, 680, h);
+    static void openCelebrationPanel(ui::Group& p, const userModel::AwardList& list, const json& rank, double h,
+                                     int rows) {
+        auto box = engine::display::newRect(&p, kW / 2, 460 + h / 2, 680, h);
         box->name = "celebrationBox";
         box->setFillColor(0.3, 0.18, 0.1, 0.95);
-        auto banner = engine::display::newGroup(p.get());
+        auto banner = engine::display::newGroup(&p);
         banner->name = "gBanner";
         banner->x = kW / 2;
         banner->y = 520;
         fix::newImage(banner.get(), "assets/image/active/celebrateBanner.png", 0, 0);
-        std::weak_ptr<ui::Group> weakPanel = p;
-        std::weak_ptr<engine::Group> weakBanner = banner;
-        animations::slideIn(banner, {.from = "left", .time = 300, .onComplete = [weakPanel, weakBanner, list, rank, rows] {
-                                         auto panel = weakPanel.lock();
-                                         auto b = weakBanner.lock();
-                                         if (!panel || !b) return;
-                                         fillCelebration(panel.get(), b.get(), list, rank, rows);
-                                     }});
+        animations::slideIn(banner, {.from = "left", .time = 300,
+                                     .onComplete = life::with(p, *banner, [list, rank, rows](ui::Group& panel, engine::Group& b) {
+                                         fillCelebration(&panel, &b, list, rank, rows);
+                                     })});
     }
 
     static void fillCelebration(engine::Group* p, engine::Group* banner, const userModel::AwardList& list,

@@ -111,11 +111,7 @@ class limitAwardView : public Screen {
             rows_.push_back({r, row, r.iEnd - now});
         }
         update();
-        std::weak_ptr<engine::Group> weakList = list_;
-        timer_ = timelib::every(1000, owner(), [this, weakList](const engine::timer::TimerEvent&) {
-            if (!common::isExist(weakList.lock())) return timelib::cancel(timer_);
-            update();
-        });
+        timer_ = timelib::every(1000, list_, owned([this](const engine::timer::TimerEvent&) { update(); }));  // goes with the list
     }
 
     void update() {
@@ -161,10 +157,9 @@ class limitAwardView : public Screen {
     void buildGoals(const activeTime::Record& r, std::weak_ptr<engine::Group> row) {
         const int64_t type = r.smallType;
         auto page = gUI::openDialog({.parent = view().get(), .name = "goalPage", .maskAlpha = 0.7, .owner = owner(),
-                                     .onClose = owned([this, r, row] {
-                                         if (auto g = row.lock())
-                                             if (auto dot = g->findChild("imgRed")) dot->isVisible = m()->getRed(r);
-                                     })});
+                                     .onClose = owned(life::with(row, [this, r](engine::Group& g) {
+                                         if (auto dot = g.findChild("imgRed")) dot->isVisible = m()->getRed(r);
+                                     }))});
         auto* p = page->panel.get();
         fix::newImage(p, "assets/image/active/goalBox.png", 0, 0);
         fix::newImage(p, "assets/image/title/limit_rank2/" + std::to_string(type) + ".png", 0, -560);

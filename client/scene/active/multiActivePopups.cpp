@@ -88,16 +88,12 @@ void multiActiveView::openPropPopup(int openIndex, bool slotMode) {
     auto content = ui::newGroup(dialog->panel.get());
     content->name = "gContent";
     auto tabs = ui::newGroup(dialog->panel.get());
-    std::weak_ptr<engine::Group> weakContent = content;
-    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
-    auto choose = [this, weakContent, weakDialog, slotMode](int tab) {
-        auto c = weakContent.lock();
-        auto d = weakDialog.lock();
-        if (!c || !d) return;
-        common::cleanGroups(c, 0);
-        if (tab == 1) fillShop(c.get(), d);
-        else fillStorage(c.get(), d, slotMode);
-    };
+    auto choose = life::with(content, dialog, [this, slotMode](engine::Group& c, gUI::Dialog& d, int tab) {
+        common::cleanGroups(c.shared_from_this(), 0);
+        const auto held = std::static_pointer_cast<gUI::Dialog>(d.shared_from_this());
+        if (tab == 1) fillShop(&c, held);
+        else fillStorage(&c, held, slotMode);
+    });
     for (int t = 1; t <= 2; ++t) {
         auto b = gUI::button({.parent = tabs.get(), .name = "btnTab" + std::to_string(t), .text = t == 1 ? "商城" : "仓库",
                               .x = -150.0 + 300 * (t - 1), .y = -400});
@@ -404,28 +400,23 @@ void multiActiveView::buildRankBar(engine::Group* bar, int rankType) {
     const std::string myRank = rankText(reply::Value(mine).at(1) ? reply::Value(mine).at(1).json() : json(""));
     gUI::label(bar, {.name = "txtMyRank", .text = "我的排名：" + myRank, .x = -300, .y = -50, .size = 26, .colour = "lightYellow"});
     auto listBtn = gUI::button({.parent = bar, .name = "btnList", .text = rankType == 1 ? "个人榜单" : "联盟榜单", .x = 200, .y = -50});
-    auto barPtr = std::static_pointer_cast<engine::Group>(bar->shared_from_this());
-    std::weak_ptr<engine::Group> weakBar = barPtr;
-    listBtn->_onRelease = owned([this, rankType, weakBar](const engine::Event&) {
+    auto rebuild = owned(life::with(*bar, [this, rankType](engine::Group& b) { buildRankBar(&b, rankType); }));
+    listBtn->_onRelease = owned([this, rankType, rebuild](const engine::Event&) {
         gMusic::playEffect("button");
-        openRankList(rankType, owned([this, rankType, weakBar] {
-            if (auto b = weakBar.lock()) buildRankBar(b.get(), rankType);
-        }));
+        openRankList(rankType, rebuild);
     });
     auto claim = gUI::button({.parent = bar, .name = "btnClaim", .text = "领取奖励", .x = 200, .y = 40});
     auto state = ui::newGroup(bar);
     state->name = "gState";
     state->x = -300;
     state->y = 40;
-    std::weak_ptr<ui::Button> weakClaim = claim;
-    std::weak_ptr<ui::Group> weakState = state;
     // Evaluates the state part from the claim state and the clock; a countdown evaluates again
     // once it has counted past its bound.
     auto evaluate = std::make_shared<std::function<void()>>();
-    *evaluate = [this, rankType, weakClaim, weakState, weakEval = std::weak_ptr<std::function<void()>>(evaluate)] {
-        auto claimBtn = weakClaim.lock();
-        auto st = weakState.lock();
-        if (!claimBtn || !st || st->isDead()) return;
+    *evaluate = life::with(claim, state, [this, rankType, weakEval = std::weak_ptr<std::function<void()>>(evaluate)](
+                                             ui::Button& claimed, ui::Group& state) {
+        const auto claimBtn = std::static_pointer_cast<ui::Button>(claimed.shared_from_this());
+        const auto st = std::static_pointer_cast<ui::Group>(state.shared_from_this());
         common::cleanGroups(st, 0);
         claimBtn->isVisible = true;
         claimBtn->setEnabled(true);
@@ -443,16 +434,13 @@ void multiActiveView::buildRankBar(engine::Group* bar, int rankType) {
         auto countdown = [&](const std::string& head, int64_t until) {
             auto line = gUI::segments(st.get(), {.name = "txtCountdown", .size = 24},
                                       {{head, "gray"}, {timelib::format(static_cast<double>(std::max<int64_t>(0, until - now))), "green"}});
-            std::weak_ptr<ui::Group> weakLine = line;
-            timelib::every(1000, line, [weakLine, until, weakEval](const engine::timer::TimerEvent&) {
-                auto l = weakLine.lock();
-                if (!l) return;
+            timelib::every(1000, line, life::with(line, [until, weakEval](ui::Group& l, const engine::timer::TimerEvent&) {
                 const int64_t t = timelib::getCurTime();
-                if (auto v = std::dynamic_pointer_cast<engine::Text>(l->findPath("txtPart2")))
+                if (auto v = std::dynamic_pointer_cast<engine::Text>(l.findPath("txtPart2")))
                     v->setText(timelib::format(static_cast<double>(std::max<int64_t>(0, until - t))));
                 if (t > until)
                     if (auto e = weakEval.lock()) (*e)();  // clears the line, and with it this timer
-            });
+            }));
         };
         if (claimState == multiActiveViewModel::kClaimed) {
             claimBtn->isVisible = false;
@@ -477,24 +465,22 @@ void multiActiveView::buildRankBar(engine::Group* bar, int rankType) {
         disable();
         if (aEnd < now) countdown("统计倒计时：", settled);
         else countdown("活动倒计时：", aEnd);
-    };
+    });
     (*evaluate)();
+    // A granted claim: the stamp over the state part, then the congratulation.
+    auto claimed = owned(life::with(claim, state, [this, myRank](ui::Button& c, ui::Group& st, const json&) {
+        c.isVisible = false;
+        common::cleanGroups(st.shared_from_this(), 0);
+        auto stamp = fix::newImage(&st, "assets/image/tip/tip22.png", 500, 0);
+        if (!stamp) return showCongratulation(myRank);
+        stamp->name = "imgClaimed";
+        animations::seal(stamp, {.onComplete = owned([this, myRank] { showCongratulation(myRank); })});
+    }));
     // The claim button holds the evaluation for as long as the bar stands.
-    claim->_onRelease = owned([this, rankType, weakClaim, weakState, myRank, evaluate](const engine::Event&) {
+    claim->_onRelease = owned([this, rankType, claimed, evaluate](const engine::Event&) {
         gMusic::playEffect("button");
-        auto after = owned([this, weakClaim, weakState, myRank](const json&) {
-            auto c = weakClaim.lock();
-            auto st = weakState.lock();
-            if (!c || !st) return;
-            c->isVisible = false;
-            common::cleanGroups(st, 0);
-            auto stamp = fix::newImage(st.get(), "assets/image/tip/tip22.png", 500, 0);
-            if (!stamp) return showCongratulation(myRank);
-            stamp->name = "imgClaimed";
-            animations::seal(stamp, {.onComplete = owned([this, myRank] { showCongratulation(myRank); })});
-        });
-        if (rankType == 1) m()->reqOnceAward(activeID_, after);
-        else m()->reqAllianceAward(activeID_, after);
+        if (rankType == 1) m()->reqOnceAward(activeID_, claimed);
+        else m()->reqAllianceAward(activeID_, claimed);
     });
 }
 

@@ -45,6 +45,23 @@ std::string recordName(const json& record) { return reply::Value(record).text("n
 std::string formatOf(const json& boss, int k) { return reply::Value(boss)["noticeTxt"].text(k); }
 
 
+// The event's plain text, dates and daily hours at the foot of the main view.
+void drawEventInfo(engine::Group* g, const json& record) {
+    auto info = engine::display::newRoundedRect(g, 375, 1215, 710, 190, 16);
+    info->setFillColor(0.12, 0.06, 0.03, 0.8);
+    const reply::Value r(record);
+    gUI::label(g, {.name = "txtPlain", .text = r.text("plain"), .x = 50, .y = 1160, .size = 24, .colour = "lightWhite",
+                   .width = 650});
+    gUI::label(g, {.name = "txtDate",
+                   .text = "活动日期：" + timelib::formatDate(r.num("aStart").value_or(0)) + " - " +
+                           timelib::formatDate(r.num("aEnd").value_or(0)),
+                   .x = 50, .y = 1245, .size = 24, .colour = "lightYellow"});
+    gUI::label(g, {.name = "txtHours",
+                   .text = "活动时间：" + std::to_string(r.num("pStart").value_or(0)) + "点 - " +
+                           std::to_string(r.num("pEnd").value_or(0)) + "点",
+                   .x = 50, .y = 1280, .size = 24, .colour = "lightYellow"});
+}
+
 }  // namespace
 
 namespace bossEvent {
@@ -172,19 +189,7 @@ void multiActiveView::createMainView(int64_t activeID) {
         m()->reqMyInfo(activeID, owned([this](const json&) { openRankAwards(); }));
     });
 
-    auto info = engine::display::newRoundedRect(g.get(), 375, 1215, 710, 190, 16);
-    info->setFillColor(0.12, 0.06, 0.03, 0.8);
-    const reply::Value r(record);
-    gUI::label(g.get(), {.name = "txtPlain", .text = r.text("plain"), .x = 50, .y = 1160, .size = 24,
-                         .colour = "lightWhite", .width = 650});
-    gUI::label(g.get(), {.name = "txtDate",
-                         .text = "活动日期：" + timelib::formatDate(r.num("aStart").value_or(0)) + " - " +
-                                 timelib::formatDate(r.num("aEnd").value_or(0)),
-                         .x = 50, .y = 1245, .size = 24, .colour = "lightYellow"});
-    gUI::label(g.get(), {.name = "txtHours",
-                         .text = "活动时间：" + std::to_string(r.num("pStart").value_or(0)) + "点 - " +
-                                 std::to_string(r.num("pEnd").value_or(0)) + "点",
-                         .x = 50, .y = 1280, .size = 24, .colour = "lightYellow"});
+    drawEventInfo(g.get(), record);
 
     auto back = gUI::closeButton(g.get(), 700, 45);
     back->name = "btnBack";
@@ -415,74 +420,84 @@ void multiActiveView::playUse(int propID, std::function<void()> ended) {
         return true;
     }));
 
-    if (slot_) engine::transition::to(slot_, {.props = {{"y", slot_->y - 300}}, .time = 200, .onComplete = owned([this, layer, kind, points, full, propID, effect, finish] {
-        if (layer->isDead()) return;
+    if (slot_) engine::transition::to(slot_, {.props = {{"y", slot_->y - 300}}, .time = 200, .onComplete = owned(life::with(layer, [this, kind, points, full, propID, effect, finish](engine::Group& layer) {
         if (slot_) slot_->isVisible = false;
-        if (boss_) {
-            if (auto fig = boss_->findPath("imgRole")) {
-                const double y0 = fig->y;
-                engine::transition::to(fig, {.props = {{"y", y0 - 50}}, .time = 100, .onComplete = [fig, y0] {
-                    engine::transition::to(fig, {.props = {{"y", y0}}, .time = 100});
-                }});
-            }
-            auto dmg = gUI::createNumImg({.num = "-" + std::to_string(points), .imgType = 12, .parent = layer.get(), .x = 375, .y = 300});
-            if (dmg) {
-                dmg->name = "imgDamage";
-                engine::transition::to(dmg, {.props = {{"y", 0.0}, {"alpha", 0.0}}, .time = 1000});
-            }
-            const std::string hp = bossEvent::hpText(m()->data.txtBloodValue, full);
-            if (auto t = std::dynamic_pointer_cast<ui::StrokeText>(hpText_)) t->setText(hp + "%");
-            if (hpBar_) {
-                const double from = hpBar_->value(), to = std::strtod(hp.c_str(), nullptr);
-                auto bar = hpBar_;
-                animations::changeValue(boss_, {.fromValue = from, .toValue = to, .time = kind == 1 ? 2200.0 : 1000.0,
-                                                .onChange = [bar](const animations::ValueEvent& v) { bar->setValue(v.value); }});
-            }
-        }
+        showHit(&layer, kind, points, full);
         auto held = userModel::data.props.find(propID);
         refreshSlot(held != userModel::data.props.end() && held->second.number > 0 ? std::optional<int>(propID) : std::nullopt);
         if (slot_) slot_->isVisible = false;
-        if (kind == 1) {
-            auto fell = std::make_shared<bool>(false);
-            for (int i = 1; i <= 100; ++i) {
-                auto drop = artImage(layer.get(), effect, 1 + std::rand() % 700, 0);
-                if (!drop) continue;
-                drop->alpha = 0;
-                engine::transition::to(drop, {.props = {{"alpha", 1.0}}, .time = 20.0 * i, .onComplete = [drop, i, fell, finish] {
-                    engine::transition::to(drop, {.props = {{"y", drop->y + 1000}}, .time = 500, .onComplete = [fell, finish] {
-                        if (*fell) return;
-                        *fell = true;
-                        timelib::after(2000, life::Owner::run(), finish);
-                    }});
-                    engine::transition::to(drop, {.props = {{"alpha", 0.0}}, .time = 200, .delay = 300, .onComplete = [i] {
-                        if (i % 5 == 1) gMusic::playEffect("rain");
-                    }});
+        playKindEffect(layer, kind, effect, finish);
+    }))});
+}
+
+// The boss jumps, the damage floats up from it and the HP bar runs to what is left.
+void multiActiveView::showHit(engine::Group* layer, int kind, int64_t points, int64_t full) {
+    if (!boss_) return;
+    if (auto fig = boss_->findPath("imgRole")) {
+        const double y0 = fig->y;
+        engine::transition::to(fig, {.props = {{"y", y0 - 50}}, .time = 100, .onComplete = [fig, y0] {
+            engine::transition::to(fig, {.props = {{"y", y0}}, .time = 100});
+        }});
+    }
+    auto dmg = gUI::createNumImg({.num = "-" + std::to_string(points), .imgType = 12, .parent = layer, .x = 375, .y = 300});
+    if (dmg) {
+        dmg->name = "imgDamage";
+        engine::transition::to(dmg, {.props = {{"y", 0.0}, {"alpha", 0.0}}, .time = 1000});
+    }
+    const std::string hp = bossEvent::hpText(m()->data.txtBloodValue, full);
+    if (auto t = std::dynamic_pointer_cast<ui::StrokeText>(hpText_)) t->setText(hp + "%");
+    if (hpBar_) {
+        const double from = hpBar_->value(), to = std::strtod(hp.c_str(), nullptr);
+        auto bar = hpBar_;
+        animations::changeValue(boss_, {.fromValue = from, .toValue = to, .time = kind == 1 ? 2200.0 : 1000.0,
+                                        .onChange = [bar](const animations::ValueEvent& v) { bar->setValue(v.value); }});
+    }
+}
+
+// What the event's kind plays over the layer: falling drops, a picture popping in and out, or
+// one flying up; then finish.
+void multiActiveView::playKindEffect(engine::Group& layer, int kind, const std::string& effect,
+                                     const std::function<void()>& finish) {
+    if (kind == 1) {
+        auto fell = std::make_shared<bool>(false);
+        for (int i = 1; i <= 100; ++i) {
+            auto drop = artImage(&layer, effect, 1 + std::rand() % 700, 0);
+            if (!drop) continue;
+            drop->alpha = 0;
+            engine::transition::to(drop, {.props = {{"alpha", 1.0}}, .time = 20.0 * i, .onComplete = [drop, i, fell, finish] {
+                engine::transition::to(drop, {.props = {{"y", drop->y + 1000}}, .time = 500, .onComplete = [fell, finish] {
+                    if (*fell) return;
+                    *fell = true;
+                    timelib::after(2000, life::Owner::run(), finish);
                 }});
-            }
-        } else {
-            auto img = artImage(layer.get(), effect, 375, 470);
-            if (!img) {
-                timelib::after(1000, life::Owner::run(), finish);
-                return;
-            }
-            img->name = "imgEffect";
-            if (kind == 2) {
-                gMusic::playEffect("findBeauty");
-                animations::popIn(img, {.noMask = true});
-                timelib::after(1000, life::Owner::run(), [img, finish] {
-                    animations::popOut(img);
-                    timelib::after(400, life::Owner::run(), finish);
-                });
-            } else {
-                animations::popIn(img, {.noMask = true});
-                timelib::after(200, life::Owner::run(), [img, finish] {
-                    gMusic::playEffect("flyup");
-                    engine::transition::to(img, {.props = {{"y", -200.0}}, .time = 3000});
-                    engine::transition::to(img, {.props = {{"alpha", 0.0}}, .time = 500, .delay = 1000, .onComplete = finish});
-                });
-            }
+                engine::transition::to(drop, {.props = {{"alpha", 0.0}}, .time = 200, .delay = 300, .onComplete = [i] {
+                    if (i % 5 == 1) gMusic::playEffect("rain");
+                }});
+            }});
         }
-    })});
+    } else {
+        auto img = artImage(&layer, effect, 375, 470);
+        if (!img) {
+            timelib::after(1000, life::Owner::run(), finish);
+            return;
+        }
+        img->name = "imgEffect";
+        if (kind == 2) {
+            gMusic::playEffect("findBeauty");
+            animations::popIn(img, {.noMask = true});
+            timelib::after(1000, life::Owner::run(), [img, finish] {
+                animations::popOut(img);
+                timelib::after(400, life::Owner::run(), finish);
+            });
+        } else {
+            animations::popIn(img, {.noMask = true});
+            timelib::after(200, life::Owner::run(), [img, finish] {
+                gMusic::playEffect("flyup");
+                engine::transition::to(img, {.props = {{"y", -200.0}}, .time = 3000});
+                engine::transition::to(img, {.props = {{"alpha", 0.0}}, .time = 500, .delay = 1000, .onComplete = finish});
+            });
+        }
+    }
 }
 
 void multiActiveView::buildBox() {

@@ -60,6 +60,8 @@ class multiActiveView : public LayoutScreen<multiActiveNodes> {
     void useProp();
     void onUsed(int propID);
     void playUse(int propID, std::function<void()> ended);
+    void showHit(engine::Group* layer, int kind, int64_t points, int64_t full);
+    void playKindEffect(engine::Group& layer, int kind, const std::string& effect, const std::function<void()>& finish);
     void afterUse();
     void buildBox();
     void selectTab(int tab);

@@ -13,6 +13,7 @@
 #include "model/userModel.h"
 #include "scene/active/multiUI.h"
 #include "tools/common.h"
+#include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/listView.h"
 #include "ui/rows.h"
@@ -97,17 +98,12 @@ void multiListRankView::createMainView() {
                 const contest::Record record = listed_[static_cast<std::size_t>(k - 1)];
                 auto& n = row.nodes;
                 n.txtTime->setText("活动时间：" + timelib::formatDayHour(record.aStart) + "-" + timelib::formatDayHour(record.aEnd));
-                std::weak_ptr<engine::Text> state = n.txtState.get();
-                std::weak_ptr<ui::Button> button = n.btnEnter.get();
-                refreshers_[k] = [record, state, button](int64_t now) {
-                    auto s = state.lock();
-                    auto b = button.lock();
-                    if (!s || !b || !common::isExist(s)) return;
+                refreshers_[k] = life::with(n.txtState.get(), n.btnEnter.get(), [record](engine::Text& s, ui::Button& b, int64_t now) {
                     const Status st = statusOf(now, record);
-                    s->setText(st.text);
-                    gUI::paintLabel(*s, st.colour);
-                    paintButton(*b, st.enabled);
-                };
+                    s.setText(st.text);
+                    gUI::paintLabel(s, st.colour);
+                    paintButton(b, st.enabled);
+                });
                 refreshers_[k](timelib::getCurTime());
                 n.btnEnter->_onRelease = owned([this, record](const engine::Event&) { enter(record); });
             })});
@@ -151,7 +147,6 @@ void multiListRankView::enter(const contest::Record& record) {
                     auto m = model<multiListRankViewModel>();
                     const int64_t place = placeOf(totals, m->areaType);
                     common::cleanGroups(nodes.gTop.get(), 0);
-                    std::weak_ptr<engine::Group> top = nodes.gTop.get();
                     const bool isEnd = record.aEnd <= timelib::getCurTime() && timelib::getCurTime() <= record.iEnd;
                     auto details = multiUI::createActiveDetails(
                         type, userModel::data.isPlayer, place, owned([this, totals, isEnd] {

@@ -110,7 +110,7 @@ class AwardView : public std::enable_shared_from_this<AwardView> {
     void showTab(int kind);
     void buildClaimPart(engine::Group* parent, int kind);
     void refreshClaim(const std::shared_ptr<ui::Group>& part, int kind);
-    void claim(const std::weak_ptr<ui::Group>& part, int kind);
+    void claim(ui::Group& part, int kind);
     std::shared_ptr<ui::Button> tabs[2];
     int shown[2] = {-1, -1};  // the claim state each tab's claim part shows; -1: the waiting text
 };
@@ -181,22 +181,18 @@ void AwardView::buildClaimPart(engine::Group* parent, int kind) {
     gUI::label(part.get(), {.name = "txtNotYet", .text = "尚未到达领奖时间", .y = -55, .size = 24, .colour = "deepYellow", .anchorX = 0.5});
     auto counter = std::make_shared<int64_t>(record.iEnd - timelib::getCurTime());
     auto timer = std::make_shared<engine::timer::TimerId>(0);
-    std::weak_ptr<AwardView> weakSelf = weak_from_this();
-    std::weak_ptr<ui::Group> weakPart = part;
-    auto tick = [weakSelf, weakPart, kind, counter, timer] {
-        auto self = weakSelf.lock();
-        auto p = weakPart.lock();
-        if (!self || !p || !common::isExist(p)) return;
+    auto tick = life::with(weak_from_this(), part, [kind, counter, timer](AwardView& self, ui::Group& p) {
         const int64_t now = timelib::getCurTime();
-        if (self->record.aEnd <= now && now <= self->record.iEnd) self->refreshClaim(p, kind);
-        if (--*counter <= 0 || now >= self->record.iEnd) {
+        if (self.record.aEnd <= now && now <= self.record.iEnd)
+            self.refreshClaim(std::static_pointer_cast<ui::Group>(p.shared_from_this()), kind);
+        if (--*counter <= 0 || now >= self.record.iEnd) {
             engine::timer::cancel(*timer);
-            if (auto btn = std::dynamic_pointer_cast<ui::Button>(p->findPath("btnClaim"))) {
+            if (auto btn = std::dynamic_pointer_cast<ui::Button>(p.findPath("btnClaim"))) {
                 btn->setEnabled(false);
                 paintGrey(btn, true);
             }
         }
-    };
+    });
     tick();
     if (*counter > 0) *timer = timelib::every(1000, part, [tick](const engine::timer::TimerEvent&) { tick(); });
 }
@@ -214,10 +210,9 @@ void AwardView::refreshClaim(const std::shared_ptr<ui::Group>& part, int kind) {
     switch (state) {
         case 1: {
             gUI::button({.parent = part.get(), .name = "btnClaim", .image = art("button/button1.png"), .text = "领取奖励",
-                         .onRelease = life::bind(part, life::with(shared_from_this(), [weakPart = std::weak_ptr(part), kind](
-                                                                                      AwardView& self, const engine::Event&) {
-                             self.claim(weakPart, kind);
-                         }))});
+                         .onRelease = life::with(weak_from_this(), part, [kind](AwardView& self, ui::Group& p, const engine::Event&) {
+                             self.claim(p, kind);
+                         })});
             break;
         }
         case 0:
@@ -229,36 +224,28 @@ void AwardView::refreshClaim(const std::shared_ptr<ui::Group>& part, int kind) {
     }
 }
 
-void AwardView::claim(const std::weak_ptr<ui::Group>& weakPart, int kind) {
+void AwardView::claim(ui::Group& part, int kind) {
     gMusic::playEffect("button");
-    std::weak_ptr<AwardView> weakSelf = weak_from_this();
-    auto part = weakPart.lock();
-    if (!part) return;
-    m->reqGetAtListAward(type, kind, life::bind(part, [weakSelf, weakPart, kind](const json&) {
-        auto self = weakSelf.lock();
-        auto p = weakPart.lock();
-        if (!self || !p) return;
-        self->shown[kind - 1] = 0;
-        if (auto btn = p->findPath("btnClaim")) btn->isVisible = false;
-        common::cleanGroups(p->findPath("btnPlaceholder"));
-        auto stamp = fix::newImage(p.get(), "assets/image/tip/tip22.png");
+    m->reqGetAtListAward(type, kind, life::with(weak_from_this(), part, [kind](AwardView& self, ui::Group& p, const json&) {
+        self.shown[kind - 1] = 0;
+        if (auto btn = p.findPath("btnClaim")) btn->isVisible = false;
+        common::cleanGroups(p.findPath("btnPlaceholder"));
+        auto stamp = fix::newImage(&p, "assets/image/tip/tip22.png");
         stamp->name = "imgStamp";
-        std::weak_ptr<ui::Group> weakRoot = self->root;
         json list;
         std::string value;
         if (kind == 1) {
-            list = self->m->getAreaAwardLists(self->type)[self->areaPlace == 1 ? 0 : 1];
-            value = self->areaPlace == 1 ? "1" : "2";
+            list = self.m->getAreaAwardLists(self.type)[self.areaPlace == 1 ? 0 : 1];
+            value = self.areaPlace == 1 ? "1" : "2";
         } else {
-            const auto tiers = self->m->getRankActiveAwardConfig(self->type);
-            if (self->tier > 0 && self->tier <= static_cast<int>(tiers.size()))
-                list = tiers[static_cast<std::size_t>(self->tier - 1)].rewardFormat;
-            value = self->m->data.perRankShown;
+            const auto tiers = self.m->getRankActiveAwardConfig(self.type);
+            if (self.tier > 0 && self.tier <= static_cast<int>(tiers.size()))
+                list = tiers[static_cast<std::size_t>(self.tier - 1)].rewardFormat;
+            value = self.m->data.perRankShown;
         }
-        animations::seal(stamp, {.onComplete = [weakRoot, list, kind, value] {
-                                     if (auto r = weakRoot.lock(); r && common::isExist(r))
-                                         showAwardPopup(r.get(), list, kind, value);
-                                 }});
+        animations::seal(stamp, {.onComplete = life::with(self.root, [list, kind, value](ui::Group& r) {
+                                     showAwardPopup(&r, list, kind, value);
+                                 })});
     }));
 }
 
@@ -335,54 +322,45 @@ void showAwardPopup(engine::Group* parent, const json& list, int kind, const std
     auto title = fix::newImage(body.get(), "assets/image/title/title50.png");
     title->name = "imgTitle";
     const int rows = rowsFor(list.size(), 5);
-    std::weak_ptr<ui::Group> weakPopup = popup, weakBody = body;
-    std::weak_ptr<engine::Image> weakTitle = title;
-    animations::seal(title, {.time = 800, .onComplete = [weakPopup, weakBody, weakTitle, list, kind, value, rows, channel] {
-        auto held = weakPopup.lock();
-        if (!held) return;
-        timelib::after(200, held, [weakPopup, weakBody, weakTitle, list, kind, value, rows, channel] {
-            auto b = weakBody.lock();
-            auto pop = weakPopup.lock();
-            if (!b || !pop) return;
-            auto frame = fix::newImageRect(b.get(), "assets/image/bg/bg57.png", 690, 200 + 122.0 * rows);
-            frame->name = "imgFrame";
-            frame->anchorY = 0;
-            frame->y = 60;
-            auto banner = fix::newImage(b.get(), "assets/image/box/box18.png", 0, 110);
-            banner->name = "imgBanner";
-            std::weak_ptr<engine::Image> weakBanner = banner;
-            animations::slideIn(banner, {.time = 300, .onComplete = [weakPopup, weakBody, weakTitle, weakBanner, list, kind, value, rows,
-                                                                     channel] {
-                auto b = weakBody.lock();
-                auto pop = weakPopup.lock();
-                if (!b || !pop) return;
-                const std::string caption = kind == 1 ? (value == "1" ? "获胜区奖励" : "战败区奖励") : "恭喜大人获得第" + value + "名";
-                gUI::label(b.get(), {.name = "txtCaption", .text = caption, .y = 110, .size = 26, .colour = "fff6be", .anchorX = 0.5});
-                if (auto t = weakTitle.lock()) t->toFront();
-                for (int r = 0; r < rows; ++r)
-                    for (int c = 0; c < 5; ++c) {
-                        const std::size_t i = static_cast<std::size_t>(r * 5 + c);
-                        auto icon = gUI::createIconWithNumNotTap(i < list.size() ? userModel::toAwardEntry(list[i]) : std::nullopt);
-                        icon->name = "icon" + std::to_string(i + 1);
-                        b->insert(icon);
-                        icon->xScale = icon->yScale = 0.9;
-                        icon->x = -260 + 130.0 * c;
-                        icon->y = 230 + 122.0 * r;
-                    }
-                if (auto burst = particleDesigner::newEmitter("assets/particle/4.json")) {
-                    b->insert(burst);
-                    burst->y = -40;
-                }
-                if (auto mask = pop->findPath("mask"))
-                    mask->addEventListener("touch", [weakPopup, channel](engine::Event& e) {
-                        if (e.phase != "ended") return true;
-                        gMusic::stopChannel(*channel);
-                        if (auto pop = weakPopup.lock()) timelib::after(100, pop, [weakPopup] { common::cleanGroups(weakPopup.lock()); });
-                        return true;
-                    });
-            }});
-        });
-    }});
+    // The seal of the title, 200 ms, the frame and the banner sliding in, then the awards.
+    auto fill = life::with(popup, body, title, [list, kind, value, rows, channel](ui::Group& pop, ui::Group& b, engine::Image& title) {
+        const std::string caption = kind == 1 ? (value == "1" ? "获胜区奖励" : "战败区奖励") : "恭喜大人获得第" + value + "名";
+        gUI::label(&b, {.name = "txtCaption", .text = caption, .y = 110, .size = 26, .colour = "fff6be", .anchorX = 0.5});
+        title.toFront();
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < 5; ++c) {
+                const std::size_t i = static_cast<std::size_t>(r * 5 + c);
+                auto icon = gUI::createIconWithNumNotTap(i < list.size() ? userModel::toAwardEntry(list[i]) : std::nullopt);
+                icon->name = "icon" + std::to_string(i + 1);
+                b.insert(icon);
+                icon->xScale = icon->yScale = 0.9;
+                icon->x = -260 + 130.0 * c;
+                icon->y = 230 + 122.0 * r;
+            }
+        if (auto burst = particleDesigner::newEmitter("assets/particle/4.json")) {
+            b.insert(burst);
+            burst->y = -40;
+        }
+        if (auto mask = pop.findPath("mask"))
+            mask->addEventListener("touch", [popup = pop.weak_from_this(), channel](engine::Event& e) {
+                if (e.phase != "ended") return true;
+                gMusic::stopChannel(*channel);
+                timelib::after(100, popup, [popup] { common::cleanGroups(popup.lock()); });  // nothing once it is gone
+                return true;
+            });
+    });
+    auto open = life::with(popup, body, [rows, fill](ui::Group&, ui::Group& b) {
+        auto frame = fix::newImageRect(&b, "assets/image/bg/bg57.png", 690, 200 + 122.0 * rows);
+        frame->name = "imgFrame";
+        frame->anchorY = 0;
+        frame->y = 60;
+        auto banner = fix::newImage(&b, "assets/image/box/box18.png", 0, 110);
+        banner->name = "imgBanner";
+        animations::slideIn(banner, {.time = 300, .onComplete = fill});
+    });
+    animations::seal(title, {.time = 800, .onComplete = life::with(popup, [open](ui::Group& pop) {
+                                 timelib::after(200, pop.weak_from_this(), open);
+                             })});
 }
 
 }  // namespace scene::active::multiUI

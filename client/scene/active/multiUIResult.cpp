@@ -81,43 +81,30 @@ std::shared_ptr<ui::Group> createResultAnimation(const ResultOptions& o) {
     left->x = -187;
     right->x = 934;
     vs->alpha = 0;
-    std::weak_ptr<ui::Group> weakBanner = banner, weakLeft = left, weakRight = right, weakWinner = winner, weakLoser = loser;
-    std::weak_ptr<engine::Image> weakVs = vs, weakStamp = stamp;
     const bool isEnd = o.isEnd;
-    auto playStamp = [weakBanner, weakStamp, weakWinner, weakLoser] {
-        auto b = weakBanner.lock();
-        auto s = weakStamp.lock();
-        auto w = weakWinner.lock();
-        if (!b || !s || !w || !common::isExist(b)) return;
-        s->x = w->x;
-        s->y = w->y;
+    auto playStamp = life::with(banner, stamp, winner, [loser = std::weak_ptr<ui::Group>(loser)](
+                                                           ui::Group& b, engine::Image& s, ui::Group& w) {
+        s.x = w.x;
+        s.y = w.y;
         gMusic::playEffect("seal");
-        animations::sealEffect({.group = b.get(), .path = std::string(kArt) + "other/win.png", .obj = s,
-                                .onListener = [weakBanner, weakStamp, weakLoser] {
-                                    auto b = weakBanner.lock();
-                                    if (!b || !common::isExist(b)) return;
-                                    if (auto s = weakStamp.lock()) s->isVisible = true;
-                                    timelib::after(150, b, [weakLoser] { gUI::fillGrey(weakLoser.lock()); });
-                                }});
-    };
-    engine::transition::to(left, {.props = {{"x", 250}}, .time = 300, .onComplete = [weakBanner, weakLeft, weakVs, isEnd, playStamp] {
-        auto b = weakBanner.lock();
-        if (!b || !common::isExist(b)) return;
+        animations::sealEffect({.group = &b, .path = std::string(kArt) + "other/win.png", .obj = s.shared_from_this(),
+                                .onListener = life::with(b, s, [loser](ui::Group& b, engine::Image& s) {
+                                    s.isVisible = true;
+                                    timelib::after(150, b.weak_from_this(), [loser] { gUI::fillGrey(loser.lock()); });
+                                })});
+    });
+    engine::transition::to(left, {.props = {{"x", 250}}, .time = 300,
+                                  .onComplete = life::with(banner, left, vs, [isEnd, playStamp](ui::Group& b, ui::Group& l, engine::Image& vs) {
         if (!isEnd) gMusic::playEffect("raidHit2");
-        if (auto vs = weakVs.lock())
-            engine::transition::to(vs, {.props = {{"alpha", 1}}, .time = 200, .onComplete = [weakBanner, weakVs, isEnd, playStamp] {
-                auto b = weakBanner.lock();
-                if (!b || !common::isExist(b)) return;
-                if (isEnd) playStamp();
-                animations::breathingScale(weakVs.lock());
-            }});
-        if (auto l = weakLeft.lock()) engine::transition::to(l, {.props = {{"x", kLeftRest}}, .time = 100});
-    }});
-    engine::transition::to(right, {.props = {{"x", 497}}, .time = 300, .onComplete = [weakBanner, weakRight] {
-        auto b = weakBanner.lock();
-        if (!b || !common::isExist(b)) return;
-        if (auto r = weakRight.lock()) engine::transition::to(r, {.props = {{"x", kRightRest}}, .time = 100});
-    }});
+        engine::transition::to(vs, {.props = {{"alpha", 1}}, .time = 200, .onComplete = life::with(b, vs, [isEnd, playStamp](ui::Group&, engine::Image& vs) {
+            if (isEnd) playStamp();
+            animations::breathingScale(vs.shared_from_this());
+        })});
+        engine::transition::to(l, {.props = {{"x", kLeftRest}}, .time = 100});
+    })});
+    engine::transition::to(right, {.props = {{"x", 497}}, .time = 300, .onComplete = life::with(banner, right, [](ui::Group&, ui::Group& r) {
+        engine::transition::to(r, {.props = {{"x", kRightRest}}, .time = 100});
+    })});
     return banner;
 }
 

@@ -118,11 +118,8 @@ std::shared_ptr<TierColumn> TierColumn::make(engine::Group* parent, const std::s
     c->gap_ = gap;
     c->slots_ = std::move(slots);
     c->fill_ = std::move(fill);
-    std::weak_ptr<TierColumn> weak = c;
     c->view_ = ui::newCusScrollView({.width = kListW, .height = kListH,
-                                     .listener = [weak] {
-                                         if (auto col = weak.lock()) col->buildInView();
-                                     },
+                                     .listener = life::with(c, [](TierColumn& col) { col.buildInView(); }),
                                      .horizontalScrollDisabled = true,
                                      .bottomPadding = 20});
     c->view_->name = name;
@@ -268,20 +265,17 @@ void rechargeAwardView::header(engine::Group* g, int category, const char* banne
                    .x = 375, .y = 315, .size = 24, .colour = "lightYellow", .anchorX = 0.5});
     auto status = gUI::label(g, {.name = "txtStatus", .text = "", .x = 375, .y = 350, .size = 24, .colour = "green", .anchorX = 0.5});
     const int64_t iStart = r.num("iStart", reply::kTimes).value_or(0), iEnd = r.num("iEnd", reply::kTimes).value_or(0);
-    std::weak_ptr<engine::Text> weak = status;
     auto ended = std::make_shared<bool>(false);
-    auto tick = [weak, iStart, aStart, aEnd, ended] {
-        auto t = weak.lock();
-        if (!t) return false;
+    auto tick = life::with(status, [iStart, aStart, aEnd, ended](engine::Text& t) {  // false once the label is gone
         const auto now = timelib::getCurTime();
-        if (iStart <= now && now < aStart) t->setText("距开始时间：" + timelib::format(static_cast<double>(aStart - now)));
-        else if (aStart <= now && now < aEnd) t->setText("距结束时间：" + timelib::format(static_cast<double>(aEnd - now)));
+        if (iStart <= now && now < aStart) t.setText("距开始时间：" + timelib::format(static_cast<double>(aStart - now)));
+        else if (aStart <= now && now < aEnd) t.setText("距结束时间：" + timelib::format(static_cast<double>(aEnd - now)));
         if (now >= aEnd && !*ended) {
             *ended = true;
             gUI::showTextOption({.texts = {"活动已结束"}, .okListener = [] { gFunc::gotoScene("home.homeView"); }, .showType = 2});
         }
         return true;
-    };
+    });
     tick();
     if (iEnd <= 0) return;
     timer_ = timelib::every(1000, owner(), [tick, this](const engine::timer::TimerEvent&) {
@@ -348,21 +342,18 @@ void rechargeAwardView::buildDaily(engine::Group* g) {
     for (const auto& s : slots)
         if (!target && s.shown && model->dailyRMB(s.index).value_or(0) > model->data.rechargeRMB) target = s.index;
     if (target && target != slots.front().index) column_->scrollTo(target, 0);
-    std::weak_ptr<TierColumn> weakColumn = column_;
-    std::weak_ptr<ui::CusScrollView> weakList = column_->view();
-    timer_ = timelib::every(1000, owner(), [this, weakColumn, weakList, dayEnd](const engine::timer::TimerEvent&) {
-        auto col = weakColumn.lock();
-        if (!col || !common::isExist(weakList.lock())) return void(timelib::cancel(timer_));
+    // Goes with the list.
+    timer_ = timelib::every(1000, column_->view(), owned(life::with(column_, [this, dayEnd](TierColumn& col, const engine::timer::TimerEvent&) {
         const auto left = dayEnd - timelib::getCurTime();
         if (left <= 0) {
             timelib::cancel(timer_);
             gUI::showTextOption({.texts = {"倒计时已重置"}, .okListener = [] { gUI::homeORmap(); }, .showType = 2});
             return;
         }
-        for (auto& r : col->view()->getView()->children())
+        for (auto& r : col.view()->getView()->children())
             if (auto t = std::dynamic_pointer_cast<engine::Text>(r->asGroup() ? r->asGroup()->findChild("txtCountdown") : nullptr))
                 t->setText("倒计时：" + timelib::format(static_cast<double>(left)));
-    });
+    })));
 }
 
 void rechargeAwardView::buildRebate(engine::Group* g) {

@@ -69,6 +69,22 @@ void drawCountdown(engine::Group* card, double y, int64_t aEnd) {
     gUI::segments(card, {.name = "gCountdown", .x = kCardW / 2 - 14, .y = y, .size = 20, .anchorX = 1}, parts);
 }
 
+// The servant's books, three chips a line under its attribute total.
+void drawBooks(engine::Group* card, const servantModel::Servant& servant, double body) {
+    for (std::size_t i = 0; i < servant.books.size(); ++i) {
+        const auto& book = servant.books[i];
+        auto chip = ui::newGroup(card);
+        chip->name = "book" + std::to_string(i + 1);
+        chip->x = 50 + static_cast<double>(i % 3) * 115;
+        chip->y = body + 220 + static_cast<double>(i / 3) * kChipLine;
+        auto face = engine::display::newRoundedRect(chip.get(), 0, 0, 110, 50, 8);
+        face->setFillColor(0.16, 0.09, 0.06, 0.9);
+        gUI::label(chip.get(), {.name = "txtName", .text = book.name, .y = -11, .size = 18, .colour = "lightYellow", .anchorX = 0.5});
+        gUI::label(chip.get(), {.name = "txtStar", .text = "★x" + std::to_string(book.star), .y = 12, .size = 16,
+                                .colour = "orange", .anchorX = 0.5});
+    }
+}
+
 }  // namespace
 
 const RecruitArt& recruitArt(int kind) {
@@ -113,11 +129,7 @@ void recruitingView::createMainView() {
     });
     records_ = recruitingViewModel::getOpenAcctive(kind_);
     buildList();
-    std::weak_ptr<ui::CusScrollView> weakList = list_;
-    timer_ = timelib::every(1000, owner(), [this, weakList](const engine::timer::TimerEvent&) {
-        if (!common::isExist(weakList.lock())) return timelib::cancel(timer_);
-        countdown();
-    });
+    timer_ = timelib::every(1000, list_, owned([this](const engine::timer::TimerEvent&) { countdown(); }));  // goes with the list
 }
 
 void recruitingView::buildList() {
@@ -189,18 +201,7 @@ std::shared_ptr<engine::Group> recruitingView::card(const activeTime::Record& r,
     auto attr = gUI::createNumImg({.num = static_cast<int64_t>(servant.getBookTotalAttr()), .imgType = 1,
                                    .parent = c.get(), .x = 135, .y = body + 165});
     attr->name = "numAttr";
-    for (std::size_t i = 0; i < servant.books.size(); ++i) {
-        const auto& book = servant.books[i];
-        auto chip = ui::newGroup(c.get());
-        chip->name = "book" + std::to_string(i + 1);
-        chip->x = 50 + static_cast<double>(i % 3) * 115;
-        chip->y = body + 220 + static_cast<double>(i / 3) * kChipLine;
-        auto face = engine::display::newRoundedRect(chip.get(), 0, 0, 110, 50, 8);
-        face->setFillColor(0.16, 0.09, 0.06, 0.9);
-        gUI::label(chip.get(), {.name = "txtName", .text = book.name, .y = -11, .size = 18, .colour = "lightYellow", .anchorX = 0.5});
-        gUI::label(chip.get(), {.name = "txtStar", .text = "★x" + std::to_string(book.star), .y = 12, .size = 16,
-                                .colour = "orange", .anchorX = 0.5});
-    }
+    drawBooks(c.get(), servant, body);
 
     const double bx = 165, by = h / 2 - 85;
     auto held = userModel::data.servants.find(id);
@@ -251,10 +252,10 @@ void recruitingView::recruit(const activeTime::Record& r, int64_t have, std::wea
                               // Brought to rest where it stands, then free to scroll up and down only.
                               list_->setIsLocked(true);
                               const auto at = list_->getContentPosition();
-                              std::weak_ptr<ui::CusScrollView> weakList = list_;
-                              list_->scrollToPosition({.x = at.x, .y = at.y, .time = 10, .onComplete = [weakList] {
-                                                           if (auto l = weakList.lock()) l->setIsLocked(false, "vertical");
-                                                       }});
+                              list_->scrollToPosition({.x = at.x, .y = at.y, .time = 10,
+                                                       .onComplete = life::with(list_, [](ui::CusScrollView& l) {
+                                                           l.setIsLocked(false, "vertical");
+                                                       })});
                               gMusic::playEffect("button");
                               m()->reqRecruit(
                                   id, kind_, owned([this, weakCard, weakMask](const nlohmann::json&) { recruited(weakCard, weakMask); }),

@@ -34,15 +34,11 @@ void dressBackdrop(ui::LayoutRoot& root, const BackdropNodes& nodes, double spee
             img->anchorY = 0;
         }
         lower->y = kH - 1;
-        std::weak_ptr<engine::Image> weakUpper = upper, weakLower = lower;
-        timelib::onFrame(sky, [weakUpper, weakLower, speed](const engine::frame::FrameEvent&) {
-            auto a = weakUpper.lock();
-            auto b = weakLower.lock();
-            if (!a || !b) return;
-            a->y -= speed;
-            if (a->y <= -kH) a->y = 0;
-            b->y = a->y + kH - 1;
-        });
+        timelib::onFrame(sky, life::with(upper, lower, [speed](engine::Image& a, engine::Image& b, const engine::frame::FrameEvent&) {
+            a.y -= speed;
+            if (a.y <= -kH) a.y = 0;
+            b.y = a.y + kH - 1;
+        }));
     }
     if (auto title = fix::newImage(&root, "assets/image/title/title1.png", kW / 2, kH / 2)) {
         title->name = "imgTitle";

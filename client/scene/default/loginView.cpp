@@ -7,6 +7,7 @@
 #include "gamelib/fix.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gMusic.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "scene/default/backdrop.h"
 #include "sdks/sdk.h"
@@ -21,10 +22,6 @@ namespace {
 
 bool isTrue(const engine::composer::Params& params, const char* key) {
     return params.has(key) && params.values[key] == true;
-}
-
-std::string guidText(const json& v) {
-    return v.is_string() ? v.get<std::string>() : v.dump();
 }
 
 }  // namespace
@@ -50,7 +47,7 @@ class loginView : public LayoutScreen<BackdropNodes> {
         sdk::setSdkLoginComplete(owned([](const json& reply) {
             userModel::init();
             const json& info = reply.value("info", json::array());
-            if (info.is_array() && !info.empty()) userModel::setGuid(guidText(info[0]));
+            if (info.is_array() && !info.empty()) userModel::setGuid(reply::Value(info[0]).written());
             if (const json& special = reply.value("special", json()); special.is_array()) {
                 if (auto test = numText::toInt(special.size() > 0 ? special[0] : json()))
                     runtimeData::data.isTestAccount = static_cast<int>(*test);

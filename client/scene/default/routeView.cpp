@@ -21,6 +21,7 @@
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_dialog.h"
 #include "hotModel/hotMod.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "scene/default/backdrop.h"
 #include "scene/default/routeViewModel.h"
@@ -48,11 +49,6 @@ constexpr const char* kNoArea = "暂无可进入的区服";
 
 std::optional<int64_t> areaTypeOf(const json& area) {
     return area.is_object() ? numText::toInt(area.value("areaType", json())) : std::nullopt;
-}
-
-std::string nameOf(const json& area) {
-    const json& n = area.is_object() ? area.value("name", json("")) : json("");
-    return n.is_string() ? n.get<std::string>() : n.dump();
 }
 
 void onTap(const engine::ObjectPtr& obj, std::function<void()> fn) {
@@ -128,7 +124,7 @@ class routeView : public LayoutScreen<BackdropNodes> {
         }
         enter->isVisible = true;
         const json area = runtimeData::getAreaConfig(chosen_);
-        name->setText(nameOf(area));
+        name->setText(reply::Value(area)["name"].written());
         const auto look = stateLook(areaState(area));
         gColor::setColor(name, look.color.empty() ? "lightWhite" : look.color);
     }
@@ -228,7 +224,6 @@ class routeView : public LayoutScreen<BackdropNodes> {
         };
         auto dialog =
             gUI::openDialog({.parent = view().get(), .name = "notice", .owner = owner(), .onShown = showPage});
-        std::weak_ptr<gUI::Dialog> weak = dialog;
         auto panel = dialog->panel;
         auto bg = fix::newImage(panel.get(), "assets/image/bg/bg159.png");
         const double h = bg ? bg->height() : 720, w = bg ? bg->width() : 660;
@@ -239,19 +234,18 @@ class routeView : public LayoutScreen<BackdropNodes> {
         o.parent = panel.get();
         o.x = w / 2 - 20;
         o.y = -h / 2 + 20;
-        o.onRelease = dialog->bind([web, weak](const engine::Event&) {
+        o.onRelease = dialog->bind(life::with(dialog, [web](gUI::Dialog& d, const engine::Event&) {
             if (*web) (*web)->removeSelf();
-            if (auto d = weak.lock()) d->close();
-        });
+            d.close();
+        }));
         ui::newButton(o)->name = "btnClose";
         // Above everything the screen adds later, dialogs on the stage included (the hot-update
         // question), so that the notice can be answered first and the rest after it; it goes
         // with the screen (its owner).
         engine::stage()->insert(dialog);
-        timelib::onFrame(dialog->owner(), [weak](const engine::frame::FrameEvent&) {
-            auto d = weak.lock();
-            if (d && d->parent() && d->parent()->child(d->parent()->numChildren()) != d) d->toFront();
-        });
+        timelib::onFrame(dialog->owner(), life::with(dialog, [](gUI::Dialog& d, const engine::frame::FrameEvent&) {
+            if (d.parent() && d.parent()->child(d.parent()->numChildren()).get() != &d) d.toFront();
+        }));
     }
 
     // ---- Area list ----
@@ -270,34 +264,7 @@ class routeView : public LayoutScreen<BackdropNodes> {
         dialog->panel->insert(box);
         box->x = box->y = 0;
         box->name = "box";
-        // Last login.
-        fix::newImage(box.get(), "assets/image/title/title159.png", 0, -340);
-        const auto last = m_->getLastLogin();
-        auto lastRow = engine::display::newGroup(box.get());
-        lastRow->name = "lastLogin";
-        lastRow->y = -270;
-        engine::display::newRect(lastRow.get(), 0, 0, 520, 60)->setFillColor(0, 0, 0, 0.2);
-        auto lastName =
-            engine::display::newText({.parent = lastRow.get(), .text = last.name, .x = -60, .fontSize = 26});
-        lastName->name = "txtName";
-        gColor::setColor(lastName, "gray");
-        if (last.state != 0) {
-            const auto look = stateLook(last.state);
-            gColor::setColor(lastName, look.color);
-            auto label = engine::display::newText(
-                {.parent = lastRow.get(), .text = look.label, .x = 150, .fontSize = 26});
-            gColor::setColor(label, look.color);
-        }
-        onTap(lastRow, owned([this, last, close] {
-                  gMusic::playEffect("button");
-                  if (!last.areaType) {
-                      gUI::toast("请选择一个区服");
-                      return;
-                  }
-                  runtimeData::setAreaType(*last.areaType);
-                  refreshRoute();
-                  close();
-              }));
+        drawLastLogin(box.get(), close);
         // Pages.
         fix::newImage(box.get(), "assets/image/title/title158.png", 0, -190);
         const auto pages = m_->getAreaListPages();
@@ -322,45 +289,7 @@ class routeView : public LayoutScreen<BackdropNodes> {
         auto tableRows = std::make_shared<std::shared_ptr<engine::Group>>();
         std::weak_ptr<engine::widget::ScrollView> weakTable = table;
         auto showPage = owned([this, pages, weakTable, tableRows, close](int page) {
-            auto table = weakTable.lock();
-            if (!table) return;
-            if (*tableRows) (*tableRows)->removeSelf();
-            *tableRows = engine::display::newGroup(nullptr);
-            (*tableRows)->name = "rows";
-            const auto& list = pages[page - 1];
-            double y = 35;
-            for (auto it = list.rbegin(); it != list.rend(); ++it) {
-                const json area = *it;
-                auto row = engine::display::newGroup(tableRows->get());
-                row->name = "row";
-                row->x = 170;
-                row->y = y;
-                y += 70;
-                engine::display::newRect(row.get(), 0, 0, 330, 64)->setFillColor(0, 0, 0, 0.15);
-                const auto look = stateLook(areaState(area));
-                auto name = engine::display::newText(
-                    {.parent = row.get(), .text = nameOf(area), .x = -50, .fontSize = 24});
-                name->name = "txtName";
-                auto label = engine::display::newText(
-                    {.parent = row.get(), .text = look.label, .x = 110, .fontSize = 24});
-                label->name = "txtState";
-                if (!look.color.empty()) {
-                    gColor::setColor(name, look.color);
-                    gColor::setColor(label, look.color);
-                }
-                if (areaState(area) == 2)
-                    fix::newImage(row.get(), "assets/image/other/new.png", 130,
-                                  -20);  // inside the 340-wide list
-                onTap(row, owned([this, area, close] {
-                          gMusic::playEffect("button");
-                          if (auto type = areaTypeOf(area)) runtimeData::setAreaType(*type);
-                          refreshRoute();
-                          close();
-                      }));
-                gFunc::tapFields(row).view = table;
-            }
-            table->insert(*tableRows);
-            table->setContentPosition(0, 0);
+            if (auto table = weakTable.lock()) fillAreaPage(table, *tableRows, pages[page - 1], close);
         });
         const int count = static_cast<int>(pages.size());
         for (int k = count; k >= 1; --k) {
@@ -380,6 +309,78 @@ class routeView : public LayoutScreen<BackdropNodes> {
             pageList->insert(button);
         }
         if (count > 0) showPage(count);
+    }
+
+    // The last login's row: a tap takes that area.
+    void drawLastLogin(engine::Group* box, const std::function<void()>& close) {
+        fix::newImage(box, "assets/image/title/title159.png", 0, -340);
+        const auto last = m_->getLastLogin();
+        auto lastRow = engine::display::newGroup(box);
+        lastRow->name = "lastLogin";
+        lastRow->y = -270;
+        engine::display::newRect(lastRow.get(), 0, 0, 520, 60)->setFillColor(0, 0, 0, 0.2);
+        auto lastName =
+            engine::display::newText({.parent = lastRow.get(), .text = last.name, .x = -60, .fontSize = 26});
+        lastName->name = "txtName";
+        gColor::setColor(lastName, "gray");
+        if (last.state != 0) {
+            const auto look = stateLook(last.state);
+            gColor::setColor(lastName, look.color);
+            auto label = engine::display::newText(
+                {.parent = lastRow.get(), .text = look.label, .x = 150, .fontSize = 26});
+            gColor::setColor(label, look.color);
+        }
+        onTap(lastRow, owned([this, last, close] {
+                  gMusic::playEffect("button");
+                  if (!last.areaType) {
+                      gUI::toast("请选择一个区服");
+                      return;
+                  }
+                  runtimeData::setAreaType(*last.areaType);
+                  refreshRoute();
+                  close();
+              }));
+    }
+
+    // One page of areas, newest at the top; a tap takes the area.
+    void fillAreaPage(const std::shared_ptr<engine::widget::ScrollView>& table, std::shared_ptr<engine::Group>& rows,
+                      const std::vector<json>& list, const std::function<void()>& close) {
+        if (rows) rows->removeSelf();
+        rows = engine::display::newGroup(nullptr);
+        rows->name = "rows";
+        double y = 35;
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            const json area = *it;
+            auto row = engine::display::newGroup(rows.get());
+            row->name = "row";
+            row->x = 170;
+            row->y = y;
+            y += 70;
+            engine::display::newRect(row.get(), 0, 0, 330, 64)->setFillColor(0, 0, 0, 0.15);
+            const auto look = stateLook(areaState(area));
+            auto name = engine::display::newText(
+                {.parent = row.get(), .text = reply::Value(area)["name"].written(), .x = -50, .fontSize = 24});
+            name->name = "txtName";
+            auto label = engine::display::newText(
+                {.parent = row.get(), .text = look.label, .x = 110, .fontSize = 24});
+            label->name = "txtState";
+            if (!look.color.empty()) {
+                gColor::setColor(name, look.color);
+                gColor::setColor(label, look.color);
+            }
+            if (areaState(area) == 2)
+                fix::newImage(row.get(), "assets/image/other/new.png", 130,
+                              -20);  // inside the 340-wide list
+            onTap(row, owned([this, area, close] {
+                      gMusic::playEffect("button");
+                      if (auto type = areaTypeOf(area)) runtimeData::setAreaType(*type);
+                      refreshRoute();
+                      close();
+                  }));
+            gFunc::tapFields(row).view = table;
+        }
+        table->insert(rows);
+        table->setContentPosition(0, 0);
     }
 
     // ---- Role creation ----
@@ -526,36 +527,28 @@ void routeView::createRole() {
     io.text = gFunc::getName();
     io.textColor = *gColor::getColor("lightWhite");
     // Clear of the keyboard while editing.
-    std::weak_ptr<engine::Group> weakGroup = group;
-    io.inputListener = [weakGroup, baseY](const engine::widget::UserInputEvent& e) {
-        auto g = weakGroup.lock();
-        if (!g || g->isDead()) return;
+    io.inputListener = life::with(group, [baseY](engine::Group& g, const engine::widget::UserInputEvent& e) {
         if (e.phase == "began") engine::transition::to(g, {.props = {{"y", baseY * 0.8}}, .time = 100});
         if (e.phase == "ended" || e.phase == "submitted")
             engine::transition::to(g, {.props = {{"y", baseY}}, .time = 100});
-    };
+    });
     d->input = ui::newInputField(io);
     group->insert(d->input);
     d->input->name = "inputName";
-    std::weak_ptr<RoleDialog> weak = d;
-    d->nodes.btnRandomName->_onRelease = owned([weak](const engine::Event&) {
-        auto dd = weak.lock();
-        if (!dd) return;
+    d->nodes.btnRandomName->_onRelease = owned(life::with(d, [](RoleDialog& dd, const engine::Event&) {
         engine::widget::setKeyboardFocus(nullptr);
-        dd->input->setText(gFunc::getName());
-    });
-    d->nodes.btnCreate->_onRelease = owned([this, weak](const engine::Event&) {
-        auto dd = weak.lock();
-        if (!dd) return;
+        dd.input->setText(gFunc::getName());
+    }));
+    d->nodes.btnCreate->_onRelease = owned(life::with(d, [this](RoleDialog& dd, const engine::Event&) {
         engine::widget::setKeyboardFocus(nullptr);
-        const std::string name = dd->input->text();
+        const std::string name = dd.input->text();
         if (auto refusal = userModel::checkNickName(name, userModel::kNickNameLimit)) {
             gUI::toast(*refusal);
             return;
         }
-        m_->reqRoleReg({.nickName = name, .figureID = dd->figureID},
+        m_->reqRoleReg({.nickName = name, .figureID = dd.figureID},
                        owned([](const json&) { gFunc::gotoScene("default.storyView"); }));
-    });
+    }));
     d->tab = 0;
     selectTab(d, 1);
 }

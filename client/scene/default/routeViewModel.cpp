@@ -269,6 +269,8 @@ void routeViewModel::afterLogin(const json& reply, bool created, std::function<v
                                     }));
 }
 
+// The login reply written into the records field by field, in the reply's own order: a table
+// read best whole.
 void routeViewModel::roleDataMapping(const json& reply) {
     if (!reply.is_object()) return;
     auto& d = userModel::data;

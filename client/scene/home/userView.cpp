@@ -332,6 +332,7 @@ class userView : public LayoutScreen<userNodes> {
 
     // ---- Promotion animation ----
 
+    // The promotion's timeline, kept whole: its steps share one set of timings.
     void playUpAnimation(int64_t lv) {
         // The animation covers the whole screen; the view beneath waits hidden.
         if (auto u = up_.lock()) u->isVisible = false;

@@ -63,6 +63,19 @@ void placePlate(engine::Group* desk, const engine::ObjectPtr& figure, double y) 
     plate->y = y;
 }
 
+// A desk with its member, the open book and its glow, and the name plate; the owner's head desk
+// is the larger one.
+void furnishDesk(engine::Group* desk, const engine::ObjectPtr& figure, bool head) {
+    if (figure) desk->insert(figure);
+    fix::newImage(desk, art(head ? "headDesk.png" : "desk.png"), 0, head ? 110 : 80)->name = "imgDesk";
+    fix::newImage(desk, art("openBook.png"), 0, head ? 90 : 62)->name = "imgBook";
+    auto fx = gUI::createEffectSprite({.name = "book_effect", .time = 500, .loop = 0});
+    fx->name = "bookEffect";
+    desk->insert(fx);
+    fx->y = head ? 80 : 55;
+    placePlate(desk, figure, head ? 205 : 170);
+}
+
 }  // namespace
 
 void academyView::openRoom(const RoomOptions& o) {
@@ -109,20 +122,11 @@ void academyView::openRoom(const RoomOptions& o) {
                                                       .showType = 2});
                              })});
 
-    // The owner at the head desk, larger than the others.
     auto ownerDesk = ui::newGroup(g);
     ownerDesk->name = "gOwner";
     ownerDesk->x = 375;
     ownerDesk->y = kOwnerY;
-    engine::ObjectPtr ownerFigure = host ? memberFigure(*host, true) : nullptr;
-    if (ownerFigure) ownerDesk->insert(ownerFigure);
-    fix::newImage(ownerDesk.get(), art("headDesk.png"), 0, 110)->name = "imgDesk";
-    fix::newImage(ownerDesk.get(), art("openBook.png"), 0, 90)->name = "imgBook";
-    auto fx = gUI::createEffectSprite({.name = "book_effect", .time = 500, .loop = 0});
-    fx->name = "bookEffect";
-    ownerDesk->insert(fx);
-    fx->y = 80;
-    placePlate(ownerDesk.get(), ownerFigure, 205);
+    furnishDesk(ownerDesk.get(), host ? memberFigure(*host, true) : nullptr, true);
 
     auto deskGroup = ui::newGroup(g);
     deskGroup->name = "gDesks";
@@ -228,14 +232,7 @@ void academyView::buildDesk(int desk) {
     }
     const Member mem = *members[static_cast<std::size_t>(desk - 1)];
     auto figure = memberFigure(mem, false);
-    g->insert(figure);
-    fix::newImage(g.get(), art("desk.png"), 0, 80)->name = "imgDesk";
-    fix::newImage(g.get(), art("openBook.png"), 0, 62)->name = "imgBook";
-    auto fx = gUI::createEffectSprite({.name = "book_effect", .time = 500, .loop = 0});
-    fx->name = "bookEffect";
-    g->insert(fx);
-    fx->y = 55;
-    placePlate(g.get(), figure, 170);
+    furnishDesk(g.get(), figure, false);
     if (mem.officeLV <= userModel::data.officeLV && mem.userID != userModel::data.userID && d.isInRoom == 0) {
         auto mark = fix::newImage(g.get(), art("fight.png"), 60, -60);
         mark->name = "btnRob";
@@ -408,6 +405,7 @@ void academyView::kickAnimation(int desk, std::function<void()> done) {
                                   }});
 }
 
+// The quarrel's timeline, kept whole: the panel, the lines sliding in one by one, the result.
 void academyView::quarrel(const Member& mem, std::function<void()> done) {
     if (!room_) return;
     const int64_t result = m()->data.sitSuccess;

@@ -115,8 +115,11 @@ class allianceFightPlayback::Look : public allianceFight::RoleLook {
         gMusic::playEffect("miracle");
         say(m_->getPlanChat(self.plan.planID));
         auto enemyLook = std::dynamic_pointer_cast<Look>(enemy.look);
-        after(1900, [this, done = std::move(done), &self, enemyLook, e = enemy.weak_from_this()]() mutable {
-            if (auto target = e.lock(); enemyLook && target) enemyLook->animateBlood(target->curBlood, target->maxBlood, {});
+        auto showEnemy = life::with(enemy.weak_from_this(), [enemyLook](allianceFight::BattleRole& target) {
+            if (enemyLook) enemyLook->animateBlood(target.curBlood, target.maxBlood, {});
+        });
+        after(1900, [this, done = std::move(done), &self, showEnemy]() mutable {
+            showEnemy();
             animateBlood(self.curBlood, self.maxBlood, {});
             after(kCountMs, std::move(done));
         });
@@ -261,12 +264,11 @@ class allianceFightPlayback::Look : public allianceFight::RoleLook {
         constexpr int kSteps = 14;
         for (int k = 1; k <= kSteps; ++k)
             timelib::after(kCountMs * k / kSteps, blood_,
-                           [text = std::weak_ptr<ui::StrokeText>(blood_), counting = counting_, from, value, k, run] {
-                               auto t = text.lock();
-                               if (!t || *counting != run) return;
+                           life::with(blood_, [counting = counting_, from, value, k, run](ui::StrokeText& t) {
+                               if (*counting != run) return;
                                const double v = static_cast<double>(from) + static_cast<double>(value - from) * k / kSteps;
-                               t->setText(numlib::Y(static_cast<int64_t>(std::floor(std::max(v, 0.0)))));
-                           });
+                               t.setText(numlib::Y(static_cast<int64_t>(std::floor(std::max(v, 0.0)))));
+                           }));
     }
 
     void pulse() {
@@ -385,7 +387,6 @@ void allianceFightPlayback::showFightAnimation(bool skip) {
     }
     steps_ = std::make_shared<allianceFight::Steps>();
     const auto& teams = m_->data.tFightList;
-    std::weak_ptr<allianceFightPlayback> weak = weak_from_this();
     for (int side = 0; side < 2; ++side) {
         const auto& team = teams[static_cast<std::size_t>(side)];
         auto r = std::make_shared<Roster>();
@@ -415,10 +416,10 @@ void allianceFightPlayback::showFightAnimation(bool skip) {
         auto role = std::make_shared<allianceFight::BattleRole>(side + 1, skip, steps_,
                                                                 m_->planConfig.winNum(8));
         if (!skip) role->look = std::make_shared<Look>(roleGroup, m_, side + 1, arena_);
-        role->eventListener = [weak](allianceFight::BattleRole& who, const std::string& phase) {
-            auto self = weak.lock();
-            if (self && !self->skip_ && common::isExist(self->group)) self->refreshData(who, phase);
-        };
+        role->eventListener = life::with(weak_from_this(), [](allianceFightPlayback& self, allianceFight::BattleRole& who,
+                                                              const std::string& phase) {
+            if (!self.skip_ && common::isExist(self.group)) self.refreshData(who, phase);
+        });
         roles_[side] = role;
     }
     roles_[0]->enemyPosition = roles_[1];
@@ -436,7 +437,11 @@ void allianceFightPlayback::doPlay(int type) {
     if (!realFight()) return;
     if (!skip_) gMusic::playEffect("start");
     position_ = 0;
-    steps_->post(life::with(shared_from_this(), [](allianceFightPlayback& self) { self.nextDuel(); }));
+    postNextDuel();
+}
+
+void allianceFightPlayback::postNextDuel() {
+    steps_->post(life::with(weak_from_this(), [](allianceFightPlayback& self) { self.nextDuel(); }));
 }
 
 // One duel: both rosters turn to their fighters, the roles take their snapshots and enter. The
@@ -454,27 +459,23 @@ void allianceFightPlayback::nextDuel() {
     };
     rosters_[0]->scrollTo(rowOf(0, duel.left.userID), "left", false);
     rosters_[1]->scrollTo(rowOf(1, duel.right.userID), "right", false);
-    std::weak_ptr<allianceFightPlayback> weak = weak_from_this();
     auto once = std::make_shared<bool>(false);
-    auto done = [weak, once] {
+    auto done = [once, next = life::with(weak_from_this(), [](allianceFightPlayback& self) {
+                     if (self.steps_) self.postNextDuel();
+                 })] {
         if (*once) return;
         *once = true;
-        auto self = weak.lock();
-        if (self && self->steps_)
-            self->steps_->post([weak] {
-                if (auto s = weak.lock()) s->nextDuel();
-            });
+        next();
     };
     const bool leftEnters = roles_[0]->init(duel.left, done);
     const bool rightEnters = roles_[1]->init(duel.right, done);
-    auto start = [weak, leftEnters, rightEnters] {
-        auto self = weak.lock();
-        if (!self || !common::isExist(self->group)) return;
-        if (leftEnters) self->roles_[0]->changeStatus("preEnter");
-        else self->roles_[0]->changeStatus("preFight");
-        if (rightEnters) self->roles_[1]->changeStatus("preEnter");
-        else self->roles_[1]->changeStatus("preFight");
-    };
+    auto start = life::with(weak_from_this(), [leftEnters, rightEnters](allianceFightPlayback& self) {
+        if (!common::isExist(self.group)) return;
+        if (leftEnters) self.roles_[0]->changeStatus("preEnter");
+        else self.roles_[0]->changeStatus("preFight");
+        if (rightEnters) self.roles_[1]->changeStatus("preEnter");
+        else self.roles_[1]->changeStatus("preFight");
+    });
     if (skip_) return start();
     // The rosters' 400 ms scroll runs beside the entrance.
     timelib::after(1, group, start);
@@ -585,25 +586,22 @@ void allianceFightPlayback::replay() {
     isMoved_->isVisible = true;
     auto cover = touchMask(group.get(), "imgCover", 0);
     engine::transition::to(cover, {.props = {{"alpha", 1}}, .time = 300});
-    std::weak_ptr<allianceFightPlayback> weak = weak_from_this();
-    timelib::after(300, cover, [weak, c = std::weak_ptr<engine::DisplayObject>(cover)] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto result = self->group->findPath("gResult")) result->removeSelf();
-        self->fightNotice();
-        self->showFightAnimation(false);
-        if (auto cv = c.lock()) self->group->insert(cv);  // over the rebuilt arena
-        timelib::after(500, self->group, [weak, c] {
-            auto self = weak.lock();
-            auto cv = c.lock();
-            if (!self || !cv) return;
-            engine::transition::to(cv, {.props = {{"alpha", 0}}, .time = 300});
-            timelib::after(300, cv, [weak, c] {
-                if (auto cv = c.lock()) cv->removeSelf();
-                if (auto self = weak.lock()) self->doPlay(self->myType_);
+    const std::weak_ptr<engine::DisplayObject> c = cover;
+    timelib::after(300, cover, life::with(weak_from_this(), [c](allianceFightPlayback& self) {
+        if (auto result = self.group->findPath("gResult")) result->removeSelf();
+        self.fightNotice();
+        self.showFightAnimation(false);
+        if (auto cv = c.lock()) self.group->insert(cv);  // over the rebuilt arena
+        timelib::after(500, self.group, life::with(self.weak_from_this(), c, [](allianceFightPlayback& self, engine::DisplayObject& cv) {
+            engine::transition::to(cv.shared_from_this(), {.props = {{"alpha", 0}}, .time = 300});
+            timelib::after(300, cv.weak_from_this(), [c = cv.weak_from_this(), play = life::with(self.weak_from_this(), [](allianceFightPlayback& s) {
+                                                          s.doPlay(s.myType_);
+                                                      })] {
+                if (auto gone = c.lock()) gone->removeSelf();
+                play();
             });
-        });
-    });
+        }));
+    }));
 }
 
 void allianceFightPlayback::showHurtRank() {
@@ -617,17 +615,13 @@ void allianceFightPlayback::showHurtRank() {
     auto tab = std::make_shared<int>(0);  // 0 the winning side, 1 the losing side
     auto list = engine::display::newGroup(panel);
     list->name = "gList";
-    std::weak_ptr<allianceFightPlayback> weak = weak_from_this();
     auto fill = std::make_shared<std::function<void()>>();
-    std::weak_ptr<std::function<void()>> weakFill = fill;
-    *fill = [weak, list = std::weak_ptr<engine::Group>(list), tab, leftWon] {
-        auto self = weak.lock();
-        auto g = list.lock();
-        if (!self || !g) return;
+    *fill = life::with(weak_from_this(), list, [tab, leftWon](allianceFightPlayback& self, engine::Group& list) {
+        auto g = std::static_pointer_cast<engine::Group>(list.shared_from_this());
         common::cleanGroups(g, 0);
         const std::size_t side = (*tab == 0) == leftWon ? 0 : 1;
-        const auto& team = self->m_->data.tFightList[side];
-        const auto& rows = self->m_->data.fight.hurtRank[side];
+        const auto& team = self.m_->data.tFightList[side];
+        const auto& rows = self.m_->data.fight.hurtRank[side];
         const char* heads[] = {"排名", "玩家昵称", "连胜", "伤害"};
         const double xs[] = {-250, -120, 80, 200};
         for (int k = 0; k < 4; ++k)
@@ -663,13 +657,13 @@ void allianceFightPlayback::showHurtRank() {
                              .text = std::string(*tab == 0 ? "获胜联盟：" : "战败联盟：") + "【" +
                                      std::to_string(gFunc::getPlat(team.areaType)) + "区】" + team.name,
                              .y = 300, .size = 24, .colour = "lightWhite", .anchorX = 0.5});
-    };
+    });
     auto tabButton = [&](const char* name, const char* label, int which, double x) {
         gUI::button({.parent = panel, .name = name, .text = label, .x = x, .y = -400,
-                     .onRelease = dialog->bind([tab, which, weakFill](const engine::Event&) {
+                     .onRelease = dialog->bind([tab, which, fill](const engine::Event&) {  // the fill holds no dialog
                          gMusic::playEffect("button");
                          *tab = which;
-                         if (auto f = weakFill.lock()) (*f)();
+                         (*fill)();
                      })});
     };
     tabButton("btnWin", "获胜方", 0, -130);

@@ -49,6 +49,7 @@ class allianceFightPlayback : public std::enable_shared_from_this<allianceFightP
     void refreshData(allianceFight::BattleRole& role, const std::string& phase);
     void addLine(const std::string& text, const std::string& color);
     void nextDuel();
+    void postNextDuel();
     void battleOver();
     void showResult(bool won);
     void replay();

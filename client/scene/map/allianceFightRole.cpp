@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tools/life.h"
 #include "util/intlib.h"
 
 namespace allianceFight {
@@ -62,9 +63,7 @@ bool BattleRole::init(const allianceDuel::Snapshot& s, Done onDuelDone) {
 }
 
 void BattleRole::changeStatus(const std::string& state) {
-    steps_->post([weak = weak_from_this(), state] {
-        if (auto self = weak.lock()) self->act(state);
-    });
+    steps_->post(life::with(weak_from_this(), [state](BattleRole& self) { self.act(state); }));
 }
 
 void BattleRole::raise(const std::string& phase) {
@@ -82,9 +81,7 @@ void BattleRole::act(const std::string& state) {
         if (isSkip) {
             changeStatus("preFight");
         } else {
-            look->entrance(*this, [weak = weak_from_this()] {
-                if (auto self = weak.lock()) self->changeStatus("preFight");
-            });
+            look->entrance(*this, life::with(weak_from_this(), [](BattleRole& self) { self.changeStatus("preFight"); }));
         }
     } else if (state == "preFight") {
         if (enemy && enemy->status == "preFight") pairFight(*enemy);
@@ -95,13 +92,11 @@ void BattleRole::act(const std::string& state) {
     } else if (state == "over") {
         _curBlood = curBlood;
         raise("over");
-        afterFightPlan([weak = weak_from_this()] {
-            auto self = weak.lock();
-            if (!self) return;
-            self->showNext = self->curBlood <= 0 || self->plan.planID == 7 || self->comboNum >= self->maxComboNum;
-            if (!self->showNext && self->look) self->look->showCombo(*self);
-            self->changeStatus("afterOver");
-        });
+        afterFightPlan(life::with(weak_from_this(), [](BattleRole& self) {
+            self.showNext = self.curBlood <= 0 || self.plan.planID == 7 || self.comboNum >= self.maxComboNum;
+            if (!self.showNext && self.look) self.look->showCombo(self);
+            self.changeStatus("afterOver");
+        }));
     } else if (state == "afterOver") {
         if (enemy && enemy->status == "afterOver") pairAfterOver(*enemy);
     }
@@ -109,26 +104,19 @@ void BattleRole::act(const std::string& state) {
 
 // Run by the role that completed the pair, for both.
 void BattleRole::pairFight(BattleRole& enemy) {
-    auto left = iType == 1 ? shared_from_this() : enemy.shared_from_this();
-    auto right = iType == 1 ? enemy.shared_from_this() : shared_from_this();
-    std::weak_ptr<BattleRole> self = weak_from_this(), l = left, r = right;
-    left->beforeFightPlan([self, l, r] {
-        auto right = r.lock();
-        if (!right) return;
-        right->beforeFightPlan([self, l, r] {
-            auto me = self.lock();
-            auto left = l.lock();
-            auto right = r.lock();
-            if (!me || !left || !right) return;
-            me->raise("preFight");
-            auto& winner = left->curBlood > right->curBlood ? *left : *right;
+    auto& left = iType == 1 ? *this : enemy;
+    auto& right = iType == 1 ? enemy : *this;
+    left.beforeFightPlan(life::with(right.weak_from_this(), [self = weak_from_this(), l = left.weak_from_this()](BattleRole& right) {
+        right.beforeFightPlan(life::with(self, l, right.weak_from_this(), [](BattleRole& me, BattleRole& left, BattleRole& right) {
+            me.raise("preFight");
+            auto& winner = left.curBlood > right.curBlood ? left : right;
             ++winner.comboNum;
-            left->isWin = &winner == left.get();
-            right->isWin = &winner == right.get();
-            left->changeStatus("fight");
-            right->changeStatus("fight");
-        });
-    });
+            left.isWin = &winner == &left;
+            right.isWin = &winner == &right;
+            left.changeStatus("fight");
+            right.changeStatus("fight");
+        }));
+    }));
 }
 
 void BattleRole::pairOver(BattleRole& enemy) {
@@ -178,18 +166,15 @@ void BattleRole::fight() {
         changeStatus("preOver");
         return;
     }
-    look->clash(*this, *enemy, [weak = weak_from_this()] {
-        auto self = weak.lock();
-        auto enemy = self ? self->enemyPosition.lock() : nullptr;
-        if (!self || !enemy) return;
-        const int64_t blood = leftOver(self->curBlood, enemy->curBlood);
-        self->look->settle(*self, blood, [weak, blood] {
-            if (auto self = weak.lock()) {
-                self->curBlood = blood;
-                self->changeStatus("preOver");
-            }
-        });
-    });
+    look->clash(*this, *enemy, life::with(weak_from_this(), [](BattleRole& self) {
+        auto enemy = self.enemyPosition.lock();
+        if (!enemy) return;
+        const int64_t blood = leftOver(self.curBlood, enemy->curBlood);
+        self.look->settle(self, blood, life::with(self.weak_from_this(), [blood](BattleRole& self) {
+            self.curBlood = blood;
+            self.changeStatus("preOver");
+        }));
+    }));
 }
 
 void BattleRole::exit(Done done) {

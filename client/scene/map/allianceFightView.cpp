@@ -565,12 +565,8 @@ class allianceFightView : public Screen {
         auto personal = block(2, 250);
         auto refresh = std::make_shared<std::function<void()>>();
         std::weak_ptr<std::function<void()>> weakRefresh = refresh;
-        *refresh = [this, a = std::weak_ptr<engine::Group>(alliance), p = std::weak_ptr<engine::Group>(personal),
-                    weakRefresh, personalAtOpen, d = std::weak_ptr<gUI::Dialog>(dialog)] {
-            auto ga = a.lock();
-            auto gp = p.lock();
-            auto dlg = d.lock();
-            if (!ga || !gp || !dlg) return;
+        *refresh = life::with(alliance, personal, dialog, [this, weakRefresh, personalAtOpen](engine::Group& ga, engine::Group& gp,
+                                                                                               gUI::Dialog& dlg) {
             const auto look = allianceFight::awardPanelLook(m_->data.awardGetInfo, timelib::getCurTime());
             auto place = [&](engine::Group* g, bool button, bool seal, int which, const std::string& line) {
                 if (auto old = g->findPath("btnClaim")) old->removeSelf();
@@ -582,13 +578,13 @@ class allianceFightView : public Screen {
                                             .colour = "red", .anchorX = 0.5});
                 if (!button) return;
                 gUI::button({.parent = g, .name = "btnClaim", .text = "领取", .size = 24, .x = 220, .y = -40,
-                             .onRelease = dlg->bind([this, which, weakRefresh, personalAtOpen](const engine::Event&) {
+                             .onRelease = dlg.bind([this, which, weakRefresh, personalAtOpen](const engine::Event&) {
                                  claim(which, personalAtOpen, weakRefresh);
                              })});
             };
-            place(ga.get(), look.allianceButton, look.allianceSeal, 1, look.allianceLine);
-            place(gp.get(), look.personalButton, look.personalSeal, 2, look.notJoined ? "未参加本轮盟战" : "");
-        };
+            place(&ga, look.allianceButton, look.allianceSeal, 1, look.allianceLine);
+            place(&gp, look.personalButton, look.personalSeal, 2, look.notJoined ? "未参加本轮盟战" : "");
+        });
         dialog->keep(refresh);
         (*refresh)();
         dialog->closeOn(gUI::closeButton(panel, 300, -420));

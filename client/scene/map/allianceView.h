@@ -106,6 +106,7 @@ class allianceView : public LayoutScreen<allianceNodes> {
     void drawAllianceRanking(engine::Group& g, const std::shared_ptr<RankingLists>& s);
     // Management dialogs.
     void openInfo(engine::Group* layer);
+    void openRename(const std::weak_ptr<std::function<void()>>& redraw);
     void openApplications(engine::Group* layer, std::function<void()> onAnswer);
     void openTransfer(engine::Group* layer);
     void confirmDissolve();

@@ -340,20 +340,17 @@ void allianceView::fightBlow(int64_t position, const allianceViewModel::Attack& 
     const int64_t maxBlood = position >= 1 && position <= static_cast<int64_t>(table.size())
                                  ? table[static_cast<std::size_t>(position - 1)].maxBlood
                                  : 0;
-    std::weak_ptr<engine::Group> screen = g;
     gUI::createFightAnimation(
         {.myObj = area->findChild("imgServant"),
          .enemyObj = g->findChild("imgBossFight"),
          .hurtValue = static_cast<double>(a.fightValue),
-         .listener = owned([this, position, a, maxBlood, screen](const gUI::FightAnimationEvent& e) {
-             auto f = screen.lock();
-             if (!f) return;
+         .listener = owned(life::with(g, [this, position, a, maxBlood](engine::Group& f, const gUI::FightAnimationEvent& e) {
              if (e.phase == "hurt") {
-                 if (auto boss = f->findChild("imgBossFight")) {
+                 if (auto boss = f.findChild("imgBossFight")) {
                      boss->setFillColor(1, 0.2, 0.2);
                      timelib::after(600, owner(), life::with(boss, [](auto& b) { b.setFillColor(1, 1, 1); }));
                  }
-                 if (auto bar = std::dynamic_pointer_cast<engine::Group>(f->findChild("gBlood"))) {
+                 if (auto bar = std::dynamic_pointer_cast<engine::Group>(f.findChild("gBlood"))) {
                      if (auto t = std::dynamic_pointer_cast<ui::StrokeText>(bar->findChild("txtBlood")))
                          t->setText(eco::bloodText(a.bloodLeft, maxBlood));
                      const double to = eco::bloodPercent(a.bloodLeft, maxBlood);
@@ -379,7 +376,7 @@ void allianceView::fightBlow(int64_t position, const allianceViewModel::Attack& 
                  fightServant_ = idle.empty() ? 0 : idle.front();
                  buildFightScreen(position);
              }));
-         })});
+         }))});
 }
 
 void allianceView::endFight(int64_t position) {

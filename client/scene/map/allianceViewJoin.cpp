@@ -28,14 +28,10 @@ namespace {
 // The form moves this far up while the declaration is edited, so that the keyboard leaves it.
 constexpr double kRaise = 530;
 
-}  // namespace
-
-void allianceView::openCreate() {
-    auto box = openBox({.parent = main(), .owner = owner(), .name = "createForm", .width = 640, .height = 900,
-                        .title = "创建联盟"});
-    auto* p = box.panel;
-    auto dialog = box.dialog;
-    // A tap beside the form takes the keyboard away while the declaration is edited.
+// A tap beside the form takes the keyboard away while the declaration is edited; the form rises
+// over the keyboard meanwhile. Answers the one-line fields' listener and the declaration's.
+std::pair<engine::widget::UserInputListener, engine::widget::UserInputListener> keyboardListeners(
+    const std::shared_ptr<gUI::Dialog>& dialog) {
     auto catcher = std::make_shared<engine::Rect>(750, 1334);
     catcher->name = "keyboardCatcher";
     catcher->alpha = 0.01;
@@ -59,6 +55,30 @@ void allianceView::openCreate() {
         }
         settle(e);
     });
+    return {settle, raise};
+}
+
+// The creation's price in ingots, centred under the form.
+void drawCost(engine::Group* p, int64_t price) {
+    auto cost = ui::newGroup(p);
+    cost->name = "gCost";
+    auto ingot = fix::newImage(cost.get(), "assets/image/res/4.png");
+    ingot->xScale = ingot->yScale = 0.6;
+    auto amount = gUI::label(cost.get(), {.name = "txtCost", .text = std::to_string(price), .size = 26,
+                                          .colour = kInk});
+    layout::Objects line{ingot, amount};
+    layout::centerInX(0, 6, line);
+    layout::setY(325, line);
+}
+
+}  // namespace
+
+void allianceView::openCreate() {
+    auto box = openBox({.parent = main(), .owner = owner(), .name = "createForm", .width = 640, .height = 900,
+                        .title = "创建联盟"});
+    auto* p = box.panel;
+    auto dialog = box.dialog;
+    const auto [settle, raise] = keyboardListeners(dialog);
 
     struct Row {
         const char* name;
@@ -88,15 +108,7 @@ void allianceView::openCreate() {
     random->x = 180;
     random->y = 260;
 
-    auto cost = ui::newGroup(p);
-    cost->name = "gCost";
-    auto ingot = fix::newImage(cost.get(), "assets/image/res/4.png");
-    ingot->xScale = ingot->yScale = 0.6;
-    auto amount = gUI::label(cost.get(), {.name = "txtCost", .text = std::to_string(m()->data.createCost), .size = 26,
-                                          .colour = kInk});
-    layout::Objects line{ingot, amount};
-    layout::centerInX(0, 6, line);
-    layout::setY(325, line);
+    drawCost(p, m()->data.createCost);
 
     std::weak_ptr<gUI::Switch> weakRandom = random;
     textButton(p, "btnCreate", "创建联盟", 0, 395,
@@ -142,12 +154,9 @@ void allianceView::openSearch() {
         if (auto t = applied.lock()) t->isVisible = waiting;
     };
     textButton(p, "btnQuery", "查询", 215, -265,
-               dialog->bind(owned([this, input = std::weak_ptr(input), list = std::weak_ptr(list), queried, show] {
+               dialog->bind(owned(life::with(input, list, [this, queried, show](ui::InputField& in, engine::Group& g) {
                    keyBoardNil();
-                   const auto in = input.lock();
-                   const auto g = list.lock();
-                   if (!in || !g) return;
-                   const auto id = m()->isCheck(in->text());
+                   const auto id = m()->isCheck(in.text());
                    if (!id) return;
                    m()->reqCheck(*id, 2, life::with(g, [queried, show](engine::Group& g, const nlohmann::json& found,
                                                                           const nlohmann::json& request) {
@@ -176,7 +185,7 @@ void allianceView::openSearch() {
                                      }
                                      show(reply::Value(request).num(1) == 1);
                                  }));
-               })));
+               }))));
     apply->btn->_onRelease = dialog->bind(owned([this, queried, show](const engine::Event&) {
         gMusic::playEffect("button");
         if (queried->allianceID == 0) return void(gUI::toast("联盟不存在"));

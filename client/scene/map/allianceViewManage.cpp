@@ -50,6 +50,44 @@ void personHead(engine::Group* row, const allianceViewModel::MemberRow& p, doubl
     gFunc::setTap(head, [id = p.userID] { gUI::playerInfo(id); });
 }
 
+// One application: the applicant, and the answers (1 accepts, 2 rejects).
+void applicationRow(engine::Group& list, const allianceViewModel::MemberRow& a, double y,
+                    const std::function<void(int64_t, int)>& answer) {
+    auto row = ui::newGroup(&list);
+    row->name = "apply" + std::to_string(a.userID);
+    row->y = y;
+    fix::newImageRect(row.get(), "assets/image/box/box92.png", 580, 150)->name = "imgRow";
+    personHead(row.get(), a, -225, 0);
+    gUI::label(row.get(), {.name = "txtName", .text = a.nickName, .x = -150, .y = -45, .size = 26, .colour = "yellow"});
+    gUI::label(row.get(), {.name = "txtInfluence", .text = "势力：" + std::to_string(a.influence), .x = -150, .y = 0,
+                           .size = 22, .colour = "white"});
+    gUI::label(row.get(), {.name = "txtOffice", .text = "官品：" + userModel::getOfficeName(a.officeLV), .x = -150,
+                           .y = 40, .size = 22, .colour = "white"});
+    textButton(row.get(), "btnAccept", "接受", 190, -35, [answer, id = a.userID] { answer(id, 1); }, 140);
+    textButton(row.get(), "btnReject", "拒绝", 190, 40, [answer, id = a.userID] { answer(id, 2); }, 140);
+}
+
+// A vice leader who may take the lead: head, name and post, influence, office, contribution and
+// last login. Answers the row's transfer button.
+std::shared_ptr<gUI::CommonButton> candidateRow(engine::Group* p, const allianceViewModel::MemberRow& c, double y,
+                                                const std::string& post) {
+    auto row = ui::newGroup(p);
+    row->name = "candidate" + std::to_string(c.userID);
+    row->y = y;
+    fix::newImageRect(row.get(), "assets/image/box/box92.png", 580, 200)->name = "imgRow";
+    personHead(row.get(), c, -225, 10);
+    gUI::label(row.get(), {.name = "txtName", .text = c.nickName + "（" + post + "）", .x = -150, .y = -75, .size = 26,
+                           .colour = "yellow"});
+    const std::string lines[] = {
+        "势力：" + numlib::Y(c.influence), "官品：" + userModel::getOfficeName(c.officeLV),
+        "贡献：" + std::to_string(c.contribution) + "/" + std::to_string(c.contributionAll),
+        "登录时间： " + timelib::allianceParseToCn(static_cast<double>(timelib::getCurTime() - c.lastLogin)) + "前"};
+    for (std::size_t i = 0; i < std::size(lines); ++i)
+        gUI::label(row.get(), {.name = "txtLine" + std::to_string(i + 1), .text = lines[i], .x = -150,
+                               .y = -35 + 35.0 * static_cast<double>(i), .size = 22, .colour = "white"});
+    return textButton(row.get(), "btnTransfer", "转让", 200, 40, nullptr, 140);
+}
+
 }  // namespace
 
 void allianceView::openManage() {
@@ -91,6 +129,28 @@ void allianceView::openManage() {
     }
 }
 
+// The rename popup of the alliance's name; a granted rename draws the info's upper part again.
+void allianceView::openRename(const std::weak_ptr<std::function<void()>>& redraw) {
+    gMusic::playEffect("button");
+    keyBoardNil();
+    auto popup = std::make_shared<std::weak_ptr<ui::Group>>();
+    auto r = gUI::rename({.birth = 3,
+                          .childID = m()->data.renameCost,
+                          .defaultName = m()->data.allianceInfo.name,
+                          .onComplete = owned([this, popup, redraw](const std::string& name, const std::function<void()>&) {
+                              m()->reqChangeName(name, owned([this, popup, redraw] {
+                                  if (auto r = popup->lock()) common::cleanGroups(r);
+                                  gUI::toast("改名成功！");
+                                  refresh();
+                                  if (auto again = redraw.lock()) (*again)();
+                              }));
+                          })});
+    if (!r) return;
+    r->name = "rename";
+    *popup = r;
+    main()->insert(r);
+}
+
 void allianceView::openInfo(engine::Group* layer) {
     auto box = openBox({.parent = layer, .owner = owner(), .name = "info", .width = 640, .height = 1000,
                         .title = "联盟信息", .closable = false});
@@ -121,27 +181,7 @@ void allianceView::openInfo(engine::Group* layer) {
             if (i == 0) {
                 auto edit = fix::newImage(&g, art("other/edit.png"), t->x + t->width() + 30, y);
                 edit->name = "btnRename";
-                gFunc::setTap(edit, owned([this, self] {
-                    gMusic::playEffect("button");
-                    keyBoardNil();
-                    auto popup = std::make_shared<std::weak_ptr<ui::Group>>();
-                    auto r = gUI::rename({.birth = 3,
-                                          .childID = m()->data.renameCost,
-                                          .defaultName = m()->data.allianceInfo.name,
-                                          .onComplete = owned([this, popup, self](const std::string& name,
-                                                                            const std::function<void()>&) {
-                                              m()->reqChangeName(name, owned([this, popup, self] {
-                                                  if (auto r = popup->lock()) common::cleanGroups(r);
-                                                  gUI::toast("改名成功！");
-                                                  refresh();
-                                                  if (auto redraw = self.lock()) (*redraw)();
-                                              }));
-                                          })});
-                    if (!r) return;
-                    r->name = "rename";
-                    *popup = r;
-                    main()->insert(r);
-                }));
+                gFunc::setTap(edit, owned([this, self] { openRename(self); }));
             }
         }
     }));
@@ -267,19 +307,7 @@ void allianceView::openApplications(engine::Group* layer, std::function<void()> 
             double y = -300;
             for (const auto& a : *rows) {
                 if (y > 330) break;
-                auto row = ui::newGroup(&g);
-                row->name = "apply" + std::to_string(a.userID);
-                row->y = y;
-                fix::newImageRect(row.get(), "assets/image/box/box92.png", 580, 150)->name = "imgRow";
-                personHead(row.get(), a, -225, 0);
-                gUI::label(row.get(), {.name = "txtName", .text = a.nickName, .x = -150, .y = -45, .size = 26,
-                                       .colour = "yellow"});
-                gUI::label(row.get(), {.name = "txtInfluence", .text = "势力：" + std::to_string(a.influence),
-                                       .x = -150, .y = 0, .size = 22, .colour = "white"});
-                gUI::label(row.get(), {.name = "txtOffice", .text = "官品：" + userModel::getOfficeName(a.officeLV),
-                                       .x = -150, .y = 40, .size = 22, .colour = "white"});
-                textButton(row.get(), "btnAccept", "接受", 190, -35, [answer, id = a.userID] { answer(id, 1); }, 140);
-                textButton(row.get(), "btnReject", "拒绝", 190, 40, [answer, id = a.userID] { answer(id, 2); }, 140);
+                applicationRow(g, a, y, answer);
                 y += 160;
             }
         }));
@@ -309,21 +337,7 @@ void allianceView::openTransfer(engine::Group* layer) {
         double y = -290;
         for (const auto& c : d.transferList) {
             if (y > 300) break;
-            auto row = ui::newGroup(p);
-            row->name = "candidate" + std::to_string(c.userID);
-            row->y = y;
-            fix::newImageRect(row.get(), "assets/image/box/box92.png", 580, 200)->name = "imgRow";
-            personHead(row.get(), c, -225, 10);
-            gUI::label(row.get(), {.name = "txtName", .text = c.nickName + "（" + m()->getPositionName(c.position) + "）",
-                                   .x = -150, .y = -75, .size = 26, .colour = "yellow"});
-            const std::string lines[] = {
-                "势力：" + numlib::Y(c.influence), "官品：" + userModel::getOfficeName(c.officeLV),
-                "贡献：" + std::to_string(c.contribution) + "/" + std::to_string(c.contributionAll),
-                "登录时间： " + timelib::allianceParseToCn(static_cast<double>(timelib::getCurTime() - c.lastLogin)) + "前"};
-            for (std::size_t i = 0; i < std::size(lines); ++i)
-                gUI::label(row.get(), {.name = "txtLine" + std::to_string(i + 1), .text = lines[i], .x = -150,
-                                       .y = -35 + 35.0 * static_cast<double>(i), .size = 22, .colour = "white"});
-            auto b = textButton(row.get(), "btnTransfer", "转让", 200, 40, nullptr, 140);
+            auto b = candidateRow(p, c, y, m()->getPositionName(c.position));
             if (!c.eligible) {
                 gColor::setGray(b.get());
                 b->btn->_onRelease = nullptr;

@@ -183,6 +183,29 @@ void allianceView::openPosition(int64_t userID, std::function<void()> redraw) {
     (*draw)();
 }
 
+namespace {
+
+// A build's row: its picture, name, cost and effect.
+void drawBuildRow(engine::Group* row, const eco::BuildRow& r) {
+    fix::newImageRect(row, "assets/image/box/box92.png", 610, 185)->name = "imgRow";
+    const bool ingots = eco::pricedInIngots(r.buildID);
+    if (ingots) fix::newImage(row, art("other/gold" + std::to_string(r.buildID) + ".png"), -220, 0)->name = "imgBuild";
+    else {
+        auto icon = gUI::createIconWithNumNotTap(r.cost);
+        icon->name = "imgBuild";
+        row->insert(icon);
+        icon->x = -220;
+    }
+    gUI::label(row, {.name = "txtName", .text = r.buildName, .x = -130, .y = -55, .size = 26,
+                           .colour = "orange"});
+    gUI::label(row, {.name = "txtCost", .text = "费用：" + eco::buildCostText(r), .x = -130, .y = -10,
+                           .size = 22, .colour = "white"});
+    gUI::label(row, {.name = "txtEffect", .text = "效果：" + gFunc::getAwardToStr(r.reward), .x = -130,
+                           .y = 35, .size = 22, .colour = "white", .width = 300});
+}
+
+}  // namespace
+
 // ---- The daily build ----
 
 void allianceView::openBuild() {
@@ -208,21 +231,7 @@ void allianceView::openBuild() {
         row->name = "build" + std::to_string(i);
         row->x = 310;
         row->y = y + 95;
-        fix::newImageRect(row.get(), "assets/image/box/box92.png", 610, 185)->name = "imgRow";
-        const bool ingots = eco::pricedInIngots(i);
-        if (ingots) fix::newImage(row.get(), art("other/gold" + std::to_string(i) + ".png"), -220, 0)->name = "imgBuild";
-        else {
-            auto icon = gUI::createIconWithNumNotTap(r.cost);
-            icon->name = "imgBuild";
-            row->insert(icon);
-            icon->x = -220;
-        }
-        gUI::label(row.get(), {.name = "txtName", .text = r.buildName, .x = -130, .y = -55, .size = 26,
-                               .colour = "orange"});
-        gUI::label(row.get(), {.name = "txtCost", .text = "费用：" + eco::buildCostText(r), .x = -130, .y = -10,
-                               .size = 22, .colour = "white"});
-        gUI::label(row.get(), {.name = "txtEffect", .text = "效果：" + gFunc::getAwardToStr(r.reward), .x = -130,
-                               .y = 35, .size = 22, .colour = "white", .width = 300});
+        drawBuildRow(row.get(), r);
         auto done = gUI::label(row.get(), {.name = "txtBuilt", .text = "已建设", .x = 210, .size = 30, .colour = "red",
                                            .anchorX = 0.5});
         done->isVisible = built == i;
@@ -277,6 +286,41 @@ void allianceView::openBuild() {
 
 // ---- The exchange shop ----
 
+namespace {
+
+// The gain rises from the button above every cell (the list clips its cells), and goes once it
+// has risen.
+template <class Reward>
+void riseOver(engine::Group& top, const engine::DisplayObject& button, const Reward& reward) {
+    const auto at = button.contentBounds().center();
+    auto fx = gUI::createAwardFullEffect(userModel::AwardList{reward});
+    if (!fx) return;
+    fx->name = "gGain";
+    top.insert(fx);
+    const auto local = top.contentToLocal(at.x, at.y);
+    fx->x = local.x;
+    fx->y = local.y;
+    timelib::after(kGainMs, fx, life::with(fx, [](ui::Group& f) { f.removeSelf(); }));
+}
+
+// A cell of a level to come: a cover that takes every tap, the level it opens at and the hints.
+void coverLocked(engine::Group* cell, int64_t lv) {
+    auto cover = std::make_shared<engine::Rect>(200, 270);
+    cover->name = "imgLocked";
+    cell->insert(cover);
+    gColor::setColorT(cover, {0, 0, 0, 1});
+    cover->alpha = 0.8;
+    cover->addEventListener("tap", [](engine::Event&) { return true; });
+    cover->addEventListener("touch", [](engine::Event&) { return true; });
+    auto digits = gUI::createNumImg({.num = lv, .imgType = 31, .parent = cell});
+    digits->name = "gLevel";
+    digits->x = -digits->width() / 2 - 30;
+    fix::newImage(cell, art("tip/tip6.png"), 40, 0)->name = "imgLockHint";
+    fix::newImage(cell, art("tip/tip5.png"), 0, 50)->name = "imgLockHint2";
+}
+
+}  // namespace
+
 void allianceView::openShop() {
     auto box = openBox({.parent = main(), .owner = owner(), .name = "shop", .width = 660, .height = 1000,
                         .title = "联盟商店", .maskAlpha = 0.5, .closable = false});
@@ -292,7 +336,6 @@ void allianceView::openShop() {
     std::vector<std::pair<eco::ExchangeRow, bool>> cells;
     for (const auto& r : lists.own) cells.emplace_back(r, false);
     for (const auto& r : lists.next) cells.emplace_back(r, true);
-    const std::weak_ptr<engine::DisplayObject> panel = p->shared_from_this();
     auto list = column(p, "listShop", 630, 840, 20);
     auto content = list;
     for (std::size_t k = 0; k < cells.size(); ++k) {
@@ -318,54 +361,29 @@ void allianceView::openShop() {
         dot->y = -75;
         fix::newImage(dot.get(), "assets/image/other/red.png");
         auto left = gUI::label(dot.get(), {.name = "txtRemaining", .size = 18, .colour = "white", .anchorX = 0.5});
-        const auto show = [this, r, dot = std::weak_ptr(dot), left = std::weak_ptr(left), icon = std::weak_ptr(icon),
-                           locked] {
+        // The cell's parts stand while the cell does.
+        const auto show = life::with(dot, left, icon, [this, r, locked](ui::Group& d, engine::Text& t, engine::DisplayObject& i) {
             const int64_t n = m()->remainingOf(r);
-            if (auto d = dot.lock()) d->isVisible = !locked && n > 0;
-            if (auto t = left.lock()) t->setText(std::to_string(n));
-            if (auto i = icon.lock(); i && n <= 0) gColor::setGray(i.get());
-        };
+            d.isVisible = !locked && n > 0;
+            t.setText(std::to_string(n));
+            if (n <= 0) gColor::setGray(&i);
+        });
         show();
         auto b = textButton(cell.get(), "btnExchange", "兑换", 0, 100, nullptr, 150);
         b->isVisible = !locked;  // under the cover it could never be pressed
-        b->btn->_onRelease = dialog->bind(owned([this, r, show, line = std::weak_ptr(line), own,
-                                                 cell = std::weak_ptr(cell), panel](const engine::Event&) {
+        const auto rise = life::with(cell, *p, [reward = r.reward](ui::Group& c, engine::Group& top) {
+            if (auto button = c.findChild("btnExchange")) riseOver(top, *button, reward);
+        });
+        b->btn->_onRelease = dialog->bind(owned([this, r, show, line = std::weak_ptr(line), own, rise](const engine::Event&) {
             gMusic::playEffect("button");
             if (m()->remainingOf(r) <= 0) return void(gUI::toast("已无可兑换次数！"));
-            m()->reqExchange(r, owned([r, show, line, own, cell, panel] {
+            m()->reqExchange(r, owned([show, line, own, rise] {
                 show();
                 if (auto t = line.lock()) t->setText(own());
-                // The gain rises from the button above every cell (the list clips its cells), and
-                // goes once it has risen.
-                auto c = cell.lock();
-                auto top = std::dynamic_pointer_cast<engine::Group>(panel.lock());
-                auto button = c ? c->findChild("btnExchange") : nullptr;
-                if (!top || !button) return;
-                const auto at = button->contentBounds().center();
-                auto fx = gUI::createAwardFullEffect(userModel::AwardList{r.reward});
-                if (!fx) return;
-                fx->name = "gGain";
-                top->insert(fx);
-                const auto local = top->contentToLocal(at.x, at.y);
-                fx->x = local.x;
-                fx->y = local.y;
-                timelib::after(kGainMs, fx, life::with(fx, [](ui::Group& f) { f.removeSelf(); }));
+                rise();
             }));
         }));
-        if (locked) {
-            auto cover = std::make_shared<engine::Rect>(200, 270);
-            cover->name = "imgLocked";
-            cell->insert(cover);
-            gColor::setColorT(cover, {0, 0, 0, 1});
-            cover->alpha = 0.8;
-            cover->addEventListener("tap", [](engine::Event&) { return true; });
-            cover->addEventListener("touch", [](engine::Event&) { return true; });
-            auto digits = gUI::createNumImg({.num = r.lv, .imgType = 31, .parent = cell.get()});
-            digits->name = "gLevel";
-            digits->x = -digits->width() / 2 - 30;
-            fix::newImage(cell.get(), art("tip/tip6.png"), 40, 0)->name = "imgLockHint";
-            fix::newImage(cell.get(), art("tip/tip5.png"), 0, 50)->name = "imgLockHint2";
-        }
+        if (locked) coverLocked(cell.get(), r.lv);
     }
     auto close = gUI::closeButton(p, 300, -470);
     close->name = "btnCloseShop";

@@ -72,6 +72,33 @@ RankRow rankRowOf(const reply::Value& v) {
 
 constexpr double kListW = 600, kListH = 720;
 
+// A ranked alliance's card, drawn from the top left: its place, name, leader, influence and
+// members. Answers the name, which opens the alliance's card.
+std::shared_ptr<engine::Text> drawRankCard(engine::Group* card, const RankRow& a, int k) {
+    auto bg = fix::newImageRect(card, "assets/image/box/box92.png", kListW, 184);
+    bg->x = kListW / 2;
+    bg->y = 92;
+    placeBadge(card, k, 70, 92);
+    auto name = gUI::label(card, {.name = "txtName",
+                                .text = a.name + "(Lv:" + std::to_string(a.lv) + ")",
+                                .x = 150, .y = 40, .size = 28, .colour = placeColour(k)});
+    auto line = std::make_shared<engine::Rect>(name->width(), 2);
+    line->name = "imgUnderline";
+    card->insert(line);
+    line->x = name->x + name->width() / 2;
+    line->y = 60;
+    gColor::setColor(line, placeColour(k));
+    gUI::label(card, {.name = "txtOwner", .text = "盟主：" + a.owner, .x = 150, .y = 85,
+                    .size = 24, .colour = "white"});
+    gUI::label(card, {.name = "txtInfluence", .text = "总势力：" + numlib::Y(a.influence),
+                    .x = 150, .y = 120, .size = 24, .colour = "white"});
+    gUI::label(card, {.name = "txtMembers",
+                    .text = "人数：" + std::to_string(a.members) + "/" +
+                            std::to_string(rules::capsOf(a.lv).maxNum),
+                    .x = 150, .y = 155, .size = 24, .colour = "white"});
+    return name;
+}
+
 }  // namespace
 
 void allianceView::showEffect(int kind, std::function<void()> then) {
@@ -227,31 +254,11 @@ void allianceView::drawAllianceRanking(engine::Group& g, const std::shared_ptr<R
                  card->x = -kListW / 2;
                  card->y = -95;
                  const auto a = rankRowOf(reply::Value(s->alliance).at(k));
-                 auto bg = fix::newImageRect(card.get(), "assets/image/box/box92.png", kListW, 184);
-                 bg->x = kListW / 2;
-                 bg->y = 92;
-                 placeBadge(card.get(), k, 70, 92);
-                 auto name = gUI::label(card.get(), {.name = "txtName",
-                                             .text = a.name + "(Lv:" + std::to_string(a.lv) + ")",
-                                             .x = 150, .y = 40, .size = 28, .colour = placeColour(k)});
-                 auto line = std::make_shared<engine::Rect>(name->width(), 2);
-                 line->name = "imgUnderline";
-                 card->insert(line);
-                 line->x = name->x + name->width() / 2;
-                 line->y = 60;
-                 gColor::setColor(line, placeColour(k));
+                 auto name = drawRankCard(card.get(), a, k);
                  gFunc::setTap(name, owned([this, id = a.allianceID] {
                      gMusic::playEffect("button");
                      openCard(id);
                  }));
-                 gUI::label(card.get(), {.name = "txtOwner", .text = "盟主：" + a.owner, .x = 150, .y = 85,
-                                 .size = 24, .colour = "white"});
-                 gUI::label(card.get(), {.name = "txtInfluence", .text = "总势力：" + numlib::Y(a.influence),
-                                 .x = 150, .y = 120, .size = 24, .colour = "white"});
-                 gUI::label(card.get(), {.name = "txtMembers",
-                                 .text = "人数：" + std::to_string(a.members) + "/" +
-                                         std::to_string(rules::capsOf(a.lv).maxNum),
-                                 .x = 150, .y = 155, .size = 24, .colour = "white"});
                  if (m()->data.allianceInfo.allianceID != 0) return;
                  const auto& pending = m()->data.tApplyID;
                  auto applied = gUI::label(card.get(), {.name = "txtApplied", .text = "已申请", .x = 500, .y = 120,

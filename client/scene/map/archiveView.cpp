@@ -48,20 +48,48 @@ constexpr double kGridTop = 170;
 // The ring picture's size: the two halves the progress turns are cut from it.
 constexpr int kRingSize = 150;
 
+void clear(engine::Group& g) {
+    while (g.numChildren() > 0) g.child(1)->removeSelf();
+}
+
+// The row of one level: its caption, progress and award, and whether it is claimed, next or
+// still to come.
+void fillLevel(ui::Row<LevelNodes>& row, const archiveViewModel::Level& level, const archiveViewModel::Record& rec,
+               int64_t a, int64_t next) {
+    const int64_t v = level.level;
+    const int64_t need = modelTables::intField(&level.row, "rewardID").value_or(0);
+    auto& n = row.nodes;
+    n.txtCaption->setText(std::to_string(v) + "." + modelTables::textField(modelTables::cfgRow("achieve", a), "name"));
+    n.txtProgress->setText("(" + archiveViewModel::valueText(a, rec.progress) + "/" + archiveViewModel::valueText(a, need) +
+                           ")");
+    const auto* format = modelTables::field(&level.row, "rewardFormat");
+    n.txtAward->setText("奖励：" + archiveViewModel::getAwardToStr(
+                                       userModel::toAwardList(format ? *format : nlohmann::json::array())));
+    const bool claimed = v < next || v == rec.claimed || (v == next && rec.claimed >= v);
+    const bool isNext = !claimed && v == next;
+    const bool reached = rec.progress >= need;
+    n.imgNext->isVisible = isNext;
+    n.btnClaim->isVisible = isNext && reached;
+    n.imgNotReached->isVisible = isNext && !reached;
+    n.txtUndone->isVisible = !claimed && !isNext;
+    n.imgStamp->isVisible = claimed;
+    const char* colour = claimed ? "lightWhite" : isNext ? "lightWhite" : "color1";
+    gUI::paintLabel(*n.txtCaption, colour);
+    gUI::paintLabel(*n.txtAward, colour);
+    gUI::paintLabel(*n.txtProgress, isNext ? (reached ? "green" : "red") : colour);
+    gColor::setEffect(&row, !claimed && !isNext ? "filter.grayscale" : "");
+}
+
+}  // namespace
+
 // The state of an open level list: its order, fixed at opening, and the next level.
-struct LevelList {
+struct archiveView::LevelList {
     int64_t a = 0;
     std::vector<archiveViewModel::Level> levels;
     int64_t next = 0;
     std::shared_ptr<ui::ListView> table;
     std::shared_ptr<engine::DisplayObject> blocker;
 };
-
-void clear(engine::Group& g) {
-    while (g.numChildren() > 0) g.child(1)->removeSelf();
-}
-
-}  // namespace
 
 std::shared_ptr<archiveViewModel> archiveView::m() {
     return model<archiveViewModel>();
@@ -143,95 +171,68 @@ void archiveView::createArchiveList(int64_t a) {
          .rowName = "level"},
         ui::RowTemplate<LevelNodes>{
             "assets/json/archive/archiveLevel.json",
-            dialog->bind([this, weak](ui::Row<LevelNodes>& row, int k) {
-                auto l = weak.lock();
-                if (!l || k < 1 || k > static_cast<int>(l->levels.size())) return;
-                const auto& level = l->levels[static_cast<size_t>(k - 1)];
-                const auto* rec = m()->record(l->a);
+            dialog->bind(life::with(list, [this, weak](LevelList& l, ui::Row<LevelNodes>& row, int k) {
+                if (k < 1 || k > static_cast<int>(l.levels.size())) return;
+                const auto& level = l.levels[static_cast<size_t>(k - 1)];
+                const auto* rec = m()->record(l.a);
                 if (!rec) return;
-                const int64_t v = level.level;
-                const int64_t need = modelTables::intField(&level.row, "rewardID").value_or(0);
-                auto& n = row.nodes;
-                n.txtCaption->setText(std::to_string(v) + "." +
-                                      modelTables::textField(modelTables::cfgRow("achieve", l->a), "name"));
-                n.txtProgress->setText("(" + archiveViewModel::valueText(l->a, rec->progress) + "/" +
-                                       archiveViewModel::valueText(l->a, need) + ")");
-                const auto* format = modelTables::field(&level.row, "rewardFormat");
-                n.txtAward->setText("奖励：" + archiveViewModel::getAwardToStr(
-                                                   userModel::toAwardList(format ? *format : nlohmann::json::array())));
-                const bool claimed = v < l->next || v == rec->claimed || (v == l->next && rec->claimed >= v);
-                const bool isNext = !claimed && v == l->next;
-                const bool reached = rec->progress >= need;
-                n.imgNext->isVisible = isNext;
-                n.btnClaim->isVisible = isNext && reached;
-                n.imgNotReached->isVisible = isNext && !reached;
-                n.txtUndone->isVisible = !claimed && !isNext;
-                n.imgStamp->isVisible = claimed;
-                const char* colour = claimed ? "lightWhite" : isNext ? "lightWhite" : "color1";
-                gUI::paintLabel(*n.txtCaption, colour);
-                gUI::paintLabel(*n.txtAward, colour);
-                gUI::paintLabel(*n.txtProgress, isNext ? (reached ? "green" : "red") : colour);
-                gColor::setEffect(&row, !claimed && !isNext ? "filter.grayscale" : "");
-                n.btnClaim->_onRelease = owned([this, weak, v](const engine::Event&) {
-                    auto l2 = weak.lock();
-                    if (!l2) return;
-                    gMusic::playEffect("button");
-                    // The table stops under the blocker; the request then runs behind the queue's
-                    // own spinner, so a refused claim leaves the list as it was, usable.
-                    if (!l2->blocker) {
-                        l2->blocker = ui::newMaskLayer(view().get());
-                        l2->blocker->name = "claimBlocker";
-                    }
-                    l2->blocker->isVisible = true;
-                    l2->table->scrollToPosition({.time = 0});
-                    l2->blocker->isVisible = false;
-                    m()->reqArchiveAwards(l2->a, v, owned([this, weak, v](const userModel::AwardList& awards) {
-                                              auto l3 = weak.lock();
-                                              if (!l3) return;
-                                              if (l3->blocker) l3->blocker->isVisible = true;
-                                              l3->next = m()->getArchiveLevel(l3->a).first;
-                                              auto built = l3->table->rowAt(static_cast<int>(
-                                                  std::find_if(l3->levels.begin(), l3->levels.end(),
-                                                               [v](const auto& x) { return x.level == v; }) -
-                                                  l3->levels.begin() + 1));
-                                              auto* r = built ? static_cast<ui::Row<LevelNodes>*>(built.get()) : nullptr;
-                                              if (r) r->nodes.btnClaim->isVisible = false;
-                                              animations::sealEffect(
-                                                  {.group = view().get(),
-                                                   .obj = r ? r->nodes.imgStamp.get() : nullptr,
-                                                   .onListener = owned([this, weak, awards] {
-                                                       auto l4 = weak.lock();
-                                                       if (!l4) return;
-                                                       auto effect = gUI::createAwardFullEffect(awards);
-                                                       effect->name = "claimEffect";
-                                                       view()->insert(effect);
-                                                       effect->x = 375;
-                                                       effect->y = 667;
-                                                       timelib::after(10, l4->table, [weak] {
-                                                           auto l5 = weak.lock();
-                                                           if (!l5) return;
-                                                           l5->table->refillAll();
-                                                           if (l5->blocker) l5->blocker->removeSelf();
-                                                           l5->blocker.reset();
-                                                       });
-                                                   })});
-                                          }));
-                });
-            })});
+                fillLevel(row, level, *rec, l.a, l.next);
+                row.nodes.btnClaim->_onRelease = owned([this, weak, v = level.level](const engine::Event&) { claimLevel(weak, v); });
+            }))});
     p->insert(list->table);
     list->table->x = 0;
     list->table->y = 15;
     auto close = box->root->findPath("btnClose");
     if (close)
-        dialog->closeOn(close, owned([this, weak] {
+        dialog->closeOn(close, owned([this, dropBlocker = life::with(list, [](LevelList& l) {
+                                          // A refused claim left its blocker hidden over the scene.
+                                          if (!l.blocker) return;
+                                          l.blocker->removeSelf();
+                                          l.blocker.reset();
+                                      })] {
             gMusic::playEffect("button");
-            // A refused claim left its blocker hidden over the scene.
-            if (auto l = weak.lock(); l && l->blocker) {
-                l->blocker->removeSelf();
-                l->blocker.reset();
-            }
+            dropBlocker();
             refreshContent();
         }));
+}
+
+// The claim of level v: the table stops under the blocker; the request then runs behind the
+// queue's own spinner, so a refused claim leaves the list as it was, usable. A granted one stamps
+// the row, then the awards show and the table is drawn again.
+void archiveView::claimLevel(const std::weak_ptr<LevelList>& list, int64_t v) {
+    auto l = list.lock();
+    if (!l) return;
+    gMusic::playEffect("button");
+    if (!l->blocker) {
+        l->blocker = ui::newMaskLayer(view().get());
+        l->blocker->name = "claimBlocker";
+    }
+    l->blocker->isVisible = true;
+    l->table->scrollToPosition({.time = 0});
+    l->blocker->isVisible = false;
+    const auto redraw = life::with(list, [](LevelList& l) {
+        l.table->refillAll();
+        if (l.blocker) l.blocker->removeSelf();
+        l.blocker.reset();
+    });
+    m()->reqArchiveAwards(l->a, v, owned(life::with(list, [this, list, v, redraw](LevelList& l, const userModel::AwardList& awards) {
+        if (l.blocker) l.blocker->isVisible = true;
+        l.next = m()->getArchiveLevel(l.a).first;
+        auto built = l.table->rowAt(static_cast<int>(
+            std::find_if(l.levels.begin(), l.levels.end(), [v](const auto& x) { return x.level == v; }) - l.levels.begin() + 1));
+        auto* r = built ? static_cast<ui::Row<LevelNodes>*>(built.get()) : nullptr;
+        if (r) r->nodes.btnClaim->isVisible = false;
+        animations::sealEffect({.group = view().get(),
+                                .obj = r ? r->nodes.imgStamp.get() : nullptr,
+                                .onListener = owned(life::with(list, [this, awards, redraw](LevelList& l) {
+                                    auto effect = gUI::createAwardFullEffect(awards);
+                                    effect->name = "claimEffect";
+                                    view()->insert(effect);
+                                    effect->x = 375;
+                                    effect->y = 667;
+                                    timelib::after(10, l.table, redraw);
+                                }))});
+    })));
 }
 
 REGISTER_SCREEN("map.archiveView", archiveView, archiveViewModel, .layout = "assets/json/archiveView.json",

@@ -30,6 +30,8 @@ class archiveView : public LayoutScreen<archiveNodes> {
   private:
     std::shared_ptr<archiveViewModel> m();
     void createArchiveGrid();
+    struct LevelList;
+    void claimLevel(const std::weak_ptr<LevelList>& list, int64_t level);
     std::shared_ptr<ui::ListView> grid_;
 };
 

@@ -41,10 +41,6 @@ constexpr double kFirstRow = 350, kRowHeight = 260;
 constexpr double kFirstDancer = 475, kDancerGap = 520;
 constexpr double kLeftX = 190, kRightX = 560;
 
-std::string num(int64_t v) {
-    return numlib::toText(v);
-}
-
 // One character a line, for the seats' upright name plates.
 std::string upright(const std::string& name) {
     std::string out;
@@ -57,10 +53,10 @@ std::pair<std::string, std::string> recordText(int64_t joinType) {
     const auto total = feastViewModel::getFeastTotal(joinType);
     const int64_t score = total ? total->second : 0;
     const auto* first = total && !total->first.empty() ? &total->first.front() : nullptr;
-    if (joinType == feast::kSabotage) return {"故意在宴会中放老鼠捣乱，宴会分数 " + num(score), "red"};
+    if (joinType == feast::kSabotage) return {"故意在宴会中放老鼠捣乱，宴会分数 " + numlib::toText(score), "red"};
     if (joinType == 3)
-        return {"前来赴宴，献上" + (first ? userModel::getFormatName(*first) : std::string()) + "，宴会分数+" + num(score), "green"};
-    return {"前来赴宴，献上" + num(first ? (*first)[3] : 0) + "元宝礼金，宴会分数+" + num(score), "green"};
+        return {"前来赴宴，献上" + (first ? userModel::getFormatName(*first) : std::string()) + "，宴会分数+" + numlib::toText(score), "green"};
+    return {"前来赴宴，献上" + numlib::toText(first ? (*first)[3] : 0) + "元宝礼金，宴会分数+" + numlib::toText(score), "green"};
 }
 
 // A line of the guest record (assets/json/feast/recordRow.json).
@@ -124,7 +120,7 @@ std::shared_ptr<engine::Group> feastView::createFeastHall() {
     for (int64_t j = 1; j * 4 < seats; ++j) {
         auto dancer = gUI::createEffectSprite({.name = "dance", .time = 1200, .loop = 0});
         if (!dancer) continue;
-        dancer->name = "dancer" + num(j);
+        dancer->name = "dancer" + numlib::toText(j);
         scroll->insert(dancer);
         dancer->x = 375;
         dancer->y = kFirstDancer + kDancerGap * static_cast<double>(j - 1);
@@ -147,10 +143,21 @@ std::shared_ptr<engine::Group> feastView::createFeastHall() {
 
     refresh(false);
 
-    // Scroll to the player's own seat (and let it pulse) or to the first free one.
+    scrollToSeat(scroll, *desks, seats);
+    if (info.userID == userModel::data.userID) showHostSummary(h, info.feastType);
+    if (mayJoin_) {
+        auto cover = ui::newMaskLayer(h.get(), 1);
+        cover->name = "hallCover";
+        showGoingToFeast(info.name, life::with(cover, [](ui::MaskLayer& c) { common::cleanGroups(c.shared_from_this(), 1); }));
+    }
+    return h;
+}
+
+// Scroll to the player's own seat (and let it pulse) or to the first free one.
+void feastView::scrollToSeat(const std::shared_ptr<ui::CusScrollView>& scroll, engine::Group& desks, int64_t seats) {
     std::shared_ptr<engine::DisplayObject> target, mine;
     for (int64_t k = 1; k <= seats; ++k) {
-        auto seat = desks->findPath("seat" + num(k));
+        auto seat = desks.findPath("seat" + numlib::toText(k));
         if (!seat) continue;
         bool own = false, taken = false;
         for (const auto& g : m()->data.tNotice)
@@ -170,41 +177,37 @@ std::shared_ptr<engine::Group> feastView::createFeastHall() {
                                                                          })});
                                           })});
     }
+}
 
-    if (info.userID == userModel::data.userID) {
-        if (!m()->data.result.empty() && m()->data.result[0] == 1) {
-            createSettlementView(info.feastType, owned([this] { closeHall(); }));
-        } else {
-            const int64_t away = m()->getLeaveScore();
-            const int64_t full = m()->getFeastCalInfo();
-            auto label = feast::textAt(h, "gHallTop/txtValue/txtPart2");
-            auto summary = showOfflineSummary(owned([this, full] {
-                auto h = hall();
-                auto value = h ? h->findPath("gHallTop/txtValue") : nullptr;
-                if (!value) return;
-                timelib::after(300, value, life::with(value, [full](engine::DisplayObject& v) {
-                    engine::transition::to(v, {.props = {{"xScale", 1.6}, {"yScale", 1.6}}, .time = 600,
-                                               .onComplete = life::with(v, [full](engine::DisplayObject& grown) {
-                                                   if (auto t = feast::textAt(grown.shared_from_this(), "txtPart2")) {
-                                                       t->setText(num(full));
-                                                       gUI::paintLabel(*t, full < 0 ? "red" : "green");
-                                                   }
-                                                   engine::transition::to(grown, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 500});
-                                               })});
-                }));
+// The host's view: the settlement once the feast has ended, else what was earned while away,
+// then the whole gain counted in.
+void feastView::showHostSummary(const std::shared_ptr<engine::Group>& hallGroup, int64_t feastType) {
+    if (!m()->data.result.empty() && m()->data.result[0] == 1) {
+        createSettlementView(feastType, owned([this] { closeHall(); }));
+    } else {
+        const int64_t away = m()->getLeaveScore();
+        const int64_t full = m()->getFeastCalInfo();
+        auto label = feast::textAt(hallGroup, "gHallTop/txtValue/txtPart2");
+        auto summary = showOfflineSummary(owned([this, full] {
+            auto h = hall();
+            auto value = h ? h->findPath("gHallTop/txtValue") : nullptr;
+            if (!value) return;
+            timelib::after(300, value, life::with(value, [full](engine::DisplayObject& v) {
+                engine::transition::to(v, {.props = {{"xScale", 1.6}, {"yScale", 1.6}}, .time = 600,
+                                           .onComplete = life::with(v, [full](engine::DisplayObject& grown) {
+                                               if (auto t = feast::textAt(grown.shared_from_this(), "txtPart2")) {
+                                                   t->setText(numlib::toText(full));
+                                                   gUI::paintLabel(*t, full < 0 ? "red" : "green");
+                                               }
+                                               engine::transition::to(grown, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 500});
+                                           })});
             }));
-            if (summary && label) {
-                label->setText(num(full - away));
-                gUI::paintLabel(*label, full - away < 0 ? "red" : "green");
-            }
+        }));
+        if (summary && label) {
+            label->setText(numlib::toText(full - away));
+            gUI::paintLabel(*label, full - away < 0 ? "red" : "green");
         }
     }
-    if (mayJoin_) {
-        auto cover = ui::newMaskLayer(h.get(), 1);
-        cover->name = "hallCover";
-        showGoingToFeast(info.name, life::with(cover, [](ui::MaskLayer& c) { common::cleanGroups(c.shared_from_this(), 1); }));
-    }
-    return h;
 }
 
 void feastView::refresh(bool pulse) {
@@ -227,11 +230,11 @@ void feastView::refTop(bool pulse) {
         ->name = "imgKindTitle";
     gUI::label(top.get(), {.name = "txtHost", .text = info.name, .x = 40, .y = 80, .size = 26, .colour = "deepYellow"});
     gUI::segments(top.get(), {.name = "txtSeats", .x = 40, .y = 120, .size = 24},
-                  {"宴会席位：", {num(static_cast<int64_t>(m()->data.tNotice.size())) + "/" + num(config ? config->seatNum : 0), "green"}});
-    gUI::segments(top.get(), {.name = "txtUser", .x = 40, .y = 160, .size = 24}, {"玩家编号：", {num(info.userID), "green"}});
+                  {"宴会席位：", {numlib::toText(static_cast<int64_t>(m()->data.tNotice.size())) + "/" + numlib::toText(config ? config->seatNum : 0), "green"}});
+    gUI::segments(top.get(), {.name = "txtUser", .x = 40, .y = 160, .size = 24}, {"玩家编号：", {numlib::toText(info.userID), "green"}});
     const int64_t score = m()->getFeastCalInfo();
     auto value = gUI::segments(top.get(), {.name = "txtValue", .x = 360, .y = 120, .size = 24},
-                               {"宴会分数：", {num(score), score < 0 ? "red" : "green"}});
+                               {"宴会分数：", {numlib::toText(score), score < 0 ? "red" : "green"}});
     if (pulse)
         engine::transition::to(value, {.props = {{"xScale", 1.6}, {"yScale", 1.6}}, .time = 500,
                                        .onComplete = life::with(value, [](engine::DisplayObject& v) {
@@ -267,7 +270,7 @@ void feastView::refDown() {
                                                                 [guests](ui::Row<RecordRowNodes>& row, int k) {
                                                                     const auto& g = guests[static_cast<std::size_t>(k - 1)];
                                                                     const auto [words, colour] = recordText(g.joinType);
-                                                                    row.nodes.txtLine->setText(num(k) + ". " + g.name + words);
+                                                                    row.nodes.txtLine->setText(numlib::toText(k) + ". " + g.name + words);
                                                                     gUI::paintLabel(*row.nodes.txtLine.get(), colour);
                                                                 }});
     record->insert(list);
@@ -293,9 +296,9 @@ void feastView::refDesk() {
     for (int64_t k = 1; k <= seats; ++k) {
         const bool left = k % 2 == 1;
         const double y = kFirstRow + kRowHeight * static_cast<double>((k - 1) / 2);
-        if (left) fix::newImage(desks.get(), "assets/image/feast/feast_floor" + kind + ".png", 375, y)->name = "imgFloor" + num(k);
+        if (left) fix::newImage(desks.get(), "assets/image/feast/feast_floor" + kind + ".png", 375, y)->name = "imgFloor" + numlib::toText(k);
         auto seat = ui::newGroup(desks.get());
-        seat->name = "seat" + num(k);
+        seat->name = "seat" + numlib::toText(k);
         seat->x = left ? kLeftX : kRightX;
         seat->y = y;
         auto it = bySeat.find(k);
@@ -307,7 +310,7 @@ void feastView::refDesk() {
         if (it != bySeat.end()) {
             const auto& g = it->second;
             if (g.joinType >= 1 && g.joinType <= 3)
-                fix::newImage(seat.get(), "assets/image/feast/feast_dish" + num(g.joinType) + ".png", 0, 30)->name = "imgDish";
+                fix::newImage(seat.get(), "assets/image/feast/feast_dish" + numlib::toText(g.joinType) + ".png", 0, 30)->name = "imgDish";
             const double plateX = left ? -130 : 130;
             fix::newImage(seat.get(), "assets/image/feast/feast_seatPlate.png", plateX, 10)->name = "imgPlate";
             gUI::label(seat.get(), {.name = "txtGuest", .text = upright(g.name), .x = plateX, .y = 10, .size = 22,
@@ -349,15 +352,15 @@ void feastView::createJoinView(int64_t seat, const std::shared_ptr<engine::Group
         const auto& row = rows[i];
         const int64_t joinType = static_cast<int64_t>(i + 1);
         auto panel = ui::newGroup(p);
-        panel->name = "join" + num(joinType);
+        panel->name = "join" + numlib::toText(joinType);
         panel->y = -220 + 178.0 * static_cast<double>(i);
         fix::newImage(panel.get(), "assets/image/feast/feast_joinRow.png")->name = "imgRow";
         gUI::outlined(panel.get(), {.name = "txtName", .text = row.name, .x = -280, .y = -50, .size = 28, .colour = "deepYellow"});
         const auto cost = row.joinFormat.empty() ? userModel::AwardEntry{} : row.joinFormat.front();
         gUI::label(panel.get(), {.name = "txtCostLabel", .text = "花费：", .x = -280, .y = 0, .size = 24});
         if (joinType <= 2) {
-            fix::newImage(panel.get(), "assets/image/feast/feast_gold" + num(joinType) + ".png", -170, 5)->name = "imgGold";
-            gUI::label(panel.get(), {.name = "txtCost", .text = "元宝 " + num(cost[3]), .x = -120, .y = 0, .size = 24, .colour = "yellow"});
+            fix::newImage(panel.get(), "assets/image/feast/feast_gold" + numlib::toText(joinType) + ".png", -170, 5)->name = "imgGold";
+            gUI::label(panel.get(), {.name = "txtCost", .text = "元宝 " + numlib::toText(cost[3]), .x = -120, .y = 0, .size = 24, .colour = "yellow"});
         } else {
             auto icon = gUI::createIconWithNumNotTap(cost);
             if (auto n = icon->findPath("txtNum")) n->isVisible = false;
@@ -366,12 +369,12 @@ void feastView::createJoinView(int64_t seat, const std::shared_ptr<engine::Group
             icon->xScale = icon->yScale = 0.55;
             icon->x = -170;
             icon->y = 5;
-            gUI::label(panel.get(), {.name = "txtCost", .text = userModel::getFormatName(cost) + " x" + num(cost[3]), .x = -120, .y = 0,
+            gUI::label(panel.get(), {.name = "txtCost", .text = userModel::getFormatName(cost) + " x" + numlib::toText(cost[3]), .x = -120, .y = 0,
                                      .size = 24, .colour = "yellow"});
         }
         gUI::segments(panel.get(), {.name = "txtEffect", .x = -280, .y = 50, .size = 24},
-                      {"效果：", joinType == feast::kSabotage ? gUI::Segment{"宴会分数 " + num(row.holdScore), "red"}
-                                                             : gUI::Segment{"宴会分数 +" + num(row.holdScore), "green"}});
+                      {"效果：", joinType == feast::kSabotage ? gUI::Segment{"宴会分数 " + numlib::toText(row.holdScore), "red"}
+                                                             : gUI::Segment{"宴会分数 +" + numlib::toText(row.holdScore), "green"}});
         gUI::button({.parent = panel.get(), .name = "btnJoin", .text = joinType == feast::kSabotage ? "捣乱" : "赴宴", .size = 28,
                      .x = 190, .y = 0, .onRelease = dialog->bind(life::with(dialog, [this, seat, joinType, cost, seatGroup, onDone](gUI::Dialog& d, const engine::Event&) {
                          gMusic::playEffect("button");
@@ -452,11 +455,11 @@ std::shared_ptr<engine::Group> feastView::showOfflineSummary(std::function<void(
     fix::newImage(p, "assets/image/feast/feast_summaryTitle.png", 0, -280)->name = "imgTitle";
     yamen::wrappedText(p, {.name = "txtSummary",
                            .pieces = {{"大人离线期间，共有 ", ""},
-                                      {num(static_cast<int64_t>(rows.size())), "green"},
+                                      {numlib::toText(static_cast<int64_t>(rows.size())), "green"},
                                       {" 人前来赴宴，其中有 ", ""},
-                                      {num(saboteurs), "red"},
+                                      {numlib::toText(saboteurs), "red"},
                                       {" 捣乱,宴会分数", ""},
-                                      total > 0 ? yamen::Piece{"+" + num(total), "green"} : yamen::Piece{num(total), "red"}},
+                                      total > 0 ? yamen::Piece{"+" + numlib::toText(total), "green"} : yamen::Piece{numlib::toText(total), "red"}},
                            .width = 550, .size = 26, .colour = "lightYellow", .x = -275, .y = -220});
     gUI::label(p, {.name = "txtHeadName", .text = "赴宴昵称", .x = -150, .y = -120, .size = 26, .colour = "deepYellow", .anchorX = 0.5});
     gUI::label(p, {.name = "txtHeadScore", .text = "宴会分数", .x = 150, .y = -120, .size = 26, .colour = "deepYellow", .anchorX = 0.5});
@@ -484,11 +487,11 @@ std::shared_ptr<engine::Group> feastView::createSettlementView(int64_t feastType
     fix::newImage(p, feastType == 1 ? "assets/image/feast/feast_settleKind1.png" : "assets/image/feast/feast_settleKind2.png", 0, -330)
         ->name = "imgKind";
     const auto guests = m()->data.tNotice;
-    gUI::label(p, {.name = "txtGuests", .text = "共有" + num(static_cast<int64_t>(guests.size())) + "名玩家进行赴宴", .y = -265,
+    gUI::label(p, {.name = "txtGuests", .text = "共有" + numlib::toText(static_cast<int64_t>(guests.size())) + "名玩家进行赴宴", .y = -265,
                    .size = 26, .colour = "lightYellow", .anchorX = 0.5});
     const int64_t score = m()->getFeastCalInfo();
     const std::string colour = score >= 0 ? "green" : "red";
-    const std::string shown = score >= 0 ? "+" + num(score) : num(score);
+    const std::string shown = score >= 0 ? "+" + numlib::toText(score) : numlib::toText(score);
     auto values = ui::newGroup(p);
     values->name = "gValues";
     auto left = gUI::segments(values.get(), {.name = "txtScore", .x = -130, .y = -210, .size = 28, .anchorX = 0.5}, {"宴会分数", {shown, colour}});
@@ -496,7 +499,7 @@ std::shared_ptr<engine::Group> feastView::createSettlementView(int64_t feastType
     const double xs[] = {-220, 0, 200};
     const char* heads[] = {"序号", "玩家昵称", "宴会分数"};
     for (int k = 0; k < 3; ++k)
-        gUI::label(p, {.name = "txtHead" + num(k + 1), .text = heads[k], .x = xs[k], .y = -150, .size = 26, .colour = "deepYellow",
+        gUI::label(p, {.name = "txtHead" + numlib::toText(k + 1), .text = heads[k], .x = xs[k], .y = -150, .size = 26, .colour = "deepYellow",
                        .anchorX = 0.5});
     if (guests.empty()) {
         gUI::label(p, {.name = "txtNobody", .text = "    本次宴会无人赴宴", .y = 20, .size = 28, .colour = "lightYellow", .anchorX = 0.5});
@@ -511,7 +514,7 @@ std::shared_ptr<engine::Group> feastView::createSettlementView(int64_t feastType
                                                                         const std::string c = s > 0 ? "green" : "red";
                                                                         common::cleanGroups(row.nodes.gPos.get(), 0);
                                                                         yamen::badge(row.nodes.gPos.get().get(), k, xs[0], 0);
-                                                                        showGuest(row.nodes, g.name, num(s), c);
+                                                                        showGuest(row.nodes, g.name, numlib::toText(s), c);
                                                                     }});
         p->insert(list);
         list->y = 85;

@@ -31,10 +31,6 @@ namespace {
 
 constexpr double kCardGapX = 210, kCardGapY = 280;
 
-std::string num(int64_t v) {
-    return numlib::toText(v);
-}
-
 }  // namespace
 
 std::shared_ptr<engine::Group> feastView::createExchangeView() {
@@ -50,13 +46,9 @@ std::shared_ptr<engine::Group> feastView::createExchangeView() {
     auto refresh = ui::newGroup(p);
     refresh->name = "gRefresh";
     auto count = gUI::segments(p, {.name = "txtAuto", .x = -300, .y = 470, .size = 24}, {"自动刷新：", {"", "green"}});
-    std::weak_ptr<gUI::Dialog> weak = dialog;
     if (auto clock = feast::textAt(count, "txtPart2"))
-        feast::countdownTo(clock, m()->nextAutoRefresh(), dialog->bind([weak] {
-                               gUI::showTextOption({.texts = {"兑换列表正在进行刷新"}, .okListener = [weak] {
-                                                        if (auto d = weak.lock()) d->close();
-                                                    },
-                                                    .showType = 2});
+        feast::countdownTo(clock, m()->nextAutoRefresh(), dialog->bind([close = life::with(dialog, [](gUI::Dialog& d) { d.close(); })] {
+                               gUI::showTextOption({.texts = {"兑换列表正在进行刷新"}, .okListener = close, .showType = 2});
                            }));
     gUI::button({.parent = p, .name = "btnRefresh", .text = "刷新", .size = 26, .x = 230, .y = 440,
                  .onRelease = dialog->bind([this](const engine::Event&) {
@@ -76,7 +68,7 @@ void feastView::fillShop(engine::Group* box) {
     common::cleanGroups(refresh, 0);
     const int64_t left = m()->refreshesLeft();
     gUI::segments(refresh.get(), {.name = "txtRefresh", .x = -300, .y = 420, .size = 24},
-                  {"元宝刷新：", {num(left) + "/" + num(m()->refreshesAllowed()), left <= 0 ? "red" : "green"}});
+                  {"元宝刷新：", {numlib::toText(left) + "/" + numlib::toText(m()->refreshesAllowed()), left <= 0 ? "red" : "green"}});
     // Positions 1, 2, 3, ... as long as they follow without a gap.
     const auto offers = m()->getExchangeProp();
     int count = 0;
@@ -93,7 +85,7 @@ void feastView::fillShop(engine::Group* box) {
                                          const bool buyable = m()->isChange(k);
                                          const int64_t discount = m()->getDiscountValue(k);
                                          auto card = ui::newGroup(&row);
-                                         card->name = "card" + num(k);
+                                         card->name = "card" + numlib::toText(k);
                                          card->x = kCardGapX * (c - 1);
                                          card->y = kCardGapY / 2;
                                          fix::newImage(card.get(), "assets/image/feast/feast_card.png")->name = "imgCard";
@@ -106,7 +98,7 @@ void feastView::fillShop(engine::Group* box) {
                                          icon->y = -25;
                                          if (!buyable) gUI::fillGrey(icon);
                                          if (discount < 10) {
-                                             auto badge = fix::newImage(card.get(), "assets/image/feast/feast_discount" + num(discount) + ".png", -62, -70);
+                                             auto badge = fix::newImage(card.get(), "assets/image/feast/feast_discount" + numlib::toText(discount) + ".png", -62, -70);
                                              badge->name = "imgDiscount";
                                              if (!buyable) gUI::fillGrey(badge);
                                          }
@@ -145,11 +137,11 @@ void feastView::buy(int64_t position) {
                          if (auto points = feast::textAt(box, "txtPoints/txtPart2")) points->setText(feast::priceText(m()->data.exchangeInfo.surTotal));
                          const auto offers = m()->getExchangeProp();
                          auto card = std::dynamic_pointer_cast<engine::Group>(
-                             box->findPath("gGoods/goodsList/goodsRow" + num((position + 2) / 3) + "/card" + num(position)));
+                             box->findPath("gGoods/goodsList/goodsRow" + numlib::toText((position + 2) / 3) + "/card" + numlib::toText(position)));
                          if (!card) {
                              if (auto list = std::dynamic_pointer_cast<ui::CusScrollView>(box->findPath("gGoods/goodsList")))
                                  card = std::dynamic_pointer_cast<engine::Group>(
-                                     list->getView()->findPath("goodsRow" + num((position + 2) / 3) + "/card" + num(position)));
+                                     list->getView()->findPath("goodsRow" + numlib::toText((position + 2) / 3) + "/card" + numlib::toText(position)));
                          }
                          if (!card) return;
                          if (auto it = offers.find(position); it != offers.end()) {
@@ -203,7 +195,7 @@ std::shared_ptr<engine::Group> feastView::createFeastRankView() {
     const double xs[] = {-220, 0, 210};
     const char* heads[] = {"排名", "玩家昵称", "宴会分数"};
     for (int k = 0; k < 3; ++k)
-        gUI::label(p, {.name = "txtHead" + num(k + 1), .text = heads[k], .x = xs[k], .y = -400, .size = 28, .colour = "deepYellow",
+        gUI::label(p, {.name = "txtHead" + numlib::toText(k + 1), .text = heads[k], .x = xs[k], .y = -400, .size = 28, .colour = "deepYellow",
                        .anchorX = 0.5});
     const auto rows = m()->data.feastScoreRank;
     if (rows.empty()) {
@@ -215,7 +207,7 @@ std::shared_ptr<engine::Group> feastView::createFeastRankView() {
                                const auto& r = rows[static_cast<std::size_t>(k - 1)];
                                const std::string colour = k <= 3 ? kTop[k - 1] : "lightYellow";
                                if (k <= 3)
-                                   fix::newImage(&row, "assets/image/feast/feast_medal" + num(k) + ".png", xs[0], 37)->name = "imgMedal";
+                                   fix::newImage(&row, "assets/image/feast/feast_medal" + numlib::toText(k) + ".png", xs[0], 37)->name = "imgMedal";
                                else
                                    yamen::badge(&row, k, xs[0], 37);
                                gUI::label(&row, {.name = "txtName", .text = r.name, .x = xs[1], .y = 37, .size = 26, .colour = colour, .anchorX = 0.5});

@@ -47,29 +47,24 @@ void walk(const std::shared_ptr<engine::DisplayObject>& walker, double y) {
     walker->x = kDoorX + between(-70, 70);
     walker->y = y;
     const double ms = kWalkMs * (y - kDoorY) / (feast::kContentHeight - kDoorY);
-    std::weak_ptr<engine::DisplayObject> weak = walker;
-    engine::transition::to(walker, {.props = {{"x", kDoorX}, {"y", kDoorY}}, .time = std::max(ms, 1.0), .onComplete = [weak] {
-                                        if (auto w = weak.lock()) walk(w, feast::kContentHeight);
-                                    }});
+    engine::transition::to(walker, {.props = {{"x", kDoorX}, {"y", kDoorY}}, .time = std::max(ms, 1.0),
+                                    .onComplete = life::with(walker, [](engine::DisplayObject& w) {
+                                        walk(w.shared_from_this(), feast::kContentHeight);
+                                    })});
 }
 
 // A greeter's bubble: in after 500..1000 ms, out 1000 ms later, in again 700..1300 ms after.
 void greet(const std::shared_ptr<engine::DisplayObject>& bubble, double firstDelay) {
-    std::weak_ptr<engine::DisplayObject> weak = bubble;
-    timelib::after(firstDelay, bubble, [weak] {
-        auto b = weak.lock();
-        if (!b) return;
-        b->isVisible = true;
-        b->alpha = 1;
-        animations::popIn(b, {.noMask = true});
-        timelib::after(1000, b, [weak] {
-            auto b = weak.lock();
-            if (!b) return;
-            engine::transition::to(b, {.props = {{"alpha", 0}}, .time = 300, .onComplete = [weak] {
-                                           if (auto b = weak.lock()) greet(b, between(700, 1300));
-                                       }});
-        });
-    });
+    timelib::after(firstDelay, bubble, life::with(bubble, [](engine::DisplayObject& b) {
+        b.isVisible = true;
+        b.alpha = 1;
+        animations::popIn(b.shared_from_this(), {.noMask = true});
+        timelib::after(1000, b.weak_from_this(), life::with(b, [](engine::DisplayObject& b) {
+            engine::transition::to(b, {.props = {{"alpha", 0}}, .time = 300, .onComplete = life::with(b, [](engine::DisplayObject& b) {
+                                           greet(b.shared_from_this(), between(700, 1300));
+                                       })});
+        }));
+    }));
 }
 
 }  // namespace
@@ -346,9 +341,7 @@ std::shared_ptr<engine::Group> feastView::showFeastReady(int64_t feastType) {
                    .y = 60, .size = 26, .colour = "yellow", .width = 550});
     gUI::segments(p, {.name = "txtNumber", .y = 170, .size = 26, .anchorX = 0.5},
                   {"玩家编号：", {numlib::toText(userModel::data.userID), "green"}});
-    gFunc::touchRelease(p->shared_from_this(), dialog->bind([weak = std::weak_ptr(dialog)] {
-                            if (auto d = weak.lock()) d->closeNow();
-                        }));
+    gFunc::touchRelease(p->shared_from_this(), dialog->bind(life::with(dialog, [](gUI::Dialog& d) { d.closeNow(); })));
     return dialog;
 }
 

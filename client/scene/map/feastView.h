@@ -11,6 +11,10 @@
 #include "scene/map/feastViewModel.h"
 #include "ui/nodes.h"
 
+namespace ui {
+class CusScrollView;
+}
+
 namespace scene::map {
 
 struct feastNodes : ui::Nodes {
@@ -34,6 +38,8 @@ class feastView : public LayoutScreen<feastNodes> {
     void createHoldView();
 
     std::shared_ptr<engine::Group> createFeastHall();
+    void scrollToSeat(const std::shared_ptr<ui::CusScrollView>& scroll, engine::Group& desks, int64_t seats);
+    void showHostSummary(const std::shared_ptr<engine::Group>& hallGroup, int64_t feastType);
     void refTop(bool pulse);
     void refDown();
     void refDesk();

@@ -36,10 +36,6 @@ constexpr double kTravelMs = 2000, kTravelFade = 800;
 constexpr double kShakeStep = 50, kShakeX = 5;
 constexpr int kShakeCycles = 11;
 
-std::string num(int64_t v) {
-    return numlib::toText(v);
-}
-
 // One left-right cycle of the shake, then the next; at the end the seat stands where it started.
 void shakeStep(const std::weak_ptr<engine::DisplayObject>& weak, double x0, int left, std::function<void()> done) {
     auto s = weak.lock();
@@ -88,26 +84,21 @@ void feastView::createSearchView(engine::Group* mainGroup) {
                                goToBanquet(0, found->openTime, weak.lock());
                            })});
     go->isVisible = false;
-    std::weak_ptr<ui::InputField> weakInput = input;
-    std::weak_ptr<engine::Group> weakResult = result;
-    std::weak_ptr<engine::DisplayObject> weakGo = go;
+    // The input, the result and the button stand in the dialog's panel while it is open.
     gUI::button({.parent = p, .name = "btnQuery", .text = "查询", .size = 26, .x = 200, .y = -160,
-                 .onRelease = dialog->bind([this, weakInput, weakResult, weakGo, closed](const engine::Event&) {
+                 .onRelease = dialog->bind(life::with(input, result, go, [this, closed](ui::InputField& in, engine::Group& res,
+                                                                                          ui::Button& goBtn, const engine::Event&) {
                      gMusic::playEffect("button");
                      engine::widget::setKeyboardFocus(nullptr);
-                     auto in = weakInput.lock();
-                     auto res = weakResult.lock();
-                     auto goBtn = weakGo.lock();
-                     if (!in || !res || !goBtn) return;
-                     common::cleanGroups(res, 0);
-                     goBtn->isVisible = false;
+                     common::cleanGroups(res.shared_from_this(), 0);
+                     goBtn.isVisible = false;
                      *closed = false;
-                     const std::string typed = in->text();
+                     const std::string typed = in.text();
                      if (auto refusal = feastViewModel::searchRefusal(typed)) {
                          gUI::toast(*refusal);
                          return;
                      }
-                     m()->reqInquire(typed, life::with(res, [this, weakGo, closed](engine::Group& res) {
+                     m()->reqInquire(typed, life::with(res, [this, weakGo = goBtn.weak_from_this(), closed](engine::Group& res) {
                                          const auto& found = m()->data.inquireInfo.info;
                                          if (!found) {
                                              gUI::toast("玩家编号错误！");
@@ -126,7 +117,7 @@ void feastView::createSearchView(engine::Group* mainGroup) {
                                          };
                                          line("txtHost", "举办人：", found->name, -80);
                                          line("txtKind", "宴会类型：", config->name, -30);
-                                         line("txtSeats", "席位：", num(found->seats) + "/" + num(config->seatNum), 20);
+                                         line("txtSeats", "席位：", numlib::toText(found->seats) + "/" + numlib::toText(config->seatNum), 20);
                                          auto count = line("txtCount", "宴会倒计时：", "", 70);
                                          if (config->seatNum <= found->seats) *closed = true;
                                          auto clock = std::dynamic_pointer_cast<engine::Text>(count->findPath("txtPart2"));
@@ -134,7 +125,7 @@ void feastView::createSearchView(engine::Group* mainGroup) {
                                          gFunc::displayCountdown({.txtObj = clock, .iCountSeconds = left, .isCallback = true,
                                                                   .onComplete = [closed] { *closed = true; }});
                                      }));
-                 })});
+                 }))});
     dialog->closeOn(gUI::closeButton(p, 300, -260));
 }
 
@@ -160,7 +151,7 @@ std::shared_ptr<engine::Group> feastView::createMessageView() {
     const char* labels[] = {"我的宴会", "仇人信息"};
     for (int k = 0; k < 2; ++k) {
         auto tab = ui::newGroup(p);
-        tab->name = "tab" + num(k + 1);
+        tab->name = "tab" + numlib::toText(k + 1);
         tab->x = -100 + 200.0 * k;
         tab->y = -395;
         fix::newImage(tab.get(), "assets/image/feast/feast_tab.png")->name = "imgTab";
@@ -187,8 +178,8 @@ void feastView::showMessageTab(int tab) {
     if (!content) return;
     common::cleanGroups(content, 0);
     for (int k = 1; k <= 2; ++k) {
-        if (auto chosen = p->findPath("tab" + num(k) + "/imgChosen")) chosen->isVisible = k == tab;
-        if (auto t = p->findPath("tab" + num(k))) gFunc::tapFields(t).isEnabled = k != tab;
+        if (auto chosen = p->findPath("tab" + numlib::toText(k) + "/imgChosen")) chosen->isVisible = k == tab;
+        if (auto t = p->findPath("tab" + numlib::toText(k))) gFunc::tapFields(t).isEnabled = k != tab;
     }
     const auto& d = m()->data;
     const std::size_t count = tab == 1 ? d.myFeastListInfo.size() : d.myEnemyListInfo.size();
@@ -205,7 +196,7 @@ void feastView::showMessageTab(int tab) {
                                            yamen::badge(&row, k, -270, h / 2);
                                            gUI::label(&row, {.name = "txtHosted",
                                                              .text = "举办了" + feastViewModel::getFeastTypeName(r.feastType) + "，共有" +
-                                                                     num(r.guests) + "人赴宴，其中" + num(r.saboteurs) + "人前来捣乱。",
+                                                                     numlib::toText(r.guests) + "人赴宴，其中" + numlib::toText(r.saboteurs) + "人前来捣乱。",
                                                              .x = -220, .y = 40, .size = 24, .colour = "lightYellow", .width = 520});
                                            gUI::label(&row, {.name = "txtTime", .text = "举办时间：" + r.time, .x = -220, .y = 100, .size = 22,
                                                              .colour = "orange"});
@@ -221,7 +212,7 @@ void feastView::showMessageTab(int tab) {
                                        const auto& r = rows[static_cast<std::size_t>(k - 1)];
                                        fix::newImage(&row, "assets/image/feast/feast_messageRow.png", 0, h / 2)->name = "imgRow";
                                        yamen::badge(&row, k, -270, h / 2);
-                                       gUI::label(&row, {.name = "txtName", .text = r.name + "(编号：" + num(r.userID) + ")", .x = -220, .y = 30,
+                                       gUI::label(&row, {.name = "txtName", .text = r.name + "(编号：" + numlib::toText(r.userID) + ")", .x = -220, .y = 30,
                                                          .size = 24, .colour = "orange"});
                                        gUI::label(&row, {.name = "txtTime", .text = timelib::getTimePass(r.time), .x = 300, .y = 30, .size = 22,
                                                          .colour = "orange", .anchorX = 1});

@@ -47,6 +47,28 @@ std::string whole(double v) {
     return std::to_string(static_cast<int64_t>(std::floor(std::clamp(v, 0.0, 9e18))));
 }
 
+// The "跳过动画" toggle beside the start button: the player's choice to skip the battle's animation.
+void addSkipToggle(engine::Group* role) {
+    auto skip = ui::newGroup(role);
+    skip->name = "gSkip";
+    // Beside the start button.
+    skip->x = 150;
+    skip->y = 475;
+    auto text = fix::newText({.parent = skip.get(), .text = "跳过动画", .x = 40, .fontSize = 22});
+    text->name = "txtSkip";
+    text->anchorX = 0;
+    auto box = ui::newCheckBox({.default_ = "assets/image/map/stronghold/checkOff.png",
+                                .over = "assets/image/map/stronghold/checkOn.png",
+                                .check = "assets/image/map/stronghold/checkOn.png",
+                                .parent = skip.get(),
+                                .status = userModel::data.isSkipMapAnimations ? "over" : "default"});
+    box->name = "chkSkip";
+    box->_onRelease = life::with(box, [](ui::CheckBox& bx, const engine::Event&) {
+        gMusic::playEffect("button");
+        userModel::data.isSkipMapAnimations = bx.status == "over";
+    });
+}
+
 }  // namespace
 
 struct fightView::StrongholdNodes : StrongholdLayoutNodes {
@@ -152,27 +174,7 @@ void fightView::refreshBattle() {
     const int64_t npcID = model->data.npc ? model->data.npc->npcID : 0;
 
     if (auto old = n.gRole->findChild("gSkip")) old->removeSelf();
-    if (userModel::sceneData.oneKeySwitch.oneKeyMap == 1) {
-        auto skip = ui::newGroup(n.gRole.get().get());
-        skip->name = "gSkip";
-        // Beside the start button.
-        skip->x = 150;
-        skip->y = 475;
-        auto text = fix::newText({.parent = skip.get(), .text = "跳过动画", .x = 40, .fontSize = 22});
-        text->name = "txtSkip";
-        text->anchorX = 0;
-        auto box = ui::newCheckBox({.default_ = "assets/image/map/stronghold/checkOff.png",
-                                    .over = "assets/image/map/stronghold/checkOn.png",
-                                    .check = "assets/image/map/stronghold/checkOn.png",
-                                    .parent = skip.get(),
-                                    .status = userModel::data.isSkipMapAnimations ? "over" : "default"});
-        box->name = "chkSkip";
-        std::weak_ptr<ui::CheckBox> weakBox = box;
-        box->_onRelease = [weakBox](const engine::Event&) {
-            gMusic::playEffect("button");
-            if (auto bx = weakBox.lock()) userModel::data.isSkipMapAnimations = bx->status == "over";
-        };
-    }
+    if (userModel::sceneData.oneKeySwitch.oneKeyMap == 1) addSkipToggle(n.gRole.get().get());
 
     const json* npc = fightViewModel::getNpcConfig(npcID);
     n.enemy.txtName->setText(textField(npc, "name"));

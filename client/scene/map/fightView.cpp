@@ -60,6 +60,28 @@ engine::ObjectPtr image(engine::Group* parent, const std::string& path, double x
     return fix::newImage(parent, path, x, y);
 }
 
+// The awards in one row, centred, 30 points between icons.
+void awardRow(engine::Group* panel, const userModel::AwardList& award) {
+    auto row = ui::newGroup(panel);
+    row->name = "gAward";
+    constexpr double kGap = 30;
+    std::vector<std::pair<engine::ObjectPtr, engine::Bounds>> icons;
+    double total = 0;
+    for (const auto& a : award) {
+        auto icon = gUI::createIconWithNumNotTap(a);
+        const auto b = icon->contentBounds();
+        row->insert(icon);
+        icons.emplace_back(icon, b);
+        total += b.width() + (icons.size() > 1 ? kGap : 0);
+    }
+    double x = -total / 2;
+    for (auto& [icon, b] : icons) {
+        icon->x = x - b.xMin;
+        x += b.width() + kGap;
+    }
+    row->y = -30;
+}
+
 }  // namespace
 
 std::shared_ptr<fightViewModel> fightView::m() const {
@@ -166,10 +188,7 @@ std::shared_ptr<engine::Group> fightView::createKnives(engine::Group* parent, bo
         return knives;
     }
     // Out to 50 degrees and back, twice, then a rest: 1100 ms a round while the pin exists.
-    auto round = [wl = std::weak_ptr<engine::Image>(left), wr = std::weak_ptr<engine::Image>(right)] {
-        auto l = wl.lock();
-        auto r = wr.lock();
-        if (!l || !r) return;
+    auto round = life::with(left, right, [](engine::Image& l, engine::Image& r) {
         for (int k = 0; k < 2; ++k) {
             const double at = 400.0 * k;
             engine::transition::to(l, {.props = {{"rotation", 50}}, .time = 200, .delay = at});
@@ -177,7 +196,7 @@ std::shared_ptr<engine::Group> fightView::createKnives(engine::Group* parent, bo
             engine::transition::to(r, {.props = {{"rotation", -50}}, .time = 200, .delay = at});
             engine::transition::to(r, {.props = {{"rotation", 0}}, .time = 200, .delay = at + 200});
         }
-    };
+    });
     round();
     timelib::every(1100, knives, [round](const engine::timer::TimerEvent&) { round(); });
     return knives;
@@ -407,25 +426,7 @@ void fightView::createFightResult(FightResultOptions o) {
     named(fix::newImage(panel, title, 0, -220), "imgTitle");
     gMusic::playEffect(o.isWin ? "fight_success" : "fight_fail");
     if (o.isWin) {
-        auto row = ui::newGroup(panel);
-        row->name = "gAward";
-        // One row, centred, 30 points between icons.
-        constexpr double kGap = 30;
-        std::vector<std::pair<engine::ObjectPtr, engine::Bounds>> icons;
-        double total = 0;
-        for (const auto& a : o.award) {
-            auto icon = gUI::createIconWithNumNotTap(a);
-            const auto b = icon->contentBounds();
-            row->insert(icon);
-            icons.emplace_back(icon, b);
-            total += b.width() + (icons.size() > 1 ? kGap : 0);
-        }
-        double x = -total / 2;
-        for (auto& [icon, b] : icons) {
-            icon->x = x - b.xMin;
-            x += b.width() + kGap;
-        }
-        row->y = -30;
+        awardRow(panel, o.award);
     } else if (o.isBoss == 0) {
         gUI::label(panel, {.name = "txtFail",
                            .text = "战斗失败",

@@ -61,6 +61,11 @@ class ReliefDialog : public gUI::Dialog {
     std::shared_ptr<LuckFlowers> row;
 
     void refresh(const std::string& gain = "");
+    void drawHoldings(engine::Group* g);
+    void drawLuck(engine::Group* g, findViewModel& m, const std::string& gain);
+    void drawAutoRelief(engine::Group* g, findViewModel& m);
+    void drawManualRelief(engine::Group* g, findViewModel& m);
+    void drawVipLine(engine::Group* g);
     void refreshAutoLuck();
     void refreshAutoStatus();
     void relieve(int kind);
@@ -93,10 +98,20 @@ void ReliefDialog::refresh(const std::string& gain) {
     content->name = "gRelief";
     auto* g = content.get();
     fix::newImage(g, "assets/image/find/reliefPanel.png", 0, 0);
-    auto title = gUI::label(
-        g, {.name = "txtTitle", .text = "赈灾", .y = -480, .size = 36, .colour = "ffe08a", .anchorX = 0.5});
+    gUI::label(g, {.name = "txtTitle", .text = "赈灾", .y = -480, .size = 36, .colour = "ffe08a", .anchorX = 0.5});
+    drawHoldings(g);
+    drawLuck(g, *m, gain);
+    drawAutoRelief(g, *m);
+    drawManualRelief(g, *m);
+    drawVipLine(g);
+    auto close = ui::newButton({.default_ = "assets/image/button/sz_btn/btn118.png",
+                                .over = "assets/image/button/sz_btn/btn118_over.png",
+                                .parent = g, .x = 295, .y = -485});
+    close->name = "btnClose";
+    closeOn(close);
+}
 
-    // Holdings.
+void ReliefDialog::drawHoldings(engine::Group* g) {
     const int kinds[] = {findViewModel::kSilver, findViewModel::kGrain, findViewModel::kIngots};
     for (int i = 0; i < 3; ++i) {
         const double x = -230 + i * 200;
@@ -109,11 +124,12 @@ void ReliefDialog::refresh(const std::string& gain) {
                                 .size = 26,
                                 .colour = "fff3c8"});
     }
+}
 
-    // Luck.
+void ReliefDialog::drawLuck(engine::Group* g, findViewModel& m, const std::string& gain) {
     gUI::label(g, {.name = "txtLuckLabel", .text = "当前运势：", .x = -290, .y = -360, .size = 28});
     txtLuck = gUI::label(
-        g, {.name = "txtLuck", .text = numlib::toText(m->luck()), .x = -150, .y = -360, .size = 30});
+        g, {.name = "txtLuck", .text = numlib::toText(m.luck()), .x = -150, .y = -360, .size = 30});
     gColor::setColorHex(txtLuck.get(), "ffd27a");
     row = flowers ? flowers(2) : nullptr;
     if (row) {
@@ -122,23 +138,20 @@ void ReliefDialog::refresh(const std::string& gain) {
         row->y = -300;
     }
     if (!gain.empty()) showGain(gain);
+}
 
-    // Auto relief.
-    auto head = gUI::label(
-        g,
-        {.name = "txtAutoHead", .text = "自动赈灾：", .x = -290, .y = -235, .size = 28, .colour = "ffe08a"});
+void ReliefDialog::drawAutoRelief(engine::Group* g, findViewModel& m) {
+    gUI::label(g, {.name = "txtAutoHead", .text = "自动赈灾：", .x = -290, .y = -235, .size = 28, .colour = "ffe08a"});
     gUI::label(g, {.name = "txtAutoLabel", .text = "运势设置：", .x = -290, .y = -180, .size = 26});
     txtAutoLuck = gUI::label(g, {.name = "txtAutoLuck", .x = -150, .y = -180, .size = 26});
     gColor::setColorHex(txtAutoLuck.get(), "ffd27a");
     slider = gUI::newSliderNew({.width = 440,
-                                .value = static_cast<double>(m->data.autoLuck) / findViewModel::kLuckCap,
-                                .listener = bind([this](const gUI::SliderEvent& e) {
-                                    auto mm = model.lock();
-                                    if (!mm) return;
+                                .value = static_cast<double>(m.data.autoLuck) / findViewModel::kLuckCap,
+                                .listener = bind(life::with(model, [this](findViewModel& mm, const gUI::SliderEvent& e) {
                                     const double v = std::clamp(e.value, 0.0, 1.0);
-                                    mm->setAutoLuck(static_cast<int>(std::ceil(v * findViewModel::kLuckCap)));
+                                    mm.setAutoLuck(static_cast<int>(std::ceil(v * findViewModel::kLuckCap)));
                                     refreshAutoLuck();
-                                })});
+                                }))});
     slider->name = "sliderLuck";
     g->insert(slider);
     slider->x = 0;
@@ -180,12 +193,11 @@ void ReliefDialog::refresh(const std::string& gain) {
     boxGrain = tick("chkGrain", "自动粮食赈灾：", 0);
     refreshAutoLuck();
     refreshAutoStatus();
+}
 
-    // Manual relief.
-    auto manual = gUI::label(
-        g,
-        {.name = "txtManualHead", .text = "手动赈灾：", .x = -290, .y = 60, .size = 28, .colour = "ffe08a"});
-    const bool free = m->isFreeLuck();
+void ReliefDialog::drawManualRelief(engine::Group* g, findViewModel& m) {
+    gUI::label(g, {.name = "txtManualHead", .text = "手动赈灾：", .x = -290, .y = 60, .size = 28, .colour = "ffe08a"});
+    const bool free = m.isFreeLuck();
     for (int i = 0; i < 3; ++i) {
         const auto& r = kRows[i];
         auto rg = ui::newGroup(g);
@@ -209,7 +221,7 @@ void ReliefDialog::refresh(const std::string& gain) {
         std::string cost;
         if (r.kind == findViewModel::kIngots && free) {
             cost = "免费";
-        } else if (auto price = m->getNeedValue(r.kind)) {
+        } else if (auto price = m.getNeedValue(r.kind)) {
             cost = numlib::Y(*price);
         } else {
             cost = "--";
@@ -228,8 +240,10 @@ void ReliefDialog::refresh(const std::string& gain) {
         btn->x = 200;
         btn->btn->_onRelease = bind([this, kind = r.kind](const engine::Event&) { relieve(kind); });
     }
+}
 
-    // VIP line and the luck tick.
+// The VIP line, and the luck's tick that goes with it.
+void ReliefDialog::drawVipLine(engine::Group* g) {
     const auto* vip = userModel::getVipConfig();
     auto line = gUI::label(
         g, {.name = "txtVip",
@@ -239,19 +253,11 @@ void ReliefDialog::refresh(const std::string& gain) {
             .size = 24,
             .colour = "ffd27a",
             .anchorX = 0.5});
-    timelib::every(1000, line, bind([this](const engine::timer::TimerEvent&) {
-                       auto mm = model.lock();
-                       if (!mm) return;
-                       mm->refreshCounters();
-                       if (common::isExist(txtLuck)) txtLuck->setText(numlib::toText(mm->luck()));
+    timelib::every(1000, line, bind(life::with(model, [this](findViewModel& mm, const engine::timer::TimerEvent&) {
+                       mm.refreshCounters();
+                       if (common::isExist(txtLuck)) txtLuck->setText(numlib::toText(mm.luck()));
                        if (row) row->refresh();
-                   }));
-
-    auto close = ui::newButton({.default_ = "assets/image/button/sz_btn/btn118.png",
-                                .over = "assets/image/button/sz_btn/btn118_over.png",
-                                .parent = g, .x = 295, .y = -485});
-    close->name = "btnClose";
-    closeOn(close);
+                   })));
 }
 
 void ReliefDialog::showGain(const std::string& gain) {
@@ -302,15 +308,13 @@ void ReliefDialog::relieve(int kind) {
             gUI::toast("资源不足！");
         return;
     }
-    auto send = bind([this, kind] {
-        auto mm = model.lock();
-        if (!mm) return;
-        mm->reqRelieve(kind, bind([this](int64_t gained) {
-                           gMusic::playEffect("get");
-                           if (listener) listener();
-                           refresh("运势+" + numlib::toText(gained));
-                       }));
-    });
+    auto send = bind(life::with(model, [this, kind](findViewModel& mm) {
+        mm.reqRelieve(kind, bind([this](int64_t gained) {
+                          gMusic::playEffect("get");
+                          if (listener) listener();
+                          refresh("运势+" + numlib::toText(gained));
+                      }));
+    }));
     if (kind == findViewModel::kIngots && !free) {
         gUI::createItemFrameNew({.format = userModel::AwardEntry{1, 4, 0, userModel::data.gold},
                                  .num = *price,

@@ -123,18 +123,17 @@ void openChooser(const ChooserOptions& o) {
                          gMusic::playEffect("button");
                          select(choice->w + by);
                      })});
-    std::weak_ptr<gUI::Dialog> weakDialog = dialog;
     auto go = gUI::createCommonButton({.text = o.goText, .width = 151, .height = 64, .size = 28,
-                                       .onRelease = dialog->bind([o, choice, weakDialog](const engine::Event&) {
+                                       .onRelease = dialog->bind([o, choice, close = life::with(dialog, [](gUI::Dialog& d) {
+                                                                      d.closeNow();
+                                                                  })](const engine::Event&) {
                                            gMusic::playEffect("button");
                                            if (o.refused && o.refused()) return;
                                            if (o.cost(choice->w).value_or(0) > o.held()) {
                                                gUI::toast(o.unit + "不足！");
                                                return;
                                            }
-                                           o.go(choice->w, [weakDialog] {
-                                               if (auto d = weakDialog.lock()) d->closeNow();
-                                           });
+                                           o.go(choice->w, close);
                                        }),
                                        .btnType = 36});
     p->insert(go);

@@ -14,6 +14,7 @@
 #include "gamelib/gUI_controls.h"
 #include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_icons.h"
+#include "model/reply.h"
 #include "model/userModel.h"
 #include "scene/map/mapView.h"
 #include "scene/map/mapViewModel.h"
@@ -57,12 +58,6 @@ struct CDKeyNodes : ui::Nodes {
     ui::Node<ui::Button> btnBottom{this, "btnBottom"};
 };
 
-std::string areaName() {
-    const json area = runtimeData::getAreaConfig();
-    return area.is_object() && area.contains("name") && area["name"].is_string() ? area["name"].get<std::string>()
-                                                                                 : std::string();
-}
-
 void dismissKeyboard() {
     engine::widget::setKeyboardFocus(nullptr);
 }
@@ -85,7 +80,8 @@ void mapView::createSetting() {
     nodes->txtVersion->setText("版本：" + runtimeData::data.sVersion);
     nodes->txtUserID->setText("编号：" + std::to_string(d.userID));
     nodes->txtNickName->setText("昵称：" + d.nickName);
-    nodes->txtAreaName->setText("区服：" + areaName());
+    const json area = runtimeData::getAreaConfig();
+    nodes->txtAreaName->setText("区服：" + reply::Value(area).text("name"));
 
     nodes->btnBottom->_onRelease = dialog->bind([](const engine::Event&) {
         gMusic::playEffect("button");

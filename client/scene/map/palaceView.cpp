@@ -87,9 +87,7 @@ void palaceView::create(const engine::composer::Params& params) {
                                       gMusic::playEffect("button");
                                       auto mask = ui::newMaskLayer(view().get());
                                       mask->name = "arrowMask";
-                                      timelib::after(400, mask, [w = std::weak_ptr<engine::DisplayObject>(mask)] {
-                                          if (auto mm = w.lock()) mm->removeSelf();
-                                      });
+                                      timelib::after(400, mask, life::with(mask, [](engine::DisplayObject& mm) { mm.removeSelf(); }));
                                       switchTo(index_ + side);
                                   })});
         if (side > 0) arrow->rotation = 180;
@@ -172,15 +170,15 @@ std::shared_ptr<engine::Group> palaceView::buildFigure(int64_t title) {
         gUI::label(bubble.get(), {.name = "txtGreeting", .text = holder->greeting, .x = -165, .y = -10, .size = 22,
                                   .colour = "2c0900", .width = 330});
         animations::popIn(bubble, {.noMask = true});
-        timelib::after(5000, bubble, [w = std::weak_ptr<engine::Group>(bubble)] {
-            if (auto b = w.lock()) engine::transition::to(*b, {.props = {{"alpha", 0}}, .time = 1000});
-        });
+        timelib::after(5000, bubble, life::with(bubble, [](engine::Group& b) {
+            engine::transition::to(b, {.props = {{"alpha", 0}}, .time = 1000});
+        }));
     }
     auto area = ui::newPressArea(g.get(), "btnHolder", 480, 722);
     area->_onRelease = owned([this, userID = holder->userID, figureID = holder->figureID, title](const engine::Event&) {
         gMusic::playEffect("button");
         gReq::reqUserInfo(userID, std::nullopt, owned([this, figureID, title](const nlohmann::json& info) {
-                              m()->data.playerInfo = info;
+                              m()->data.card = palaceViewModel::readCard(info);
                               openCard(figureID, title);
                           }));
     });
@@ -227,36 +225,27 @@ void palaceView::switchTo(int k) {
 }
 
 void palaceView::openCard(int64_t figureID, int64_t title) {
-    const nlohmann::json info = m()->data.playerInfo;
-    auto at = [&info](std::size_t k) -> std::string {
-        if (!info.is_array() || info.size() < k) return "";
-        const auto& v = info[k - 1];
-        return v.is_string() ? v.get<std::string>() : v.is_number() ? v.dump() : "";
-    };
-    auto num = [&info](std::size_t k) -> int64_t {
-        if (!info.is_array() || info.size() < k || !info[k - 1].is_number_integer()) return 0;
-        return info[k - 1].get<int64_t>();
-    };
+    const auto& card = m()->data.card;
     auto dialog = gUI::openDialog({.parent = view().get(), .name = "holderCard", .maskAlpha = 0.7, .owner = owner()});
     auto* p = dialog->panel.get();
     fix::newImage(p, std::string(kArt) + "card.png")->name = "imgCard";
     auto frame = fix::newImage(p, std::string(kArt) + "card_frame.png", 0, -170);
     frame->name = "imgFrame";
-    auto body = userModel::createBody(figureID, num(3), title);
+    auto body = userModel::createBody(figureID, card.office, title);
     body->name = "body";
     p->insert(body);
     body->y = -170;
     body->setMask("assets/image/other/mask2.jpg");
     fix::newImage(p, std::string(kArt) + "title/" + std::to_string(title) + ".png", 160, -480)->name = "imgBadge";
-    const int64_t vip = std::clamp<int64_t>(num(4), 0, 15);
-    auto vipImg = fix::newImage(p, "assets/image/vip/vip" + std::to_string(vip) + ".png", -170, -480);
+    auto vipImg = fix::newImage(p, "assets/image/vip/vip" + std::to_string(card.vip) + ".png", -170, -480);
     vipImg->name = "imgVip";
     vipImg->xScale = vipImg->yScale = 0.8;
-    gUI::outlined(p, {.name = "txtName", .text = at(2), .y = 250, .size = 32, .colour = "deepYellow", .anchorX = 0.5});
+    gUI::outlined(p, {.name = "txtName", .text = card.name, .y = 250, .size = 32, .colour = "deepYellow", .anchorX = 0.5});
     const std::vector<std::string> lines = {
-        "编号：" + at(1),  "官品：" + userModel::getOfficeName(num(3)), "势力：" + at(5), "武力：" + at(6),
-        "智力：" + at(7),  "政治：" + at(8),                              "魅力：" + at(9), "政绩：" + at(10),
-        "亲密：" + at(11), "关卡：" + gFunc::getPointName(at(12))};
+        "编号：" + card.id,       "官品：" + userModel::getOfficeName(card.office), "势力：" + card.faction,
+        "武力：" + card.force,    "智力：" + card.wit,                              "政治：" + card.politics,
+        "魅力：" + card.charm,    "政绩：" + card.merit,                            "亲密：" + card.intimacy,
+        "关卡：" + gFunc::getPointName(card.point)};
     for (std::size_t i = 0; i < lines.size(); ++i)
         gUI::label(p, {.name = "txtLine" + std::to_string(i + 1), .text = lines[i], .x = i % 2 ? 20.0 : -300.0,
                        .y = 300 + 40 * static_cast<double>(i / 2), .size = 22, .colour = "lightWhite"});

@@ -46,6 +46,22 @@ void palaceViewModel::mappingEnter(const gNet::Reply* reply) {
     if (auto honor = in["sly"].num(2, kIds)) userModel::data.honorID = *honor;
 }
 
+palaceViewModel::Card palaceViewModel::readCard(const nlohmann::json& info) {
+    const reply::Value in(info);
+    return Card{.id = in.written(1),
+                .name = in.written(2),
+                .faction = in.written(5),
+                .force = in.written(6),
+                .wit = in.written(7),
+                .politics = in.written(8),
+                .charm = in.written(9),
+                .merit = in.written(10),
+                .intimacy = in.written(11),
+                .point = in.written(12),
+                .office = in.num(3, kIds).value_or(0),
+                .vip = in.num(4, {0, 15}).value_or(0)};
+}
+
 void palaceViewModel::reqGetSalary(std::function<void()> done) {
     auto paid = bind([done] {
         if (done) done();

@@ -28,11 +28,17 @@ class palaceViewModel : public SceneModel {
         int64_t figureID = 1;
         std::string greeting;
     };
+    // A holder's card as the server sent it ("reqUserInfo"): texts as written, numbers held.
+    struct Card {
+        std::string id, name, faction, force, wit, politics, charm, merit, intimacy, point;
+        int64_t office = 0, vip = 0;
+    };
+    static Card readCard(const nlohmann::json& info);
     struct Data {
         std::vector<std::optional<Holder>> palaceInfo;  // an empty row stays empty
         std::vector<int64_t> palaceSort;
         std::optional<userModel::AwardEntry> palaceSly;
-        nlohmann::json playerInfo = nlohmann::json::array();
+        Card card;
     } data;
 
     using Draw = std::function<int64_t(int64_t n)>;  // a whole number 1..n

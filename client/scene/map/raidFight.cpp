@@ -436,18 +436,16 @@ void raidView::refreshBottom() {
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (rows[i].userID == self) ownRow = static_cast<int>(i + 1);
     // Transparent while the list itself draws the player's row; cheap, and gone with the line.
-    timelib::onFrame(own, [weakList = std::weak_ptr(list), weakOwn = std::weak_ptr(own), ownRow](const engine::frame::FrameEvent&) {
-        auto o = weakOwn.lock();
+    timelib::onFrame(own, life::with(own, [weakList = std::weak_ptr(list), ownRow](ui::Group& o, const engine::frame::FrameEvent&) {
         auto l = weakList.lock();
-        if (!o) return;
         bool inView = false;
         if (l && ownRow > 0) {
             const double top = 37.0 * (ownRow - 1), bottom = top + 37.0;
             const double scrolled = -l->getContentPosition().y;
             inView = bottom > scrolled && top < scrolled + 111;
         }
-        o->alpha = inView ? 0 : 1;
-    });
+        o.alpha = inView ? 0 : 1;
+    }));
 }
 
 // ---- Picker ----
@@ -459,18 +457,16 @@ void raidView::createRaidServantPicker(int kind, std::function<void(int64_t)> li
     // Redraws the rows; after a restore the list stays scrolled where it was.
     auto draw = std::make_shared<std::function<void(bool)>>();
     std::weak_ptr<std::function<void(bool)>> weakDraw = draw;
-    *draw = owned([this, kind, listener, weakBox = std::weak_ptr(box), weakLayer = std::weak_ptr(picker.layer),
-                   weakDraw](bool keepScroll) {
-        auto b = weakBox.lock();
-        if (!b) return;
+    *draw = owned(life::with(box, [this, kind, listener, weakLayer = std::weak_ptr(picker.layer), weakDraw](engine::Group& b,
+                                                                                                              bool keepScroll) {
         gMusic::playEffect("button");
         double scrolled = 0;
-        if (auto old = b->findChild("pickList")) {
+        if (auto old = b.findChild("pickList")) {
             if (auto list = std::dynamic_pointer_cast<ui::CusScrollView>(old)) scrolled = list->getContentPosition().y;
             old->removeSelf();
         }
         const auto order = m()->getServantOrder(kind, m()->data.upDown);
-        auto list = yamen::rowList(b.get(), {.name = "pickList", .width = 650, .height = 760, .rowHeight = 180,
+        auto list = yamen::rowList(&b, {.name = "pickList", .width = 650, .height = 760, .rowHeight = 180,
                                  .count = static_cast<int>(order.size()), .rowName = "pick", .x = 0, .y = 10,
                                  .fill = owned([this, order, kind, listener, weakLayer, weakDraw](engine::Group& row, int k, double h) {
                                      const int64_t id = order[static_cast<std::size_t>(k - 1)];
@@ -512,7 +508,7 @@ void raidView::createRaidServantPicker(int kind, std::function<void(int64_t)> li
                                                   })});
                                  })});
         if (keepScroll) list->scrollToPosition({.y = scrolled, .time = 1});
-    });
+    }));
     auto order = allianceParts::textButton(box.get(), "btnOrder", m()->data.upDown == 0 ? "战力降序" : "战力升序", 0, 440,
                                            nullptr, 200);
     // The rebuilt box plays the button sound.

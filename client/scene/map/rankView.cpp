@@ -230,9 +230,9 @@ std::shared_ptr<rankView::Panel> rankView::createPanel(const std::string& name, 
     standing->name = "gStanding";
     panel->standing = standing;
     panel->btnWorship = gUI::button({.parent = g, .name = "btnWorship", .text = "膜拜", .x = 610, .y = 1236,
-                                     .onRelease = owned([this, weak = std::weak_ptr<Panel>(panel)](const engine::Event&) {
-                                         if (auto p = weak.lock()) worship(p);
-                                     })});
+                                     .onRelease = owned(life::with(panel, [this](Panel& p, const engine::Event&) {
+                                         worship(p);
+                                     }))});
     panel->imgWorshiped = fix::newImage(g, "assets/image/other/worshiped.png", 610, 1236);
     panel->imgWorshiped->name = "imgWorshiped";
     panel_ = panel;  // the open panel; a door opens one at a time
@@ -250,17 +250,15 @@ std::shared_ptr<rankView::Panel> rankView::createPanel(const std::string& name, 
         node->insertWithTag("btn", gUI::button({.parent = node.get(), .name = "btn", .image = "assets/image/button/rank_tab.png"}));
         node->insertWithTag("btnName", gUI::outlined(node.get(), {.name = "btnName", .text = tabs[i], .size = 28, .anchorX = 0.5}));
         const int tab = static_cast<int>(i) + 1;
-        panel->tabs.push_back(gUI::pakTab(node, {.listener = owned([this, tab, weak = std::weak_ptr<Panel>(panel)] {
+        panel->tabs.push_back(gUI::pakTab(node, {.listener = owned(life::with(panel, [this, tab](Panel& p) {
                                                    gMusic::playEffect("button");
-                                                   auto p = weak.lock();
-                                                   if (!p) return;
-                                                   for (std::size_t j = 0; j < p->tabs.size(); ++j)
-                                                       if (static_cast<int>(j) + 1 != tab && p->tabs[j]) p->tabs[j]->setChecked(false);
-                                                   if (p->cross)
+                                                   for (std::size_t j = 0; j < p.tabs.size(); ++j)
+                                                       if (static_cast<int>(j) + 1 != tab && p.tabs[j]) p.tabs[j]->setChecked(false);
+                                                   if (p.cross)
                                                        showCrossTab(p, tab);
                                                    else
                                                        showLocalTab(p, tab);
-                                               })}));
+                                               }))}));
     }
     if (!panel->tabs.empty() && panel->tabs[0]) panel->tabs[0]->setChecked(true);
     return panel;
@@ -273,12 +271,12 @@ void rankView::setWorshiped(Panel& panel, bool worshiped) {
 
 void rankView::createLocalRankView(Opener close) {
     auto panel = createPanel("localPanel", 530, "膜拜榜单可获得元宝奖励，每天一次", {"势力榜", "关卡榜", "亲密榜"}, close, false);
-    showLocalTab(panel, 1);
+    showLocalTab(*panel, 1);
 }
 
 void rankView::createCrossRankView(Opener close) {
     auto panel = createPanel("crossPanel", 970, "膜拜榜单可获得政绩，每天一次", {"跨服势力", "跨服联盟"}, close, true);
-    showCrossTab(panel, 1);
+    showCrossTab(*panel, 1);
 }
 
 namespace {
@@ -296,15 +294,15 @@ void drawHeader(engine::Group* g, const std::vector<std::pair<std::string, doubl
 
 }  // namespace
 
-void rankView::showLocalTab(const std::shared_ptr<Panel>& panel, int tab) {
-    panel->tab = tab;
-    clear(*panel->list);
-    clear(*panel->standing);
+void rankView::showLocalTab(Panel& panel, int tab) {
+    panel.tab = tab;
+    clear(*panel.list);
+    clear(*panel.standing);
     const bool four = tab != 2;
     const double nameX = four ? -130 : -90, col3X = four ? 70 : 180;
-    if (tab == 1) drawHeader(panel->list.get(), {{"排名", -280}, {"玩家昵称", nameX}, {"官品", col3X}, {"势力", 240}});
-    if (tab == 2) drawHeader(panel->list.get(), {{"排名", -280}, {"玩家昵称", nameX}, {"关卡", col3X}});
-    if (tab == 3) drawHeader(panel->list.get(), {{"排名", -280}, {"玩家昵称", nameX}, {"亲密度", 240}});
+    if (tab == 1) drawHeader(panel.list.get(), {{"排名", -280}, {"玩家昵称", nameX}, {"官品", col3X}, {"势力", 240}});
+    if (tab == 2) drawHeader(panel.list.get(), {{"排名", -280}, {"玩家昵称", nameX}, {"关卡", col3X}});
+    if (tab == 3) drawHeader(panel.list.get(), {{"排名", -280}, {"玩家昵称", nameX}, {"亲密度", 240}});
     auto model = m();
     const auto& rows = model->localList(tab);
     auto list = ui::newListView(
@@ -344,7 +342,7 @@ void rankView::showLocalTab(const std::shared_ptr<Panel>& panel, int tab) {
                                           setLine(*n.txtCol4, big(r.value.value_or(0)), k);
                                       }
                                   })});
-    panel->list->insert(list);
+    panel.list->insert(list);
     list->x = 375;
     list->y = kListTop + kListHeight / 2;
 
@@ -352,85 +350,21 @@ void rankView::showLocalTab(const std::shared_ptr<Panel>& panel, int tab) {
                              : tab == 2 ? gFunc::getPointName(userModel::data.map ? userModel::data.map->mapDetailID : "")
                                         : std::to_string(userModel::getFavor());
     const char* label = tab == 1 ? "势力：" : tab == 2 ? "关卡：" : "亲密：";
-    standingLines(panel->standing.get(), {{"昵称：", userModel::data.nickName},
+    standingLines(panel.standing.get(), {{"昵称：", userModel::data.nickName},
                                           {"官品：", userModel::getOfficeName()},
                                           {"排名：", model->localRank(tab).shown},
                                           {label, mine}});
-    setWorshiped(*panel, model->localFlag(tab) == 1);
+    setWorshiped(panel, model->localFlag(tab) == 1);
 }
 
-void rankView::showCrossTab(const std::shared_ptr<Panel>& panel, int tab) {
-    panel->tab = tab;
-    clear(*panel->list);
-    clear(*panel->standing);
-    auto model = m();
-    const auto& cross = model->data.crossRank;
-    std::shared_ptr<ui::ListView> list;
-    int total = 0;
-    if (tab == 1) {
-        drawHeader(panel->list.get(), {{"排名", -280}, {"玩家昵称", -130}, {"区服", 70}, {"势力", 240}});
-        total = static_cast<int>(cross.fluence.size());
-        list = ui::newListView(
-            {.name = "list", .width = kPanelWidth, .height = kListHeight, .cellHeight = kRowHeight,
-             .count = std::min(total, 10), .rowName = "row"},
-            ui::RowTemplate<RowNodes>{"assets/json/rank/rankRow.json", owned([this](ui::Row<RowNodes>& row, int k) {
-                                          const auto& rows = m()->data.crossRank.fluence;
-                                          if (k < 1 || k > static_cast<int>(rows.size())) return;
-                                          const auto& r = rows[static_cast<size_t>(k - 1)];
-                                          auto& n = row.nodes;
-                                          drawRank(*n.gRank, k);
-                                          n.txtName->x = -130;
-                                          setLine(*n.txtName, r.nickname, k);
-                                          gFunc::setTap(n.txtName.get(), owned([id = r.userID, area = r.areaType] {
-                                                            gMusic::playEffect("button");
-                                                            gUI::playerInfo(id.value_or(0), area);
-                                                        }));
-                                          clear(*n.gCol3);
-                                          auto t = gUI::label(n.gCol3.get().get(), {.name = "txtArea", .text = gFunc::getPlatString(r.areaType.value_or(0)),
-                                                                                     .size = 26, .anchorX = 0.5});
-                                          gUI::paintLabel(*t, rankColour(k));
-                                          setLine(*n.txtCol4, big(r.influence), k);
-                                      })});
-        if (!cross.ownRank) {
-            standingLines(panel->standing.get(), {{"上榜条件：", ""}});
-            gUI::label(panel->standing.get(), {.name = "txtCondition", .text = "势力需先进入本区榜单前100名", .x = 170, .y = 1190,
-                                               .size = 24, .colour = "lightWhite"});
-        } else {
-            standingLines(panel->standing.get(), {{"昵称：", userModel::data.nickName},
-                                                  {"区服：", gFunc::getPlatString(runtimeData::data.areaType.value_or(0))},
-                                                  {"排名：", cross.ownRank->shown},
-                                                  {"势力值：", big(userModel::getInfluence())}});
-        }
-    } else {
-        total = static_cast<int>(cross.alliance.size());
-        list = ui::newListView(
-            {.name = "list", .width = kPanelWidth, .height = kListHeight + 56, .cellHeight = kCardHeight,
-             .count = std::min(total, 10), .rowName = "card"},
-            ui::RowTemplate<CardNodes>{"assets/json/rank/rankCard.json", owned([this](ui::Row<CardNodes>& row, int k) {
-                                           const auto& rows = m()->data.crossRank.alliance;
-                                           if (k < 1 || k > static_cast<int>(rows.size())) return;
-                                           const auto& r = rows[static_cast<size_t>(k - 1)];
-                                           auto& n = row.nodes;
-                                           drawRank(*n.gRank, k, "assets/image/other/rank4.png");
-                                           setLine(*n.txtName, r.name + "（Lv:" + std::to_string(r.level) + "）", k);
-                                           n.txtLeader->setText("盟主：" + r.leader);
-                                           n.txtTotal->setText("总势力：" + big(r.influence));
-                                           const auto maxNum = modelTables::intField(modelTables::cfgRow("alliance", r.level), "maxNum");
-                                           n.txtMembers->setText("人数：" + std::to_string(r.members) + "/" +
-                                                                 std::to_string(maxNum.value_or(0)));
-                                           n.txtArea->setText("区服：" + gFunc::getPlatString(r.areaType.value_or(0)));
-                                       })});
-        if (!cross.ownAllianceRank) {
-            standingLines(panel->standing.get(), {{"上榜条件：", ""}});
-            gUI::label(panel->standing.get(), {.name = "txtCondition", .text = "联盟需先进入本区榜单前10名", .x = 170, .y = 1190,
-                                               .size = 24, .colour = "lightWhite"});
-        } else {
-            standingLines(panel->standing.get(), {{"昵称：", cross.ownAllianceName.value_or("")},
-                                                  {"区服：", gFunc::getPlatString(runtimeData::data.areaType.value_or(0))},
-                                                  {"排名：", cross.ownAllianceRank->shown}});
-        }
-    }
-    panel->list->insert(list);
+void rankView::showCrossTab(Panel& panel, int tab) {
+    panel.tab = tab;
+    clear(*panel.list);
+    clear(*panel.standing);
+    const auto& cross = m()->data.crossRank;
+    const int total = static_cast<int>(tab == 1 ? cross.fluence.size() : cross.alliance.size());
+    auto list = tab == 1 ? crossPlayers(panel, total) : crossAlliances(panel, total);
+    panel.list->insert(list);
     list->x = 375;
     list->y = tab == 1 ? kListTop + kListHeight / 2 : kListTop - 56 + (kListHeight + 56) / 2;
     // The cross lists grow ten rows every 10 ms until whole; the timer goes with the list.
@@ -439,25 +373,93 @@ void rankView::showCrossTab(const std::shared_ptr<Panel>& panel, int tab) {
                            if (l.count() < total) l.setCount(std::min(total, l.count() + 10));
                        }),
                        (total - 10 + 9) / 10);
-    setWorshiped(*panel, cross.worship[tab - 1] == 1);
+    setWorshiped(panel, cross.worship[tab - 1] == 1);
 }
 
-void rankView::worship(const std::shared_ptr<Panel>& panel) {
+// The cross players' list (its first ten rows) and the player's own standing.
+std::shared_ptr<ui::ListView> rankView::crossPlayers(Panel& panel, int total) {
+    const auto& cross = m()->data.crossRank;
+    drawHeader(panel.list.get(), {{"排名", -280}, {"玩家昵称", -130}, {"区服", 70}, {"势力", 240}});
+    auto list = ui::newListView(
+        {.name = "list", .width = kPanelWidth, .height = kListHeight, .cellHeight = kRowHeight,
+         .count = std::min(total, 10), .rowName = "row"},
+        ui::RowTemplate<RowNodes>{"assets/json/rank/rankRow.json", owned([this](ui::Row<RowNodes>& row, int k) {
+                                      const auto& rows = m()->data.crossRank.fluence;
+                                      if (k < 1 || k > static_cast<int>(rows.size())) return;
+                                      const auto& r = rows[static_cast<size_t>(k - 1)];
+                                      auto& n = row.nodes;
+                                      drawRank(*n.gRank, k);
+                                      n.txtName->x = -130;
+                                      setLine(*n.txtName, r.nickname, k);
+                                      gFunc::setTap(n.txtName.get(), owned([id = r.userID, area = r.areaType] {
+                                                        gMusic::playEffect("button");
+                                                        gUI::playerInfo(id.value_or(0), area);
+                                                    }));
+                                      clear(*n.gCol3);
+                                      auto t = gUI::label(n.gCol3.get().get(), {.name = "txtArea", .text = gFunc::getPlatString(r.areaType.value_or(0)),
+                                                                                 .size = 26, .anchorX = 0.5});
+                                      gUI::paintLabel(*t, rankColour(k));
+                                      setLine(*n.txtCol4, big(r.influence), k);
+                                  })});
+    if (!cross.ownRank) {
+        standingLines(panel.standing.get(), {{"上榜条件：", ""}});
+        gUI::label(panel.standing.get(), {.name = "txtCondition", .text = "势力需先进入本区榜单前100名", .x = 170, .y = 1190,
+                                           .size = 24, .colour = "lightWhite"});
+    } else {
+        standingLines(panel.standing.get(), {{"昵称：", userModel::data.nickName},
+                                              {"区服：", gFunc::getPlatString(runtimeData::data.areaType.value_or(0))},
+                                              {"排名：", cross.ownRank->shown},
+                                              {"势力值：", big(userModel::getInfluence())}});
+    }
+    return list;
+}
+
+// The cross alliances' list (its first ten cards) and the player's alliance's standing.
+std::shared_ptr<ui::ListView> rankView::crossAlliances(Panel& panel, int total) {
+    const auto& cross = m()->data.crossRank;
+    auto list = ui::newListView(
+        {.name = "list", .width = kPanelWidth, .height = kListHeight + 56, .cellHeight = kCardHeight,
+         .count = std::min(total, 10), .rowName = "card"},
+        ui::RowTemplate<CardNodes>{"assets/json/rank/rankCard.json", owned([this](ui::Row<CardNodes>& row, int k) {
+                                       const auto& rows = m()->data.crossRank.alliance;
+                                       if (k < 1 || k > static_cast<int>(rows.size())) return;
+                                       const auto& r = rows[static_cast<size_t>(k - 1)];
+                                       auto& n = row.nodes;
+                                       drawRank(*n.gRank, k, "assets/image/other/rank4.png");
+                                       setLine(*n.txtName, r.name + "（Lv:" + std::to_string(r.level) + "）", k);
+                                       n.txtLeader->setText("盟主：" + r.leader);
+                                       n.txtTotal->setText("总势力：" + big(r.influence));
+                                       const auto maxNum = modelTables::intField(modelTables::cfgRow("alliance", r.level), "maxNum");
+                                       n.txtMembers->setText("人数：" + std::to_string(r.members) + "/" +
+                                                             std::to_string(maxNum.value_or(0)));
+                                       n.txtArea->setText("区服：" + gFunc::getPlatString(r.areaType.value_or(0)));
+                                   })});
+    if (!cross.ownAllianceRank) {
+        standingLines(panel.standing.get(), {{"上榜条件：", ""}});
+        gUI::label(panel.standing.get(), {.name = "txtCondition", .text = "联盟需先进入本区榜单前10名", .x = 170, .y = 1190,
+                                           .size = 24, .colour = "lightWhite"});
+    } else {
+        standingLines(panel.standing.get(), {{"昵称：", cross.ownAllianceName.value_or("")},
+                                              {"区服：", gFunc::getPlatString(runtimeData::data.areaType.value_or(0))},
+                                              {"排名：", cross.ownAllianceRank->shown}});
+    }
+    return list;
+}
+
+void rankView::worship(Panel& panel) {
     gMusic::playEffect("button");
-    auto done = owned([this, weak = std::weak_ptr<Panel>(panel)](const WorshipShow& show) {
-        if (auto p = weak.lock()) afterWorship(p, show);
-    });
-    if (panel->cross)
-        m()->reqCrossWorship(panel->tab + 3, panel->tab, done);
+    auto done = owned(life::bind(panel.life.owner(), [this, &panel](const WorshipShow& show) { afterWorship(panel, show); }));
+    if (panel.cross)
+        m()->reqCrossWorship(panel.tab + 3, panel.tab, done);
     else
-        m()->reqWorship(panel->tab, done);
+        m()->reqWorship(panel.tab, done);
 }
 
-void rankView::afterWorship(const std::shared_ptr<Panel>& panel, const WorshipShow& show) {
-    setWorshiped(*panel, true);
+void rankView::afterWorship(Panel& panel, const WorshipShow& show) {
+    setWorshiped(panel, true);
     auto blocker = ui::newMaskLayer(view().get());
     blocker->name = "worshipBlocker";
-    animations::seal(panel->imgWorshiped, {.time = 400, .onComplete = owned([this, show, unblock = life::with(blocker, [](ui::MaskLayer& b) {
+    animations::seal(panel.imgWorshiped, {.time = 400, .onComplete = owned([this, show, unblock = life::with(blocker, [](ui::MaskLayer& b) {
                                                                                  b.removeSelf();
                                                                              })] {
                                               unblock();

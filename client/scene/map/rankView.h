@@ -9,6 +9,7 @@
 
 #include "gamelib/Screen.h"
 #include "scene/map/rankViewModel.h"
+#include "tools/life.h"
 #include "ui/nodes.h"
 
 namespace engine {
@@ -55,16 +56,19 @@ class rankView : public LayoutScreen<rankNodes> {
         std::vector<std::shared_ptr<gUI::Tab>> tabs;
         bool cross = false;
         int tab = 1;
+        life::Token life;  // what a worship's reply serves
     };
     std::shared_ptr<Panel> panel_;
     std::shared_ptr<rankViewModel> m();
     std::shared_ptr<Panel> createPanel(const std::string& name, double fromY, const std::string& hint,
                                        const std::vector<std::string>& tabs, Opener close, bool cross);
-    void showLocalTab(const std::shared_ptr<Panel>& panel, int tab);
-    void showCrossTab(const std::shared_ptr<Panel>& panel, int tab);
+    void showLocalTab(Panel& panel, int tab);
+    void showCrossTab(Panel& panel, int tab);
+    std::shared_ptr<ui::ListView> crossPlayers(Panel& panel, int total);
+    std::shared_ptr<ui::ListView> crossAlliances(Panel& panel, int total);
     void setWorshiped(Panel& panel, bool worshiped);
-    void worship(const std::shared_ptr<Panel>& panel);
-    void afterWorship(const std::shared_ptr<Panel>& panel, const WorshipShow& show);
+    void worship(Panel& panel);
+    void afterWorship(Panel& panel, const WorshipShow& show);
 };
 
 // The worship popup over parent: the figure, the typed speech, the gain; a tap closes it.

@@ -86,23 +86,9 @@ void startReward(const std::shared_ptr<Popup>& p) {
     timelib::after(kSecondGainMs, g, [play, closable, second = gains[1]] { play({{1, 4, 0, second}}, closable); });
 }
 
-}  // namespace
-
-std::shared_ptr<engine::Group> createWorshipPopup(engine::Group* parent, const WorshipShow& show) {
-    auto p = std::make_shared<Popup>();
-    p->show = show;
-    p->channel = gMusic::playEffect("up_bgm");
-    auto g = ui::newGroup(parent);
-    g->name = "worshipPopup";
-    p->group = g;
-
-    auto dim = ui::newMaskLayer(g.get(), 0.7);
-    dim->name = "dim";
-    dim->alpha = 0;
-    engine::transition::to(*dim, {.props = {{"alpha", 1}}, .time = kFadeMs});
-
-    // The figure with its seal or title and its name plate.
-    auto figure = ui::newGroup(g.get());
+// The figure with its seal or title and its name plate.
+auto buildFigure(engine::Group* g, const WorshipShow& show) {
+    auto figure = ui::newGroup(g);
     figure->name = "gFigure";
     figure->alpha = 0;
     auto body = userModel::createBody(show.figureID, show.officeLV, show.honorID);
@@ -124,9 +110,12 @@ std::shared_ptr<engine::Group> createWorshipPopup(engine::Group* parent, const W
     plate->xScale = plate->yScale = 1.5;
     gUI::label(figure.get(), {.name = "txtName", .text = show.name, .x = 375, .y = 1060, .size = 40, .colour = "lightWhite",
                               .anchorX = 0.5});
+    return figure;
+}
 
-    // The bubble, its speech and the small gain label at its lower right.
-    auto bubble = ui::newGroup(g.get());
+// The bubble, its speech and the small gain label at its lower right.
+auto buildBubble(engine::Group* g, Popup& p, const WorshipShow& show) {
+    auto bubble = ui::newGroup(g);
     bubble->name = "gBubble";
     bubble->alpha = 0;
     bubble->x = 75;
@@ -135,12 +124,12 @@ std::shared_ptr<engine::Group> createWorshipPopup(engine::Group* parent, const W
                          .anchorY = 0, .parent = bubble.get()})
         ->name = "imgBubble";
     fix::newImage(bubble.get(), "assets/image/image9/image3_tail.png", 300, 186)->name = "imgTail";
-    for (const auto& c : common::ustring(rankViewModel::speechOf(show.worshipLevel))) p->chars.push_back(c);
-    p->speech = engine::display::newText({.parent = bubble.get(), .x = 30, .y = 30, .width = 540, .fontSize = 26});
-    p->speech->name = "txtSpeech";
-    p->speech->anchorX = p->speech->anchorY = 0;
-    p->speech->setFillColor(0, 0, 0);
-    p->speech->isVisible = false;
+    for (const auto& c : common::ustring(rankViewModel::speechOf(show.worshipLevel))) p.chars.push_back(c);
+    p.speech = engine::display::newText({.parent = bubble.get(), .x = 30, .y = 30, .width = 540, .fontSize = 26});
+    p.speech->name = "txtSpeech";
+    p.speech->anchorX = p.speech->anchorY = 0;
+    p.speech->setFillColor(0, 0, 0);
+    p.speech->isVisible = false;
     const userModel::AwardEntry reward = show.exp ? userModel::AwardEntry{1, 5, 0, *show.exp}
                                                   : userModel::AwardEntry{1, 4, 0, show.gold.value_or(0)};
     auto label = gUI::createAwardEffect(reward, 26);
@@ -149,16 +138,19 @@ std::shared_ptr<engine::Group> createWorshipPopup(engine::Group* parent, const W
     label->x = 560;
     label->y = 300;
     label->isVisible = false;
-    p->label = label;
+    p.label = label;
+    return bubble;
+}
 
-    // One area over the popup takes every tap: nothing during the fades and the gain, the whole
-    // speech while it types, the gain once it shows whole, the close once the gain has played.
+// One area over the popup takes every tap: nothing during the fades and the gain, the whole
+// speech while it types, the gain once it shows whole, the close once the gain has played.
+void addCatcher(engine::Group* g, const std::shared_ptr<Popup>& p) {
     auto clear = [] {
         auto r = engine::display::newRect(0, 0, 750, 1334);
         r->setFillColor(1, 1, 1, 0.01);
         return r;
     };
-    auto catcher = ui::newButton({.default_ = clear(), .over = clear(), .parent = g.get()});
+    auto catcher = ui::newButton({.default_ = clear(), .over = clear(), .parent = g});
     catcher->name = "catcher";
     catcher->x = 375;
     catcher->y = 667;
@@ -178,6 +170,26 @@ std::shared_ptr<engine::Group> createWorshipPopup(engine::Group* parent, const W
         p->rewardStarted = true;
         startReward(p);
     };
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Group> createWorshipPopup(engine::Group* parent, const WorshipShow& show) {
+    auto p = std::make_shared<Popup>();
+    p->show = show;
+    p->channel = gMusic::playEffect("up_bgm");
+    auto g = ui::newGroup(parent);
+    g->name = "worshipPopup";
+    p->group = g;
+
+    auto dim = ui::newMaskLayer(g.get(), 0.7);
+    dim->name = "dim";
+    dim->alpha = 0;
+    engine::transition::to(*dim, {.props = {{"alpha", 1}}, .time = kFadeMs});
+
+    auto figure = buildFigure(g.get(), show);
+    auto bubble = buildBubble(g.get(), *p, show);
+    addCatcher(g.get(), p);
     fadeIn(figure, life::with(g, [p, bubble](engine::Group& group) {
         fadeIn(bubble, life::with(group.shared_from_this(), [p](engine::DisplayObject& obj) {
                    p->typingStarted = true;

@@ -48,6 +48,37 @@ struct Tally {
     std::weak_ptr<engine::Text> myText, npcText;
 };
 
+// Both sides' name plates, soldier counts, bars and heads, the enemy's first.
+void fillSides(StrongholdLayoutNodes& n, const taofaView::BattleParams& p, Tally& t) {
+    n.enemy.txtName->setText(p.npcName);
+    n.enemy.txtForce->setText("武力：" + std::to_string(p.npcPower));
+    n.enemy.txtOffice->setText("第" + std::to_string(p.iWave) + "波");
+    n.enemy.txtProgress->setText("士兵：" + std::to_string(p.npcSoldier));
+    t.npcBar = gUI::pakProgress(n.enemy.imgProgress.get());
+    t.npcBar->setValue(100);
+    t.npcText = n.enemy.txtProgress.get();
+    common::cleanGroups(n.enemy.gHead.get(), 0);
+    if (p.npcID >= 0 && p.npcID <= 999999999)
+        if (auto head = fix::newImage(n.enemy.gHead.get().get(),
+                                      "assets/image/map/npc_head/" + std::to_string(p.npcID) + ".png"))
+            head->name = "imgHead";
+
+    n.user.txtName->setText(userModel::data.nickName);
+    n.user.txtForce->setText("武力：" + std::to_string(p.myPower));
+    n.user.txtOffice->setText("");
+    n.user.txtProgress->setText("士兵：" + std::to_string(p.mySoldier));
+    t.myBar = gUI::pakProgress(n.user.imgProgress.get());
+    t.myBar->setValue(share(t.mySoldier, t.npcSoldier));
+    t.myText = n.user.txtProgress.get();
+    common::cleanGroups(n.user.gHead.get(), 0);
+    // The player's head, at the size of the enemy's in its frame.
+    if (auto head = userModel::createHead()) {
+        head->name = "imgHead";
+        head->xScale = head->yScale = 0.6;
+        n.user.gHead->insert(head);
+    }
+}
+
 }  // namespace
 
 void taofaView::createTaofaBattle(BattleParams p) {
@@ -78,33 +109,7 @@ void taofaView::createTaofaBattle(BattleParams p) {
     tally->mySoldier = static_cast<double>(p.mySoldier);
     tally->npcSoldier = static_cast<double>(p.npcSoldier);
 
-    n.enemy.txtName->setText(p.npcName);
-    n.enemy.txtForce->setText("武力：" + std::to_string(p.npcPower));
-    n.enemy.txtOffice->setText("第" + std::to_string(p.iWave) + "波");
-    n.enemy.txtProgress->setText("士兵：" + std::to_string(p.npcSoldier));
-    tally->npcBar = gUI::pakProgress(n.enemy.imgProgress.get());
-    tally->npcBar->setValue(100);
-    tally->npcText = n.enemy.txtProgress.get();
-    common::cleanGroups(n.enemy.gHead.get(), 0);
-    if (p.npcID >= 0 && p.npcID <= 999999999)
-        if (auto head = fix::newImage(n.enemy.gHead.get().get(),
-                                      "assets/image/map/npc_head/" + std::to_string(p.npcID) + ".png"))
-            head->name = "imgHead";
-
-    n.user.txtName->setText(userModel::data.nickName);
-    n.user.txtForce->setText("武力：" + std::to_string(p.myPower));
-    n.user.txtOffice->setText("");
-    n.user.txtProgress->setText("士兵：" + std::to_string(p.mySoldier));
-    tally->myBar = gUI::pakProgress(n.user.imgProgress.get());
-    tally->myBar->setValue(share(tally->mySoldier, tally->npcSoldier));
-    tally->myText = n.user.txtProgress.get();
-    common::cleanGroups(n.user.gHead.get(), 0);
-    // The player's head, at the size of the enemy's in its frame.
-    if (auto head = userModel::createHead()) {
-        head->name = "imgHead";
-        head->xScale = head->yScale = 0.6;
-        n.user.gHead->insert(head);
-    }
+    fillSides(n, p, *tally);
 
     auto figures = taofaViewModel::getRoleFigure(p.mySoldier, p.npcSoldier);
     std::fill(figures.right.begin(), figures.right.end(), taofaViewModel::enemyArt(p.npcID));

@@ -35,6 +35,37 @@ std::string awardLine(const userModel::AwardEntry& e) {
     return userModel::getFormatName(e) + "+" + std::to_string(e[3]);
 }
 
+// The award lines two a row, then the item icons four a row (fewer side by side); answers the
+// height they take.
+double fillAwards(engine::Group* content, const userModel::AwardList& others, const userModel::AwardList& items) {
+    double y = 0;
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        const double x = i % 2 == 0 ? -130 : 130;
+        gUI::label(content, {.name = "txtAward" + std::to_string(i + 1), .text = awardLine(others[i]), .x = x,
+                                   .y = y + 17, .size = 24, .anchorX = 0.5});
+        if (i % 2 == 1 || i + 1 == others.size()) y += 35;
+    }
+    if (!items.empty()) {
+        y += others.empty() ? 0 : 20;
+        const std::size_t n = items.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            auto icon = gUI::createIconWithNum(items[i]);
+            content->insert(icon);
+            icon->name = "icon" + std::to_string(i + 1);
+            const double w = std::max(100.0, icon->contentBounds().width());
+            if (n < 4) {
+                const double step = w + 15;
+                icon->x = (static_cast<double>(i) - (static_cast<double>(n) - 1) / 2) * step;
+            } else {
+                icon->x = (static_cast<double>(i % 4) - 1.5) * 130;
+            }
+            icon->y = y + 65 + static_cast<double>(i / 4) * 130;
+        }
+        y += 130 * static_cast<double>((n + 3) / 4);
+    }
+    return y;
+}
+
 }  // namespace
 
 void taofaView::createTaofaResult(int type, int64_t wave, const std::string& enemyName, std::function<void()> done) {
@@ -77,33 +108,9 @@ void taofaView::createTaofaResult(int type, int64_t wave, const std::string& ene
                                 .x = -20, .size = 26, .colour = "green", .anchorX = 1});
     auto merit = gUI::label(p, {.name = "txtExp", .text = "政绩+" + std::to_string(d.awardExpAndScore[0]), .x = 20,
                                 .size = 26, .colour = "green"});
-    // The lines two a row, then the item icons four a row, in a scroll area at most 700 high.
+    // The awards in a scroll area at most 700 high.
     auto content = engine::display::newGroup();
-    double y = 0;
-    for (std::size_t i = 0; i < others.size(); ++i) {
-        const double x = i % 2 == 0 ? -130 : 130;
-        gUI::label(content.get(), {.name = "txtAward" + std::to_string(i + 1), .text = awardLine(others[i]), .x = x,
-                                   .y = y + 17, .size = 24, .anchorX = 0.5});
-        if (i % 2 == 1 || i + 1 == others.size()) y += 35;
-    }
-    if (!items.empty()) {
-        y += others.empty() ? 0 : 20;
-        const std::size_t n = items.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            auto icon = gUI::createIconWithNum(items[i]);
-            content->insert(icon);
-            icon->name = "icon" + std::to_string(i + 1);
-            const double w = std::max(100.0, icon->contentBounds().width());
-            if (n < 4) {
-                const double step = w + 15;
-                icon->x = (static_cast<double>(i) - (static_cast<double>(n) - 1) / 2) * step;
-            } else {
-                icon->x = (static_cast<double>(i % 4) - 1.5) * 130;
-            }
-            icon->y = y + 65 + static_cast<double>(i / 4) * 130;
-        }
-        y += 130 * static_cast<double>((n + 3) / 4);
-    }
+    const double y = fillAwards(content.get(), others, items);
     const double h = std::min(y, 700.0);
     const double top = fit(h);
     if (auto burst = particleDesigner::newEmitter("assets/particle/3.json")) {

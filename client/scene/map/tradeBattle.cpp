@@ -99,6 +99,72 @@ void moveScales(const std::shared_ptr<Contest>& c, Swing sw) {
                                         }});
 }
 
+// One trader's box: the name, the brains and the money counter running from what they had to
+// what they have.
+struct Side {
+    const char* name;
+    double x;
+    int box;
+    std::string who;
+    int64_t brains, from, to;
+};
+
+void drawSide(engine::Group* g, const Side& s, int k, double time) {
+    auto side = engine::display::newGroup(g);
+    side->name = s.name;
+    named(fix::newImage(side.get(), "assets/image/scene/trade/box/box" + std::to_string(s.box) + ".png", s.x, kBoxY),
+          "imgBox");
+    gUI::outlined(side.get(), {.name = "txtName", .text = s.who, .x = s.x, .y = kBoxY - 39, .size = 24,
+                               .colour = "yellow", .anchorX = 0.5});
+    gUI::outlined(side.get(), {.name = "txtBrains", .text = "智力：" + numlib::Y(s.brains), .x = s.x, .y = kBoxY - 6,
+                               .size = 20, .anchorX = 0.5});
+    const double counterX = s.x - 30 + (k == 1 ? 2 : 0);
+    gUI::outlined(side.get(), {.name = "txtMoneyLabel", .text = "银两：", .x = counterX, .y = kBoxY + 27, .size = 20,
+                               .anchorX = 1});
+    auto counter = gUI::outlined(side.get(), {.name = "txtMoney", .text = numlib::Y(s.from), .x = counterX,
+                                              .y = kBoxY + 27, .size = 20, .colour = "yellow"});
+    // The counters run linearly in whole numbers and settle on the short form of the end value.
+    animations::changeValue(counter, {.fromValue = static_cast<double>(s.from), .toValue = static_cast<double>(s.to),
+                                      .time = time,
+                                      .onChange = life::with(counter, [](ui::StrokeText& t, const animations::ValueEvent& e) {
+                                          t.setText(std::to_string(static_cast<int64_t>(std::floor(e.value))));
+                                      }),
+                                      .onComplete = life::with(counter, [end = s.to](ui::StrokeText& t, const animations::ValueEvent&) {
+                                          t.setText(numlib::Y(end));
+                                      })});
+}
+
+// The scales: the stand, the pans, the beam, and each pan's 30 spots: the 25 lower ones
+// shuffled, the 5 top ones after them in order.
+void buildScales(engine::Group* g, Contest& c, std::mt19937& random) {
+    named(fix::newImage(g, "assets/image/scene/trade/other/mid.png", 375, 1027), "imgStand");
+    const char* panNames[2] = {"gLeftPan", "gRightPan"};
+    const char* panImages[2] = {"assets/image/scene/trade/other/left.png", "assets/image/scene/trade/other/right.png"};
+    const double panX[2] = {kLeftPanX, kRightPanX};
+    for (int k = 0; k < 2; ++k) {
+        c.pans[k] = engine::display::newGroup(g);
+        c.pans[k]->name = panNames[k];
+        named(fix::newImage(c.pans[k].get(), panImages[k], panX[k], kPanY), "imgPan");
+    }
+    if (auto beam = fix::newImage(g, "assets/image/scene/trade/other/up.png")) {
+        beam->name = "imgBeam";
+        beam->anchorX = 58.0 / 119;
+        beam->anchorY = 30.0 / 256;
+        beam->x = 370;
+        beam->y = 777;
+        c.beam = beam;
+    }
+    for (int k = 0; k < 2; ++k) {
+        std::vector<std::pair<double, double>> lower = tradeViewModel::getAdjustPos(false);
+        tradeViewModel::disruptionOfOrder(lower, random);
+        for (const auto& top : tradeViewModel::getAdjustPos(true)) lower.push_back(top);
+        for (const auto& [ox, oy] : lower) {
+            const double birth = static_cast<double>(std::uniform_int_distribution<int>(-50, 50)(random));
+            c.spots[k].push_back({panX[k] + ox, kPanY + oy, birth});
+        }
+    }
+}
+
 void swingOn(const std::shared_ptr<Contest>& c) {
     if (!c->alive() || c->nextSwing >= c->swings.size()) return;
     moveScales(c, c->swings[c->nextSwing++]);
@@ -106,6 +172,8 @@ void swingOn(const std::shared_ptr<Contest>& c) {
 
 }  // namespace
 
+// The contest's timeline after its parts are drawn: the coins' fall and the scales' swings share
+// their timings, so they stay together here.
 void tradeView::createTradeBattle(const json& reply, const json& city, int64_t myLastMoney,
                                   std::function<void()> onComplete) {
     (void)reply;
@@ -122,13 +190,6 @@ void tradeView::createTradeBattle(const json& reply, const json& city, int64_t m
         vs->xScale = vs->yScale = 0.9;
     }
     const int64_t cityMoney = modelTables::intField(&city, "money").value_or(0);
-    struct Side {
-        const char* name;
-        double x;
-        int box;
-        std::string who;
-        int64_t brains, from, to;
-    };
     const Side sides[2] = {
         {"gUser", kMyX, 5, userModel::data.nickName, userModel::getBrains(), myLastMoney, d.myMoney},
         {"gCity", kCityX, 6, modelTables::textField(&city, "levelName"), modelTables::intField(&city, "brains").value_or(0),
@@ -137,63 +198,11 @@ void tradeView::createTradeBattle(const json& reply, const json& city, int64_t m
     const bool wide = status == 1 || status == 3;
     const double times[2] = {status <= 2 ? (wide ? 2690.0 : 3000.0) : (wide ? 2120.0 : 2400.0),
                              status <= 2 ? (wide ? 2120.0 : 2400.0) : (wide ? 2690.0 : 3000.0)};
-    for (int k = 0; k < 2; ++k) {
-        const Side& s = sides[k];
-        auto side = engine::display::newGroup(g);
-        side->name = s.name;
-        named(fix::newImage(side.get(), "assets/image/scene/trade/box/box" + std::to_string(s.box) + ".png", s.x, kBoxY),
-              "imgBox");
-        gUI::outlined(side.get(), {.name = "txtName", .text = s.who, .x = s.x, .y = kBoxY - 39, .size = 24,
-                                   .colour = "yellow", .anchorX = 0.5});
-        gUI::outlined(side.get(), {.name = "txtBrains", .text = "智力：" + numlib::Y(s.brains), .x = s.x, .y = kBoxY - 6,
-                                   .size = 20, .anchorX = 0.5});
-        const double counterX = s.x - 30 + (k == 1 ? 2 : 0);
-        gUI::outlined(side.get(), {.name = "txtMoneyLabel", .text = "银两：", .x = counterX, .y = kBoxY + 27, .size = 20,
-                                   .anchorX = 1});
-        auto counter = gUI::outlined(side.get(), {.name = "txtMoney", .text = numlib::Y(s.from), .x = counterX,
-                                                  .y = kBoxY + 27, .size = 20, .colour = "yellow"});
-        // The counters run linearly in whole numbers and settle on the short form of the end value.
-        std::weak_ptr<ui::StrokeText> weak = counter;
-        animations::changeValue(counter, {.fromValue = static_cast<double>(s.from), .toValue = static_cast<double>(s.to),
-                                          .time = times[k],
-                                          .onChange = [weak](const animations::ValueEvent& e) {
-                                              if (auto t = weak.lock())
-                                                  t->setText(std::to_string(static_cast<int64_t>(std::floor(e.value))));
-                                          },
-                                          .onComplete = [weak, end = s.to](const animations::ValueEvent&) {
-                                              if (auto t = weak.lock()) t->setText(numlib::Y(end));
-                                          }});
-    }
+    for (int k = 0; k < 2; ++k) drawSide(g, sides[k], k, times[k]);
 
     auto c = std::make_shared<Contest>();
     c->overlay = overlay;
-    named(fix::newImage(g, "assets/image/scene/trade/other/mid.png", 375, 1027), "imgStand");
-    const char* panNames[2] = {"gLeftPan", "gRightPan"};
-    const char* panImages[2] = {"assets/image/scene/trade/other/left.png", "assets/image/scene/trade/other/right.png"};
-    const double panX[2] = {kLeftPanX, kRightPanX};
-    for (int k = 0; k < 2; ++k) {
-        c->pans[k] = engine::display::newGroup(g);
-        c->pans[k]->name = panNames[k];
-        named(fix::newImage(c->pans[k].get(), panImages[k], panX[k], kPanY), "imgPan");
-    }
-    if (auto beam = fix::newImage(g, "assets/image/scene/trade/other/up.png")) {
-        beam->name = "imgBeam";
-        beam->anchorX = 58.0 / 119;
-        beam->anchorY = 30.0 / 256;
-        beam->x = 370;
-        beam->y = 777;
-        c->beam = beam;
-    }
-    // Each pan's 30 spots: the 25 lower ones shuffled, the 5 top ones after them in order.
-    for (int k = 0; k < 2; ++k) {
-        std::vector<std::pair<double, double>> lower = tradeViewModel::getAdjustPos(false);
-        tradeViewModel::disruptionOfOrder(lower, contestRandom);
-        for (const auto& top : tradeViewModel::getAdjustPos(true)) lower.push_back(top);
-        for (const auto& [ox, oy] : lower) {
-            const double birth = static_cast<double>(std::uniform_int_distribution<int>(-50, 50)(contestRandom));
-            c->spots[k].push_back({panX[k] + ox, kPanY + oy, birth});
-        }
-    }
+    buildScales(g, *c, contestRandom);
 
     const int resultType = d.isWin == 1 ? 1 : 2;
     const int64_t levelNum = modelTables::intField(&city, "levelNum").value_or(0);

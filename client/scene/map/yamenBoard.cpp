@@ -84,10 +84,6 @@ constexpr double kBoardY = 1264;  // the board image's centre, along the bottom 
 constexpr double kStripX = 40;
 constexpr const char* kRowButton = "assets/image/button/yamen_rowBtn.png";
 
-std::string num(int64_t v) {
-    return numlib::toText(v);
-}
-
 }  // namespace
 
 std::shared_ptr<engine::Group> yamenView::createNoticeBoard(engine::Group* mainGroup) {
@@ -118,7 +114,7 @@ void yamenView::refreshBoard(bool open) {
     const auto& d = m()->data;
     if (open) {
         gUI::segments(strip.get(), {.name = "txtCondition", .x = kStripX, .y = kBoardY, .size = 26, .anchorX = 0},
-                      {"上榜条件：击败≥", {num(d.noticeConditions), "green"}, "名门客"});
+                      {"上榜条件：击败≥", {numlib::toText(d.noticeConditions), "green"}, "名门客"});
         return;
     }
     if (d.noticeInfo.empty()) return;
@@ -151,10 +147,7 @@ void yamenView::toggleBoard() {
     if (!board || nodes.gTop->findPath("boardBlocker")) return;
     auto blocker = ui::newMaskLayer(nodes.gTop.get().get());
     blocker->name = "boardBlocker";
-    std::weak_ptr<ui::MaskLayer> weakBlocker = blocker;
-    auto lift = [weakBlocker] {
-        if (auto b = weakBlocker.lock()) b->removeSelf();
-    };
+    auto lift = life::with(blocker, [](ui::MaskLayer& b) { b.removeSelf(); });
     auto strip = std::dynamic_pointer_cast<engine::Group>(board->findPath("gStrip"));
     auto arrow = board->findPath("imgArrow");
     if (boardOpen_) {
@@ -239,7 +232,7 @@ std::shared_ptr<engine::Group> yamenView::buildNoticeList() {
         animations::breathingScale(horn, {.showScale = 1, .hideScale = 0.8, .time = 800});
         gUI::segments(head.get(), {.name = "txtHeadline", .x = 130, .y = top + 30, .size = 23},
                       {{d.killInfo->name, headlineColours(*d.killInfo).first}, " 连续击杀 ",
-                       {d.killInfo->beatenName, headlineColours(*d.killInfo).second}, " " + num(d.killInfo->count) + "次"});
+                       {d.killInfo->beatenName, headlineColours(*d.killInfo).second}, " " + numlib::toText(d.killInfo->count) + "次"});
         top += 70;
     }
     const double height = last ? 830 : 920;
@@ -299,7 +292,7 @@ std::shared_ptr<engine::Group> yamenView::createServantPicker(std::function<void
     gUI::label(box, {.name = "txtCondition", .text = "出使条件：门客等级达到60级", .x = -320, .y = -380, .size = 24});
     const auto token = propModel::heldRecord(static_cast<int>(yamen::tokenOf(yamen::kChallenge)));
     gUI::segments(box, {.name = "txtToken", .x = 320, .y = -380, .size = 24, .anchorX = 1},
-                  {token.name + "：", {num(token.number), "green"}});
+                  {token.name + "：", {numlib::toText(token.number), "green"}});
     const auto order = m()->getServantOrder();
     const auto sent = m()->isBattle();
     const std::string verb = mode == 1 ? "挑战" : "复仇";
@@ -327,14 +320,11 @@ Picker pickerBox(const std::string& name, const std::string& titlePath) {
     box->y = 667;
     fix::newImage(box.get(), "assets/image/bg/yamen/yamen_pickerBox.png")->name = "imgBox";
     fix::newImage(box.get(), titlePath, 0, -440)->name = "imgTitle";
-    std::weak_ptr<engine::Group> weak = layer;
     auto close = gUI::closeButton(box.get(), 330, -450);
-    close->_onRelease = [weak, weakBox = std::weak_ptr<engine::Group>(box)](const engine::Event&) {
+    close->_onRelease = [box = std::weak_ptr<engine::Group>(box),
+                         removeLayer = life::with(layer, [](engine::Group& l) { l.removeSelf(); })](const engine::Event&) {
         gMusic::playEffect("button");
-        if (auto b = weakBox.lock())
-            animations::popOut(b, {.onComplete = [weak] {
-                                       if (auto l = weak.lock()) l->removeSelf();
-                                   }});
+        if (auto b = box.lock()) animations::popOut(b, {.onComplete = removeLayer});
     };
     animations::popIn(box);
     return {layer, box};
@@ -369,10 +359,10 @@ void servantLines(engine::Group& row, int64_t servantID, double h) {
     }
     gUI::label(&row, {.name = "txtName", .text = servantModel::getName(static_cast<int>(servantID)), .x = -150, .y = h / 2 - 50,
                       .size = 26, .colour = "orange"});
-    gUI::segments(&row, {.name = "txtLevel", .x = -150, .y = h / 2 - 12, .size = 24}, {"等级：", {num(s.lv), "green"}});
+    gUI::segments(&row, {.name = "txtLevel", .x = -150, .y = h / 2 - 12, .size = 24}, {"等级：", {numlib::toText(s.lv), "green"}});
     gUI::segments(&row, {.name = "txtBook", .x = -150, .y = h / 2 + 22, .size = 24},
-                  {"资质：", {num(static_cast<int64_t>(s.getBookTotalAttr())), "green"}});
-    gUI::segments(&row, {.name = "txtAttr", .x = -150, .y = h / 2 + 56, .size = 24}, {"属性：", {num(s.getTotalAttr()), "green"}});
+                  {"资质：", {numlib::toText(static_cast<int64_t>(s.getBookTotalAttr())), "green"}});
+    gUI::segments(&row, {.name = "txtAttr", .x = -150, .y = h / 2 + 56, .size = 24}, {"属性：", {numlib::toText(s.getTotalAttr()), "green"}});
 }
 
 }  // namespace yamen
@@ -400,7 +390,7 @@ void yamenView::createYamenRankView() {
                                        ->name = "imgMedal";
                                } else {
                                    fix::newImage(&row, "assets/image/other/yamen_rankBadge.png", xs[0], 35)->name = "imgBadge";
-                                   gUI::outlined(&row, {.name = "txtPos", .text = num(k), .x = xs[0], .y = 35, .size = 32,
+                                   gUI::outlined(&row, {.name = "txtPos", .text = numlib::toText(k), .x = xs[0], .y = 35, .size = 32,
                                                         .colour = "yellow", .anchorX = 0.5});
                                }
                                gUI::label(&row, {.name = "txtName", .text = r.nickName, .x = xs[1], .y = 35, .size = 28,
@@ -418,14 +408,14 @@ void yamenView::createYamenRankView() {
                                                      .x = xs[2], .y = 35, .size = 28, .colour = r.honor == 0 ? colour : "",
                                                      .anchorX = 0.5});
                                }
-                               gUI::label(&row, {.name = "txtScore", .text = num(r.score), .x = xs[3], .y = 35, .size = 28,
+                               gUI::label(&row, {.name = "txtScore", .text = numlib::toText(r.score), .x = xs[3], .y = 35, .size = 28,
                                                  .colour = colour, .anchorX = 0.5});
                                fix::newImage(&row, "assets/image/other/yamen_line.png", 0, 69)->name = "imgLine";
                            }});
         const auto& d = m()->data;
         gUI::segments(p, {.name = "txtMine", .x = 0, .y = 420, .size = 26, .anchorX = 0.5},
-                      {"昵称：", {userModel::data.nickName, "orange"}, "  排名：", {num(d.myRank), "green"}, "  衙门分数：",
-                       {num(d.myScore), "green"}});
+                      {"昵称：", {userModel::data.nickName, "orange"}, "  排名：", {numlib::toText(d.myRank), "green"}, "  衙门分数：",
+                       {numlib::toText(d.myScore), "green"}});
         dialog->closeOn(gUI::closeButton(p, 320, -500));
     }));
 }

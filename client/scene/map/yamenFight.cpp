@@ -31,10 +31,6 @@ namespace scene::map {
 
 namespace {
 
-std::string num(int64_t v) {
-    return numlib::toText(v);
-}
-
 constexpr double kPlaqueY = 105;  // the middle of the plaque the hall picture hangs over the bench
 
 std::string percent(double v) {
@@ -63,9 +59,9 @@ void yamenView::preFightView(std::optional<bool> openShop) {
                      gMusic::rePlayBGM("yamen");
                  })});
     const auto& e = m()->data.fightInfo.enemyInfo;
-    gUI::outlined(g, {.name = "txtEnemy", .text = showsOpponentScore() ? e.name + "（分数：" + num(e.yamenIntegral) + "）" : opponentName(e.name), .x = 375, .y = 175,
+    gUI::outlined(g, {.name = "txtEnemy", .text = showsOpponentScore() ? e.name + "（分数：" + numlib::toText(e.yamenIntegral) + "）" : opponentName(e.name), .x = 375, .y = 175,
                    .size = 28, .colour = "orange", .anchorX = 0.5});
-    gUI::outlined(g, {.name = "txtAlive", .text = num(e.servantNum - e.deadServantNum) + "/" + num(e.servantNum), .x = 660,
+    gUI::outlined(g, {.name = "txtAlive", .text = numlib::toText(e.servantNum - e.deadServantNum) + "/" + numlib::toText(e.servantNum), .x = 660,
                       .y = 175, .size = 30, .colour = "yellow", .anchorX = 0.5});
     for (std::size_t k = 0; k < e.servants.size(); ++k) {
         const auto& slot = e.servants[k];
@@ -84,7 +80,7 @@ void yamenView::preFightView(std::optional<bool> openShop) {
         frame->name = "imgFrame";
         animations::breathingAlpha(frame, {.showAlpha = 0.8, .hideAlpha = 0, .time = 800});
         gUI::outlined(card.get(), {.name = "txtName", .text = servantModel::getName(static_cast<int>(slot.servantID)) +
-                                                                  "（等级：" + num(slot.lv) + "）",
+                                                                  "（等级：" + numlib::toText(slot.lv) + "）",
                                    .y = 140, .size = 22, .anchorX = 0.5});
         gFunc::setTap(card, owned([this, k] {
             gMusic::playEffect("button");
@@ -102,7 +98,7 @@ void yamenView::buildOwnPanel(engine::Group* g) {
     common::cleanGroups(g->shared_from_this(), 0);
     const auto& d = m()->data;
     const auto& my = d.fightInfo.myInfo;
-    gUI::label(g, {.name = "txtMe", .text = userModel::data.nickName + "（分数：" + num(d.yamenIntegral) + "）", .x = 375,
+    gUI::label(g, {.name = "txtMe", .text = userModel::data.nickName + "（分数：" + numlib::toText(d.yamenIntegral) + "）", .x = 375,
                    .y = 600, .size = 28, .colour = "orange", .anchorX = 0.5});
     auto body = servantModel::createFullBody(static_cast<int>(d.myServantID));
     body->name = "imgServant";
@@ -112,21 +108,21 @@ void yamenView::buildOwnPanel(engine::Group* g) {
     body->y = 880;
     if (body->height() > 420) body->xScale = body->yScale = 420 / body->height();
     const std::string name = my.sModel ? servantModel::getName(my.sModel->servantID) : "";
-    gUI::outlined(g, {.name = "txtServant", .text = name + "（等级：" + num(my.sModel ? my.sModel->lv : 0) + "）", .x = 440,
+    gUI::outlined(g, {.name = "txtServant", .text = name + "（等级：" + numlib::toText(my.sModel ? my.sModel->lv : 0) + "）", .x = 440,
                       .y = 700, .size = 26, .anchorX = 0});
     const double attr = my.sModel ? my.sModel->getBookTotalAttr() : 0;
-    gUI::outlined(g, {.name = "txtAttr", .text = "综合资质：" + num(static_cast<int64_t>(attr)), .x = 440, .y = 760, .size = 24});
+    gUI::outlined(g, {.name = "txtAttr", .text = "综合资质：" + numlib::toText(static_cast<int64_t>(attr)), .x = 440, .y = 760, .size = 24});
     gUI::outlined(g, {.name = "txtFightAdd", .text = "攻击加成：" + percent(my.fightAdd), .x = 440, .y = 800, .size = 24});
     gUI::outlined(g, {.name = "txtSkillAdd", .text = "技能加成：" + percent(my.skillAdd), .x = 440, .y = 840, .size = 24});
     if (d.fightInfo.enemyInfo.deadServantNum > 0)
-        gUI::outlined(g, {.name = "txtKills", .text = num(d.fightInfo.enemyInfo.deadServantNum) + "杀", .x = 600, .y = 620,
+        gUI::outlined(g, {.name = "txtKills", .text = numlib::toText(d.fightInfo.enemyInfo.deadServantNum) + "杀", .x = 600, .y = 620,
                           .size = 30, .colour = "red", .anchorX = 0.5});
     fix::newImage(g, "assets/image/bg/yamen/yamen_hpBg.png", 375, 1120)->name = "imgHpBg";
     auto bar = fix::newImage(g, "assets/image/bg/yamen/yamen_hp.png", 125, 1120);
     bar->name = "imgHp";
     bar->anchorX = 0;
     bar->xScale = my.maxHP > 0 ? static_cast<double>(my.curHP) / static_cast<double>(my.maxHP) : 0;
-    gUI::outlined(g, {.name = "txtHp", .text = num(my.curHP) + "/" + num(my.maxHP), .x = 375, .y = 1120, .size = 24,
+    gUI::outlined(g, {.name = "txtHp", .text = numlib::toText(my.curHP) + "/" + numlib::toText(my.maxHP), .x = 375, .y = 1120, .size = 24,
                       .anchorX = 0.5});
     // Until a buff is bought, a glow behind the button breathes; the button itself stays opaque
     // so its label reads whatever the glow shows.
@@ -149,8 +145,8 @@ void yamenView::createBuffView(std::function<void()> done) {
     fix::newImage(p, "assets/image/bg/yamen/yamen_shop.png")->name = "imgBox";
     gUI::outlined(p, {.name = "txtTitle", .text = "临时属性加成", .y = -420, .size = 32, .colour = "yellow", .anchorX = 0.5});
     const auto& my = m()->data.fightInfo.myInfo;
-    gUI::label(p, {.name = "txtGold", .text = "元宝：" + num(userModel::data.gold), .x = -250, .y = -350, .size = 26});
-    gUI::label(p, {.name = "txtStar", .text = "星星：" + num(my.star), .x = 80, .y = -350, .size = 26});
+    gUI::label(p, {.name = "txtGold", .text = "元宝：" + numlib::toText(userModel::data.gold), .x = -250, .y = -350, .size = 26});
+    gUI::label(p, {.name = "txtStar", .text = "星星：" + numlib::toText(my.star), .x = 80, .y = -350, .size = 26});
     for (int level = 1; level <= 3 && level <= static_cast<int>(my.buff.size()); ++level) {
         const auto offer = my.buff[static_cast<std::size_t>(level - 1)];
         auto row = ui::newGroup(p);
@@ -167,7 +163,7 @@ void yamenView::createBuffView(std::function<void()> done) {
         if (!prices.empty()) {
             const auto& price = prices.front();
             const bool gold = price.gold != 0;
-            gUI::label(row.get(), {.name = "txtPrice", .text = "消耗：      " + num(gold ? price.gold : price.star) +
+            gUI::label(row.get(), {.name = "txtPrice", .text = "消耗：      " + numlib::toText(gold ? price.gold : price.star) +
                                                                   (gold ? " 元宝" : " 星星"),
                                    .x = -160, .y = 40, .size = 24});
         }

@@ -131,6 +131,7 @@ void yamenView::fightAnimations(bool isOver) {
     runAttack(0);
 }
 
+// One blow's timeline, kept whole: its four steps share the blow's timings.
 void yamenView::runAttack(std::size_t k) {
     if (replayOver_ || !replay_) return;
     if (k >= outcome_.attacks.size()) {

@@ -13,10 +13,6 @@ std::string servantName(int64_t id) {
     return servantModel::getName(static_cast<int>(id));
 }
 
-std::string num(int64_t n) {
-    return std::to_string(n);
-}
-
 }  // namespace
 
 std::string joined(const Pieces& pieces) {
@@ -34,10 +30,10 @@ Pieces noticeText(const Notice& row, bool list) {
         lead += hunt ? "追杀全歼 " : "全歼 ";
     }
     Pieces out{{lead, ""}, {row.beatenName + " ", "green"}};
-    std::string count = num(row.beaten) + (list ? "名门客" : " 名门客");
+    std::string count = numlib::toText(row.beaten) + (list ? "名门客" : " 名门客");
     if (hunt) count += list ? "，扣分翻倍！" : "扣分翻倍！";
     out.push_back({count, ""});
-    if (list && row.streak > 2) out.push_back({"完成了" + num(row.streak) + "连杀！", "red"});
+    if (list && row.streak > 2) out.push_back({"完成了" + numlib::toText(row.streak) + "连杀！", "red"});
     return out;
 }
 
@@ -56,15 +52,15 @@ std::string attackVerb(int64_t fightType) {
 
 Pieces defenceAccount(const Defence& row) {
     const std::string lead = "属下门客 " + servantName(row.servantID) + " 前来" + attackVerb(row.fightType);
-    if (row.all == 1) return {{lead + "，全歼了我方", ""}, {num(row.beaten), "green"}, {"名门客", ""}};
+    if (row.all == 1) return {{lead + "，全歼了我方", ""}, {numlib::toText(row.beaten), "green"}, {"名门客", ""}};
     if (row.servantID <= 0) return {{lead + "，被我方数落而回", ""}};
-    return {{lead + "，战胜了我方", ""}, {num(row.beaten), "green"}, {"名门客", ""}};
+    return {{lead + "，战胜了我方", ""}, {numlib::toText(row.beaten), "green"}, {"名门客", ""}};
 }
 
 Pieces defenceScore(const Defence& row) {
-    if (row.change >= 0) return {{"对战信息：衙门分数 +" + num(row.change), "green"}};
+    if (row.change >= 0) return {{"对战信息：衙门分数 +" + numlib::toText(row.change), "green"}};
     // The magnitude of the most negative score has no positive twin; it stays as the server wrote it.
-    const std::string magnitude = row.change == INT64_MIN ? num(row.change).substr(1) : num(-row.change);
+    const std::string magnitude = row.change == INT64_MIN ? numlib::toText(row.change).substr(1) : numlib::toText(-row.change);
     Pieces out{{"对战信息：衙门分数 -" + magnitude, "red"}};
     if (row.fightType == kHunt) out.push_back({"(损失双倍分数)", "red"});
     return out;
@@ -110,17 +106,17 @@ std::string hpPercent(int64_t cur, int64_t max) {
 
 std::optional<std::string> cardBgPath(int64_t honorLevel) {
     if (honorLevel < 1 || honorLevel > 8) return std::nullopt;
-    return "assets/image/servant/cardBg/" + num(honorLevel) + ".png";
+    return "assets/image/servant/cardBg/" + numlib::toText(honorLevel) + ".png";
 }
 
 std::optional<std::string> buffIconPath(int64_t type, int64_t level) {
     if (type < 1 || type > 3 || level < 1 || level > 3) return std::nullopt;
-    return "assets/image/props/yamen_skill/" + num(type) + "_" + num(level) + ".png";
+    return "assets/image/props/yamen_skill/" + numlib::toText(type) + "_" + numlib::toText(level) + ".png";
 }
 
 std::optional<std::string> huntTitlePath(int64_t honor) {
     if (!((honor >= 62 && honor <= 68) || (honor >= 192 && honor <= 197))) return std::nullopt;
-    return "assets/image/user/palace/title/" + num(honor) + ".png";
+    return "assets/image/user/palace/title/" + numlib::toText(honor) + ".png";
 }
 
 HuntInput checkHuntInput(const std::string& typed, int64_t ownUserID) {

@@ -31,10 +31,6 @@ namespace {
 
 constexpr int64_t kWarrant = 115;
 
-std::string num(int64_t v) {
-    return numlib::toText(v);
-}
-
 std::shared_ptr<gUI::Dialog> dialogOf(const std::weak_ptr<engine::Group>& weak) {
     return std::dynamic_pointer_cast<gUI::Dialog>(weak.lock());
 }
@@ -105,7 +101,7 @@ template <class Row>
 std::vector<std::string> yamenView::shownNames(const std::vector<Row>& rows) const {
     std::vector<std::string> out;
     for (const auto& r : rows)
-        out.push_back(showsOpponentScore() ? r.name + " (衙门分数：" + num(r.score) + ")" : opponentName(r.name));
+        out.push_back(showsOpponentScore() ? r.name + " (衙门分数：" + numlib::toText(r.score) + ")" : opponentName(r.name));
     return out;
 }
 
@@ -129,7 +125,7 @@ void yamenView::buildDefence(engine::Group* g) {
                                                                      .width = 560, .size = 26, .colour = "pinkGray",
                                                                      .x = -240, .y = 52});
                            if (r.streak > 2)
-                               gUI::label(&row, {.name = "txtStreak", .text = "完成了" + num(r.streak) + "连杀", .x = -240,
+                               gUI::label(&row, {.name = "txtStreak", .text = "完成了" + numlib::toText(r.streak) + "连杀", .x = -240,
                                                  .y = h - 80, .size = 24, .colour = "red"});
                            std::vector<gUI::Segment> score;
                            for (const auto& piece : yamen::defenceScore(r)) score.emplace_back(piece.text, piece.colour);
@@ -155,7 +151,7 @@ void yamenView::buildEnemies(engine::Group* g) {
                                              .size = 22, .colour = "orange", .anchorX = 1});
                            gUI::label(&row, {.name = "txtOffice", .text = "官品：" + userModel::getOfficeName(r.officeLV),
                                              .x = -240, .y = 75, .size = 24});
-                           gUI::label(&row, {.name = "txtInfluence", .text = "势力：" + num(r.influence), .x = -240, .y = 112,
+                           gUI::label(&row, {.name = "txtInfluence", .text = "势力：" + numlib::toText(r.influence), .x = -240, .y = 112,
                                              .size = 24});
                            const int64_t id = r.userID;
                            if (battlesOpen()) {
@@ -274,7 +270,7 @@ void yamenView::refreshRole(bool show) {
                             .anchorX = 0.5});
     fix::newImage(card.get(), "assets/image/bg/yamen/yamen_infoBar.png", 140, 225)->name = "imgBar";
     auto entry = [&](const std::string& name, const std::string& label, int64_t value, double x, double y) {
-        gUI::segments(card.get(), {.name = name, .x = x, .y = y, .size = 24}, {label, {num(value), "green"}});
+        gUI::segments(card.get(), {.name = name, .x = x, .y = y, .size = 24}, {label, {numlib::toText(value), "green"}});
     };
     entry("txtInfluence", "势力：", target->influence, -40, 200);
     entry("txtServants", "门客数量：", target->servants, -40, 250);
@@ -292,7 +288,7 @@ void yamenView::createHuntPicker(const std::string& name, int64_t userID) {
     gUI::segments(box, {.name = "txtTarget", .x = -320, .y = -380, .size = 24}, {"追杀对象：", {name, "orange"}});
     const auto warrant = propModel::heldRecord(static_cast<int>(kWarrant));
     gUI::segments(box, {.name = "txtWarrant", .x = 320, .y = -380, .size = 24, .anchorX = 1},
-                  {"追杀令：", {num(warrant.number), "green"}});
+                  {"追杀令：", {numlib::toText(warrant.number), "green"}});
     const auto order = m()->getServantChase();
     const auto sent = m()->isBattle();
     yamen::rowList(box, {.name = "pickList", .width = 650, .height = 780, .rowHeight = 200,
