@@ -847,8 +847,12 @@ void stampItems(Plan& plan) {
             continue;
         }
         it.still = std::find(std::begin(kStill), std::end(kStill), std::string_view(o.typeName())) != std::end(kStill);
+        // A group's own draw shows nothing, and its size is its children's bounds: walking them
+        // for every group of a long list costs more than the draw.
+        const bool sized = it.composite || !o.asGroup();
         for (double v : {it.m.a, it.m.b, it.m.c, it.m.d, it.m.tx, it.m.ty, it.alpha, static_cast<double>(o.blendMode),
-                         o.fillColor.r, o.fillColor.g, o.fillColor.b, o.fillColor.a, o.width(), o.height(), o.anchorX,
+                         o.fillColor.r, o.fillColor.g, o.fillColor.b, o.fillColor.a, sized ? o.width() : 0.0,
+                         sized ? o.height() : 0.0, o.anchorX,
                          o.anchorY, it.hidden ? 1.0 : 0.0, it.composite ? 1.0 : 0.0})
             mixInto(h, v);
         mixInto(h, bits48(o.drawStampInternal()));
@@ -891,7 +895,10 @@ struct Kept {
     std::vector<std::weak_ptr<const DisplayObject>> objects;
     std::vector<std::uint8_t> pixels;
     std::vector<std::uint64_t> previous;  // every draw's stamp of the frame before (0: not still)
-    std::uint64_t usedAt = 0;
+    std::uint64_t usedAt = 0, takenAt = 0;
+    // Pixels taken and not used the frame after (what was still moves again, a list scrolled a
+    // step at a time) are not taken again for a while: each taking copies the whole area.
+    std::uint64_t restUntil = 0;
 
     bool fits(const DrawContext& ctx) const {
         return surface == ctx.surface && renderer == ctx.renderer && generation == rendererGeneration(ctx.target) &&
@@ -904,6 +911,8 @@ struct Kept {
         objects.clear();
     }
 };
+
+constexpr std::uint64_t kRestDraws = 30;
 
 Kept& kept(Target t) {
     static Kept k[kTargetCount];
@@ -1009,6 +1018,8 @@ void drawPlan(DrawContext& ctx, Plan& plan) {
             restored = k.stamps.size();
             k.usedAt = drawCount(ctx.target);
         } else {
+            const std::uint64_t now = drawCount(ctx.target);
+            if (!k.pixels.empty() && k.usedAt == k.takenAt) k.restUntil = now + kRestDraws;
             k.release();
             // The whole target after the first draws, or the largest cover after its draw: whichever
             // stood still for a frame and saves the more.
@@ -1033,7 +1044,7 @@ void drawPlan(DrawContext& ctx, Plan& plan) {
                 const std::size_t coverEnd = stillRun(k, plan, at, cover, coverSaved);
                 if (coverEnd > at && coverSaved > saved) start = at, end = coverEnd, where = cover, saved = coverSaved;
             }
-            if (end > start && saved > 0) {
+            if (end > start && saved > 0 && now >= k.restUntil) {
                 drawItems(ctx, plan, 0, end, clip);
                 SDL_RenderFlush(ctx.renderer);
                 k.start = start;
@@ -1044,7 +1055,7 @@ void drawPlan(DrawContext& ctx, Plan& plan) {
                     k.stamps.push_back(plan.items[i].stamp);
                     k.objects.push_back(plan.items[i].object->weak_from_this());
                 }
-                k.usedAt = drawCount(ctx.target);
+                k.usedAt = k.takenAt = now;
                 from = end;
             }
         }
