@@ -1,5 +1,6 @@
 #include "gamelib/gUI_dialog.h"
 
+#include "engine/scene/Composer.h"
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI_detail.h"
 #include "tools/animations.h"
@@ -11,6 +12,8 @@
 namespace gUI {
 
 void setUpDialog(Dialog& dialog, const DialogOptions& options) {
+    // Its build and its first draw come in frames of their own, as a new screen's do.
+    engine::composer::noteBuilt();
     dialog.options_ = options;
     dialog.name = options.name;
     ui::parentOrStage(options.parent).insert(dialog.shared_from_this());

@@ -253,8 +253,9 @@ bool blendGeneric(const DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* 
 // of each row. Its rasteriser scans every triangle's whole bounding box, so a rounded plate of
 // 40 points costs about 20 times its area a frame; a plate that stands still is rasterised once
 // (by SDL itself, into a scratch surface) and its runs filled or blended from then on, as SDL
-// fills and blends it. A polygon is taken on its second draw in the same place, so one that moves costs nothing
-// more.
+// fills and blends it. An opaque polygon is taken on its second draw in the same place, so one that moves
+// costs nothing more; a translucent one at first sight, as SDL would blend it through a fresh surface per
+// triangle (pages faulted in on every first draw).
 struct Coverage {
     std::vector<float> key;  // the target size, the clip and the points
     std::vector<SDL_Rect> runs;
@@ -262,8 +263,27 @@ struct Coverage {
     std::uint64_t usedAt = 0;
 };
 
+// Where polygons are rasterised: kept, so its pages are faulted in once, not on every plate.
+struct Raster {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+
+    // At least w x h; null when it cannot be had.
+    SDL_Renderer* reaching(int w, int h) {
+        if (surface && surface->w >= w && surface->h >= h) return renderer;
+        const int nw = surface ? std::max(surface->w, w) : w, nh = surface ? std::max(surface->h, h) : h;
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        renderer = nullptr;
+        surface = SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+        if (!renderer && surface) SDL_FreeSurface(surface), surface = nullptr;
+        return renderer;
+    }
+};
+
 const std::vector<SDL_Rect>* coverageOf(const DrawContext& ctx, const std::vector<SDL_Vertex>& v,
-                                        const std::vector<int>& idx) {
+                                        const std::vector<int>& idx, bool atFirstSight) {
     static std::vector<Coverage> cache;
     static std::uint64_t uses = 0;
     constexpr std::size_t kKept = 64;
@@ -287,11 +307,11 @@ const std::vector<SDL_Rect>* coverageOf(const DrawContext& ctx, const std::vecto
         else
             it = cache.insert(cache.end(), Coverage{});
         *it = Coverage{std::move(key), {}, false, uses};
-        return nullptr;
+        if (!atFirstSight) return nullptr;
     }
     it->usedAt = uses;
     if (it->made) return &it->runs;
-    // Second time here: rasterise it once, opaque white on clear, with SDL's own fill, into a
+    // Rasterise it once, opaque white on clear, with SDL's own fill, into a
     // scratch surface over the points' bounds only (a fresh full-target surface faults in 4 MB).
     // Its origin lies at or before every point (or at 0), so moving them onto it is exact.
     float minX = 0, minY = 0, maxX = static_cast<float>(ctx.surface->w), maxY = static_cast<float>(ctx.surface->h);
@@ -314,41 +334,46 @@ const std::vector<SDL_Rect>* coverageOf(const DrawContext& ctx, const std::vecto
         it->made = true;  // nothing of it on the target
         return &it->runs;
     }
-    SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = scratch ? SDL_CreateSoftwareRenderer(scratch) : nullptr;
-    if (!r) {
-        if (scratch) SDL_FreeSurface(scratch);
-        return nullptr;
-    }
+    static Raster raster;
+    SDL_Renderer* r = raster.reaching(sw, sh);
+    if (!r) return nullptr;
+    SDL_Surface* scratch = raster.surface;
     std::vector<SDL_Vertex> white = v;
     for (auto& p : white) {
         p.color = {255, 255, 255, 255};
         p.position.x -= static_cast<float>(ox);
         p.position.y -= static_cast<float>(oy);
     }
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-    SDL_RenderClear(r);
-    const SDL_Rect clip{ctx.clip.x - ox, ctx.clip.y - oy, ctx.clip.w, ctx.clip.h};
+    const SDL_Rect area{0, 0, sw, sh};
+    SDL_Rect kept;  // the fill keeps to the surface's clip, which the last plate's draw left
+    SDL_GetClipRect(scratch, &kept);
+    SDL_SetClipRect(scratch, nullptr);
+    SDL_FillRect(scratch, &area, 0);
+    SDL_SetClipRect(scratch, &kept);
+    const SDL_Rect shifted{ctx.clip.x - ox, ctx.clip.y - oy, ctx.clip.w, ctx.clip.h};
+    SDL_Rect clip{};
+    if (!SDL_IntersectRect(&shifted, &area, &clip)) {
+        it->made = true;  // clipped away
+        return &it->runs;
+    }
     SDL_RenderSetClipRect(r, &clip);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(r, nullptr, white.data(), static_cast<int>(white.size()), idx.data(),
                        static_cast<int>(idx.size()));
     SDL_RenderFlush(r);
-    for (int y = 0; y < scratch->h; ++y) {
+    for (int y = 0; y < sh; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(scratch->pixels) +
                                                                  static_cast<std::size_t>(y) * scratch->pitch);
-        for (int x = 0; x < scratch->w;) {
+        for (int x = 0; x < sw;) {
             if (!row[x]) {
                 ++x;
                 continue;
             }
             const int x0 = x;
-            while (x < scratch->w && row[x]) ++x;
+            while (x < sw && row[x]) ++x;
             it->runs.push_back({x0 + ox, y + oy, x - x0, 1});
         }
     }
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(scratch);
     it->made = true;
     return &it->runs;
 }
@@ -604,7 +629,7 @@ void drawConvex(DrawContext& ctx, const Affine& m, const Point* points, int coun
     for (int i = 0; i < count; ++i) v.push_back(vertex(m.apply(points[i].x, points[i].y), color));
     for (int i = 1; i + 1 < count; ++i) idx.insert(idx.end(), {0, i, i + 1});
     if (ctx.software && ctx.surface && (plain || blend == BlendMode::Normal) && !ctx.exactScale)
-        if (const auto* runs = coverageOf(ctx, v, idx)) {
+        if (const auto* runs = coverageOf(ctx, v, idx, !plain)) {
             SDL_RenderFlush(ctx.renderer);  // what was queued lies beneath
             const Uint32 argb = SDL_MapRGBA(ctx.surface->format, color.r, color.g, color.b, color.a);
             if (plain) {

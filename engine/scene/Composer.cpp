@@ -405,6 +405,12 @@ bool isChanging() {
     return static_cast<bool>(manager().finishEffect);
 }
 
+void noteBuilt() {
+    auto& m = manager();
+    m.built = true;
+    m.builtFrame = loop::frameCount();
+}
+
 bool holdsPicture() {
     auto& m = manager();
     const std::uint64_t frame = loop::frameCount();

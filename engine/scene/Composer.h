@@ -122,6 +122,9 @@ bool isChanging();
 // row, so a screen changing every frame still shows. Frame draws (the window) ask it; screenshots
 // always draw what stands.
 bool holdsPicture();
+// A popup or page built outside a scene change (a dialog opened on a tap or a reply): its frame
+// holds the picture before it too, as a new scene's does.
+void noteBuilt();
 
 // A scene that could not be entered or shown: its constructor or its create handler failed
 // (the loop's guard has logged it), and the scene before stays current and shown.

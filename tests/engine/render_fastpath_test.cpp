@@ -227,7 +227,7 @@ TEST_F(FastPaths, scaled_and_tinted_translucent_copies_give_the_pixels_of_sdls_o
     EXPECT_EQ(differing(tree, plain.pixels()), 0);
 }
 
-TEST_F(FastPaths, a_rounded_plate_that_stands_still_keeps_the_pixels_sdl_filled_it_with) {
+TEST_F(FastPaths, a_rounded_plate_keeps_the_pixels_sdl_fills_it_with) {
     writeNoise("under.png", 750, 1334, false);
     display::newImage(nullptr, "assets/under.png", 375, 667);
     struct Plate {
@@ -247,15 +247,21 @@ TEST_F(FastPaths, a_rounded_plate_that_stands_still_keeps_the_pixels_sdl_filled_
     display::newRoundedRect(box.get(), 40.5, 0, 400, 150, 18)->setFillColor(0, 1, 0, 0.4);
     auto moving = display::newRoundedRect(nullptr, 100, 1000, 120, 80, 10);
     moving->setFillColor(1, 0, 0, 0.6);
-    // The first draws are SDL's own; later ones blend the runs it covered.
-    const auto bySdl = pixelsOf(render::renderOffscreen());
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(differing(bySdl, pixelsOf(render::renderOffscreen())), 0) << "draw " << i;
+    // SDL's own fill of every plate, as the window's draw of changes leaves polygons to SDL; the
+    // whole draws fill or blend the runs it covers, translucent plates from their first sight.
+    Plain sdl;
+    auto bySdl = [&sdl] {
+        render::drawStageChanges(sdl.r, render::Target::Window, 750, 1334, sdl.target);
+        return sdl.pixels();
+    };
+    const auto still = bySdl();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(differing(still, pixelsOf(render::renderOffscreen())), 0) << "draw " << i;
     // One that moves is drawn where it is now.
     moving->x = 140.25;
-    const auto moved = pixelsOf(render::renderOffscreen());
-    EXPECT_GT(differing(bySdl, moved), 0);
-    EXPECT_EQ(differing(moved, pixelsOf(render::renderOffscreen())), 0);
-    EXPECT_EQ(differing(moved, pixelsOf(render::renderOffscreen())), 0);
+    const auto moved = bySdl();
+    EXPECT_GT(differing(still, moved), 0);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(differing(moved, pixelsOf(render::renderOffscreen())), 0) << "draw " << i;
+    render::rendererChanged(render::Target::Window);
 }
 
 TEST_F(FastPaths, render_blend_fill_matches_the_software_renderer_at_every_alpha) {

@@ -359,9 +359,9 @@ TEST_F(SceneTest, a_scene_whose_create_throws_is_not_entered_and_the_manager_goe
     EXPECT_EQ(events().front(), "a:create");
 }
 
-// The window's frame that builds a new screen shows the picture before it; the next frame draws
+// The window's frame that builds a new screen or popup shows the picture before it; the next frame draws
 // the new one, and taps land on the screen the player sees (the new one from the next frame).
-TEST_F(SceneTest, the_frame_that_builds_a_screen_keeps_the_old_picture_and_the_next_draws_the_new) {
+TEST_F(SceneTest, the_frame_that_builds_a_screen_or_popup_keeps_the_old_picture_and_the_next_draws_the_new) {
     render::rendererChanged(render::Target::Window);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 375, 667, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
@@ -404,6 +404,15 @@ TEST_F(SceneTest, the_frame_that_builds_a_screen_keeps_the_old_picture_and_the_n
     loop::post([] { composer::showOverlay("scene.t.pop"); });
     EXPECT_NE(frame(), "");
     EXPECT_EQ(composer::getSceneName("overlay"), "scene.t.pop");
+
+    // A popup a reply builds on the standing screen holds its frame the same way.
+    frame();
+    loop::post([] {
+        std::dynamic_pointer_cast<LogScene>(composer::getScene("scene.t.pop"))->button->setFillColor(1, 0, 0);
+        composer::noteBuilt();
+    });
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(frame(), "red");
 
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
