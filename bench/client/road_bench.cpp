@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -119,8 +120,58 @@ class ServerProcess {
     std::string lineUrl_;
 };
 
+// What the process holds at its highest frame: the resident set split by mapping (the heap, the
+// anonymous maps of large blocks and textures, files mapped and the libraries' code), beside the
+// heap's own count and the images held then.
+struct PeakSample {
+    double rssMb = 0;
+    double heapMb = 0, anonMb = 0, fileMb = 0, codeMb = 0;  // resident, by kind of mapping
+    double heapInUseMb = 0, imagesMb = 0, imagePixelsMb = 0;
+    std::size_t frame = 0;
+
+    void take(std::size_t at) {
+        const double now = residentMb();
+        if (now <= highMb_ + 0.5) return;  // only a new high is worth the walk over smaps
+        *this = PeakSample{};
+        highMb_ = rssMb = now;
+        frame = at;
+        std::ifstream smaps("/proc/self/smaps");
+        std::string line, name;
+        bool exec = false;
+        for (; std::getline(smaps, line);) {
+            if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 17 &&
+                line.find(' ') != std::string::npos && line.find(':') > line.find(' ')) {
+                std::istringstream head(line);
+                std::string range, perms, offset, dev, inode;
+                head >> range >> perms >> offset >> dev >> inode;
+                name.clear();  // an anonymous map names nothing
+                std::getline(head >> std::ws, name);
+                exec = perms.find('x') != std::string::npos;
+            } else if (line.rfind("Rss:", 0) == 0) {
+                // ROAD_SMAPS=file keeps every mapping of each new high, to find who holds the rest.
+                if (const char* out = std::getenv("ROAD_SMAPS"))
+                    std::ofstream(out, std::ios::app) << frame << " " << line << " " << name << "\n";
+                const double mb = std::stod(line.substr(4)) / 1024;
+                if (name == "[heap]") heapMb += mb;
+                else if (name.empty() || name[0] == '[') anonMb += mb;
+                else if (exec || name.find(".so") != std::string::npos) codeMb += mb;
+                else fileMb += mb;
+            }
+        }
+        const auto mi = mallinfo2();
+        heapInUseMb = (mi.uordblks + mi.hblkhd) / 1048576.0;
+        const auto images = engine::render::imageStats();
+        imagesMb = images.bytes / 1048576.0;
+        imagePixelsMb = images.pixelBytes / 1048576.0;
+    }
+
+  private:
+    double highMb_ = 0;
+};
+
 struct Frames {
     std::vector<double> ms;  // update and draw of each frame
+    PeakSample peak;
     double start = 0;
     std::size_t roleShown = 0;  // first frame that drew role creation (0: not yet)
 };
@@ -134,6 +185,7 @@ engine::loop::HookId timeFrames(Frames& frames) {
         const bool drawn = !engine::composer::holdsPicture();
         if (drawn) engine::render::renderOffscreen();
         frames.ms.push_back(nowMs() - frames.start);
+        frames.peak.take(frames.ms.size());
         if (drawn && !frames.roleShown && engine::stage()->findPath("roleCreate")) frames.roleShown = frames.ms.size();
         for (int i = 0; i < 1000 && engine::net::activeCount() > 0; ++i) {
             engine::net::waitForActivity(5);
@@ -234,6 +286,15 @@ void BM_RoadFrames(benchmark::State& state) {
     state.counters["road_rss_per_image"] =
         images.bytes ? (peakResidentMb() - before) / (images.bytes / 1048576.0) : 0;
     state.counters["server_peak_rss_mb"] = server.peakMb();
+    const auto& peak = frames.peak;
+    state.counters["peak_frame"] = static_cast<double>(peak.frame);
+    state.counters["peak_heap_mb"] = peak.heapMb;
+    state.counters["peak_anon_mb"] = peak.anonMb;
+    state.counters["peak_file_mb"] = peak.fileMb;
+    state.counters["peak_code_mb"] = peak.codeMb;
+    state.counters["peak_heap_in_use_mb"] = peak.heapInUseMb;
+    state.counters["peak_images_mb"] = peak.imagesMb;
+    state.counters["peak_image_pixels_mb"] = peak.imagePixelsMb;
     engine::loop::resetForTests();
     std::error_code ec;
     fs::remove_all(docs, ec);
