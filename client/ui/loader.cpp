@@ -366,6 +366,9 @@ class Builder {
         made->setWidth(size.x);
         made->setHeight(size.y);
         fill(*made, r.colorOpt("Color"));
+        // An outline straddling the edge (a frame: give it a clear Color).
+        made->strokeWidth = r.numberOr("StrokeWidth", 0);
+        if (auto c = r.colorOpt("StrokeColor")) made->setStrokeColor(c->r, c->g, c->b, c->a);
         return made;
     }
 

@@ -16,6 +16,7 @@
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
 #include "tools/timelib.h"
+#include "ui/module/listView.h"
 #include "academy_support.h"
 
 using nlohmann::json;
@@ -117,6 +118,34 @@ TEST_F(RaidScreen, opening_inside_a_window_shows_its_entry_at_once_and_a_killer_
     app.server().world().afterHandler({});
     open();
     EXPECT_EQ(app.text("txtBossTip"), "Dravok已逃跑");
+}
+
+TEST_F(RaidScreen, the_kill_records_name_each_beaten_wave_along_the_bottom_and_build_rows_as_they_come_into_view) {
+    clockTo(12, 10);
+    // Twelve records in a strip three rows high.
+    json kills = json::array();
+    for (int k = 1; k <= 12; ++k) kills.push_back({"将军" + std::to_string(k), k, {1, 4, 0, 100 * k}, 0});
+    app.server().reply("140100", {{"stat", 1}, {"info", {1, 0, json::array(), kills}}});
+    open();
+    enter();
+    auto list = std::dynamic_pointer_cast<ui::ListView>(app.find("legionView/killList"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->count(), 12);
+    EXPECT_LT(list->rowsBuilt(), 12);
+    EXPECT_FALSE(app.find("killList/kill12"));
+    EXPECT_EQ(app.text("killList/kill1/txtHead"), "1.将军1");
+    EXPECT_EQ(app.text("killList/kill1/txtRest/txtPart1"), "击败了第1波蒙古军获得了");
+    EXPECT_EQ(app.text("killList/kill1/txtRest/txtPart2"), userModel::getFormatName({1, 4, 0, 100}));
+    // The first line stands 20 under the strip's top (1165), from its left edge (35).
+    EXPECT_TRUE(drawn::liesInside(app.find("killList/kill1/txtHead"), {30, 1168, 200, 1202}));
+    EXPECT_TRUE(drawn::liesInside(app.find("killList/kill3/txtHead"), {30, 1248, 200, 1282}));
+    // The scroll range covers all twelve at once; the last comes when scrolled to.
+    list->setViewPosition(0, -1e6);
+    EXPECT_EQ(list->getContentPosition().y, -(12 * 40 - 120));
+    app.advance(50);
+    EXPECT_EQ(app.text("killList/kill12/txtHead"), "12.将军12");
+    EXPECT_TRUE(drawn::liesInside(app.find("killList/kill12/txtHead"), {30, 1248, 200, 1282}));
+    EXPECT_TRUE(drawn::frameIsHonest("raid kill records"));
 }
 
 TEST_F(RaidScreen, a_legion_wave_is_fought_with_the_preselected_servant_and_the_panel_leads_to_the_next) {
@@ -230,6 +259,12 @@ TEST_F(RaidScreen, the_boss_is_struck_its_damage_strip_names_the_player_and_the_
     closeResult();
     EXPECT_GT(model()->data.myInfo[1], 0);
     EXPECT_TRUE(app.find("damageList"));
+    // The player's row in the strip names the player at its place.
+    const auto& rank = model()->data.bossDamageRank;
+    for (std::size_t i = 0; i < rank.size(); ++i)
+        if (rank[i].userID == userModel::data.userID)
+            EXPECT_EQ(app.text("damageList/damage" + std::to_string(i + 1) + "/txtHead"),
+                      std::to_string(i + 1) + "." + userModel::data.nickName);
     bool own = false;
     for (const auto& t : app.allTexts()) own = own || t.find(userModel::data.nickName) != std::string::npos;
     EXPECT_TRUE(own);

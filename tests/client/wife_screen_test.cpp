@@ -17,11 +17,11 @@
 #include "gamelib/gFunc.h"
 #include "gamelib/gGuide.h"
 #include "gamelib/gHint.h"
-#include "gamelib/gUI_boxes.h"
 #include "model/userModel.h"
 #include "scene/home/wifeViewModel.h"
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
+#include "ui/module/listView.h"
 #include "wife_support.h"
 
 using nlohmann::json;
@@ -92,11 +92,12 @@ TEST_F(WivesScreen, opens_on_the_won_wives_four_rows_at_a_time_with_the_summons_
     gFunc::gotoScene("home.wifeView");
     for (int i = 0; i < 40 && engine::composer::getSceneName("current") != "scene.home.wifeView"; ++i) app.advance(1);
     ASSERT_EQ(engine::composer::getSceneName("current"), "scene.home.wifeView");
-    auto list = std::dynamic_pointer_cast<gUI::RowView>(app.find("wifeList"));
+    // The three rows in view at once, the rest of wives 1, 2, 3, 4 and 6 within a frame.
+    auto list = std::dynamic_pointer_cast<ui::ListView>(app.find("wifeList"));
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->rowsBuilt, 4);
+    for (int k = 1; k <= 3; ++k) EXPECT_TRUE(list->rowAt(k)) << k;
     app.advance(20);
-    EXPECT_EQ(list->rowsBuilt, 5);  // wives 1, 2, 3, 4 and 6
+    EXPECT_EQ(list->rowsBuilt(), 5);
     app.advance(300);
     ASSERT_EQ(app.server().received("060100").size(), 1u);
     EXPECT_EQ(app.server().received("060100")[0]["guid"], "G-WIFE");
@@ -117,11 +118,24 @@ TEST_F(WivesScreen, opens_on_the_won_wives_four_rows_at_a_time_with_the_summons_
 TEST_F(WivesScreen, the_second_tab_lists_the_wives_to_be_won_and_says_when_all_are_won) {
     open();
     ASSERT_TRUE(app.tap("gTab2/btn"));
-    auto list = std::dynamic_pointer_cast<gUI::RowView>(app.find("friendList"));
+    // 26 wives, 5 won: the four rows in view at once, four a frame up to a screen beyond them,
+    // the rest when they come near; the scroll range covers all 21 from the start.
+    auto list = std::dynamic_pointer_cast<ui::ListView>(app.find("friendList"));
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->rowsBuilt, 4);
+    EXPECT_EQ(list->count(), 21);
+    for (int k = 1; k <= 4; ++k) EXPECT_TRUE(list->rowAt(k)) << k;
+    app.advance(20);
+    EXPECT_EQ(list->rowsBuilt(), 8);
     app.advance(400);
-    EXPECT_EQ(list->rowsBuilt, 21);  // 26 wives, 5 won
+    EXPECT_EQ(list->rowsBuilt(), 8);
+    EXPECT_FALSE(app.find("friendList/row21"));
+    list->setViewPosition(0, -1e6);
+    EXPECT_EQ(list->getContentPosition().y, -(21 * 300 - 1100));
+    app.advance(20);
+    EXPECT_EQ(app.text("friendList/row21/txtInfo"), wife(26).name + "：" + wife(26).info);
+    EXPECT_TRUE(drawn::liesInside(app.find("friendList/row21/imgBg"), {20, 995, 730, 1305}));
+    list->setViewPosition(0, 0);
+    app.advance(20);
     EXPECT_FALSE(app.find("wifeList"));
     EXPECT_FALSE(app.find("gSummons"));
     // Wife 5 is the first not won.
@@ -141,10 +155,14 @@ TEST_F(WivesScreen, the_second_tab_lists_the_wives_to_be_won_and_says_when_all_a
     app.advance(100);
     EXPECT_EQ(app.text("txtAllWon"), "红颜已全部迎娶");
     EXPECT_FALSE(app.find("friendList"));
-    // Back to the first tab: the list and the panel are built again.
+    // Back to the first tab: the list and the panel are built again, all 26 rows within reach.
     app.tap("gTab1/btn");
     app.advance(400);
-    EXPECT_TRUE(app.find("wifeList/row26"));
+    auto won = std::dynamic_pointer_cast<ui::ListView>(app.find("wifeList"));
+    ASSERT_TRUE(won);
+    EXPECT_EQ(won->count(), 26);
+    EXPECT_TRUE(won->buildRow(26));
+    EXPECT_TRUE(app.find("wifeList/row26/imgBg"));
     EXPECT_TRUE(app.find("gSummons/txtEnergy"));
 }
 
@@ -156,10 +174,14 @@ TEST_F(WivesScreen, a_wife_without_her_row_picture_keeps_an_empty_row) {
     app.server().reply("060100", {{"stat", 1}, {"unLock", {1, 27}}, {"energy", {1, 0}}, {"wivies", json::array()}});
     open();
     ASSERT_TRUE(app.find("wifeList/row1/imgBg"));
-    auto empty = app.find("wifeList/row2");
-    ASSERT_TRUE(empty);
-    ASSERT_TRUE(empty->asGroup());
-    EXPECT_EQ(empty->asGroup()->numChildren(), 0);
+    // Her row stands in the list but draws nothing and opens nothing.
+    ASSERT_TRUE(app.find("wifeList/row2"));
+    EXPECT_FALSE(app.find("wifeList/row2/imgBg"));
+    for (const char* node : {"gHead", "imgFrame", "gFavor/txtValue", "gCharm/txtValue"})
+        EXPECT_FALSE(visible(std::string("wifeList/row2/") + node)) << node;
+    app.tap("wifeList/row2");
+    app.advance(100);
+    EXPECT_FALSE(app.find("wifeDetail"));
     shot("wives_row_without_picture");
 }
 

@@ -9,7 +9,7 @@
 
 #include "engine/scene/Composer.h"
 #include "gamelib/gFunc.h"
-#include "gamelib/gUI_boxes.h"
+#include "ui/module/listView.h"
 #include "model/userModel.h"
 #include "scene/home/wifeViewModel.h"
 #include "tools/timelib.h"
@@ -161,9 +161,9 @@ TEST_F(WivesSummons, a_random_summons_lifts_her_row_then_shows_her_and_the_birth
     EXPECT_TRUE(drawn::liesInside(app.find("summonsLayers/liftedRow/row2/imgBg"), {0, 450, 750, 900}));
     EXPECT_FALSE(app.find("wifeShow"));
     // The list was scrolled to her row (one row down), and the lifted row breathes 1 to 0.9.
-    auto list = std::dynamic_pointer_cast<gUI::RowView>(app.find("wifeList"));
-    ASSERT_TRUE(list && list->view);
-    EXPECT_EQ(list->view->getContentPosition().y, -300);
+    auto list = std::dynamic_pointer_cast<ui::ListView>(app.find("wifeList"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->getContentPosition().y, -300);
     auto lifted = app.find("summonsLayers/liftedRow");
     double smallest = 1;
     for (int k = 0; k < 9; ++k) {

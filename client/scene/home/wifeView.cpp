@@ -73,22 +73,23 @@ std::string skillEffect(const wifeModel::WifeSkill& s, int64_t level) {
     return text;
 }
 
-// The row's picture and the wife's head; the wife, or null when the row stays empty.
-const wifeModel::Wife* rowBase(gUI::RowGroup& row, int wifeID, bool greyHead) {
-    row.name = "row" + std::to_string(row.index);
+constexpr const char* kWifeRow = "assets/json/wife/wifeRow.json";
+constexpr const char* kLockedRow = "assets/json/wife/wifeLockedRow.json";
+
+// The row's picture and the wife's head; the wife, or null when the row shows nothing.
+const wifeModel::Wife* rowBase(engine::DisplayObject& root, WifeRowBase& n, bool greyHead, int wifeID) {
+    common::cleanGroups(n.gBg.get(), 0);
+    common::cleanGroups(n.gHead.get(), 0);
     auto it = userModel::data.wives.find(wifeID);
-    if (it == userModel::data.wives.end()) return nullptr;
     // The row is the picture's: without it the row stays empty.
-    auto bg = fix::newImage(&row, rowPicture(wifeID));
+    auto bg = it == userModel::data.wives.end() ? nullptr : fix::newImage(n.gBg.get().get(), rowPicture(wifeID));
+    root.isVisible = bg != nullptr;
     if (!bg) return nullptr;
     bg->name = "imgBg";
-    bg->y = wifeView::kRowH / 2;
     if (auto head = wifeModel::createFullHead(wifeID)) {
-        row.insert(head);
+        n.gHead->insert(head);
         head->name = "imgHead";
         if (greyHead) head->setFillColor(0.5, 0.5, 0.5);
-        head->x = -250;
-        head->y = greyHead ? 110 : wifeView::kRowH / 2;
     }
     return &it->second;
 }
@@ -145,24 +146,31 @@ void wifeView::selectTab(int tab) {
         createFriend();
 }
 
+// A tab's list, the rows built as they come into view, a few a frame beyond.
+std::shared_ptr<ui::ListView> wifeView::wivesList(const char* name, double height, const std::vector<int>& ids,
+                                                  ui::RowMaker row) {
+    auto list = ui::newListView({.name = name,
+                                 .width = kListW,
+                                 .height = height,
+                                 .cellHeight = kRowH,
+                                 .count = static_cast<int>(ids.size()),
+                                 .rowName = "row",
+                                 .perFrame = kRowsPerBatch},
+                                std::move(row));
+    nodes.gContent->insert(list);
+    list->x = 375;
+    list->y = kListTop + height / 2;
+    return list;
+}
+
 void wifeView::createWife() {
     common::cleanGroups(nodes.gContent.get(), 0);
-    auto* content = nodes.gContent.get().get();
     unlocked_ = wifeViewModel::getDeblockBeauty().first;
-    const std::vector<int> ids = unlocked_;
-    list_ = gUI::createRowView({.width = kListW,
-                                .height = kFirstTabListH,
-                                .rowHeight = kRowH,
-                                .rowNum = static_cast<int>(ids.size()),
-                                .createItemFunc = owned([this, ids](gUI::RowGroup& row) {
-                                    if (const auto* id = modelTables::itemAt(ids, row.index)) buildWifeRow(row, *id);
-                                }),
-                                .delayRow = kRowsPerBatch,
-                                .left = (750 - kListW) / 2,
-                                .top = kListTop});
-    list_->name = "wifeList";
-    content->insert(list_);
-    createSummonsPanel(content);
+    list_ = wivesList("wifeList", kFirstTabListH, unlocked_,
+                      ui::RowTemplate<WifeRowNodes>{kWifeRow, owned([this, ids = unlocked_](ui::Row<WifeRowNodes>& row, int k) {
+                                                        if (const auto* id = modelTables::itemAt(ids, k)) fillWifeRow(row, *id);
+                                                    })});
+    createSummonsPanel(nodes.gContent.get().get());
 }
 
 void wifeView::createFriend() {
@@ -175,77 +183,56 @@ void wifeView::createFriend() {
         t->name = "txtAllWon";
         return;
     }
-    const std::vector<int> ids = locked_;
-    auto list = gUI::createRowView({.width = kListW,
-                                    .height = kSecondTabListH,
-                                    .rowHeight = kRowH,
-                                    .rowNum = static_cast<int>(ids.size()),
-                                    .createItemFunc = owned([this, ids](gUI::RowGroup& row) {
-                                        if (const auto* id = modelTables::itemAt(ids, row.index))
-                                            buildLockedRow(row, *id);
-                                    }),
-                                    .delayRow = kRowsPerBatch,
-                                    .left = (750 - kListW) / 2,
-                                    .top = kListTop});
-    list->name = "friendList";
-    content->insert(list);
+    wivesList("friendList", kSecondTabListH, locked_,
+              ui::RowTemplate<LockedRowNodes>{kLockedRow, owned([this, ids = locked_](ui::Row<LockedRowNodes>& row, int k) {
+                                                  if (const auto* id = modelTables::itemAt(ids, k)) fillLockedRow(row, *id);
+                                              })});
 }
 
-void wifeView::buildWifeRow(gUI::RowGroup& row, int wifeID) {
-    const auto* wife = rowBase(row, wifeID, false);
+void wifeView::fillWifeRow(ui::Row<WifeRowNodes>& row, int wifeID) {
+    auto& n = row.nodes;
+    common::cleanGroups(n.gName.get(), 0);
+    common::cleanGroups(n.gLight.get(), 0);
+    const auto* wife = rowBase(*row.root, n, false, wifeID);
     if (!wife) return;
-    frameRect(&row, "imgFrame", 0, kRowH / 2, kListW - 8, kRowH - 8, {0.55, 0.33, 0.14});
     if (auto plate = wifeModel::createNameImg(wifeID)) {
-        row.insert(plate);
+        n.gName->insert(plate);
         plate->name = "imgName";
-        plate->x = -130;
-        plate->y = kRowH / 2;
     }
-    auto favor = iconValue(&row, "gFavor", kHeart, numlib::toText(wife->favor), 60, 110);
-    auto charm = iconValue(&row, "gCharm", kFlower, numlib::toText(wife->charm), 60, 190);
+    n.txtFavor->setText(numlib::toText(wife->favor));
+    n.txtCharm->setText(numlib::toText(wife->charm));
     if (isLight_ == 1) {
-        auto light = frameRect(&row, "imgLight", 0, kRowH / 2, kListW - 4, kRowH - 4, {1, 0.85, 0.2}, 6);
+        auto light = frameRect(n.gLight.get().get(), "imgLight", 0, 0, kListW - 4, kRowH - 4, {1, 0.85, 0.2}, 6);
         light->alpha = 0;
         blinkTwice(light);
         // A row that blinked its whole time ends the blinking for later rebuilds.
         timelib::after(2000, engine::ObjectPtr(light), owned([this] { isLight_ = 0; }));
     }
-    const engine::ObjectPtr self = row.shared_from_this();
     const auto setCount = [](engine::Text& t, int64_t v) { t.setText(numlib::toText(v)); };
-    gFunc::setTap(
-        self,
-        owned([this, wifeID, favorText = life::with(favor, setCount), charmText = life::with(charm, setCount)] {
-            gMusic::playEffect("button");
-            stopSound();
-            if (auto b = banner_.lock()) b->removeSelf();
-            createBeautyDetail(wifeID, [wifeID, favorText, charmText] {
-                auto w = userModel::data.wives.find(wifeID);
-                if (w == userModel::data.wives.end()) return;
-                favorText(w->second.favor);
-                charmText(w->second.charm);
-            });
-        }),
-        1.0, 1.0);
-    if (auto view = row.view.lock()) gFunc::tapFields(self).view = ui::ScrollRef(view);
+    const engine::ObjectPtr self = row.shared_from_this();
+    gFunc::setTap(self,
+                  owned([this, wifeID, favorText = life::with(n.txtFavor.get(), setCount),
+                         charmText = life::with(n.txtCharm.get(), setCount)] {
+                      gMusic::playEffect("button");
+                      stopSound();
+                      if (auto b = banner_.lock()) b->removeSelf();
+                      createBeautyDetail(wifeID, [wifeID, favorText, charmText] {
+                          auto w = userModel::data.wives.find(wifeID);
+                          if (w == userModel::data.wives.end()) return;
+                          favorText(w->second.favor);
+                          charmText(w->second.charm);
+                      });
+                  }),
+                  1.0, 1.0);
+    if (auto list = ui::listOf(row)) gFunc::tapFields(self).view = ui::ScrollRef(list);
 }
 
-void wifeView::buildLockedRow(gUI::RowGroup& row, int wifeID) {
-    const auto* wife = rowBase(row, wifeID, true);
+void wifeView::fillLockedRow(ui::Row<LockedRowNodes>& row, int wifeID) {
+    auto& n = row.nodes;
+    const auto* wife = rowBase(*row.root, n, true, wifeID);
     if (!wife) return;
-    auto veil = engine::display::newRect(&row, 0, kRowH / 2, kListW, kRowH);
-    veil->name = "imgVeil";
-    veil->setFillColor(0, 0, 0, 0.45);
-    frameRect(&row, "imgFrame", 0, kRowH / 2, kListW - 8, kRowH - 8, {0.55, 0.33, 0.14});
-    auto bar = engine::display::newRect(&row, 0, 36, kListW - 40, 48);
-    bar->name = "imgBar";
-    bar->setFillColor(0.12, 0.06, 0.03, 0.85);
-    auto way = fix::newText({.parent = &row, .text = "解锁途径: " + wife->unLock, .x = -330, .y = 36, .fontSize = 24});
-    way->name = "txtUnlock";
-    way->anchorX = 0;
-    gColor::setColorHex(way.get(), "ffe958");
-    auto info = fix::newText({.parent = &row, .text = wife->getWifeName() + "：" + wife->info, .x = 0, .y = 230,
-                              .width = 690 - 20, .fontSize = 24});
-    info->name = "txtInfo";
+    n.txtUnlock->setText("解锁途径: " + wife->unLock);
+    n.txtInfo->setText(wife->getWifeName() + "：" + wife->info);
 }
 
 // ---- Detail ----

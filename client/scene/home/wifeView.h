@@ -14,7 +14,9 @@
 #include "scene/home/wifeViewModel.h"
 #include "ui/module/button.h"
 #include "ui/module/cusScrollView.h"
+#include "ui/module/listView.h"
 #include "ui/nodes.h"
+#include "ui/rows.h"
 
 namespace gUI {
 class Dialog;
@@ -28,6 +30,24 @@ struct wifeNodes : ui::Nodes {
     ui::Node<ui::Group> gTab1{this, "gTab1"};
     ui::Node<ui::Group> gTab2{this, "gTab2"};
     ui::Node<engine::Group> gContent{this, "gContent"};
+};
+
+// What the rows of both tabs share: the row's picture and the wife's head, both per wife.
+struct WifeRowBase : ui::Nodes {
+    ui::Node<engine::Group> gBg{this, "gBg"};
+    ui::Node<engine::Group> gHead{this, "gHead"};
+};
+// A won wife: her name plate, favour and charm, and the blink from the main mission.
+struct WifeRowNodes : WifeRowBase {
+    ui::Node<engine::Group> gName{this, "gName"};
+    ui::Node<engine::Text> txtFavor{this, "gFavor/txtValue"};
+    ui::Node<engine::Text> txtCharm{this, "gCharm/txtValue"};
+    ui::Node<engine::Group> gLight{this, "gLight"};
+};
+// A wife still to be won, under a veil: how she is won and who she is.
+struct LockedRowNodes : WifeRowBase {
+    ui::Node<engine::Text> txtUnlock{this, "txtUnlock"};
+    ui::Node<engine::Text> txtInfo{this, "txtInfo"};
 };
 
 class wifeView : public LayoutScreen<wifeNodes> {
@@ -58,8 +78,10 @@ class wifeView : public LayoutScreen<wifeNodes> {
     std::shared_ptr<wifeViewModel> m() const { return model<wifeViewModel>(); }
     void selectTab(int tab);
     void stopSound();
-    void buildWifeRow(gUI::RowGroup& row, int wifeID);
-    void buildLockedRow(gUI::RowGroup& row, int wifeID);
+    std::shared_ptr<ui::ListView> wivesList(const char* name, double height, const std::vector<int>& ids,
+                                            ui::RowMaker row);
+    void fillWifeRow(ui::Row<WifeRowNodes>& row, int wifeID);
+    void fillLockedRow(ui::Row<LockedRowNodes>& row, int wifeID);
 
     // Detail and its popups.
     void createBeautyDetail(int wifeID, std::function<void()> onClose);
@@ -86,7 +108,7 @@ class wifeView : public LayoutScreen<wifeNodes> {
 
     std::shared_ptr<gUI::Tab> tab1_, tab2_;
     std::vector<int> unlocked_, locked_;
-    std::shared_ptr<gUI::RowView> list_;
+    std::shared_ptr<ui::ListView> list_;
     std::shared_ptr<engine::Group> panel_;
     std::weak_ptr<engine::Group> banner_;
     std::optional<int> sound_;  // the screen's "wife" sound

@@ -2,6 +2,8 @@
 // and the tutorial steps the wives screen shows.
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -61,28 +63,24 @@ std::shared_ptr<engine::Rect> dimLayer(engine::Group* parent) {
     return dim;
 }
 
-}  // namespace
-
-std::shared_ptr<engine::Group> wifeView::createWifeShow(const ShowOptions& o) {
-    auto layer = ui::newGroup(view().get());
-    layer->name = "wifeShow";
-    auto dim = dimLayer(layer.get());
-    auto voice = std::make_shared<std::optional<int>>(gMusic::playEffect("wife" + std::to_string(o.wifeID)));
-
-    auto show = ui::newGroup(layer.get());
-    show->name = "show";
-    if (auto bg = fix::newImageRect(show.get(), "assets/image/wives/showBg.jpg", kW, kH)) {
+// The show's picture under a shade that darkens to half in 1000 ms.
+void showBackdrop(engine::Group* show) {
+    if (auto bg = fix::newImageRect(show, "assets/image/wives/showBg.jpg", kW, kH)) {
         bg->name = "imgBg";
         bg->x = kW / 2;
         bg->y = kH / 2;
     }
-    auto shade = engine::display::newRect(show.get(), kW / 2, kH / 2, kW, kH);
+    auto shade = engine::display::newRect(show, kW / 2, kH / 2, kW, kH);
     shade->name = "imgShade";
     shade->setFillColor(0, 0, 0, 1);
     shade->alpha = 0;
     engine::transition::to(shade, {.props = {{"alpha", 0.5}}, .time = 1000});
+}
 
-    auto figure = ui::newGroup(show.get());
+// Her figure standing on the bottom edge (the strip figure cross-fading over it when the switch
+// is on) and her name plate, fading in over 1000 ms.
+void showFigure(engine::Group* show, int wifeID) {
+    auto figure = ui::newGroup(show);
     figure->name = "gFigure";
     figure->alpha = 0;
     const auto stand = [](const std::shared_ptr<engine::Image>& img) {
@@ -90,14 +88,14 @@ std::shared_ptr<engine::Group> wifeView::createWifeShow(const ShowOptions& o) {
         img->x = kW / 2;
         img->y = kH - img->height() * 1.15 / 2;
     };
-    auto body = wifeModel::createFullBody(o.wifeID);
+    auto body = wifeModel::createFullBody(wifeID);
     if (body) {
         figure->insert(body);
         body->name = "imgRole";
         stand(body);
     }
     if (userModel::data.isOpenStrip == 1) {
-        if (auto strip = wifeModel::createFullStripBody(o.wifeID)) {
+        if (auto strip = wifeModel::createFullStripBody(wifeID)) {
             figure->insert(strip);
             strip->name = "imgRoleStrip";
             stand(strip);
@@ -111,30 +109,74 @@ std::shared_ptr<engine::Group> wifeView::createWifeShow(const ShowOptions& o) {
     plate->x = 640;
     plate->y = 420;
     fix::newImage(plate.get(), "assets/image/wives/namePlate.png");
-    if (auto name = wifeModel::createNameImg(o.wifeID)) {
+    if (auto name = wifeModel::createNameImg(wifeID)) {
         plate->insert(name);
         name->name = "imgName";
     }
     engine::transition::to(figure, {.props = {{"alpha", 1}}, .time = 1000});
+}
 
+// The frames along the top (flipped) and the bottom edge, blurring in.
+void showFrames(engine::Group* show) {
     for (const auto& [name, y, flip] : {std::tuple{"imgFrameTop", 60.0, true}, std::tuple{"imgFrameBottom", kH - 60, false}}) {
-        if (auto f = fix::newImage(show.get(), "assets/image/wives/frame.png", kW / 2, y)) {
+        if (auto f = fix::newImage(show, "assets/image/wives/frame.png", kW / 2, y)) {
             f->name = name;
             if (flip) f->yScale = -1;
             animations::imageBlur(f, {.time = 1000});
         }
     }
+}
 
-    auto bubble = ui::newGroup(show.get());
+// Her speech bubble, hidden until it pops in.
+void showBubble(engine::Group* show, int wifeID) {
+    auto bubble = ui::newGroup(show);
     bubble->name = "gBubble";
     bubble->x = 250;
     bubble->y = 330;
     bubble->isVisible = false;
     fix::newImage(bubble.get(), "assets/image/wives/bubble.png");
-    auto line = fix::newText({.parent = bubble.get(), .text = wifeModel::getSpaeckText(o.wifeID), .width = 360,
+    auto line = fix::newText({.parent = bubble.get(), .text = wifeModel::getSpaeckText(wifeID), .width = 360,
                               .fontSize = 30, .align = engine::TextAlign::Center});
     line->name = "txtSpeak";
     gColor::setColorHex(line.get(), "4a2a10");
+}
+
+// The gains rising over the show: the exp (a miracle splits it into equal shares, one every
+// 200 ms), then the favour after an intimacy.
+std::function<void()> gainRises(const std::shared_ptr<ui::Group>& show, int64_t exp, int64_t miracle,
+                                std::optional<int64_t> favor) {
+    return life::with(show, [exp, miracle, favor](ui::Group& s) {
+        if (miracle > 0) {
+            const int64_t shares = std::min(wifeViewModel::miracleMultiple(), kMaxRises);
+            const int64_t each = exp / wifeViewModel::miracleMultiple();
+            for (int64_t k = 1; k <= shares; ++k)
+                timelib::after(200.0 * static_cast<double>(k), s.shared_from_this(), life::with(s, [each, k](ui::Group& s2) {
+                                   rise(&s2, "gExpRise" + std::to_string(k), "assets/image/wives/expLabel.png", each, 760);
+                               }));
+        } else {
+            rise(&s, "gExpRise", "assets/image/wives/expLabel.png", exp, 760);
+        }
+        if (favor)
+            timelib::after(500, s.shared_from_this(), life::with(s, [favor](ui::Group& s2) {
+                               rise(&s2, "gFavorRise", "assets/image/wives/favorLabel.png", *favor, 840);
+                           }));
+    });
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Group> wifeView::createWifeShow(const ShowOptions& o) {
+    auto layer = ui::newGroup(view().get());
+    layer->name = "wifeShow";
+    auto dim = dimLayer(layer.get());
+    auto voice = std::make_shared<std::optional<int>>(gMusic::playEffect("wife" + std::to_string(o.wifeID)));
+
+    auto show = ui::newGroup(layer.get());
+    show->name = "show";
+    showBackdrop(show.get());
+    showFigure(show.get(), o.wifeID);
+    showFrames(show.get());
+    showBubble(show.get(), o.wifeID);
 
     const std::optional<int> sex = o.sex, childID = o.childID;
     const auto onComplete = o.onComplete;
@@ -154,26 +196,9 @@ std::shared_ptr<engine::Group> wifeView::createWifeShow(const ShowOptions& o) {
     }));
     if (o.armAfter) timelib::after(*o.armAfter, engine::ObjectPtr(layer), arm);
 
-    // The gains rise once the bubble has popped in; a miracle splits the exp into equal shares.
-    const int64_t exp = o.exp, miracle = o.miracle;
-    const std::optional<int64_t> favor = o.favor;
+    // The gains rise once the bubble has popped in; taps close it from 100 ms after, unless armed already.
+    const auto rises = gainRises(show, o.exp, o.miracle, o.favor);
     const bool armLater = !o.armAfter;
-    const auto rises = life::with(show, [exp, miracle, favor](ui::Group& s) {
-        if (miracle > 0) {
-            const int64_t shares = std::min(wifeViewModel::miracleMultiple(), kMaxRises);
-            const int64_t each = exp / wifeViewModel::miracleMultiple();
-            for (int64_t k = 1; k <= shares; ++k)
-                timelib::after(200.0 * static_cast<double>(k), s.shared_from_this(), life::with(s, [each, k](ui::Group& s2) {
-                                   rise(&s2, "gExpRise" + std::to_string(k), "assets/image/wives/expLabel.png", each, 760);
-                               }));
-        } else {
-            rise(&s, "gExpRise", "assets/image/wives/expLabel.png", exp, 760);
-        }
-        if (favor)
-            timelib::after(500, s.shared_from_this(), life::with(s, [favor](ui::Group& s2) {
-                               rise(&s2, "gFavorRise", "assets/image/wives/favorLabel.png", *favor, 840);
-                           }));
-    });
     const auto armSoon = life::with(layer, [arm](ui::Group& l) { timelib::after(100, l.shared_from_this(), arm); });
     timelib::after(1000, engine::ObjectPtr(layer), life::with(show, [rises, armSoon, armLater](ui::Group& b) {
         auto bub = std::dynamic_pointer_cast<engine::Group>(b.findPath("gBubble"));

@@ -153,9 +153,9 @@ void wifeView::playLift(const wifeViewModel::Gain& gain) {
     block->name = "summonsBlock";
     const auto index = m()->getIndex();
     std::shared_ptr<engine::DisplayObject> row;
-    if (list_ && list_->view && index) {
-        list_->view->setViewPosition(0, -(static_cast<double>(*index) - 1) * kRowH);
-        row = list_->view->getView()->findPath("row" + std::to_string(*index));
+    if (list_ && index) {
+        list_->setViewPosition(0, -(static_cast<double>(*index) - 1) * kRowH);
+        row = list_->buildRow(*index);
     }
     auto dark = engine::display::newRect(layers.get(), 375, 667, 750, 1334);
     dark->name = "summonsDark";
@@ -190,8 +190,9 @@ void wifeView::playLift(const wifeViewModel::Gain& gain) {
         auto lifted = ui::newGroup(layers.get());
         lifted->name = "liftedRow";
         lifted->insert(row);
+        // The lift breathes about the row's top edge; the row is drawn around its centre.
         row->x = 0;
-        row->y = 0;
+        row->y = kRowH / 2;
         lifted->x = 375;
         lifted->y = 667 - kRowH / 2;
         animations::breathingScale(lifted, {.showScale = 1, .hideScale = 0.9, .time = 500});

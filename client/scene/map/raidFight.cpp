@@ -25,8 +25,10 @@
 #include "tools/common.h"
 #include "tools/life.h"
 #include "tools/timelib.h"
+#include "ui/module/listView.h"
 #include "ui/module/maskLayer.h"
 #include "ui/module/strokeText.h"
+#include "ui/rows.h"
 #include "util/numlib.h"
 #include "tools/particleDesigner.h"
 
@@ -64,6 +66,32 @@ void stripLine(engine::Group& row, double x, double y, const std::string& head, 
         x += badge->width() / 2 + 6;
     }
     gUI::segments(&row, {.name = "txtRest", .x = x, .y = y, .size = 22, .colour = colour}, rest);
+}
+
+// A row of the kill records and of the damage ranking: one line, built by the fill.
+struct StripRowNodes : ui::Nodes {
+    ui::Node<engine::Group> gLine{this, "gLine"};
+};
+
+// A strip's list of one line a row (the line's group stands at the row's left edge); the rows
+// are built as they come into view.
+template <class Item>
+std::shared_ptr<ui::ListView> stripList(engine::Group* parent, const char* name, const char* rowName, double rowHeight,
+                                        double y, std::vector<Item> items,
+                                        std::function<void(engine::Group& line, const Item& item, int k)> fill) {
+    const int count = static_cast<int>(items.size());  // before the fill takes the items
+    auto list = ui::newListView(
+        {.name = name, .width = 700, .height = 3 * rowHeight, .cellHeight = rowHeight, .count = count,
+         .rowName = rowName},
+        ui::RowTemplate<StripRowNodes>{"assets/json/raid/stripRow.json",
+                                       [items = std::move(items), fill](ui::Row<StripRowNodes>& row, int k) {
+                                           common::cleanGroups(row.nodes.gLine.get(), 0);
+                                           fill(*row.nodes.gLine, items[static_cast<std::size_t>(k - 1)], k);
+                                       }});
+    parent->insert(list);
+    list->x = 375;
+    list->y = y;
+    return list;
 }
 
 }  // namespace
@@ -178,17 +206,14 @@ void raidView::createLegionView(int64_t servantID) {
         slot->y = kSlotY;
         servantChoose(servantID);
     }
-    // The kill records along the bottom.
-    const auto& kills = state.kills;
-    yamen::rowList(view.get(), {.name = "killList", .width = 700, .height = 120, .rowHeight = 40,
-                                .count = static_cast<int>(kills.size()), .rowName = "kill", .x = 375, .y = 1225,
-                                .fill = [kills](engine::Group& r, int k, double) {
-                                    const auto& rec = kills[static_cast<std::size_t>(k - 1)];
-                                    stripLine(r, -340, 20, std::to_string(k) + "." + rec.nickName, rec.honor,
-                                              {{"击败了第" + std::to_string(rec.wave) + "波蒙古军获得了"},
-                                               {rec.award ? userModel::getFormatName(*rec.award) : "", kGreen}},
-                                              "white");
-                                }});
+    // The kill records along the bottom; a line stands 20 under its row's top.
+    stripList<raid::KillRecord>(
+        view.get(), "killList", "kill", 40, 1225, state.kills, [](engine::Group& line, const auto& rec, int k) {
+            stripLine(line, 0, 0, std::to_string(k) + "." + rec.nickName, rec.honor,
+                      {{"击败了第" + std::to_string(rec.wave) + "波蒙古军获得了"},
+                       {rec.award ? userModel::getFormatName(*rec.award) : "", kGreen}},
+                      "white");
+        });
     allianceParts::textButton(view.get(), "btnBack", "返回", 660, 110, owned([this] {
                                   if (auto v = content_.lock()) common::cleanGroups(v);
                                   createMainView();
@@ -418,14 +443,13 @@ void raidView::refreshBottom() {
     gUI::outlined(strip, {.name = "txtHead", .text = "伤害排行：", .x = 40, .y = 1150, .size = 24, .colour = "orange"});
     const auto rows = m()->data.bossDamageRank;
     const int64_t self = userModel::data.userID;
-    auto list = yamen::rowList(strip, {.name = "damageList", .width = 700, .height = 111, .rowHeight = 37,
-                                       .count = static_cast<int>(rows.size()), .rowName = "damage", .x = 375, .y = 1220,
-                                       .fill = [rows, self](engine::Group& r, int k, double) {
-                                           const auto& d = rows[static_cast<std::size_t>(k - 1)];
-                                           const std::string colour = d.userID == self ? kGreen : "white";
-                                           stripLine(r, -340, 18, std::to_string(k) + "." + d.nickName, d.honor,
-                                                     {{"对Dravok造成了" + std::to_string(d.value) + "点伤害", colour}}, colour);
-                                       }});
+    // A line stands 18 under its row's top, half a point above the row's middle.
+    auto list = stripList<raid::RankRow>(
+        strip, "damageList", "damage", 37, 1220, rows, [self](engine::Group& line, const auto& d, int k) {
+            const std::string colour = d.userID == self ? kGreen : "white";
+            stripLine(line, 0, -0.5, std::to_string(k) + "." + d.nickName, d.honor,
+                      {{"对Dravok造成了" + std::to_string(d.value) + "点伤害", colour}}, colour);
+        });
     const auto& my = m()->data.myInfo;
     auto own = ui::newGroup(strip);
     own->name = "txtOwn";
