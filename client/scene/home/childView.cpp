@@ -69,6 +69,20 @@ propModel::Prop vitalityItem() {
     return p;
 }
 
+// The gain of attribute i rising from the figure and fading.
+void floatGain(engine::Group* parent, int i, int64_t gain) {
+    auto up = ui::newGroup(parent);
+    up->name = "gGain" + std::to_string(i);
+    up->x = 230;
+    up->y = 520;
+    fix::newImage(up.get(), art("gainBg.png"), 10, 0);
+    fix::newImage(up.get(), art("attr" + std::to_string(i) + ".png"), -40, 0);
+    gUI::label(up.get(), {.name = "txtGain", .text = "+" + n(gain), .size = 28});
+    engine::transition::to(up, {.props = {{"y", 400}, {"alpha", 0}},
+                                .time = 1500,
+                                .onComplete = life::with(up, [](ui::Group& u) { u.removeSelf(); })});
+}
+
 }  // namespace
 
 std::shared_ptr<childViewModel> childView::m() {
@@ -454,19 +468,7 @@ void childView::afterTraining(int childID, int lvBefore, int64_t vitalityBefore,
         const int64_t gains[4] = {c->force - noted_.force, c->brains - noted_.brains,
                                   c->political - noted_.political, c->charm - noted_.charm};
         for (int i = 1; i <= 4; ++i) {
-            timelib::after(300.0 * i, owner(), owned([this, i, gain = gains[i - 1]] {
-                               auto up = ui::newGroup(view().get());
-                               up->name = "gGain" + std::to_string(i);
-                               up->x = 230;
-                               up->y = 520;
-                               fix::newImage(up.get(), art("gainBg.png"), 10, 0);
-                               fix::newImage(up.get(), art("attr" + std::to_string(i) + ".png"), -40, 0);
-                               gUI::label(up.get(), {.name = "txtGain", .text = "+" + n(gain), .size = 28});
-                               engine::transition::to(
-                                   up, {.props = {{"y", 400}, {"alpha", 0}},
-                                        .time = 1500,
-                                        .onComplete = life::with(up, [](ui::Group& u) { u.removeSelf(); })});
-                           }));
+            timelib::after(300.0 * i, owner(), owned([this, i, gain = gains[i - 1]] { floatGain(view().get(), i, gain); }));
         }
     }
     if (atCap(*c) || !bar_) {

@@ -206,6 +206,25 @@ void refreshCountdown(const std::shared_ptr<engine::Text>& text, const std::shar
     }));
 }
 
+// A child of the picker, two to a row: the figure, the honour, the name and the total.
+std::shared_ptr<ui::Group> pickerCard(engine::Group* cards, std::size_t i, const childModel::Child& c) {
+    auto card = ui::newGroup(cards);
+    card->name = "card" + std::to_string(i + 1);
+    card->x = 165 + 310 * static_cast<double>(i % 2);
+    card->y = 190 + 380 * static_cast<double>(i / 2);
+    fix::newImageRect(card.get(), std::string(kArt) + "card.png", 300, 370)->name = "imgCard";
+    if (auto body = framedFigure(card.get(), childModel::createChildBody({}, &c), 0, -60, 220, 220))
+        body->name = "imgBody";
+    fix::newImage(card.get(), honorPath(c.identityID), -110, -150)->name = "imgHonor";
+    gUI::label(card.get(), {.name = "txtName", .text = c.nickName, .y = 70, .size = 24, .anchorX = 0.5});
+    gUI::label(card.get(), {.name = "txtAttr",
+                            .text = "属性：" + n(c.getTotalAttr()),
+                            .y = 100,
+                            .size = 22,
+                            .anchorX = 0.5});
+    return card;
+}
+
 }  // namespace
 
 std::shared_ptr<gUI::Dialog> marriageView::openBox(const std::string& name, double w, double h,
@@ -533,21 +552,7 @@ void marriageView::showChildPicker(int sex, int identityID, int64_t requestID, s
                                      .anchorX = 0.5});
         for (std::size_t i = 0; i < children.size(); ++i) {
             const auto* c = children[i];
-            auto card = ui::newGroup(cards.get());
-            card->name = "card" + std::to_string(i + 1);
-            card->x = 165 + 310 * static_cast<double>(i % 2);
-            card->y = 190 + 380 * static_cast<double>(i / 2);
-            fix::newImageRect(card.get(), std::string(kArt) + "card.png", 300, 370)->name = "imgCard";
-            if (auto body = framedFigure(card.get(), childModel::createChildBody({}, c), 0, -60, 220, 220))
-                body->name = "imgBody";
-            fix::newImage(card.get(), honorPath(c->identityID), -110, -150)->name = "imgHonor";
-            gUI::label(card.get(),
-                       {.name = "txtName", .text = c->nickName, .y = 70, .size = 24, .anchorX = 0.5});
-            gUI::label(card.get(), {.name = "txtAttr",
-                                    .text = "属性：" + n(c->getTotalAttr()),
-                                    .y = 100,
-                                    .size = 22,
-                                    .anchorX = 0.5});
+            auto card = pickerCard(cards.get(), i, *c);
             const int childID = c->childID;
             auto marry = button(card.get(), "btnMarry", "联姻", 0, 152, 150);
             marry->btn->view = list;
