@@ -269,25 +269,10 @@ void goNext() {
     advance();
 }
 
-void dialogue(const Action& action, std::function<void()> onNext, bool isFirst, std::optional<int> sceneID) {
-    const auto& layer = group();
-    const int gen = st().generation;
-    auto ready = std::make_shared<bool>(false);
-    auto mask = engine::display::newRect(layer.get(), engine::kContentWidth / 2, engine::kContentHeight / 2,
-                                         engine::kContentWidth, engine::kContentHeight);
-    mask->name = "guideMask";
-    mask->setFillColor(0, 0, 0, 0.5);
-    auto tapped = [ready, onNext, gen] {
-        if (!*ready || gen != st().generation) return;
-        *ready = false;  // one tap goes on once
-        if (onNext) onNext();
-    };
-    mask->addEventListener("touch", [tapped](engine::Event& e) {
-        if (e.phase == "ended") tapped();
-        return true;
-    });
-    mask->addEventListener("tap", [](engine::Event&) { return true; });
+namespace {
 
+// The scene behind the talk, the second picture it may bring, the bands and the text plate.
+void dialogueBackdrop(const engine::GroupPtr& layer, const Action& action, std::optional<int> sceneID) {
     const double cx = engine::kContentWidth / 2, cy = engine::kContentHeight / 2;
     if (sceneID) {
         const int scene = action.sceneID.value_or(*sceneID);
@@ -310,49 +295,81 @@ void dialogue(const Action& action, std::function<void()> onNext, bool isFirst, 
     if (auto bottom = picture(layer.get(), "assets/image/bg/bg58.png", cx, engine::kContentHeight))
         bottom->anchorY = 1;
     picture(layer.get(), "assets/image/image9/image42.png", cx, cy + 505);
+}
+
+// The speaker, faded out below by its mask, and its name: the player, a wife or a picture of the step.
+engine::ObjectPtr dialogueSpeaker(const engine::GroupPtr& layer, const Action& action) {
+    const double cx = engine::kContentWidth / 2, cy = engine::kContentHeight / 2;
+    engine::ObjectPtr speaker;
+    const std::string& path = action.roleImg;
+    double x = cx + 100, y = cy + 140, scale = 1.4, maskOffset = 185;
+    const bool ownFigure = !action.wifeID && path.empty();
+    if (ownFigure) {
+        x = cx - 120;
+        y = cy + 320;
+        scale = 1.5;
+        maskOffset = 53;
+    } else if (action.roleScale) {
+        const double r = *action.roleScale;
+        scale *= r;
+        y -= 10;
+        maskOffset = 320 * (1 - (r - 0.7));
+    }
+    if (ownFigure || action.wifeID) {
+        // The player's figure, or the wife record's full figure.
+        engine::ObjectPtr body = ownFigure ? engine::ObjectPtr(userModel::createBody())
+                                           : wifeModel::createFullBody(*action.wifeID);
+        if (body) {
+            layer->insert(body);
+            body->x = x;
+            body->y = y;
+            speaker = body;
+        }
+    } else {
+        speaker = picture(layer.get(), path, x, y);
+    }
+    if (speaker) {
+        speaker->name = "guideSpeaker";
+        speaker->xScale = speaker->yScale = scale;
+        speaker->setMask("assets/image/other/mask.jpg");
+        speaker->maskRotation = -90;
+        speaker->maskY = maskOffset;
+    }
+    auto name = fix::newText(
+        {.parent = layer.get(), .text = action.roleName, .x = 50, .y = 1110, .fontSize = 32});
+    name->name = "txtRoleName";
+    name->anchorX = name->anchorY = 0;
+    gColor::setColor(name, "yellow");
+    return speaker;
+}
+
+}  // namespace
+
+void dialogue(const Action& action, std::function<void()> onNext, bool isFirst, std::optional<int> sceneID) {
+    const auto& layer = group();
+    const int gen = st().generation;
+    auto ready = std::make_shared<bool>(false);
+    auto mask = engine::display::newRect(layer.get(), engine::kContentWidth / 2, engine::kContentHeight / 2,
+                                         engine::kContentWidth, engine::kContentHeight);
+    mask->name = "guideMask";
+    mask->setFillColor(0, 0, 0, 0.5);
+    auto tapped = [ready, onNext, gen] {
+        if (!*ready || gen != st().generation) return;
+        *ready = false;  // one tap goes on once
+        if (onNext) onNext();
+    };
+    mask->addEventListener("touch", [tapped](engine::Event& e) {
+        if (e.phase == "ended") tapped();
+        return true;
+    });
+    mask->addEventListener("tap", [](engine::Event&) { return true; });
+
+    dialogueBackdrop(layer, action, sceneID);
 
     engine::ObjectPtr speaker;
     double lineY = 1110;
     if (!action.roleName.empty()) {
-        const std::string& path = action.roleImg;
-        double x = cx + 100, y = cy + 140, scale = 1.4, maskOffset = 185;
-        const bool ownFigure = !action.wifeID && path.empty();
-        if (ownFigure) {
-            x = cx - 120;
-            y = cy + 320;
-            scale = 1.5;
-            maskOffset = 53;
-        } else if (action.roleScale) {
-            const double r = *action.roleScale;
-            scale *= r;
-            y -= 10;
-            maskOffset = 320 * (1 - (r - 0.7));
-        }
-        if (ownFigure || action.wifeID) {
-            // The player's figure, or the wife record's full figure.
-            engine::ObjectPtr body = ownFigure ? engine::ObjectPtr(userModel::createBody())
-                                               : wifeModel::createFullBody(*action.wifeID);
-            if (body) {
-                layer->insert(body);
-                body->x = x;
-                body->y = y;
-                speaker = body;
-            }
-        } else {
-            speaker = picture(layer.get(), path, x, y);
-        }
-        if (speaker) {
-            speaker->name = "guideSpeaker";
-            speaker->xScale = speaker->yScale = scale;
-            speaker->setMask("assets/image/other/mask.jpg");
-            speaker->maskRotation = -90;
-            speaker->maskY = maskOffset;
-        }
-        auto name = fix::newText(
-            {.parent = layer.get(), .text = action.roleName, .x = 50, .y = 1110, .fontSize = 32});
-        name->name = "txtRoleName";
-        name->anchorX = name->anchorY = 0;
-        gColor::setColor(name, "yellow");
+        speaker = dialogueSpeaker(layer, action);
         lineY += 33;
     }
     if (!action.plain.empty()) {

@@ -144,6 +144,37 @@ void setBlocker(ActiveColumn& col, int64_t id, bool shown) {
     }
 }
 
+// The progress of a boss event's art: the shared bar, the toasts, the icon drawn again at the end.
+void onBossDownload(const std::weak_ptr<ActiveColumn>& weak, int64_t id, const std::string& name, const downloadMod::Event& e) {
+    auto c = weak.lock();
+    if (!c || c->isDead()) return;
+    if (e.isError) {
+        // A failed fetch or unpack leaves the icon usable again: a later tap retries.
+        c->loading[id] = false;
+        setBlocker(*c, id, false);
+        drawBoss(weak, id, false);
+        if (c->downloading.count(id)) {
+            c->bar->setMaxProgress(std::max(0.0, c->bar->maxProgress() - 100));
+            resetBarWhenIdle(*c, id);
+        }
+        return;
+    }
+    if (e.phase == "complete") {
+        c->loading[id] = false;
+        toast(name + " 加载完成！");
+        setBlocker(*c, id, false);
+        drawBoss(weak, id, true);
+        return;
+    }
+    if (e.bytesEstimated > 0)
+        c->bar->setCurProgress(double(e.bytesTransferred) / double(e.bytesEstimated) * 100 + c->barSum);
+    if (e.phase == "ended") {
+        c->barSum += 100;
+        toast(name + " 下载完成！");
+        resetBarWhenIdle(*c, id);
+    }
+}
+
 void onBossTap(const std::weak_ptr<ActiveColumn>& weak, int64_t id, const std::string& name) {
     auto col = weak.lock();
     if (!col || col->isDead()) return;
@@ -183,35 +214,7 @@ void onBossTap(const std::weak_ptr<ActiveColumn>& weak, int64_t id, const std::s
     const json urlField = config->value("activityUrl", json());
     const std::string url = urlField.is_string() ? urlField.get<std::string>() : "";
     col->loading[id] = true;
-    auto listener = [weak, id, name](const downloadMod::Event& e) {
-        auto c = weak.lock();
-        if (!c || c->isDead()) return;
-        if (e.isError) {
-            // A failed fetch or unpack leaves the icon usable again: a later tap retries.
-            c->loading[id] = false;
-            setBlocker(*c, id, false);
-            drawBoss(weak, id, false);
-            if (c->downloading.count(id)) {
-                c->bar->setMaxProgress(std::max(0.0, c->bar->maxProgress() - 100));
-                resetBarWhenIdle(*c, id);
-            }
-            return;
-        }
-        if (e.phase == "complete") {
-            c->loading[id] = false;
-            toast(name + " 加载完成！");
-            setBlocker(*c, id, false);
-            drawBoss(weak, id, true);
-            return;
-        }
-        if (e.bytesEstimated > 0)
-            c->bar->setCurProgress(double(e.bytesTransferred) / double(e.bytesEstimated) * 100 + c->barSum);
-        if (e.phase == "ended") {
-            c->barSum += 100;
-            toast(name + " 下载完成！");
-            resetBarWhenIdle(*c, id);
-        }
-    };
+    auto listener = [weak, id, name](const downloadMod::Event& e) { onBossDownload(weak, id, name, e); };
     if (gFileCache::loadActiveZip(url, id, ver, listener)) {
         col->downloading.insert(id);
         toast(name + " 准备下载！");
@@ -231,52 +234,79 @@ void onBossTap(const std::weak_ptr<ActiveColumn>& weak, int64_t id, const std::s
 
 }  // namespace
 
+namespace {
+
+int64_t addRedFlag(std::size_t s) {
+    const auto& flags = userModel::sceneData.isAddRed;
+    return s <= flags.size() ? flags[s - 1] : 0;
+}
+
+// Entries 1 to 6 ask again on the tap; a closed one toasts and rebuilds.
+std::function<void()> recheck(const std::weak_ptr<ActiveColumn>& weak, std::function<bool()> open, std::string scene,
+                              std::optional<int> openType) {
+    return [weak, open, scene, openType] {
+        if (!open()) {
+            toast(kNotOpen);
+            if (auto c = weak.lock()) c->refresh();
+            return;
+        }
+        gFunc::SceneOptions o;
+        if (openType) o.params.values["openType"] = *openType;
+        gFunc::gotoScene(scene, o);
+    };
+}
+
+std::function<void()> thenRebuild(const std::weak_ptr<ActiveColumn>& weak, std::string scene, std::optional<int> tab) {
+    return [weak, scene, tab] {
+        gFunc::SceneOptions o;
+        if (tab) o.params.values["activeType"] = *tab;
+        gFunc::gotoScene(scene, o);
+        if (auto c = weak.lock()) c->refresh();
+    };
+}
+
+// Whether an entry's screen is open, asked of its model (by category for the recruiting ones).
+std::function<bool()> opened(std::string screen, std::optional<int> category) {
+    return [screen, category] {
+        if (category) {
+            auto m = face<RecruitEntry>(screen);
+            return m && m->getIsOpen(*category);
+        }
+        auto m = face<OpenEntry>(screen);
+        return m && m->getIsOpen();
+    };
+}
+
+}  // namespace
+
+// A plain entry: button, glow, title, dot; its tap plays "button" first.
+void ActiveColumn::addEntry(const std::string& name, const std::string& button, const std::string& title, bool red,
+                            std::function<void()> tap) {
+    auto g = newIcon(name);
+    addImage(g.get(), kButtons + button, 0, "imgBtn");
+    addGlow(g.get());
+    addImage(g.get(), kTips + title, 33, "imgTitle");
+    addRed(g.get(), red);
+    tapArea(g.get(), [tap] {
+        gMusic::playEffect("button");
+        tap();
+    });
+    place(g);
+}
+
 void ActiveColumn::refresh() {
     if (isDead() || !icons) return;
     common::cleanGroups(icons, 0);
     placed_ = 0;
     bossIcons.clear();
     std::weak_ptr<ActiveColumn> weak = std::static_pointer_cast<ActiveColumn>(shared_from_this());
-    const auto& flags = userModel::sceneData.isAddRed;
-    auto flag = [&](std::size_t s) { return s <= flags.size() ? flags[s - 1] : 0; };
+    placeBosses(weak);
+    placeOffers(weak);
+    placeEvents(weak);
+}
 
-    // A plain entry: button, glow, title, dot; its tap plays "button" first.
-    auto entry = [&](const std::string& name, const std::string& button, const std::string& title, bool red,
-                     std::function<void()> tap) {
-        auto g = newIcon(name);
-        addImage(g.get(), kButtons + button, 0, "imgBtn");
-        addGlow(g.get());
-        addImage(g.get(), kTips + title, 33, "imgTitle");
-        addRed(g.get(), red);
-        tapArea(g.get(), [tap] {
-            gMusic::playEffect("button");
-            tap();
-        });
-        place(g);
-    };
-    // Entries 1 to 6 ask again on the tap; a closed one toasts and rebuilds.
-    auto recheck = [weak](std::function<bool()> open, std::string scene, std::optional<int> openType) {
-        return [weak, open, scene, openType] {
-            if (!open()) {
-                toast(kNotOpen);
-                if (auto c = weak.lock()) c->refresh();
-                return;
-            }
-            gFunc::SceneOptions o;
-            if (openType) o.params.values["openType"] = *openType;
-            gFunc::gotoScene(scene, o);
-        };
-    };
-    auto thenRebuild = [weak](std::string scene, std::optional<int> tab) {
-        return [weak, scene, tab] {
-            gFunc::SceneOptions o;
-            if (tab) o.params.values["activeType"] = *tab;
-            gFunc::gotoScene(scene, o);
-            if (auto c = weak.lock()) c->refresh();
-        };
-    };
-
-    // Boss events first (entries 10 and on).
+// Boss events first (entries 10 and on).
+void ActiveColumn::placeBosses(const std::weak_ptr<ActiveColumn>& weak) {
     if (auto boss = face<BossEntry>("active.multiActiveView")) {
         for (const auto& r : boss->getAllOpenActive()) {
             const auto id = numText::toInt(r.value("smallType", json()));
@@ -310,40 +340,37 @@ void ActiveColumn::refresh() {
             place(g);
         }
     }
+}
+
+// Entries 9 to 7: the contests, the cards, the first recharge or VIP welfare.
+void ActiveColumn::placeOffers(const std::weak_ptr<ActiveColumn>& weak) {
     // 9: cross-server contests.
     if (auto m = face<OpenEntry>("active.multiListRankView"); m && m->getIsOpen())
-        entry("gActive9", "btn106.png", "tip150.png", false, thenRebuild("active.multiListRankView", std::nullopt));
+        addEntry("gActive9", "btn106.png", "tip150.png", false, thenRebuild(weak, "active.multiListRankView", std::nullopt));
     // 8: month or year card.
     {
         const auto now = timelib::getCurTime();
         const bool month = now <= userModel::sceneData.monthOvertime;
         const bool year = now <= userModel::sceneData.yearOvertime;
         if (!month)
-            entry("gActive8", "btn98.png", "tip149.png", false, thenRebuild("active.activeView", 3));
+            addEntry("gActive8", "btn98.png", "tip149.png", false, thenRebuild(weak, "active.activeView", 3));
         else if (!year)
-            entry("gActive8", "btn99.png", "tip148.png", false, thenRebuild("active.activeView", 13));
+            addEntry("gActive8", "btn99.png", "tip148.png", false, thenRebuild(weak, "active.activeView", 13));
     }
     // 7: first recharge or VIP welfare.
     if (auto m = face<WelfareEntry>("active.activeView")) {
         const int answer = m->isOpenVipIcon();
         for (const auto& row : kVipRows) {
             if (row.answer != answer || answer == 0) continue;
-            const bool red = answer == -1 ? (userModel::data.RMB > 0 && flag(20) == 0)
+            const bool red = answer == -1 ? (userModel::data.RMB > 0 && addRedFlag(20) == 0)
                                           : (answer <= userModel::data.vipLV && m->getVipAward(answer));
-            entry("gActive7", row.button, row.title, red, thenRebuild("active.activeView", row.tab));
+            addEntry("gActive7", row.button, row.title, red, thenRebuild(weak, "active.activeView", row.tab));
         }
     }
-    // 6 to 1. Each asks its model, and asks again on the tap.
-    auto opened = [](std::string screen, std::optional<int> category) -> std::function<bool()> {
-        return [screen, category] {
-            if (category) {
-                auto m = face<RecruitEntry>(screen);
-                return m && m->getIsOpen(*category);
-            }
-            auto m = face<OpenEntry>(screen);
-            return m && m->getIsOpen();
-        };
-    };
+}
+
+// Entries 6 to 1. Each asks its model, and asks again on the tap.
+void ActiveColumn::placeEvents(const std::weak_ptr<ActiveColumn>& weak) {
     struct Row {
         const char* node;
         const char* screen;
@@ -362,11 +389,11 @@ void ActiveColumn::refresh() {
         if (!open()) continue;
         bool red = false;
         if (r.flagSlot) {
-            red = flag(r.flagSlot) == 1;
+            red = addRedFlag(r.flagSlot) == 1;
         } else if (auto m = face<RecruitEntry>(r.screen)) {
             red = m->getIsAddRed(*r.category);
         }
-        entry(r.node, r.button, r.title, red, recheck(open, r.screen, r.category));
+        addEntry(r.node, r.button, r.title, red, recheck(weak, open, r.screen, r.category));
     }
 }
 

@@ -51,26 +51,8 @@ const nlohmann::json* levelRow(int64_t lv) {
     return modelTables::cfgRow("alliance", lv);
 }
 
-}  // namespace
-
-std::shared_ptr<ui::Group> allianceDetailInfo(const AllianceDetailOptions& o) {
-    common::tryCall(o.onShowFunc);
-    if (!o.allianceData) return nullptr;
-    const auto& a = *o.allianceData;
-    static const std::vector<allianceModel::AllianceMember> kNone;
-    const auto& members = o.memberData ? *o.memberData : kNone;
-
-    auto dialog = openDialog({.name = "gAllianceCard", .maskAlpha = 0.7});
-    auto box = createCommonBox(kBoxW, kBoxH);
-    dialog->panel->insert(box->root);
-    box->root->x = box->root->y = 0;
-    auto* c = box->root.get();
-    c->name = "gCard";
-    if (auto plate = box->root->find("gBack/imgTitlebg")) plate->y = -kBoxH / 2;
-    if (auto title = fix::newImage(c, "assets/image/scene/alliance/title/title7.png", 0, -kBoxH / 2))
-        title->name = "imgTitle";
-
-    // Name line.
+// The name line: the tip, the name and the level, centred.
+void cardNameLine(engine::Group* c, const allianceModel::AllianceBase& a) {
     auto tip = fix::newImage(c, "assets/image/tip/tip137.png");
     auto name = gUI::label(c, {.text = a.name, .size = 26, .anchorX = 0.5});
     name->name = "txtName";
@@ -84,8 +66,10 @@ std::shared_ptr<ui::Group> allianceDetailInfo(const AllianceDetailOptions& o) {
     std::erase(nameLine, nullptr);
     layout::centerInX(0, 4, nameLine);
     layout::setY(-kBoxH / 2 + 80, nameLine);
+}
 
-    // Five rows of label and value; the levels run from 1 to the number of table rows.
+// Five rows of label and value; the levels run from 1 to the number of table rows.
+void cardInfoRows(engine::Group* c, const allianceModel::AllianceBase& a) {
     auto info = ui::newSprite9Image({.path = "assets/image/box/box92.png",
                                      .width = 587.0,
                                      .height = 380.0,
@@ -122,8 +106,10 @@ std::shared_ptr<ui::Group> allianceDetailInfo(const AllianceDetailOptions& o) {
         values[i]->anchorX = 0;
         values[i]->x = labels[i]->x + labels[i]->width();
     }
+}
 
-    // Members.
+// The member count over the table, and the table's header.
+void cardMembersHead(engine::Group* c, const allianceModel::AllianceBase& a) {
     auto count = fix::newImage(c, "assets/image/tip/tip138.png");
     const auto cap = modelTables::intField(levelRow(a.lv), "maxNum").value_or(0);
     auto number = gUI::label(
@@ -150,6 +136,30 @@ std::shared_ptr<ui::Group> allianceDetailInfo(const AllianceDetailOptions& o) {
         t->y = kMembersTop + 30;
     }
     fix::newImage(c, "assets/image/other/line.png", 0, kMembersTop + 52);
+}
+
+}  // namespace
+
+std::shared_ptr<ui::Group> allianceDetailInfo(const AllianceDetailOptions& o) {
+    common::tryCall(o.onShowFunc);
+    if (!o.allianceData) return nullptr;
+    const auto& a = *o.allianceData;
+    static const std::vector<allianceModel::AllianceMember> kNone;
+    const auto& members = o.memberData ? *o.memberData : kNone;
+
+    auto dialog = openDialog({.name = "gAllianceCard", .maskAlpha = 0.7});
+    auto box = createCommonBox(kBoxW, kBoxH);
+    dialog->panel->insert(box->root);
+    box->root->x = box->root->y = 0;
+    auto* c = box->root.get();
+    c->name = "gCard";
+    if (auto plate = box->root->find("gBack/imgTitlebg")) plate->y = -kBoxH / 2;
+    if (auto title = fix::newImage(c, "assets/image/scene/alliance/title/title7.png", 0, -kBoxH / 2))
+        title->name = "imgTitle";
+
+    cardNameLine(c, a);
+    cardInfoRows(c, a);
+    cardMembersHead(c, a);
 
     const int64_t own = userModel::data.userID;
     auto list = createRowView(

@@ -105,6 +105,49 @@ std::shared_ptr<ui::Group> miracle(int miracleID) {
 
 // ---- Wife arrival ----
 
+namespace {
+
+// The greeting's bubble, hidden until the popup has faded in.
+std::shared_ptr<ui::Group> greetingBubble(engine::Group* c) {
+    auto bubble = ui::newGroup(c);
+    bubble->name = "bubble";
+    bubble->x = 560;
+    bubble->y = 260;
+    bubble->isVisible = false;
+    ui::newSprite9Image(
+        {.path = "assets/image/image9/image72.png", .width = 280.0, .height = 110.0, .parent = bubble.get()});
+    if (auto tail = put(bubble.get(), "assets/image/chat/chat8.png", -60, 0))
+        tail->y = 55 + tail->height() / 2 - 2;
+    auto greeting = fix::newText({.parent = bubble.get(), .text = "老爷，请多指教！", .fontSize = 26});
+    gColor::setColorHex(greeting.get(), "4f000e");
+    return bubble;
+}
+
+// The wife's identity, charm and story on the panel, each line under the last.
+void wifeLines(engine::Group* c, const wifeModel::Wife& wife, double panelY, double panelW, double panelH) {
+    const double left = ui::_MW - panelW / 2 + 40;
+    double y = panelY - panelH / 2 + 45;
+    // A head and its value after it, the value wrapped within `wrap`; each line under the last.
+    auto line = [&](const std::string& head, const std::string& value, const char* name, double wrap) {
+        auto l = label(c, {.text = head, .x = left, .y = y, .size = 28, .colour = "fffcdd"});
+        l->anchorY = 0;
+        auto v = label(c, {.name = name,
+                           .text = value,
+                           .x = left + l->width(),
+                           .y = y,
+                           .size = 28,
+                           .colour = "eb5e7b",
+                           .width = wrap});
+        v->anchorY = 0;
+        y += v->height() + 14;
+    };
+    line("身份：", wife.sIdentity, "txtIdentity", 0);
+    line("魅力：", std::to_string(wife.charm), "txtCharm", 0);
+    line("列传：", wife.info, "txtInfo", panelW - 80 - 28 * 3);
+}
+
+}  // namespace
+
 void marryAnimations(int wifeID, std::function<void()> onDone) {
     auto found = userModel::data.wives.find(wifeID);
     if (found == userModel::data.wives.end()) {
@@ -145,38 +188,9 @@ void marryAnimations(int wifeID, std::function<void()> onDone) {
                          .y = kPanelY,
                          .parent = c});
 
-    // The greeting, shown once the popup has faded in.
-    auto bubble = ui::newGroup(c);
-    bubble->name = "bubble";
-    bubble->x = 560;
-    bubble->y = 260;
-    bubble->isVisible = false;
-    ui::newSprite9Image(
-        {.path = "assets/image/image9/image72.png", .width = 280.0, .height = 110.0, .parent = bubble.get()});
-    if (auto tail = put(bubble.get(), "assets/image/chat/chat8.png", -60, 0))
-        tail->y = 55 + tail->height() / 2 - 2;
-    auto greeting = fix::newText({.parent = bubble.get(), .text = "老爷，请多指教！", .fontSize = 26});
-    gColor::setColorHex(greeting.get(), "4f000e");
+    auto bubble = greetingBubble(c);
 
-    const double left = ui::_MW - kPanelW / 2 + 40;
-    double y = kPanelY - kPanelH / 2 + 45;
-    // A head and its value after it, the value wrapped within `wrap`; each line under the last.
-    auto line = [&](const std::string& head, const std::string& value, const char* name, double wrap) {
-        auto l = label(c, {.text = head, .x = left, .y = y, .size = 28, .colour = "fffcdd"});
-        l->anchorY = 0;
-        auto v = label(c, {.name = name,
-                           .text = value,
-                           .x = left + l->width(),
-                           .y = y,
-                           .size = 28,
-                           .colour = "eb5e7b",
-                           .width = wrap});
-        v->anchorY = 0;
-        y += v->height() + 14;
-    };
-    line("身份：", wife.sIdentity, "txtIdentity", 0);
-    line("魅力：", std::to_string(wife.charm), "txtCharm", 0);
-    line("列传：", wife.info, "txtInfo", kPanelW - 80 - 28 * 3);
+    wifeLines(c, wife, kPanelY, kPanelW, kPanelH);
 
     std::weak_ptr<Dialog> weakPopup = popup;
     std::weak_ptr<ui::Group> weakBubble = bubble;

@@ -91,26 +91,8 @@ int setLevel(int type, std::size_t members) {
     return static_cast<int>(std::clamp<std::size_t>(owned, 1, members));
 }
 
-}  // namespace
-
-std::shared_ptr<ui::Group> upgradeHalo(int kind, int level, int servantID) {
-    if (kind < 1 || kind > static_cast<int>(kHaloKinds.size())) {
-        gDebug::print({"upgradeHalo: no halo kind", std::to_string(kind)});
-        return nullptr;
-    }
-    const HaloKind& k = kHaloKinds[kind - 1];
-    const SetLayout* set = kind == 4 ? &kType7Set : kind == 5 ? &kType6Set : nullptr;
-    const int n = kind == 4   ? setLevel(7, servantModel::tAdd5.size())
-                  : kind == 5 ? setLevel(6, servantModel::tAdd4.size())
-                              : level;
-    const std::string art = "assets/image/";
-
-    auto popup = detail::celebrationLayer("haloPopup", 0.9);
-    engine::Group* g = popup->panel.get();
-    emitter(*g, k.particleBehind, ui::_MW, kLightY);
-    animations::circle(put(g, art + k.light, 380, kLightY), {.time = kTurnMs});
-    put(g, art + k.back, 400, kLightY);
-
+// The set's members (greyed where not owned), or the one servant; answers the figure to stamp.
+engine::ObjectPtr haloFigures(engine::Group* g, const SetLayout* set, int servantID) {
     engine::ObjectPtr stamped;
     if (set) {
         std::vector<int> members = set->members;
@@ -134,20 +116,11 @@ std::shared_ptr<ui::Group> upgradeHalo(int kind, int level, int servantID) {
         figure->x = ui::_MW;
         figure->y = kSingleFigureY;
     }
+    return stamped;
+}
 
-    if (auto band = put(g, art + "bg/bg238.png", ui::_MW, kBandY)) band->xScale = 1.5;
-    auto title = put(g, art + k.title, ui::_MW, kBandY);
-    const double titleHalf = title ? title->width() / 2 : 0;
-    for (int side : {-1, 1}) {
-        auto ornament = put(g, art + k.ornament, 0, kBandY);
-        if (!ornament) continue;
-        ornament->x = ui::_MW + side * (titleHalf + ornament->width() / 2 + 10);
-        if (side < 0) ornament->xScale = -1;
-    }
-    emitter(*g, k.particleBand, ui::_MW, kBandY);
-    auto bar = put(g, art + k.bar, ui::_MW, kBarY);
-    if (bar) bar->xScale = 1.5;
-
+// The set's name and levels above, its effect and percentages below, each row centred.
+std::pair<layout::Objects, layout::Objects> haloLines(engine::Group* g, const HaloKind& k, int n, const std::string& art) {
     auto arrow = [&] { return put(g, art + "other/upgrade.png", 0, 0); };
     auto lvFrom = gUI::label(
         g, {.text = "Lv : " + std::to_string(static_cast<int64_t>(n) - 1), .size = 26, .anchorX = 0.5});
@@ -171,6 +144,60 @@ std::shared_ptr<ui::Group> upgradeHalo(int kind, int level, int servantID) {
     layout::setY(kBarY - 22, upper);
     layout::centerInX(ui::_MW, 12, lower);
     layout::setY(kBarY + 22, lower);
+    return {upper, lower};
+}
+
+void closableAfterASecond(const std::shared_ptr<Dialog>& popup) {
+    // The player can close it only after a second; touches before that are swallowed.
+    std::weak_ptr<Dialog> weak = popup;
+    timelib::after(1000, popup->owner(), [weak] {
+        auto p = weak.lock();
+        if (!p) return;
+        p->mask->addEventListener("touch", p->bind([weak](engine::Event& e) {
+            if (e.phase == "ended")
+                if (auto layer = weak.lock())
+                    timelib::after(100, layer->owner(), life::with(layer, [](Dialog& d) { d.closeNow(); }));
+            return true;
+        }));
+    });
+}
+
+}  // namespace
+
+std::shared_ptr<ui::Group> upgradeHalo(int kind, int level, int servantID) {
+    if (kind < 1 || kind > static_cast<int>(kHaloKinds.size())) {
+        gDebug::print({"upgradeHalo: no halo kind", std::to_string(kind)});
+        return nullptr;
+    }
+    const HaloKind& k = kHaloKinds[kind - 1];
+    const SetLayout* set = kind == 4 ? &kType7Set : kind == 5 ? &kType6Set : nullptr;
+    const int n = kind == 4   ? setLevel(7, servantModel::tAdd5.size())
+                  : kind == 5 ? setLevel(6, servantModel::tAdd4.size())
+                              : level;
+    const std::string art = "assets/image/";
+
+    auto popup = detail::celebrationLayer("haloPopup", 0.9);
+    engine::Group* g = popup->panel.get();
+    emitter(*g, k.particleBehind, ui::_MW, kLightY);
+    animations::circle(put(g, art + k.light, 380, kLightY), {.time = kTurnMs});
+    put(g, art + k.back, 400, kLightY);
+
+    engine::ObjectPtr stamped = haloFigures(g, set, servantID);
+
+    if (auto band = put(g, art + "bg/bg238.png", ui::_MW, kBandY)) band->xScale = 1.5;
+    auto title = put(g, art + k.title, ui::_MW, kBandY);
+    const double titleHalf = title ? title->width() / 2 : 0;
+    for (int side : {-1, 1}) {
+        auto ornament = put(g, art + k.ornament, 0, kBandY);
+        if (!ornament) continue;
+        ornament->x = ui::_MW + side * (titleHalf + ornament->width() / 2 + 10);
+        if (side < 0) ornament->xScale = -1;
+    }
+    emitter(*g, k.particleBand, ui::_MW, kBandY);
+    auto bar = put(g, art + k.bar, ui::_MW, kBarY);
+    if (bar) bar->xScale = 1.5;
+
+    const auto [upper, lower] = haloLines(g, k, n, art);
 
     std::vector<std::weak_ptr<engine::DisplayObject>> lines;
     for (const auto& o : upper) lines.push_back(o);
@@ -190,18 +217,7 @@ std::shared_ptr<ui::Group> upgradeHalo(int kind, int level, int servantID) {
         showLines();
     }
 
-    // The player can close it only after a second; touches before that are swallowed.
-    std::weak_ptr<Dialog> weak = popup;
-    timelib::after(1000, popup->owner(), [weak] {
-        auto p = weak.lock();
-        if (!p) return;
-        p->mask->addEventListener("touch", p->bind([weak](engine::Event& e) {
-            if (e.phase == "ended")
-                if (auto layer = weak.lock())
-                    timelib::after(100, layer->owner(), life::with(layer, [](Dialog& d) { d.closeNow(); }));
-            return true;
-        }));
-    });
+    closableAfterASecond(popup);
     return popup;
 }
 
@@ -240,6 +256,37 @@ engine::GroupPtr bookCell(const bookModel::Book& book) {
     return cell;
 }
 
+// The books' total over the panel, and the books two to a row in it.
+void recruitBooks(engine::Group* g, const servantModel::Servant& servant, const std::string& art) {
+    auto panel = put(g, art + "image9/image49.png", ui::_MW, kPanelY);
+    const double panelW = panel ? panel->width() : 700, panelH = panel ? panel->height() : 420;
+    layout::Objects total;
+    if (auto tip = put(g, art + "tip/tip42.png", 0, 0)) total.push_back(tip);
+    auto number =
+        createNumImg({.num = servant.getBookTotalAttr(), .imgType = 13, .xSpan = -35, .parent = g});
+    number->name = "numBookTotal";
+    total.push_back(number);
+    layout::centerInX(ui::_MW, -20, total);
+    layout::setY(kPanelY - panelH / 2, total);
+
+    auto list = engine::widget::newScrollView({.parent = g,
+                                               .x = ui::_MW,
+                                               .y = kPanelY,
+                                               .width = panelW - 40,
+                                               .height = panelH - 40,
+                                               .topPadding = 10,
+                                               .horizontalScrollDisabled = true,
+                                               .hideBackground = true});
+    list->name = "svBooks";
+    const double column = (panelW - 40) / 2;
+    for (std::size_t i = 0; i < servant.books.size(); ++i) {
+        auto cell = bookCell(servant.books[i]);
+        list->insert(cell);
+        cell->x = (i % 2 == 0 ? 0 : column) + 130;
+        cell->y = kBookRowGap / 2 + static_cast<double>(i / 2) * kBookRowGap;
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<ui::Group> showRecruitingEffect(const RecruitingEffectOptions& o) {
@@ -267,33 +314,7 @@ std::shared_ptr<ui::Group> showRecruitingEffect(const RecruitingEffectOptions& o
         name->y = 300;
     }
 
-    auto panel = put(g, art + "image9/image49.png", ui::_MW, kPanelY);
-    const double panelW = panel ? panel->width() : 700, panelH = panel ? panel->height() : 420;
-    layout::Objects total;
-    if (auto tip = put(g, art + "tip/tip42.png", 0, 0)) total.push_back(tip);
-    auto number =
-        createNumImg({.num = servant->getBookTotalAttr(), .imgType = 13, .xSpan = -35, .parent = g});
-    number->name = "numBookTotal";
-    total.push_back(number);
-    layout::centerInX(ui::_MW, -20, total);
-    layout::setY(kPanelY - panelH / 2, total);
-
-    auto list = engine::widget::newScrollView({.parent = g,
-                                               .x = ui::_MW,
-                                               .y = kPanelY,
-                                               .width = panelW - 40,
-                                               .height = panelH - 40,
-                                               .topPadding = 10,
-                                               .horizontalScrollDisabled = true,
-                                               .hideBackground = true});
-    list->name = "svBooks";
-    const double column = (panelW - 40) / 2;
-    for (std::size_t i = 0; i < servant->books.size(); ++i) {
-        auto cell = bookCell(servant->books[i]);
-        list->insert(cell);
-        cell->x = (i % 2 == 0 ? 0 : column) + 130;
-        cell->y = kBookRowGap / 2 + static_cast<double>(i / 2) * kBookRowGap;
-    }
+    recruitBooks(g, *servant, art);
 
     // The music goes with the effect, also when something else removes it: the popup's
     // listeners hold the last reference.

@@ -74,6 +74,11 @@ class ActiveColumn : public ui::Group {
   private:
     friend std::shared_ptr<ActiveColumn> createActiveButton(engine::Group* parent);
     void place(const engine::ObjectPtr& icon);
+    void addEntry(const std::string& name, const std::string& button, const std::string& title, bool red,
+                  std::function<void()> tap);
+    void placeBosses(const std::weak_ptr<ActiveColumn>& weak);
+    void placeOffers(const std::weak_ptr<ActiveColumn>& weak);
+    void placeEvents(const std::weak_ptr<ActiveColumn>& weak);
     int placed_ = 0;
 };
 

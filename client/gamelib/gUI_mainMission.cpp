@@ -44,6 +44,87 @@ int64_t extraOf(const json& m) {
     const int64_t rows = static_cast<int64_t>((n + 3) / 4);
     return std::max<int64_t>(rows - 1, 0) * 100;
 }
+
+// The mission's name, task and target with its progress, green once reached.
+void missionLines(engine::Group* g, const json& m, int64_t st, double upperY, double upperH) {
+    const double left = -300, top = upperY - upperH / 2 + 25;
+    auto l1 =
+        gUI::label(g, {.text = reply::Value(m).text(2) + ".【" + reply::Value(m).text(5) + "】",
+                                 .x = left,
+                                 .y = top,
+                                 .size = 26});
+    l1->name = "txtName";
+    gColor::setColor(l1.get(), "coffee");
+    auto l2 = gUI::label(g,
+                         {.text = "任务：" + reply::Value(m).text(9), .x = left, .y = top + 40, .size = 26});
+    l2->name = "txtTask";
+    gColor::setColor(l2.get(), "black");
+    auto l3 = gUI::label(g, {.text = "目标：", .x = left, .y = top + 80, .size = 26});
+    l3->name = "txtTarget";
+    gColor::setColor(l3.get(), "black");
+    std::string progress = reply::Value(m).text(12), goal = reply::Value(m).text(6);
+    if (reply::Value(m).num(11).value_or(0) == 1) {
+        progress = userModel::getOfficeName(reply::Value(m).num(12).value_or(0));
+        goal = userModel::getOfficeName(reply::Value(m).num(6).value_or(0));
+    }
+    // Outlined: the bright red and green read on the panel whatever its tone.
+    auto l4 = ui::newStrokeText({.text = "(" + progress + "/" + goal + ")", .size = 26,
+                                 .strokeColor = {0.25, 0.12, 0.03, 1}, .offset = 1.5,
+                                 .x = left + l3->width(), .y = top + 80, .parent = g});
+    l4->setAnchor(0, 0.5);
+    l4->name = "txtProgress";
+    const auto fill = gColor::hex(st == 1 ? "00ff00" : "ff0000");  // the text alone, not its outline
+    l4->setFillColor(fill.r, fill.g, fill.b);
+}
+
+// The rewards under their label, four to a row, each glowing.
+void missionRewards(engine::Group* g, const json& m, double left, double lowerY, double lowerH) {
+    auto rewardsLabel =
+        gUI::label(g, {.text = "奖励：", .x = left, .y = lowerY - lowerH / 2 + 20, .size = 26});
+    rewardsLabel->name = "txtRewards";
+    gColor::setColor(rewardsLabel.get(), "deepYellow");
+    auto scroll = ui::newCusScrollView({.width = 630, .height = lowerH, .horizontalScrollDisabled = true});
+    g->insert(scroll);
+    scroll->name = "svRewards";
+    scroll->x = 0;
+    scroll->y = lowerY;
+    const auto rewards = userModel::toAwardList(reply::Value(m).at(7).json());
+    for (std::size_t i = 0; i < rewards.size(); ++i) {
+        auto icon = createIconWithNum(rewards[i], true);
+        if (!icon) continue;
+        icon->name = "reward" + std::to_string(i + 1);
+        icon->x = 90 + 150.0 * (i % 4);
+        icon->y = 95 + 130.0 * (i / 4);
+        scroll->insert(icon);
+        if (auto glow = createEffectSprite({.name = "box_light", .time = 600, .loop = 0})) icon->insert(glow);
+    }
+    rewardsLabel->toFront();
+}
+
+// The way to the mission's screen, lit where the home screen says so.
+std::shared_ptr<CommonButton> missionGo(engine::Group* g, const json& m) {
+    const std::string key = reply::Value(m).text(8);
+    auto source = std::dynamic_pointer_cast<homeContract::MainMissionSource>(gFunc::getModel("home.homeView"));
+    const int light = source ? source->isLightOf(reply::Value(m).at(10).json()) : 0;
+    auto btn = createCommonButtonNew({.text = "前往", .width = 151, .height = 64,
+                                      .onRelease = [key, light](const engine::Event&) {
+                                          gMusic::playEffect("button");
+                                          const json& table = clientData::data.value("gotoScene", json());
+                                          const json row = table.is_object() ? table.value(key, json()) : json();
+                                          const json address = row.is_object() ? row.value("address", json()) : json();
+                                          if (!address.is_string()) return;  // no screen for this mission
+                                          gFunc::SceneOptions o;
+                                          o.params.values["isLight"] = light;
+                                          gFunc::gotoScene(address.get<std::string>(), o);
+                                      },
+                                      .path = "assets/image/button/sz_btn/btn117.png",
+                                      .pathOver = "assets/image/button/sz_btn/btn117_over.png",
+                                      .colorHex = "4c220b",
+                                      .parent = g});
+    btn->name = "btnGo";
+    return btn;
+}
+
 }  // namespace
 
 void MissionStrip::refreshMian() {
@@ -86,83 +167,18 @@ void MissionStrip::refresh(int64_t st) {
     ui::newSprite9Image({.path = "assets/image/image9/sz_image/image163.png", .width = 630, .height = upperH,
                          .y = upperY, .parent = popup.get()})
         ->name = "imgUpper";
-    const double left = -300, top = upperY - upperH / 2 + 25;
-    auto l1 =
-        gUI::label(popup.get(), {.text = reply::Value(m).text(2) + ".【" + reply::Value(m).text(5) + "】",
-                                 .x = left,
-                                 .y = top,
-                                 .size = 26});
-    l1->name = "txtName";
-    gColor::setColor(l1.get(), "coffee");
-    auto l2 = gUI::label(popup.get(),
-                         {.text = "任务：" + reply::Value(m).text(9), .x = left, .y = top + 40, .size = 26});
-    l2->name = "txtTask";
-    gColor::setColor(l2.get(), "black");
-    auto l3 = gUI::label(popup.get(), {.text = "目标：", .x = left, .y = top + 80, .size = 26});
-    l3->name = "txtTarget";
-    gColor::setColor(l3.get(), "black");
-    std::string progress = reply::Value(m).text(12), goal = reply::Value(m).text(6);
-    if (reply::Value(m).num(11).value_or(0) == 1) {
-        progress = userModel::getOfficeName(reply::Value(m).num(12).value_or(0));
-        goal = userModel::getOfficeName(reply::Value(m).num(6).value_or(0));
-    }
-    // Outlined: the bright red and green read on the panel whatever its tone.
-    auto l4 = ui::newStrokeText({.text = "(" + progress + "/" + goal + ")", .size = 26,
-                                 .strokeColor = {0.25, 0.12, 0.03, 1}, .offset = 1.5,
-                                 .x = left + l3->width(), .y = top + 80, .parent = popup.get()});
-    l4->setAnchor(0, 0.5);
-    l4->name = "txtProgress";
-    const auto fill = gColor::hex(st == 1 ? "00ff00" : "ff0000");  // the text alone, not its outline
-    l4->setFillColor(fill.r, fill.g, fill.b);
+    missionLines(popup.get(), m, st, upperY, upperH);
     // Lower panel: the rewards, four to a row.
     const double lowerY = upperY + upperH / 2 + 10 + lowerH / 2;
     ui::newSprite9Image({.path = "assets/image/image9/sz_image/image164.png", .width = 630, .height = lowerH,
                          .y = lowerY, .parent = popup.get()})
         ->name = "imgLower";
-    auto rewardsLabel =
-        gUI::label(popup.get(), {.text = "奖励：", .x = left, .y = lowerY - lowerH / 2 + 20, .size = 26});
-    rewardsLabel->name = "txtRewards";
-    gColor::setColor(rewardsLabel.get(), "deepYellow");
-    auto scroll = ui::newCusScrollView({.width = 630, .height = lowerH, .horizontalScrollDisabled = true});
-    popup->insert(scroll);
-    scroll->name = "svRewards";
-    scroll->x = 0;
-    scroll->y = lowerY;
-    const auto rewards = userModel::toAwardList(reply::Value(m).at(7).json());
-    for (std::size_t i = 0; i < rewards.size(); ++i) {
-        auto icon = createIconWithNum(rewards[i], true);
-        if (!icon) continue;
-        icon->name = "reward" + std::to_string(i + 1);
-        icon->x = 90 + 150.0 * (i % 4);
-        icon->y = 95 + 130.0 * (i / 4);
-        scroll->insert(icon);
-        if (auto glow = createEffectSprite({.name = "box_light", .time = 600, .loop = 0})) icon->insert(glow);
-    }
-    rewardsLabel->toFront();
+    missionRewards(popup.get(), m, -300, lowerY, lowerH);
     // The main button.
     std::weak_ptr<MissionStrip> weak = std::static_pointer_cast<MissionStrip>(shared_from_this());
     const double btnY = 210 + extra;
     if (st == 0) {
-        const std::string key = reply::Value(m).text(8);
-        auto source = std::dynamic_pointer_cast<homeContract::MainMissionSource>(gFunc::getModel("home.homeView"));
-        const int light = source ? source->isLightOf(reply::Value(m).at(10).json()) : 0;
-        auto btn = createCommonButtonNew({.text = "前往", .width = 151, .height = 64,
-                                          .onRelease = [key, light](const engine::Event&) {
-                                              gMusic::playEffect("button");
-                                              const json& table = clientData::data.value("gotoScene", json());
-                                              const json row = table.is_object() ? table.value(key, json()) : json();
-                                              const json address = row.is_object() ? row.value("address", json()) : json();
-                                              if (!address.is_string()) return;  // no screen for this mission
-                                              gFunc::SceneOptions o;
-                                              o.params.values["isLight"] = light;
-                                              gFunc::gotoScene(address.get<std::string>(), o);
-                                          },
-                                          .path = "assets/image/button/sz_btn/btn117.png",
-                                          .pathOver = "assets/image/button/sz_btn/btn117_over.png",
-                                          .colorHex = "4c220b",
-                                          .parent = popup.get()});
-        btn->name = "btnGo";
-        btn->y = btnY;
+        missionGo(popup.get(), m)->y = btnY;
     } else {
         auto btn = createCommonButtonNew({.text = "领取", .width = 151, .height = 64,
                                           .onRelease = [weak](const engine::Event&) {

@@ -78,17 +78,8 @@ void labelled(engine::Group* parent, const std::string& name, const std::string&
 
 constexpr double kCardW = 640, kCardH = 1040;
 
-void showCard(const PlayerInfo& p, int64_t userID, int64_t areaType, const std::string& text,
-              const std::string& sendTime) {
-    auto dialog = openDialog({.name = "gPlayerCard", .maskAlpha = 0.7});
-    auto card = dialog->panel;
-    card->name = "gCard";
-    auto* c = card.get();
-    ui::newSprite9Image({.path = "assets/image/image9/image77.png", .width = kCardW, .height = kCardH, .parent = c});
-    fix::newImage(c, "assets/image/image9/image5.png", 0, -kCardH / 2);
-    fix::newImage(c, "assets/image/card/title.png", 0, -kCardH / 2);
-
-    // The figure, clipped to its window.
+// The figure clipped to its window, the VIP mark, and the seal of office or the palace title.
+void cardFigure(engine::Group* c, const PlayerInfo& p) {
     auto window = ui::newContainer(380, 490);
     c->insert(window);
     window->name = "gFigure";
@@ -121,30 +112,10 @@ void showCard(const PlayerInfo& p, int64_t userID, int64_t areaType, const std::
                                           200, -400)) {
         title->name = "imgPalace";
     }
-    fix::newImage(c, "assets/image/card/namePlate.png", 200, -280);
-    auto name = fix::newText({.parent = c, .text = p.nickName, .x = 200, .y = -280, .fontSize = 26});
-    name->name = "txtName";
-    gColor::setColorHex(name.get(), "ebe89b");
-    fix::newImage(c, "assets/image/card/areaPlate.png", 200, -170);
-    auto area = fix::newText({.parent = c, .text = gFunc::getPlatString(areaType), .x = 200, .y = -190, .fontSize = 24});
-    area->name = "txtArea";
-    auto number =
-        fix::newText({.parent = c, .text = "编号：" + std::to_string(p.userID.value_or(userID)), .x = 200, .y = -150, .fontSize = 24});
-    number->name = "txtNumber";
+}
 
-    // Numbers.
-    ui::newSprite9Image(
-        {.path = "assets/image/image9/image41.png", .width = 600.0, .height = 270.0, .y = 140, .parent = c});
-    labelled(c, "综合势力：", p.influence, 28, -280, 35);
-    labelled(c, "武力：", p.force, 24, -280, 90);
-    labelled(c, "智力：", p.brains, 24, 20, 90);
-    labelled(c, "政治：", p.political, 24, -280, 140);
-    labelled(c, "魅力：", p.charm, 24, 20, 140);
-    labelled(c, "政绩：", p.merit, 24, -280, 190);
-    labelled(c, "亲密：", p.intimacy, 24, 20, 190);
-    labelled(c, "关卡：", gFunc::getPointName(p.mapDetailID), 24, -280, 240);
-
-    // Honour titles, three a row.
+// Honour titles, three a row.
+void cardTitles(engine::Group* c, const PlayerInfo& p) {
     fix::newImage(c, "assets/image/other/line.png", 0, 300);
     auto titles = ui::newCusScrollView({.width = 600, .height = 130, .horizontalScrollDisabled = true});
     c->insert(titles);
@@ -171,6 +142,70 @@ void showCard(const PlayerInfo& p, int64_t userID, int64_t areaType, const std::
             ++shown;
         }
     }
+}
+
+// The report of a chat line, sent once per line; a second report is only told.
+void reportButton(engine::Group* c, const std::shared_ptr<Dialog>& dialog, int64_t userID, const std::string& text,
+                  const std::string& sendTime, const std::string& nick) {
+    auto report = createCommonButton(
+        {.text = "举报",
+         .width = 151.0,
+         .height = 64.0,
+         .onRelease = dialog->bind(
+             [dialog = std::weak_ptr<Dialog>(dialog), userID, text, sendTime, nick](const engine::Event&) {
+                 detail::playButton();
+                 const std::string key = std::to_string(userID) + sendTime;
+                 if (userModel::sceneData.tReport.contains(key)) {
+                     toast("已举报，请等待客服处理！");
+                     return;
+                 }
+                 auto d = dialog.lock();
+                 if (!d) return;
+                 gReq::reqReport({.msgContext = text, .userID = userID, .name = nick, .sendTime = sendTime},
+                                 d->bind([] { toast("举报成功！"); }));
+             }),
+         .btnType = 36,
+         .parent = c});
+    report->name = "btnReport";
+    report->x = kCardW / 2 - 90;
+    report->y = kCardH / 2 + 45;
+}
+
+void showCard(const PlayerInfo& p, int64_t userID, int64_t areaType, const std::string& text,
+              const std::string& sendTime) {
+    auto dialog = openDialog({.name = "gPlayerCard", .maskAlpha = 0.7});
+    auto card = dialog->panel;
+    card->name = "gCard";
+    auto* c = card.get();
+    ui::newSprite9Image({.path = "assets/image/image9/image77.png", .width = kCardW, .height = kCardH, .parent = c});
+    fix::newImage(c, "assets/image/image9/image5.png", 0, -kCardH / 2);
+    fix::newImage(c, "assets/image/card/title.png", 0, -kCardH / 2);
+
+    cardFigure(c, p);
+    fix::newImage(c, "assets/image/card/namePlate.png", 200, -280);
+    auto name = fix::newText({.parent = c, .text = p.nickName, .x = 200, .y = -280, .fontSize = 26});
+    name->name = "txtName";
+    gColor::setColorHex(name.get(), "ebe89b");
+    fix::newImage(c, "assets/image/card/areaPlate.png", 200, -170);
+    auto area = fix::newText({.parent = c, .text = gFunc::getPlatString(areaType), .x = 200, .y = -190, .fontSize = 24});
+    area->name = "txtArea";
+    auto number =
+        fix::newText({.parent = c, .text = "编号：" + std::to_string(p.userID.value_or(userID)), .x = 200, .y = -150, .fontSize = 24});
+    number->name = "txtNumber";
+
+    // Numbers.
+    ui::newSprite9Image(
+        {.path = "assets/image/image9/image41.png", .width = 600.0, .height = 270.0, .y = 140, .parent = c});
+    labelled(c, "综合势力：", p.influence, 28, -280, 35);
+    labelled(c, "武力：", p.force, 24, -280, 90);
+    labelled(c, "智力：", p.brains, 24, 20, 90);
+    labelled(c, "政治：", p.political, 24, -280, 140);
+    labelled(c, "魅力：", p.charm, 24, 20, 140);
+    labelled(c, "政绩：", p.merit, 24, -280, 190);
+    labelled(c, "亲密：", p.intimacy, 24, 20, 190);
+    labelled(c, "关卡：", gFunc::getPointName(p.mapDetailID), 24, -280, 240);
+
+    cardTitles(c, p);
 
     auto close = ui::newButton({.default_ = "assets/image/button/btn7.png",
                                 .over = "assets/image/button/btn7_over.png",
@@ -180,31 +215,7 @@ void showCard(const PlayerInfo& p, int64_t userID, int64_t areaType, const std::
     close->name = "btnClose";
     dialog->closeOn(close);
 
-    if (!text.empty() && userID != userModel::data.userID) {
-        const std::string nick = p.nickName;
-        auto report = createCommonButton(
-            {.text = "举报",
-             .width = 151.0,
-             .height = 64.0,
-             .onRelease = dialog->bind(
-                 [dialog = std::weak_ptr<Dialog>(dialog), userID, text, sendTime, nick](const engine::Event&) {
-                     detail::playButton();
-                     const std::string key = std::to_string(userID) + sendTime;
-                     if (userModel::sceneData.tReport.contains(key)) {
-                         toast("已举报，请等待客服处理！");
-                         return;
-                     }
-                     auto d = dialog.lock();
-                     if (!d) return;
-                     gReq::reqReport({.msgContext = text, .userID = userID, .name = nick, .sendTime = sendTime},
-                                     d->bind([] { toast("举报成功！"); }));
-                 }),
-             .btnType = 36,
-             .parent = c});
-        report->name = "btnReport";
-        report->x = kCardW / 2 - 90;
-        report->y = kCardH / 2 + 45;
-    }
+    if (!text.empty() && userID != userModel::data.userID) reportButton(c, dialog, userID, text, sendTime, p.nickName);
 }
 
 }  // namespace

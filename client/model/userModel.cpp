@@ -80,91 +80,109 @@ void add(int64_t& v, int64_t amount) {
     v = satAdd(v, amount);
 }
 
+// The player's own counts: soldiers, silver, grain and gold never fall below nothing.
+void awardBase(int64_t id, int64_t amount) {
+    auto floorAdd = [amount](int64_t& v) { v = std::max<int64_t>(satAdd(v, amount), 0); };
+    switch (id) {
+        case 1:
+            floorAdd(data.soldier);
+            break;
+        case 2:
+            floorAdd(data.money);
+            break;
+        case 3:
+            floorAdd(data.food);
+            break;
+        case 4:
+            floorAdd(data.gold);
+            break;
+        case 5:
+            add(data.exp, amount);
+            break;
+        case 6:
+            add(data.officeLV, amount);
+            break;
+        case 11:
+            data.honorID = amount;
+            break;
+        case 12:
+            add(data.alliance.contribution, amount);
+            add(data.alliance.contributionAll, amount);
+            break;
+        case 13:
+            add(data.alliance.exp, amount);
+            break;
+        case 14:
+            add(data.alliance.wealth, amount);
+            break;
+        default:
+            break;
+    }
+}
+
+void awardProp(int64_t id, int64_t amount) {
+    if (auto* p = findRecord(data.props, id)) {
+        add(p->number, amount);
+        p->getTime = now();
+    }
+    if (id >= 0 && id <= std::numeric_limits<int>::max() && isHonorSay(static_cast<int>(id)) &&
+        sceneData.propSceneEnterData) {
+        sceneData.propSceneEnterData->decl.try_emplace(static_cast<int>(id), "");
+    }
+}
+
+// An owned servant's pills, level and experiences; a locked one can only be unlocked.
+void awardServant(int64_t id, int64_t sub, int64_t amount) {
+    auto* s = findRecord(data.servants, id);
+    if (!s) return;
+    if (s->isLock == 0) {
+        if (auto pillID = intField(pillForCode(sub), "propID")) {
+            auto it = std::find_if(s->props.begin(), s->props.end(),
+                                   [&](const servantModel::Pill& p) { return p.propID == *pillID; });
+            if (it != s->props.end()) {
+                add(it->count, amount);
+            } else {
+                s->props.push_back({static_cast<int>(*pillID), amount});
+            }
+        } else if (sub == 9) {
+            // Levels are ints: the sum stops at their range like every other sum.
+            s->lv = static_cast<int>(std::clamp<int64_t>(
+                satAdd(s->lv, amount), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        } else if (sub == 10) {
+            add(s->exp, amount);
+        } else if (sub == 11) {
+            add(s->bookExp, amount);
+        } else if (sub == 12) {
+            add(s->skillExp, amount);
+        }
+    } else if (sub == 17) {
+        unLockServant(static_cast<int>(id));
+    }
+}
+
+void awardWife(int64_t id, int64_t sub, int64_t amount) {
+    auto* w = findRecord(data.wives, id);
+    if (!w || w->isLock != 0) return;
+    if (sub == 1) {
+        add(w->favor, amount);
+        initWifeAdd();
+    } else if (sub == 2) {
+        add(w->charm, amount);
+    } else if (sub == 3) {
+        add(w->exp, amount);
+    }
+}
+
 void awardEntry(const AwardEntry& e) {
     const auto [kind, id, sub, amount] = e;
-    auto floorAdd = [amount](int64_t& v) { v = std::max<int64_t>(satAdd(v, amount), 0); };
     if (kind == 1) {
-        switch (id) {
-            case 1:
-                floorAdd(data.soldier);
-                break;
-            case 2:
-                floorAdd(data.money);
-                break;
-            case 3:
-                floorAdd(data.food);
-                break;
-            case 4:
-                floorAdd(data.gold);
-                break;
-            case 5:
-                add(data.exp, amount);
-                break;
-            case 6:
-                add(data.officeLV, amount);
-                break;
-            case 11:
-                data.honorID = amount;
-                break;
-            case 12:
-                add(data.alliance.contribution, amount);
-                add(data.alliance.contributionAll, amount);
-                break;
-            case 13:
-                add(data.alliance.exp, amount);
-                break;
-            case 14:
-                add(data.alliance.wealth, amount);
-                break;
-            default:
-                break;
-        }
+        awardBase(id, amount);
     } else if (kind == 2) {
-        if (auto* p = findRecord(data.props, id)) {
-            add(p->number, amount);
-            p->getTime = now();
-        }
-        if (id >= 0 && id <= std::numeric_limits<int>::max() && isHonorSay(static_cast<int>(id)) &&
-            sceneData.propSceneEnterData) {
-            sceneData.propSceneEnterData->decl.try_emplace(static_cast<int>(id), "");
-        }
+        awardProp(id, amount);
     } else if (kind == 3) {
-        auto* s = findRecord(data.servants, id);
-        if (!s) return;
-        if (s->isLock == 0) {
-            if (auto pillID = intField(pillForCode(sub), "propID")) {
-                auto it = std::find_if(s->props.begin(), s->props.end(),
-                                       [&](const servantModel::Pill& p) { return p.propID == *pillID; });
-                if (it != s->props.end()) {
-                    add(it->count, amount);
-                } else {
-                    s->props.push_back({static_cast<int>(*pillID), amount});
-                }
-            } else if (sub == 9) {
-                // Levels are ints: the sum stops at their range like every other sum.
-                s->lv = static_cast<int>(std::clamp<int64_t>(
-                    satAdd(s->lv, amount), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-            } else if (sub == 10) {
-                add(s->exp, amount);
-            } else if (sub == 11) {
-                add(s->bookExp, amount);
-            } else if (sub == 12) {
-                add(s->skillExp, amount);
-            }
-        } else if (sub == 17) {
-            unLockServant(static_cast<int>(id));
-        }
+        awardServant(id, sub, amount);
     } else if (kind == 4) {
-        auto* w = findRecord(data.wives, id);
-        if (!w || w->isLock != 0) return;
-        if (sub == 1) {
-            add(w->favor, amount);
-            initWifeAdd();
-        } else if (sub == 2) {
-            add(w->charm, amount);
-        } else if (sub == 3) {
-            add(w->exp, amount);
-        }
+        awardWife(id, sub, amount);
     } else if (kind == 6) {
         if (id == 1) add(data.moneyLV, amount);
         if (id == 2) add(data.foodLV, amount);

@@ -84,6 +84,114 @@ std::string replyMessage(const json& reply) {
     return reply::Value(reply).text("msg");
 }
 
+// The player record's base fields, by position.
+void mapBase(const reply::Value& base) {
+    auto& d = userModel::data;
+    d.userID = base.num(1).value_or(d.userID);
+    if (base.at(2).isText()) d.nickName = base.text(2);
+    d.figureID = static_cast<int>(base.num(3).value_or(d.figureID));
+    d.vipLV = base.num(4).value_or(d.vipLV);
+    d.officeLV = base.num(5).value_or(d.officeLV);
+    d.foodLV = base.num(6).value_or(d.foodLV);
+    d.moneyLV = base.num(7).value_or(d.moneyLV);
+    d.soldier = base.num(8).value_or(d.soldier);
+    d.money = base.num(9).value_or(d.money);
+    d.food = base.num(10).value_or(d.food);
+    d.gold = base.num(11).value_or(d.gold);
+    d.exp = base.num(12).value_or(d.exp);
+    d.RMB = base.num(13).value_or(d.RMB);
+    d.firstRecharge = numbers(base.at(14));
+    d.readState = base.num(15).value_or(d.readState);
+    gGuide::setHadDoneGuideID(base.num(16).value_or(0));
+    d.isFirstLogin = static_cast<int>(base.num(17).value_or(d.isFirstLogin));
+    d.honorID = base.num(18).value_or(d.honorID);
+    d.roleCreateTime = base.num(19).value_or(0);
+    d.huaAnFigureID = base.num(20).value_or(d.huaAnFigureID);
+    userModel::initHanlinAdd(base.num(21).value_or(0));
+}
+
+// Owned servants: level, props, books, honour, experience, skills and halos.
+void mapServants(const reply::Value& list) {
+    auto& d = userModel::data;
+    for (const reply::Value e : list) {
+        auto id = e.num(1);
+        if (!id) continue;
+        auto it = d.servants.find(static_cast<int>(*id));
+        if (it == d.servants.end()) continue;
+        auto& servant = it->second;
+        servant.lv = static_cast<int>(e.num(2).value_or(servant.lv));
+        servant.props.clear();
+        for (const auto& [propID, count] : pairs(e.at(3))) servant.props.push_back({propID, count});
+        servant.isLock = 0;
+        servant.initBooks(pairs(e.at(4)));
+        servant.honorID = static_cast<int>(e.num(5).value_or(servant.honorID));
+        servant.bookExp = e.num(6).value_or(servant.bookExp);
+        servant.skillExp = e.num(7).value_or(servant.skillExp);
+        servant.initSkills(pairs(e.at(8)));
+        std::vector<std::array<int, 2>> halos = pairs(e.at(9));
+        servant.initHalo(halos);
+    }
+}
+
+// The bag's counts and the times they were got.
+void mapProps(const reply::Value& list) {
+    auto& d = userModel::data;
+    for (const reply::Value e : list) {
+        auto id = e.num(1);
+        if (!id) continue;
+        auto it = d.props.find(static_cast<int>(*id));
+        if (it == d.props.end()) continue;
+        it->second.number = e.num(2).value_or(0);
+        it->second.getTime = e.num(3).value_or(0);
+    }
+}
+
+// Unlocked wives: favour and skills.
+void mapWives(const reply::Value& list) {
+    auto& d = userModel::data;
+    for (const reply::Value e : list) {
+        auto id = e.num(1);
+        if (!id) continue;
+        auto it = d.wives.find(static_cast<int>(*id));
+        if (it == d.wives.end()) continue;
+        it->second.isLock = 0;
+        it->second.setFavor(e.num(2).value_or(it->second.favor));
+        it->second.initSkill(e.at(3).isList() ? e.at(3).json() : json::array());
+    }
+}
+
+// Children, each under its mother, with a married one's spouse.
+void mapChildren(const reply::Value& list) {
+    auto& d = userModel::data;
+    for (const reply::Value e : list) {
+        auto id = e.num(1);
+        auto mommy = e.num(2);
+        if (!id || !mommy) continue;
+        auto wife = d.wives.find(static_cast<int>(*mommy));
+        if (wife == d.wives.end()) continue;
+        auto child = std::make_shared<childModel::Child>(childModel::create());
+        child->childID = static_cast<int>(*id);
+        child->mommy = static_cast<int>(*mommy);
+        child->force = e.num(3).value_or(0);
+        child->brains = e.num(4).value_or(0);
+        child->political = e.num(5).value_or(0);
+        child->charm = e.num(6).value_or(0);
+        child->status = static_cast<int>(e.num(7).value_or(0));
+        const reply::Value family = e.at(8);
+        if (family.size() > 0) {
+            childModel::Child spouse = childModel::create();
+            spouse.childID = static_cast<int>(family.num(1).value_or(0));
+            spouse.mommy = static_cast<int>(family.num(2).value_or(0));
+            spouse.force = family.num(3).value_or(0);
+            spouse.brains = family.num(4).value_or(0);
+            spouse.political = family.num(5).value_or(0);
+            spouse.charm = family.num(6).value_or(0);
+            child->family = static_cast<childModel::Record>(spouse);
+        }
+        wife->second.addChild(child);
+    }
+}
+
 }  // namespace
 
 // The keys list: positions 11 to 19 fill the one-key switches, the others the record.
@@ -278,28 +386,7 @@ void routeViewModel::roleDataMapping(const json& reply) {
     userModel::initUserData();
     const reply::Value in(reply);
 
-    const reply::Value base = in["base"];
-    d.userID = base.num(1).value_or(d.userID);
-    if (base.at(2).isText()) d.nickName = base.text(2);
-    d.figureID = static_cast<int>(base.num(3).value_or(d.figureID));
-    d.vipLV = base.num(4).value_or(d.vipLV);
-    d.officeLV = base.num(5).value_or(d.officeLV);
-    d.foodLV = base.num(6).value_or(d.foodLV);
-    d.moneyLV = base.num(7).value_or(d.moneyLV);
-    d.soldier = base.num(8).value_or(d.soldier);
-    d.money = base.num(9).value_or(d.money);
-    d.food = base.num(10).value_or(d.food);
-    d.gold = base.num(11).value_or(d.gold);
-    d.exp = base.num(12).value_or(d.exp);
-    d.RMB = base.num(13).value_or(d.RMB);
-    d.firstRecharge = numbers(base.at(14));
-    d.readState = base.num(15).value_or(d.readState);
-    gGuide::setHadDoneGuideID(base.num(16).value_or(0));
-    d.isFirstLogin = static_cast<int>(base.num(17).value_or(d.isFirstLogin));
-    d.honorID = base.num(18).value_or(d.honorID);
-    d.roleCreateTime = base.num(19).value_or(0);
-    d.huaAnFigureID = base.num(20).value_or(d.huaAnFigureID);
-    userModel::initHanlinAdd(base.num(21).value_or(0));
+    mapBase(in["base"]);
 
     const reply::Value fuli = in["fuli"];
     s.firstFlush = numbers(fuli.at(1));
@@ -319,72 +406,11 @@ void routeViewModel::roleDataMapping(const json& reply) {
     gFileCache::initActiveZipPathCache(
         serverData::data.contains("allpowerful") ? serverData::data["allpowerful"] : json());
 
-    for (const reply::Value e : in["servant"]) {
-        auto id = e.num(1);
-        if (!id) continue;
-        auto it = d.servants.find(static_cast<int>(*id));
-        if (it == d.servants.end()) continue;
-        auto& servant = it->second;
-        servant.lv = static_cast<int>(e.num(2).value_or(servant.lv));
-        servant.props.clear();
-        for (const auto& [propID, count] : pairs(e.at(3))) servant.props.push_back({propID, count});
-        servant.isLock = 0;
-        servant.initBooks(pairs(e.at(4)));
-        servant.honorID = static_cast<int>(e.num(5).value_or(servant.honorID));
-        servant.bookExp = e.num(6).value_or(servant.bookExp);
-        servant.skillExp = e.num(7).value_or(servant.skillExp);
-        servant.initSkills(pairs(e.at(8)));
-        std::vector<std::array<int, 2>> halos = pairs(e.at(9));
-        servant.initHalo(halos);
-    }
-
-    for (const reply::Value e : in["props"]) {
-        auto id = e.num(1);
-        if (!id) continue;
-        auto it = d.props.find(static_cast<int>(*id));
-        if (it == d.props.end()) continue;
-        it->second.number = e.num(2).value_or(0);
-        it->second.getTime = e.num(3).value_or(0);
-    }
-
-    for (const reply::Value e : in["wives"]) {
-        auto id = e.num(1);
-        if (!id) continue;
-        auto it = d.wives.find(static_cast<int>(*id));
-        if (it == d.wives.end()) continue;
-        it->second.isLock = 0;
-        it->second.setFavor(e.num(2).value_or(it->second.favor));
-        it->second.initSkill(e.at(3).isList() ? e.at(3).json() : json::array());
-    }
+    mapServants(in["servant"]);
+    mapProps(in["props"]);
+    mapWives(in["wives"]);
     userModel::initWifeAdd();
-
-    for (const reply::Value e : in["child"]) {
-        auto id = e.num(1);
-        auto mommy = e.num(2);
-        if (!id || !mommy) continue;
-        auto wife = d.wives.find(static_cast<int>(*mommy));
-        if (wife == d.wives.end()) continue;
-        auto child = std::make_shared<childModel::Child>(childModel::create());
-        child->childID = static_cast<int>(*id);
-        child->mommy = static_cast<int>(*mommy);
-        child->force = e.num(3).value_or(0);
-        child->brains = e.num(4).value_or(0);
-        child->political = e.num(5).value_or(0);
-        child->charm = e.num(6).value_or(0);
-        child->status = static_cast<int>(e.num(7).value_or(0));
-        const reply::Value family = e.at(8);
-        if (family.size() > 0) {
-            childModel::Child spouse = childModel::create();
-            spouse.childID = static_cast<int>(family.num(1).value_or(0));
-            spouse.mommy = static_cast<int>(family.num(2).value_or(0));
-            spouse.force = family.num(3).value_or(0);
-            spouse.brains = family.num(4).value_or(0);
-            spouse.political = family.num(5).value_or(0);
-            spouse.charm = family.num(6).value_or(0);
-            child->family = static_cast<childModel::Record>(spouse);
-        }
-        wife->second.addChild(child);
-    }
+    mapChildren(in["child"]);
 
     s.gameNotice = reply.contains("notice") && reply["notice"].is_array() ? reply["notice"] : json::array();
     storageData::saveStroage();

@@ -112,22 +112,8 @@ class storyView : public Screen {
         draw(position);
     }
 
-    void draw(std::size_t position) {
-        const json& frame = frames_[position - 1];
-        if (auto s = reply::Value(frame).text("sound"); !s.empty()) gMusic::playEffect(s);
-        if (auto b = reply::Value(frame).text("bgm"); !b.empty()) gMusic::playBGM(b);
-        engine::timer::cancel(typing_);
-        typingStarted_ = false;
-        if (stage_) stage_->removeSelf();
-        stage_ = engine::display::newGroup(view().get());
-        stage_->name = "frame";
-        if (auto bg = fix::newImageRect(
-                stage_.get(), "assets/image/story/scene/" + reply::Value(frame).text("scene") + ".jpg", kW,
-                kH)) {
-            bg->x = kW / 2;
-            bg->y = kH / 2;
-        }
-        const int64_t role = reply::Value(frame).num("role").value_or(0);
+    // The frame's figure: the player (-1 as created, -2 as now), a servant or a story role.
+    engine::ObjectPtr drawFigure(const json& frame, int64_t role) {
         engine::ObjectPtr figure;
         if (role == -1 || role == -2) {
             auto body =
@@ -151,19 +137,11 @@ class storyView : public Screen {
                 figure = img;
             }
         }
-        if (auto top = fix::newImage(stage_.get(), "assets/image/bg/bg58.png", kW / 2, 60)) top->yScale = -1;
-        fix::newImage(stage_.get(), "assets/image/bg/bg58.png", kW / 2, kH - 60);
-        fix::newImage(stage_.get(), "assets/image/image9/image42.png", kW / 2, kH - 200);
-        double lineY = kH - 250;
-        const std::string roleName = reply::Value(frame).text("roleName");
-        if (!roleName.empty()) {
-            auto name = engine::display::newText(
-                {.parent = stage_.get(), .text = roleName, .x = 40, .y = kH - 270, .fontSize = 32});
-            name->anchorX = 0;
-            name->name = "txtRoleName";
-            gColor::setColor(name, "yellow");
-            lineY += 45;
-        }
+        return figure;
+    }
+
+    // The typed line, from its top left.
+    void drawLine(double lineY) {
         ui::StrokeTextOptions so;
         so.size = 26;
         so.width = 700;
@@ -175,6 +153,10 @@ class storyView : public Screen {
         stage_->insert(line_);
         line_->setAnchor(0, 0);  // its texts, from the top left: the group itself has no anchor
         line_->name = "txtLine";
+    }
+
+    // The prompt to tap on, and the skip button that ends the story.
+    void drawPrompt() {
         auto prompt = engine::display::newText(
             {.parent = stage_.get(), .text = "【点击继续】", .x = kW - 120, .y = kH - 90, .fontSize = 28});
         prompt->setFillColor(0x73 / 255.0, 0xdd / 255.0, 0xf7 / 255.0);
@@ -190,6 +172,40 @@ class storyView : public Screen {
             end();
         });
         ui::newButton(bo)->name = "btnSkip";
+    }
+
+    void draw(std::size_t position) {
+        const json& frame = frames_[position - 1];
+        if (auto s = reply::Value(frame).text("sound"); !s.empty()) gMusic::playEffect(s);
+        if (auto b = reply::Value(frame).text("bgm"); !b.empty()) gMusic::playBGM(b);
+        engine::timer::cancel(typing_);
+        typingStarted_ = false;
+        if (stage_) stage_->removeSelf();
+        stage_ = engine::display::newGroup(view().get());
+        stage_->name = "frame";
+        if (auto bg = fix::newImageRect(
+                stage_.get(), "assets/image/story/scene/" + reply::Value(frame).text("scene") + ".jpg", kW,
+                kH)) {
+            bg->x = kW / 2;
+            bg->y = kH / 2;
+        }
+        const int64_t role = reply::Value(frame).num("role").value_or(0);
+        engine::ObjectPtr figure = drawFigure(frame, role);
+        if (auto top = fix::newImage(stage_.get(), "assets/image/bg/bg58.png", kW / 2, 60)) top->yScale = -1;
+        fix::newImage(stage_.get(), "assets/image/bg/bg58.png", kW / 2, kH - 60);
+        fix::newImage(stage_.get(), "assets/image/image9/image42.png", kW / 2, kH - 200);
+        double lineY = kH - 250;
+        const std::string roleName = reply::Value(frame).text("roleName");
+        if (!roleName.empty()) {
+            auto name = engine::display::newText(
+                {.parent = stage_.get(), .text = roleName, .x = 40, .y = kH - 270, .fontSize = 32});
+            name->anchorX = 0;
+            name->name = "txtRoleName";
+            gColor::setColor(name, "yellow");
+            lineY += 45;
+        }
+        drawLine(lineY);
+        drawPrompt();
         chars_ = common::ustring(reply::Value(frame).text("text"));
         typed_ = 0;
         if (figure && role != prevRole_) {

@@ -69,6 +69,20 @@ propModel::Prop vitalityItem() {
     return p;
 }
 
+// The gain of attribute i rising from the figure and fading.
+void floatGain(engine::Group* parent, int i, int64_t gain) {
+    auto up = ui::newGroup(parent);
+    up->name = "gGain" + std::to_string(i);
+    up->x = 230;
+    up->y = 520;
+    fix::newImage(up.get(), art("gainBg.png"), 10, 0);
+    fix::newImage(up.get(), art("attr" + std::to_string(i) + ".png"), -40, 0);
+    gUI::label(up.get(), {.name = "txtGain", .text = "+" + n(gain), .size = 28});
+    engine::transition::to(up, {.props = {{"y", 400}, {"alpha", 0}},
+                                .time = 1500,
+                                .onComplete = life::with(up, [](ui::Group& u) { u.removeSelf(); })});
+}
+
 }  // namespace
 
 std::shared_ptr<childViewModel> childView::m() {
@@ -143,13 +157,23 @@ void childView::buildCard() {
                        .y = 208,
                        .size = 26});
     }
+    cardBubble(g, *c);
+    cardFigure(g, *c);
+    cardName(g, *c);
+    cardStats(g, *c);
+    cardProgress(g, *c);
+    cardAction(g, *c);
+    cardTick(*c);
+}
+
+void childView::cardBubble(engine::Group* g, const childModel::Child& c) {
     // The speech bubble; a tap pops it in again.
     auto bubble = ui::newGroup(g);
     bubble->name = "gBubble";
     bubble->x = 210;
     bubble->y = 292;
     fix::newImage(bubble.get(), art("bubble.png"));
-    auto line = fix::newText({.parent = bubble.get(), .text = c->lv < 5 ? "呜哇，呜哇~~~" : childModel::spaeckText(c->childID),
+    auto line = fix::newText({.parent = bubble.get(), .text = c.lv < 5 ? "呜哇，呜哇~~~" : childModel::spaeckText(c.childID),
                               .width = 300, .fontSize = 22, .align = engine::TextAlign::Center});
     line->name = "txtSpeak";
     gColor::setColorHex(line.get(), "4a2a10");
@@ -161,86 +185,96 @@ void childView::buildCard() {
     };
     popIn();
     ui::newPressArea(bubble.get(), "btnBubble", 320, 110)->_onRelease = owned([popIn](const engine::Event&) { popIn(); });
+}
 
-    if (auto body = childModel::createChildBody({}, c)) {
-        body->name = "imgBody";
-        g->insert(body);
-        body->x = 210;
-        body->y = 462;
-        // Between the speech bubble and the vitality row.
-        const double h = body->height();
-        if (h > 220) body->xScale = body->yScale = 220 / h;
-    }
+void childView::cardFigure(engine::Group* g, const childModel::Child& c) {
+    auto body = childModel::createChildBody({}, &c);
+    if (!body) return;
+    body->name = "imgBody";
+    g->insert(body);
+    body->x = 210;
+    body->y = 462;
+    // Between the speech bubble and the vitality row.
+    const double h = body->height();
+    if (h > 220) body->xScale = body->yScale = 220 / h;
+}
 
-    const bool unnamed = c->nickName.empty();
+void childView::cardName(engine::Group* g, const childModel::Child& c) {
+    const bool unnamed = c.nickName.empty();
     // The red of an unnamed child reads on a light plate.
     if (unnamed) fix::newImage(g, art("namePlate.png"), 560, 265)->name = "imgNamePlate";
     auto name = gUI::label(g, {.name = "txtName",
-                               .text = unnamed ? "请大人赐名" : c->nickName,
+                               .text = unnamed ? "请大人赐名" : c.nickName,
                                .x = 560,
                                .y = 265,
                                .size = 32,
                                .anchorX = 0.5});
-    gColor::setColorHex(name.get(), unnamed ? kUnnamed : (c->sex == 1 ? kBoy : kGirl));
-    if (!unnamed) {
-        auto rule = fix::newImageRect(g, art("underline.png"), std::max(40.0, name->width()), 3);
-        rule->name = "imgUnderline";
-        rule->x = 560;
-        rule->y = 285;
-        auto tap = ui::newPressArea(g, "btnName", std::max(80.0, name->width()), 50);
-        tap->x = 560;
-        tap->y = 265;
-        tap->_onRelease = owned([this, id = c->childID](const engine::Event&) {
-            gMusic::playEffect("button");
-            auto it = userModel::data.childs.find(id);
-            if (it != userModel::data.childs.end() && it->second) openName(*it->second);
-        });
-    }
+    gColor::setColorHex(name.get(), unnamed ? kUnnamed : (c.sex == 1 ? kBoy : kGirl));
+    if (unnamed) return;
+    auto rule = fix::newImageRect(g, art("underline.png"), std::max(40.0, name->width()), 3);
+    rule->name = "imgUnderline";
+    rule->x = 560;
+    rule->y = 285;
+    auto tap = ui::newPressArea(g, "btnName", std::max(80.0, name->width()), 50);
+    tap->x = 560;
+    tap->y = 265;
+    tap->_onRelease = owned([this, id = c.childID](const engine::Event&) {
+        gMusic::playEffect("button");
+        auto it = userModel::data.childs.find(id);
+        if (it != userModel::data.childs.end() && it->second) openName(*it->second);
+    });
+}
+
+void childView::cardStats(engine::Group* g, const childModel::Child& c) {
     const double x = 430;
     gUI::label(g, {.name = "txtLv",
-                   .text = "等级：" + n(c->lv) + "/" + n(c->getMaxLV()),
+                   .text = "等级：" + n(c.lv) + "/" + n(c.getMaxLV()),
                    .x = x,
                    .y = 320,
                    .size = 26});
-    gUI::label(g, {.name = "txtAttr", .text = "属性：" + n(c->getTotalAttr()), .x = x, .y = 358, .size = 26});
-    gUI::label(g, {.name = "txtForce", .text = "武力：" + n(c->force), .x = x, .y = 396, .size = 26});
-    gUI::label(g, {.name = "txtBrains", .text = "智力：" + n(c->brains), .x = x, .y = 434, .size = 26});
-    gUI::label(g, {.name = "txtPolitical", .text = "政治：" + n(c->political), .x = x, .y = 472, .size = 26});
-    gUI::label(g, {.name = "txtCharm", .text = "魅力：" + n(c->charm), .x = x, .y = 510, .size = 26});
+    gUI::label(g, {.name = "txtAttr", .text = "属性：" + n(c.getTotalAttr()), .x = x, .y = 358, .size = 26});
+    gUI::label(g, {.name = "txtForce", .text = "武力：" + n(c.force), .x = x, .y = 396, .size = 26});
+    gUI::label(g, {.name = "txtBrains", .text = "智力：" + n(c.brains), .x = x, .y = 434, .size = 26});
+    gUI::label(g, {.name = "txtPolitical", .text = "政治：" + n(c.political), .x = x, .y = 472, .size = 26});
+    gUI::label(g, {.name = "txtCharm", .text = "魅力：" + n(c.charm), .x = x, .y = 510, .size = 26});
+}
 
-    const bool capped = atCap(*c);
+// The vitality row and the experience bar.
+void childView::cardProgress(engine::Group* g, const childModel::Child& c) {
+    const bool capped = atCap(c);
     auto vit = ui::newGroup(g);
     vit->name = "gVitality";
     vit->isVisible = !capped;
     gUI::label(vit.get(), {.name = "txtVitality", .text = "活力：", .x = 40, .y = 600, .size = 26});
-    drawVitality(*c);
+    drawVitality(c);
 
-    // The experience bar.
     auto barBg = fix::newImage(g, art("expBg.png"), 375, 650);
     barBg->name = "imgExpBg";
     auto fill = fix::newImage(g, art("expBar.png"), 375, 650);
     fill->name = "imgExp";
     bar_ = gUI::pakProgress(fill);
-    const auto need = c->getNeedExp(c->lv + 1);
-    std::string expText = "经验:" + n(c->exp) + "/";
+    const auto need = c.getNeedExp(c.lv + 1);
+    std::string expText = "经验:" + n(c.exp) + "/";
     if (capped) {
         expText = "经验:Max";
         bar_->setValue(100);
     } else if (need && *need > 0) {
         expText += n(*need);
-        bar_->setValue(static_cast<double>(c->exp) / static_cast<double>(*need) * 100);
+        bar_->setValue(static_cast<double>(c.exp) / static_cast<double>(*need) * 100);
     } else {
         expText += "Max";
         bar_->setValue(0);
     }
     gUI::label(g, {.name = "txtExp", .text = expText, .x = 375, .y = 650, .size = 22, .anchorX = 0.5});
+}
 
-    // The action: each later rule replaces the earlier ones.
+void childView::cardAction(engine::Group* g, const childModel::Child& c) {
+    // Each later rule replaces the earlier ones.
     std::string action = "培养";
-    if (unnamed) action = "赐名";
-    if (c->trainTimes <= 0) action = "恢复";
-    if (capped) action = "科举";
-    const int id = c->childID;
+    if (c.nickName.empty()) action = "赐名";
+    if (c.trainTimes <= 0) action = "恢复";
+    if (atCap(c)) action = "科举";
+    const int id = c.childID;
     auto btn = gUI::createCommonButtonNew(
         {.text = action, .width = 200.0, .height = 66.0, .btnType = 117, .parent = g});
     btn->name = "btnAction";
@@ -255,21 +289,22 @@ void childView::buildCard() {
         if (action == "恢复") return restore(id);
         exam(id);
     });
+}
 
-    // The vitality tick: a changed count refreshes the whole screen.
-    lastVitality_ = c->trainTimes;
-    if (c->trainTimes <= vitalityMax()) {
-        timelib::every(1000, card_, owned([this, id](const engine::timer::TimerEvent&) {
-            auto it = userModel::data.childs.find(id);
-            if (it == userModel::data.childs.end() || !it->second) return;
-            auto& child = *it->second;
-            childViewModel::calTrainTime(child);
-            const bool changed = child.trainTimes != lastVitality_;
-            lastVitality_ = child.trainTimes;
-            if (changed) return refreshViewState();
-            drawVitality(child);
-        }));
-    }
+// The vitality tick: a changed count refreshes the whole screen.
+void childView::cardTick(const childModel::Child& c) {
+    lastVitality_ = c.trainTimes;
+    if (c.trainTimes > vitalityMax()) return;
+    timelib::every(1000, card_, owned([this, id = c.childID](const engine::timer::TimerEvent&) {
+        auto it = userModel::data.childs.find(id);
+        if (it == userModel::data.childs.end() || !it->second) return;
+        auto& child = *it->second;
+        childViewModel::calTrainTime(child);
+        const bool changed = child.trainTimes != lastVitality_;
+        lastVitality_ = child.trainTimes;
+        if (changed) return refreshViewState();
+        drawVitality(child);
+    }));
 }
 
 void childView::drawVitality(const childModel::Child& c) {
@@ -433,19 +468,7 @@ void childView::afterTraining(int childID, int lvBefore, int64_t vitalityBefore,
         const int64_t gains[4] = {c->force - noted_.force, c->brains - noted_.brains,
                                   c->political - noted_.political, c->charm - noted_.charm};
         for (int i = 1; i <= 4; ++i) {
-            timelib::after(300.0 * i, owner(), owned([this, i, gain = gains[i - 1]] {
-                               auto up = ui::newGroup(view().get());
-                               up->name = "gGain" + std::to_string(i);
-                               up->x = 230;
-                               up->y = 520;
-                               fix::newImage(up.get(), art("gainBg.png"), 10, 0);
-                               fix::newImage(up.get(), art("attr" + std::to_string(i) + ".png"), -40, 0);
-                               gUI::label(up.get(), {.name = "txtGain", .text = "+" + n(gain), .size = 28});
-                               engine::transition::to(
-                                   up, {.props = {{"y", 400}, {"alpha", 0}},
-                                        .time = 1500,
-                                        .onComplete = life::with(up, [](ui::Group& u) { u.removeSelf(); })});
-                           }));
+            timelib::after(300.0 * i, owner(), owned([this, i, gain = gains[i - 1]] { floatGain(view().get(), i, gain); }));
         }
     }
     if (atCap(*c) || !bar_) {

@@ -50,6 +50,14 @@ class childView : public LayoutScreen<childNodes> {
     std::shared_ptr<childViewModel> m();
     childModel::Child* selected();
     void buildCard();
+    // The card's parts, drawn in this order.
+    void cardBubble(engine::Group* g, const childModel::Child& c);
+    void cardFigure(engine::Group* g, const childModel::Child& c);
+    void cardName(engine::Group* g, const childModel::Child& c);
+    void cardStats(engine::Group* g, const childModel::Child& c);
+    void cardProgress(engine::Group* g, const childModel::Child& c);
+    void cardAction(engine::Group* g, const childModel::Child& c);
+    void cardTick(const childModel::Child& c);
     void buildList();
     void fillSeat(engine::DisplayObject& row, SeatRowNodes& seat, int k);
     void fillMinor(engine::DisplayObject& row, MinorSeatNodes& seat, int k);

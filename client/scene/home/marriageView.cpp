@@ -240,9 +240,28 @@ void marriageView::buildTop(int childID) {
                        .size = 26});
     }
     if (auto body = figure(g, childModel::createChildBody({}, c), 190, 570, 340)) body->name = "imgBody";
+    topName(g, *c);
+    topStats(g, *c);
+    topAction(g, *c);
+    if (c->status == 3 || c->status == 4) {
+        gUI::label(g, {.name = "txtStatus",
+                       .text = c->status == 3 ? "（联姻请求被拒绝）" : "（联姻请求已超时）",
+                       .x = 560,
+                       .y = 690,
+                       .size = 24,
+                       .anchorX = 0.5});
+        return;
+    }
+    if (c->status != 1 && c->status != 2) return;
+    topBubble(g, *c);
+    topCountdown(g, *c);
+}
+
+void marriageView::topName(engine::Group* g, const childModel::Child& c) {
+    const int childID = c.childID;
     auto name = gUI::label(
-        g, {.name = "txtName", .text = c->nickName, .x = 560, .y = 300, .size = 32, .anchorX = 0.5});
-    gColor::setColorHex(name.get(), sexColour(c->sex));
+        g, {.name = "txtName", .text = c.nickName, .x = 560, .y = 300, .size = 32, .anchorX = 0.5});
+    gColor::setColorHex(name.get(), sexColour(c.sex));
     underline(g, *name);
     auto tap = ui::newPressArea(g, "btnName", std::max(80.0, name->width()), 50);
     tap->x = 560;
@@ -264,13 +283,16 @@ void marriageView::buildTop(int childID) {
             view()->insert(dialog);
         }
     });
+}
+
+void marriageView::topStats(engine::Group* g, const childModel::Child& c) {
     const std::pair<const char*, std::string> lines[] = {
-        {"txtIdentity", "身份：" + c->getIdentityName().value_or("")},
-        {"txtAttr", "属性：" + n(c->getTotalAttr())},
-        {"txtForce", "武力：" + n(c->force)},
-        {"txtBrains", "智力：" + n(c->brains)},
-        {"txtPolitical", "政治：" + n(c->political)},
-        {"txtCharm", "魅力：" + n(c->charm)},
+        {"txtIdentity", "身份：" + c.getIdentityName().value_or("")},
+        {"txtAttr", "属性：" + n(c.getTotalAttr())},
+        {"txtForce", "武力：" + n(c.force)},
+        {"txtBrains", "智力：" + n(c.brains)},
+        {"txtPolitical", "政治：" + n(c.political)},
+        {"txtCharm", "魅力：" + n(c.charm)},
     };
     for (std::size_t i = 0; i < std::size(lines); ++i)
         gUI::label(g, {.name = lines[i].first,
@@ -278,8 +300,11 @@ void marriageView::buildTop(int childID) {
                        .x = 440,
                        .y = 350 + 40 * static_cast<double>(i),
                        .size = 26});
+}
 
-    const bool open = c->status >= 1 && c->status <= 4;
+void marriageView::topAction(engine::Group* g, const childModel::Child& c) {
+    const int childID = c.childID;
+    const bool open = c.status >= 1 && c.status <= 4;
     auto btn = gUI::createCommonButtonNew(
         {.text = open ? "终止联姻" : "联姻", .width = 200.0, .height = 66.0, .btnType = 117, .parent = g});
     btn->name = "btnAction";
@@ -290,17 +315,10 @@ void marriageView::buildTop(int childID) {
         if (open) return stopMarry(childID);
         showMarryChooser(childID, owned([this, childID] { afterOwnFlow(childID); }));
     });
-    if (c->status == 3 || c->status == 4) {
-        gUI::label(g, {.name = "txtStatus",
-                       .text = c->status == 3 ? "（联姻请求被拒绝）" : "（联姻请求已超时）",
-                       .x = 560,
-                       .y = 690,
-                       .size = 24,
-                       .anchorX = 0.5});
-        return;
-    }
-    if (c->status != 1 && c->status != 2) return;
-    // The speech bubble of an open proposal; a tap pops it in again.
+}
+
+// The speech bubble of an open proposal; a tap pops it in again.
+void marriageView::topBubble(engine::Group* g, const childModel::Child& c) {
     auto bubble = ui::newGroup(g);
     bubble->name = "gBubble";
     bubble->x = 230;
@@ -309,11 +327,11 @@ void marriageView::buildTop(int childID) {
     auto lead = gUI::label(bubble.get(), {.name = "txtLead", .text = "正向", .y = -14, .size = 22});
     auto who = gUI::label(
         bubble.get(),
-        {.name = "txtWho", .text = c->status == 1 ? "全服" : c->requestName, .y = -14, .size = 22});
+        {.name = "txtWho", .text = c.status == 1 ? "全服" : c.requestName, .y = -14, .size = 22});
     gColor::setColorHex(who.get(), kGreen);
     auto tail = gUI::label(
         bubble.get(), {.name = "txtTail",
-                       .text = c->status == 1 ? "招亲中..." : "(编号：" + n(c->requestUserID) + ")提亲中...",
+                       .text = c.status == 1 ? "招亲中..." : "(编号：" + n(c.requestUserID) + ")提亲中...",
                        .y = 16,
                        .size = 22});
     for (auto& t : {lead, who, tail}) gColor::setColorHex(t.get(), "4a2a10");
@@ -321,15 +339,19 @@ void marriageView::buildTop(int childID) {
     layout::centerInX(0, {lead, who});
     tail->x = -tail->width() / 2;
     popIn(bubble);
-    const bool sound = c->status == 2;
+    const bool sound = c.status == 2;
     ui::newPressArea(bubble.get(), "btnBubble", 320, 110)->_onRelease = owned([bubble, sound](const engine::Event&) {
         if (sound) gMusic::playEffect("button");
         popIn(bubble);
     });
+}
+
+void marriageView::topCountdown(engine::Group* g, const childModel::Child& c) {
+    const int childID = c.childID;
     // The proposal's countdown; at its end the child's proposal has timed out. Without a
     // lifetime from the server there is nothing to count: no proposal is timed out for it.
     if (m()->data.tMarryNum.days <= 0) return;
-    const int64_t expiry = m()->expiryOf(*c);
+    const int64_t expiry = m()->expiryOf(c);
     const auto shown = [days = m()->data.tMarryNum.days](int64_t left) {
         return "(倒计时：" + timelib::format(marriageViewModel::clampLeft(left, days)) + ")";
     };
@@ -447,6 +469,63 @@ void marriageView::buildMarriedTop(int childID) {
     if (auto spouse = figure(g, childModel::createChildBody({}, &c->family), 550, 590, 320)) spouse->name = "imgSpouse";
 }
 
+namespace {
+
+// The couple side by side: their figures, the panel, their names, fathers and totals.
+void weddingCouple(engine::Group* g, const childModel::Child& c) {
+    const auto& s = c.family;
+    if (auto body = figure(g, childModel::createChildBody({}, &c), 200, 540, 420)) body->name = "imgBody";
+    if (auto spouse = figure(g, childModel::createChildBody({}, &s), 550, 540, 420)) spouse->name = "imgSpouse";
+    fix::newImage(g, std::string(kArt) + "weddingPanel.png", 375, 900)->name = "imgPanel";
+    auto divider = engine::display::newRect(g, 375, 900, 2, 150);
+    divider->setFillColor(0.9, 0.75, 0.5);
+    const struct {
+        std::string name, father;
+        int64_t total;
+        double x;
+        const char* prefix;
+    } sides[] = {{c.nickName, userModel::data.nickName, c.getTotalAttr(), 200, "txt"},
+                 {s.nickName, c.requestName, s.getTotalAttr(), 550, "txtSpouse"}};
+    for (const auto& side : sides) {
+        const std::string p = side.prefix;
+        gUI::label(
+            g,
+            {.name = p + "Name", .text = side.name, .x = side.x, .y = 850, .size = 28, .anchorX = 0.5});
+        gUI::label(g, {.name = p + "Father",
+                             .text = "父亲：" + side.father,
+                             .x = side.x,
+                             .y = 900,
+                             .size = 24,
+                             .anchorX = 0.5});
+        gUI::label(g, {.name = p + "Attr",
+                             .text = "属性：" + n(side.total),
+                             .x = side.x,
+                             .y = 945,
+                             .size = 24,
+                             .anchorX = 0.5});
+    }
+}
+
+// The spouse's total rising over the show.
+void riseBonus(gUI::Dialog& sh, int64_t bonus) {
+    auto tip = ui::newGroup(sh.panel.get());
+    tip->name = "gBonus";
+    tip->x = 375;
+    tip->y = 720;
+    tip->alpha = 0;
+    auto img = fix::newImage(tip.get(), "assets/image/tip/tip103.png");
+    auto digits = gUI::createNumImg({.num = "+" + std::to_string(bonus), .imgType = 25,
+                                     .parent = tip.get()});
+    digits->name = "gNum";
+    layout::centerInX(0, {img, digits});
+    namespace tr = engine::transition;
+    tr::to(tip, {.props = {{"alpha", 1}}, .time = 100});
+    tr::to(tip, {.props = {{"y", 520}}, .time = 1000});
+    tr::to(tip, {.props = {{"alpha", 0}}, .time = 100, .delay = 1000});
+}
+
+}  // namespace
+
 void marriageView::showWedding(int childID, std::optional<int> number, std::function<void()> completion) {
     const auto* c = marriageViewModel::child(childID);
     if (!c) {
@@ -469,58 +548,13 @@ void marriageView::showWedding(int childID, std::optional<int> number, std::func
     auto curler = fix::newImage(g.get(), "assets/image/other/curler.png", 375, 170);
     curler->name = "imgCurler";
     pulse(curler);
-    const auto& s = c->family;
-    if (auto body = figure(g.get(), childModel::createChildBody({}, c), 200, 540, 420)) body->name = "imgBody";
-    if (auto spouse = figure(g.get(), childModel::createChildBody({}, &s), 550, 540, 420)) spouse->name = "imgSpouse";
-    fix::newImage(g.get(), std::string(kArt) + "weddingPanel.png", 375, 900)->name = "imgPanel";
-    auto divider = engine::display::newRect(g.get(), 375, 900, 2, 150);
-    divider->setFillColor(0.9, 0.75, 0.5);
-    const struct {
-        std::string name, father;
-        int64_t total;
-        double x;
-        const char* prefix;
-    } sides[] = {{c->nickName, userModel::data.nickName, c->getTotalAttr(), 200, "txt"},
-                 {s.nickName, c->requestName, s.getTotalAttr(), 550, "txtSpouse"}};
-    for (const auto& side : sides) {
-        const std::string p = side.prefix;
-        gUI::label(
-            g.get(),
-            {.name = p + "Name", .text = side.name, .x = side.x, .y = 850, .size = 28, .anchorX = 0.5});
-        gUI::label(g.get(), {.name = p + "Father",
-                             .text = "父亲：" + side.father,
-                             .x = side.x,
-                             .y = 900,
-                             .size = 24,
-                             .anchorX = 0.5});
-        gUI::label(g.get(), {.name = p + "Attr",
-                             .text = "属性：" + n(side.total),
-                             .x = side.x,
-                             .y = 945,
-                             .size = 24,
-                             .anchorX = 0.5});
-    }
-    const int64_t bonus = s.getTotalAttr();
+    weddingCouple(g.get(), *c);
+    const int64_t bonus = c->family.getTotalAttr();
     const int identity = c->identityID;
     // Once shown: the bonus rises, then the gains and the tap that ends the show.
     engine::transition::to(g, {.props = {{"alpha", 1}},
                                .time = 1500,
-                               .onComplete = life::with(show, [bonus](gUI::Dialog& sh) {
-                                   auto tip = ui::newGroup(sh.panel.get());
-                                   tip->name = "gBonus";
-                                   tip->x = 375;
-                                   tip->y = 720;
-                                   tip->alpha = 0;
-                                   auto img = fix::newImage(tip.get(), "assets/image/tip/tip103.png");
-                                   auto digits = gUI::createNumImg({.num = "+" + std::to_string(bonus), .imgType = 25,
-                                                                    .parent = tip.get()});
-                                   digits->name = "gNum";
-                                   layout::centerInX(0, {img, digits});
-                                   namespace tr = engine::transition;
-                                   tr::to(tip, {.props = {{"alpha", 1}}, .time = 100});
-                                   tr::to(tip, {.props = {{"y", 520}}, .time = 1000});
-                                   tr::to(tip, {.props = {{"alpha", 0}}, .time = 100, .delay = 1000});
-                               })});
+                               .onComplete = life::with(show, [bonus](gUI::Dialog& sh) { riseBonus(sh, bonus); })});
     timelib::after(
         1600, show,
         life::with(show, owned([this, identity, number, completion](gUI::Dialog& sh) {

@@ -83,6 +83,7 @@ class marriageView : public LayoutScreen<marriageNodes> {
     void showProposeDialog(int childID, std::function<void()> onSent);
     void stopMarry(int childID);
     void showCandidates(int childID);
+    void candidateRow(engine::Group* g, std::size_t i, const OtherChild& o, int childID);
     void showIncomingProposals(std::function<void()> onClose);
     void fillIncomingRow(IncomingRow& row, int k, const std::function<void()>& onClose);
     void showChildPicker(int sex, int identityID, int64_t requestID, std::function<void()> completion);
@@ -96,6 +97,12 @@ class marriageView : public LayoutScreen<marriageNodes> {
     void buildUnmarried();
     void buildMarried();
     void buildTop(int childID);
+    // The top's parts, drawn in this order.
+    void topName(engine::Group* g, const childModel::Child& c);
+    void topStats(engine::Group* g, const childModel::Child& c);
+    void topAction(engine::Group* g, const childModel::Child& c);
+    void topBubble(engine::Group* g, const childModel::Child& c);
+    void topCountdown(engine::Group* g, const childModel::Child& c);
     void buildMarriedTop(int childID);
     void fillChildRow(ChildRowNodes& n, int position);
     void fillMarriedRow(MarriedRowNodes& n, int position);

@@ -76,6 +76,155 @@ void greenLine(engine::Group* parent, const std::string& lead, const std::string
     layout::centerInX(0, {a, b, c});
 }
 
+// The own side and the silhouette of the other.
+void proposeSides(engine::Group* p, const childModel::Child& c) {
+    if (auto body = framedFigure(p, childModel::createChildBody({}, &c), -160, -260, 200, 260)) body->name = "imgBody";
+    fix::newImage(p, honorPath(c.identityID), -250, -350)->name = "imgHonor";
+    gUI::label(p, {.name = "txtName", .text = c.nickName, .x = -160, .y = -100, .size = 26, .anchorX = 0.5});
+    gUI::label(p, {.name = "txtAttr",
+                   .text = "属性：" + n(c.getTotalAttr()),
+                   .x = -160,
+                   .y = -65,
+                   .size = 22,
+                   .anchorX = 0.5});
+    gUI::label(p, {.name = "txtFather",
+                   .text = "父亲：" + userModel::data.nickName,
+                   .x = -160,
+                   .y = -30,
+                   .size = 22,
+                   .anchorX = 0.5});
+    fix::newImage(p, std::string("assets/image/wives/childshadow/") + (c.sex == 1 ? "2" : "1") + ".png", 160, -260)
+        ->name = "imgShadow";
+    fix::newImage(p, honorPath(c.identityID), 70, -350)->name = "imgHonorOther";
+}
+
+struct ProposeState {
+    int marryType = 2;
+    std::weak_ptr<engine::widget::TextField> field;
+};
+
+// The two modes, the chosen one checked; the number field under the first.
+void drawProposeModes(ui::Group& modesNow, const std::shared_ptr<ProposeState>& state, const std::function<void()>& redraw) {
+    auto g = std::static_pointer_cast<ui::Group>(modesNow.shared_from_this());
+    common::cleanGroups(g, 0);
+    const struct {
+        const char* name;
+        const char* text;
+        int type;
+        double x;
+    } lines[] = {{"gModeOne", "指定提亲", 2, -250}, {"gModeAll", "全服提亲", 1, 60}};
+    for (const auto& l : lines) {
+        auto line = ui::newGroup(g.get());
+        line->name = l.name;
+        line->x = l.x;
+        line->y = 40;
+        fix::newImage(line.get(), "assets/image/button/btn54.png", 20, 0)->name = "imgBox";
+        if (state->marryType == l.type)
+            fix::newImage(line.get(), "assets/image/button/btn54_over.png", 20, 0)->name = "imgCheck";
+        gUI::label(line.get(), {.name = "txtMode", .text = l.text, .x = 50, .size = 26});
+        auto tap = ui::newPressArea(line.get(), "btnMode", 200, 50);
+        tap->x = 100;
+        const int type = l.type;
+        tap->_onRelease = [state, type, redraw](const engine::Event&) {
+            gMusic::playEffect("button");
+            if (state->marryType == type) return;
+            state->marryType = type;
+            redraw();
+        };
+    }
+    if (state->marryType != 2) return;
+    gUI::label(g.get(), {.name = "txtNumberLabel", .text = "编号:", .x = -230, .y = 95, .size = 24});
+    // A dark plate under the field, so that its grey placeholder reads.
+    auto plate = engine::display::newRect(g.get(), 10, 95, 250, 48);
+    plate->setFillColor(0.18, 0.1, 0.06);
+    plate->name = "imgField";
+    auto field = engine::widget::newTextField({.parent = g.get(), .x = 10, .y = 95, .width = 240, .height = 44,
+                                               .placeholder = "输入编号", .fontSize = 20,
+                                               .textColor = {1, 1, 1, 1}, .hasBackground = false});
+    field->name = "txtNumber";
+    state->field = field;
+}
+
+// The line that says to whom the proposal went; it fades by itself.
+void proposedBanner(engine::Group* parent, int marryType, const std::string& to) {
+    auto banner = ui::newGroup(parent);
+    banner->name = "gProposed";
+    banner->x = 375;
+    banner->y = 560;
+    fix::newImage(banner.get(), "assets/image/box/box89.png");
+    if (marryType == 1)
+        greenLine(banner.get(), "成功向", "全服", "进行提亲！", 0, 28);
+    else
+        greenLine(banner.get(), "成功向", to, "提亲！", 0, 28);
+    timelib::after(1200, banner,
+                   life::with(banner, [](ui::Group& b) { b.removeSelf(); }));
+}
+
+// The own child above the candidates.
+void candidatesHead(engine::Group* p, const childModel::Child& c) {
+    goldLine(p, -290, -500);
+    if (auto body = framedFigure(p, childModel::createChildBody({}, &c), -240, -390, 140, 170)) body->name = "imgBody";
+    gUI::label(p, {.name = "txtName", .text = c.nickName, .x = -140, .y = -450, .size = 26});
+    gUI::label(
+        p,
+        {.name = "txtFather", .text = "父亲：" + userModel::data.nickName, .x = -140, .y = -415, .size = 22});
+    gUI::label(p, {.name = "txtIdentity",
+                   .text = "身份：" + c.getIdentityName().value_or(""),
+                   .x = -140,
+                   .y = -380,
+                   .size = 22});
+    gUI::label(
+        p, {.name = "txtAttr", .text = "属性：" + n(c.getTotalAttr()), .x = -140, .y = -345, .size = 22});
+    gUI::label(p, {.name = "txtHeading", .text = "招亲对象：", .x = -300, .y = -280, .size = 26});
+}
+
+struct RefreshState {
+    bool free = false;
+    engine::timer::TimerId countdown = 0;
+};
+
+// The free-refresh countdown, restarted from the renewal time `at`; at its end the refresh is free.
+void refreshCountdown(const std::shared_ptr<engine::Text>& text, const std::shared_ptr<RefreshState>& state, int64_t at) {
+    timelib::cancel(state->countdown);
+    state->countdown = 0;
+    state->free = false;
+    const auto show = [at](engine::Text& t) {
+        // A renewal ahead of our clock is the clocks disagreeing: never more than the wait.
+        const int64_t left = std::clamp<int64_t>(marriageViewModel::secondsUntil(at), 0, marriageViewModel::kFreeRefreshAfter);
+        t.setText("刷新倒计时：" + timelib::format(static_cast<double>(left)));
+    };
+    show(*text);
+    if (marriageViewModel::secondsUntil(at) <= 0) {
+        state->free = true;
+        return;
+    }
+    state->countdown = timelib::every(1000, text, life::with(text, [state, at, show](engine::Text& t, const engine::timer::TimerEvent& e) {
+        show(t);
+        if (marriageViewModel::secondsUntil(at) > 0) return;
+        state->free = true;
+        timelib::cancel(e.id);
+    }));
+}
+
+// A child of the picker, two to a row: the figure, the honour, the name and the total.
+std::shared_ptr<ui::Group> pickerCard(engine::Group* cards, std::size_t i, const childModel::Child& c) {
+    auto card = ui::newGroup(cards);
+    card->name = "card" + std::to_string(i + 1);
+    card->x = 165 + 310 * static_cast<double>(i % 2);
+    card->y = 190 + 380 * static_cast<double>(i / 2);
+    fix::newImageRect(card.get(), std::string(kArt) + "card.png", 300, 370)->name = "imgCard";
+    if (auto body = framedFigure(card.get(), childModel::createChildBody({}, &c), 0, -60, 220, 220))
+        body->name = "imgBody";
+    fix::newImage(card.get(), honorPath(c.identityID), -110, -150)->name = "imgHonor";
+    gUI::label(card.get(), {.name = "txtName", .text = c.nickName, .y = 70, .size = 24, .anchorX = 0.5});
+    gUI::label(card.get(), {.name = "txtAttr",
+                            .text = "属性：" + n(c.getTotalAttr()),
+                            .y = 100,
+                            .size = 22,
+                            .anchorX = 0.5});
+    return card;
+}
+
 }  // namespace
 
 std::shared_ptr<gUI::Dialog> marriageView::openBox(const std::string& name, double w, double h,
@@ -125,76 +274,14 @@ void marriageView::showProposeDialog(int childID, std::function<void()> onSent) 
     if (!c) return;
     auto dialog = openBox("propose", 655, 1000, "assets/image/title/title93.png");
     auto* p = dialog->panel.get();
-    // The own side and the silhouette of the other.
-    if (auto body = framedFigure(p, childModel::createChildBody({}, c), -160, -260, 200, 260)) body->name = "imgBody";
-    fix::newImage(p, honorPath(c->identityID), -250, -350)->name = "imgHonor";
-    gUI::label(p, {.name = "txtName", .text = c->nickName, .x = -160, .y = -100, .size = 26, .anchorX = 0.5});
-    gUI::label(p, {.name = "txtAttr",
-                   .text = "属性：" + n(c->getTotalAttr()),
-                   .x = -160,
-                   .y = -65,
-                   .size = 22,
-                   .anchorX = 0.5});
-    gUI::label(p, {.name = "txtFather",
-                   .text = "父亲：" + userModel::data.nickName,
-                   .x = -160,
-                   .y = -30,
-                   .size = 22,
-                   .anchorX = 0.5});
-    fix::newImage(p, std::string("assets/image/wives/childshadow/") + (c->sex == 1 ? "2" : "1") + ".png", 160, -260)
-        ->name = "imgShadow";
-    fix::newImage(p, honorPath(c->identityID), 70, -350)->name = "imgHonorOther";
-
+    proposeSides(p, *c);
     // The two modes; one player at opening.
-    struct State {
-        int marryType = 2;
-        std::weak_ptr<engine::widget::TextField> field;
-    };
-    auto state = dialog->keep(std::make_shared<State>());
+    auto state = dialog->keep(std::make_shared<ProposeState>());
     auto modes = ui::newGroup(p);
     modes->name = "gModes";
     auto drawModes = std::make_shared<std::function<void()>>();
     const auto redraw = life::with(drawModes, [](std::function<void()>& f) { f(); });
-    *drawModes = dialog->bind(life::with(modes, [state, redraw](ui::Group& modesNow) {
-        auto g = std::static_pointer_cast<ui::Group>(modesNow.shared_from_this());
-        common::cleanGroups(g, 0);
-        const struct {
-            const char* name;
-            const char* text;
-            int type;
-            double x;
-        } lines[] = {{"gModeOne", "指定提亲", 2, -250}, {"gModeAll", "全服提亲", 1, 60}};
-        for (const auto& l : lines) {
-            auto line = ui::newGroup(g.get());
-            line->name = l.name;
-            line->x = l.x;
-            line->y = 40;
-            fix::newImage(line.get(), "assets/image/button/btn54.png", 20, 0)->name = "imgBox";
-            if (state->marryType == l.type)
-                fix::newImage(line.get(), "assets/image/button/btn54_over.png", 20, 0)->name = "imgCheck";
-            gUI::label(line.get(), {.name = "txtMode", .text = l.text, .x = 50, .size = 26});
-            auto tap = ui::newPressArea(line.get(), "btnMode", 200, 50);
-            tap->x = 100;
-            const int type = l.type;
-            tap->_onRelease = [state, type, redraw](const engine::Event&) {
-                gMusic::playEffect("button");
-                if (state->marryType == type) return;
-                state->marryType = type;
-                redraw();
-            };
-        }
-        if (state->marryType != 2) return;
-        gUI::label(g.get(), {.name = "txtNumberLabel", .text = "编号:", .x = -230, .y = 95, .size = 24});
-        // A dark plate under the field, so that its grey placeholder reads.
-        auto plate = engine::display::newRect(g.get(), 10, 95, 250, 48);
-        plate->setFillColor(0.18, 0.1, 0.06);
-        plate->name = "imgField";
-        auto field = engine::widget::newTextField({.parent = g.get(), .x = 10, .y = 95, .width = 240, .height = 44,
-                                                   .placeholder = "输入编号", .fontSize = 20,
-                                                   .textColor = {1, 1, 1, 1}, .hasBackground = false});
-        field->name = "txtNumber";
-        state->field = field;
-    }));
+    *drawModes = dialog->bind(life::with(modes, [state, redraw](ui::Group& modesNow) { drawProposeModes(modesNow, state, redraw); }));
     dialog->keep(drawModes);
     (*drawModes)();
 
@@ -215,17 +302,7 @@ void marriageView::showProposeDialog(int childID, std::function<void()> onSent) 
                   const int marryType = state->marryType;
                   m()->reqMarry(args, owned([this, childID, marryType, close, onSent](const gNet::Reply&) {
                                     const auto* child = marriageViewModel::child(childID);
-                                    auto banner = ui::newGroup(view().get());
-                                    banner->name = "gProposed";
-                                    banner->x = 375;
-                                    banner->y = 560;
-                                    fix::newImage(banner.get(), "assets/image/box/box89.png");
-                                    if (marryType == 1)
-                                        greenLine(banner.get(), "成功向", "全服", "进行提亲！", 0, 28);
-                                    else
-                                        greenLine(banner.get(), "成功向", child ? child->requestName : "", "提亲！", 0, 28);
-                                    timelib::after(1200, banner,
-                                                   life::with(banner, [](ui::Group& b) { b.removeSelf(); }));
+                                    proposedBanner(view().get(), marryType, child ? child->requestName : "");
                                     close();
                                     if (onSent) onSent();
                                 }));
@@ -264,31 +341,36 @@ void marriageView::stopResult(int childID, int64_t r, const userModel::AwardList
 
 // ---- Answering proposals ----
 
+void marriageView::candidateRow(engine::Group* g, std::size_t i, const OtherChild& o, int childID) {
+    const int index = static_cast<int>(i + 1);
+    auto row = ui::newGroup(g);
+    row->name = "cand" + std::to_string(index);
+    row->y = -160 + 230 * static_cast<double>(i);
+    CandidateRowNodes cand;
+    ui::load(row.get(), "assets/json/marriage/candidateRow.json", cand);
+    const int sex = static_cast<int>(o.sex.value_or(0));
+    if (auto body = framedFigure(cand.gFigure.get().get(), otherFigure(o, sex), -220, 0, 150, 200))
+        body->name = "imgBody";
+    cand.txtName->setText(o.nickName);
+    cand.txtFather->setText("父亲：" + o.father);
+    cand.txtIdentity->setText("身份：" + identityName(o.identityID));
+    cand.txtAttr->setText("属性：" + n(o.total));
+    const int64_t requestID = o.requestID.value_or(0);
+    button(cand.gMarry.get().get(), "btnMarry", "联姻", 200, 0, 150)->btn->_onRelease =
+        owned([this, childID, requestID, index](const engine::Event&) {
+            gMusic::playEffect("button");
+            if (requestID <= 0) return void(gUI::toast("请求不存在！"));
+            showConsentCost(childID, requestID, index, owned([this] { createMainView(1); }));
+        });
+}
+
 void marriageView::showCandidates(int childID) {
     const auto* c = marriageViewModel::child(childID);
     if (!c) return;
     auto dialog = openBox("candidates", 680, 1180, "assets/image/title/title87.png");
     auto* p = dialog->panel.get();
-    goldLine(p, -290, -500);
-    if (auto body = framedFigure(p, childModel::createChildBody({}, c), -240, -390, 140, 170)) body->name = "imgBody";
-    gUI::label(p, {.name = "txtName", .text = c->nickName, .x = -140, .y = -450, .size = 26});
-    gUI::label(
-        p,
-        {.name = "txtFather", .text = "父亲：" + userModel::data.nickName, .x = -140, .y = -415, .size = 22});
-    gUI::label(p, {.name = "txtIdentity",
-                   .text = "身份：" + c->getIdentityName().value_or(""),
-                   .x = -140,
-                   .y = -380,
-                   .size = 22});
-    gUI::label(
-        p, {.name = "txtAttr", .text = "属性：" + n(c->getTotalAttr()), .x = -140, .y = -345, .size = 22});
-    gUI::label(p, {.name = "txtHeading", .text = "招亲对象：", .x = -300, .y = -280, .size = 26});
-
-    struct State {
-        bool free = false;
-        engine::timer::TimerId countdown = 0;
-    };
-    auto state = dialog->keep(std::make_shared<State>());
+    candidatesHead(p, *c);
+    auto state = dialog->keep(std::make_shared<RefreshState>());
     auto area = ui::newGroup(p);
     area->name = "gRows";
     auto line = gUI::label(p, {.name = "txtCountdown", .x = -300, .y = 480, .size = 24});
@@ -306,49 +388,10 @@ void marriageView::showCandidates(int childID) {
             gUI::label(g.get(),
                        {.name = "txtEmpty", .text = "暂无招亲对象", .y = 70, .size = 28, .anchorX = 0.5});
         for (std::size_t i = 0; i < side.size() && i < 3; ++i) {
-            const auto& o = side[i];
-            const int index = static_cast<int>(i + 1);
-            auto row = ui::newGroup(g.get());
-            row->name = "cand" + std::to_string(index);
-            row->y = -160 + 230 * static_cast<double>(i);
-            CandidateRowNodes cand;
-            ui::load(row.get(), "assets/json/marriage/candidateRow.json", cand);
-            const int sex = static_cast<int>(o.sex.value_or(0));
-            if (auto body = framedFigure(cand.gFigure.get().get(), otherFigure(o, sex), -220, 0, 150, 200))
-                body->name = "imgBody";
-            cand.txtName->setText(o.nickName);
-            cand.txtFather->setText("父亲：" + o.father);
-            cand.txtIdentity->setText("身份：" + identityName(o.identityID));
-            cand.txtAttr->setText("属性：" + n(o.total));
-            const int64_t requestID = o.requestID.value_or(0);
-            button(cand.gMarry.get().get(), "btnMarry", "联姻", 200, 0, 150)->btn->_onRelease =
-                owned([this, childID, requestID, index](const engine::Event&) {
-                    gMusic::playEffect("button");
-                    if (requestID <= 0) return void(gUI::toast("请求不存在！"));
-                    showConsentCost(childID, requestID, index, owned([this] { createMainView(1); }));
-                });
+            candidateRow(g.get(), i, side[i], childID);
         }
         // The free-refresh countdown, restarted from the list's renewal time.
-        timelib::cancel(state->countdown);
-        state->countdown = 0;
-        state->free = false;
-        const int64_t at = m()->freeRefreshAt();
-        const auto show = [at](engine::Text& t) {
-            // A renewal ahead of our clock is the clocks disagreeing: never more than the wait.
-            const int64_t left = std::clamp<int64_t>(marriageViewModel::secondsUntil(at), 0, marriageViewModel::kFreeRefreshAfter);
-            t.setText("刷新倒计时：" + timelib::format(static_cast<double>(left)));
-        };
-        show(*text);
-        if (marriageViewModel::secondsUntil(at) <= 0) {
-            state->free = true;
-            return;
-        }
-        state->countdown = timelib::every(1000, text, life::with(text, [state, at, show](engine::Text& t, const engine::timer::TimerEvent& e) {
-            show(t);
-            if (marriageViewModel::secondsUntil(at) > 0) return;
-            state->free = true;
-            timelib::cancel(e.id);
-        }));
+        refreshCountdown(text, state, m()->freeRefreshAt());
     })));
     dialog->keep(rebuild);
     (*rebuild)();
@@ -509,21 +552,7 @@ void marriageView::showChildPicker(int sex, int identityID, int64_t requestID, s
                                      .anchorX = 0.5});
         for (std::size_t i = 0; i < children.size(); ++i) {
             const auto* c = children[i];
-            auto card = ui::newGroup(cards.get());
-            card->name = "card" + std::to_string(i + 1);
-            card->x = 165 + 310 * static_cast<double>(i % 2);
-            card->y = 190 + 380 * static_cast<double>(i / 2);
-            fix::newImageRect(card.get(), std::string(kArt) + "card.png", 300, 370)->name = "imgCard";
-            if (auto body = framedFigure(card.get(), childModel::createChildBody({}, c), 0, -60, 220, 220))
-                body->name = "imgBody";
-            fix::newImage(card.get(), honorPath(c->identityID), -110, -150)->name = "imgHonor";
-            gUI::label(card.get(),
-                       {.name = "txtName", .text = c->nickName, .y = 70, .size = 24, .anchorX = 0.5});
-            gUI::label(card.get(), {.name = "txtAttr",
-                                    .text = "属性：" + n(c->getTotalAttr()),
-                                    .y = 100,
-                                    .size = 22,
-                                    .anchorX = 0.5});
+            auto card = pickerCard(cards.get(), i, *c);
             const int childID = c->childID;
             auto marry = button(card.get(), "btnMarry", "联姻", 0, 152, 150);
             marry->btn->view = list;

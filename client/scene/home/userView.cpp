@@ -332,28 +332,15 @@ class userView : public LayoutScreen<userNodes> {
 
     // ---- Promotion animation ----
 
-    // The promotion's timeline, kept whole: its steps share one set of timings.
-    void playUpAnimation(int64_t lv) {
-        // The animation covers the whole screen; the view beneath waits hidden.
-        if (auto u = up_.lock()) u->isVisible = false;
-        auto layer = gUI::openOverlay(
-            {.parent = view().get(), .name = "gUpEffect", .maskAlpha = 0.9, .maskName = "effectShade"});
-        auto mask = ui::newMaskLayer(layer->panel.get(), 0.01);
-        mask->name = "effectMask";
-        auto e = std::make_shared<userUpEffectNodes>();
-        if (!ui::load(layer->panel.get(), kEffectLayout, *e)) return afterAnimation();
-        e->imgMask->isVisible = false;  // marks where the gains are uncovered; nothing to draw
-        const auto channel = gMusic::playEffect("up_bgm");
-        namespace tr = engine::transition;
-        tr::to(e->imgRoleBg.get(),
-               {.props = {{"rotation", 360}}, .time = 25000, .iterations = 0, .delta = true});
+    // The old figure wearing the new robes, almost transparent at first; answers the robes.
+    static std::shared_ptr<engine::DisplayObject> dressForPromotion(userUpEffectNodes& e, int64_t lv) {
         const auto fig = static_cast<int64_t>(userModel::data.figureID);
         auto oldBody = userModel::createBody(fig, lv - 1, 0);
         auto newBody = userModel::createBody(fig, lv, 0);
         std::shared_ptr<engine::DisplayObject> newRobes;
         if (oldBody && newBody) {
             oldBody->name = "bodyOld";
-            e->gRole->insert(oldBody);
+            e.gRole->insert(oldBody);
             oldBody->xScale = oldBody->yScale = 1.2;
             // The new robes lie between the old robes and the head, almost transparent at first.
             if (auto robes = newBody->findPath("body")) {
@@ -364,8 +351,13 @@ class userView : public LayoutScreen<userNodes> {
                 newRobes = robes;
             }
         }
-        const auto nameAt = e->imgOfficeNameBg->localToContent(0, 0);
-        auto* back = e->gBack.get().get();
+        return newRobes;
+    }
+
+    // The old office name and, hidden, the new one in its place.
+    static std::pair<std::shared_ptr<engine::Image>, std::shared_ptr<engine::Image>> officeNames(userUpEffectNodes& e, int64_t lv) {
+        const auto nameAt = e.imgOfficeNameBg->localToContent(0, 0);
+        auto* back = e.gBack.get().get();
         const auto backAt = back->localToContent(0, 0);
         auto oldName = fix::newImage(
             back, "assets/image/office/name1/" + std::to_string(std::max<int64_t>(lv - 1, 0)) + ".png",
@@ -377,13 +369,18 @@ class userView : public LayoutScreen<userNodes> {
             newName->name = "imgNewName";
             newName->isVisible = false;
         }
-        if (auto title = fix::newImage(e->gContent.get().get(),
+        return {oldName, newName};
+    }
+
+    // The new office's title and its gains, one line each.
+    static void promotionGains(engine::Group* content, int64_t lv) {
+        if (auto title = fix::newImage(content,
                                        "assets/image/office/up_title/" + std::to_string(lv) + ".png", 0, -60))
             title->name = "imgUpTitle";
         int k = 0;
         for (const auto& [label, value] : gains(userModel::getOfficeCfg(lv), true)) {
             ++k;
-            auto line = ui::newGroup(e->gContent.get().get());
+            auto line = ui::newGroup(content);
             line->name = "line" + std::to_string(k);
             line->y = k * 40.0;
             line->x = -200;
@@ -400,6 +397,26 @@ class userView : public LayoutScreen<userNodes> {
                                         .size = 26,
                                         .colour = "000000"});
         }
+    }
+
+    // The promotion's timeline, kept whole: its steps share one set of timings.
+    void playUpAnimation(int64_t lv) {
+        // The animation covers the whole screen; the view beneath waits hidden.
+        if (auto u = up_.lock()) u->isVisible = false;
+        auto layer = gUI::openOverlay(
+            {.parent = view().get(), .name = "gUpEffect", .maskAlpha = 0.9, .maskName = "effectShade"});
+        auto mask = ui::newMaskLayer(layer->panel.get(), 0.01);
+        mask->name = "effectMask";
+        auto e = std::make_shared<userUpEffectNodes>();
+        if (!ui::load(layer->panel.get(), kEffectLayout, *e)) return afterAnimation();
+        e->imgMask->isVisible = false;  // marks where the gains are uncovered; nothing to draw
+        const auto channel = gMusic::playEffect("up_bgm");
+        namespace tr = engine::transition;
+        tr::to(e->imgRoleBg.get(),
+               {.props = {{"rotation", 360}}, .time = 25000, .iterations = 0, .delta = true});
+        const auto newRobes = dressForPromotion(*e, lv);
+        const auto [oldName, newName] = officeNames(*e, lv);
+        promotionGains(e->gContent.get().get(), lv);
         // The gains wait left of a fixed edge, behind the turned mask, and slide out from it.
         const double contentX = e->gContent->x;
         e->gContent->x = contentX - kSlide;

@@ -76,24 +76,50 @@ void furnishDesk(engine::Group* desk, const engine::ObjectPtr& figure, bool head
     placePlate(desk, figure, head ? 205 : 170);
 }
 
-}  // namespace
+// The two sides face to face, each over its name plate.
+void quarrelSides(engine::Group* g, const Member& mem) {
+    gUI::label(g, {.name = "txtCaption",
+                   .text = "官斗信息",
+                   .x = 375,
+                   .y = 150,
+                   .size = 32,
+                   .colour = "deepYellow",
+                   .anchorX = 0.5});
+    const auto& me = userModel::data;
+    auto mine = upperBody(userModel::createBody(me.figureID, me.officeLV, me.honorID), 260, 300, 0.6);
+    mine->name = "imgMine";
+    g->insert(mine);
+    mine->x = 180;
+    mine->y = 380;
+    auto theirs = upperBody(userModel::createBody(mem.figureID, mem.officeLV, 0), 260, 300, 0.6);
+    theirs->name = "imgTheirs";
+    g->insert(theirs);
+    theirs->x = 570;
+    theirs->y = 380;
+    fix::newImage(g, art("vs.png"), 375, 380)->name = "imgVs";
+    for (int side = 0; side < 2; ++side) {
+        auto plate = ui::newGroup(g);
+        plate->name = side == 0 ? "gMinePlate" : "gTheirPlate";
+        plate->x = side == 0 ? 180 : 570;
+        plate->y = 580;
+        fix::newImage(plate.get(), art("plate.png"))->name = "imgPlate";
+        gUI::label(plate.get(), {.name = "txtName",
+                                 .text = side == 0 ? me.nickName : mem.nickName,
+                                 .y = -16,
+                                 .colour = side == 0 ? "blue2" : "red",
+                                 .anchorX = 0.5});
+        gUI::label(plate.get(), {.name = "txtOffice",
+                                 .text = userModel::getOfficeName(side == 0 ? me.officeLV : mem.officeLV),
+                                 .y = 16,
+                                 .size = 20,
+                                 .colour = "orange",
+                                 .anchorX = 0.5});
+    }
+}
 
-void academyView::openRoom(const RoomOptions& o) {
-    if (room_) room_->removeSelf();
-    // The list stays as it was built, out of sight while a room stands over it.
-    setListShown(false);
-    auto room = ui::newGroup(main());
-    room->name = "roomView";
-    room_ = room;
-    roomTeam_ = o.teamID > 0 ? o.teamID : m()->data.myRoomID;
-    roomCoolTime_ = m()->data.coolTime;
-    ui::newMaskLayer(room.get(), 0.01)->name = "roomBlock";
-    fix::newImage(room.get(), art("roomBg.jpg"), 375, 667)->name = "imgRoomBg";
-
-    const auto host = academyViewModel::getTeamInfo(m()->data.tRoomInfo).first;
-    const Member head = host.value_or(Member{});
+// The room's owner and office, the study's gain a minute and the countdown's label; answers the count.
+std::shared_ptr<engine::Text> roomHeader(engine::Group* g, const Member& head) {
     const int64_t rate = academyViewModel::getMinuteAward(head.officeLV);
-    auto* g = room.get();
     auto ownerLine =
         gUI::label(g, {.name = "txtOwner", .text = head.nickName + "：", .x = 40, .y = 130, .size = 26});
     auto office = gUI::label(g, {.name = "txtOwnerOffice",
@@ -112,6 +138,27 @@ void academyView::openRoom(const RoomOptions& o) {
         g, {.name = "txtRoomCountLabel", .text = "    倒计时：", .x = eff->x + eff->width(), .y = 175});
     auto count = gUI::label(
         g, {.name = "txtRoomCount", .x = countLabel->x + countLabel->width(), .y = 175, .colour = "orange"});
+    return count;
+}
+
+}  // namespace
+
+void academyView::openRoom(const RoomOptions& o) {
+    if (room_) room_->removeSelf();
+    // The list stays as it was built, out of sight while a room stands over it.
+    setListShown(false);
+    auto room = ui::newGroup(main());
+    room->name = "roomView";
+    room_ = room;
+    roomTeam_ = o.teamID > 0 ? o.teamID : m()->data.myRoomID;
+    roomCoolTime_ = m()->data.coolTime;
+    ui::newMaskLayer(room.get(), 0.01)->name = "roomBlock";
+    fix::newImage(room.get(), art("roomBg.jpg"), 375, 667)->name = "imgRoomBg";
+
+    const auto host = academyViewModel::getTeamInfo(m()->data.tRoomInfo).first;
+    const Member head = host.value_or(Member{});
+    auto* g = room.get();
+    auto count = roomHeader(g, head);
     const int isHasMap = o.isHasMap;
     gFunc::displayCountdown({.txtObj = count,
                              .iCountSeconds = m()->data.roomTime - timelib::getCurTime(),
@@ -406,6 +453,50 @@ void academyView::kickAnimation(int desk, std::function<void()> done) {
 }
 
 // The quarrel's timeline, kept whole: the panel, the lines sliding in one by one, the result.
+// The quarrel's outcome over the show; a tap closes both.
+void academyView::quarrelResult(gUI::Dialog& s, int64_t result, std::optional<int> outcome, const std::function<void()>& done) {
+    auto result_ = gUI::openOverlay({.parent = s.panel.get(), .name = "result", .maskAlpha = 0.5});
+    const auto& panel = result_->panel;
+    const auto& mask = result_->mask;
+    const bool won = result == 1;
+    auto sound =
+        std::make_shared<std::optional<int>>(gMusic::playEffect(won ? "up_bgm" : "fight_fail"));
+    auto light = fix::newImage(panel.get(), art("light.png"), 375, 560);
+    light->name = "imgLight";
+    animations::circle(light, {.time = 8000});
+    fix::newImage(panel.get(), art(won ? "win.png" : "lose.png"), 375, 560)->name = "imgTitle";
+    if (won) {
+        if (auto burst = particleDesigner::newEmitter("assets/particle/3.json")) {
+            burst->name = "particles";
+            panel->insert(burst);
+            burst->x = 375;
+            burst->y = 560;
+        }
+    }
+    gUI::label(panel.get(), {.name = "txtResult",
+                             .text = won ? "恭喜大人打压成功" : "打压失败",
+                             .x = 375,
+                             .y = 700,
+                             .size = 30,
+                             .colour = won ? "green" : "red",
+                             .anchorX = 0.5});
+    gUI::label(panel.get(),
+               {.name = "txtRule",
+                .text = won && outcome == 2 ? "不同官品，官品较高者胜利" : "同官品政绩较高者获胜",
+                .x = 375,
+                .y = 750,
+                .anchorX = 0.5});
+    gFunc::touchRelease(
+        mask,
+        owned([this, closeIt = life::with(s, [](gUI::Dialog& sh) { sh.closeNow(); }), sound, done] {
+            gMusic::playEffect("button");
+            gMusic::stopChannel(*sound);
+            closeIt();
+            if (done) done();
+            refDown();
+        }));
+}
+
 void academyView::quarrel(const Member& mem, std::function<void()> done) {
     if (!room_) return;
     const int64_t result = m()->data.sitSuccess;
@@ -413,43 +504,7 @@ void academyView::quarrel(const Member& mem, std::function<void()> done) {
     const auto lines = outcome ? academyViewModel::getDialogue(*outcome, mem) : std::vector<academyViewModel::Line>{};
     auto show = gUI::openOverlay({.parent = room_.get(), .name = "quarrel"});
     auto* g = show->panel.get();
-    gUI::label(g, {.name = "txtCaption",
-                   .text = "官斗信息",
-                   .x = 375,
-                   .y = 150,
-                   .size = 32,
-                   .colour = "deepYellow",
-                   .anchorX = 0.5});
-    const auto& me = userModel::data;
-    auto mine = upperBody(userModel::createBody(me.figureID, me.officeLV, me.honorID), 260, 300, 0.6);
-    mine->name = "imgMine";
-    g->insert(mine);
-    mine->x = 180;
-    mine->y = 380;
-    auto theirs = upperBody(userModel::createBody(mem.figureID, mem.officeLV, 0), 260, 300, 0.6);
-    theirs->name = "imgTheirs";
-    g->insert(theirs);
-    theirs->x = 570;
-    theirs->y = 380;
-    fix::newImage(g, art("vs.png"), 375, 380)->name = "imgVs";
-    for (int side = 0; side < 2; ++side) {
-        auto plate = ui::newGroup(g);
-        plate->name = side == 0 ? "gMinePlate" : "gTheirPlate";
-        plate->x = side == 0 ? 180 : 570;
-        plate->y = 580;
-        fix::newImage(plate.get(), art("plate.png"))->name = "imgPlate";
-        gUI::label(plate.get(), {.name = "txtName",
-                                 .text = side == 0 ? me.nickName : mem.nickName,
-                                 .y = -16,
-                                 .colour = side == 0 ? "blue2" : "red",
-                                 .anchorX = 0.5});
-        gUI::label(plate.get(), {.name = "txtOffice",
-                                 .text = userModel::getOfficeName(side == 0 ? me.officeLV : mem.officeLV),
-                                 .y = 16,
-                                 .size = 20,
-                                 .colour = "orange",
-                                 .anchorX = 0.5});
-    }
+    quarrelSides(g, mem);
     auto area = ui::newCusScrollView({.width = 750, .height = 520, .horizontalScrollDisabled = true});
     area->name = "gLines";
     g->insert(area);
@@ -457,46 +512,7 @@ void academyView::quarrel(const Member& mem, std::function<void()> done) {
     area->y = 920;
     auto resultPanel = life::with(
         show, owned([this, result, outcome, done](gUI::Dialog& s) {
-            auto result_ = gUI::openOverlay({.parent = s.panel.get(), .name = "result", .maskAlpha = 0.5});
-            const auto& panel = result_->panel;
-            const auto& mask = result_->mask;
-            const bool won = result == 1;
-            auto sound =
-                std::make_shared<std::optional<int>>(gMusic::playEffect(won ? "up_bgm" : "fight_fail"));
-            auto light = fix::newImage(panel.get(), art("light.png"), 375, 560);
-            light->name = "imgLight";
-            animations::circle(light, {.time = 8000});
-            fix::newImage(panel.get(), art(won ? "win.png" : "lose.png"), 375, 560)->name = "imgTitle";
-            if (won) {
-                if (auto burst = particleDesigner::newEmitter("assets/particle/3.json")) {
-                    burst->name = "particles";
-                    panel->insert(burst);
-                    burst->x = 375;
-                    burst->y = 560;
-                }
-            }
-            gUI::label(panel.get(), {.name = "txtResult",
-                                     .text = won ? "恭喜大人打压成功" : "打压失败",
-                                     .x = 375,
-                                     .y = 700,
-                                     .size = 30,
-                                     .colour = won ? "green" : "red",
-                                     .anchorX = 0.5});
-            gUI::label(panel.get(),
-                       {.name = "txtRule",
-                        .text = won && outcome == 2 ? "不同官品，官品较高者胜利" : "同官品政绩较高者获胜",
-                        .x = 375,
-                        .y = 750,
-                        .anchorX = 0.5});
-            gFunc::touchRelease(
-                mask,
-                owned([this, closeIt = life::with(s, [](gUI::Dialog& sh) { sh.closeNow(); }), sound, done] {
-                    gMusic::playEffect("button");
-                    gMusic::stopChannel(*sound);
-                    closeIt();
-                    if (done) done();
-                    refDown();
-                }));
+            quarrelResult(s, result, outcome, done);
         }));
     // Lines slide in one after another, odd ones from the left, even ones from the right.
     auto next = std::make_shared<std::function<void(std::size_t, double)>>();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -81,6 +82,7 @@ class academyView : public LayoutScreen<academyNodes> {
     void rob(int desk);
     void afterRob(int desk, const academyViewModel::Member& member);
     void quarrel(const academyViewModel::Member& member, std::function<void()> done);
+    void quarrelResult(gUI::Dialog& show, int64_t result, std::optional<int> outcome, const std::function<void()>& done);
     void roomEnded(int isHasMap);
     void setListShown(bool shown);
 

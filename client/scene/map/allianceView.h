@@ -106,8 +106,14 @@ class allianceView : public LayoutScreen<allianceNodes> {
     void drawAllianceRanking(engine::Group& g, const std::shared_ptr<RankingLists>& s);
     // Management dialogs.
     void openInfo(engine::Group* layer);
+    void drawInfoUpper(ui::Group& g, const std::weak_ptr<std::function<void()>>& redraw);
     void openRename(const std::weak_ptr<std::function<void()>>& redraw);
     void openApplications(engine::Group* layer, std::function<void()> onAnswer);
+    void showApplications(engine::Group& layer, const std::vector<allianceViewModel::MemberRow>& reply,
+                          const std::function<void()>& onAnswer);
+    void slideAnswered(ui::Group& list, const std::shared_ptr<std::vector<allianceViewModel::MemberRow>>& rows,
+                       const std::weak_ptr<std::function<void()>>& draw, const std::function<void()>& onAnswer,
+                       int64_t userID, int opType);
     void openTransfer(engine::Group* layer);
     void confirmDissolve();
     void openPosition(int64_t userID, std::function<void()> redraw);

@@ -88,6 +88,34 @@ std::shared_ptr<gUI::CommonButton> candidateRow(engine::Group* p, const alliance
     return textButton(row.get(), "btnTransfer", "转让", 200, 40, nullptr, 140);
 }
 
+// The four fields the owner edits, in the order the server takes them; the declaration's lifts the panel over the keyboard.
+std::shared_ptr<std::vector<std::weak_ptr<ui::InputField>>> infoFields(engine::Group* p, const allianceViewModel::AllianceInfo& a,
+                                                                       const engine::widget::UserInputListener& settle) {
+    struct Row {
+        const char* name;
+        const char* label;
+        std::string text;
+        const char* holder;
+        double y, height;
+        bool multiline;
+    };
+    const Row rows[] = {{"inputVX", "盟主VX：", a.VX, "请输入15位以内盟主VX", -160, 50, false},
+                        {"inputQQ", "联盟Q群：", a.qq, "请输入15位以内联盟QQ", -80, 50, false},
+                        {"inputNotice", "对内公告：", a.notice, "点击编辑文本，40字以内", 40, 130, true},
+                        {"inputDeclaration", "对外宣言：", a.declaration, "点击编辑文本，40字以内", 210, 130, true}};
+    auto inputs = std::make_shared<std::vector<std::weak_ptr<ui::InputField>>>();
+    for (const auto& r : rows) {
+        gUI::label(p, {.name = std::string(r.name) + "Label", .text = r.label, .x = -270,
+                       .y = r.y - r.height / 2 - 20, .size = 24, .colour = kInk});
+        inputs->push_back(field(p, {.name = r.name, .text = r.text, .holder = r.holder, .y = r.y, .width = 540,
+                                    .height = r.height, .multiline = r.multiline,
+                                    .listener = std::string(r.name) == "inputDeclaration"
+                                                    ? settle
+                                                    : engine::widget::UserInputListener{}}));
+    }
+    return inputs;
+}
+
 }  // namespace
 
 void allianceView::openManage() {
@@ -151,6 +179,30 @@ void allianceView::openRename(const std::weak_ptr<std::function<void()>>& redraw
     main()->insert(r);
 }
 
+// The alliance's name (with its rename tap), owner, level, members and wealth.
+void allianceView::drawInfoUpper(ui::Group& g, const std::weak_ptr<std::function<void()>>& self) {
+    common::cleanGroups(g.shared_from_this(), 0);
+    const auto& a = m()->data.allianceInfo;
+    const auto next = rules::nextLevelExp(a.lv);
+    const auto exp = std::to_string(userModel::data.alliance.exp);
+    const std::string lines[] = {
+        "联盟名称：" + a.name,
+        "联盟盟主：" + a.ownerNickName,
+        "联盟等级：" + std::to_string(a.lv) + "（经验：" + exp + (next ? "/" + std::to_string(*next) + "）" : "/Max）"),
+        "联盟人数：" + std::to_string(a.curMemberNum) + "/" + std::to_string(rules::capsOf(a.lv).maxNum),
+        "联盟财富：" + std::to_string(userModel::data.alliance.wealth)};
+    double y = -420;
+    for (std::size_t i = 0; i < std::size(lines); ++i, y += 40) {
+        auto t = gUI::label(&g, {.name = "txtLine" + std::to_string(i + 1), .text = lines[i], .x = -270,
+                                      .y = y, .size = 24, .colour = kInk});
+        if (i == 0) {
+            auto edit = fix::newImage(&g, art("other/edit.png"), t->x + t->width() + 30, y);
+            edit->name = "btnRename";
+            gFunc::setTap(edit, owned([this, self] { openRename(self); }));
+        }
+    }
+}
+
 void allianceView::openInfo(engine::Group* layer) {
     auto box = openBox({.parent = layer, .owner = owner(), .name = "info", .width = 640, .height = 1000,
                         .title = "联盟信息", .closable = false});
@@ -163,58 +215,15 @@ void allianceView::openInfo(engine::Group* layer) {
     auto upper = ui::newGroup(p);
     upper->name = "gUpper";
     auto drawUpper = dialog->keep(std::make_shared<std::function<void()>>());
-    *drawUpper = owned(life::with(upper, [this, self = std::weak_ptr(drawUpper)](ui::Group& g) {
-        common::cleanGroups(g.shared_from_this(), 0);
-        const auto& a = m()->data.allianceInfo;
-        const auto next = rules::nextLevelExp(a.lv);
-        const auto exp = std::to_string(userModel::data.alliance.exp);
-        const std::string lines[] = {
-            "联盟名称：" + a.name,
-            "联盟盟主：" + a.ownerNickName,
-            "联盟等级：" + std::to_string(a.lv) + "（经验：" + exp + (next ? "/" + std::to_string(*next) + "）" : "/Max）"),
-            "联盟人数：" + std::to_string(a.curMemberNum) + "/" + std::to_string(rules::capsOf(a.lv).maxNum),
-            "联盟财富：" + std::to_string(userModel::data.alliance.wealth)};
-        double y = -420;
-        for (std::size_t i = 0; i < std::size(lines); ++i, y += 40) {
-            auto t = gUI::label(&g, {.name = "txtLine" + std::to_string(i + 1), .text = lines[i], .x = -270,
-                                          .y = y, .size = 24, .colour = kInk});
-            if (i == 0) {
-                auto edit = fix::newImage(&g, art("other/edit.png"), t->x + t->width() + 30, y);
-                edit->name = "btnRename";
-                gFunc::setTap(edit, owned([this, self] { openRename(self); }));
-            }
-        }
-    }));
+    *drawUpper = owned(life::with(upper, [this, self = std::weak_ptr(drawUpper)](ui::Group& g) { drawInfoUpper(g, self); }));
     (*drawUpper)();
 
-    const auto& a = m()->data.allianceInfo;
-    struct Row {
-        const char* name;
-        const char* label;
-        std::string text;
-        const char* holder;
-        double y, height;
-        bool multiline;
-    };
-    const Row rows[] = {{"inputVX", "盟主VX：", a.VX, "请输入15位以内盟主VX", -160, 50, false},
-                        {"inputQQ", "联盟Q群：", a.qq, "请输入15位以内联盟QQ", -80, 50, false},
-                        {"inputNotice", "对内公告：", a.notice, "点击编辑文本，40字以内", 40, 130, true},
-                        {"inputDeclaration", "对外宣言：", a.declaration, "点击编辑文本，40字以内", 210, 130, true}};
     const auto settle = life::with(dialog, [](gUI::Dialog& d, const engine::widget::UserInputEvent& e) {
         if (e.phase == "began") engine::transition::to(d.panel, {.props = {{"y", 267}}, .time = 100});
         if (e.phase == "ended" || e.phase == "submitted")
             engine::transition::to(d.panel, {.props = {{"y", 667}}, .time = 100});
     });
-    auto inputs = dialog->keep(std::make_shared<std::vector<std::weak_ptr<ui::InputField>>>());
-    for (const auto& r : rows) {
-        gUI::label(p, {.name = std::string(r.name) + "Label", .text = r.label, .x = -270,
-                       .y = r.y - r.height / 2 - 20, .size = 24, .colour = kInk});
-        inputs->push_back(field(p, {.name = r.name, .text = r.text, .holder = r.holder, .y = r.y, .width = 540,
-                                    .height = r.height, .multiline = r.multiline,
-                                    .listener = std::string(r.name) == "inputDeclaration"
-                                                    ? engine::widget::UserInputListener(settle)
-                                                    : engine::widget::UserInputListener{}}));
-    }
+    auto inputs = dialog->keep(infoFields(p, m()->data.allianceInfo, engine::widget::UserInputListener(settle)));
     textButton(p, "btnSave", "保存", 0, 400, dialog->bind(owned([this, inputs, closeNow = life::with(dialog, [](gUI::Dialog& d) {
                                                                    d.closeNow();
                                                                })] {
@@ -238,90 +247,102 @@ void allianceView::openInfo(engine::Group* layer) {
     })));
 }
 
+// The answered row (all rows, for a refusal of all) slides away; then the list is redrawn.
+void allianceView::slideAnswered(ui::Group& listGroup, const std::shared_ptr<std::vector<allianceViewModel::MemberRow>>& rows,
+                                 const std::weak_ptr<std::function<void()>>& draw, const std::function<void()>& onAnswer,
+                                 int64_t userID, int opType) {
+    const auto g = std::static_pointer_cast<ui::Group>(listGroup.shared_from_this());
+    auto blocker = ui::newMaskLayer(main());
+    blocker->name = "maskSlide";
+    blocker->alpha = 0.01;
+    engine::ObjectPtr moving = g;
+    double dx = 600;
+    if (opType != 3) {
+        moving = g->findChild("apply" + std::to_string(userID));
+        dx = opType == 1 ? -320 : 640;
+    }
+    if (!moving) moving = g;
+    engine::transition::to(moving, {.props = {{"x", moving->x + dx}, {"alpha", 0}}, .time = 200});
+    timelib::after(200, blocker, life::with(blocker, [this, rows, draw, onAnswer, userID,
+                                                      opType](ui::MaskLayer& mask) {
+        common::cleanGroups(mask.shared_from_this());
+        if (opType == 3) rows->clear();
+        else
+            std::erase_if(*rows, [userID](const auto& r) { return r.userID == userID; });
+        if (auto f = draw.lock()) (*f)();
+        if (opType == 1) {
+            gUI::toast("接受成功！");
+            refresh();
+        } else if (opType == 2)
+            gUI::toast("拒绝成功！");
+        if (onAnswer) onAnswer();
+    }));
+}
+
+void allianceView::showApplications(engine::Group& l, const std::vector<allianceViewModel::MemberRow>& reply,
+                                    const std::function<void()>& onAnswer) {
+    auto box = openBox({.parent = &l, .owner = owner(), .name = "applications", .width = 640,
+                        .height = 1000, .title = "入盟申请", .closable = false});
+    auto dialog = box.dialog;
+    auto* p = box.panel;
+    auto rows = dialog->keep(std::make_shared<std::vector<allianceViewModel::MemberRow>>(reply));
+    gUI::label(p, {.name = "txtRandomLabel", .text = "允许其他玩家随机加入：", .x = -270, .y = -420, .size = 24,
+                   .colour = kInk});
+    auto sw = gUI::createSwitch({.isON = m()->data.allianceInfo.isRandom != 0,
+                                 .listener = owned([this](const gUI::SwitchEvent&) { m()->reqIsON({}); })});
+    sw->name = "switchRandom";
+    p->insert(sw);
+    sw->x = 200;
+    sw->y = -420;
+    auto list = ui::newGroup(p);
+    list->name = "gList";
+    auto count = gUI::label(p, {.name = "txtCount", .x = -270, .y = 420, .size = 24, .colour = kInk});
+    // The rows' buttons hold `answer`, which redraws them: the dialog keeps the redraw.
+    auto draw = dialog->keep(std::make_shared<std::function<void()>>());
+    const auto slideOut = life::with(list, [this, rows, draw = std::weak_ptr(draw), onAnswer](
+                                               ui::Group& listGroup, int64_t userID, int opType) {
+        slideAnswered(listGroup, rows, draw, onAnswer, userID, opType);
+    });
+    const auto answer = [this, slideOut](int64_t userID, int opType) {
+        m()->reqApplyOption(userID, opType, owned([slideOut, userID, opType] { slideOut(userID, opType); }));
+    };
+    const auto showCount = life::with(count, [rows](engine::Text& c) {
+        c.setText("申请人数：" + std::to_string(rows->size()));
+    });
+    *draw = dialog->bind(life::with(list, [rows, answer, showCount](ui::Group& g) {
+        common::cleanGroups(g.shared_from_this(), 0);
+        g.x = 0;
+        g.alpha = 1;
+        showCount();
+        if (rows->empty()) {
+            gUI::label(&g, {.name = "txtEmpty", .text = "暂时无玩家申请", .y = -20, .size = 30,
+                                 .colour = "red", .anchorX = 0.5});
+            return;
+        }
+        double y = -300;
+        for (const auto& a : *rows) {
+            if (y > 330) break;
+            applicationRow(g, a, y, answer);
+            y += 160;
+        }
+    }));
+    (*draw)();
+    textButton(p, "btnRejectAll", "一键拒绝", 170, 420, dialog->bind([rows, answer] {
+                   if (rows->empty()) return void(gUI::toast("暂时无玩家申请！"));
+                   answer(0, 3);
+               }));
+    auto close = gUI::closeButton(p, 290, -470);
+    close->name = "btnCloseApplications";
+    close->_onRelease = dialog->bind(owned(life::with(dialog, [this](gUI::Dialog& d, const engine::Event&) {
+        refresh();
+        d.close();
+    })));
+}
+
 void allianceView::openApplications(engine::Group* layer, std::function<void()> onAnswer) {
     m()->reqCheckApply(owned(life::with(*layer, [this, onAnswer](engine::Group& l,
                                                                  const std::vector<allianceViewModel::MemberRow>& reply) {
-        auto box = openBox({.parent = &l, .owner = owner(), .name = "applications", .width = 640,
-                            .height = 1000, .title = "入盟申请", .closable = false});
-        auto dialog = box.dialog;
-        auto* p = box.panel;
-        auto rows = dialog->keep(std::make_shared<std::vector<allianceViewModel::MemberRow>>(reply));
-        gUI::label(p, {.name = "txtRandomLabel", .text = "允许其他玩家随机加入：", .x = -270, .y = -420, .size = 24,
-                       .colour = kInk});
-        auto sw = gUI::createSwitch({.isON = m()->data.allianceInfo.isRandom != 0,
-                                     .listener = owned([this](const gUI::SwitchEvent&) { m()->reqIsON({}); })});
-        sw->name = "switchRandom";
-        p->insert(sw);
-        sw->x = 200;
-        sw->y = -420;
-        auto list = ui::newGroup(p);
-        list->name = "gList";
-        auto count = gUI::label(p, {.name = "txtCount", .x = -270, .y = 420, .size = 24, .colour = kInk});
-        // The rows' buttons hold `answer`, which redraws them: the dialog keeps the redraw.
-        auto draw = dialog->keep(std::make_shared<std::function<void()>>());
-        const auto slideOut = life::with(list, [this, rows, draw = std::weak_ptr(draw), onAnswer](
-                                                   ui::Group& listGroup, int64_t userID, int opType) {
-                const auto g = std::static_pointer_cast<ui::Group>(listGroup.shared_from_this());
-                auto blocker = ui::newMaskLayer(main());
-                blocker->name = "maskSlide";
-                blocker->alpha = 0.01;
-                engine::ObjectPtr moving = g;
-                double dx = 600;
-                if (opType != 3) {
-                    moving = g->findChild("apply" + std::to_string(userID));
-                    dx = opType == 1 ? -320 : 640;
-                }
-                if (!moving) moving = g;
-                engine::transition::to(moving, {.props = {{"x", moving->x + dx}, {"alpha", 0}}, .time = 200});
-                timelib::after(200, blocker, life::with(blocker, [this, rows, draw, onAnswer, userID,
-                                                                  opType](ui::MaskLayer& mask) {
-                    common::cleanGroups(mask.shared_from_this());
-                    if (opType == 3) rows->clear();
-                    else
-                        std::erase_if(*rows, [userID](const auto& r) { return r.userID == userID; });
-                    if (auto f = draw.lock()) (*f)();
-                    if (opType == 1) {
-                        gUI::toast("接受成功！");
-                        refresh();
-                    } else if (opType == 2)
-                        gUI::toast("拒绝成功！");
-                    if (onAnswer) onAnswer();
-                }));
-        });
-        const auto answer = [this, slideOut](int64_t userID, int opType) {
-            m()->reqApplyOption(userID, opType, owned([slideOut, userID, opType] { slideOut(userID, opType); }));
-        };
-        const auto showCount = life::with(count, [rows](engine::Text& c) {
-            c.setText("申请人数：" + std::to_string(rows->size()));
-        });
-        *draw = dialog->bind(life::with(list, [rows, answer, showCount](ui::Group& g) {
-            common::cleanGroups(g.shared_from_this(), 0);
-            g.x = 0;
-            g.alpha = 1;
-            showCount();
-            if (rows->empty()) {
-                gUI::label(&g, {.name = "txtEmpty", .text = "暂时无玩家申请", .y = -20, .size = 30,
-                                     .colour = "red", .anchorX = 0.5});
-                return;
-            }
-            double y = -300;
-            for (const auto& a : *rows) {
-                if (y > 330) break;
-                applicationRow(g, a, y, answer);
-                y += 160;
-            }
-        }));
-        (*draw)();
-        textButton(p, "btnRejectAll", "一键拒绝", 170, 420, dialog->bind([rows, answer] {
-                       if (rows->empty()) return void(gUI::toast("暂时无玩家申请！"));
-                       answer(0, 3);
-                   }));
-        auto close = gUI::closeButton(p, 290, -470);
-        close->name = "btnCloseApplications";
-        close->_onRelease = dialog->bind(owned(life::with(dialog, [this](gUI::Dialog& d, const engine::Event&) {
-            refresh();
-            d.close();
-        })));
+        showApplications(l, reply, onAnswer);
     })));
 }
 

@@ -4,6 +4,7 @@
 
 namespace scene::map {
 
+// A table of the taunts, one a line: kept whole.
 const std::vector<std::string>& fightViewModel::getFightDialogue() {
     static const std::vector<std::string> lines = {
         "此路是我开，此树是我栽，要想过此路，留下买路财！",

@@ -79,6 +79,61 @@ struct Card {
     std::string greeting;
 };
 
+// The met one's figure and name plate: a wife's full body, else the place's role.
+void cardFigures(engine::Group* g, const Card& card, int f, int wifeID, bool shown) {
+    auto figures = engine::display::newContainer(g, 640, 720, 0, 0);
+    figures->name = "gFigure";
+    std::shared_ptr<engine::Image> figure, name;
+    if (f == 1) {
+        figure = wifeModel::createFullBody(wifeID);
+        if (figure) {
+            figures->insert(figure);
+            figure->xScale = figure->yScale = 0.7;
+        }
+        name = fix::newImage(figures.get(), "assets/image/find/name2/" + std::to_string(wifeID) + ".png");
+    } else {
+        figure = fix::newImage(figures.get(), "assets/image/find/role/" + card.options.roleIndex + ".png");
+        if (figure) figure->xScale = figure->yScale = 1.4;
+        name = fix::newImage(figures.get(), "assets/image/find/name/" + card.options.roleIndex + ".png");
+    }
+    if (figure) {
+        figure->name = "imgFigure";
+        figure->anchorY = 1;
+        figure->y = 360;
+    }
+    if (name) {
+        fix::newImage(figures.get(), "assets/image/find/namePlate.png", 240, -120);
+        name->name = "imgName";
+        name->toFront();
+        name->x = 240;
+        name->y = -120;
+    }
+    if (!shown) fadeIn(figures, 1000);
+}
+
+// The card's result line and its colour: a greeting, the favour, or the gain.
+std::pair<std::string, std::string> cardLine(Card& card, const std::shared_ptr<findViewModel>& m, int f, int wifeID) {
+    std::string line;
+    std::string colour = "ffeece";
+    if (f == 1 && !card.outcome.won()) {
+        if (card.greeting.empty()) card.greeting = m ? m->getChat(wifeID, false) : findViewModel::greeting(1);
+        line = wifeName(wifeID) + card.greeting;
+    } else if (f == 1 && wifeUnlocked(wifeID)) {
+        line = "亲密度+1";
+        colour = "6cff00";
+    } else if (f == 1) {
+        line = wifeName(wifeID) + "愿以身相许";
+        colour = "6cff00";
+    } else if (f == 2 || f == 3) {
+        if (auto e = firstEntry(card.options.award)) {
+            const std::string n = e->at(0) == 1 ? baseName(e->at(1)) : "";
+            line = f == 2 ? n + "+" + numlib::toText(e->at(3)) : n + numlib::toText(e->at(3));
+        }
+        if (f == 3) colour = "df320a";
+    }
+    return {line, colour};
+}
+
 // The drawn card; `shown` builds it fully shown at once.
 void buildCard(const std::shared_ptr<Card>& card, const std::shared_ptr<findViewModel>& m, bool shown) {
     auto holder = card->holder.lock();
@@ -103,36 +158,7 @@ void buildCard(const std::shared_ptr<Card>& card, const std::shared_ptr<findView
         engine::transition::to(g, {.props = {{"xScale", 1}, {"yScale", 1}}, .time = 200});
     }
 
-    if (f != 4) {
-        auto figures = engine::display::newContainer(g.get(), 640, 720, 0, 0);
-        figures->name = "gFigure";
-        std::shared_ptr<engine::Image> figure, name;
-        if (f == 1) {
-            figure = wifeModel::createFullBody(wifeID);
-            if (figure) {
-                figures->insert(figure);
-                figure->xScale = figure->yScale = 0.7;
-            }
-            name = fix::newImage(figures.get(), "assets/image/find/name2/" + std::to_string(wifeID) + ".png");
-        } else {
-            figure = fix::newImage(figures.get(), "assets/image/find/role/" + card->options.roleIndex + ".png");
-            if (figure) figure->xScale = figure->yScale = 1.4;
-            name = fix::newImage(figures.get(), "assets/image/find/name/" + card->options.roleIndex + ".png");
-        }
-        if (figure) {
-            figure->name = "imgFigure";
-            figure->anchorY = 1;
-            figure->y = 360;
-        }
-        if (name) {
-            fix::newImage(figures.get(), "assets/image/find/namePlate.png", 240, -120);
-            name->name = "imgName";
-            name->toFront();
-            name->x = 240;
-            name->y = -120;
-        }
-        if (!shown) fadeIn(figures, 1000);
-    }
+    if (f != 4) cardFigures(g.get(), *card, f, wifeID, shown);
 
     auto text = ui::newGroup(g.get());
     text->name = "gText";
@@ -145,24 +171,7 @@ void buildCard(const std::shared_ptr<Card>& card, const std::shared_ptr<findView
         s->name = "txtStory";
         s->anchorY = 0;
     }
-    std::string line;
-    std::string colour = "ffeece";
-    if (f == 1 && !card->outcome.won()) {
-        if (card->greeting.empty()) card->greeting = m ? m->getChat(wifeID, false) : findViewModel::greeting(1);
-        line = wifeName(wifeID) + card->greeting;
-    } else if (f == 1 && wifeUnlocked(wifeID)) {
-        line = "亲密度+1";
-        colour = "6cff00";
-    } else if (f == 1) {
-        line = wifeName(wifeID) + "愿以身相许";
-        colour = "6cff00";
-    } else if (f == 2 || f == 3) {
-        if (auto e = firstEntry(card->options.award)) {
-            const std::string n = e->at(0) == 1 ? baseName(e->at(1)) : "";
-            line = f == 2 ? n + "+" + numlib::toText(e->at(3)) : n + numlib::toText(e->at(3));
-        }
-        if (f == 3) colour = "df320a";
-    }
+    const auto [line, colour] = cardLine(*card, m, f, wifeID);
     if (f != 4) {
         fix::newImage(text.get(), f == 1 ? "assets/image/bg/bg144.png" : "assets/image/bg/bg190.png", 0, 320);
         auto r = fix::newText({.parent = text.get(), .text = line, .x = 0, .y = 318, .fontSize = 32});
@@ -242,6 +251,41 @@ void wireTap(const std::shared_ptr<Card>& card, const std::shared_ptr<findViewMo
     if (auto mask = body->findPath("resultMask")) gFunc::touchRelease(mask, [card, weakModel] { onCardTap(card, weakModel); });
 }
 
+// One outcome's line and colour; k counts the wives met so far, whose tags say how it went.
+std::pair<std::string, std::string> oneKeyLine(const findViewModel::Outcome& o, std::size_t& k,
+                                               const std::vector<findViewModel::WifeEntry>& wives) {
+    std::string text;
+    std::string colour;
+    if (o.fType == 1) {
+        const auto tag = k < wives.size() ? wives[k].tag : 1;
+        ++k;
+        const std::string name = wifeName(o.wifeID());
+        if (tag == 0) text = name + " 对你以身相许！", colour = "6cff00";
+        else if (tag == 2) text = name + " 亲密度 + 1", colour = "6cff00";
+        else text = name + " 对你产生好感！", colour = "FFFFFF";
+    } else if (o.fType == 2 || o.fType == 3) {
+        if (auto e = firstEntry(o.data))
+            text = userModel::getFormatName(*e) + (o.fType == 2 ? " + " : " - ") + numlib::toText(e->at(3));
+        colour = o.fType == 2 ? "ffeece" : "df320a";
+    } else {
+        text = "什么都没寻访到";
+        colour = "df320a";
+    }
+    return {text, colour};
+}
+
+// A line rising through the clip and fading on its way.
+void riseLine(engine::Container& c, const std::string& text, const std::string& colour, int n) {
+    gMusic::playEffect("get1");
+    auto t = fix::newText({.parent = &c, .text = text, .x = 0, .y = 410 - 26, .fontSize = 26});
+    t->name = "line" + std::to_string(n);
+    gColor::setColorHex(t.get(), colour);
+    t->alpha = 0;
+    engine::transition::to(t, {.props = {{"alpha", 1}}, .time = 300});
+    engine::transition::to(t, {.props = {{"alpha", 0}}, .time = 1000, .delay = 2000});
+    engine::transition::to(t, {.props = {{"y", t->y - 900}}, .time = 3000, .onComplete = life::with(t, releaseTree)});
+}
+
 }  // namespace
 
 void findView::showFindResult(int place, ResultOptions options) {
@@ -276,33 +320,10 @@ void findView::showOneKeyResult(OneKeyOptions options) {
     std::size_t k = 0;  // fType 1 outcomes so far
     int n = 0;
     for (const auto& o : options.tResult) {
-        std::string text;
-        std::string colour;
-        if (o.fType == 1) {
-            const auto tag = k < options.tUnLockWife.size() ? options.tUnLockWife[k].tag : 1;
-            ++k;
-            const std::string name = wifeName(o.wifeID());
-            if (tag == 0) text = name + " 对你以身相许！", colour = "6cff00";
-            else if (tag == 2) text = name + " 亲密度 + 1", colour = "6cff00";
-            else text = name + " 对你产生好感！", colour = "FFFFFF";
-        } else if (o.fType == 2 || o.fType == 3) {
-            if (auto e = firstEntry(o.data))
-                text = userModel::getFormatName(*e) + (o.fType == 2 ? " + " : " - ") + numlib::toText(e->at(3));
-            colour = o.fType == 2 ? "ffeece" : "df320a";
-        } else {
-            text = "什么都没寻访到";
-            colour = "df320a";
-        }
+        const auto line = oneKeyLine(o, k, options.tUnLockWife);
         ++n;
-        timelib::after(200.0 * n, clip, life::with(clip, [text, colour, n](engine::Container& c) {
-            gMusic::playEffect("get1");
-            auto t = fix::newText({.parent = &c, .text = text, .x = 0, .y = 410 - 26, .fontSize = 26});
-            t->name = "line" + std::to_string(n);
-            gColor::setColorHex(t.get(), colour);
-            t->alpha = 0;
-            engine::transition::to(t, {.props = {{"alpha", 1}}, .time = 300});
-            engine::transition::to(t, {.props = {{"alpha", 0}}, .time = 1000, .delay = 2000});
-            engine::transition::to(t, {.props = {{"y", t->y - 900}}, .time = 3000, .onComplete = life::with(t, releaseTree)});
+        timelib::after(200.0 * n, clip, life::with(clip, [text = line.first, colour = line.second, n](engine::Container& c) {
+            riseLine(c, text, colour, n);
         }));
     }
     // The wives in turn once the lines have risen.

@@ -112,6 +112,36 @@ bool oneKeyOffered() {
     return userModel::sceneData.oneKeySwitch.oneKeyFind != 0 && userModel::checkLimit(2, userModel::data.vipLV);
 }
 
+// The clouds, strewn over the street, drift right and come round again.
+void driftClouds(const std::shared_ptr<engine::Group>& clouds, double w) {
+    struct Cloud {
+        std::weak_ptr<engine::DisplayObject> obj;
+        double speed = 0;
+    };
+    auto drift = std::make_shared<std::vector<Cloud>>();
+    for (int n = 1; n <= kClouds; ++n) {
+        auto c = fix::newImage(clouds.get(), "assets/image/other/yun" + std::to_string(n) + ".png");
+        if (!c) continue;
+        c->name = "cloud" + std::to_string(n);
+        c->x = fix::random() * w;
+        c->y = kCloudLine + static_cast<double>(fix::random(-49, 50));
+        drift->push_back({c, fix::random()});
+    }
+    // The drift ends with the cloud layer, so leaving the screen stops it.
+    timelib::onFrame(clouds, [drift, w](const engine::frame::FrameEvent&) {
+        for (auto& c : *drift) {
+            auto o = c.obj.lock();
+            if (!o) continue;
+            o->x += c.speed;
+            const double half = o->width() / 2;
+            if (o->x > w + half) {
+                o->x = -half;
+                c.speed = fix::random();
+            }
+        }
+    });
+}
+
 }  // namespace
 
 void LuckFlowers::refresh() {
@@ -256,6 +286,33 @@ void findView::refreshTop() {
 
 // ---- Street ----
 
+// One building of the street, its tap opening the place, its name plate bobbing.
+std::shared_ptr<engine::Group> findView::streetBuilding(engine::Group* buildings, int i, const ui::ScrollRef& ref) {
+    const auto& p = placeOf(i);
+    auto b = engine::display::newGroup(buildings);
+    b->name = "build" + std::to_string(i);
+    b->x = p.x;
+    b->y = p.y;
+    auto img = fix::newImage(b.get(), "assets/image/find/button/" + std::to_string(i) + ".png");
+    engine::ObjectPtr body = img ? engine::ObjectPtr(img) : engine::ObjectPtr(engine::display::newRect(b.get(), 0, 0, 190, 230));
+    body->name = "imgBuild";
+    body->xScale = body->yScale = kScale;
+    gFunc::setTap(body, owned([this, i] {
+                      gMusic::playEffect("button");
+                      showPlaceIntro(i);
+                  }),
+                  kScale + kPressGrow, kScale);
+    gFunc::tapFields(body).view = ref;
+    auto plate = engine::display::newGroup(b.get());
+    plate->name = "gPlate";
+    plate->y = p.plateDy;
+    if (auto bg = fix::newImage(plate.get(), "assets/image/bg/bg_sz/bg281.png")) bg->xScale = bg->yScale = 0.8;
+    if (auto nm = fix::newImage(plate.get(), "assets/image/find/place/" + std::to_string(i) + ".png"))
+        nm->xScale = nm->yScale = 0.9;
+    bob(*plate, 5, 1000);
+    return b;
+}
+
 void findView::createStreet() {
     common::cleanGroups(nodes.gStreet.get(), 0);
     builds_.clear();
@@ -286,29 +343,7 @@ void findView::createStreet() {
     street_->insert(buildings);
     const ui::ScrollRef ref(street_);
     for (int i = 1; i <= findViewModel::kPlaces; ++i) {
-        const auto& p = placeOf(i);
-        auto b = engine::display::newGroup(buildings.get());
-        b->name = "build" + std::to_string(i);
-        b->x = p.x;
-        b->y = p.y;
-        auto img = fix::newImage(b.get(), "assets/image/find/button/" + std::to_string(i) + ".png");
-        engine::ObjectPtr body = img ? engine::ObjectPtr(img) : engine::ObjectPtr(engine::display::newRect(b.get(), 0, 0, 190, 230));
-        body->name = "imgBuild";
-        body->xScale = body->yScale = kScale;
-        gFunc::setTap(body, owned([this, i] {
-                          gMusic::playEffect("button");
-                          showPlaceIntro(i);
-                      }),
-                      kScale + kPressGrow, kScale);
-        gFunc::tapFields(body).view = ref;
-        auto plate = engine::display::newGroup(b.get());
-        plate->name = "gPlate";
-        plate->y = p.plateDy;
-        if (auto bg = fix::newImage(plate.get(), "assets/image/bg/bg_sz/bg281.png")) bg->xScale = bg->yScale = 0.8;
-        if (auto nm = fix::newImage(plate.get(), "assets/image/find/place/" + std::to_string(i) + ".png"))
-            nm->xScale = nm->yScale = 0.9;
-        bob(*plate, 5, 1000);
-        builds_.push_back(b);
+        builds_.push_back(streetBuilding(buildings.get(), i, ref));
     }
     if (auto front = fix::newImage(nullptr, "assets/image/find/bg/bg3.png")) {
         front->anchorX = 0;
@@ -320,32 +355,7 @@ void findView::createStreet() {
         street_->insert(front);
     }
     auto clouds = driftLayer(*street_, "cloudLayer", "gClouds");
-    struct Cloud {
-        std::weak_ptr<engine::DisplayObject> obj;
-        double speed = 0;
-    };
-    auto drift = std::make_shared<std::vector<Cloud>>();
-    for (int n = 1; n <= kClouds; ++n) {
-        auto c = fix::newImage(clouds.get(), "assets/image/other/yun" + std::to_string(n) + ".png");
-        if (!c) continue;
-        c->name = "cloud" + std::to_string(n);
-        c->x = fix::random() * w;
-        c->y = kCloudLine + static_cast<double>(fix::random(-49, 50));
-        drift->push_back({c, fix::random()});
-    }
-    // The drift ends with the cloud layer, so leaving the screen stops it.
-    timelib::onFrame(clouds, [drift, w](const engine::frame::FrameEvent&) {
-        for (auto& c : *drift) {
-            auto o = c.obj.lock();
-            if (!o) continue;
-            o->x += c.speed;
-            const double half = o->width() / 2;
-            if (o->x > w + half) {
-                o->x = -half;
-                c.speed = fix::random();
-            }
-        }
-    });
+    driftClouds(clouds, w);
     // Sky and clouds follow the street at 0.7 of its speed.
     const auto follow = [w](engine::Group& g, double x) { g.x = -w / 2 - 0.3 * x; };
     street_->_listener = life::with(street_, [sky = life::with(sky, follow), clouds = life::with(clouds, follow)](
@@ -459,6 +469,35 @@ std::shared_ptr<LuckFlowers> findView::createLuckFlowers(int style) {
     return row;
 }
 
+// Where one-key visits are switched on: the VIP level they need, or their check box.
+void findView::oneKeyToggle(engine::Group* g) {
+    if (!userModel::checkLimit(2, userModel::data.vipLV)) {
+        auto note = gUI::label(g, {.name = "txtOneKeyNote",
+                                   .text = "*VIP2解锁一键寻访",
+                                   .x = 300,
+                                   .y = 1250,
+                                   .size = 24,
+                                   .colour = "ffd27a"});
+    } else {
+        auto one = ui::newGroup(g);
+        one->name = "gOneKey";
+        one->x = 330;
+        one->y = 1250;
+        auto box = ui::newCheckBox({.default_ = "assets/image/other/check_default.png",
+                                    .over = "assets/image/other/check_over.png",
+                                    .check = "assets/image/other/check_over.png",
+                                    .parent = one.get(),
+                                    .status = userModel::sceneData.isOneFind ? "over" : "default"});
+        box->name = "chkOneKey";
+        box->_onRelease = owned([this](const engine::Event&) {
+            gMusic::playEffect("button");
+            userModel::sceneData.isOneFind = !userModel::sceneData.isOneFind;
+            refreshPoints();
+        });
+        gUI::label(one.get(), {.name = "txtOneKey", .text = "一键寻访", .x = 26, .size = 26});
+    }
+}
+
 void findView::refreshButtom() {
     auto* g = nodes.gBottom.get().get();
     common::cleanGroups(nodes.gBottom.get(), 0);
@@ -495,33 +534,7 @@ void findView::refreshButtom() {
     btnRestore_ = button("btnRestore", "恢复体力", &findView::restoreStamina);
     btnOneKey_ = button("btnOneKey", "一键寻访", &findView::oneKeyVisit);
 
-    if (userModel::sceneData.oneKeySwitch.oneKeyFind != 0) {
-        if (!userModel::checkLimit(2, userModel::data.vipLV)) {
-            auto note = gUI::label(g, {.name = "txtOneKeyNote",
-                                       .text = "*VIP2解锁一键寻访",
-                                       .x = 300,
-                                       .y = 1250,
-                                       .size = 24,
-                                       .colour = "ffd27a"});
-        } else {
-            auto one = ui::newGroup(g);
-            one->name = "gOneKey";
-            one->x = 330;
-            one->y = 1250;
-            auto box = ui::newCheckBox({.default_ = "assets/image/other/check_default.png",
-                                        .over = "assets/image/other/check_over.png",
-                                        .check = "assets/image/other/check_over.png",
-                                        .parent = one.get(),
-                                        .status = userModel::sceneData.isOneFind ? "over" : "default"});
-            box->name = "chkOneKey";
-            box->_onRelease = owned([this](const engine::Event&) {
-                gMusic::playEffect("button");
-                userModel::sceneData.isOneFind = !userModel::sceneData.isOneFind;
-                refreshPoints();
-            });
-            gUI::label(one.get(), {.name = "txtOneKey", .text = "一键寻访", .x = 26, .size = 26});
-        }
-    }
+    if (userModel::sceneData.oneKeySwitch.oneKeyFind != 0) oneKeyToggle(g);
     refreshPoints();
     timelib::every(1000, txtPower_, owned([this](const engine::timer::TimerEvent&) { refreshPoints(); }));
 }

@@ -48,6 +48,7 @@ class findView : public LayoutScreen<findNodes> {
 
     std::shared_ptr<LuckFlowers> createLuckFlowers(int style);
     void createStreet();
+    std::shared_ptr<engine::Group> streetBuilding(engine::Group* buildings, int i, const ui::ScrollRef& ref);
     void scrollToBuild(int place, std::function<void()> then);
     void showTouchEffect(int place, std::function<void()> then);
     void showPlaceIntro(int place);
@@ -73,6 +74,7 @@ class findView : public LayoutScreen<findNodes> {
     void createTopBar();
     void refreshTop();
     void refreshButtom();
+    void oneKeyToggle(engine::Group* g);
     void visit();
     void oneKeyVisit();
     void restoreStamina();

@@ -79,6 +79,41 @@ void fillSides(StrongholdLayoutNodes& n, const taofaView::BattleParams& p, Tally
     }
 }
 
+// What each side loses over the melee: the losing side all its soldiers, the winner what the server says.
+void settleLosses(Tally& t, bool leftWins, double npcCurSoldier) {
+    if (leftWins) {
+        t.losing = "right";
+        t.myLoss = t.mySoldier - static_cast<double>(userModel::data.soldier);
+        t.npcLoss = t.npcSoldier;
+    } else {
+        t.losing = "left";
+        t.myLoss = t.mySoldier;
+        t.npcLoss = t.npcSoldier - npcCurSoldier;
+    }
+}
+
+// A figure of side fell: the losing side's fallen share moves both bars and counts.
+void countHit(Tally& t, const std::string& side) {
+    int& hits = side == "left" ? t.leftHits : t.rightHits;
+    ++hits;
+    if (side != t.losing) return;
+    const int figures = side == "left" ? t.leftFigures : t.rightFigures;
+    const double f = figures > 0 ? std::min(1.0, static_cast<double>(hits) / figures) : 1.0;
+    const double mine = t.mySoldier - t.myLoss * f;
+    const double theirs = t.npcSoldier - t.npcLoss * f;
+    auto move = [full = t.npcSoldier](const std::shared_ptr<gUI::ProgressBar>& bar, double value) {
+        if (!bar || !bar->image()) return;
+        animations::changeValue(bar->image(), {.fromValue = bar->value(),
+                                               .toValue = share(value, full),
+                                               .time = 200,
+                                               .onChange = [bar](const animations::ValueEvent& e) { bar->setValue(e.value); }});
+    };
+    move(t.myBar, mine);
+    move(t.npcBar, theirs);
+    if (auto text = t.myText.lock()) text->setText("士兵：" + whole(mine));
+    if (auto text = t.npcText.lock()) text->setText("士兵：" + whole(theirs));
+}
+
 }  // namespace
 
 void taofaView::createTaofaBattle(BattleParams p) {
@@ -115,35 +150,8 @@ void taofaView::createTaofaBattle(BattleParams p) {
     std::fill(figures.right.begin(), figures.right.end(), taofaViewModel::enemyArt(p.npcID));
     tally->leftFigures = static_cast<int>(figures.left.size());
     tally->rightFigures = static_cast<int>(figures.right.size());
-    if (p.isLeftWin == 1) {
-        tally->losing = "right";
-        tally->myLoss = tally->mySoldier - static_cast<double>(userModel::data.soldier);
-        tally->npcLoss = tally->npcSoldier;
-    } else {
-        tally->losing = "left";
-        tally->myLoss = tally->mySoldier;
-        tally->npcLoss = tally->npcSoldier - static_cast<double>(m()->data.npcCurSoldier);
-    }
-    auto onHit = life::with(tally, [](Tally& t, const std::string& side) {
-        int& hits = side == "left" ? t.leftHits : t.rightHits;
-        ++hits;
-        if (side != t.losing) return;
-        const int figures = side == "left" ? t.leftFigures : t.rightFigures;
-        const double f = figures > 0 ? std::min(1.0, static_cast<double>(hits) / figures) : 1.0;
-        const double mine = t.mySoldier - t.myLoss * f;
-        const double theirs = t.npcSoldier - t.npcLoss * f;
-        auto move = [full = t.npcSoldier](const std::shared_ptr<gUI::ProgressBar>& bar, double value) {
-            if (!bar || !bar->image()) return;
-            animations::changeValue(bar->image(), {.fromValue = bar->value(),
-                                                   .toValue = share(value, full),
-                                                   .time = 200,
-                                                   .onChange = [bar](const animations::ValueEvent& e) { bar->setValue(e.value); }});
-        };
-        move(t.myBar, mine);
-        move(t.npcBar, theirs);
-        if (auto text = t.myText.lock()) text->setText("士兵：" + whole(mine));
-        if (auto text = t.npcText.lock()) text->setText("士兵：" + whole(theirs));
-    });
+    settleLosses(*tally, p.isLeftWin == 1, static_cast<double>(m()->data.npcCurSoldier));
+    auto onHit = life::with(tally, [](Tally& t, const std::string& side) { countHit(t, side); });
     auto melee = gUI::melee::createSoldierBattle({.lFigure = figures.left,
                                                   .rFigure = figures.right,
                                                   .onRoleDeadFunc = onHit,

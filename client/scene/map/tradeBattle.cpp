@@ -170,6 +170,81 @@ void swingOn(const std::shared_ptr<Contest>& c) {
     moveScales(c, c->swings[c->nextSwing++]);
 }
 
+// The two sides, each count running for as long as its pan takes to settle.
+void drawSides(engine::Group* g, const json& city, int64_t myLastMoney, int64_t myMoney, int64_t cityMoneyAfter,
+               int status) {
+    const int64_t cityMoney = modelTables::intField(&city, "money").value_or(0);
+    const Side sides[2] = {
+        {"gUser", kMyX, 5, userModel::data.nickName, userModel::getBrains(), myLastMoney, myMoney},
+        {"gCity", kCityX, 6, modelTables::textField(&city, "levelName"), modelTables::intField(&city, "brains").value_or(0),
+         cityMoney, cityMoneyAfter}};
+    const bool wide = status == 1 || status == 3;
+    const double times[2] = {status <= 2 ? (wide ? 2690.0 : 3000.0) : (wide ? 2120.0 : 2400.0),
+                             status <= 2 ? (wide ? 2120.0 : 2400.0) : (wide ? 2690.0 : 3000.0)};
+    for (int k = 0; k < 2; ++k) drawSide(g, sides[k], k, times[k]);
+}
+
+// The beam's swings, toward the winner's pan W last, then its tilt.
+void planSwings(Contest& c, bool wide, int W) {
+    const Swing toW = W == 0 ? kToLeft : kToRight, toL = W == 0 ? kToRight : kToLeft;
+    Swing tilt;
+    if (wide) {
+        c.swings = {toW, toL, toW, toL};
+        tilt = W == 0 ? Swing{1, 300, -12, true} : Swing{2, 300, -12, true};
+    } else {
+        c.swings = {toL, toW, toL, toW, toL, toW};
+        tilt = W == 0 ? Swing{1, 220, -10, true} : Swing{2, 220, 10, true};
+    }
+    c.swings.push_back(tilt);
+}
+
+// A coin on pan's plate, hidden and small until it falls.
+std::shared_ptr<engine::Image> newCoin(Contest& c, int pan, double x, double y, const std::string& name) {
+    auto coin = fix::newImage(c.pans[pan].get(), "assets/image/res/2.png", x, y);
+    named(coin, name);
+    if (coin) {
+        coin->alpha = 0;
+        coin->xScale = coin->yScale = 0.5;
+    }
+    return coin;
+}
+
+// One coin (and, for odd i, its companion) falling from the owner's box onto spot i of pan;
+// `landed` runs as the first one lands.
+void dropCoin(Contest& c, int pan, int i, double origin, double delay, std::mt19937& random, std::function<void()> landed) {
+    const Spot& spot = c.spots[pan][static_cast<std::size_t>(i - 1)];
+    const double ox = origin + spot.birth;
+    auto coin = newCoin(c, pan, ox, kCoinY, "coin");
+    if (!coin) return;
+    const double at = delay * i;
+    engine::transition::to(coin, {.props = {{"alpha", 1}}, .time = 100, .delay = at});
+    engine::transition::to(coin, {.props = {{"x", spot.x}, {"y", spot.y + 100}}, .time = 500, .delay = at + 100,
+                                  .onComplete = std::move(landed)});
+    if (i % 2 == 1) {
+        const double jitter = static_cast<double>(std::uniform_int_distribution<int>(-2, 2)(random));
+        if (auto twin = newCoin(c, pan, ox + jitter, kCoinY - 5, "coinTwin")) {
+            engine::transition::to(twin, {.props = {{"alpha", 1}}, .time = 100, .delay = at});
+            engine::transition::to(twin, {.props = {{"x", spot.x}, {"y", spot.y + 95}}, .time = 500, .delay = at + 100});
+        }
+    }
+}
+
+// Four icons a row, 130 apart from x 178 of the screen; fewer are centred 15 apart.
+engine::GroupPtr awardIcons(const userModel::AwardList& award) {
+    auto content = engine::display::newGroup();
+    const std::size_t n = award.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        auto icon = gUI::createIconWithNum(award[i]);
+        content->insert(icon);
+        icon->name = "icon" + std::to_string(i + 1);
+        const double w = std::max(100.0, icon->contentBounds().width());
+        icon->x = n < 4 ? (static_cast<double>(i) - (static_cast<double>(n) - 1) / 2) * (w + 15) + 375
+                        : 178 + static_cast<double>(i % 4) * 130;
+        icon->y = 65 + static_cast<double>(i / 4) * 130;
+    }
+    return content;
+}
+
 }  // namespace
 
 // The contest's timeline after its parts are drawn: the coins' fall and the scales' swings share
@@ -190,15 +265,9 @@ void tradeView::createTradeBattle(const json& reply, const json& city, int64_t m
         vs->xScale = vs->yScale = 0.9;
     }
     const int64_t cityMoney = modelTables::intField(&city, "money").value_or(0);
-    const Side sides[2] = {
-        {"gUser", kMyX, 5, userModel::data.nickName, userModel::getBrains(), myLastMoney, d.myMoney},
-        {"gCity", kCityX, 6, modelTables::textField(&city, "levelName"), modelTables::intField(&city, "brains").value_or(0),
-         cityMoney, d.cityMoneyAfter}};
     const int status = tradeViewModel::getAnimationsStatus(d.isWin, myLastMoney, cityMoney);
     const bool wide = status == 1 || status == 3;
-    const double times[2] = {status <= 2 ? (wide ? 2690.0 : 3000.0) : (wide ? 2120.0 : 2400.0),
-                             status <= 2 ? (wide ? 2120.0 : 2400.0) : (wide ? 2690.0 : 3000.0)};
-    for (int k = 0; k < 2; ++k) drawSide(g, sides[k], k, times[k]);
+    drawSides(g, city, myLastMoney, d.myMoney, d.cityMoneyAfter, status);
 
     auto c = std::make_shared<Contest>();
     c->overlay = overlay;
@@ -217,50 +286,17 @@ void tradeView::createTradeBattle(const json& reply, const json& city, int64_t m
     });
 
     const int W = status <= 2 ? 0 : 1, L = 1 - W;
-    const Swing toW = W == 0 ? kToLeft : kToRight, toL = W == 0 ? kToRight : kToLeft;
-    Swing tilt;
-    if (wide) {
-        c->swings = {toW, toL, toW, toL};
-        tilt = W == 0 ? Swing{1, 300, -12, true} : Swing{2, 300, -12, true};
-    } else {
-        c->swings = {toL, toW, toL, toW, toL, toW};
-        tilt = W == 0 ? Swing{1, 220, -10, true} : Swing{2, 220, 10, true};
-    }
-    c->swings.push_back(tilt);
+    planSwings(*c, wide, W);
 
     const double origins[2] = {kMyX, kCityX};
     auto* self = this;
-    // One coin (and, for odd i, its companion) falling from the owner's box onto spot i.
     auto drop = [self, c, origins](int pan, int i, double delay, bool startsSwings) {
         if (!c->alive()) return;
-        const Spot& spot = c->spots[pan][static_cast<std::size_t>(i - 1)];
-        const double ox = origins[pan] + spot.birth;
-        auto place = [c, pan](double x, double y, const std::string& name) {
-            auto coin = fix::newImage(c->pans[pan].get(), "assets/image/res/2.png", x, y);
-            named(coin, name);
-            if (coin) {
-                coin->alpha = 0;
-                coin->xScale = coin->yScale = 0.5;
-            }
-            return coin;
-        };
-        auto coin = place(ox, kCoinY, "coin");
-        if (!coin) return;
-        const double at = delay * i;
-        engine::transition::to(coin, {.props = {{"alpha", 1}}, .time = 100, .delay = at});
-        engine::transition::to(coin, {.props = {{"x", spot.x}, {"y", spot.y + 100}}, .time = 500, .delay = at + 100,
-                                      .onComplete = self->owned([self, c, startsSwings] {
-                                          if (!c->alive()) return;
-                                          gMusic::playEffect("goldDrop");
-                                          if (startsSwings) swingOn(c);
-                                      })});
-        if (i % 2 == 1) {
-            const double jitter = static_cast<double>(std::uniform_int_distribution<int>(-2, 2)(self->contestRandom));
-            if (auto twin = place(ox + jitter, kCoinY - 5, "coinTwin")) {
-                engine::transition::to(twin, {.props = {{"alpha", 1}}, .time = 100, .delay = at});
-                engine::transition::to(twin, {.props = {{"x", spot.x}, {"y", spot.y + 95}}, .time = 500, .delay = at + 100});
-            }
-        }
+        dropCoin(*c, pan, i, origins[pan], delay, self->contestRandom, self->owned([self, c, startsSwings] {
+                     if (!c->alive()) return;
+                     gMusic::playEffect("goldDrop");
+                     if (startsSwings) swingOn(c);
+                 }));
     };
     if (wide) {
         drop(W, 1, 90, true);
@@ -313,19 +349,9 @@ void tradeView::createTradeResult(int iType, int64_t iWave, const std::string& n
     auto result = gUI::label(p, {.name = "txtResult", .text = line, .size = 28, .colour = "yellow", .anchorX = 0.5});
     auto score = gUI::label(p, {.name = "txtScore", .text = "通商分数+" + std::to_string(d.awardScore), .size = 26,
                                 .colour = "green", .anchorX = 0.5});
-    // Four icons a row, 130 apart from x 178 of the screen; fewer are centred 15 apart.
-    auto content = engine::display::newGroup();
+    auto content = awardIcons(award);
     const std::size_t n = award.size();
     double iconsH = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        auto icon = gUI::createIconWithNum(award[i]);
-        content->insert(icon);
-        icon->name = "icon" + std::to_string(i + 1);
-        const double w = std::max(100.0, icon->contentBounds().width());
-        icon->x = n < 4 ? (static_cast<double>(i) - (static_cast<double>(n) - 1) / 2) * (w + 15) + 375
-                        : 178 + static_cast<double>(i % 4) * 130;
-        icon->y = 65 + static_cast<double>(i / 4) * 130;
-    }
     if (n > 0) iconsH = 130 * static_cast<double>((n + 3) / 4);
     const double h = std::min(iconsH, 500.0);
     const double bgH = 330 + h;

@@ -92,6 +92,72 @@ std::shared_ptr<engine::Group> bubble(engine::Group* parent, const std::string& 
     return g;
 }
 
+// The server's record of a blow must be the blow the seed computes; a difference is logged.
+bool recordDiffers(const std::vector<std::optional<int64_t>>& seq, std::size_t k, const duel::Attack& a) {
+    if (k < seq.size() && seq[k] == a.blow.damage) return false;
+    const std::string entry = k < seq.size() && seq[k] ? numlib::toText(*seq[k]) : "none";
+    gDebug::writeError("服务端问题！ attack " + std::to_string(k + 1) + " record " + entry + " computed " +
+                       numlib::toText(a.blow.damage));
+    return true;
+}
+
+// The blow lands: the defender tinted, flashed, shrunk and back.
+void strike(const std::shared_ptr<engine::Group>& defender, const engine::ObjectPtr& defenderBody, bool crit) {
+    if (!defenderBody) return;
+    gColor::setColorT(defenderBody.get(), crit ? engine::Color{1, 0, 0, 1} : engine::Color{1, 0.4, 0.4, 1});
+    // The blow's flash, once in 700 ms, above the figure and one larger than it.
+    if (auto hit = gUI::createEffectSprite({.name = crit ? "bong6" : "bong7", .time = 700})) {
+        hit->name = crit ? "bong6" : "bong7";
+        defender->insert(hit);
+        hit->y = defenderBody->y - 100;
+        hit->xScale = hit->yScale = defenderBody->xScale + 1;
+    }
+    engine::transition::to(defenderBody, {.props = {{"xScale", -0.2}, {"yScale", -0.2}}, .time = 200,
+                                          .tag = "yamenReplay", .delta = true,
+                                          .onComplete = [defenderBody] {
+                                              engine::transition::to(defenderBody, {.props = {{"xScale", 0.2}, {"yScale", 0.2}},
+                                                                                    .time = 200, .tag = "yamenReplay",
+                                                                                    .delta = true});
+                                          }});
+}
+
+// The damage rising over the defender, its bar and its count running down.
+void showDamage(engine::Group& defender, const engine::ObjectPtr& defenderBody, const duel::Attack& a, int64_t maxHP,
+                int64_t hpBefore) {
+    if (defenderBody) gColor::setColorT(defenderBody.get(), {1, 1, 1, 1});
+    auto dmg = gUI::createNumImg({.num = "-" + numlib::toText(a.blow.damage), .imgType = 19, .parent = &defender});
+    dmg->name = "numDamage";
+    dmg->x = -dmg->width() / 2;
+    dmg->y = -120;
+    engine::transition::to(dmg, {.props = {{"y", -220}, {"alpha", 0}}, .time = 900, .tag = "yamenReplay"});
+    const double share = maxHP > 0 ? std::clamp(static_cast<double>(a.defenderHP) / static_cast<double>(maxHP), 0.0, 1.0) : 0;
+    if (auto front = defender.findPath("imgHpFront")) front->xScale = share;
+    if (auto rear = defender.findPath("imgHpRear"))
+        engine::transition::to(rear, {.props = {{"xScale", share}}, .time = 500, .tag = "yamenReplay"});
+    if (auto t = std::dynamic_pointer_cast<engine::Text>(defender.findPath("txtHp")))
+        animations::changeValue(t, {.fromValue = static_cast<double>(hpBefore), .toValue = static_cast<double>(a.defenderHP),
+                                    .time = 500, .onChange = [t, maxHP](const animations::ValueEvent& e) {
+                                        t->setText(numlib::toText(static_cast<int64_t>(e.value)) + "/" + numlib::toText(maxHP));
+                                    }});
+}
+
+// The bubble goes, the defender brightens; a crit darkens the court and its banner sweeps.
+void afterSpeech(engine::Group& replay, const std::shared_ptr<engine::Group>& attackerSide, const engine::ObjectPtr& defenderBody,
+                 bool crit, bool own) {
+    if (auto talk = attackerSide ? attackerSide->findPath("gTalk") : nullptr) talk->removeSelf();
+    if (defenderBody) gColor::setColorT(defenderBody.get(), {1, 1, 1, 1});
+    if (!crit) {
+        gMusic::playEffect("raidHit");
+        return;
+    }
+    if (auto dark = replay.findPath("darkMask")) dark->isVisible = true;
+    if (auto banner = replay.findPath(own ? "imgBannerOwn" : "imgBannerEnemy")) {
+        const double home = banner->x;
+        engine::transition::to(banner, {.props = {{"x", -home + 750}}, .time = 1000, .tag = "yamenReplay",
+                                        .onComplete = [banner, home] { banner->x = home; }});
+    }
+}
+
 }  // namespace
 
 void yamenView::fightAnimations(bool isOver) {
@@ -132,6 +198,7 @@ void yamenView::fightAnimations(bool isOver) {
 }
 
 // One blow's timeline, kept whole: its four steps share the blow's timings.
+// One blow's timeline, kept whole: its steps share one clock.
 void yamenView::runAttack(std::size_t k) {
     if (replayOver_ || !replay_) return;
     if (k >= outcome_.attacks.size()) {
@@ -140,10 +207,7 @@ void yamenView::runAttack(std::size_t k) {
     }
     const auto& seq = m()->data.sequence;
     const auto& a = outcome_.attacks[k];
-    if (checksRecord() && (k >= seq.size() || seq[k] != a.blow.damage)) {
-        const std::string entry = k < seq.size() && seq[k] ? numlib::toText(*seq[k]) : "none";
-        gDebug::writeError("服务端问题！ attack " + std::to_string(k + 1) + " record " + entry + " computed " +
-                           numlib::toText(a.blow.damage));
+    if (checksRecord() && recordDiffers(seq, k, a)) {
         finishReplay();
         return;
     }
@@ -173,57 +237,17 @@ void yamenView::runAttack(std::size_t k) {
     });
     // 2. the bubble goes, the defender brightens; a crit darkens the court and its banner sweeps
     timelib::after(1200, chain_, [this, attackerSide, defenderBody, crit, own] {
-        if (auto talk = attackerSide ? attackerSide->findPath("gTalk") : nullptr) talk->removeSelf();
-        if (defenderBody) gColor::setColorT(defenderBody.get(), {1, 1, 1, 1});
-        if (!crit) {
-            gMusic::playEffect("raidHit");
-            return;
-        }
-        if (auto dark = replay_->findPath("darkMask")) dark->isVisible = true;
-        if (auto banner = replay_->findPath(own ? "imgBannerOwn" : "imgBannerEnemy")) {
-            const double home = banner->x;
-            engine::transition::to(banner, {.props = {{"x", -home + 750}}, .time = 1000, .tag = "yamenReplay",
-                                            .onComplete = [banner, home] { banner->x = home; }});
-        }
+        afterSpeech(*replay_, attackerSide, defenderBody, crit, own);
     });
     if (crit) timelib::after(2200, chain_, [] { gMusic::playEffect("raidHit"); });
     // 3. injured: tinted, shrunk and back, the damage rising, the bar and its count, a hurt line
     const double hitAt = crit ? 2000 : 1200;
     timelib::after(hitAt, chain_, [defender, defenderBody, crit] {
-        if (!defenderBody) return;
-        gColor::setColorT(defenderBody.get(), crit ? engine::Color{1, 0, 0, 1} : engine::Color{1, 0.4, 0.4, 1});
-        // The blow's flash, once in 700 ms, above the figure and one larger than it.
-        if (auto hit = gUI::createEffectSprite({.name = crit ? "bong6" : "bong7", .time = 700})) {
-            hit->name = crit ? "bong6" : "bong7";
-            defender->insert(hit);
-            hit->y = defenderBody->y - 100;
-            hit->xScale = hit->yScale = defenderBody->xScale + 1;
-        }
-        engine::transition::to(defenderBody, {.props = {{"xScale", -0.2}, {"yScale", -0.2}}, .time = 200,
-                                              .tag = "yamenReplay", .delta = true,
-                                              .onComplete = [defenderBody] {
-                                                  engine::transition::to(defenderBody, {.props = {{"xScale", 0.2}, {"yScale", 0.2}},
-                                                                                        .time = 200, .tag = "yamenReplay",
-                                                                                        .delta = true});
-                                              }});
+        strike(defender, defenderBody, crit);
     });
     timelib::after(hitAt + 400, chain_, [this, defender, defenderBody, a, maxHP, hpBefore, own] {
         if (!defender) return;
-        if (defenderBody) gColor::setColorT(defenderBody.get(), {1, 1, 1, 1});
-        auto dmg = gUI::createNumImg({.num = "-" + numlib::toText(a.blow.damage), .imgType = 19, .parent = defender.get()});
-        dmg->name = "numDamage";
-        dmg->x = -dmg->width() / 2;
-        dmg->y = -120;
-        engine::transition::to(dmg, {.props = {{"y", -220}, {"alpha", 0}}, .time = 900, .tag = "yamenReplay"});
-        const double share = maxHP > 0 ? std::clamp(static_cast<double>(a.defenderHP) / static_cast<double>(maxHP), 0.0, 1.0) : 0;
-        if (auto front = defender->findPath("imgHpFront")) front->xScale = share;
-        if (auto rear = defender->findPath("imgHpRear"))
-            engine::transition::to(rear, {.props = {{"xScale", share}}, .time = 500, .tag = "yamenReplay"});
-        if (auto t = std::dynamic_pointer_cast<engine::Text>(defender->findPath("txtHp")))
-            animations::changeValue(t, {.fromValue = static_cast<double>(hpBefore), .toValue = static_cast<double>(a.defenderHP),
-                                        .time = 500, .onChange = [t, maxHP](const animations::ValueEvent& e) {
-                                            t->setText(numlib::toText(static_cast<int64_t>(e.value)) + "/" + numlib::toText(maxHP));
-                                        }});
+        showDamage(*defender, defenderBody, a, maxHP, hpBefore);
         bubble(defender.get(), "gHurt", "assets/image/bg/yamen/hurt_bubble.png", m()->getHurtText(), own ? -170 : 170,
                own ? 100 : -150, "coffee3");
     });
@@ -457,6 +481,45 @@ void skipTurn(const std::shared_ptr<ChestTurn>& t, const std::optional<userModel
     finishTurn(t);
 }
 
+// The tapped card shrinks to nothing and widens face up, then the others turn.
+void flipTapped(const std::shared_ptr<ChestTurn>& turn, const engine::ObjectPtr& card, int k,
+                const std::optional<userModel::AwardEntry>& got) {
+    engine::transition::to(card, {.props = {{"xScale", 0}}, .time = kShrinkMs, .tag = "yamenChest",
+                                  .onComplete = [turn, k, got, weak = std::weak_ptr<engine::DisplayObject>(card)] {
+        auto c = weak.lock();
+        auto* panel = panelOf(*turn);
+        if (!c || !panel || turn->done) return;
+        const double x = c->x, y = c->y;
+        c->removeSelf();
+        auto face = faceUp(panel, *turn, k, 0, x, y);
+        turn->skippable = true;
+        engine::transition::to(face, {.props = {{"xScale", kCardScale}}, .time = kWidenMs,
+                                      .tag = "yamenChest",
+                                      .onComplete = [turn, got, weak = std::weak_ptr<engine::Group>(face)] {
+                                          auto f = weak.lock();
+                                          auto* panel = panelOf(*turn);
+                                          if (!f || !panel || turn->done) return;
+                                          animations::breathingScale(
+                                              f, {.showScale = kCardScale, .hideScale = kCardScale * 0.9, .time = 800});
+                                          showGot(panel, got);
+                                          turnOthers(turn);
+                                      }});
+    }});
+}
+
+// The chest drops in from above, overshoots and settles.
+void dropIn(const std::shared_ptr<ui::Group>& panel) {
+    panel->y = -900;
+    engine::transition::to(panel, {.props = {{"y", 667 + 60}}, .time = 200, .easing = engine::easing::inQuad,
+                                           .onComplete = [panel] {
+                                               engine::transition::to(panel, {.props = {{"y", 667 - 60}}, .time = 80,
+                                                                              .easing = engine::easing::outQuad,
+                                                                              .onComplete = [panel] {
+                                                                                  engine::transition::to(panel, {.props = {{"y", 667}}, .time = 80, .easing = engine::easing::inQuad});
+                                                                              }});
+                                           }});
+}
+
 }  // namespace
 
 void yamenView::createComboAwardView(int64_t target, std::function<void()> then) {
@@ -489,27 +552,7 @@ void yamenView::createComboAwardView(int64_t target, std::function<void()> then)
                               gFunc::touchRelease(skip, [turn, got] { skipTurn(turn, got); });
                               auto card = d->panel->findPath("card" + std::to_string(k + 1));
                               if (!card) return;
-                              engine::transition::to(card, {.props = {{"xScale", 0}}, .time = kShrinkMs, .tag = "yamenChest",
-                                                            .onComplete = [turn, k, got, weak = std::weak_ptr<engine::DisplayObject>(card)] {
-                                  auto c = weak.lock();
-                                  auto* panel = panelOf(*turn);
-                                  if (!c || !panel || turn->done) return;
-                                  const double x = c->x, y = c->y;
-                                  c->removeSelf();
-                                  auto face = faceUp(panel, *turn, k, 0, x, y);
-                                  turn->skippable = true;
-                                  engine::transition::to(face, {.props = {{"xScale", kCardScale}}, .time = kWidenMs,
-                                                                .tag = "yamenChest",
-                                                                .onComplete = [turn, got, weak = std::weak_ptr<engine::Group>(face)] {
-                                                                    auto f = weak.lock();
-                                                                    auto* panel = panelOf(*turn);
-                                                                    if (!f || !panel || turn->done) return;
-                                                                    animations::breathingScale(
-                                                                        f, {.showScale = kCardScale, .hideScale = kCardScale * 0.9, .time = 800});
-                                                                    showGot(panel, got);
-                                                                    turnOthers(turn);
-                                                                }});
-                              }});
+                              flipTapped(turn, card, k, got);
                           }),
                           [asked, refused] {
                               *asked = false;
@@ -523,15 +566,7 @@ void yamenView::createComboAwardView(int64_t target, std::function<void()> then)
         if (!turn->done && !(*refused && !*asked)) return;
         d->closeNow(then);
     }));
-    p->y = -900;
-    engine::transition::to(dialog->panel, {.props = {{"y", 667 + 60}}, .time = 200, .easing = engine::easing::inQuad,
-                                           .onComplete = [panel = dialog->panel] {
-                                               engine::transition::to(panel, {.props = {{"y", 667 - 60}}, .time = 80,
-                                                                              .easing = engine::easing::outQuad,
-                                                                              .onComplete = [panel] {
-                                                                                  engine::transition::to(panel, {.props = {{"y", 667}}, .time = 80, .easing = engine::easing::inQuad});
-                                                                              }});
-                                           }});
+    dropIn(dialog->panel);
 }
 
 }  // namespace scene::map
