@@ -127,6 +127,7 @@ struct PeakSample {
     double rssMb = 0;
     double heapMb = 0, anonMb = 0, fileMb = 0, codeMb = 0;  // resident, by kind of mapping
     double heapInUseMb = 0, imagesMb = 0, imagePixelsMb = 0;
+    double texturesMb = 0;  // on the renderers: the images drawn and the texts
     std::size_t frame = 0;
 
     void take(std::size_t at) {
@@ -163,6 +164,7 @@ struct PeakSample {
         const auto images = engine::render::imageStats();
         imagesMb = images.bytes / 1048576.0;
         imagePixelsMb = images.pixelBytes / 1048576.0;
+        texturesMb = engine::render::textureBytes() / 1048576.0;
     }
 
   private:
@@ -295,6 +297,7 @@ void BM_RoadFrames(benchmark::State& state) {
     state.counters["peak_heap_in_use_mb"] = peak.heapInUseMb;
     state.counters["peak_images_mb"] = peak.imagesMb;
     state.counters["peak_image_pixels_mb"] = peak.imagePixelsMb;
+    state.counters["peak_textures_mb"] = peak.texturesMb;
     engine::loop::resetForTests();
     std::error_code ec;
     fs::remove_all(docs, ec);
