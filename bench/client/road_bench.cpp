@@ -127,6 +127,8 @@ struct PeakSample {
     double rssMb = 0;
     double heapMb = 0, anonMb = 0, fileMb = 0, codeMb = 0;  // resident, by kind of mapping
     double heapInUseMb = 0, imagesMb = 0, imagePixelsMb = 0;
+    double texturesMb = 0;  // on the renderers: the images drawn and the texts
+    double heapFreeMb = 0;  // free in the allocator's arenas (resident unless trimmed)
     std::size_t frame = 0;
 
     void take(std::size_t at) {
@@ -136,13 +138,13 @@ struct PeakSample {
         highMb_ = rssMb = now;
         frame = at;
         std::ifstream smaps("/proc/self/smaps");
-        std::string line, name;
+        std::string line, name, perms;
         bool exec = false;
         for (; std::getline(smaps, line);) {
             if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 17 &&
                 line.find(' ') != std::string::npos && line.find(':') > line.find(' ')) {
                 std::istringstream head(line);
-                std::string range, perms, offset, dev, inode;
+                std::string range, offset, dev, inode;
                 head >> range >> perms >> offset >> dev >> inode;
                 name.clear();  // an anonymous map names nothing
                 std::getline(head >> std::ws, name);
@@ -150,7 +152,7 @@ struct PeakSample {
             } else if (line.rfind("Rss:", 0) == 0) {
                 // ROAD_SMAPS=file keeps every mapping of each new high, to find who holds the rest.
                 if (const char* out = std::getenv("ROAD_SMAPS"))
-                    std::ofstream(out, std::ios::app) << frame << " " << line << " " << name << "\n";
+                    std::ofstream(out, std::ios::app) << frame << " " << line << " " << perms << " " << name << "\n";
                 const double mb = std::stod(line.substr(4)) / 1024;
                 if (name == "[heap]") heapMb += mb;
                 else if (name.empty() || name[0] == '[') anonMb += mb;
@@ -160,9 +162,11 @@ struct PeakSample {
         }
         const auto mi = mallinfo2();
         heapInUseMb = (mi.uordblks + mi.hblkhd) / 1048576.0;
+        heapFreeMb = mi.fordblks / 1048576.0;
         const auto images = engine::render::imageStats();
         imagesMb = images.bytes / 1048576.0;
         imagePixelsMb = images.pixelBytes / 1048576.0;
+        texturesMb = engine::render::textureBytes() / 1048576.0;
     }
 
   private:
@@ -295,6 +299,8 @@ void BM_RoadFrames(benchmark::State& state) {
     state.counters["peak_heap_in_use_mb"] = peak.heapInUseMb;
     state.counters["peak_images_mb"] = peak.imagesMb;
     state.counters["peak_image_pixels_mb"] = peak.imagePixelsMb;
+    state.counters["peak_textures_mb"] = peak.texturesMb;
+    state.counters["peak_heap_free_mb"] = peak.heapFreeMb;
     engine::loop::resetForTests();
     std::error_code ec;
     fs::remove_all(docs, ec);

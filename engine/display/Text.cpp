@@ -288,6 +288,130 @@ void Text::relayout(std::size_t first) {
     l.measuredH = fontH + static_cast<double>(l.lines.size() - 1) * l.lineSkip;
 }
 
+namespace {
+
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// A software renderer's streaming texture is a surface of its own: the glyphs are drawn
+// straight into it, and no canvas is kept beside it. Null when it cannot be locked.
+SDL_Surface* lockPixels(SDL_Texture* texture) {
+    void* pixels = nullptr;
+    int pitch = 0, w = 0, h = 0;
+    if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 ||
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
+        return nullptr;
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (!view) SDL_UnlockTexture(texture);
+    return view;
+}
+
+void unlockPixels(SDL_Texture* texture, SDL_Surface* view) {
+    if (!view) return;
+    SDL_FreeSurface(view);
+    SDL_UnlockTexture(texture);
+}
+
+// A texture holding the glyphs as they are now (every texture held does), or null.
+SDL_Texture* heldTexture(const TextLayout& l, render::Target* which = nullptr) {
+    for (int t = 0; t < render::kTargetCount; ++t)
+        if (SDL_Texture* tex = l.texture.find(static_cast<render::Target>(t))) {
+            if (which) *which = static_cast<render::Target>(t);
+            return tex;
+        }
+    return nullptr;
+}
+
+// The glyphs as a texture of the target's renderer, brought up to date first: on a software
+// renderer drawn into that texture alone, elsewhere into the canvas its textures copy.
+SDL_Texture* glyphs(TextLayout& l, render::DrawContext& ctx, double w, double h, double scale) {
+    SDL_Texture* held = l.canvas ? nullptr : heldTexture(l);
+    if (!l.dirty && (l.canvas || held) && scale == l.canvasScale) {
+        if (SDL_Texture* t = l.texture.find(ctx.target)) return t;
+        if (l.canvas) return l.texture.get(ctx.target, ctx.renderer, l.canvas);
+        SDL_Surface* view = lockPixels(held);
+        SDL_Texture* t = view ? l.texture.get(ctx.target, ctx.renderer, view) : nullptr;
+        unlockPixels(held, view);
+        return t;
+    }
+    TTF_Font* font = display::openFont(l.font, l.fontSize * scale);
+    auto lineY = [&](std::size_t i) { return static_cast<int>(std::lround(i * l.lineSkip * scale)); };
+    // A font opened at another size is not the points' font scaled: its lines may come out
+    // wider or taller than the box scaled. The canvas holds them whole; the box grows with it.
+    int cw = pixels(std::ceil(w * scale)), ch = pixels(std::ceil(h * scale));
+    if (font && scale != 1) {
+        for (const auto& line : l.lines) cw = std::max(cw, measure(font, line));
+        if (!l.lines.empty()) ch = std::max(ch, lineY(l.lines.size() - 1) + TTF_FontHeight(font));
+    }
+    l.canvasGrowth = {static_cast<double>(cw) / scale - w, static_cast<double>(ch) / scale - h};
+    // Only later lines changed and the glyphs keep their size: redraw from the first of them.
+    const bool direct = isSoftware(ctx.renderer);
+    SDL_Texture* into = direct ? l.texture.find(ctx.target) : nullptr;
+    int hw = 0, hh = 0;
+    if (l.canvas)
+        hw = l.canvas->w, hh = l.canvas->h;
+    else if (held)
+        SDL_QueryTexture(held, nullptr, nullptr, &hw, &hh);
+    const bool partial = scale == l.canvasScale && hw == cw && hh == ch && l.drawnLines > 0 &&
+                         (direct ? into != nullptr && !l.canvas : l.canvas != nullptr);
+    l.dirty = false;
+    l.canvasScale = scale;
+    // Every texture but the one drawn into is out of date now.
+    const bool keep = partial && direct;
+    for (int t = 0; t < render::kTargetCount; ++t)
+        if (!keep || static_cast<render::Target>(t) != ctx.target) l.texture.put(static_cast<render::Target>(t), nullptr);
+    if (direct && l.canvas) SDL_FreeSurface(l.canvas), l.canvas = nullptr;
+    if (!partial) {
+        l.drawnLines = 0;
+        if (direct) {
+            into = l.texture.put(ctx.target, SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                               SDL_TEXTUREACCESS_STREAMING, cw, ch));
+        } else {
+            if (l.canvas) SDL_FreeSurface(l.canvas);
+            l.canvas = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
+        }
+    }
+    SDL_Surface* target = direct ? lockPixels(into) : l.canvas;
+    if (!target) {
+        l.dirty = true;
+        return nullptr;
+    }
+    const std::size_t from = l.drawnLines;
+    const int clearFrom = partial ? lineY(from) : 0;
+    SDL_Rect cleared{0, clearFrom, cw, ch - clearFrom};
+    SDL_FillRect(target, &cleared, 0);
+    // Lines are copied, not blended: a line overwrites the foot of the one above where
+    // they overlap. Earlier lines reaching into the cleared rows are drawn again there.
+    const int lineH = font ? TTF_FontHeight(font) + 2 : 0;  // a pixel or two of slack is harmless
+    std::size_t redo = from;
+    while (redo > 0 && lineY(redo - 1) + lineH > clearFrom) --redo;
+    SDL_SetClipRect(target, &cleared);
+    for (size_t i = redo; i < l.lines.size() && font; ++i) {
+        const int y = lineY(i);
+        if (y >= ch) break;
+        if (l.lines[i].empty()) continue;
+        SDL_Surface* line = TTF_RenderUTF8_Blended(font, l.lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+        if (!line) continue;
+        const int lw = line->w;
+        const int x = l.align == TextAlign::Left    ? 0
+                      : l.align == TextAlign::Right ? cw - lw
+                                                    : (cw - lw) / 2;
+        SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+        SDL_Rect dst{x, y, line->w, line->h};
+        SDL_BlitSurface(line, nullptr, target, &dst);
+        SDL_FreeSurface(line);
+    }
+    SDL_SetClipRect(target, nullptr);
+    l.drawnLines = l.lines.size();
+    if (!direct) return l.texture.get(ctx.target, ctx.renderer, l.canvas);
+    unlockPixels(into, target);
+    return into;
+}
+
+}  // namespace
+
 void Text::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const {
     auto& l = *layout_;
     const double w = std::ceil(width()), h = std::ceil(height());
@@ -299,57 +423,7 @@ void Text::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) con
     // Glyphs are rasterised at the target's scale so that a large window shows sharp text;
     // line breaks and sizes stay those measured in points.
     const double scale = std::clamp(std::round(ctx.pixelScale * 4) / 4, 0.25, 4.0);
-    if (l.dirty || !l.canvas || scale != l.canvasScale) {
-        TTF_Font* font = scale == 1 ? ttf() : display::openFont(l.font, l.fontSize * scale);
-        auto lineY = [&](std::size_t i) { return static_cast<int>(std::lround(i * l.lineSkip * scale)); };
-        // A font opened at another size is not the points' font scaled: its lines may come out
-        // wider or taller than the box scaled. The canvas holds them whole; the box grows with it.
-        int cw = pixels(std::ceil(w * scale)), ch = pixels(std::ceil(h * scale));
-        if (font && scale != 1) {
-            for (const auto& line : l.lines) cw = std::max(cw, measure(font, line));
-            if (!l.lines.empty()) ch = std::max(ch, lineY(l.lines.size() - 1) + TTF_FontHeight(font));
-        }
-        l.canvasGrowth = {static_cast<double>(cw) / scale - w, static_cast<double>(ch) / scale - h};
-        // Only later lines changed and the canvas keeps its size: redraw from the first of them.
-        const bool partial = l.canvas && scale == l.canvasScale && l.canvas->w == cw && l.canvas->h == ch &&
-                             l.drawnLines > 0;
-        l.dirty = false;
-        l.canvasScale = scale;
-        l.texture.reset();
-        if (!partial) {
-            if (l.canvas) SDL_FreeSurface(l.canvas);
-            l.canvas = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (!l.canvas) return;
-            l.drawnLines = 0;
-        }
-        const std::size_t from = l.drawnLines;
-        const int clearFrom = partial ? lineY(from) : 0;
-        SDL_Rect cleared{0, clearFrom, cw, ch - clearFrom};
-        SDL_FillRect(l.canvas, &cleared, 0);
-        // Lines are copied, not blended: a line overwrites the foot of the one above where
-        // they overlap. Earlier lines reaching into the cleared rows are drawn again there.
-        const int lineH = font ? TTF_FontHeight(font) + 2 : 0;  // a pixel or two of slack is harmless
-        std::size_t redo = from;
-        while (redo > 0 && lineY(redo - 1) + lineH > clearFrom) --redo;
-        SDL_SetClipRect(l.canvas, &cleared);
-        for (size_t i = redo; i < l.lines.size() && font; ++i) {
-            const int y = lineY(i);
-            if (y >= ch) break;
-            if (l.lines[i].empty()) continue;
-            SDL_Surface* line = TTF_RenderUTF8_Blended(font, l.lines[i].c_str(), SDL_Color{255, 255, 255, 255});
-            if (!line) continue;
-            const int lw = line->w;
-            const int x = l.align == TextAlign::Left    ? 0
-                          : l.align == TextAlign::Right ? cw - lw
-                                                        : (cw - lw) / 2;
-            SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
-            SDL_Rect dst{x, y, line->w, line->h};
-            SDL_BlitSurface(line, nullptr, l.canvas, &dst);
-            SDL_FreeSurface(line);
-        }
-        SDL_SetClipRect(l.canvas, nullptr);
-        l.drawnLines = l.lines.size();
-    }
+    SDL_Texture* tex = glyphs(l, ctx, w, h, scale);
     Bounds b;
     localBounds(b);
     b.xMax = b.xMin + w;
@@ -363,7 +437,6 @@ void Text::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) con
     else
         b.xMin -= growW / 2, b.xMax += growW / 2;
     b.yMax += growH;
-    SDL_Texture* tex = l.texture.get(ctx.target, ctx.renderer, l.canvas);
     render::drawTexture(ctx, tex, nullptr, m, b, top, bottom, blendMode);
 }
 

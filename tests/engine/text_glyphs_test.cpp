@@ -1,0 +1,138 @@
+// A text's glyphs on a software renderer live in its texture alone; these check that what is
+// drawn stays what a text drawn from scratch shows, through changes, a second renderer and the
+// loss of the first.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <malloc.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display_fixture.h"
+#include "engine/display/Display.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+using namespace engine;
+
+namespace {
+
+class TextGlyphs : public enginetest::HeadlessTest {
+  protected:
+    static std::vector<Uint32> pixelsOf(SDL_Surface* s) {
+        std::vector<Uint32> out(static_cast<std::size_t>(s->w) * s->h);
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(&out[static_cast<std::size_t>(y) * s->w], static_cast<Uint8*>(s->pixels) + y * s->pitch,
+                        static_cast<std::size_t>(s->w) * 4);
+        return out;
+    }
+    static std::vector<Uint32> offscreen() { return pixelsOf(render::renderOffscreen()); }
+
+    // The stage drawn on a renderer of its own for the window's target.
+    static std::vector<Uint32> window() {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kContentWidth),
+                                                        static_cast<int>(kContentHeight), 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+        render::rendererChanged(render::Target::Window);
+        render::drawStage(r, render::Target::Window, s->w, s->h, s);
+        SDL_RenderFlush(r);
+        auto out = pixelsOf(s);
+        SDL_DestroyRenderer(r);
+        render::rendererChanged(render::Target::Window);
+        SDL_FreeSurface(s);
+        return out;
+    }
+
+    static std::shared_ptr<Text> make(const std::string& text, TextAlign align = TextAlign::Left) {
+        auto t = display::newText({.text = text, .x = 60, .y = 80, .width = 300, .fontSize = 30, .align = align});
+        t->anchorX = t->anchorY = 0;
+        t->setFillColor(1, 0.8, 0.2);
+        return t;
+    }
+    // What a text in the same state shows when it is drawn for the first time.
+    static std::vector<Uint32> fresh(const std::string& text, TextAlign align = TextAlign::Left) {
+        auto t = make(text, align);
+        auto out = offscreen();
+        t->removeSelf();
+        return out;
+    }
+};
+
+TEST_F(TextGlyphs, a_text_changed_after_its_first_draw_shows_what_a_new_one_shows) {
+    const std::string longer = "一二三四五六七八九十，一二三四五六七八九十，一二三四五六七八九十";
+    struct Case {
+        const char* what;
+        std::string first;
+        std::function<void(Text&)> change;
+        std::string text;
+        TextAlign align;
+    } cases[] = {
+        {"grown at its end, within its last line", "一二三", [](Text& t) { t.setText("一二三四五"); }, "一二三四五",
+         TextAlign::Left},
+        {"grown onto new lines", "一二三四五六七八九", [&](Text& t) { t.setText(longer); }, longer, TextAlign::Left},
+        {"cut short", longer, [](Text& t) { t.setText("一二"); }, "一二", TextAlign::Left},
+        {"written anew", "一二三四五", [](Text& t) { t.setText("甲乙丙丁戊"); }, "甲乙丙丁戊", TextAlign::Left},
+        {"aligned anew", "一二三", [](Text& t) { t.setAlign(TextAlign::Right); }, "一二三", TextAlign::Right},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto want = fresh(c.text, c.align);
+        auto t = make(c.first);
+        offscreen();
+        c.change(*t);
+        EXPECT_EQ(offscreen(), want);
+        // A typewriter: one character a frame.
+        t->setText("");
+        offscreen();
+        std::string shown;
+        for (const char* p = c.text.c_str(); *p;) {
+            const int n = (*p & 0x80) == 0 ? 1 : (*p & 0xE0) == 0xC0 ? 2 : (*p & 0xF0) == 0xE0 ? 3 : 4;
+            shown.append(p, n);
+            p += n;
+            t->setText(shown);
+            offscreen();
+        }
+        EXPECT_EQ(offscreen(), want) << "typed";
+        t->removeSelf();
+    }
+}
+
+TEST_F(TextGlyphs, a_second_renderer_draws_the_same_and_the_text_outlives_its_first) {
+    const std::string text = "当前邮件：2/5，一二三四五六七八九十";
+    const auto want = fresh(text);
+    auto t = make(text);
+    auto copy = display::newText({.text = "", .x = 60, .y = 400, .width = 300, .fontSize = 30});
+    copy->anchorX = copy->anchorY = 0;
+    copy->shareLayoutWith(*t);  // an outline's copy: one layout, one texture
+    ASSERT_FALSE(offscreen().empty());
+    const auto both = offscreen();
+    EXPECT_EQ(window(), both) << "the window's renderer copies the glyphs from the offscreen texture";
+    // The glyphs' renderer goes: the window's draws them again from the layout.
+    render::rendererChanged(render::Target::Offscreen);
+    EXPECT_EQ(window(), both);
+    copy->removeSelf();
+    EXPECT_EQ(offscreen(), want);
+    t->removeSelf();
+}
+
+TEST_F(TextGlyphs, a_drawn_text_is_held_once) {
+    offscreen();  // the target and its scratch memory first
+    const auto heap = [] {
+        const auto mi = mallinfo2();
+        return static_cast<double>(mi.uordblks + mi.hblkhd);
+    };
+    const double before = heap();
+    const std::uint64_t texturesBefore = render::textureBytes();
+    auto t = display::newText({.text = std::string(40, 'W'), .x = 0, .y = 0, .width = 740, .height = 1200,
+                               .fontSize = 120});
+    offscreen();
+    const double glyphs = static_cast<double>(render::textureBytes() - texturesBefore);
+    ASSERT_GT(glyphs, 2e6);
+    EXPECT_LT(heap() - before, glyphs * 1.25) << "glyphs kept beside their texture";
+    t->removeSelf();
+}
+
+}  // namespace
