@@ -134,7 +134,7 @@ TEST_F(YamenSocial, the_board_opens_and_a_listed_player_is_challenged_with_a_tok
     shot("yamen_picker");
     // Refused once: the board and the picker stay for another choice, and no token is spent.
     app.server().reply("130103", {{"stat", 0}, {"msg", "该玩家已不在榜上"}});
-    app.tap("servantPicker/box/pickList/pick1/btnPick");
+    app.tap("servantPicker/pickList/pick1/btnPick");
     app.advance(300);
     confirmCost();
     if (app.find("gOk/btn")) app.tap("gOk/btn");
@@ -143,7 +143,7 @@ TEST_F(YamenSocial, the_board_opens_and_a_listed_player_is_challenged_with_a_tok
     EXPECT_TRUE(app.find("boardList"));
     EXPECT_EQ(propModel::heldRecord(45).number, 2);
     app.server().clearReply("130103");
-    app.tap("servantPicker/box/pickList/pick1/btnPick");
+    app.tap("servantPicker/pickList/pick1/btnPick");
     app.advance(300);
     confirmCost();
     const auto sent = app.server().received("130103");
@@ -171,7 +171,7 @@ TEST_F(YamenSocial, the_players_own_post_has_no_challenge_and_the_last_opponent_
     EXPECT_FALSE(app.find("noticeList/notice1/btnChallenge"));
     app.tap("lastChallenge/btnChallenge");
     app.advance(400);
-    app.tap("servantPicker/box/pickList/pick1/btnPick");
+    app.tap("servantPicker/pickList/pick1/btnPick");
     app.advance(300);
     confirmCost();
     const auto sent = app.server().received("130103");
@@ -254,7 +254,7 @@ TEST_F(YamenSocial, the_defence_records_read_newest_first_and_revenge_starts_fro
     app.tap("enemyList/enemy1/btnRevenge");
     app.advance(400);
     ASSERT_TRUE(app.find("servantPicker"));
-    app.tap("servantPicker/box/pickList/pick1/btnPick");
+    app.tap("servantPicker/pickList/pick1/btnPick");
     app.advance(300);
     confirmCost();
     const auto sent = app.server().received("130103");
@@ -340,7 +340,7 @@ TEST_F(YamenSocial, a_player_found_by_number_is_hunted_with_a_warrant) {
     ASSERT_TRUE(app.find("huntPicker"));
     EXPECT_NE(joinedDrawn("huntPicker").find("追杀对象：沈青岚"), std::string::npos);
     EXPECT_NE(joinedDrawn("huntPicker").find("追杀令：1"), std::string::npos);
-    app.tap("huntPicker/box/pickList/pick1/btnPick");
+    app.tap("huntPicker/pickList/pick1/btnPick");
     app.advance(300);
     confirmCost();
     const auto sent = app.server().received("130103");
