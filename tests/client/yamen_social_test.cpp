@@ -14,6 +14,7 @@
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
 #include "ui/module/inputField.h"
+#include "ui/module/listView.h"
 #include "academy_support.h"
 #include "yamen_support.h"
 
@@ -225,6 +226,29 @@ TEST_F(YamenSocial, the_ranking_lists_medals_and_the_players_own_line) {
     EXPECT_NE(joinedDrawn("rankPanel").find("排名：42"), std::string::npos);
     EXPECT_NE(joinedDrawn("rankPanel").find("衙门分数：120"), std::string::npos);
     shot("yamen_rank");
+}
+
+TEST_F(YamenSocial, a_long_ranking_opens_with_the_rows_in_view_and_scrolls_to_its_last_player) {
+    open();
+    json rank = app.server().ask("130109");
+    json players = json::array();
+    for (int k = 1; k <= 500; ++k) players.push_back(json{"玩家" + std::to_string(k), 5, 1000 - k, 0, 0});
+    rank["school"] = players;
+    app.server().reply("130109", rank);
+    app.tap("btnRank");
+    app.advance(400);
+    auto list = std::dynamic_pointer_cast<ui::ListView>(app.find("rankPanel/rankList"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->count(), 500);
+    EXPECT_LT(list->rowsBuilt(), 40) << "only the rows in view and a screen more";
+    EXPECT_FALSE(app.find("rankList/rank500"));
+    // The whole range is there at once: the end of the list is reached in one move.
+    list->setViewPosition(0, -500.0 * 70);
+    app.advance(100);
+    ASSERT_TRUE(app.drawn("rankList/rank500/txtName"));
+    EXPECT_EQ(app.text("rankList/rank500/txtName"), "玩家500");
+    EXPECT_EQ(app.text("rankList/rank500/txtPos"), "500");
+    EXPECT_TRUE(app.drawn("rankList/rank500/imgBadge"));
 }
 
 TEST_F(YamenSocial, the_defence_records_read_newest_first_and_revenge_starts_from_an_enemy) {
