@@ -77,6 +77,23 @@ void shakeStep(const std::weak_ptr<engine::DisplayObject>& weak, double x0, int 
                                }});
 }
 
+// The banquet a search found: its host, kind, seats and the time left; full or ended closes it.
+void showFound(engine::Group& res, const feast::SearchResult& found, const feast::BaseRow& config,
+               const std::shared_ptr<bool>& closed) {
+    auto line = [&](const std::string& name, const std::string& label, const std::string& value, double y) {
+        return gUI::segments(&res, {.name = name, .x = -200, .y = y, .size = 26}, {label, {value, "green"}});
+    };
+    line("txtHost", "举办人：", found.name, -80);
+    line("txtKind", "宴会类型：", config.name, -30);
+    line("txtSeats", "席位：", numlib::toText(found.seats) + "/" + numlib::toText(config.seatNum), 20);
+    auto count = line("txtCount", "宴会倒计时：", "", 70);
+    if (config.seatNum <= found.seats) *closed = true;
+    auto clock = std::dynamic_pointer_cast<engine::Text>(count->findPath("txtPart2"));
+    const int64_t left = feastViewModel::endTimeOf(found.feastType, found.openTime) - timelib::getCurTime();
+    gFunc::displayCountdown({.txtObj = clock, .iCountSeconds = left, .isCallback = true,
+                             .onComplete = [closed] { *closed = true; }});
+}
+
 }  // namespace
 
 void feastView::createSearchView(engine::Group* mainGroup) {
@@ -119,32 +136,20 @@ void feastView::createSearchView(engine::Group* mainGroup) {
                          gUI::toast(*refusal);
                          return;
                      }
-                     m()->reqInquire(typed, life::with(res, [this, weakGo = goBtn.weak_from_this(), closed](engine::Group& res) {
+                     m()->reqInquire(typed, life::with(res, goBtn, [this, closed](engine::Group& res, ui::Button& goBtn) {
                                          const auto& found = m()->data.inquireInfo.info;
                                          if (!found) {
                                              gUI::toast("玩家编号错误！");
                                              return;
                                          }
-                                         auto goBtn = weakGo.lock();
-                                         if (goBtn) goBtn->isVisible = true;
+                                         goBtn.isVisible = true;
                                          auto config = feastViewModel::getFeastConfig(found->feastType);
                                          if (!config) {
-                                             if (goBtn) goBtn->isVisible = false;
+                                             goBtn.isVisible = false;
                                              gUI::toast("该玩家没有举办宴会");
                                              return;
                                          }
-                                         auto line = [&](const std::string& name, const std::string& label, const std::string& value, double y) {
-                                             return gUI::segments(&res, {.name = name, .x = -200, .y = y, .size = 26}, {label, {value, "green"}});
-                                         };
-                                         line("txtHost", "举办人：", found->name, -80);
-                                         line("txtKind", "宴会类型：", config->name, -30);
-                                         line("txtSeats", "席位：", numlib::toText(found->seats) + "/" + numlib::toText(config->seatNum), 20);
-                                         auto count = line("txtCount", "宴会倒计时：", "", 70);
-                                         if (config->seatNum <= found->seats) *closed = true;
-                                         auto clock = std::dynamic_pointer_cast<engine::Text>(count->findPath("txtPart2"));
-                                         const int64_t left = feastViewModel::endTimeOf(found->feastType, found->openTime) - timelib::getCurTime();
-                                         gFunc::displayCountdown({.txtObj = clock, .iCountSeconds = left, .isCallback = true,
-                                                                  .onComplete = [closed] { *closed = true; }});
+                                         showFound(res, *found, *config, closed);
                                      }));
                  }))});
     dialog->closeOn(gUI::closeButton(p, 300, -260));

@@ -223,12 +223,9 @@ void raidView::createRaidRankView() {
     auto* p = box.panel;
     auto content = ui::newGroup(p);
     content->name = "gContent";
-    std::weak_ptr<engine::Group> weak = content;
     for (int tab = 1; tab <= 2; ++tab)
         allianceParts::textButton(p, tab == 1 ? "btnScore" : "btnKill", tab == 1 ? "积分榜" : "击杀榜", tab == 1 ? -120 : 120,
-                                  -400, owned([this, weak, tab] {
-                                      if (auto c = weak.lock()) fillRank(c.get(), tab);
-                                  }), 200);
+                                  -400, owned(life::with(content, [this, tab](engine::Group& c) { fillRank(&c, tab); })), 200);
     fillRank(content.get(), 1);
 }
 

@@ -26,6 +26,7 @@
 #include "ui/module/maskLayer.h"
 #include "ui/rows.h"
 #include "util/numlib.h"
+#include "tools/life.h"
 
 namespace scene::map {
 
@@ -222,13 +223,12 @@ void yamenView::buildHunt(engine::Group* g) {
                                     .size = 30});
     input->name = "inputHunt";
     hunt->insert(input);
-    std::weak_ptr<ui::InputField> weakInput = input;
     gUI::button({.parent = hunt.get(), .name = "btnQuery", .text = "查询", .size = 26, .x = 250, .y = -180,
-                 .onRelease = owned([this, weakInput](const engine::Event&) {
+                 .onRelease = owned(life::with(input, [this](ui::InputField& in, const engine::Event&) {
                      gMusic::playEffect("button");
                      engine::widget::setKeyboardFocus(nullptr);
-                     if (auto in = weakInput.lock()) query(in->text());
-                 })});
+                     query(in.text());
+                 }))});
     fix::newImage(hunt.get(), "assets/image/title/yamen_huntLabel2.png", 0, -115)->name = "imgLabel2";
     auto card = ui::newGroup(hunt.get());
     card->name = "huntCard";
