@@ -86,6 +86,38 @@ void fillRankRow(RankRowNodes& n, int k, const std::string& name, const std::str
     gUI::paintLabel(*n.txtValue.get(), colour);
 }
 
+// The result's first line: the damage dealt, the wave beaten, the kill or the rank reached.
+std::vector<gUI::Segment> resultHead(const raidView::ResultOptions& o, int index, int64_t bossRank) {
+    const std::string wave = "第" + std::to_string(o.level) + "波" + waveName(o.level);
+    switch (index) {
+        case 1: return {{"对【Dravok】造成了"}, {std::to_string(o.hurtValue), "ff5a5a"}, {"点伤害"}};
+        case 2: return {{"击败【" + wave + "】"}};
+        case 3: return {{"恭喜大人成功击杀了【Dravok】"}};
+        case 4: return {{"恭喜大人在【围剿Dravok】活动中获得第"}, {std::to_string(bossRank), "ff5a5a"}, {"名"}};
+        default:
+            return {{"对【" + wave + "】造成了"}, {std::to_string(o.hurtValue < 0 ? -o.hurtValue : o.hurtValue), "ff5a5a"},
+                    {"点伤害"}};
+    }
+}
+
+// The awards won, centred in a row (empty entries left out).
+void drawAwards(engine::Group& p, const userModel::AwardList& awards, double y) {
+    std::vector<userModel::AwardEntry> shown;
+    for (const auto& e : awards)
+        if (e[0] != 0) shown.push_back(e);
+    const double step = 100 + 40;
+    double x = -step * (static_cast<double>(shown.size()) - 1) / 2;
+    int k = 0;
+    for (const auto& e : shown) {
+        auto icon = gUI::createIconWithNumNotTap(e);
+        icon->name = "icon" + std::to_string(++k);
+        p.insert(icon);
+        icon->x = x;
+        icon->y = y;
+        x += step;
+    }
+}
+
 }  // namespace
 
 void raidView::createRaidResultView(const ResultOptions& o) {
@@ -107,18 +139,8 @@ void raidView::createRaidResultView(const ResultOptions& o) {
     static constexpr int kTips[] = {0, 67, 25, 65, 66, 24};
     const int index = std::clamp(o.index, 1, 5);
     fix::newImage(p, "assets/image/tip/tip" + std::to_string(kTips[index]) + ".png", 0, -200)->name = "imgTip";
-    std::vector<gUI::Segment> head;
-    const std::string wave = "第" + std::to_string(o.level) + "波" + waveName(o.level);
-    switch (index) {
-        case 1: head = {{"对【Dravok】造成了"}, {std::to_string(o.hurtValue), "ff5a5a"}, {"点伤害"}}; break;
-        case 2: head = {{"击败【" + wave + "】"}}; break;
-        case 3: head = {{"恭喜大人成功击杀了【Dravok】"}}; break;
-        case 4: head = {{"恭喜大人在【围剿Dravok】活动中获得第"}, {std::to_string(m()->data.bossRank), "ff5a5a"}, {"名"}}; break;
-        default:
-            head = {{"对【" + wave + "】造成了"}, {std::to_string(o.hurtValue < 0 ? -o.hurtValue : o.hurtValue), "ff5a5a"},
-                    {"点伤害"}};
-    }
-    gUI::segments(p, {.name = "txtHead", .y = -100, .size = 28, .colour = "white", .anchorX = 0.5}, head);
+    gUI::segments(p, {.name = "txtHead", .y = -100, .size = 28, .colour = "white", .anchorX = 0.5},
+                  resultHead(o, index, m()->data.bossRank));
     double iconsY = 90;
     if (fail) {
         gUI::outlined(p, {.name = "txtFail", .text = "战斗失败", .y = -20, .size = 30, .colour = "ff5a5a", .anchorX = 0.5});
@@ -135,22 +157,7 @@ void raidView::createRaidResultView(const ResultOptions& o) {
     } else {
         iconsY -= 20;
     }
-    if (index >= 2 && index <= 4) {
-        std::vector<userModel::AwardEntry> shown;
-        for (const auto& e : o.tAward)
-            if (e[0] != 0) shown.push_back(e);
-        const double step = 100 + 40;
-        double x = -step * (static_cast<double>(shown.size()) - 1) / 2;
-        int k = 0;
-        for (const auto& e : shown) {
-            auto icon = gUI::createIconWithNumNotTap(e);
-            icon->name = "icon" + std::to_string(++k);
-            p->insert(icon);
-            icon->x = x;
-            icon->y = iconsY;
-            x += step;
-        }
-    }
+    if (index >= 2 && index <= 4) drawAwards(*p, o.tAward, iconsY);
     if (!fail)
         if (auto burst = particleDesigner::newEmitter("assets/particle/3.json")) {
             burst->y = -200;

@@ -15,6 +15,10 @@
 #include "ui/module/button.h"
 #include "ui/nodes.h"
 
+namespace gUI {
+class Dialog;
+}
+
 namespace scene::map {
 
 // A notice of the board's list (assets/json/yamen/noticeRow.json): the position badge, the
@@ -42,6 +46,7 @@ class yamenView : public LayoutScreen<yamenNodes> {
     // Opens the buff shop at once when the flag is exactly false.
     void preFightView(std::optional<bool> openShop = std::nullopt);
     void createBuffView(std::function<void()> done);
+    void buyBuff(int level, const yamen::BuffOffer& offer, std::function<void()> done, gUI::Dialog* d);
     void fightAnimations(bool isOver);
     void createFightEndView(std::function<void()> then);
     void createComboAwardView(int64_t target, std::function<void()> then = {});
