@@ -26,6 +26,7 @@
 #include "ui/module/group.h"
 #include "ui/module/maskLayer.h"
 #include "util/numlib.h"
+#include "tools/life.h"
 
 namespace scene::map {
 
@@ -124,17 +125,7 @@ void feastView::createMainView() {
     auto walkers = ui::newGroup(g.get());
     walkers->name = "gWalkers";
 
-    auto bottom = ui::newGroup(g.get());
-    bottom->name = "gBottom";
-    fix::newImage(bottom.get(), "assets/image/feast/feast_bottom.png", 375, 1284)->name = "imgBottom";
-    gUI::segments(bottom.get(), {.name = "txtSubNum", .x = 24, .y = 1284, .size = 24}, {"赴宴次数：", {"", "green"}});
-    gUI::label(bottom.get(), {.name = "txtCaption", .text = "通过玩家编号查询宴会", .x = 212, .y = 1284, .size = 22,
-                              .colour = "lightYellow"});
-    gUI::button({.parent = bottom.get(), .name = "btnSearch", .text = "编号赴宴", .size = 26, .x = 630, .y = 1284,
-                 .onRelease = owned([this](const engine::Event&) {
-                     gMusic::playEffect("button");
-                     if (auto g = main_.lock()) createSearchView(g.get());
-                 })});
+    createSearchBar(*g);
     gUI::button({.parent = g.get(), .name = "btnRank", .image = "assets/image/feast/feast_rank.png", .x = 680, .y = 140,
                  .onRelease = owned([this](const engine::Event&) {
                      gMusic::playEffect("button");
@@ -145,6 +136,21 @@ void feastView::createMainView() {
         gUI::homeORmap();
     });
     refOpenFeast();
+}
+
+// The bar along the bottom: the visits made and the search by player number.
+void feastView::createSearchBar(engine::Group& main) {
+    auto bottom = ui::newGroup(&main);
+    bottom->name = "gBottom";
+    fix::newImage(bottom.get(), "assets/image/feast/feast_bottom.png", 375, 1284)->name = "imgBottom";
+    gUI::segments(bottom.get(), {.name = "txtSubNum", .x = 24, .y = 1284, .size = 24}, {"赴宴次数：", {"", "green"}});
+    gUI::label(bottom.get(), {.name = "txtCaption", .text = "通过玩家编号查询宴会", .x = 212, .y = 1284, .size = 22,
+                              .colour = "lightYellow"});
+    gUI::button({.parent = bottom.get(), .name = "btnSearch", .text = "编号赴宴", .size = 26, .x = 630, .y = 1284,
+                 .onRelease = owned(life::with(main, [this](engine::Group& g, const engine::Event&) {
+                     gMusic::playEffect("button");
+                     createSearchView(&g);
+                 }))});
 }
 
 void feastView::refOpenFeast() {

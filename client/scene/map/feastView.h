@@ -47,6 +47,7 @@ class feastView : public LayoutScreen<feastNodes> {
   public:
     void create(const engine::composer::Params& params) override;
     void createMainView();
+    void createSearchBar(engine::Group& main);
     void refOpenFeast();
     void refreshHouse();
     void createHoldView();
