@@ -98,4 +98,17 @@ std::shared_ptr<ui::Group> segments(engine::Group* parent, const LabelOptions& o
     return line;
 }
 
+std::shared_ptr<ui::MultiText> wrappedText(engine::Group* parent, const LabelOptions& o,
+                                           const std::vector<Segment>& pieces) {
+    const engine::Color base = colourOf(o.colour.empty() ? "lightWhite" : o.colour);
+    std::vector<ui::MultiTextEntry> entries;
+    for (const auto& p : pieces) entries.emplace_back(p.text, p.colour.empty() ? base : colourOf(p.colour));
+    auto t = ui::newMultiText({.texts = entries, .width = o.width, .size = o.size, .yDis = 4, .defaultColor = base});
+    t->name = o.name;
+    ui::parentOrStage(parent).insert(t);
+    t->x = o.x;
+    t->y = o.y;
+    return t;
+}
+
 }  // namespace gUI

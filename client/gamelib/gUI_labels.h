@@ -7,7 +7,8 @@
 //   "coffee"}); gUI::label(box, {.name = "txtCount", .text = count, .y = -425, .size = 28, .colour =
 //   "A84A00", .anchorX = 0.5}); gUI::outlined(panel, {.text = "寻访", .size = 40, .colour = "lightYellow"},
 //   {.outline = "black"}); gUI::segments(panel, {.name = "txtGain", .y = 10}, {{"共学习10分钟，获得"}, {"20",
-//   "green"}, {"翰林经验"}});
+//   "green"}, {"翰林经验"}}); gUI::wrappedText(row, {.name = "txtNotice", .x = -345, .y = 72, .size = 26,
+//   .width = 690}, {{"张三"}, {"完成了3连杀！", "red"}});
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "engine/display/Text.h"
 #include "ui/module/group.h"
+#include "ui/module/multiText.h"
 #include "ui/module/shadowText.h"
 #include "ui/module/strokeText.h"
 
@@ -64,10 +66,16 @@ struct Segment {
     Segment(std::string t, std::string c) : text(std::move(t)), colour(std::move(c)) {}
     std::string text;
     std::string colour{};
+    bool operator==(const Segment&) const = default;
 };
 // One line of pieces side by side in a group, placed by options.x / y and anchorX as one text;
 // the pieces are named "txtPart1".. in order.
 std::shared_ptr<ui::Group> segments(engine::Group* parent, const LabelOptions& options,
                                     const std::vector<Segment>& pieces);
+
+// Pieces wrapped into lines within options.width (4 points apart), options.x / y its top-left
+// corner; pieces without a colour take options.colour ("lightWhite" when none).
+std::shared_ptr<ui::MultiText> wrappedText(engine::Group* parent, const LabelOptions& options,
+                                           const std::vector<Segment>& pieces);
 
 }  // namespace gUI

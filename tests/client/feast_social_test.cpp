@@ -168,7 +168,11 @@ TEST_F(FeastSocial, the_shop_shows_discounted_prices_and_refuses_what_it_can_see
     EXPECT_FALSE(app.find("card1/imgDiscount"));
     EXPECT_TRUE(app.find("card2/imgDiscount"));
     EXPECT_FALSE(app.drawn("card4/imgRed"));
-    EXPECT_TRUE(app.find("goodsRow3/card7"));
+    // Three cards a line: the seventh opens the third.
+    const auto first = app.find("goodsList/card1"), seventh = app.find("goodsList/card7");
+    ASSERT_TRUE(first && seventh);
+    EXPECT_EQ(seventh->x, first->x);
+    EXPECT_EQ(seventh->y - first->y, 2 * 280);
     shot("feast.shop");
     const std::pair<const char*, const char*> cases[] = {{"card3/btnExchange", "积分不足"}, {"card4/btnExchange", "兑换次数不足"}};
     for (auto [button, toast] : cases) {

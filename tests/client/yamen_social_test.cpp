@@ -14,6 +14,7 @@
 #include "support/drawn/DrawnFrame.h"
 #include "support/harness/ClientHarness.h"
 #include "ui/module/inputField.h"
+#include "ui/module/listView.h"
 #include "academy_support.h"
 #include "yamen_support.h"
 
@@ -134,7 +135,7 @@ TEST_F(YamenSocial, the_board_opens_and_a_listed_player_is_challenged_with_a_tok
     shot("yamen_picker");
     // Refused once: the board and the picker stay for another choice, and no token is spent.
     app.server().reply("130103", {{"stat", 0}, {"msg", "该玩家已不在榜上"}});
-    app.tap("servantPicker/box/pickList/pick1/btnPick");
+    app.tap("servantPicker/pickList/pick1/btnPick");
     app.advance(300);
     confirmCost();
     if (app.find("gOk/btn")) app.tap("gOk/btn");
@@ -143,7 +144,7 @@ TEST_F(YamenSocial, the_board_opens_and_a_listed_player_is_challenged_with_a_tok
     EXPECT_TRUE(app.find("boardList"));
     EXPECT_EQ(propModel::heldRecord(45).number, 2);
     app.server().clearReply("130103");
-    app.tap("servantPicker/box/pickList/pick1/btnPick");
+    app.tap("servantPicker/pickList/pick1/btnPick");
     app.advance(300);
     confirmCost();
     const auto sent = app.server().received("130103");
@@ -171,7 +172,7 @@ TEST_F(YamenSocial, the_players_own_post_has_no_challenge_and_the_last_opponent_
     EXPECT_FALSE(app.find("noticeList/notice1/btnChallenge"));
     app.tap("lastChallenge/btnChallenge");
     app.advance(400);
-    app.tap("servantPicker/box/pickList/pick1/btnPick");
+    app.tap("servantPicker/pickList/pick1/btnPick");
     app.advance(300);
     confirmCost();
     const auto sent = app.server().received("130103");
@@ -227,6 +228,29 @@ TEST_F(YamenSocial, the_ranking_lists_medals_and_the_players_own_line) {
     shot("yamen_rank");
 }
 
+TEST_F(YamenSocial, a_long_ranking_opens_with_the_rows_in_view_and_scrolls_to_its_last_player) {
+    open();
+    json rank = app.server().ask("130109");
+    json players = json::array();
+    for (int k = 1; k <= 500; ++k) players.push_back(json{"玩家" + std::to_string(k), 5, 1000 - k, 0, 0});
+    rank["school"] = players;
+    app.server().reply("130109", rank);
+    app.tap("btnRank");
+    app.advance(400);
+    auto list = std::dynamic_pointer_cast<ui::ListView>(app.find("rankPanel/rankList"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->count(), 500);
+    EXPECT_LT(list->rowsBuilt(), 40) << "only the rows in view and a screen more";
+    EXPECT_FALSE(app.find("rankList/rank500"));
+    // The whole range is there at once: the end of the list is reached in one move.
+    list->setViewPosition(0, -500.0 * 70);
+    app.advance(100);
+    ASSERT_TRUE(app.drawn("rankList/rank500/txtName"));
+    EXPECT_EQ(app.text("rankList/rank500/txtName"), "玩家500");
+    EXPECT_EQ(app.text("rankList/rank500/txtPos"), "500");
+    EXPECT_TRUE(app.drawn("rankList/rank500/imgBadge"));
+}
+
 TEST_F(YamenSocial, the_defence_records_read_newest_first_and_revenge_starts_from_an_enemy) {
     open();
     app.tap("btnVisit");
@@ -254,7 +278,7 @@ TEST_F(YamenSocial, the_defence_records_read_newest_first_and_revenge_starts_fro
     app.tap("enemyList/enemy1/btnRevenge");
     app.advance(400);
     ASSERT_TRUE(app.find("servantPicker"));
-    app.tap("servantPicker/box/pickList/pick1/btnPick");
+    app.tap("servantPicker/pickList/pick1/btnPick");
     app.advance(300);
     confirmCost();
     const auto sent = app.server().received("130103");
@@ -340,7 +364,7 @@ TEST_F(YamenSocial, a_player_found_by_number_is_hunted_with_a_warrant) {
     ASSERT_TRUE(app.find("huntPicker"));
     EXPECT_NE(joinedDrawn("huntPicker").find("追杀对象：沈青岚"), std::string::npos);
     EXPECT_NE(joinedDrawn("huntPicker").find("追杀令：1"), std::string::npos);
-    app.tap("huntPicker/box/pickList/pick1/btnPick");
+    app.tap("huntPicker/pickList/pick1/btnPick");
     app.advance(300);
     confirmCost();
     const auto sent = app.server().received("130103");

@@ -453,14 +453,10 @@ std::shared_ptr<engine::Group> feastView::showOfflineSummary(std::function<void(
     auto* p = dialog->panel.get();
     fix::newImage(p, "assets/image/feast/feast_summaryBox.png")->name = "imgBox";
     fix::newImage(p, "assets/image/feast/feast_summaryTitle.png", 0, -280)->name = "imgTitle";
-    yamen::wrappedText(p, {.name = "txtSummary",
-                           .pieces = {{"大人离线期间，共有 ", ""},
-                                      {numlib::toText(static_cast<int64_t>(rows.size())), "green"},
-                                      {" 人前来赴宴，其中有 ", ""},
-                                      {numlib::toText(saboteurs), "red"},
-                                      {" 捣乱,宴会分数", ""},
-                                      total > 0 ? yamen::Piece{"+" + numlib::toText(total), "green"} : yamen::Piece{numlib::toText(total), "red"}},
-                           .width = 550, .size = 26, .colour = "lightYellow", .x = -275, .y = -220});
+    gUI::wrappedText(p, {.name = "txtSummary", .x = -275, .y = -220, .size = 26, .colour = "lightYellow", .width = 550},
+                     {"大人离线期间，共有 ", {numlib::toText(static_cast<int64_t>(rows.size())), "green"}, " 人前来赴宴，其中有 ",
+                      {numlib::toText(saboteurs), "red"}, " 捣乱,宴会分数",
+                      total > 0 ? gUI::Segment{"+" + numlib::toText(total), "green"} : gUI::Segment{numlib::toText(total), "red"}});
     gUI::label(p, {.name = "txtHeadName", .text = "赴宴昵称", .x = -150, .y = -120, .size = 26, .colour = "deepYellow", .anchorX = 0.5});
     gUI::label(p, {.name = "txtHeadScore", .text = "宴会分数", .x = 150, .y = -120, .size = 26, .colour = "deepYellow", .anchorX = 0.5});
     auto list = ui::newListView({.name = "summaryList", .width = 560, .height = 360, .cellHeight = 60,

@@ -9,6 +9,7 @@
 #include "model/userModel.h"
 #include "tools/timelib.h"
 #include "util/numlib.h"
+#include "tools/life.h"
 
 namespace scene::map::feast {
 
@@ -44,14 +45,11 @@ std::shared_ptr<ui::Group> checkBox(engine::Group* parent, const std::string& na
     mark->name = "imgOn";
     mark->isVisible = on;
     gUI::label(g.get(), {.name = "txtLabel", .text = label, .x = 30, .size = 24, .colour = "lightYellow"});
-    std::weak_ptr<engine::DisplayObject> weak = mark;
-    gFunc::touchRelease(g, [weak, onChange] {
-        auto m = weak.lock();
-        if (!m) return;
+    gFunc::touchRelease(g, life::with(mark, [onChange](engine::DisplayObject& m) {
         gMusic::playEffect("button");
-        m->isVisible = !m->isVisible;
-        if (onChange) onChange(m->isVisible);
-    });
+        m.isVisible = !m.isVisible;
+        if (onChange) onChange(m.isVisible);
+    }));
     return g;
 }
 

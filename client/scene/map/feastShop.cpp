@@ -23,6 +23,7 @@
 #include "tools/common.h"
 #include "tools/timelib.h"
 #include "ui/module/group.h"
+#include "ui/rows.h"
 #include "util/numlib.h"
 
 namespace scene::map {
@@ -31,7 +32,39 @@ namespace {
 
 constexpr double kCardGapX = 210, kCardGapY = 280;
 
+// A player of the banquet ranking (assets/json/feast/rankRow.json); the medal or badge goes in gPlace.
+struct RankRowNodes : ui::Nodes {
+    ui::Node<engine::Group> gPlace{this, "gPlace"};
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Text> txtScore{this, "txtScore"};
+};
+
 }  // namespace
+
+void feastView::fillCard(ShopCardNodes& n, int64_t k, const feast::Offer& offer) {
+    const bool buyable = m()->isChange(k);
+    const int64_t discount = m()->getDiscountValue(k);
+    for (auto* g : {&n.gIcon, &n.gDiscount, &n.gAction}) common::cleanGroups(g->get(), 0);
+    n.txtName->setText(propModel::getPropName(static_cast<int>(offer.good[1])));
+    auto icon = gUI::createIconWithNum(offer.good);
+    icon->name = "imgIcon";
+    if (auto num = icon->findPath("txtNum")) num->isVisible = false;
+    n.gIcon->insert(icon);
+    if (!buyable) gUI::fillGrey(icon);
+    if (discount < 10) {
+        auto badge = fix::newImage(n.gDiscount.get().get(), "assets/image/feast/feast_discount" + numlib::toText(discount) + ".png");
+        badge->name = "imgDiscount";
+        if (!buyable) gUI::fillGrey(badge);
+    }
+    n.imgRed->isVisible = buyable;
+    n.txtOne->isVisible = buyable;
+    n.txtPrice->setText(feast::priceText(m()->getPrice(k).value_or(0)) + "积分");
+    gUI::button({.parent = n.gAction.get().get(), .name = "btnExchange", .text = "兑换", .size = 24,
+                 .onRelease = owned([this, k](const engine::Event&) {
+                     gMusic::playEffect("button");
+                     buy(k);
+                 })});
+}
 
 std::shared_ptr<engine::Group> feastView::createExchangeView() {
     auto dialog = gUI::openDialog({.parent = nodes.gTop.get().get(), .name = "exchangeView", .maskAlpha = 0.7, .owner = owner()});
@@ -75,48 +108,12 @@ void feastView::fillShop(engine::Group* box) {
     while (offers.count(count + 1) && static_cast<std::size_t>(count) < m()->data.exchangeList.size() &&
            m()->data.exchangeList[static_cast<std::size_t>(count)].position == count + 1)
         ++count;
-    yamen::rowList(goods.get(), {.name = "goodsList", .width = 640, .height = 760, .rowHeight = kCardGapY,
-                                 .count = (count + 2) / 3, .rowName = "goodsRow", .y = 0,
-                                 .fill = owned([this, offers, count](engine::Group& row, int r, double) {
-                                     for (int c = 0; c < 3; ++c) {
-                                         const int64_t k = (r - 1) * 3 + c + 1;
-                                         if (k > count) break;
-                                         const auto& offer = offers.at(k);
-                                         const bool buyable = m()->isChange(k);
-                                         const int64_t discount = m()->getDiscountValue(k);
-                                         auto card = ui::newGroup(&row);
-                                         card->name = "card" + numlib::toText(k);
-                                         card->x = kCardGapX * (c - 1);
-                                         card->y = kCardGapY / 2;
-                                         fix::newImage(card.get(), "assets/image/feast/feast_card.png")->name = "imgCard";
-                                         gUI::label(card.get(), {.name = "txtName", .text = propModel::getPropName(static_cast<int>(offer.good[1])),
-                                                                 .y = -105, .size = 22, .colour = "lightYellow", .anchorX = 0.5});
-                                         auto icon = gUI::createIconWithNum(offer.good);
-                                         icon->name = "imgIcon";
-                                         if (auto n = icon->findPath("txtNum")) n->isVisible = false;
-                                         card->insert(icon);
-                                         icon->y = -25;
-                                         if (!buyable) gUI::fillGrey(icon);
-                                         if (discount < 10) {
-                                             auto badge = fix::newImage(card.get(), "assets/image/feast/feast_discount" + numlib::toText(discount) + ".png", -62, -70);
-                                             badge->name = "imgDiscount";
-                                             if (!buyable) gUI::fillGrey(badge);
-                                         }
-                                         auto red = fix::newImage(card.get(), "assets/image/feast/feast_red.png", 62, -70);
-                                         red->name = "imgRed";
-                                         red->isVisible = buyable;
-                                         gUI::label(card.get(), {.name = "txtOne", .text = "1", .x = 62, .y = -72, .size = 18, .anchorX = 0.5})
-                                             ->isVisible = buyable;
-                                         const auto price = m()->getPrice(k).value_or(0);
-                                         gUI::label(card.get(), {.name = "txtPrice", .text = feast::priceText(price) + "积分", .y = 40, .size = 22,
-                                                                 .colour = "yellow", .anchorX = 0.5});
-                                         gUI::button({.parent = card.get(), .name = "btnExchange", .text = "兑换", .size = 24, .y = 95,
-                                                      .onRelease = owned([this, k](const engine::Event&) {
-                                                          gMusic::playEffect("button");
-                                                          buy(k);
-                                                      })});
-                                     }
-                                 })});
+    auto list = ui::newListView({.name = "goodsList", .width = 640, .height = 760, .cellWidth = kCardGapX, .cellHeight = kCardGapY,
+                                 .columns = 3, .count = count, .rowName = "card", .leftPadding = 320 - kCardGapX * 1.5},
+                                ui::RowTemplate<ShopCardNodes>{"assets/json/feast/goodsCard.json", owned([this, offers](ui::Row<ShopCardNodes>& row, int k) {
+                                    fillCard(row.nodes, k, offers.at(k));
+                                })});
+    goods->insert(list);
 }
 
 void feastView::buy(int64_t position) {
@@ -135,15 +132,10 @@ void feastView::buy(int64_t position) {
                          auto box = shop_.lock();
                          if (!box) return;
                          if (auto points = feast::textAt(box, "txtPoints/txtPart2")) points->setText(feast::priceText(m()->data.exchangeInfo.surTotal));
-                         const auto offers = m()->getExchangeProp();
-                         auto card = std::dynamic_pointer_cast<engine::Group>(
-                             box->findPath("gGoods/goodsList/goodsRow" + numlib::toText((position + 2) / 3) + "/card" + numlib::toText(position)));
-                         if (!card) {
-                             if (auto list = std::dynamic_pointer_cast<ui::CusScrollView>(box->findPath("gGoods/goodsList")))
-                                 card = std::dynamic_pointer_cast<engine::Group>(
-                                     list->getView()->findPath("goodsRow" + numlib::toText((position + 2) / 3) + "/card" + numlib::toText(position)));
-                         }
+                         auto list = std::dynamic_pointer_cast<ui::ListView>(box->findPath("gGoods/goodsList"));
+                         auto card = list ? std::dynamic_pointer_cast<engine::Group>(list->rowAt(static_cast<int>(position))) : nullptr;
                          if (!card) return;
+                         const auto offers = m()->getExchangeProp();
                          if (auto it = offers.find(position); it != offers.end()) {
                              gMusic::playEffect("get1");
                              auto effect = gUI::createAwardEffect(it->second.good);
@@ -152,12 +144,8 @@ void feastView::buy(int64_t position) {
                              effect->y = 40;
                              animations::upToDisappera(effect, {.y = 60, .time = 900});
                          }
-                         if (!m()->isChange(position)) {
-                             if (auto icon = card->findPath("imgIcon")) gUI::fillGrey(icon);
-                             if (auto badge = card->findPath("imgDiscount")) gUI::fillGrey(badge);
-                             if (auto red = card->findPath("imgRed")) red->isVisible = false;
-                             if (auto one = card->findPath("txtOne")) one->isVisible = false;
-                         }
+                         // A card bought out greys.
+                         list->refill(static_cast<int>(position));
                      }));
 }
 
@@ -202,17 +190,24 @@ std::shared_ptr<engine::Group> feastView::createFeastRankView() {
         gUI::label(p, {.name = "txtEmpty", .text = "暂无相关信息", .y = -20, .size = 34, .colour = "lightYellow", .anchorX = 0.5});
     } else {
         static const char* kTop[] = {"red", "deepYellow", "green"};
-        yamen::rowList(p, {.name = "rankList", .width = 620, .height = 690, .rowHeight = 75, .count = static_cast<int>(rows.size()),
-                           .rowName = "rank", .y = -10, .fill = [rows, xs](engine::Group& row, int k, double) {
-                               const auto& r = rows[static_cast<std::size_t>(k - 1)];
-                               const std::string colour = k <= 3 ? kTop[k - 1] : "lightYellow";
-                               if (k <= 3)
-                                   fix::newImage(&row, "assets/image/feast/feast_medal" + numlib::toText(k) + ".png", xs[0], 37)->name = "imgMedal";
-                               else
-                                   yamen::badge(&row, k, xs[0], 37);
-                               gUI::label(&row, {.name = "txtName", .text = r.name, .x = xs[1], .y = 37, .size = 26, .colour = colour, .anchorX = 0.5});
-                               gUI::label(&row, {.name = "txtScore", .text = r.score, .x = xs[2], .y = 37, .size = 26, .colour = colour, .anchorX = 0.5});
-                           }});
+        auto list = ui::newListView({.name = "rankList", .width = 620, .height = 690, .cellHeight = 75, .count = static_cast<int>(rows.size()),
+                                     .rowName = "rank"},
+                                    ui::RowTemplate<RankRowNodes>{"assets/json/feast/rankRow.json", [rows](ui::Row<RankRowNodes>& row, int k) {
+                                        const auto& r = rows[static_cast<std::size_t>(k - 1)];
+                                        auto& n = row.nodes;
+                                        const std::string colour = k <= 3 ? kTop[k - 1] : "lightYellow";
+                                        common::cleanGroups(n.gPlace.get(), 0);
+                                        if (k <= 3)
+                                            fix::newImage(n.gPlace.get().get(), "assets/image/feast/feast_medal" + numlib::toText(k) + ".png")->name = "imgMedal";
+                                        else
+                                            yamen::badge(n.gPlace.get().get(), k, 0, 0);
+                                        n.txtName->setText(r.name);
+                                        n.txtScore->setText(r.score);
+                                        gUI::paintLabel(*n.txtName.get(), colour);
+                                        gUI::paintLabel(*n.txtScore.get(), colour);
+                                    }});
+        p->insert(list);
+        list->y = -10;
     }
     const auto& mine = m()->data.myRankInfo;
     gUI::segments(p, {.name = "txtMine", .y = 420, .size = 26, .anchorX = 0.5},

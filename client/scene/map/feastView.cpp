@@ -26,6 +26,7 @@
 #include "ui/module/group.h"
 #include "ui/module/maskLayer.h"
 #include "util/numlib.h"
+#include "tools/life.h"
 
 namespace scene::map {
 
@@ -124,17 +125,7 @@ void feastView::createMainView() {
     auto walkers = ui::newGroup(g.get());
     walkers->name = "gWalkers";
 
-    auto bottom = ui::newGroup(g.get());
-    bottom->name = "gBottom";
-    fix::newImage(bottom.get(), "assets/image/feast/feast_bottom.png", 375, 1284)->name = "imgBottom";
-    gUI::segments(bottom.get(), {.name = "txtSubNum", .x = 24, .y = 1284, .size = 24}, {"赴宴次数：", {"", "green"}});
-    gUI::label(bottom.get(), {.name = "txtCaption", .text = "通过玩家编号查询宴会", .x = 212, .y = 1284, .size = 22,
-                              .colour = "lightYellow"});
-    gUI::button({.parent = bottom.get(), .name = "btnSearch", .text = "编号赴宴", .size = 26, .x = 630, .y = 1284,
-                 .onRelease = owned([this](const engine::Event&) {
-                     gMusic::playEffect("button");
-                     if (auto g = main_.lock()) createSearchView(g.get());
-                 })});
+    createSearchBar(*g);
     gUI::button({.parent = g.get(), .name = "btnRank", .image = "assets/image/feast/feast_rank.png", .x = 680, .y = 140,
                  .onRelease = owned([this](const engine::Event&) {
                      gMusic::playEffect("button");
@@ -145,6 +136,21 @@ void feastView::createMainView() {
         gUI::homeORmap();
     });
     refOpenFeast();
+}
+
+// The bar along the bottom: the visits made and the search by player number.
+void feastView::createSearchBar(engine::Group& main) {
+    auto bottom = ui::newGroup(&main);
+    bottom->name = "gBottom";
+    fix::newImage(bottom.get(), "assets/image/feast/feast_bottom.png", 375, 1284)->name = "imgBottom";
+    gUI::segments(bottom.get(), {.name = "txtSubNum", .x = 24, .y = 1284, .size = 24}, {"赴宴次数：", {"", "green"}});
+    gUI::label(bottom.get(), {.name = "txtCaption", .text = "通过玩家编号查询宴会", .x = 212, .y = 1284, .size = 22,
+                              .colour = "lightYellow"});
+    gUI::button({.parent = bottom.get(), .name = "btnSearch", .text = "编号赴宴", .size = 26, .x = 630, .y = 1284,
+                 .onRelease = owned(life::with(main, [this](engine::Group& g, const engine::Event&) {
+                     gMusic::playEffect("button");
+                     createSearchView(&g);
+                 }))});
 }
 
 void feastView::refOpenFeast() {
@@ -260,6 +266,29 @@ void feastView::buildHouse(engine::Group* grid, const feast::HouseSlot& slot) {
                                      }});
 }
 
+namespace {
+// What holding a banquet takes, each with the count at hand; true when all of it is there.
+bool drawNeeds(engine::Group& panel, const userModel::AwardList& needs) {
+    bool held = true;
+    for (std::size_t j = 0; j < needs.size(); ++j) {
+        const auto& need = needs[j];
+        const int64_t have = userModel::getCurNumber(need);
+        held = held && have >= need[3];
+        auto icon = gUI::createIconWithNumNotTap(need);
+        icon->name = "imgNeed" + std::to_string(j + 1);
+        if (auto num = icon->findPath("txtNum")) num->isVisible = false;
+        panel.insert(icon);
+        icon->xScale = icon->yScale = 0.7;
+        icon->x = 110 + 110.0 * static_cast<double>(j);
+        icon->y = -5;
+        gUI::label(&panel, {.name = "txtNeed" + std::to_string(j + 1),
+                            .text = "(" + numlib::toText(have) + "/" + numlib::toText(need[3]) + ")",
+                            .x = icon->x, .y = 52, .size = 22, .colour = have >= need[3] ? "green" : "red", .anchorX = 0.5});
+    }
+    return held;
+}
+}  // namespace
+
 void feastView::createHoldView() {
     auto dialog = gUI::openDialog({.parent = nodes.gTop.get().get(), .name = "holdView", .maskAlpha = 0.7, .owner = owner()});
     auto* p = dialog->panel.get();
@@ -282,22 +311,7 @@ void feastView::createHoldView() {
                                     .size = 30, .colour = "yellow", .anchorX = 0.5});
         gUI::segments(panel.get(), {.name = "txtGold", .x = -60, .y = -100, .size = 26}, {"举办花费：", {numlib::toText(row.holdGold), "yellow"}, "元宝"});
         gUI::label(panel.get(), {.name = "txtCondition", .text = "举办条件：", .x = -60, .y = -40, .size = 26});
-        bool held = true;
-        for (std::size_t j = 0; j < row.holdFormat.size(); ++j) {
-            const auto& need = row.holdFormat[j];
-            const int64_t have = userModel::getCurNumber(need);
-            held = held && have >= need[3];
-            auto icon = gUI::createIconWithNumNotTap(need);
-            icon->name = "imgNeed" + std::to_string(j + 1);
-            if (auto num = icon->findPath("txtNum")) num->isVisible = false;
-            panel->insert(icon);
-            icon->xScale = icon->yScale = 0.7;
-            icon->x = 110 + 110.0 * static_cast<double>(j);
-            icon->y = -5;
-            gUI::label(panel.get(), {.name = "txtNeed" + std::to_string(j + 1),
-                                     .text = "(" + numlib::toText(have) + "/" + numlib::toText(need[3]) + ")",
-                                     .x = icon->x, .y = 52, .size = 22, .colour = have >= need[3] ? "green" : "red", .anchorX = 0.5});
-        }
+        const bool held = drawNeeds(*panel, row.holdFormat);
         if (row.feastType == 1) {
             auto box = feast::checkBox(panel.get(), "gPublic", "公开宴会", -60, 120, true, dialog->bind([isOpen](bool on) {
                                            *isOpen = on ? 1 : 0;

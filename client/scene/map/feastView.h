@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/display/Image.h"
+#include "engine/display/Text.h"
 #include "gamelib/Screen.h"
 #include "scene/map/feastViewModel.h"
 #include "ui/nodes.h"
@@ -22,6 +24,18 @@ struct feastNodes : ui::Nodes {
     ui::Node<engine::Group> gTop{this, "gTop"};
 };
 
+// A card of the points shop (assets/json/feast/goodsCard.json): the icon, the discount badge and
+// the button are built into its groups.
+struct ShopCardNodes : ui::Nodes {
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Group> gIcon{this, "gIcon"};
+    ui::Node<engine::Group> gDiscount{this, "gDiscount"};
+    ui::Node<engine::Image> imgRed{this, "imgRed"};
+    ui::Node<engine::Text> txtOne{this, "txtOne"};
+    ui::Node<engine::Text> txtPrice{this, "txtPrice"};
+    ui::Node<engine::Group> gAction{this, "gAction"};
+};
+
 // The hall's host thanks: who thanks and what the guest received.
 struct HostThanks {
     std::string name;
@@ -33,6 +47,7 @@ class feastView : public LayoutScreen<feastNodes> {
   public:
     void create(const engine::composer::Params& params) override;
     void createMainView();
+    void createSearchBar(engine::Group& main);
     void refOpenFeast();
     void refreshHouse();
     void createHoldView();
@@ -71,6 +86,7 @@ class feastView : public LayoutScreen<feastNodes> {
     void takeSeat(int64_t seat, int64_t joinType, const std::shared_ptr<engine::Group>& seatGroup,
                   const std::shared_ptr<engine::Group>& dialog, std::function<void()> onDone);
     void fillShop(engine::Group* box);
+    void fillCard(ShopCardNodes& n, int64_t position, const feast::Offer& offer);
     void buy(int64_t position);
     void refreshShop();
     void showMessageTab(int tab);

@@ -25,12 +25,33 @@
 #include "tools/timelib.h"
 #include "ui/module/group.h"
 #include "ui/module/inputField.h"
+#include "ui/module/listView.h"
 #include "ui/module/maskLayer.h"
+#include "ui/rows.h"
 #include "util/numlib.h"
 
 namespace scene::map {
 
 namespace {
+
+// A banquet the player held (assets/json/feast/hostedRow.json); the position badge goes in gPos.
+struct HostedRowNodes : ui::Nodes {
+    ui::Node<engine::Group> gPos{this, "gPos"};
+    ui::Node<engine::Text> txtHosted{this, "txtHosted"};
+    ui::Node<engine::Text> txtTime{this, "txtTime"};
+    ui::Node<engine::Text> txtInfo{this, "txtInfo"};
+};
+// A player who spoiled the player's banquet (assets/json/feast/enemyRow.json): their banquet now
+// in gNow with its button in gAction, or txtNow when they hold none.
+struct EnemyRowNodes : ui::Nodes {
+    ui::Node<engine::Group> gPos{this, "gPos"};
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Text> txtTime{this, "txtTime"};
+    ui::Node<engine::Text> txtDeed{this, "txtDeed"};
+    ui::Node<engine::Text> txtNow{this, "txtNow"};
+    ui::Node<engine::Group> gNow{this, "gNow"};
+    ui::Node<engine::Group> gAction{this, "gAction"};
+};
 
 constexpr double kTravelMs = 2000, kTravelFade = 800;
 constexpr double kShakeStep = 50, kShakeX = 5;
@@ -54,6 +75,23 @@ void shakeStep(const std::weak_ptr<engine::DisplayObject>& weak, double x0, int 
                                    engine::transition::to(s, {.props = {{"x", x0 + kShakeX}}, .time = kShakeStep,
                                                               .onComplete = [weak, x0, left, done] { shakeStep(weak, x0, left - 1, done); }});
                                }});
+}
+
+// The banquet a search found: its host, kind, seats and the time left; full or ended closes it.
+void showFound(engine::Group& res, const feast::SearchResult& found, const feast::BaseRow& config,
+               const std::shared_ptr<bool>& closed) {
+    auto line = [&](const std::string& name, const std::string& label, const std::string& value, double y) {
+        return gUI::segments(&res, {.name = name, .x = -200, .y = y, .size = 26}, {label, {value, "green"}});
+    };
+    line("txtHost", "举办人：", found.name, -80);
+    line("txtKind", "宴会类型：", config.name, -30);
+    line("txtSeats", "席位：", numlib::toText(found.seats) + "/" + numlib::toText(config.seatNum), 20);
+    auto count = line("txtCount", "宴会倒计时：", "", 70);
+    if (config.seatNum <= found.seats) *closed = true;
+    auto clock = std::dynamic_pointer_cast<engine::Text>(count->findPath("txtPart2"));
+    const int64_t left = feastViewModel::endTimeOf(found.feastType, found.openTime) - timelib::getCurTime();
+    gFunc::displayCountdown({.txtObj = clock, .iCountSeconds = left, .isCallback = true,
+                             .onComplete = [closed] { *closed = true; }});
 }
 
 }  // namespace
@@ -98,32 +136,20 @@ void feastView::createSearchView(engine::Group* mainGroup) {
                          gUI::toast(*refusal);
                          return;
                      }
-                     m()->reqInquire(typed, life::with(res, [this, weakGo = goBtn.weak_from_this(), closed](engine::Group& res) {
+                     m()->reqInquire(typed, life::with(res, goBtn, [this, closed](engine::Group& res, ui::Button& goBtn) {
                                          const auto& found = m()->data.inquireInfo.info;
                                          if (!found) {
                                              gUI::toast("玩家编号错误！");
                                              return;
                                          }
-                                         auto goBtn = weakGo.lock();
-                                         if (goBtn) goBtn->isVisible = true;
+                                         goBtn.isVisible = true;
                                          auto config = feastViewModel::getFeastConfig(found->feastType);
                                          if (!config) {
-                                             if (goBtn) goBtn->isVisible = false;
+                                             goBtn.isVisible = false;
                                              gUI::toast("该玩家没有举办宴会");
                                              return;
                                          }
-                                         auto line = [&](const std::string& name, const std::string& label, const std::string& value, double y) {
-                                             return gUI::segments(&res, {.name = name, .x = -200, .y = y, .size = 26}, {label, {value, "green"}});
-                                         };
-                                         line("txtHost", "举办人：", found->name, -80);
-                                         line("txtKind", "宴会类型：", config->name, -30);
-                                         line("txtSeats", "席位：", numlib::toText(found->seats) + "/" + numlib::toText(config->seatNum), 20);
-                                         auto count = line("txtCount", "宴会倒计时：", "", 70);
-                                         if (config->seatNum <= found->seats) *closed = true;
-                                         auto clock = std::dynamic_pointer_cast<engine::Text>(count->findPath("txtPart2"));
-                                         const int64_t left = feastViewModel::endTimeOf(found->feastType, found->openTime) - timelib::getCurTime();
-                                         gFunc::displayCountdown({.txtObj = clock, .iCountSeconds = left, .isCallback = true,
-                                                                  .onComplete = [closed] { *closed = true; }});
+                                         showFound(res, *found, *config, closed);
                                      }));
                  }))});
     dialog->closeOn(gUI::closeButton(p, 300, -260));
@@ -189,49 +215,50 @@ void feastView::showMessageTab(int tab) {
     }
     if (tab == 1) {
         const auto rows = d.myFeastListInfo;
-        yamen::rowList(content.get(), {.name = "myList", .width = 640, .height = 720, .rowHeight = 180, .count = static_cast<int>(count),
-                                       .rowName = "my", .y = 20, .fill = [rows](engine::Group& row, int k, double h) {
-                                           const auto& r = rows[static_cast<std::size_t>(k - 1)];
-                                           fix::newImage(&row, "assets/image/feast/feast_messageRow.png", 0, h / 2)->name = "imgRow";
-                                           yamen::badge(&row, k, -270, h / 2);
-                                           gUI::label(&row, {.name = "txtHosted",
-                                                             .text = "举办了" + feastViewModel::getFeastTypeName(r.feastType) + "，共有" +
-                                                                     numlib::toText(r.guests) + "人赴宴，其中" + numlib::toText(r.saboteurs) + "人前来捣乱。",
-                                                             .x = -220, .y = 40, .size = 24, .colour = "lightYellow", .width = 520});
-                                           gUI::label(&row, {.name = "txtTime", .text = "举办时间：" + r.time, .x = -220, .y = 100, .size = 22,
-                                                             .colour = "orange"});
-                                           const std::string s = feast::signedScore(r.score);
-                                           gUI::label(&row, {.name = "txtInfo", .text = "宴会信息：宴会分数" + s + "   宴会积分" + s, .x = -220,
-                                                             .y = 140, .size = 22, .colour = r.score >= 0 ? "green" : "red"});
-                                       }});
+        auto list = ui::newListView({.name = "myList", .width = 640, .height = 720, .cellHeight = 180, .count = static_cast<int>(count),
+                                     .rowName = "my"},
+                                    ui::RowTemplate<HostedRowNodes>{"assets/json/feast/hostedRow.json", [rows](ui::Row<HostedRowNodes>& row, int k) {
+                                        const auto& r = rows[static_cast<std::size_t>(k - 1)];
+                                        auto& n = row.nodes;
+                                        common::cleanGroups(n.gPos.get(), 0);
+                                        yamen::badge(n.gPos.get().get(), k, 0, 0);
+                                        n.txtHosted->setText("举办了" + feastViewModel::getFeastTypeName(r.feastType) + "，共有" + numlib::toText(r.guests) +
+                                                             "人赴宴，其中" + numlib::toText(r.saboteurs) + "人前来捣乱。");
+                                        n.txtTime->setText("举办时间：" + r.time);
+                                        const std::string score = feast::signedScore(r.score);
+                                        n.txtInfo->setText("宴会信息：宴会分数" + score + "   宴会积分" + score);
+                                        gUI::paintLabel(*n.txtInfo.get(), r.score >= 0 ? "green" : "red");
+                                    }});
+        content->insert(list);
+        list->y = 20;
         return;
     }
     const auto rows = d.myEnemyListInfo;
-    yamen::rowList(content.get(), {.name = "enemyList", .width = 640, .height = 720, .rowHeight = 180, .count = static_cast<int>(count),
-                                   .rowName = "enemy", .y = 20, .fill = owned([this, rows](engine::Group& row, int k, double h) {
-                                       const auto& r = rows[static_cast<std::size_t>(k - 1)];
-                                       fix::newImage(&row, "assets/image/feast/feast_messageRow.png", 0, h / 2)->name = "imgRow";
-                                       yamen::badge(&row, k, -270, h / 2);
-                                       gUI::label(&row, {.name = "txtName", .text = r.name + "(编号：" + numlib::toText(r.userID) + ")", .x = -220, .y = 30,
-                                                         .size = 24, .colour = "orange"});
-                                       gUI::label(&row, {.name = "txtTime", .text = timelib::getTimePass(r.time), .x = 300, .y = 30, .size = 22,
-                                                         .colour = "orange", .anchorX = 1});
-                                       const std::string used = r.used.empty() ? "" : userModel::getFormatName(r.used.front());
-                                       gUI::label(&row, {.name = "txtDeed", .text = "竟然在我的宴会中放" + used + "捣乱，把宾客都吓跑了！", .x = -220,
-                                                         .y = 85, .size = 22, .colour = "lightYellow", .width = 520});
-                                       if (r.feastType <= 0) {
-                                           gUI::label(&row, {.name = "txtNow", .text = "当前开宴信息：无", .x = -220, .y = 145, .size = 22});
-                                           return;
-                                       }
-                                       gUI::segments(&row, {.name = "txtNow", .x = -220, .y = 145, .size = 22},
-                                                     {"当前开宴信息：", {"正在举办" + feastViewModel::getFeastTypeName(r.feastType), "green"}});
-                                       const int64_t id = r.userID, openTime = r.openTime;
-                                       gUI::button({.parent = &row, .name = "btnGo", .text = "前往", .size = 24, .x = 200, .y = 140,
-                                                    .onRelease = owned([this, id, openTime](const engine::Event&) {
-                                                        gMusic::playEffect("button");
-                                                        goToBanquet(id, openTime, message_.lock());
-                                                    })});
-                                   })});
+    auto list = ui::newListView(
+        {.name = "enemyList", .width = 640, .height = 720, .cellHeight = 180, .count = static_cast<int>(count), .rowName = "enemy"},
+        ui::RowTemplate<EnemyRowNodes>{"assets/json/feast/enemyRow.json", owned([this, rows](ui::Row<EnemyRowNodes>& row, int k) {
+                                           const auto& r = rows[static_cast<std::size_t>(k - 1)];
+                                           auto& n = row.nodes;
+                                           common::cleanGroups(n.gPos.get(), 0);
+                                           common::cleanGroups(n.gNow.get(), 0);
+                                           common::cleanGroups(n.gAction.get(), 0);
+                                           yamen::badge(n.gPos.get().get(), k, 0, 0);
+                                           n.txtName->setText(r.name + "(编号：" + numlib::toText(r.userID) + ")");
+                                           n.txtTime->setText(timelib::getTimePass(r.time));
+                                           const std::string used = r.used.empty() ? "" : userModel::getFormatName(r.used.front());
+                                           n.txtDeed->setText("竟然在我的宴会中放" + used + "捣乱，把宾客都吓跑了！");
+                                           n.txtNow->isVisible = r.feastType <= 0;
+                                           if (r.feastType <= 0) return;
+                                           gUI::segments(n.gNow.get().get(), {.name = "txtNow", .size = 22},
+                                                         {"当前开宴信息：", {"正在举办" + feastViewModel::getFeastTypeName(r.feastType), "green"}});
+                                           gUI::button({.parent = n.gAction.get().get(), .name = "btnGo", .text = "前往", .size = 24,
+                                                        .onRelease = owned([this, id = r.userID, openTime = r.openTime](const engine::Event&) {
+                                                            gMusic::playEffect("button");
+                                                            goToBanquet(id, openTime, message_.lock());
+                                                        })});
+                                       })});
+    content->insert(list);
+    list->y = 20;
 }
 
 void feastView::showGoingToFeast(const std::string& host, std::function<void()> onDone) {
@@ -243,8 +270,8 @@ void feastView::showGoingToFeast(const std::string& host, std::function<void()> 
     look->alpha = 0;
     fix::newImage(look.get(), "assets/image/feast/feast_travel.jpg", 375, 667)->name = "imgBackdrop";
     fix::newImage(look.get(), "assets/image/feast/feast_travelBox.png", 375, 667)->name = "imgBox";
-    yamen::wrappedText(look.get(), {.name = "txtGoing", .pieces = {{"前往", ""}, {host, "green"}, {"的宴会中...", ""}}, .width = 420,
-                                    .size = 30, .colour = "lightYellow", .x = 165, .y = 645});
+    gUI::wrappedText(look.get(), {.name = "txtGoing", .x = 165, .y = 645, .size = 30, .colour = "lightYellow", .width = 420},
+                     {"前往", {host, "green"}, "的宴会中..."});
     engine::transition::to(look, {.props = {{"alpha", 1}}, .time = kTravelFade});
     timelib::after(kTravelMs, overlay->owner(), life::with(overlay, [onDone](gUI::Dialog& o) {
         if (onDone) onDone();

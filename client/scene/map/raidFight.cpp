@@ -475,14 +475,13 @@ void raidView::refreshBottom() {
 // ---- Picker ----
 
 void raidView::createRaidServantPicker(int kind, std::function<void(int64_t)> listener) {
-    auto picker = yamen::pickerBox("servantPicker", "assets/image/title/title62.png");
-    root()->insert(picker.layer);
-    auto box = picker.box;
+    auto picker = yamen::pickerDialog(root(), "servantPicker", "assets/image/title/title62.png");
+    auto box = picker->panel;
     // Redraws the rows; after a restore the list stays scrolled where it was.
     auto draw = std::make_shared<std::function<void(bool)>>();
     std::weak_ptr<std::function<void(bool)>> weakDraw = draw;
-    *draw = owned(life::with(box, [this, kind, listener, weakLayer = std::weak_ptr(picker.layer), weakDraw](engine::Group& b,
-                                                                                                              bool keepScroll) {
+    *draw = owned(life::with(box, [this, kind, listener, weakLayer = std::weak_ptr(picker), weakDraw](engine::Group& b,
+                                                                                                        bool keepScroll) {
         gMusic::playEffect("button");
         double scrolled = 0;
         if (auto old = b.findChild("pickList")) {
@@ -490,47 +489,49 @@ void raidView::createRaidServantPicker(int kind, std::function<void(int64_t)> li
             old->removeSelf();
         }
         const auto order = m()->getServantOrder(kind, m()->data.upDown);
-        auto list = yamen::rowList(&b, {.name = "pickList", .width = 650, .height = 760, .rowHeight = 180,
-                                 .count = static_cast<int>(order.size()), .rowName = "pick", .x = 0, .y = 10,
-                                 .fill = owned([this, order, kind, listener, weakLayer, weakDraw](engine::Group& row, int k, double h) {
-                                     const int64_t id = order[static_cast<std::size_t>(k - 1)];
-                                     yamen::servantLines(row, id, h);
-                                     for (const char* n : {"txtBook", "txtAttr"})
-                                         if (auto t = row.findChild(n)) t->removeSelf();
-                                     const auto it = userModel::data.servants.find(static_cast<int>(id));
-                                     const int64_t force = it == userModel::data.servants.end()
-                                                               ? 0 : static_cast<int64_t>(it->second.getBookAttr(1));
-                                     gUI::segments(&row, {.name = "txtForce", .x = -150, .y = h / 2 + 22, .size = 24},
-                                                   {"武力资质：", {std::to_string(force), "green"}});
-                                     gUI::segments(&row, {.name = "txtFight", .x = -150, .y = h / 2 + 56, .size = 24},
-                                                   {"战斗力：", {numlib::Y(servantModel::getFightValue(static_cast<int>(id))), "green"}});
-                                     const int status = m()->getServantStatus(id, kind);
-                                     if (status == 2) return;
-                                     const bool ready = status == 0;
-                                     gUI::button({.parent = &row, .name = ready ? "btnFight" : "btnRestore", .image = kRowButton,
-                                                  .text = ready ? "出战" : "恢复", .size = 26, .x = 230, .y = h / 2,
-                                                  .onRelease = owned([this, ready, id, kind, listener, weakLayer, weakDraw](const engine::Event&) {
-                                                      gMusic::playEffect("button");
-                                                      if (ready) {
-                                                          if (auto l = weakLayer.lock()) l->removeSelf();
-                                                          if (listener) listener(id);
-                                                          return;
-                                                      }
-                                                      auto item = propModel::create();
-                                                      item.setPropID(static_cast<int>(raid::kRestoreItem));
-                                                      gUI::createItemFrame(
-                                                          {.prop = item, .num = std::int64_t{1}, .text1 = "是否消耗",
-                                                           .text2 = "恢复门客",
-                                                           .okListener = owned([this, id, kind, weakDraw] {
-                                                               if (userModel::getCurNumber({2, raid::kRestoreItem, 0, 1}) <= 0)
-                                                                   return void(gUI::toast("道具不足！！"));
-                                                               m()->reqRestore(id, kind, owned([weakDraw] {
-                                                                   gUI::toast("恢复成功！");
-                                                                   if (auto d = weakDraw.lock()) (*d)(true);
-                                                               }));
-                                                           })});
-                                                  })});
+        auto list = ui::newListView(
+            {.name = "pickList", .width = 650, .height = 760, .cellHeight = 180, .count = static_cast<int>(order.size()), .rowName = "pick"},
+            ui::RowTemplate<yamen::PickerRowNodes>{
+                yamen::kPickerRow, owned([this, order, kind, listener, weakLayer, weakDraw](yamen::PickerRow& row, int k) {
+                    const int64_t id = order[static_cast<std::size_t>(k - 1)];
+                    auto& n = row.nodes;
+                    yamen::servantLines(n, id);
+                    // The raid shows force and fighting strength in the lines of aptitude and attributes.
+                    common::cleanGroups(n.gLine2.get(), 0);
+                    common::cleanGroups(n.gLine3.get(), 0);
+                    const auto it = userModel::data.servants.find(static_cast<int>(id));
+                    const int64_t force = it == userModel::data.servants.end() ? 0 : static_cast<int64_t>(it->second.getBookAttr(1));
+                    gUI::segments(n.gLine2.get().get(), {.name = "txtForce", .size = 24}, {"武力资质：", {std::to_string(force), "green"}});
+                    gUI::segments(n.gLine3.get().get(), {.name = "txtFight", .size = 24},
+                                  {"战斗力：", {numlib::Y(servantModel::getFightValue(static_cast<int>(id))), "green"}});
+                    const int status = m()->getServantStatus(id, kind);
+                    if (status == 2) return void(common::cleanGroups(n.gAction.get(), 0));
+                    const bool ready = status == 0;
+                    yamen::pickerAction(
+                        n, false, ready ? "btnFight" : "btnRestore", kRowButton, ready ? "出战" : "恢复",
+                        owned([this, ready, id, kind, listener, weakLayer, weakDraw] {
+                            if (ready) {
+                                if (auto l = weakLayer.lock()) l->removeSelf();
+                                if (listener) listener(id);
+                                return;
+                            }
+                            auto item = propModel::create();
+                            item.setPropID(static_cast<int>(raid::kRestoreItem));
+                            gUI::createItemFrame(
+                                {.prop = item, .num = std::int64_t{1}, .text1 = "是否消耗",
+                                 .text2 = "恢复门客",
+                                 .okListener = owned([this, id, kind, weakDraw] {
+                                     if (userModel::getCurNumber({2, raid::kRestoreItem, 0, 1}) <= 0)
+                                         return void(gUI::toast("道具不足！！"));
+                                     m()->reqRestore(id, kind, owned([weakDraw] {
+                                         gUI::toast("恢复成功！");
+                                         if (auto d = weakDraw.lock()) (*d)(true);
+                                     }));
                                  })});
+                        }));
+                })});
+        b.insert(list);
+        list->y = 10;
         if (keepScroll) list->scrollToPosition({.y = scrolled, .time = 1});
     }));
     auto order = allianceParts::textButton(box.get(), "btnOrder", m()->data.upDown == 0 ? "战力降序" : "战力升序", 0, 440,

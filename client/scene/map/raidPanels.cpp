@@ -16,12 +16,12 @@
 #include "scene/map/allianceArt.h"
 #include "scene/map/allianceParts.h"
 #include "scene/map/raidView.h"
-#include "scene/map/yamenParts.h"
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "tools/life.h"
 #include "tools/particleDesigner.h"
 #include "tools/timelib.h"
+#include "ui/rows.h"
 
 namespace scene::map {
 
@@ -52,6 +52,72 @@ allianceParts::Box rankBox(engine::Group* parent, const life::Owner& owner, cons
     return box;
 }
 
+// An article of the points shop (assets/json/raid/exchangeRow.json): its icon, its two lines of
+// figures and its button are built into the groups.
+struct ExchangeRowNodes : ui::Nodes {
+    ui::Node<engine::Group> gIcon{this, "gIcon"};
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Group> gPrice{this, "gPrice"};
+    ui::Node<engine::Group> gLeft{this, "gLeft"};
+    ui::Node<engine::Text> txtSoldOut{this, "txtSoldOut"};
+    ui::Node<engine::Group> gAction{this, "gAction"};
+};
+
+// A place of the rankings (assets/json/raid/rankRow.json); the place's picture goes in gPlace.
+struct RankRowNodes : ui::Nodes {
+    ui::Node<engine::Group> gPlace{this, "gPlace"};
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Text> txtValue{this, "txtValue"};
+};
+using RankRow = ui::Row<RankRowNodes>;
+constexpr const char* kRankRow = "assets/json/raid/rankRow.json";
+
+// Places 1 to 3 by their medals and colours; a kill record numbers every row alike.
+void fillRankRow(RankRowNodes& n, int k, const std::string& name, const std::string& value, bool medals) {
+    common::cleanGroups(n.gPlace.get(), 0);
+    auto* place = n.gPlace.get().get();
+    const bool medal = medals && k <= 3;
+    fix::newImage(place, "assets/image/other/rank" + std::to_string(medal ? k : 4) + ".png")->name = "imgPlace";
+    if (!medal) gUI::outlined(place, {.name = "txtPlace", .text = std::to_string(k), .size = 24, .anchorX = 0.5});
+    const std::string colour = medal ? kPlaceColours[k - 1] : kInk;
+    n.txtName->setText(name);
+    n.txtValue->setText(value);
+    gUI::paintLabel(*n.txtName.get(), colour);
+    gUI::paintLabel(*n.txtValue.get(), colour);
+}
+
+// The result's first line: the damage dealt, the wave beaten, the kill or the rank reached.
+std::vector<gUI::Segment> resultHead(const raidView::ResultOptions& o, int index, int64_t bossRank) {
+    const std::string wave = "第" + std::to_string(o.level) + "波" + waveName(o.level);
+    switch (index) {
+        case 1: return {{"对【Dravok】造成了"}, {std::to_string(o.hurtValue), "ff5a5a"}, {"点伤害"}};
+        case 2: return {{"击败【" + wave + "】"}};
+        case 3: return {{"恭喜大人成功击杀了【Dravok】"}};
+        case 4: return {{"恭喜大人在【围剿Dravok】活动中获得第"}, {std::to_string(bossRank), "ff5a5a"}, {"名"}};
+        default:
+            return {{"对【" + wave + "】造成了"}, {std::to_string(o.hurtValue < 0 ? -o.hurtValue : o.hurtValue), "ff5a5a"},
+                    {"点伤害"}};
+    }
+}
+
+// The awards won, centred in a row (empty entries left out).
+void drawAwards(engine::Group& p, const userModel::AwardList& awards, double y) {
+    std::vector<userModel::AwardEntry> shown;
+    for (const auto& e : awards)
+        if (e[0] != 0) shown.push_back(e);
+    const double step = 100 + 40;
+    double x = -step * (static_cast<double>(shown.size()) - 1) / 2;
+    int k = 0;
+    for (const auto& e : shown) {
+        auto icon = gUI::createIconWithNumNotTap(e);
+        icon->name = "icon" + std::to_string(++k);
+        p.insert(icon);
+        icon->x = x;
+        icon->y = y;
+        x += step;
+    }
+}
+
 }  // namespace
 
 void raidView::createRaidResultView(const ResultOptions& o) {
@@ -73,18 +139,8 @@ void raidView::createRaidResultView(const ResultOptions& o) {
     static constexpr int kTips[] = {0, 67, 25, 65, 66, 24};
     const int index = std::clamp(o.index, 1, 5);
     fix::newImage(p, "assets/image/tip/tip" + std::to_string(kTips[index]) + ".png", 0, -200)->name = "imgTip";
-    std::vector<gUI::Segment> head;
-    const std::string wave = "第" + std::to_string(o.level) + "波" + waveName(o.level);
-    switch (index) {
-        case 1: head = {{"对【Dravok】造成了"}, {std::to_string(o.hurtValue), "ff5a5a"}, {"点伤害"}}; break;
-        case 2: head = {{"击败【" + wave + "】"}}; break;
-        case 3: head = {{"恭喜大人成功击杀了【Dravok】"}}; break;
-        case 4: head = {{"恭喜大人在【围剿Dravok】活动中获得第"}, {std::to_string(m()->data.bossRank), "ff5a5a"}, {"名"}}; break;
-        default:
-            head = {{"对【" + wave + "】造成了"}, {std::to_string(o.hurtValue < 0 ? -o.hurtValue : o.hurtValue), "ff5a5a"},
-                    {"点伤害"}};
-    }
-    gUI::segments(p, {.name = "txtHead", .y = -100, .size = 28, .colour = "white", .anchorX = 0.5}, head);
+    gUI::segments(p, {.name = "txtHead", .y = -100, .size = 28, .colour = "white", .anchorX = 0.5},
+                  resultHead(o, index, m()->data.bossRank));
     double iconsY = 90;
     if (fail) {
         gUI::outlined(p, {.name = "txtFail", .text = "战斗失败", .y = -20, .size = 30, .colour = "ff5a5a", .anchorX = 0.5});
@@ -101,22 +157,7 @@ void raidView::createRaidResultView(const ResultOptions& o) {
     } else {
         iconsY -= 20;
     }
-    if (index >= 2 && index <= 4) {
-        std::vector<userModel::AwardEntry> shown;
-        for (const auto& e : o.tAward)
-            if (e[0] != 0) shown.push_back(e);
-        const double step = 100 + 40;
-        double x = -step * (static_cast<double>(shown.size()) - 1) / 2;
-        int k = 0;
-        for (const auto& e : shown) {
-            auto icon = gUI::createIconWithNumNotTap(e);
-            icon->name = "icon" + std::to_string(++k);
-            p->insert(icon);
-            icon->x = x;
-            icon->y = iconsY;
-            x += step;
-        }
-    }
+    if (index >= 2 && index <= 4) drawAwards(*p, o.tAward, iconsY);
     if (!fail)
         if (auto burst = particleDesigner::newEmitter("assets/particle/3.json")) {
             burst->y = -200;
@@ -149,68 +190,49 @@ void raidView::fillExchange(engine::Group* p) {
         }
         fillExchange(&panel);
     });
-    yamen::rowList(p, {.name = "exchangeList", .width = 600, .height = 800, .rowHeight = 160,
-                       .count = static_cast<int>(rows.size()), .rowName = "article", .x = 0, .y = 30,
-                       .fill = owned([this, rows, bought, showExchanged](engine::Group& row, int k, double h) {
-                           const auto& a = rows[static_cast<std::size_t>(k - 1)];
-                           const auto it = bought.find(a.sort);
-                           const int64_t times = it == bought.end() ? 0 : it->second;
-                           const int64_t price = raid::priceOf(a, times), left = raid::leftOf(a, times);
-                           auto bg = fix::newImageRect(&row, "assets/image/box/box92.png", 580, 150);
-                           bg->name = "imgRow";
-                           bg->y = h / 2;
-                           if (a.reward) {
-                               auto icon = gUI::createIconWithNum(*a.reward);
-                               icon->name = "iconArticle";
-                               if (icon->txtNum) icon->txtNum->isVisible = false;
-                               row.insert(icon);
-                               icon->x = -220;
-                               icon->y = h / 2;
-                           }
-                           gUI::label(&row, {.name = "txtName", .text = a.reward ? userModel::getFormatName(*a.reward) : "",
-                                             .x = -140, .y = h / 2 - 40, .size = 26, .colour = "orange"});
-                           gUI::segments(&row, {.name = "txtPrice", .x = -140, .y = h / 2, .size = 22, .colour = "white"},
-                                         {{"需要积分："}, {std::to_string(price), kGreen}});
-                           gUI::segments(&row, {.name = "txtLeft", .x = -140, .y = h / 2 + 36, .size = 22, .colour = "white"},
-                                         {{"可兑换次数："}, {std::to_string(left), kGreen}});
-                           if (left <= 0) {
-                               gUI::label(&row, {.name = "txtSoldOut", .text = "兑换次数用完", .x = 200, .y = h / 2, .size = 24,
-                                                 .colour = "ff5a5a", .anchorX = 0.5});
-                               return;
-                           }
-                           allianceParts::textButton(&row, "btnExchange", "兑换", 200, h / 2, owned([this, a, price, showExchanged, k] {
-                               if (m()->data.myPoint < price) return void(gUI::toast("积分不足，无法兑换!"));
-                               m()->reqExchange(a.sort, owned([showExchanged, a, k] { showExchanged(a, k); }));
-                           }), 150);
-                       })});
+    auto list = ui::newListView(
+        {.name = "exchangeList", .width = 600, .height = 800, .cellHeight = 160, .count = static_cast<int>(rows.size()), .rowName = "article"},
+        ui::RowTemplate<ExchangeRowNodes>{
+            "assets/json/raid/exchangeRow.json", owned([this, rows, bought, showExchanged](ui::Row<ExchangeRowNodes>& row, int k) {
+                const auto& a = rows[static_cast<std::size_t>(k - 1)];
+                const auto it = bought.find(a.sort);
+                const int64_t times = it == bought.end() ? 0 : it->second;
+                const int64_t price = raid::priceOf(a, times), left = raid::leftOf(a, times);
+                auto& n = row.nodes;
+                for (auto* g : {&n.gIcon, &n.gPrice, &n.gLeft, &n.gAction}) common::cleanGroups(g->get(), 0);
+                if (a.reward) {
+                    auto icon = gUI::createIconWithNum(*a.reward);
+                    icon->name = "iconArticle";
+                    if (icon->txtNum) icon->txtNum->isVisible = false;
+                    n.gIcon->insert(icon);
+                }
+                n.txtName->setText(a.reward ? userModel::getFormatName(*a.reward) : "");
+                gUI::segments(n.gPrice.get().get(), {.name = "txtPrice", .size = 22, .colour = "white"},
+                              {{"需要积分："}, {std::to_string(price), kGreen}});
+                gUI::segments(n.gLeft.get().get(), {.name = "txtLeft", .size = 22, .colour = "white"},
+                              {{"可兑换次数："}, {std::to_string(left), kGreen}});
+                n.txtSoldOut->isVisible = left <= 0;
+                gUI::paintLabel(*n.txtSoldOut.get(), "ff5a5a");
+                if (left <= 0) return;
+                allianceParts::textButton(n.gAction.get().get(), "btnExchange", "兑换", 0, 0, owned([this, a, price, showExchanged, k] {
+                    if (m()->data.myPoint < price) return void(gUI::toast("积分不足，无法兑换!"));
+                    m()->reqExchange(a.sort, owned([showExchanged, a, k] { showExchanged(a, k); }));
+                }), 150);
+            })});
+    p->insert(list);
+    list->y = 30;
 }
 
 // ---- Rankings ----
-
-void raidView::rankRow(engine::Group& row, int k, const std::string& name, const std::string& value) {
-    const double y = 35;
-    if (k <= 3) {
-        fix::newImage(&row, "assets/image/other/rank" + std::to_string(k) + ".png", -220, y)->name = "imgPlace";
-    } else {
-        fix::newImage(&row, "assets/image/other/rank4.png", -220, y)->name = "imgPlace";
-        gUI::outlined(&row, {.name = "txtPlace", .text = std::to_string(k), .x = -220, .y = y, .size = 24, .anchorX = 0.5});
-    }
-    const std::string colour = k <= 3 ? kPlaceColours[k - 1] : kInk;
-    gUI::label(&row, {.name = "txtName", .text = name, .y = y, .size = 24, .colour = colour, .anchorX = 0.5});
-    gUI::label(&row, {.name = "txtValue", .text = value, .x = 200, .y = y, .size = 24, .colour = colour, .anchorX = 0.5});
-}
 
 void raidView::createRaidRankView() {
     auto box = rankBox(root(), owner(), "raidRank", "assets/image/title/title25.png", 1000);
     auto* p = box.panel;
     auto content = ui::newGroup(p);
     content->name = "gContent";
-    std::weak_ptr<engine::Group> weak = content;
     for (int tab = 1; tab <= 2; ++tab)
         allianceParts::textButton(p, tab == 1 ? "btnScore" : "btnKill", tab == 1 ? "积分榜" : "击杀榜", tab == 1 ? -120 : 120,
-                                  -400, owned([this, weak, tab] {
-                                      if (auto c = weak.lock()) fillRank(c.get(), tab);
-                                  }), 200);
+                                  -400, owned(life::with(content, [this, tab](engine::Group& c) { fillRank(&c, tab); })), 200);
     fillRank(content.get(), 1);
 }
 
@@ -225,19 +247,14 @@ void raidView::fillRank(engine::Group* content, int tab) {
         gUI::label(content, {.name = "txtHead", .text = heads[k], .x = -220.0 + 210 * k, .y = -330, .size = 24,
                              .colour = kInk, .anchorX = 0.5});
     const auto rows = score ? m()->data.scoreRank : m()->data.killRank;
-    yamen::rowList(content, {.name = score ? "scoreList" : "killList", .width = 600, .height = 560, .rowHeight = 70,
-                             .count = static_cast<int>(rows.size()), .rowName = "rank", .x = 0, .y = -20,
-                             .fill = owned([this, rows, score](engine::Group& row, int k, double) {
-                                 const auto& r = rows[static_cast<std::size_t>(k - 1)];
-                                 if (score) return rankRow(row, k, r.nickName, std::to_string(r.value));
-                                 fix::newImage(&row, "assets/image/other/rank4.png", -220, 35)->name = "imgPlace";
-                                 gUI::outlined(&row, {.name = "txtPlace", .text = std::to_string(k), .x = -220, .y = 35,
-                                                      .size = 24, .anchorX = 0.5});
-                                 gUI::label(&row, {.name = "txtName", .text = r.nickName, .y = 35, .size = 24, .colour = kInk,
-                                                   .anchorX = 0.5});
-                                 gUI::label(&row, {.name = "txtValue", .text = r.text, .x = 200, .y = 35, .size = 24,
-                                                   .colour = kInk, .anchorX = 0.5});
-                             })});
+    auto list = ui::newListView({.name = score ? "scoreList" : "killList", .width = 600, .height = 560, .cellHeight = 70,
+                                 .count = static_cast<int>(rows.size()), .rowName = "rank"},
+                                ui::RowTemplate<RankRowNodes>{kRankRow, [rows, score](RankRow& row, int k) {
+                                    const auto& r = rows[static_cast<std::size_t>(k - 1)];
+                                    fillRankRow(row.nodes, k, r.nickName, score ? std::to_string(r.value) : r.text, score);
+                                }});
+    content->insert(list);
+    list->y = -20;
     if (score) {
         gUI::label(content, {.name = "txtMyName", .text = "昵称：" + userModel::data.nickName, .x = -270, .y = 320, .size = 24,
                              .colour = kInk});
@@ -262,12 +279,14 @@ void raidView::createBossDamageRankView() {
         gUI::label(p, {.name = "txtHead", .text = heads[k], .x = -220.0 + 210 * k, .y = -340, .size = 24, .colour = kInk,
                        .anchorX = 0.5});
     const auto rows = m()->data.damageRank;
-    yamen::rowList(p, {.name = "damageRank", .width = 600, .height = 560, .rowHeight = 70,
-                       .count = static_cast<int>(rows.size()), .rowName = "rank", .x = 0, .y = -30,
-                       .fill = owned([this, rows](engine::Group& row, int k, double) {
-                           const auto& r = rows[static_cast<std::size_t>(k - 1)];
-                           rankRow(row, k, r.nickName, std::to_string(r.value));
-                       })});
+    auto list = ui::newListView({.name = "damageRank", .width = 600, .height = 560, .cellHeight = 70,
+                                 .count = static_cast<int>(rows.size()), .rowName = "rank"},
+                                ui::RowTemplate<RankRowNodes>{kRankRow, [rows](RankRow& row, int k) {
+                                    const auto& r = rows[static_cast<std::size_t>(k - 1)];
+                                    fillRankRow(row.nodes, k, r.nickName, std::to_string(r.value), true);
+                                }});
+    p->insert(list);
+    list->y = -30;
     gUI::label(p, {.name = "txtMyName", .text = "昵称：" + userModel::data.nickName, .x = -270, .y = 310, .size = 24,
                    .colour = kInk});
     gUI::label(p, {.name = "txtMyRank", .text = "排名：" + placeText(m()->data.myDamageRank), .x = -270, .y = 350,

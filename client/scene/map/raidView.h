@@ -85,7 +85,6 @@ class raidView : public LayoutScreen<raidNodes> {
     // Panels.
     void fillExchange(engine::Group* box);
     void fillRank(engine::Group* box, int tab);
-    void rankRow(engine::Group& row, int k, const std::string& name, const std::string& value);
 
     std::weak_ptr<engine::Group> main_, content_;
     engine::timer::TimerId timrID_ = 0;

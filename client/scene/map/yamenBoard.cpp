@@ -23,27 +23,14 @@
 #include "tools/animations.h"
 #include "tools/common.h"
 #include "ui/module/group.h"
+#include "ui/module/listView.h"
 #include "ui/module/maskLayer.h"
+#include "ui/rows.h"
 #include "util/numlib.h"
 
 namespace scene::map {
 
 namespace yamen {
-
-std::shared_ptr<ui::MultiText> wrappedText(engine::Group* parent, const WrappedOptions& o) {
-    std::vector<ui::MultiTextEntry> entries;
-    const engine::Color base = *gColor::getColor(o.colour);
-    for (const auto& p : o.pieces) {
-        const engine::Color* c = p.colour.empty() ? nullptr : gColor::getColor(p.colour);
-        entries.emplace_back(p.text, c ? *c : base);
-    }
-    auto t = ui::newMultiText({.texts = entries, .width = o.width, .size = o.size, .yDis = 4, .defaultColor = base});
-    t->name = o.name;
-    parent->insert(t);
-    t->x = o.x;
-    t->y = o.y;
-    return t;
-}
 
 std::shared_ptr<ui::CusScrollView> rowList(engine::Group* parent, const RowListOptions& o) {
     auto list = ui::newCusScrollView({.width = o.width, .height = o.height, .horizontalScrollDisabled = true});
@@ -51,18 +38,15 @@ std::shared_ptr<ui::CusScrollView> rowList(engine::Group* parent, const RowListO
     parent->insert(list);
     list->x = o.x;
     list->y = o.y;
-    double top = 0;
     for (int k = 1; k <= o.count; ++k) {
-        const double h = o.height_of ? o.height_of(k) : o.rowHeight;
         auto row = ui::newGroup(nullptr);
         row->name = o.rowName + std::to_string(k);
         list->insert(row);
         row->x = o.width / 2;
-        row->y = top;
-        o.fill(*row, k, h);
-        top += h;
+        row->y = o.rowHeight * (k - 1);
+        o.fill(*row, k, o.rowHeight);
     }
-    list->setContentSize(o.width, top);
+    list->setContentSize(o.width, o.rowHeight * o.count);
     return list;
 }
 
@@ -83,6 +67,46 @@ namespace {
 constexpr double kBoardY = 1264;  // the board image's centre, along the bottom edge
 constexpr double kStripX = 40;
 constexpr const char* kRowButton = "assets/image/button/yamen_rowBtn.png";
+
+// A player of the yamen ranking (assets/json/yamen/rankRow.json): the place's medal or badge is
+// built into gPlace, a title picture into gTitle.
+struct RankRowNodes : ui::Nodes {
+    ui::Node<engine::Group> gPlace{this, "gPlace"};
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Group> gTitle{this, "gTitle"};
+    ui::Node<engine::Text> txtOffice{this, "txtOffice"};
+    ui::Node<engine::Text> txtScore{this, "txtScore"};
+};
+
+void fillRank(RankRowNodes& n, const yamen::RankRow& r, int k) {
+    static const char* kTop[] = {"red", "deepYellow", "deepGreen"};
+    // Past the medals the texts keep their own colour.
+    const std::string colour = k <= 3 ? kTop[k - 1] : "lightWhite";
+    common::cleanGroups(n.gPlace.get(), 0);
+    common::cleanGroups(n.gTitle.get(), 0);
+    auto* place = n.gPlace.get().get();
+    if (k <= 3) {
+        fix::newImage(place, "assets/image/other/yamen_medal" + std::to_string(k) + ".png")->name = "imgMedal";
+    } else {
+        fix::newImage(place, "assets/image/other/yamen_rankBadge.png")->name = "imgBadge";
+        gUI::outlined(place, {.name = "txtPos", .text = numlib::toText(k), .size = 32, .colour = "yellow", .anchorX = 0.5});
+    }
+    n.txtName->setText(r.nickName);
+    gUI::paintLabel(*n.txtName.get(), colour);
+    const bool titled = r.honor != 0 && r.honor != userModel::kNoTitleHonor;
+    std::shared_ptr<engine::Image> title = titled ? userModel::createHonorImg(r.honor) : nullptr;
+    n.txtOffice->isVisible = !title;
+    if (title) {
+        n.gTitle->insert(title);
+        title->name = "imgTitle";
+        title->xScale = title->yScale = 0.9;
+    } else {
+        n.txtOffice->setText(userModel::getOfficeName(r.officeLV));
+        gUI::paintLabel(*n.txtOffice.get(), r.honor == 0 ? colour : "lightWhite");
+    }
+    n.txtScore->setText(numlib::toText(r.score));
+    gUI::paintLabel(*n.txtScore.get(), colour);
+}
 
 }  // namespace
 
@@ -127,8 +151,8 @@ void yamenView::refreshBoard(bool open) {
         title->x = kStripX + name->width() + 10 + title->width() / 2;
         title->y = kBoardY - 40;
     }
-    auto text = yamen::wrappedText(strip.get(), {.name = "txtNotice", .pieces = yamen::noticeText(row, false), .width = 440,
-                                                 .size = 26, .colour = "lightWhite", .x = kStripX, .y = kBoardY - 18});
+    auto text = gUI::wrappedText(strip.get(), {.name = "txtNotice", .x = kStripX, .y = kBoardY - 18, .size = 26, .width = 440},
+                                 yamen::noticeText(row, false));
     if (text->lineNum > 1) {
         // One line fits the strip; the rest is cut and the dots say so.
         for (std::size_t n = 1; n < text->lineObject.size(); ++n)
@@ -237,34 +261,40 @@ std::shared_ptr<engine::Group> yamenView::buildNoticeList() {
     }
     const double height = last ? 830 : 920;
     const auto rows = d.noticeInfo;
-    yamen::rowList(layer.get(), {.name = "noticeList", .width = 710, .height = height, .rowHeight = 200,
-                                 .count = static_cast<int>(rows.size()), .rowName = "notice", .x = 375,
-                                 .y = top + height / 2,
-                                 .fill = owned([this, rows](engine::Group& row, int k, double) {
-                                     const auto& n = rows[static_cast<std::size_t>(k - 1)];
-                                     yamen::badge(&row, k, -315, 40);
-                                     auto name = gUI::label(&row, {.name = "txtName", .text = n.name, .x = -270, .y = 40,
-                                                                   .size = 26, .colour = posterColour(n)});
-                                     if (auto title = showsHonour() ? userModel::createHonorImg(n.honor) : nullptr) {
-                                         row.insert(title);
-                                         title->name = "imgTitle";
-                                         title->x = -260 + name->width() + title->width() / 2;
-                                         title->y = 40;
-                                     }
-                                     yamen::wrappedText(&row, {.name = "txtNotice", .pieces = yamen::noticeText(n, true),
-                                                               .width = 690, .size = 26, .colour = "grayYellow", .x = -345, .y = 72});
-                                     gUI::label(&row, {.name = "txtTime", .text = "时间：" + n.date, .x = -345, .y = 170,
-                                                       .size = 22, .colour = "grayYellow"});
-                                     fix::newImage(&row, "assets/image/other/yamen_line.png", 0, 198)->name = "imgLine";
-                                     if (!mayChallenge(n)) return;
-                                     const int64_t id = n.userID;
-                                     gUI::button({.parent = &row, .name = "btnChallenge", .image = kRowButton, .text = "挑战", .size = 26, .x = 260,
-                                                  .y = 40, .onRelease = owned([this, id, k](const engine::Event&) {
-                                                      gMusic::playEffect("button");
-                                                      challenge(id, k);
-                                                  })});
-                                 })});
+    auto list = ui::newListView({.name = "noticeList", .width = 710, .height = height, .cellHeight = 200,
+                                 .count = static_cast<int>(rows.size()), .rowName = "notice"},
+                                ui::RowTemplate<NoticeRowNodes>{"assets/json/yamen/noticeRow.json",
+                                                                owned([this, rows](ui::Row<NoticeRowNodes>& row, int k) {
+                                                                    fillNotice(row.nodes, rows[static_cast<std::size_t>(k - 1)], k);
+                                                                })});
+    layer->insert(list);
+    list->x = 375;
+    list->y = top + height / 2;
     return layer;
+}
+
+void yamenView::fillNotice(NoticeRowNodes& n, const yamen::Notice& notice, int k) {
+    common::cleanGroups(n.gPos.get(), 0);
+    common::cleanGroups(n.gTitle.get(), 0);
+    common::cleanGroups(n.gNotice.get(), 0);
+    common::cleanGroups(n.gAction.get(), 0);
+    yamen::badge(n.gPos.get().get(), k, 0, 0);
+    n.txtName->setText(notice.name);
+    gUI::paintLabel(*n.txtName.get(), posterColour(notice));
+    if (auto title = showsHonour() ? userModel::createHonorImg(notice.honor) : nullptr) {
+        n.gTitle->insert(title);
+        title->name = "imgTitle";
+        title->x = n.txtName->width() + title->width() / 2;
+    }
+    gUI::wrappedText(n.gNotice.get().get(), {.name = "txtNotice", .size = 26, .colour = "grayYellow", .width = 690},
+                     yamen::noticeText(notice, true));
+    n.txtTime->setText("时间：" + notice.date);
+    if (!mayChallenge(notice)) return;
+    gUI::button({.parent = n.gAction.get().get(), .name = "btnChallenge", .image = kRowButton, .text = "挑战", .size = 26,
+                 .onRelease = owned([this, id = notice.userID, k](const engine::Event&) {
+                     gMusic::playEffect("button");
+                     challenge(id, k);
+                 })});
 }
 
 void yamenView::challenge(int64_t userID, std::optional<int> index) {
@@ -274,7 +304,7 @@ void yamenView::challenge(int64_t userID, std::optional<int> index) {
     }
     auto board = board_.lock();
     if (!board) return;
-    auto picker = createServantPicker(owned([this, userID, index](int64_t servantID) {
+    createServantPicker(board.get(), owned([this, userID, index](int64_t servantID) {
                                           m()->reqReady({.fightType = yamen::kChallenge, .enemyUserID = userID,
                                                          .servantID = servantID, .index = index.value_or(0)},
                                                         owned([this] {
@@ -283,12 +313,11 @@ void yamenView::challenge(int64_t userID, std::optional<int> index) {
                                                         }));
                                       }),
                                       1);
-    board->insert(picker);
 }
 
-std::shared_ptr<engine::Group> yamenView::createServantPicker(std::function<void(int64_t)> pick, int mode) {
-    auto picker = yamen::pickerBox("servantPicker", "assets/image/title/yamen_picker.png");
-    auto* box = picker.box.get();
+void yamenView::createServantPicker(engine::Group* parent, std::function<void(int64_t)> pick, int mode) {
+    auto picker = yamen::pickerDialog(parent, "servantPicker", "assets/image/title/yamen_picker.png");
+    auto* box = picker->panel.get();
     gUI::label(box, {.name = "txtCondition", .text = "出使条件：门客等级达到60级", .x = -320, .y = -380, .size = 24});
     const auto token = propModel::heldRecord(static_cast<int>(yamen::tokenOf(yamen::kChallenge)));
     gUI::segments(box, {.name = "txtToken", .x = 320, .y = -380, .size = 24, .anchorX = 1},
@@ -296,73 +325,62 @@ std::shared_ptr<engine::Group> yamenView::createServantPicker(std::function<void
     const auto order = m()->getServantOrder();
     const auto sent = m()->isBattle();
     const std::string verb = mode == 1 ? "挑战" : "复仇";
-    yamen::rowList(box, {.name = "pickList", .width = 650, .height = 760, .rowHeight = 180,
-                         .count = static_cast<int>(order.size()), .rowName = "pick", .x = 0, .y = 30,
-                         .fill = [order, sent, verb, pick](engine::Group& row, int k, double h) {
-                             const int64_t id = order[static_cast<std::size_t>(k - 1)];
-                             yamen::pickerRow(row, {.servantID = id, .height = h, .sent = sent.count(id) > 0,
-                                                    .image = kRowButton, .verb = verb, .onPick = [pick, id] {
-                                                        if (pick) pick(id);
-                                                    }});
-                         }});
-    return picker.layer;
+    auto list = ui::newListView({.name = "pickList", .width = 650, .height = 760, .cellHeight = 180,
+                                 .count = static_cast<int>(order.size()), .rowName = "pick"},
+                                ui::RowTemplate<yamen::PickerRowNodes>{yamen::kPickerRow, [order, sent, verb, pick](yamen::PickerRow& row, int k) {
+                                    const int64_t id = order[static_cast<std::size_t>(k - 1)];
+                                    yamen::servantLines(row.nodes, id);
+                                    yamen::pickerAction(row.nodes, sent.count(id) > 0, "btnPick", kRowButton, verb, [pick, id] {
+                                        if (pick) pick(id);
+                                    });
+                                }});
+    box->insert(list);
+    list->y = 30;
 }
 
 namespace yamen {
 
-Picker pickerBox(const std::string& name, const std::string& titlePath) {
-    auto layer = ui::newGroup(nullptr);
-    layer->name = name;
-    ui::newMaskLayer(layer.get(), 0.6)->name = "mask";
-    auto box = ui::newGroup(layer.get());
-    box->name = "box";
-    box->x = 375;
-    box->y = 667;
-    fix::newImage(box.get(), "assets/image/bg/yamen/yamen_pickerBox.png")->name = "imgBox";
-    fix::newImage(box.get(), titlePath, 0, -440)->name = "imgTitle";
-    auto close = gUI::closeButton(box.get(), 330, -450);
-    close->_onRelease = [box = std::weak_ptr<engine::Group>(box),
-                         removeLayer = life::with(layer, [](engine::Group& l) { l.removeSelf(); })](const engine::Event&) {
-        gMusic::playEffect("button");
-        if (auto b = box.lock()) animations::popOut(b, {.onComplete = removeLayer});
-    };
-    animations::popIn(box);
-    return {layer, box};
+std::shared_ptr<gUI::Dialog> pickerDialog(engine::Group* parent, const std::string& name, const std::string& titlePath) {
+    auto dialog = gUI::openDialog({.parent = parent, .name = name, .maskAlpha = 0.6});
+    auto* box = dialog->panel.get();
+    fix::newImage(box, "assets/image/bg/yamen/yamen_pickerBox.png")->name = "imgBox";
+    fix::newImage(box, titlePath, 0, -440)->name = "imgTitle";
+    dialog->closeOn(gUI::closeButton(box, 330, -450));
+    return dialog;
 }
 
-void pickerRow(engine::Group& row, const PickerRow& o) {
-    servantLines(row, o.servantID, o.height);
-    if (o.sent) {
-        gUI::label(&row, {.name = "txtSent", .text = "已出使", .x = 230, .y = o.height / 2, .size = 28, .colour = "red",
-                          .anchorX = 0.5});
-        return;
-    }
-    gUI::button({.parent = &row, .name = "btnPick", .image = o.image, .text = o.verb, .size = 26, .x = 230, .y = o.height / 2,
-                 .onRelease = [onPick = o.onPick](const engine::Event&) {
+void pickerAction(PickerRowNodes& row, bool sent, const std::string& name, const std::string& image, const std::string& verb,
+                  std::function<void()> onPick) {
+    common::cleanGroups(row.gAction.get(), 0);
+    row.txtSent->isVisible = sent;
+    if (sent) return;
+    gUI::button({.parent = row.gAction.get().get(), .name = name, .image = image, .text = verb, .size = 26,
+                 .onRelease = [onPick = std::move(onPick)](const engine::Event&) {
                      gMusic::playEffect("button");
                      if (onPick) onPick();
                  }});
 }
 
-void servantLines(engine::Group& row, int64_t servantID, double h) {
+bool servantLines(PickerRowNodes& row, int64_t servantID) {
+    common::cleanGroups(row.gHead.get(), 0);
+    for (auto* line : {&row.gLine1, &row.gLine2, &row.gLine3}) common::cleanGroups(line->get(), 0);
     auto& servants = userModel::data.servants;
     auto it = servants.find(static_cast<int>(servantID));
-    if (it == servants.end()) return;
+    const bool known = it != servants.end();
+    row.imgRowBg->isVisible = known;
+    row.txtName->isVisible = known;
+    if (!known) return false;
     auto& s = it->second;
-    fix::newImage(&row, "assets/image/other/yamen_rowBg.png", 0, h / 2)->name = "imgRowBg";
-    auto head = servantModel::createHead(static_cast<int>(servantID));
-    if (head) {
-        row.insert(head);
+    if (auto head = servantModel::createHead(static_cast<int>(servantID))) {
+        row.gHead->insert(head);
         head->name = "imgHead";
-        head->x = -240;
-        head->y = h / 2;
     }
-    gUI::label(&row, {.name = "txtName", .text = servantModel::getName(static_cast<int>(servantID)), .x = -150, .y = h / 2 - 50,
-                      .size = 26, .colour = "orange"});
-    gUI::segments(&row, {.name = "txtLevel", .x = -150, .y = h / 2 - 12, .size = 24}, {"等级：", {numlib::toText(s.lv), "green"}});
-    gUI::segments(&row, {.name = "txtBook", .x = -150, .y = h / 2 + 22, .size = 24},
+    row.txtName->setText(servantModel::getName(static_cast<int>(servantID)));
+    gUI::segments(row.gLine1.get().get(), {.name = "txtLevel", .size = 24}, {"等级：", {numlib::toText(s.lv), "green"}});
+    gUI::segments(row.gLine2.get().get(), {.name = "txtBook", .size = 24},
                   {"资质：", {numlib::toText(static_cast<int64_t>(s.getBookTotalAttr())), "green"}});
-    gUI::segments(&row, {.name = "txtAttr", .x = -150, .y = h / 2 + 56, .size = 24}, {"属性：", {numlib::toText(s.getTotalAttr()), "green"}});
+    gUI::segments(row.gLine3.get().get(), {.name = "txtAttr", .size = 24}, {"属性：", {numlib::toText(s.getTotalAttr()), "green"}});
+    return true;
 }
 
 }  // namespace yamen
@@ -373,45 +391,20 @@ void yamenView::createYamenRankView() {
         auto* p = dialog->panel.get();
         fix::newImage(p, "assets/image/bg/yamen/yamen_rankBox.png")->name = "imgBox";
         fix::newImage(p, "assets/image/title/yamen_rank.png", 0, -490)->name = "imgTitle";
+        // The columns of the rows (assets/json/yamen/rankRow.json).
         const double xs[] = {-250, -100, 70, 230};
         const char* heads[] = {"排名", "玩家昵称", "官品", "衙门分数"};
         for (int k = 0; k < 4; ++k)
             gUI::label(p, {.name = "txtHead" + std::to_string(k + 1), .text = heads[k], .x = xs[k], .y = -420, .size = 28,
                            .colour = "yellow", .anchorX = 0.5});
         const auto rows = m()->data.playerRank;
-        static const char* kTop[] = {"red", "deepYellow", "deepGreen"};
-        yamen::rowList(p, {.name = "rankList", .width = 630, .height = 750, .rowHeight = 70,
-                           .count = static_cast<int>(rows.size()), .rowName = "rank", .x = 0, .y = -10,
-                           .fill = [rows, xs](engine::Group& row, int k, double) {
-                               const auto& r = rows[static_cast<std::size_t>(k - 1)];
-                               const std::string colour = k <= 3 ? kTop[k - 1] : "";
-                               if (k <= 3) {
-                                   fix::newImage(&row, "assets/image/other/yamen_medal" + std::to_string(k) + ".png", xs[0], 35)
-                                       ->name = "imgMedal";
-                               } else {
-                                   fix::newImage(&row, "assets/image/other/yamen_rankBadge.png", xs[0], 35)->name = "imgBadge";
-                                   gUI::outlined(&row, {.name = "txtPos", .text = numlib::toText(k), .x = xs[0], .y = 35, .size = 32,
-                                                        .colour = "yellow", .anchorX = 0.5});
-                               }
-                               gUI::label(&row, {.name = "txtName", .text = r.nickName, .x = xs[1], .y = 35, .size = 28,
-                                                 .colour = colour, .anchorX = 0.5});
-                               const bool titled = r.honor != 0 && r.honor != userModel::kNoTitleHonor;
-                               std::shared_ptr<engine::Image> title = titled ? userModel::createHonorImg(r.honor) : nullptr;
-                               if (title) {
-                                   row.insert(title);
-                                   title->name = "imgTitle";
-                                   title->xScale = title->yScale = 0.9;
-                                   title->x = xs[2];
-                                   title->y = 35;
-                               } else {
-                                   gUI::label(&row, {.name = "txtOffice", .text = userModel::getOfficeName(r.officeLV),
-                                                     .x = xs[2], .y = 35, .size = 28, .colour = r.honor == 0 ? colour : "",
-                                                     .anchorX = 0.5});
-                               }
-                               gUI::label(&row, {.name = "txtScore", .text = numlib::toText(r.score), .x = xs[3], .y = 35, .size = 28,
-                                                 .colour = colour, .anchorX = 0.5});
-                               fix::newImage(&row, "assets/image/other/yamen_line.png", 0, 69)->name = "imgLine";
-                           }});
+        auto list = ui::newListView({.name = "rankList", .width = 630, .height = 750, .cellHeight = 70,
+                                     .count = static_cast<int>(rows.size()), .rowName = "rank"},
+                                    ui::RowTemplate<RankRowNodes>{"assets/json/yamen/rankRow.json", [rows](ui::Row<RankRowNodes>& row, int k) {
+                                        fillRank(row.nodes, rows[static_cast<std::size_t>(k - 1)], k);
+                                    }});
+        p->insert(list);
+        list->y = -10;
         const auto& d = m()->data;
         gUI::segments(p, {.name = "txtMine", .x = 0, .y = 420, .size = 26, .anchorX = 0.5},
                       {"昵称：", {userModel::data.nickName, "orange"}, "  排名：", {numlib::toText(d.myRank), "green"}, "  衙门分数：",

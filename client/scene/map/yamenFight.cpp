@@ -139,6 +139,27 @@ void yamenView::buildOwnPanel(engine::Group* g) {
     if (glow) animations::breathingAlpha(glow, {.showAlpha = 1, .hideAlpha = 0, .time = 800});
 }
 
+// Buys the offer when the player can pay; a heal past full health asks first.
+void yamenView::buyBuff(int level, const yamen::BuffOffer& offer, std::function<void()> done, gUI::Dialog* d) {
+    auto buy = [this, level, done, d] {
+        m()->reqBuff(level, owned([done, d] {
+            d->closeNow();
+            if (done) done();
+        }));
+    };
+    if (!m()->buffEnough(level)) {
+        gUI::showTextOption({.texts = {"费用不足，无法购买"}, .showType = 2});
+        return;
+    }
+    const auto& my = m()->data.fightInfo.myInfo;
+    if (offer.type == 3 && my.maxHP > 0 &&
+        static_cast<double>(my.curHP) / static_cast<double>(my.maxHP) * 100 + offer.value > 100) {
+        gUI::showTextOption({.texts = {"血量超出上限，是否购买？"}, .okListener = buy});
+        return;
+    }
+    buy();
+}
+
 void yamenView::createBuffView(std::function<void()> done) {
     auto dialog = gUI::openDialog({.parent = nodes.gTop.get().get(), .name = "buffShop", .maskAlpha = 0.7, .owner = owner()});
     auto* p = dialog->panel.get();
@@ -173,23 +194,7 @@ void yamenView::createBuffView(std::function<void()> done) {
             gUI::button({.parent = row.get(), .name = "btnBuy", .text = "购买", .x = 200, .y = 0,
                          .onRelease = dialog->bind([this, level, offer, done, d = dialog.get()](const engine::Event&) {
                              gMusic::playEffect("button");
-                             auto buy = [this, level, done, d] {
-                                 m()->reqBuff(level, owned([done, d] {
-                                     d->closeNow();
-                                     if (done) done();
-                                 }));
-                             };
-                             if (!m()->buffEnough(level)) {
-                                 gUI::showTextOption({.texts = {"费用不足，无法购买"}, .showType = 2});
-                                 return;
-                             }
-                             const auto& my = m()->data.fightInfo.myInfo;
-                             if (offer.type == 3 && my.maxHP > 0 &&
-                                 static_cast<double>(my.curHP) / static_cast<double>(my.maxHP) * 100 + offer.value > 100) {
-                                 gUI::showTextOption({.texts = {"血量超出上限，是否购买？"}, .okListener = buy});
-                                 return;
-                             }
-                             buy();
+                             buyBuff(level, offer, done, d);
                          })});
     }
     gUI::label(p, {.name = "txtFightAdd", .text = "攻击加成:" + percent(my.fightAdd), .x = -250, .y = 230, .size = 24});

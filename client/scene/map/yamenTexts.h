@@ -6,15 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "gamelib/gUI_labels.h"
 #include "scene/map/yamenViewModel.h"
 
 namespace scene::map::yamen {
 
-struct Piece {
-    std::string text;
-    std::string colour;
-    bool operator==(const Piece&) const = default;
-};
+using Piece = gUI::Segment;
 using Pieces = std::vector<Piece>;
 
 // The whole text of the pieces, colours aside.

@@ -271,7 +271,7 @@ void yamenView::createRivalDialog(int64_t servantID, bool verdict) {
     } else {
         text = {{"启禀大人，是否要将", ""}, {opponentName(d.enemyName), "green"}, {"所属门客缉拿!", ""}};
     }
-    yamen::wrappedText(p, {.name = "txtRival", .pieces = text, .width = 300, .size = 28, .x = -20, .y = -220});
+    gUI::wrappedText(p, {.name = "txtRival", .x = -20, .y = -220, .size = 28, .width = 300}, text);
     gUI::button({.parent = p, .name = "btnApprove", .text = first, .size = 26, .x = 120, .y = 60,
                  .onRelease = dialog->bind([this, verdict, d = dialog.get()](const engine::Event&) {
                      gMusic::playEffect("button");

@@ -11,10 +11,26 @@
 
 #include "gamelib/Screen.h"
 #include "scene/map/yamenViewModel.h"
+#include "engine/display/Text.h"
 #include "ui/module/button.h"
 #include "ui/nodes.h"
 
+namespace gUI {
+class Dialog;
+}
+
 namespace scene::map {
+
+// A notice of the board's list (assets/json/yamen/noticeRow.json): the position badge, the
+// poster's title picture, the wrapped notice and the challenge button are built into its groups.
+struct NoticeRowNodes : ui::Nodes {
+    ui::Node<engine::Group> gPos{this, "gPos"};
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Group> gTitle{this, "gTitle"};
+    ui::Node<engine::Group> gNotice{this, "gNotice"};
+    ui::Node<engine::Text> txtTime{this, "txtTime"};
+    ui::Node<engine::Group> gAction{this, "gAction"};
+};
 
 struct yamenNodes : ui::Nodes {
     ui::Node<engine::Group> gMain{this, "gMain"};
@@ -30,14 +46,15 @@ class yamenView : public LayoutScreen<yamenNodes> {
     // Opens the buff shop at once when the flag is exactly false.
     void preFightView(std::optional<bool> openShop = std::nullopt);
     void createBuffView(std::function<void()> done);
+    void buyBuff(int level, const yamen::BuffOffer& offer, std::function<void()> done, gUI::Dialog* d);
     void fightAnimations(bool isOver);
     void createFightEndView(std::function<void()> then);
     void createComboAwardView(int64_t target, std::function<void()> then = {});
     // The board along the bottom of the hall; rebuilt with every main view, closed.
     std::shared_ptr<engine::Group> createNoticeBoard(engine::Group* mainGroup);
     void createYamenRankView();
-    // Mode 1 challenges, 2 takes revenge; the caller inserts it and starts the battle on a pick.
-    std::shared_ptr<engine::Group> createServantPicker(std::function<void(int64_t)> pick, int mode);
+    // Mode 1 challenges, 2 takes revenge; opened in parent, the caller starts the battle on a pick.
+    void createServantPicker(engine::Group* parent, std::function<void(int64_t)> pick, int mode);
     std::shared_ptr<engine::Group> createVisitView();
     void createHuntPicker(const std::string& name, int64_t userID);
 
@@ -87,10 +104,12 @@ class yamenView : public LayoutScreen<yamenNodes> {
     void refreshBoard(bool open);
     void toggleBoard();
     std::shared_ptr<engine::Group> buildNoticeList();
+    void fillNotice(NoticeRowNodes& n, const yamen::Notice& notice, int k);
     void challenge(int64_t userID, std::optional<int> index);
     void showVisitTab(int tab);
     void buildDefence(engine::Group* g);
     void buildEnemies(engine::Group* g);
+    void revengeButton(engine::Group* g, int64_t enemyUserID);
     void buildHunt(engine::Group* g);
     void query(const std::string& typed);
     void refreshRole(bool show);

@@ -22,8 +22,11 @@
 #include "tools/common.h"
 #include "ui/module/group.h"
 #include "ui/module/inputField.h"
+#include "ui/module/listView.h"
 #include "ui/module/maskLayer.h"
+#include "ui/rows.h"
 #include "util/numlib.h"
+#include "tools/life.h"
 
 namespace scene::map {
 
@@ -35,17 +38,47 @@ std::shared_ptr<gUI::Dialog> dialogOf(const std::weak_ptr<engine::Group>& weak) 
     return std::dynamic_pointer_cast<gUI::Dialog>(weak.lock());
 }
 
-// The badge of a row's position, its number drawn in the list style.
-void positionBadge(engine::Group& row, int k, double y) {
-    auto g = ui::newGroup(&row);
-    g->name = "gBadge";
-    g->x = -290;
-    g->y = y;
-    fix::newImage(g.get(), "assets/image/bg/yamen/yamen_badge.png")->name = "imgBadge";
-    auto digits = gUI::createNumImg({.num = std::int64_t{k}, .imgType = 10, .parent = g.get()});
+// The number of a row's position on its badge (gBadge of the row layouts), drawn in the list style.
+void positionBadge(engine::Group& badge, int k) {
+    if (auto old = badge.findChild("imgPos")) old->removeSelf();
+    auto digits = gUI::createNumImg({.num = std::int64_t{k}, .imgType = 10, .parent = &badge});
     digits->name = "imgPos";
     digits->x = -digits->width() / 2;
 }
+
+// A defence record (assets/json/yamen/defenceRow.json, 180 high); a streak of more than two adds a
+// line and 40 points (defenceStreakRow.json). Rows grow from the top of their cells.
+struct DefenceRowNodes : ui::Nodes {
+    ui::Node<engine::Group> gBadge{this, "gBadge"};
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Text> txtTime{this, "txtTime"};
+    ui::Node<engine::Group> gAccount{this, "gAccount"};
+    ui::Node<engine::Group> gScore{this, "gScore"};
+};
+struct DefenceStreakRowNodes : DefenceRowNodes {
+    ui::Node<engine::Text> txtStreak{this, "txtStreak"};
+};
+
+void fillDefence(DefenceRowNodes& n, const yamen::Defence& r, const std::string& name, int k) {
+    positionBadge(*n.gBadge.get(), k);
+    n.txtName->setText(name);
+    n.txtTime->setText(yamenViewModel::getVisitTime(r.time));
+    common::cleanGroups(n.gAccount.get(), 0);
+    common::cleanGroups(n.gScore.get(), 0);
+    gUI::wrappedText(n.gAccount.get().get(), {.name = "txtAccount", .size = 26, .colour = "pinkGray", .width = 560},
+                     yamen::defenceAccount(r));
+    gUI::segments(n.gScore.get().get(), {.name = "txtScore", .size = 24}, yamen::defenceScore(r));
+}
+
+// An enemy (assets/json/yamen/enemyRow.json): the revenge button is built into gAction.
+struct EnemyRowNodes : ui::Nodes {
+    ui::Node<engine::Group> gBadge{this, "gBadge"};
+    ui::Node<engine::Text> txtName{this, "txtName"};
+    ui::Node<engine::Text> txtTime{this, "txtTime"};
+    ui::Node<engine::Text> txtOffice{this, "txtOffice"};
+    ui::Node<engine::Text> txtInfluence{this, "txtInfluence"};
+    ui::Node<engine::Group> gAction{this, "gAction"};
+};
 
 }  // namespace
 
@@ -111,27 +144,25 @@ void yamenView::buildDefence(engine::Group* g) {
         gUI::label(g, {.name = "txtEmpty", .text = "暂无防守信息", .y = 40, .size = 38, .anchorX = 0.5});
         return;
     }
-    auto heightOf = [rows](int k) { return rows[static_cast<std::size_t>(k - 1)].streak > 2 ? 220.0 : 180.0; };
-    yamen::rowList(g, {.name = "defenceList", .width = 660, .height = 780, .height_of = heightOf,
-                       .count = static_cast<int>(rows.size()), .rowName = "defence", .y = 60,
-                       .fill = [rows, names = shownNames(rows)](engine::Group& row, int k, double h) {
-                           const auto& r = rows[static_cast<std::size_t>(k - 1)];
-                           positionBadge(row, k, h / 2);
-                           gUI::label(&row, {.name = "txtName", .text = names[static_cast<std::size_t>(k - 1)], .x = -240,
-                                             .y = 28, .size = 24, .colour = "orange"});
-                           gUI::label(&row, {.name = "txtTime", .text = yamenViewModel::getVisitTime(r.time), .x = 310, .y = 28,
-                                             .size = 22, .colour = "orange", .anchorX = 1});
-                           auto account = yamen::wrappedText(&row, {.name = "txtAccount", .pieces = yamen::defenceAccount(r),
-                                                                     .width = 560, .size = 26, .colour = "pinkGray",
-                                                                     .x = -240, .y = 52});
-                           if (r.streak > 2)
-                               gUI::label(&row, {.name = "txtStreak", .text = "完成了" + numlib::toText(r.streak) + "连杀", .x = -240,
-                                                 .y = h - 80, .size = 24, .colour = "red"});
-                           std::vector<gUI::Segment> score;
-                           for (const auto& piece : yamen::defenceScore(r)) score.emplace_back(piece.text, piece.colour);
-                           gUI::segments(&row, {.name = "txtScore", .x = -240, .y = h - 30, .size = 24}, score);
-                           fix::newImage(&row, "assets/image/other/yamen_line.png", 0, h - 2)->name = "imgLine";
-                       }});
+    const auto streaks = [rows](int k) { return rows[static_cast<std::size_t>(k - 1)].streak > 2; };
+    const auto names = shownNames(rows);
+    const auto fill = [rows, names](DefenceRowNodes& n, int k) {
+        fillDefence(n, rows[static_cast<std::size_t>(k - 1)], names[static_cast<std::size_t>(k - 1)], k);
+    };
+    auto list = ui::newListView(
+        {.name = "defenceList", .width = 660, .height = 780, .count = static_cast<int>(rows.size()), .rowName = "defence",
+         .heightOf = [streaks](int k) { return streaks(k) ? 220.0 : 180.0; }},
+        ui::RowKinds{.kinds = {ui::RowTemplate<DefenceRowNodes>{"assets/json/yamen/defenceRow.json",
+                                                                [fill](ui::Row<DefenceRowNodes>& row, int k) { fill(row.nodes, k); }},
+                               ui::RowTemplate<DefenceStreakRowNodes>{
+                                   "assets/json/yamen/defenceStreakRow.json",
+                                   [fill, rows](ui::Row<DefenceStreakRowNodes>& row, int k) {
+                                       fill(row.nodes, k);
+                                       row.nodes.txtStreak->setText("完成了" + numlib::toText(rows[static_cast<std::size_t>(k - 1)].streak) + "连杀");
+                                   }}},
+                     .kindOf = [streaks](int k) { return streaks(k) ? 2 : 1; }});
+    g->insert(list);
+    list->y = 60;
 }
 
 void yamenView::buildEnemies(engine::Group* g) {
@@ -140,44 +171,43 @@ void yamenView::buildEnemies(engine::Group* g) {
         gUI::label(g, {.name = "txtEmpty", .text = "暂无仇人信息", .y = 40, .size = 38, .anchorX = 0.5});
         return;
     }
-    yamen::rowList(g, {.name = "enemyList", .width = 660, .height = 780, .rowHeight = 150,
-                       .count = static_cast<int>(rows.size()), .rowName = "enemy", .y = 60,
-                       .fill = owned([this, rows, names = shownNames(rows)](engine::Group& row, int k, double h) {
-                           const auto& r = rows[static_cast<std::size_t>(k - 1)];
-                           positionBadge(row, k, h / 2);
-                           gUI::label(&row, {.name = "txtName", .text = names[static_cast<std::size_t>(k - 1)], .x = -240,
-                                             .y = 30, .size = 24, .colour = "orange"});
-                           gUI::label(&row, {.name = "txtTime", .text = yamenViewModel::getVisitTime(r.time), .x = 310, .y = 30,
-                                             .size = 22, .colour = "orange", .anchorX = 1});
-                           gUI::label(&row, {.name = "txtOffice", .text = "官品：" + userModel::getOfficeName(r.officeLV),
-                                             .x = -240, .y = 75, .size = 24});
-                           gUI::label(&row, {.name = "txtInfluence", .text = "势力：" + numlib::toText(r.influence), .x = -240, .y = 112,
-                                             .size = 24});
-                           const int64_t id = r.userID;
-                           if (battlesOpen()) {
-                               gUI::button({.parent = &row, .name = "btnRevenge", .image = "assets/image/button/yamen_revenge.png",
-                                            .text = "复仇", .size = 26, .x = 230, .y = 90,
-                                            .onRelease = owned([this, id](const engine::Event&) {
-                                                if (m()->data.haveAccept == 1) {
-                                                    gUI::toast("已有门客正在战斗中！");
-                                                    return;
-                                                }
-                                                auto dialog = dialogOf(visit_);
-                                                if (!dialog) return;
-                                                dialog->insert(createServantPicker(
-                                                    owned([this, id](int64_t servantID) {
-                                                        m()->reqReady({.fightType = yamen::kRevenge, .enemyUserID = id,
-                                                                       .servantID = servantID},
-                                                                      owned([this] {
-                                                                          if (auto d = dialogOf(visit_)) d->closeNow();
-                                                                          preFightView();
-                                                                      }));
-                                                    }),
-                                                    2));
-                                            })});
-                           }
-                           fix::newImage(&row, "assets/image/other/yamen_line.png", 0, h - 2)->name = "imgLine";
-                       })});
+    auto list = ui::newListView({.name = "enemyList", .width = 660, .height = 780, .cellHeight = 150,
+                                 .count = static_cast<int>(rows.size()), .rowName = "enemy"},
+                                ui::RowTemplate<EnemyRowNodes>{"assets/json/yamen/enemyRow.json",
+                                                               owned([this, rows, names = shownNames(rows)](ui::Row<EnemyRowNodes>& row, int k) {
+                                                                   const auto& r = rows[static_cast<std::size_t>(k - 1)];
+                                                                   auto& n = row.nodes;
+                                                                   positionBadge(*n.gBadge.get(), k);
+                                                                   n.txtName->setText(names[static_cast<std::size_t>(k - 1)]);
+                                                                   n.txtTime->setText(yamenViewModel::getVisitTime(r.time));
+                                                                   n.txtOffice->setText("官品：" + userModel::getOfficeName(r.officeLV));
+                                                                   n.txtInfluence->setText("势力：" + numlib::toText(r.influence));
+                                                                   common::cleanGroups(n.gAction.get(), 0);
+                                                                   if (battlesOpen()) revengeButton(n.gAction.get().get(), r.userID);
+                                                               })});
+    g->insert(list);
+    list->y = 60;
+}
+
+void yamenView::revengeButton(engine::Group* g, int64_t id) {
+    gUI::button({.parent = g, .name = "btnRevenge", .image = "assets/image/button/yamen_revenge.png", .text = "复仇", .size = 26,
+                 .onRelease = owned([this, id](const engine::Event&) {
+                     if (m()->data.haveAccept == 1) {
+                         gUI::toast("已有门客正在战斗中！");
+                         return;
+                     }
+                     auto dialog = dialogOf(visit_);
+                     if (!dialog) return;
+                     createServantPicker(dialog.get(),
+                                         owned([this, id](int64_t servantID) {
+                                             m()->reqReady({.fightType = yamen::kRevenge, .enemyUserID = id, .servantID = servantID},
+                                                           owned([this] {
+                                                               if (auto d = dialogOf(visit_)) d->closeNow();
+                                                               preFightView();
+                                                           }));
+                                         }),
+                                         2);
+                 })});
 }
 
 void yamenView::buildHunt(engine::Group* g) {
@@ -193,13 +223,12 @@ void yamenView::buildHunt(engine::Group* g) {
                                     .size = 30});
     input->name = "inputHunt";
     hunt->insert(input);
-    std::weak_ptr<ui::InputField> weakInput = input;
     gUI::button({.parent = hunt.get(), .name = "btnQuery", .text = "查询", .size = 26, .x = 250, .y = -180,
-                 .onRelease = owned([this, weakInput](const engine::Event&) {
+                 .onRelease = owned(life::with(input, [this](ui::InputField& in, const engine::Event&) {
                      gMusic::playEffect("button");
                      engine::widget::setKeyboardFocus(nullptr);
-                     if (auto in = weakInput.lock()) query(in->text());
-                 })});
+                     query(in.text());
+                 }))});
     fix::newImage(hunt.get(), "assets/image/title/yamen_huntLabel2.png", 0, -115)->name = "imgLabel2";
     auto card = ui::newGroup(hunt.get());
     card->name = "huntCard";
@@ -282,34 +311,35 @@ void yamenView::refreshRole(bool show) {
 void yamenView::createHuntPicker(const std::string& name, int64_t userID) {
     auto visit = dialogOf(visit_);
     if (!visit) return;
-    auto picker = yamen::pickerBox("huntPicker", "assets/image/title/yamen_hunt.png");
-    visit->insert(picker.layer);
-    auto* box = picker.box.get();
+    auto picker = yamen::pickerDialog(visit.get(), "huntPicker", "assets/image/title/yamen_hunt.png");
+    auto* box = picker->panel.get();
     gUI::segments(box, {.name = "txtTarget", .x = -320, .y = -380, .size = 24}, {"追杀对象：", {name, "orange"}});
     const auto warrant = propModel::heldRecord(static_cast<int>(kWarrant));
     gUI::segments(box, {.name = "txtWarrant", .x = 320, .y = -380, .size = 24, .anchorX = 1},
                   {"追杀令：", {numlib::toText(warrant.number), "green"}});
     const auto order = m()->getServantChase();
     const auto sent = m()->isBattle();
-    yamen::rowList(box, {.name = "pickList", .width = 650, .height = 780, .rowHeight = 200,
-                         .count = static_cast<int>(order.size()), .rowName = "pick", .y = 40,
-                         .fill = owned([this, order, sent, userID](engine::Group& row, int k, double h) {
-                             const int64_t id = order[static_cast<std::size_t>(k - 1)];
-                             yamen::pickerRow(row, {.servantID = id, .height = h, .sent = sent.count(id) > 0,
-                                                    .image = "assets/image/button/yamen_huntBtn.png", .verb = "追杀",
-                                                    .onPick = owned([this, id, userID] {
-                                                        if (propModel::heldRecord(static_cast<int>(kWarrant)).number <= 0) {
-                                                            gUI::toast("道具不足！");
-                                                            return;
-                                                        }
-                                                        m()->reqReady({.fightType = yamen::kHunt, .enemyUserID = userID,
-                                                                       .servantID = id},
-                                                                      owned([this] {
-                                                                          if (auto d = dialogOf(visit_)) d->closeNow();
-                                                                          preFightView();
-                                                                      }));
-                                                    })});
-                         })});
+    auto list = ui::newListView(
+        {.name = "pickList", .width = 650, .height = 780, .cellHeight = 200, .count = static_cast<int>(order.size()), .rowName = "pick"},
+        ui::RowTemplate<yamen::PickerRowNodes>{
+            yamen::kPickerRow, owned([this, order, sent, userID](yamen::PickerRow& row, int k) {
+                const int64_t id = order[static_cast<std::size_t>(k - 1)];
+                yamen::servantLines(row.nodes, id);
+                yamen::pickerAction(row.nodes, sent.count(id) > 0, "btnPick", "assets/image/button/yamen_huntBtn.png", "追杀",
+                                    owned([this, id, userID] {
+                                        if (propModel::heldRecord(static_cast<int>(kWarrant)).number <= 0) {
+                                            gUI::toast("道具不足！");
+                                            return;
+                                        }
+                                        m()->reqReady({.fightType = yamen::kHunt, .enemyUserID = userID, .servantID = id},
+                                                      owned([this] {
+                                                          if (auto d = dialogOf(visit_)) d->closeNow();
+                                                          preFightView();
+                                                      }));
+                                    }));
+            })});
+    box->insert(list);
+    list->y = 40;
 }
 
 }  // namespace scene::map
