@@ -32,24 +32,6 @@ namespace scene::map {
 
 namespace yamen {
 
-std::shared_ptr<ui::CusScrollView> rowList(engine::Group* parent, const RowListOptions& o) {
-    auto list = ui::newCusScrollView({.width = o.width, .height = o.height, .horizontalScrollDisabled = true});
-    list->name = o.name;
-    parent->insert(list);
-    list->x = o.x;
-    list->y = o.y;
-    for (int k = 1; k <= o.count; ++k) {
-        auto row = ui::newGroup(nullptr);
-        row->name = o.rowName + std::to_string(k);
-        list->insert(row);
-        row->x = o.width / 2;
-        row->y = o.rowHeight * (k - 1);
-        o.fill(*row, k, o.rowHeight);
-    }
-    list->setContentSize(o.width, o.rowHeight * o.count);
-    return list;
-}
-
 std::shared_ptr<engine::Group> badge(engine::Group* parent, int64_t position, double x, double y) {
     auto g = ui::newGroup(parent);
     g->name = "gBadge";

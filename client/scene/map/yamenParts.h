@@ -15,19 +15,6 @@
 
 namespace scene::map::yamen {
 
-// Rows of their own built by hand into a scroll view; only the raid's kill records and damage
-// strip still use it (they move to row templates apart).
-struct RowListOptions {
-    std::string name{};
-    double width = 0, height = 0, rowHeight = 0;
-    int count = 0;
-    std::string rowName{};  // rows are rowName + k
-    double x = 0, y = 0;    // the list's centre
-    // Row k (from 1): its origin at the middle of its top edge.
-    std::function<void(engine::Group& row, int k, double height)> fill{};
-};
-std::shared_ptr<ui::CusScrollView> rowList(engine::Group* parent, const RowListOptions& options);
-
 // A row's position on a badge.
 std::shared_ptr<engine::Group> badge(engine::Group* parent, int64_t position, double x, double y);
 
