@@ -1,8 +1,8 @@
 // A frame of every screen of the tour, and the frames of reaching it and leaving it. Each stop
 // gets a fresh client against the local server with the stop's player; the screen is opened from
 // its hub (the home hub, or the city map for the map's screens) as a player opens it, its act
-// done, then frames of update and software draw are timed one by one; then the player goes back
-// to the hub. Reports each screen's median frame and its share of the 16.7 ms budget, its
+// done (each frame its taps run timed and drawn as the window draws it), then frames of update
+// and software draw are timed one by one; then the player goes back to the hub. Reports each screen's median frame and its share of the 16.7 ms budget, its
 // longest steady frame, the longest frame of opening it (enter request, build, first draws, the
 // act) and of returning to the hub, and what the heap keeps per further visit. Beside them: a bare
 // SDL floor of the same run (one full-screen opaque copy and a clear into a target of the same
@@ -13,7 +13,7 @@
 // than the clock.
 // The heap column is the client's: what the local server's threads hold is counted apart
 // (its column), and --heap-sites N names the N largest places what the visits keep was made.
-//   screen_bench [--list | --explain picture] [--frames N] [--visits N] [--heap-sites N] [screen ...]
+//   screen_bench [--list | --explain picture] [--frames N] [--visits N] [--heap-sites N] [--open-frames MS] [screen ...]
 #include <SDL.h>
 #include <time.h>
 
@@ -55,6 +55,10 @@ std::int64_t heapInUse() {
 }
 
 std::size_t gSitesShown = 0;  // --heap-sites N: where what the visits keep was asked for
+// When the frame running now began (after the wait for the local server's replies, before any
+// work of the frame: a tap queued between frames is handled in it).
+double gFrameStart = 0;
+double gOpenFramesOver = 0;  // --open-frames MS: the opening's frames over MS, one by one
 
 // One frame as the client runs it (update, then the draw), its cost; the harness's sharing of
 // the record with the local server is left out.
@@ -108,9 +112,13 @@ std::string openFromHub(harness::ClientHarness& app, const tour::Stop& stop, con
     const bool overlay = engine::composer::getSceneName("overlay") == "scene." + stop.screen;
     if (!overlay && current() != "scene." + stop.screen) return "not opened from " + hub + ": at " + current();
     if (stop.act) {
-        const double t0 = cpuMs();
-        stop.act(app);  // taps run their frames
-        costs.push_back(cpuMs() - t0);
+        // The act's taps run their frames: each is timed and drawn as the window draws it.
+        const auto id = engine::loop::addHook(engine::loop::Phase::Render, [&costs] {
+            if (!engine::composer::holdsPicture()) engine::render::renderOffscreen();
+            costs.push_back(cpuMs() - gFrameStart);
+        });
+        stop.act(app);
+        engine::loop::removeHook(id);
         more = frames(app, stop.settleMs);
         costs.insert(costs.end(), more.begin(), more.end());
     }
@@ -157,6 +165,9 @@ Row measure(const tour::Stop& stop, int frameCount, int visits) {
             std::vector<double> open;
             if (row.failure.empty()) row.failure = openFromHub(app, stop, hub, open);
             row.openMs = longest(open);
+            if (gOpenFramesOver > 0)
+                for (std::size_t i = 0; i < open.size(); ++i)
+                    if (open[i] > gOpenFramesOver) std::printf("  opening frame %zu: %.2f ms\n", i + 1, open[i]);
         }
         if (row.failure.empty()) {
             const auto steady = frames(app, frameCount * engine::loop::kFrameMs);
@@ -391,6 +402,7 @@ std::string ms(double v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::loop::addWaitHook([] { gFrameStart = cpuMs(); });
     int frameCount = 240, visits = 20;
     std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
@@ -401,6 +413,8 @@ int main(int argc, char** argv) {
             visits = std::max(0, std::atoi(argv[++i]));
         } else if (arg == "--heap-sites" && i + 1 < argc) {
             gSitesShown = static_cast<std::size_t>(std::max(0, std::atoi(argv[++i])));
+        } else if (arg == "--open-frames" && i + 1 < argc) {
+            gOpenFramesOver = std::max(0.0, std::atof(argv[++i]));
         } else if (arg == "--explain" && i + 1 < argc) {
             // One stop (by its picture's name): where its draw goes.
             const std::string picture = argv[++i];
@@ -416,7 +430,7 @@ int main(int argc, char** argv) {
             for (const auto& s : seen) std::printf("%s\n", s.c_str());
             return 0;
         } else if (arg.starts_with("--")) {
-            std::fprintf(stderr, "usage: screen_bench [--list | --explain picture] [--frames N] [--visits N] [--heap-sites N] [screen ...]\n");
+            std::fprintf(stderr, "usage: screen_bench [--list | --explain picture] [--frames N] [--visits N] [--heap-sites N] [--open-frames MS] [screen ...]\n");
             return 2;
         } else {
             only.push_back(arg);
@@ -446,7 +460,8 @@ int main(int argc, char** argv) {
     };
     std::size_t screens = 0;
     for (const auto& stop : tour::stops())
-        if (only.empty() || std::find(only.begin(), only.end(), stop.screen) != only.end()) {
+        if (only.empty() || std::find(only.begin(), only.end(), stop.screen) != only.end() ||
+            (!stop.picture.empty() && std::find(only.begin(), only.end(), stop.picture) != only.end())) {
             print(measure(stop, frameCount, visits));
             ++screens;
         }

@@ -221,7 +221,7 @@ bool DisplayObject::dispatchEvent(Event& event) {
 }
 
 void DisplayObject::setMask(const std::string& imagePath) {
-    mask_ = imagePath.empty() ? nullptr : render::loadImage(display::resolvePath(imagePath));
+    mask_ = imagePath.empty() ? nullptr : render::loadImage(display::resolvePath(imagePath), render::ImageUse::Mask);
     maskPath_ = mask_ ? imagePath : std::string();
 }
 

@@ -666,6 +666,7 @@ void ImageAsset::settle() {
     }
     std::swap(surface_, decoded->surface_);
     std::swap(storage_, decoded->storage_);
+    std::swap(luminance_, decoded->luminance_);
     opaque = decoded->opaque;
 }
 
@@ -705,9 +706,34 @@ SDL_Texture* ImageAsset::texture(Target target, SDL_Renderer* renderer) {
     return textures.put(target, t);
 }
 
+namespace {
+
+std::vector<std::uint8_t> luminanceOf(const Uint8* bytes, int pitch, int width, int height) {
+    std::vector<std::uint8_t> out(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(bytes + static_cast<size_t>(y) * pitch);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            // Transparent mask pixels hide, like black ones.
+            const std::uint32_t lum = (r * 77 + g * 150 + b * 29) >> 8;
+            out[static_cast<size_t>(y) * width + x] = static_cast<std::uint8_t>(lum * a / 255);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void ImageAsset::measureLuminanceInternal() {
+    if (!luminance_.empty() || !surface_) return;
+    luminance_ = luminanceOf(static_cast<const Uint8*>(surface_->pixels), surface_->pitch, surface_->w, surface_->h);
+}
+
 const std::vector<std::uint8_t>& ImageAsset::luminance() {
     if (!luminance_.empty()) return luminance_;
     settle();
+    if (!luminance_.empty()) return luminance_;
     int pitch = 0;
     const Uint8* bytes = !surface_ && fromFile_ ? filledPixels(path, width, height, pitch) : nullptr;
     if (!bytes) {
@@ -716,17 +742,7 @@ const std::vector<std::uint8_t>& ImageAsset::luminance() {
         bytes = static_cast<const Uint8*>(s->pixels);
         pitch = s->pitch;
     }
-    luminance_.resize(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(bytes + static_cast<size_t>(y) * pitch);
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = row[x];
-            const std::uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-            // Transparent mask pixels hide, like black ones.
-            const std::uint32_t lum = (r * 77 + g * 150 + b * 29) >> 8;
-            luminance_[static_cast<size_t>(y) * width + x] = static_cast<std::uint8_t>(lum * a / 255);
-        }
-    }
+    luminance_ = luminanceOf(bytes, pitch, width, height);
     return luminance_;
 }
 
@@ -737,7 +753,7 @@ ImagePtr adoptSurface(SDL_Surface* surface, std::string name) {
     return asset;
 }
 
-ImagePtr loadImage(const std::string& absolutePath) {
+ImagePtr loadImage(const std::string& absolutePath, ImageUse use) {
     tuneAllocator();
     struct stat st {};
     if (!fileStat(absolutePath, st)) return nullptr;
@@ -761,9 +777,10 @@ ImagePtr loadImage(const std::string& absolutePath) {
         asset->path = absolutePath;
         asset->width = w;
         asset->height = h;
-        asset->decodeLaterInternal(std::async(std::launch::async, [absolutePath,
+        asset->decodeLaterInternal(std::async(std::launch::async, [absolutePath, use,
                                                                    fills = prepareTextures(absolutePath)] {
                                        ImagePtr decoded = decodeFile(absolutePath);
+                                       if (decoded && use == ImageUse::Mask) decoded->measureLuminanceInternal();
                                        fillOnWorker(decoded, fills);
                                        SDL_TLSCleanup();
                                        return decoded;

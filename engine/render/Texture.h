@@ -72,7 +72,8 @@ struct ImageAsset {
     // gone or changed size.
     SDL_Surface* pixels();
     bool holdsPixels() const { return surface_ != nullptr || decoding_.valid(); }
-    // Grey level per pixel (for masks), built on first use.
+    // Grey level per pixel (for masks), built on first use (on the decode's worker for a mask
+    // loaded as one).
     const std::vector<std::uint8_t>& luminance();
     ImageAsset() = default;
     ImageAsset(const ImageAsset&) = delete;
@@ -87,6 +88,8 @@ struct ImageAsset {
     // Engine internal: the pixels come from a decode running on a worker (the size was read
     // from the file's header); whatever needs them waits for it.
     void decodeLaterInternal(std::shared_future<std::shared_ptr<ImageAsset>> decoding);
+    // Engine internal: the grey levels worked out from the pixels held (on the decode's worker).
+    void measureLuminanceInternal();
 
   private:
     void settle();
@@ -101,7 +104,9 @@ using ImagePtr = std::shared_ptr<ImageAsset>;
 
 // Decodes a PNG/JPEG file (absolute path), shared while any object uses it; null when the file
 // is missing or not an image.
-ImagePtr loadImage(const std::string& absolutePath);
+// A mask's grey levels are worked out beside its decode, off the first draw that needs them.
+enum class ImageUse { Picture, Mask };
+ImagePtr loadImage(const std::string& absolutePath, ImageUse use = ImageUse::Picture);
 // Starts decoding a file on a worker thread, for a large image needed soon: the loadImage that
 // follows takes the result (waiting for the rest if it is not done). Once decoded, the texture
 // is made on the main thread, in a frame of its own, for every renderer that draws.

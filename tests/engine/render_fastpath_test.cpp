@@ -660,4 +660,24 @@ TEST_F(FastPaths, a_texture_filled_on_the_decode_worker_draws_the_pixels_of_its_
     }
 }
 
+
+// A mask large enough to decode on a worker has its grey levels worked out there, the same as
+// those of its pixels worked out on first need; the picture loaded from the file after it (the
+// same asset) keeps drawing its own pixels.
+TEST_F(FastPaths, a_mask_decoded_on_a_worker_brings_its_grey_levels) {
+    writeNoise("fade.png", 300, 400, false);
+    const std::string path = (dir / "assets/fade.png").string();
+    render::clearImageCache();
+    auto mask = render::loadImage(path, render::ImageUse::Mask);
+    ASSERT_TRUE(mask);
+    SDL_Surface* decoded = IMG_Load(path.c_str());
+    auto plain = render::adoptSurface(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0), "plain");
+    SDL_FreeSurface(decoded);
+    const auto want = plain->luminance();
+    ASSERT_EQ(want.size(), 300u * 400u);
+    EXPECT_EQ(mask->luminance(), want);
+    EXPECT_EQ(render::loadImage(path), mask);
+    EXPECT_EQ(differing(pixelsOf(mask->pixels()), pixelsOf(plain->pixels())), 0);
+}
+
 }  // namespace
