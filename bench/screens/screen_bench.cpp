@@ -14,6 +14,7 @@
 // than the clock.
 // The heap column is the client's: what the local server's threads hold is counted apart
 // (its column), and --heap-sites N names the N largest places what the visits keep was made.
+// A screen named runs all its stops; a stop's picture name runs that one.
 //   screen_bench [--list | --explain picture] [--frames N] [--visits N] [--heap-sites N] [--heap-series] [screen ...]
 #include <SDL.h>
 #include <time.h>
@@ -173,6 +174,7 @@ Row measure(const tour::Stop& stop, int frameCount, int visits) {
                 // is kept for the run.
                 std::int64_t serverFirst = 0;
                 std::vector<std::int64_t> kept;  // the heap after each visit
+                kept.reserve(static_cast<std::size_t>(visits));  // its own block made before the counts
                 for (int v = 0; v < visits && row.failure.empty(); ++v) {
                     std::vector<double> ignored;
                     if (gSitesShown) heapcount::nextVisit();
@@ -460,7 +462,8 @@ int main(int argc, char** argv) {
     };
     std::size_t screens = 0;
     for (const auto& stop : tour::stops())
-        if (only.empty() || std::find(only.begin(), only.end(), stop.screen) != only.end()) {
+        if (only.empty() || std::find(only.begin(), only.end(), stop.screen) != only.end() ||
+            (!stop.picture.empty() && std::find(only.begin(), only.end(), stop.picture) != only.end())) {
             print(measure(stop, frameCount, visits));
             ++screens;
         }
