@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -17,6 +18,7 @@ extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_calloc(std::size_t, std::size_t);
 void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
 void __libc_free(void*);
 }
 
@@ -58,6 +60,10 @@ static_assert((sizeof(Trace) + sizeof(Head)) % 16 == 0);
 thread_local bool tClient = false;
 thread_local bool tInside = false;  // taking a backtrace
 std::atomic<std::int64_t> gOther{0};
+std::atomic<std::int64_t> gClientNew{0};
+// malloc's blocks held, every thread's, counted by the block: the allocator's own figures also
+// count what a thread's cache keeps of freed blocks and move with its mapping threshold.
+std::atomic<std::int64_t> gMalloc{0};
 std::atomic<bool> gTracing{false};
 std::uint32_t gEpoch = 0, gVisit = 0;
 std::mutex gTraceLock;
@@ -83,8 +89,7 @@ void* take(std::size_t size, std::size_t align) {
     const bool traced = !tInside && gTracing.load(std::memory_order_relaxed) && align <= 16;
     std::size_t prefix = traced ? sizeof(Trace) + sizeof(Head) : sizeof(Head);
     if (align > 16) prefix = (prefix + align - 1) / align * align;
-    void* base = align > 16 ? std::aligned_alloc(align, (prefix + size + align - 1) / align * align)
-                            : __libc_malloc(prefix + size);
+    void* base = align > 16 ? __libc_memalign(align, prefix + size) : __libc_malloc(prefix + size);
     if (!base) return nullptr;
     auto* user = static_cast<char*>(base) + prefix;
     auto* head = reinterpret_cast<Head*>(user) - 1;
@@ -92,7 +97,7 @@ void* take(std::size_t size, std::size_t align) {
     head->prefix = static_cast<std::uint32_t>(prefix);
     head->tag = tClient ? kClient : kOther;
     head->traced = traced;
-    if (head->tag == kOther) gOther.fetch_add(static_cast<std::int64_t>(head->bytes), std::memory_order_relaxed);
+    (head->tag == kOther ? gOther : gClientNew).fetch_add(static_cast<std::int64_t>(head->bytes), std::memory_order_relaxed);
     if (traced) {
         void* frames[kDepth + 2];
         tInside = true;
@@ -115,7 +120,7 @@ void give(void* p) {
     if (!p) return;
     auto* head = static_cast<Head*>(p) - 1;
     char* base = static_cast<char*>(p) - head->prefix;
-    if (head->tag == kOther) gOther.fetch_sub(static_cast<std::int64_t>(head->bytes), std::memory_order_relaxed);
+    (head->tag == kOther ? gOther : gClientNew).fetch_sub(static_cast<std::int64_t>(head->bytes), std::memory_order_relaxed);
     if (head->traced) {
         auto* t = reinterpret_cast<Trace*>(base);
         std::lock_guard<std::mutex> lock(gTraceLock);
@@ -232,7 +237,7 @@ std::int64_t otherThreadsBytes() {
 }
 
 std::int64_t clientHeapBytes() {
-    return static_cast<std::int64_t>(mallinfo2().uordblks) - gOther.load();
+    return gMalloc.load() + gClientNew.load();
 }
 
 void startSites() {
@@ -309,25 +314,59 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { heapco
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { heapcount::give(p); }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { heapcount::give(p); }
 
+namespace {
+void held(void* p) {
+    if (p) heapcount::gMalloc.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
+}
+void released(void* p) {
+    if (p) heapcount::gMalloc.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
+}
+}  // namespace
+
 extern "C" {
 void* malloc(std::size_t n) {
     void* p = __libc_malloc(n);
+    held(p);
     heapcount::note(p, n);
     return p;
 }
 void* calloc(std::size_t n, std::size_t size) {
     void* p = __libc_calloc(n, size);
+    held(p);
     heapcount::note(p, n * size);
     return p;
 }
 void* realloc(void* old, std::size_t n) {
-    heapcount::forget(old);
+    const std::size_t before = old ? malloc_usable_size(old) : 0;
     void* p = __libc_realloc(old, n);
-    heapcount::note(p, n);
+    if (p || n == 0) {  // a failed growth keeps the old block
+        heapcount::forget(old);
+        heapcount::gMalloc.fetch_sub(static_cast<std::int64_t>(before), std::memory_order_relaxed);
+        held(p);
+        heapcount::note(p, n);
+    }
     return p;
 }
 void free(void* p) {
     heapcount::forget(p);
+    released(p);
     __libc_free(p);
+}
+// The aligned kinds too, so that every block free() is given was counted when it was handed out.
+void* memalign(std::size_t align, std::size_t n) {
+    void* p = __libc_memalign(align, n);
+    held(p);
+    heapcount::note(p, n);
+    return p;
+}
+void* aligned_alloc(std::size_t align, std::size_t n) {
+    return memalign(align, n);
+}
+int posix_memalign(void** out, std::size_t align, std::size_t n) {
+    if (align < sizeof(void*) || (align & (align - 1)) != 0) return EINVAL;
+    void* p = memalign(align, n);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
 }
 }

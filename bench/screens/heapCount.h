@@ -13,8 +13,8 @@ namespace heapcount {
 
 // From now on this thread is the client's (its blocks count as the client's, whoever frees them).
 void countThisThread();
-// Bytes the allocator has handed out in all (its own view, every thread and malloc included),
-// less what other threads' operator new still holds: the client's heap.
+// Bytes of the blocks held, counted block by block: every thread's malloc and the client's
+// operator new (what other threads' operator new holds left out): the client's heap.
 std::int64_t clientHeapBytes();
 // Bytes other threads' operator new holds now.
 std::int64_t otherThreadsBytes();

@@ -4,7 +4,8 @@
 // done (each frame its taps run timed and drawn as the window draws it), then frames of update
 // and software draw are timed one by one; then the player goes back to the hub. Reports each screen's median frame and its share of the 16.7 ms budget, its
 // longest steady frame, the longest frame of opening it (enter request, build, first draws, the
-// act) and of returning to the hub, and what the heap keeps per further visit. Beside them: a bare
+// act) and of returning to the hub, and what the heap keeps per further visit (over all of them,
+// and over their later half, where a cache that fills once has levelled off). Beside them: a bare
 // SDL floor of the same run (one full-screen opaque copy and a clear into a target of the same
 // size and pixel format) and the mail list at 10 and at 1,000 rows.
 //
@@ -13,7 +14,8 @@
 // than the clock.
 // The heap column is the client's: what the local server's threads hold is counted apart
 // (its column), and --heap-sites N names the N largest places what the visits keep was made.
-//   screen_bench [--list | --explain picture] [--frames N] [--visits N] [--heap-sites N] [--open-frames MS] [screen ...]
+// A screen named runs all its stops; a stop's picture name runs that one.
+//   screen_bench [--list | --explain picture] [--frames N] [--visits N] [--heap-sites N] [--open-frames MS] [--heap-series] [screen ...]
 #include <SDL.h>
 #include <time.h>
 
@@ -59,6 +61,7 @@ std::size_t gSitesShown = 0;  // --heap-sites N: where what the visits keep was 
 // work of the frame: a tap queued between frames is handled in it).
 double gFrameStart = 0;
 double gOpenFramesOver = 0;  // --open-frames MS: the opening's frames over MS, one by one
+bool gSeries = false;          // --heap-series: the heap after every visit
 
 // One frame as the client runs it (update, then the draw), its cost; the harness's sharing of
 // the record with the local server is left out.
@@ -85,6 +88,7 @@ struct Row {
     std::string screen;
     double medianMs = 0, longestMs = 0, openMs = 0, returnMs = 0;
     double heapPerVisit = 0;  // bytes
+    double lateHeapPerVisit = 0;  // over the later half of the visits: a cache that fills levels off
     double serverPerVisit = 0;  // what the local server's threads keep, bytes
     bool heapMeasured = false;
     std::string failure;
@@ -179,7 +183,9 @@ Row measure(const tour::Stop& stop, int frameCount, int visits) {
                 row.returnMs = longest(ret);
                 // Further visits: what the heap keeps of each, after the first has warmed what
                 // is kept for the run.
-                std::int64_t first = 0, serverFirst = 0;
+                std::int64_t serverFirst = 0;
+                std::vector<std::int64_t> kept;  // the heap after each visit
+                kept.reserve(static_cast<std::size_t>(visits));  // its own block made before the counts
                 for (int v = 0; v < visits && row.failure.empty(); ++v) {
                     std::vector<double> ignored;
                     if (gSitesShown) heapcount::nextVisit();
@@ -191,18 +197,26 @@ Row measure(const tour::Stop& stop, int frameCount, int visits) {
                     app.server().clearReceived();
                     engine::audio::clearRecords();
                     engine::render::releaseRetainedImages();
+                    kept.push_back(heapInUse());
                     if (v == 0) {
-                        first = heapInUse();
                         serverFirst = heapcount::otherThreadsBytes();
                         if (gSitesShown) heapcount::startSites();
                     }
                 }
                 if (row.failure.empty() && visits > 1) {
-                    row.heapPerVisit = static_cast<double>(heapInUse() - first) / (visits - 1);
+                    const std::size_t mid = (kept.size() - 1) / 2;  // the later half's start
+                    row.heapPerVisit = static_cast<double>(kept.back() - kept.front()) / (visits - 1);
+                    row.lateHeapPerVisit =
+                        static_cast<double>(kept.back() - kept[mid]) / static_cast<double>(kept.size() - 1 - mid);
                     row.serverPerVisit = static_cast<double>(heapcount::otherThreadsBytes() - serverFirst) / (visits - 1);
                     row.heapMeasured = true;
                 }
                 if (gSitesShown && visits > 1) printSites(row.screen, visits - 1);
+                if (gSeries && !kept.empty()) {
+                    std::printf("%s: heap after each visit, less the first's (B):", row.screen.c_str());
+                    for (const auto k : kept) std::printf(" %ld", static_cast<long>(k - kept.front()));
+                    std::printf("\n");
+                }
             }
             if (row.failure.empty() && errorLog(app).size() > logBefore.size()) row.failure = "error.txt grew";
             if (row.failure.empty()) {
@@ -415,6 +429,8 @@ int main(int argc, char** argv) {
             gSitesShown = static_cast<std::size_t>(std::max(0, std::atoi(argv[++i])));
         } else if (arg == "--open-frames" && i + 1 < argc) {
             gOpenFramesOver = std::max(0.0, std::atof(argv[++i]));
+        } else if (arg == "--heap-series") {
+            gSeries = true;
         } else if (arg == "--explain" && i + 1 < argc) {
             // One stop (by its picture's name): where its draw goes.
             const std::string picture = argv[++i];
@@ -430,7 +446,7 @@ int main(int argc, char** argv) {
             for (const auto& s : seen) std::printf("%s\n", s.c_str());
             return 0;
         } else if (arg.starts_with("--")) {
-            std::fprintf(stderr, "usage: screen_bench [--list | --explain picture] [--frames N] [--visits N] [--heap-sites N] [--open-frames MS] [screen ...]\n");
+            std::fprintf(stderr, "usage: screen_bench [--list | --explain picture] [--frames N] [--visits N] [--heap-sites N] [--open-frames MS] [--heap-series] [screen ...]\n");
             return 2;
         } else {
             only.push_back(arg);
@@ -440,8 +456,8 @@ int main(int argc, char** argv) {
     heapcount::countThisThread();
     startup::wire();
     // Each line is printed as its screen is done (a whole run takes long).
-    std::printf("%-32s %9s %7s %9s %9s %9s %12s %14s\n", "screen", "median ms", "budget", "longest", "open ms",
-                "return ms", "heap B/visit", "server B/visit");
+    std::printf("%-32s %9s %7s %9s %9s %9s %12s %12s %14s\n", "screen", "median ms", "budget", "longest", "open ms",
+                "return ms", "heap B/visit", "late B/visit", "server B/visit");
     std::fflush(stdout);
     int failed = 0, over = 0;
     auto print = [&](const Row& r) {
@@ -451,10 +467,10 @@ int main(int argc, char** argv) {
         } else {
             over += r.medianMs > kBudgetMs / 2 || r.openMs > kBudgetMs || r.returnMs > kBudgetMs;
             auto bytes = [&r](double b) { return r.heapMeasured ? std::to_string(static_cast<long>(b)) : "-"; };
-            std::printf("%-32s %9.2f %6.1f%% %9.2f %9s %9s %12s %14s\n", r.screen.c_str(), r.medianMs,
+            std::printf("%-32s %9.2f %6.1f%% %9.2f %9s %9s %12s %12s %14s\n", r.screen.c_str(), r.medianMs,
                         100 * r.medianMs / kBudgetMs, r.longestMs, ms(r.openMs).c_str(),
                         r.returnMs > 0 ? ms(r.returnMs).c_str() : "-", bytes(r.heapPerVisit).c_str(),
-                        bytes(r.serverPerVisit).c_str());
+                        bytes(r.lateHeapPerVisit).c_str(), bytes(r.serverPerVisit).c_str());
         }
         std::fflush(stdout);
     };
