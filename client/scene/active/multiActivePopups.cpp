@@ -54,7 +54,6 @@ std::shared_ptr<gUI::Dialog> openBox(engine::Group* parent, const std::string& n
     return dialog;
 }
 
-
 // A row of award icons, `perRow` a row, slots beyond the last award drawn as empty frames.
 void awardSlots(engine::Group* parent, const userModel::AwardList& awards, double x, double y, bool fill) {
     const std::size_t slots = fill ? std::max<std::size_t>(4, (awards.size() + 3) / 4 * 4) : awards.size();
