@@ -250,36 +250,23 @@ void AwardView::claim(ui::Group& part, int kind) {
     }));
 }
 
-// The view's group keeps its state; removing the view releases it.
-class AwardViewGroup : public ui::Group {
-  public:
-    std::shared_ptr<AwardView> state;
-    void markDeadInternal() override {
-        ui::Group::markDeadInternal();
-        state.reset();
-    }
-};
-
 }  // namespace
 
 std::shared_ptr<ui::Group> createAwardView(int64_t type) {
-    auto root = std::make_shared<AwardViewGroup>();
-    engine::stage()->insert(root);
-    root->name = "gContestAward";
     auto m = model();
     auto record = m ? m->getRankActiveConfig(type) : std::nullopt;
-    if (!m || !record) return root;
-    auto state = std::make_shared<AwardView>();
+    if (!m || !record) return emptyLayer("gContestAward");
+    auto root = centred("gContestAward", 0.7, "view");
+    // The layer keeps the view's state; removing the layer releases it.
+    auto state = root->keep(std::make_shared<AwardView>());
     state->type = type;
     state->m = m;
     state->root = root;
     state->record = *record;
     state->tier = m->getMyRankType(type);
     state->areaPlace = m->data.iAreaRank;
-    root->state = state;
 
-    auto view = centred(root.get(), 0.7, "view");
-    auto* v = view.get();
+    auto* v = root->panel.get();
     fix::newImage(v, art("bg/bg1.jpg"))->name = "imgBg";
     fix::newImage(v, art("other/up.jpg"), 0, -560)->name = "imgUp";
     fix::newImage(v, art("other/down.jpg"), 0, 560)->name = "imgDown";
