@@ -76,8 +76,8 @@ std::shared_ptr<Dialog> openOverlay(const OverlayOptions& o) {
                              .owner = o.owner,
                              .onClose = o.onClose});
     layer->mask->name = o.maskName;
-    layer->panel->x = 0;
-    layer->panel->y = 0;
+    layer->panel->name = o.panelName;
+    if (!o.panelCentred) layer->panel->x = layer->panel->y = 0;
     return layer;
 }
 

@@ -116,12 +116,14 @@ struct OverlayOptions {
     double maskAlpha = 0.7;
     std::string maskName = "mask";  // what a tap on the mask is found by
     bool maskCloses = false;
+    bool panelCentred = false;       // the panel at the content centre rather than the origin
+    std::string panelName = "panel";
     std::optional<life::Owner> owner{};
     std::function<void()> onClose{};
 };
 // A show that covers the screen (a reveal, a wedding, a story page): a dialog that comes and goes
-// without pop-in, pop-out or sound, whose panel stands at the origin, so that its contents are
-// placed in screen coordinates. Closed with closeNow() (or close(), which is the same here).
+// without pop-in, pop-out or sound, whose panel stands at the origin (unless panelCentred), so
+// that its contents are placed in screen coordinates. Closed with closeNow() (or close(), which is the same here).
 std::shared_ptr<Dialog> openOverlay(const OverlayOptions& options);
 
 }  // namespace gUI

@@ -67,6 +67,12 @@ std::string Value::written() const {
     return text();
 }
 
+std::string rankText(const Value& rank, std::string_view absent) {
+    if (auto n = rank.num()) return std::to_string(*n);
+    std::string written = rank.text();
+    return written.empty() ? std::string(absent) : written;
+}
+
 const nlohmann::json& Value::json() const {
     static const nlohmann::json none;
     return v_ ? *v_ : none;

@@ -98,4 +98,8 @@ class Value {
     const nlohmann::json* v_ = nullptr;
 };
 
+// A rank (or a score beside it) as the server writes it: a number or digit text as its whole
+// number, any other text as written; `absent` for nothing, an empty text or any other kind.
+std::string rankText(const Value& rank, std::string_view absent = "");
+
 }  // namespace reply

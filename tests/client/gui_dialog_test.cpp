@@ -163,4 +163,31 @@ TEST_F(DialogHelper, a_button_closes_through_its_release_and_derived_dialogs_are
     EXPECT_TRUE(common::isExist(engine::stage()));
 }
 
+TEST_F(DialogHelper, an_overlay_shows_at_once_its_panel_at_the_origin_or_centred_under_the_name_asked) {
+    struct Case {
+        const char* what;
+        gUI::OverlayOptions options;
+        const char* panelName;
+        double centreX, centreY;
+    };
+    const Case cases[] = {
+        {"in screen coordinates", {.name = "show"}, "panel", 0, 0},
+        {"centred and renamed", {.name = "show", .maskAlpha = 0.5, .panelCentred = true, .panelName = "view"}, "view",
+         375, 667},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto overlay = gUI::openOverlay(c.options);
+        engine::display::newRect(overlay->panel.get(), 0, 0, 100, 100)->name = "body";
+        EXPECT_EQ(overlay->panel->name, c.panelName);
+        EXPECT_DOUBLE_EQ(overlay->panel->xScale, 1.0);  // no pop-in
+        EXPECT_DOUBLE_EQ(overlay->mask->alpha, c.options.maskAlpha);
+        const auto body = named("body").front()->contentBounds();
+        EXPECT_DOUBLE_EQ((body.xMin + body.xMax) / 2, c.centreX);
+        EXPECT_DOUBLE_EQ((body.yMin + body.yMax) / 2, c.centreY);
+        overlay->closeNow();
+        EXPECT_TRUE(overlay->isDead());  // no pop-out
+    }
+}
+
 }  // namespace

@@ -78,6 +78,28 @@ TEST(Reply, texts_are_texts_or_numbers_written_out_and_only_written_keeps_a_frac
     }
 }
 
+TEST(Reply, a_rank_is_its_whole_number_or_its_text_and_anything_else_says_what_absent_means) {
+    struct Case {
+        json value;
+        std::string shown;  // with "未上榜" for absent
+    };
+    for (const auto& c : std::vector<Case>{{3, "3"},
+                                           {"12", "12"},
+                                           {"007", "7"},
+                                           {2.9, "2"},
+                                           {"第一", "第一"},
+                                           {"", "未上榜"},
+                                           {nullptr, "未上榜"},
+                                           {true, "未上榜"},
+                                           {json::array({1}), "未上榜"},
+                                           {json::object(), "未上榜"}}) {
+        EXPECT_EQ(reply::rankText(c.value, "未上榜"), c.shown) << c.value.dump();
+        EXPECT_EQ(reply::rankText(c.value), c.shown == "未上榜" ? "" : c.shown) << c.value.dump();
+    }
+    const json row = {5};
+    EXPECT_EQ(reply::rankText(reply::Value(row).at(2), "-"), "-");
+}
+
 TEST(Reply, ranges_hold_a_number_and_leave_absent_absent) {
     const json row = {-5, 5, 500, "x"};
     const reply::Value r(row);

@@ -284,18 +284,15 @@ void activeView::signToday(std::weak_ptr<engine::Group> column) {
         }
         auto stamp = g->findChild("imgStamp");
         if (!stamp) return;
-        std::weak_ptr<engine::DisplayObject> weak = stamp;
         stamp->isVisible = true;
-        animations::seal(stamp, {.onComplete = owned([this, weak, awards] {
-                                     auto s = weak.lock();
-                                     if (!s) return;
-                                     const auto at = s->localToContent(0, 0);
+        animations::seal(stamp, {.onComplete = owned(life::with(stamp, [this, awards](engine::DisplayObject& s) {
+                                     const auto at = s.localToContent(0, 0);
                                      auto gain = gUI::createAwardFullEffect(awards);
                                      gain->name = "gGain";
                                      view()->insert(gain);
                                      gain->x = at.x;
                                      gain->y = at.y;
-                                 })});
+                                 }))});
     }));
 }
 

@@ -40,11 +40,7 @@ constexpr double kW = 750;
 constexpr double kRowH = 400;
 constexpr int kPerRow = 4;
 constexpr const char* kStamp = "assets/image/active/stamp.png";
-
-std::string rankText(const json& rank) {
-    if (auto r = rankClimb::rankOf(rank)) return std::to_string(*r);
-    return rank.is_string() && !rank.get_ref<const std::string&>().empty() ? rank.get<std::string>() : "未上榜";
-}
+constexpr const char* kUnranked = "未上榜";
 
 userModel::AwardList awardsOf(const json* list) {
     userModel::AwardList out;
@@ -180,7 +176,7 @@ class atlistRankView : public Screen {
         d->closeOn(close, owned([page] { timelib::cancel(page->timer); }));
         buildTiers(p, type);
         // Footer.
-        gUI::label(p, {.name = "txtMyRank", .text = "我的排名：" + rankText(m()->myRank(type)), .x = -320, .y = 480,
+        gUI::label(p, {.name = "txtMyRank", .text = "我的排名：" + reply::rankText(m()->myRank(type), kUnranked), .x = -320, .y = 480,
                        .size = 26, .colour = "lightYellow"});
         gUI::button({.parent = p, .name = "btnList", .text = "冲榜榜单", .size = 26, .x = -200, .y = 560,
                      .onRelease = d->bind([this, type](const engine::Event&) {
@@ -405,7 +401,7 @@ class atlistRankView : public Screen {
 
     static void fillCelebration(engine::Group* p, engine::Group* banner, const userModel::AwardList& list,
                                 const json& rank, int rows) {
-        gUI::label(banner, {.name = "txtBanner", .text = "恭喜大人夺得冲榜第 " + rankText(rank) + " 名", .x = 0,
+        gUI::label(banner, {.name = "txtBanner", .text = "恭喜大人夺得冲榜第 " + reply::rankText(rank, kUnranked) + " 名", .x = 0,
                             .y = 0, .size = 30, .colour = "yellow", .anchorX = 0.5});
         for (int k = 0; k < rows * 5; ++k) {
             const double x = kW / 2 - 240 + (k % 5) * 120.0, y = 620 + (k / 5) * 122.0;
@@ -446,12 +442,12 @@ class atlistRankView : public Screen {
              .rows = m()->data.tPlayerData,
              .valueText = [](const reply::Value& v) { return v.num() ? std::to_string(*v.num()) : v.text(); },
              .myName = "昵称：" + name,
-             .myRank = "排名: " + rankText(mine.at(1).present() ? mine.at(1).json() : json()),
+             .myRank = "排名: " + reply::rankText(mine.at(1), kUnranked),
              .myValue = rankClimb::typeName(type) + "：" + (value ? std::to_string(*value) : mine.text(2)),
              .onClose = owned([this, type] {
                  auto page = view()->findPath("rankPage/panel/txtMyRank");
                  if (auto t = std::dynamic_pointer_cast<engine::Text>(page))
-                     t->setText("我的排名：" + rankText(m()->myRank(type)));
+                     t->setText("我的排名：" + reply::rankText(m()->myRank(type), kUnranked));
              })});
     }
 

@@ -54,14 +54,6 @@ std::shared_ptr<gUI::Dialog> openBox(engine::Group* parent, const std::string& n
     return dialog;
 }
 
-std::string rankText(const json& v) {
-    if (v.is_number_integer()) return std::to_string(v.get<int64_t>());
-    const reply::Value r(v);
-    if (auto n = r.num()) return std::to_string(*n);
-    return r.text();
-}
-
-
 // A row of award icons, `perRow` a row, slots beyond the last award drawn as empty frames.
 void awardSlots(engine::Group* parent, const userModel::AwardList& awards, double x, double y, bool fill) {
     const std::size_t slots = fill ? std::max<std::size_t>(4, (awards.size() + 3) / 4 * 4) : awards.size();
@@ -136,7 +128,7 @@ void multiActiveView::fillShop(engine::Group* content, const std::shared_ptr<gUI
              gUI::label(g, {.name = "txtName", .text = propModel::getPropName(propID), .x = -160, .y = -58, .size = 28, .colour = "lightYellow"});
              const int64_t sceneID = p.num("sceneID").value_or(0);
              const json cost = p["costFormat"].isList() ? p["costFormat"].json() : json::array();
-             std::string price = cost.empty() ? "免费" : rankText(reply::Value(cost).at(4).json());
+             std::string price = cost.empty() ? "免费" : reply::rankText(reply::Value(cost).at(4));
              if (sceneID != 0) price = "活动获得";
              auto priceLine = gUI::segments(g, {.name = "txtPrice", .x = -160, .y = -18, .size = 24},
                                             {{"价格："}, {price, cost.empty() && sceneID == 0 ? "green" : "lightYellow"}});
@@ -147,7 +139,7 @@ void multiActiveView::fillShop(engine::Group* content, const std::shared_ptr<gUI
                      small->y = -18;
                      if (auto v = priceLine->findPath("txtPart2")) v->x += 44;
                  }
-             gUI::label(g, {.name = "txtScore", .text = "分数：" + rankText(p["integral"].json()), .x = -160, .y = 18, .size = 24, .colour = "lightWhite"});
+             gUI::label(g, {.name = "txtScore", .text = "分数：" + reply::rankText(p["integral"]), .x = -160, .y = 18, .size = 24, .colour = "lightWhite"});
              gUI::label(g, {.name = "txtEffect", .text = propModel::getPropEffect(propID), .x = -160, .y = 58, .size = 20, .colour = "lightWhite", .width = 300});
              if (sceneID == 0) {
                  auto left = std::make_shared<int64_t>(std::max<int64_t>(0, p.num("limitTimes").value_or(0) - m()->getBuyPropNum(propID)));
@@ -394,10 +386,87 @@ void multiActiveView::fillRankTab(engine::Group* content, int rankType) {
     buildRankBar(bar.get(), rankType);
 }
 
+namespace {
+
+// A count of the time left to `until`, ticking every second; once past it the state part is
+// evaluated again.
+void addCountdown(engine::Group* state, const std::string& head, int64_t until,
+                  const std::weak_ptr<std::function<void()>>& again) {
+    const int64_t now = timelib::getCurTime();
+    auto line = gUI::segments(state, {.name = "txtCountdown", .size = 24},
+                              {{head, "gray"}, {timelib::format(static_cast<double>(std::max<int64_t>(0, until - now))), "green"}});
+    timelib::every(1000, line, life::with(line, [until, again](ui::Group& l, const engine::timer::TimerEvent&) {
+        const int64_t t = timelib::getCurTime();
+        if (auto v = std::dynamic_pointer_cast<engine::Text>(l.findPath("txtPart2")))
+            v->setText(timelib::format(static_cast<double>(std::max<int64_t>(0, until - t))));
+        if (t > until)
+            if (auto e = again.lock()) (*e)();  // clears the line, and with it this timer
+    }));
+}
+
+// The claim window of the event: its end, the settling after it, the end of the claims.
+struct ClaimWindow {
+    int64_t aEnd = 0, iEnd = 0, settled = 0;
+};
+
+ClaimWindow claimWindowOf(const json& recordJson) {
+    const reply::Value record(recordJson);
+    const int64_t aEnd = record.num("aEnd").value_or(0);
+    return {aEnd, record.num("iEnd").value_or(0), aEnd + record.num("computeTime").value_or(0)};
+}
+
+// The state part and the claim button for the claim state at this moment.
+void showClaimState(const std::shared_ptr<ui::Button>& claim, engine::Group* state, int claimState, const ClaimWindow& w,
+                    const std::weak_ptr<std::function<void()>>& again) {
+    common::cleanGroups(state->shared_from_this(), 0);
+    claim->isVisible = true;
+    claim->setEnabled(true);
+    bossEvent::grey(claim, false);
+    auto disable = [&] {
+        claim->setEnabled(false);
+        bossEvent::grey(claim, true);
+    };
+    const int64_t now = timelib::getCurTime();
+    if (claimState == multiActiveViewModel::kClaimed) {
+        claim->isVisible = false;
+        if (auto stamp = fix::newImage(state, "assets/image/tip/tip22.png", 500, 0)) stamp->name = "imgClaimed";
+        return;
+    }
+    if (now >= w.iEnd && now > w.aEnd) {
+        // The claim window is over: said once, with nothing left to count.
+        gUI::label(state, {.name = "txtOver", .text = "领奖时间已结束", .size = 24, .colour = "gray"});
+        disable();
+        return;
+    }
+    if (w.aEnd < now && w.settled < now) {
+        if (claimState == multiActiveViewModel::kNotQualified) {
+            gUI::label(state, {.name = "txtState", .text = "尚未达到领奖要求", .size = 24, .colour = "gray"});
+            disable();
+        } else if (claimState == multiActiveViewModel::kMayClaim) {
+            addCountdown(state, "领奖时间：", w.iEnd, again);
+        }
+        return;
+    }
+    disable();
+    if (w.aEnd < now) addCountdown(state, "统计倒计时：", w.settled, again);
+    else addCountdown(state, "活动倒计时：", w.aEnd, again);
+}
+
+}  // namespace
+
 void multiActiveView::buildRankBar(engine::Group* bar, int rankType) {
     common::cleanGroups(bar->shared_from_this(), 0);
-    const json mine = m()->myInfoOf(rankType);
-    const std::string myRank = rankText(reply::Value(mine).at(1) ? reply::Value(mine).at(1).json() : json(""));
+    const std::string myRank = reply::rankText(reply::Value(m()->myInfoOf(rankType)).at(1));
+    addRankLine(bar, rankType, myRank);
+    auto claim = gUI::button({.parent = bar, .name = "btnClaim", .text = "领取奖励", .x = 200, .y = 40});
+    auto state = ui::newGroup(bar);
+    state->name = "gState";
+    state->x = -300;
+    state->y = 40;
+    armClaim(claim, state, rankType, myRank, claimStateEvaluator(claim, state, rankType));
+}
+
+void multiActiveView::addRankLine(engine::Group* bar, int rankType, const std::string& myRank) {
     gUI::label(bar, {.name = "txtMyRank", .text = "我的排名：" + myRank, .x = -300, .y = -50, .size = 26, .colour = "lightYellow"});
     auto listBtn = gUI::button({.parent = bar, .name = "btnList", .text = rankType == 1 ? "个人榜单" : "联盟榜单", .x = 200, .y = -50});
     auto rebuild = owned(life::with(*bar, [this, rankType](engine::Group& b) { buildRankBar(&b, rankType); }));
@@ -405,68 +474,24 @@ void multiActiveView::buildRankBar(engine::Group* bar, int rankType) {
         gMusic::playEffect("button");
         openRankList(rankType, rebuild);
     });
-    auto claim = gUI::button({.parent = bar, .name = "btnClaim", .text = "领取奖励", .x = 200, .y = 40});
-    auto state = ui::newGroup(bar);
-    state->name = "gState";
-    state->x = -300;
-    state->y = 40;
-    // Evaluates the state part from the claim state and the clock; a countdown evaluates again
-    // once it has counted past its bound.
+}
+
+std::shared_ptr<std::function<void()>> multiActiveView::claimStateEvaluator(const std::shared_ptr<ui::Button>& claim,
+                                                                             const std::shared_ptr<ui::Group>& state,
+                                                                             int rankType) {
+    // Evaluated now and again by a countdown that has counted past its bound.
     auto evaluate = std::make_shared<std::function<void()>>();
-    *evaluate = life::with(claim, state, [this, rankType, weakEval = std::weak_ptr<std::function<void()>>(evaluate)](
-                                             ui::Button& claimed, ui::Group& state) {
-        const auto claimBtn = std::static_pointer_cast<ui::Button>(claimed.shared_from_this());
-        const auto st = std::static_pointer_cast<ui::Group>(state.shared_from_this());
-        common::cleanGroups(st, 0);
-        claimBtn->isVisible = true;
-        claimBtn->setEnabled(true);
-        bossEvent::grey(claimBtn, false);
-        auto disable = [&] {
-            claimBtn->setEnabled(false);
-            bossEvent::grey(claimBtn, true);
-        };
-        const json recordJson = m()->getMultiActiveTimeConfig(activeID_);
-        const reply::Value record(recordJson);
-        const int64_t aEnd = record.num("aEnd").value_or(0), iEnd = record.num("iEnd").value_or(0);
-        const int64_t settled = aEnd + record.num("computeTime").value_or(0);
-        const int64_t now = timelib::getCurTime();
-        const int claimState = m()->claimStateOf(rankType);
-        auto countdown = [&](const std::string& head, int64_t until) {
-            auto line = gUI::segments(st.get(), {.name = "txtCountdown", .size = 24},
-                                      {{head, "gray"}, {timelib::format(static_cast<double>(std::max<int64_t>(0, until - now))), "green"}});
-            timelib::every(1000, line, life::with(line, [until, weakEval](ui::Group& l, const engine::timer::TimerEvent&) {
-                const int64_t t = timelib::getCurTime();
-                if (auto v = std::dynamic_pointer_cast<engine::Text>(l.findPath("txtPart2")))
-                    v->setText(timelib::format(static_cast<double>(std::max<int64_t>(0, until - t))));
-                if (t > until)
-                    if (auto e = weakEval.lock()) (*e)();  // clears the line, and with it this timer
-            }));
-        };
-        if (claimState == multiActiveViewModel::kClaimed) {
-            claimBtn->isVisible = false;
-            if (auto stamp = fix::newImage(st.get(), "assets/image/tip/tip22.png", 500, 0)) stamp->name = "imgClaimed";
-            return;
-        }
-        if (now >= iEnd && now > aEnd) {
-            // The claim window is over: said once, with nothing left to count.
-            gUI::label(st.get(), {.name = "txtOver", .text = "领奖时间已结束", .size = 24, .colour = "gray"});
-            disable();
-            return;
-        }
-        if (aEnd < now && settled < now) {
-            if (claimState == multiActiveViewModel::kNotQualified) {
-                gUI::label(st.get(), {.name = "txtState", .text = "尚未达到领奖要求", .size = 24, .colour = "gray"});
-                disable();
-            } else if (claimState == multiActiveViewModel::kMayClaim) {
-                countdown("领奖时间：", iEnd);
-            }
-            return;
-        }
-        disable();
-        if (aEnd < now) countdown("统计倒计时：", settled);
-        else countdown("活动倒计时：", aEnd);
+    *evaluate = life::with(claim, state, [this, rankType, again = std::weak_ptr<std::function<void()>>(evaluate)](
+                                             ui::Button& claimed, ui::Group& st) {
+        showClaimState(std::static_pointer_cast<ui::Button>(claimed.shared_from_this()), &st, m()->claimStateOf(rankType),
+                       claimWindowOf(m()->getMultiActiveTimeConfig(activeID_)), again);
     });
     (*evaluate)();
+    return evaluate;
+}
+
+void multiActiveView::armClaim(const std::shared_ptr<ui::Button>& claim, const std::shared_ptr<ui::Group>& state,
+                               int rankType, const std::string& myRank, std::shared_ptr<std::function<void()>> evaluate) {
     // A granted claim: the stamp over the state part, then the congratulation.
     auto claimed = owned(life::with(claim, state, [this, myRank](ui::Button& c, ui::Group& st, const json&) {
         c.isVisible = false;
@@ -510,7 +535,7 @@ void multiActiveView::openRankList(int rankType, std::function<void()> closed) {
                      gUI::outlined(g, {.name = "txtPlace", .text = std::to_string(k), .x = -220, .y = 0, .size = 26, .anchorX = 0.5});
                  }
                  gUI::label(g, {.name = "txtName", .text = r.text(1), .x = 0, .y = 0, .size = 26, .colour = "lightWhite", .anchorX = 0.5});
-                 gUI::label(g, {.name = "txtScore", .text = rankText(r.at(3) ? r.at(3).json() : json("")), .x = 220, .y = 0, .size = 26, .colour = "lightYellow", .anchorX = 0.5});
+                 gUI::label(g, {.name = "txtScore", .text = reply::rankText(r.at(3)), .x = 220, .y = 0, .size = 26, .colour = "lightYellow", .anchorX = 0.5});
                  auto sep = engine::display::newRect(g, 0, 34, 600, 2);
                  sep->setFillColor(0.6, 0.45, 0.3, 0.6);
              }});
@@ -520,8 +545,8 @@ void multiActiveView::openRankList(int rankType, std::function<void()> closed) {
         const reply::Value mine(m()->data.myRankInfo);
         const std::string myName = mine.text(3).empty() ? "无" : mine.text(3);
         gUI::segments(dialog->panel.get(), {.name = "txtMine", .y = 400, .size = 26, .colour = "lightYellow", .anchorX = 0.5},
-                      {{"昵称：" + myName + "  排名："}, {rankText(mine.at(1) ? mine.at(1).json() : json("")), "green"},
-                       {"  活动分数："}, {rankText(mine.at(2) ? mine.at(2).json() : json("")), "green"}});
+                      {{"昵称：" + myName + "  排名："}, {reply::rankText(mine.at(1)), "green"},
+                       {"  活动分数："}, {reply::rankText(mine.at(2)), "green"}});
     }));
 }
 

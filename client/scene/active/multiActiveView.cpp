@@ -584,13 +584,10 @@ void multiActiveView::selectTab(int tab) {
                                {"  " + bossEvent::fill(scoreFormat, myScore), "greenLight"}});
     // My own row in sight says it already: the line shows only while the row is scrolled away.
     if (myRank && *myRank >= 1 && *myRank <= count) {
-        std::weak_ptr<ui::ListView> weakView = view;
-        auto check = [weakView, line, rank = *myRank] {
-            auto v = weakView.lock();
-            if (!v) return;
-            const double edge = rank * kRowH + v->getContentPosition().y;
+        auto check = life::with(view, [line, rank = *myRank](ui::ListView& v) {
+            const double edge = rank * kRowH + v.getContentPosition().y;
             line->isVisible = !(edge > 0 && edge < kListH);
-        };
+        });
         check();
         timelib::onFrame(view, [check](const engine::frame::FrameEvent&) { check(); });
     }

@@ -14,6 +14,7 @@
 #include "engine/time/Timer.h"
 #include "gamelib/Screen.h"
 #include "ui/module/button.h"
+#include "ui/module/group.h"
 #include "scene/active/multiActiveViewModel.h"
 #include "ui/nodes.h"
 
@@ -76,6 +77,11 @@ class multiActiveView : public LayoutScreen<multiActiveNodes> {
     void openRankAwards();
     void fillRankTab(engine::Group* content, int rankType);
     void buildRankBar(engine::Group* bar, int rankType);
+    void addRankLine(engine::Group* bar, int rankType, const std::string& myRank);
+    std::shared_ptr<std::function<void()>> claimStateEvaluator(const std::shared_ptr<ui::Button>& claim,
+                                                                const std::shared_ptr<ui::Group>& state, int rankType);
+    void armClaim(const std::shared_ptr<ui::Button>& claim, const std::shared_ptr<ui::Group>& state, int rankType,
+                  const std::string& myRank, std::shared_ptr<std::function<void()>> evaluate);
     void openRankList(int rankType, std::function<void()> closed);
     void showCongratulation(const std::string& rank);
 

@@ -17,7 +17,6 @@
 #include "tools/life.h"
 #include "tools/timelib.h"
 #include "ui/module/listView.h"
-#include "ui/module/maskLayer.h"
 #include "ui/module/strokeText.h"
 #include "ui/rows.h"
 #include "util/numlib.h"
@@ -45,13 +44,14 @@ struct RankRowNodes : ui::Nodes {
 
 }  // namespace
 
-std::shared_ptr<ui::Group> centred(engine::Group* root, double maskAlpha, const std::string& name) {
-    ui::newMaskLayer(root, maskAlpha)->name = "mask";
-    auto body = ui::newGroup(root);
-    body->name = name;
-    body->x = ui::_MW;
-    body->y = ui::_MH;
-    return body;
+std::shared_ptr<gUI::Dialog> centred(const std::string& name, double maskAlpha, const std::string& panelName) {
+    return gUI::openOverlay({.name = name, .maskAlpha = maskAlpha, .panelCentred = true, .panelName = panelName});
+}
+
+std::shared_ptr<ui::Group> emptyLayer(const std::string& name) {
+    auto layer = ui::newGroup();
+    layer->name = name;
+    return layer;
 }
 
 void init(std::shared_ptr<multiListRankViewModel> model) {
@@ -74,10 +74,9 @@ std::string platString(std::optional<int64_t> areaType) {
 std::shared_ptr<ui::Group> createActiveDetails(int64_t type, int64_t mode, int64_t areaRank,
                                                std::function<void()> onClose) {
     auto m = bound();
-    auto root = ui::newGroup();
-    root->name = "gContestDetails";
-    if (!m) return root;
-    auto* p = centred(root.get(), 0.7, "panel").get();
+    if (!m) return emptyLayer("gContestDetails");
+    auto root = centred("gContestDetails", 0.7, "panel");
+    auto* p = root->panel.get();
     fix::newImage(p, "assets/image/bg/bg249.png")->name = "imgBg";
     fix::newImage(p, "assets/image/bg/multiRank/" + std::to_string(type) + ".png", 0, -400)->name = "imgBanner";
     const auto texts = m->getActiveDetailsText(type);
@@ -140,10 +139,9 @@ std::shared_ptr<ui::Group> createActiveDetails(int64_t type, int64_t mode, int64
 
 std::shared_ptr<ui::Group> createRankView(int64_t type) {
     auto m = bound();
-    auto root = ui::newGroup();
-    root->name = "gContestRank";
-    if (!m) return root;
-    auto view = centred(root.get(), 0.5, "view");
+    if (!m) return emptyLayer("gContestRank");
+    auto root = centred("gContestRank", 0.5, "view");
+    auto view = root->panel;
     auto* v = view.get();
     fix::newImage(v, "assets/image/scene/multiListRank/bg/bg9.png")->name = "imgBg";
     fix::newImage(v, "assets/image/box/box109.png", 0, -470)->name = "imgTitlePlate";

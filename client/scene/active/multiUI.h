@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gamelib/gUI_chat.h"
+#include "gamelib/gUI_dialog.h"
 #include "scene/active/multiListRankViewModel.h"
 #include "ui/module/group.h"
 
@@ -54,8 +55,11 @@ struct ChatOptions {
 };
 std::shared_ptr<gUI::ChatGroup> chatSystem(const ChatOptions& options);
 
-// A dimming mask over the screen in root and a group at the screen's centre above it.
-std::shared_ptr<ui::Group> centred(engine::Group* root, double maskAlpha, const std::string& name);
+// A layer `name` opened on the stage (its caller moves it where it shows): a dimming mask over the
+// screen and the group `panelName` at the screen's centre above it.
+std::shared_ptr<gUI::Dialog> centred(const std::string& name, double maskAlpha, const std::string& panelName);
+// The same layer's stand-in while no model is bound: an empty group, no mask.
+std::shared_ptr<ui::Group> emptyLayer(const std::string& name);
 
 // Shared texts.
 std::string platString(std::optional<int64_t> areaType);

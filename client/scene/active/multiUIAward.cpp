@@ -10,6 +10,7 @@
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI_boxes.h"
 #include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_icons.h"
 #include "gamelib/gUI_labels.h"
 #include "gamelib/gUI_sheet.h"
@@ -249,36 +250,23 @@ void AwardView::claim(ui::Group& part, int kind) {
     }));
 }
 
-// The view's group keeps its state; removing the view releases it.
-class AwardViewGroup : public ui::Group {
-  public:
-    std::shared_ptr<AwardView> state;
-    void markDeadInternal() override {
-        ui::Group::markDeadInternal();
-        state.reset();
-    }
-};
-
 }  // namespace
 
 std::shared_ptr<ui::Group> createAwardView(int64_t type) {
-    auto root = std::make_shared<AwardViewGroup>();
-    engine::stage()->insert(root);
-    root->name = "gContestAward";
     auto m = model();
     auto record = m ? m->getRankActiveConfig(type) : std::nullopt;
-    if (!m || !record) return root;
-    auto state = std::make_shared<AwardView>();
+    if (!m || !record) return emptyLayer("gContestAward");
+    auto root = centred("gContestAward", 0.7, "view");
+    // The layer keeps the view's state; removing the layer releases it.
+    auto state = root->keep(std::make_shared<AwardView>());
     state->type = type;
     state->m = m;
     state->root = root;
     state->record = *record;
     state->tier = m->getMyRankType(type);
     state->areaPlace = m->data.iAreaRank;
-    root->state = state;
 
-    auto view = centred(root.get(), 0.7, "view");
-    auto* v = view.get();
+    auto* v = root->panel.get();
     fix::newImage(v, art("bg/bg1.jpg"))->name = "imgBg";
     fix::newImage(v, art("other/up.jpg"), 0, -560)->name = "imgUp";
     fix::newImage(v, art("other/down.jpg"), 0, 560)->name = "imgDown";
@@ -310,12 +298,10 @@ std::shared_ptr<ui::Group> createAwardView(int64_t type) {
 
 void showAwardPopup(engine::Group* parent, const json& list, int kind, const std::string& value) {
     if (!parent || !list.is_array() || list.empty()) return;
-    auto popup = ui::newGroup(parent);
-    popup->name = "gAwardPopup";
-    auto mask = ui::newMaskLayer(popup.get(), 0.7);
-    mask->name = "mask";
+    // The dim closes it only once the awards show (below).
+    auto popup = gUI::openOverlay({.parent = parent, .name = "gAwardPopup", .owner = life::Owner(parent->weak_from_this())});
     auto channel = std::make_shared<std::optional<int>>(gMusic::playEffect("up_bgm"));
-    auto body = ui::newGroup(popup.get());
+    auto body = popup->panel;
     body->name = "body";
     body->x = ui::_MW;
     body->y = ui::_MH - 250;
@@ -323,7 +309,7 @@ void showAwardPopup(engine::Group* parent, const json& list, int kind, const std
     title->name = "imgTitle";
     const int rows = rowsFor(list.size(), 5);
     // The seal of the title, 200 ms, the frame and the banner sliding in, then the awards.
-    auto fill = life::with(popup, body, title, [list, kind, value, rows, channel](ui::Group& pop, ui::Group& b, engine::Image& title) {
+    auto fill = life::with(popup, body, title, [list, kind, value, rows, channel](gUI::Dialog& pop, ui::Group& b, engine::Image& title) {
         const std::string caption = kind == 1 ? (value == "1" ? "获胜区奖励" : "战败区奖励") : "恭喜大人获得第" + value + "名";
         gUI::label(&b, {.name = "txtCaption", .text = caption, .y = 110, .size = 26, .colour = "fff6be", .anchorX = 0.5});
         title.toFront();
@@ -341,15 +327,15 @@ void showAwardPopup(engine::Group* parent, const json& list, int kind, const std
             b.insert(burst);
             burst->y = -40;
         }
-        if (auto mask = pop.findPath("mask"))
-            mask->addEventListener("touch", [popup = pop.weak_from_this(), channel](engine::Event& e) {
-                if (e.phase != "ended") return true;
-                gMusic::stopChannel(*channel);
-                timelib::after(100, popup, [popup] { common::cleanGroups(popup.lock()); });  // nothing once it is gone
-                return true;
-            });
+        pop.mask->addEventListener("touch", [popup = pop.owner(), close = life::with(pop, [](gUI::Dialog& d) { d.closeNow(); }),
+                                             channel](engine::Event& e) {
+            if (e.phase != "ended") return true;
+            gMusic::stopChannel(*channel);
+            timelib::after(100, popup, close);  // nothing once it is gone
+            return true;
+        });
     });
-    auto open = life::with(popup, body, [rows, fill](ui::Group&, ui::Group& b) {
+    auto open = life::with(popup, body, [rows, fill](gUI::Dialog&, ui::Group& b) {
         auto frame = fix::newImageRect(&b, "assets/image/bg/bg57.png", 690, 200 + 122.0 * rows);
         frame->name = "imgFrame";
         frame->anchorY = 0;
@@ -358,8 +344,8 @@ void showAwardPopup(engine::Group* parent, const json& list, int kind, const std
         banner->name = "imgBanner";
         animations::slideIn(banner, {.time = 300, .onComplete = fill});
     });
-    animations::seal(title, {.time = 800, .onComplete = life::with(popup, [open](ui::Group& pop) {
-                                 timelib::after(200, pop.weak_from_this(), open);
+    animations::seal(title, {.time = 800, .onComplete = life::with(popup, [open](gUI::Dialog& pop) {
+                                 timelib::after(200, pop.owner(), open);
                              })});
 }
 

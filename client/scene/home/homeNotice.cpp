@@ -64,9 +64,7 @@ void fillHeader(const std::weak_ptr<Board>& weak, const Board& b, ui::Row<N>& ro
     row.nodes.txtHead2->setText(n.text(2));
     const engine::ObjectPtr header = row.nodes.gHeader.get();
     auto list = ui::listOf(row);
-    gFunc::setTap(header, life::with(list, [weak, k](ui::ListView&) {
-                      if (auto bb = weak.lock()) toggle(*bb, k);
-                  }), 0.98);
+    gFunc::setTap(header, life::with(list, weak, [k](ui::ListView&, Board& bb) { toggle(bb, k); }), 0.98);
     gFunc::tapFields(header).view = ui::ScrollRef(list);
 }
 
@@ -82,20 +80,18 @@ std::shared_ptr<ui::ListView> listNotices(const std::shared_ptr<Board>& b, engin
              return kHeaderH + bodyHeight(reply::Value(bb->notices[static_cast<std::size_t>(k - 1)]).text(3));
          }},
         ui::RowKinds{.kinds = {ui::RowTemplate<NoticeRowNodes>{"assets/json/notice/noticeRow.json",
-                                                               [weak](ui::Row<NoticeRowNodes>& row, int k) {
-                                                                   if (auto bb = weak.lock()) fillHeader(weak, *bb, row, k);
-                                                               }},
+                                                               life::with(weak, [weak](Board& bb, ui::Row<NoticeRowNodes>& row, int k) {
+                                                                   fillHeader(weak, bb, row, k);
+                                                               })},
                                ui::RowTemplate<NoticeOpenRowNodes>{
                                    "assets/json/notice/noticeOpenRow.json",
-                                   [weak](ui::Row<NoticeOpenRowNodes>& row, int k) {
-                                       auto bb = weak.lock();
-                                       if (!bb) return;
-                                       fillHeader(weak, *bb, row, k);
+                                   life::with(weak, [weak](Board& bb, ui::Row<NoticeOpenRowNodes>& row, int k) {
+                                       fillHeader(weak, bb, row, k);
                                        const std::string text =
-                                           reply::Value(bb->notices[static_cast<std::size_t>(k - 1)]).text(3);
+                                           reply::Value(bb.notices[static_cast<std::size_t>(k - 1)]).text(3);
                                        row.nodes.imgBody->setHeight(bodyHeight(text));
                                        row.nodes.txtBody->setText(text);
-                                   }}},
+                                   })}},
                      .kindOf = [weak](int k) {
                          auto bb = weak.lock();
                          return bb && k == bb->open ? 2 : 1;

@@ -218,9 +218,7 @@ void allianceView::openFight(int64_t position, int64_t servantID) {
     fightServant_ = servantID;
     m()->reqEnterRaid(position, owned([this, position] {
         // The list stays, empty, under the fight screen once it has come up.
-        timelib::after(100, owner(), [rows = bossList_] {
-            if (auto r = rows.lock()) common::cleanGroups(r, 0);
-        });
+        timelib::after(100, owner(), life::with(bossList_, [](engine::Group& r) { common::cleanGroups(r.shared_from_this(), 0); }));
         auto overlay = gUI::openOverlay({.parent = main(), .name = "fight", .maskAlpha = 0.9, .owner = owner()});
         fight_ = std::static_pointer_cast<engine::Group>(overlay->panel);
         buildFightScreen(position);

@@ -245,7 +245,7 @@ void fightView::attackBoss() {
                                     .isHurt = r.damage,
                                     .onComplete = owned([this, kind = r.kind] {
                                         if (kind == kNewChapter && boss_) {
-                                            ui::newMaskLayer(boss_.get(), 0.1)->name = "bossDone";
+                                            gUI::openOverlay({.parent = boss_.get(), .name = "bossDone", .maskAlpha = 0.1});
                                             showPrisonerCaught(
                                                 {.mapID = userModel::data.map ? userModel::data.map->mapID : 0,
                                                  .onComplete = owned([this] {

@@ -11,6 +11,7 @@
 #include "gamelib/gGuide.h"
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI.h"
+#include "gamelib/gUI_dialog.h"
 #include "model/modelTables.h"
 #include "scene/map/fightView.h"
 #include "scene/map/strongholdNodes.h"
@@ -77,15 +78,13 @@ struct fightView::StrongholdNodes : StrongholdLayoutNodes {
 };
 
 void fightView::createStrongHold(const json& row) {
-    if (stronghold_) stronghold_->removeSelf();
+    if (stronghold_) stronghold_->closeNow();
     strongholdRow_ = row;
-    stronghold_ = ui::newGroup(view().get());
-    stronghold_->name = "fightStronghold";
-    ui::newMaskLayer(stronghold_.get(), 0.5)->name = "strongholdMask";
-    auto panel = ui::newGroup(stronghold_.get());
+    // Its close button plays the sound before the map is refreshed.
+    stronghold_ = gUI::openDialog({.parent = view().get(), .name = "fightStronghold", .closeSound = "", .owner = owner()});
+    stronghold_->mask->name = "strongholdMask";
+    auto& panel = stronghold_->panel;
     panel->name = "gPanel";
-    panel->x = 375;
-    panel->y = 667;
     strongholdNodes_ = std::make_shared<StrongholdNodes>();
     try {
         strongholdNodes_->root = ui::load(panel.get(), kLayout, *strongholdNodes_);
@@ -93,7 +92,7 @@ void fightView::createStrongHold(const json& row) {
         // A broken layout file: say so and leave the chapter map as it is.
         gDebug::print(std::string("campaign: ") + e.what());
         gUI::toast("数据异常!");
-        stronghold_->removeSelf();
+        stronghold_->closeNow();
         stronghold_.reset();
         return;
     }
@@ -104,24 +103,21 @@ void fightView::createStrongHold(const json& row) {
                                      "assets/image/map/stronghold_map/" + std::to_string(*id) + ".jpg"))
             img->name = "imgStronghold";
     n.imgClose->_onRelease = owned([this](const engine::Event&) {
+        if (!stronghold_ || !stronghold_->isOpen()) return;
         gMusic::playEffect("button");
         refreshMainView();
-        std::weak_ptr<ui::Group> panelNow = stronghold_;
-        if (auto p = stronghold_ ? stronghold_->findChild("gPanel") : nullptr)
-            animations::popOut(p, {.onComplete = owned([this, panelNow] {
-                                       if (panelNow.lock() == stronghold_) closeStronghold(std::nullopt);
-                                   })});
-        else
-            closeStronghold(std::nullopt);
+        std::weak_ptr<gUI::Dialog> shown = stronghold_;
+        stronghold_->close(owned([this, shown] {
+            if (shown.lock() == stronghold_) closeStronghold(std::nullopt);
+        }));
     });
-    animations::popIn(panel);
     refreshStronghold();
     gGuide::checkTrigger({11, 12});
 }
 
 void fightView::closeStronghold(std::optional<int64_t> clearedStronghold) {
     refreshMainView(clearedStronghold);
-    if (stronghold_) stronghold_->removeSelf();
+    if (stronghold_) stronghold_->closeNow();
     stronghold_.reset();
     strongholdNodes_.reset();
     battle_ = Battle{};
@@ -134,16 +130,11 @@ void fightView::refreshStronghold() {
     const auto& taunts = fightViewModel::getFightDialogue();
     n.txtChat->setText(taunts[static_cast<std::size_t>(fix::random(static_cast<int64_t>(taunts.size())) - 1)]);
     n.gChat->isVisible = false;
-    std::weak_ptr<engine::Group> chat = n.gChat.get();
-    timelib::after(200, n.gChat.get(), [chat] {
-        auto c = chat.lock();
-        if (!c) return;
-        c->isVisible = true;
-        animations::popIn(c, {.noMask = true});
-        timelib::after(3000, c, [chat] {
-            if (auto cc = chat.lock()) cc->isVisible = false;
-        });
-    });
+    timelib::after(200, n.gChat.get(), life::with(n.gChat.get(), [](engine::Group& c) {
+        c.isVisible = true;
+        animations::popIn(c.shared_from_this(), {.noMask = true});
+        timelib::after(3000, c.shared_from_this(), life::with(c, [](engine::Group& shown) { shown.isVisible = false; }));
+    }));
     const auto id = intField(&strongholdRow_, "strongholdID").value_or(0);
     n.txtStrongholdName->setText(std::to_string(id) + "." + textField(&strongholdRow_, "addressName"));
     auto* progress = n.gProgress.get().get();

@@ -13,6 +13,7 @@
 #include "engine/display/Text.h"
 #include "gamelib/Screen.h"
 #include "gamelib/gUI_controls.h"
+#include "gamelib/gUI_dialog.h"
 #include "gamelib/gUI_melee.h"
 #include "scene/map/fightViewModel.h"
 #include "ui/module/button.h"
@@ -132,7 +133,7 @@ class fightView : public LayoutScreen<fightNodes> {
         std::shared_ptr<gUI::ProgressBar> myBar, enemyBar;
         std::shared_ptr<gUI::melee::SoldierBattle> melee;
     };
-    std::shared_ptr<ui::Group> stronghold_;
+    std::shared_ptr<gUI::Dialog> stronghold_;
     struct StrongholdNodes;
     std::shared_ptr<StrongholdNodes> strongholdNodes_;
     nlohmann::json strongholdRow_;

@@ -113,10 +113,9 @@ void mapView::create(const engine::composer::Params&) {
     buildCity();
     refreshTopMsg = gUI::homeTop(nodes.gTop.get());
     gUI::homeBottom(view().get(), nodes.gBottom.get());
-    std::weak_ptr<engine::Group> bottom = nodes.gBottom.get();
-    model<mapViewModel>()->reqRed(owned([this, bottom] {
-        if (auto b = bottom.lock()) gUI::homeBottom(view().get(), b);
-    }));
+    model<mapViewModel>()->reqRed(owned(life::with(nodes.gBottom.get(), [this](engine::Group& b) {
+        gUI::homeBottom(view().get(), std::static_pointer_cast<engine::Group>(b.shared_from_this()));
+    })));
     refreshLittleBtns();
     // The cross-server banner lies across the settings button: the chat goes beneath the little
     // buttons, which stay whole and take their taps; the banner's own middle stays clear of them.

@@ -13,6 +13,7 @@
 #include "gamelib/fix.h"
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI.h"
+#include "gamelib/gUI_dialog.h"
 #include "model/userModel.h"
 #include "scene/map/rankView.h"
 #include "tools/common.h"
@@ -33,7 +34,8 @@ constexpr double kFadeMs = 300;  // the engine's default transition time
 
 // What the popup's steps share; lives as long as the popup's group.
 struct Popup {
-    std::weak_ptr<engine::Group> group;
+    std::weak_ptr<gUI::Dialog> dialog;
+    std::weak_ptr<engine::Group> group;  // the dialog's panel, in screen coordinates
     std::shared_ptr<engine::Text> speech;
     std::shared_ptr<engine::DisplayObject> label;
     std::vector<std::string> chars;
@@ -158,7 +160,7 @@ void addCatcher(engine::Group* g, const std::shared_ptr<Popup>& p) {
         if (p->closable) {
             gMusic::playEffect("button");
             gMusic::stopChannel(p->channel);
-            if (auto group = p->group.lock()) group->removeSelf();
+            if (auto dialog = p->dialog.lock()) dialog->closeNow();
             return;
         }
         if (!p->typingStarted || p->rewardStarted) return;
@@ -178,14 +180,15 @@ std::shared_ptr<engine::Group> createWorshipPopup(engine::Group* parent, const W
     auto p = std::make_shared<Popup>();
     p->show = show;
     p->channel = gMusic::playEffect("up_bgm");
-    auto g = ui::newGroup(parent);
-    g->name = "worshipPopup";
+    // Closed by the catcher alone: the dim takes no tap of its own.
+    auto dialog = gUI::openOverlay({.parent = parent, .name = "worshipPopup", .maskAlpha = 0.7, .maskName = "dim",
+                                    .owner = life::Owner(parent->weak_from_this())});
+    auto g = dialog->panel;
+    p->dialog = dialog;
     p->group = g;
 
-    auto dim = ui::newMaskLayer(g.get(), 0.7);
-    dim->name = "dim";
-    dim->alpha = 0;
-    engine::transition::to(*dim, {.props = {{"alpha", 1}}, .time = kFadeMs});
+    dialog->mask->alpha = 0;
+    engine::transition::to(*dialog->mask, {.props = {{"alpha", 1}}, .time = kFadeMs});
 
     auto figure = buildFigure(g.get(), show);
     auto bubble = buildBubble(g.get(), *p, show);
@@ -208,7 +211,7 @@ std::shared_ptr<engine::Group> createWorshipPopup(engine::Group* parent, const W
                        static_cast<int>(p->chars.size()));
                }));
     }));
-    return g;
+    return dialog;
 }
 
 }  // namespace scene::map

@@ -21,7 +21,6 @@
 #include "tools/particleDesigner.h"
 #include "tools/timelib.h"
 #include "ui/module/cusScrollView.h"
-#include "ui/module/maskLayer.h"
 #include "util/numlib.h"
 
 using nlohmann::json;
@@ -254,10 +253,8 @@ void tradeView::createTradeBattle(const json& reply, const json& city, int64_t m
     (void)reply;
     auto model = m();
     const auto& d = model->data;
-    auto overlay = engine::display::newGroup(view().get());
-    overlay->name = "tradeBattle";
-    auto* g = overlay.get();
-    g->insert(ui::newMaskLayer(0.7));
+    auto overlay = gUI::openOverlay({.parent = view().get(), .name = "tradeBattle", .owner = owner()});
+    auto* g = overlay->panel.get();
     named(fix::newImage(g, "assets/image/scene/trade/bg/bg2.jpg", 375, 667), "imgBg");
     named(fix::newImage(g, "assets/image/scene/trade/other/contest_title.png", 375, 60), "imgTitle");
     if (auto vs = fix::newImage(g, "assets/image/scene/multiListRank/other/vs.png", 375, 180)) {
@@ -277,10 +274,10 @@ void tradeView::createTradeBattle(const json& reply, const json& city, int64_t m
     const int64_t levelNum = modelTables::intField(&city, "levelNum").value_or(0);
     const std::string levelName = modelTables::textField(&city, "levelName");
     const userModel::AwardList award = d.awardWin;
-    std::weak_ptr<engine::Group> weakOverlay = overlay;
-    c->onEnd = owned([this, resultType, levelNum, levelName, award, weakOverlay, onComplete] {
-        createTradeResult(resultType, levelNum, levelName, award, owned([weakOverlay, onComplete] {
-                              if (auto o = weakOverlay.lock()) o->removeSelf();
+    auto closeOverlay = life::with(overlay, [](gUI::Dialog& o) { o.closeNow(); });
+    c->onEnd = owned([this, resultType, levelNum, levelName, award, closeOverlay, onComplete] {
+        createTradeResult(resultType, levelNum, levelName, award, owned([closeOverlay, onComplete] {
+                              closeOverlay();
                               if (onComplete) onComplete();
                           }));
     });
