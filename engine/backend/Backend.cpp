@@ -232,6 +232,7 @@ int runWindow(const WindowOptions& options, const std::function<void()>& onStart
     const loop::HookId drawHook = loop::addHook(loop::Phase::Render, [renderer, keepsPixels] {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
+        system::noteFrameShown();  // from the next frame on, later libraries load
         if (!keepsPixels) {
             render::drawStage(renderer, render::Target::Window, w, h);
             SDL_RenderPresent(renderer);
