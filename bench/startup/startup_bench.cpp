@@ -48,6 +48,7 @@ constexpr double kGiveUpMs = 30000;  // game time to wait for the login screen
 // The client as its headless start runs it, with the documents in a folder of its own; frames
 // until the login screen is the current scene, then that frame drawn.
 int childClient(double startMs, const std::string& dataDir, const std::string& settings) {
+    startup::preloadLibraries();
     const std::string exeDir = engine::fs::executableDir();
     auto loaded = config::loadForStart(settings, exeDir);
     if (!loaded.ok()) return 2;
