@@ -5,7 +5,6 @@
 
 #include <thread>
 
-
 namespace engine::system {
 
 SharedLib::SharedLib(std::string soname, std::function<bool(SharedLib&)> bind)
@@ -27,9 +26,24 @@ void SharedLib::start() {
     }).detach();
 }
 
+// Most of a library's opening is the loader looking up its dependencies' symbols, each lookup
+// going first through every library the client itself started with (some seventy); bound
+// deep, a chain looks in its own libraries first, which halves the time it takes. The
+// address sanitizer's interposed functions refuse deep binding.
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_SHARED_DEEP 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_SHARED_DEEP 0
+#endif
+#endif
+#ifndef ENGINE_SHARED_DEEP
+#define ENGINE_SHARED_DEEP RTLD_DEEPBIND
+#endif
+
 void SharedLib::load() {
     std::string why;
-    void* handle = dlopen(soname_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(soname_.c_str(), RTLD_NOW | RTLD_LOCAL | ENGINE_SHARED_DEEP);
     if (!handle) {
         const char* e = dlerror();
         why = "cannot open " + soname_ + ": " + (e ? e : "unknown error");
