@@ -17,7 +17,8 @@ if(CLIENT_BUILD_TESTS)
 
   # Writes the seed corpora of the layout, patch and archive targets (run once, output committed).
   add_executable(fuzz_corpus_gen EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/fuzz/corpus_gen.cpp)
-  target_link_libraries(fuzz_corpus_gen PRIVATE clientlib devserverworld)
+  # It writes its archives with the archive library itself (the client opens it at run time).
+  target_link_libraries(fuzz_corpus_gen PRIVATE clientlib devserverworld PkgConfig::LIBZIP)
   target_compile_options(fuzz_corpus_gen PRIVATE ${WARN_FLAGS})
   target_compile_definitions(fuzz_corpus_gen PRIVATE CLIENT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()

@@ -14,8 +14,10 @@
 int main(int argc, char** argv) {
     if (argc < 4) return 2;
     const double startMs = std::atof(argv[3]);
+    std::printf("phase main %.3f\n", benchclock::wallMs() - startMs);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 2;
+    std::printf("phase engine %.3f\n", benchclock::wallMs() - startMs);
     const int w = 750, h = 1334;
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <thread>
 #include <cstdlib>
 #include <filesystem>
@@ -47,18 +48,35 @@ constexpr double kGiveUpMs = 30000;  // game time to wait for the login screen
 
 // The client as its headless start runs it, with the documents in a folder of its own; frames
 // until the login screen is the current scene, then that frame drawn.
+// The child's steps, each as "phase NAME MS" (ms from the parent's clock reading) before the
+// figure itself: where the time to the first frame goes.
+void phase(const char* name, double startMs) {
+    std::printf("phase %s %.3f\n", name, wallMs() - startMs);
+}
+
 int childClient(double startMs, const std::string& dataDir, const std::string& settings) {
+    phase("main", startMs);
+    startup::preloadLibraries();
     const std::string exeDir = engine::fs::executableDir();
     auto loaded = config::loadForStart(settings, exeDir);
     if (!loaded.ok()) return 2;
     config::setCurrent(loaded.settings);
     if (!engine::fs::initDirectories("gameclient", std::string(CLIENT_BUILD_DIR) + "/res", dataDir)) return 2;
     gDebug::installGuard();
+    phase("settings", startMs);
     engine::backend::initHeadless();
+    phase("engine", startMs);
     startup::run();
+    phase("start-up", startMs);
+    bool launched = false;
     for (double t = 0; t < kGiveUpMs; t += engine::loop::kFrameMs) {
         engine::loop::advanceWaiting(engine::loop::kFrameMs);
+        if (!launched && engine::composer::getSceneName("current") != kLoginScene && startup::launch().completed) {
+            launched = true;
+            phase("launched", startMs);
+        }
         if (engine::composer::getSceneName("current") == kLoginScene) {
+            phase("login", startMs);
             if (!engine::render::renderOffscreen()) return 3;
             std::printf("%.3f\n", wallMs() - startMs);
             std::fflush(stdout);
@@ -121,6 +139,7 @@ std::string writeSettings(const std::filesystem::path& base, int port) {
 struct Run {
     bool ok = false;
     double firstFrameMs = 0, processMs = 0;
+    std::vector<std::pair<std::string, double>> phases;  // in the child's order
 };
 
 Run spawn(const std::string& kind, const std::string& dataDir, const std::string& settings) {
@@ -157,6 +176,12 @@ Run spawn(const std::string& kind, const std::string& dataDir, const std::string
     run.processMs = wallMs() - t0;
     // The client's modules may print on the way: the figure is the last line.
     while (!text.empty() && text.back() == '\n') text.pop_back();
+    std::istringstream lines(text);
+    for (std::string l; std::getline(lines, l);) {
+        char name[32];
+        double ms = 0;
+        if (std::sscanf(l.c_str(), "phase %31s %lf", name, &ms) == 2) run.phases.emplace_back(name, ms);
+    }
     const auto lineStart = text.find_last_of('\n');
     const std::string last = lineStart == std::string::npos ? text : text.substr(lineStart + 1);
     char* endp = nullptr;
@@ -192,6 +217,15 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(base);
     };
     std::vector<double> clientFirst, clientWhole, bareFirst, bareWhole;
+    // Each phase's figures by name, in the order the children reported them.
+    std::vector<std::pair<std::string, std::vector<double>>> clientPhases, barePhases;
+    auto note = [](auto& into, const Run& r) {
+        for (const auto& [name, ms] : r.phases) {
+            auto it = std::find_if(into.begin(), into.end(), [&](const auto& p) { return p.first == name; });
+            if (it == into.end()) it = into.insert(into.end(), {name, {}});
+            it->second.push_back(ms);
+        }
+    };
     for (int i = 0; i < runs; ++i) {
         // Each client run starts with empty documents, as a first start does.
         const auto docs = base / std::to_string(i);
@@ -208,6 +242,8 @@ int main(int argc, char** argv) {
         clientWhole.push_back(c.processMs);
         bareFirst.push_back(b.firstFrameMs);
         bareWhole.push_back(b.processMs);
+        note(clientPhases, c);
+        note(barePhases, b);
     }
     stop();
     auto line = [](const char* what, const std::vector<double>& first, const std::vector<double>& whole) {
@@ -218,5 +254,18 @@ int main(int argc, char** argv) {
     line("client (login screen)", clientFirst, clientWhole);
     line("bare SDL (clear and one copy)", bareFirst, bareWhole);
     std::printf("client / bare: %.1fx\n", median(clientFirst) / std::max(0.001, median(bareFirst)));
+    // Medians of when each step ended, and of what it took after the step before.
+    auto steps = [](const char* who, const auto& phases, double first) {
+        std::printf("%s, median ms from the spawn to the end of each step (the step's own share):\n", who);
+        double before = 0;
+        for (const auto& [name, values] : phases) {
+            const double at = median(values);
+            std::printf("  %-10s %7.1f  (%5.1f)\n", name.c_str(), at, at - before);
+            before = at;
+        }
+        std::printf("  %-10s %7.1f  (%5.1f)\n", "frame", first, first - before);
+    };
+    steps("client", clientPhases, median(clientFirst));
+    steps("bare SDL", barePhases, median(bareFirst));
     return 0;
 }

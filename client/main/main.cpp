@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
         std::fputs(cl.message.c_str(), cl.exitCode == 0 ? stdout : stderr);
         return cl.exitCode;
     }
+    startup::preloadLibraries();
 
     const std::string exeDir = engine::fs::executableDir();
     auto loaded = config::loadForStart(cl.settings, exeDir);

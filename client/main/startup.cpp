@@ -1,5 +1,7 @@
 #include "main/startup.h"
 
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
 #include "config/settings.h"
@@ -7,9 +9,11 @@
 #include "data/runtimeData.h"
 #include "data/serverData.h"
 #include "data/storageData.h"
+#include "engine/core/Loop.h"
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
+#include "engine/net/Net.h"
 #include "engine/scene/Composer.h"
 #include "engine/system/System.h"
 #include "engine/time/Timer.h"
@@ -235,6 +239,18 @@ bool checkVersion(double version) {
         });
     }
     return false;
+}
+
+void preloadLibraries() {
+    // Opening it takes the dynamic loader's lock, which the first frame's own work (threads,
+    // fonts, images) needs too: it starts once that frame is drawn, or earlier when asked for.
+    // (The sound layer starts its own library the same way.)
+    auto hook = std::make_shared<engine::loop::HookId>(0);
+    *hook = engine::loop::addHook(engine::loop::Phase::Input, [hook] {
+        if (!engine::system::frameShown()) return;
+        engine::loop::removeHook(*hook);
+        engine::net::preload();
+    });
 }
 
 void run() {

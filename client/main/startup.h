@@ -54,6 +54,9 @@ struct Frontend {
 void setFrontend(Frontend frontend);
 
 void run();
+// Opens the HTTP library on a thread of its own once the first frame is drawn (first thing in a
+// process: before the loop runs).
+void preloadLibraries();
 
 // The steps, reachable one by one for tests.
 void initModules();

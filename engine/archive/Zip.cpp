@@ -14,9 +14,19 @@
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
 #include "engine/system/Log.h"
+#include "engine/system/SharedLib.h"
 
 namespace engine::archive {
 namespace {
+
+// The archive library is opened at run time (engine/system/SharedLib.h): only patches and
+// downloaded art need it, and its cipher library is the costliest of the start's dependencies.
+#define ARCHIVE_ZIP_FUNCTIONS(X)                                                                  \
+    X(zip_, open) X(zip_, discard) X(zip_, error_init_with_code) X(zip_, error_strerror)          \
+    X(zip_, error_fini) X(zip_, get_num_entries) X(zip_, stat_index)                              \
+    X(zip_, file_get_external_attributes) X(zip_, fopen_index) X(zip_, fread) X(zip_, fclose)
+
+ENGINE_SHARED_LIBRARY(ZipApi, ARCHIVE_ZIP_FUNCTIONS, api, zipLib, "libzip.so.4")
 
 using ZipPtr = std::unique_ptr<zip_t, decltype(&zip_discard)>;
 
@@ -26,22 +36,27 @@ struct Checked {
     std::vector<zip_uint64_t> indexes;
 };
 
+// Waits for the library (loading it the first time); says why when it is missing.
 ZipPtr open(const std::string& path, std::string& error) {
+    if (!zipLib().wait()) {
+        error = "cannot open archive " + path + ": no archive library (" + zipLib().error() + ")";
+        return ZipPtr(nullptr, api.discard);
+    }
     int code = 0;
-    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    zip_t* za = api.open(path.c_str(), ZIP_RDONLY, &code);
     if (!za) {
         zip_error_t e;
-        zip_error_init_with_code(&e, code);
-        error = "cannot open archive " + path + ": " + zip_error_strerror(&e);
-        zip_error_fini(&e);
+        api.error_init_with_code(&e, code);
+        error = "cannot open archive " + path + ": " + api.error_strerror(&e);
+        api.error_fini(&e);
     }
-    return ZipPtr(za, zip_discard);
+    return ZipPtr(za, api.discard);
 }
 
 // Reads and checks every entry; `strict` also refuses unsafe names and kinds.
 Checked check(zip_t* za, const Limits& limits, bool strict) {
     Checked c;
-    const zip_int64_t count = zip_get_num_entries(za, 0);
+    const zip_int64_t count = api.get_num_entries(za, 0);
     if (count < 0 || static_cast<std::uint64_t>(count) > limits.maxEntries) {
         c.error = "archive has too many entries";
         return c;
@@ -49,7 +64,7 @@ Checked check(zip_t* za, const Limits& limits, bool strict) {
     std::uint64_t total = 0;
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
         zip_stat_t st;
-        if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+        if (api.stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
             !(st.valid & ZIP_STAT_SIZE)) {
             c.error = "unreadable archive entry";
             return c;
@@ -67,7 +82,7 @@ Checked check(zip_t* za, const Limits& limits, bool strict) {
         if (strict) {
             zip_uint8_t opsys = 0;
             zip_uint32_t attributes = 0;
-            zip_file_get_external_attributes(za, i, 0, &opsys, &attributes);
+            api.file_get_external_attributes(za, i, 0, &opsys, &attributes);
             const mode_t mode = opsys == ZIP_OPSYS_UNIX ? static_cast<mode_t>(attributes >> 16) : 0;
             const bool special = (mode & S_IFMT) != 0 && !S_ISREG(mode) && !S_ISDIR(mode);
             if (!fs::isSafeRelative(e.name) || special) {
@@ -88,7 +103,7 @@ Checked check(zip_t* za, const Limits& limits, bool strict) {
 // Copies one entry into a new file (never through a link), counting against the budget.
 bool unpackFile(zip_t* za, zip_uint64_t index, const std::string& path, std::uint64_t& budget,
                 std::string& error) {
-    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> in(zip_fopen_index(za, index, 0), zip_fclose);
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> in(api.fopen_index(za, index, 0), api.fclose);
     if (!in) {
         error = "cannot read archive entry";
         return false;
@@ -101,7 +116,7 @@ bool unpackFile(zip_t* za, zip_uint64_t index, const std::string& path, std::uin
     char buf[65536];
     bool ok = true;
     for (;;) {
-        const zip_int64_t n = zip_fread(in.get(), buf, sizeof(buf));
+        const zip_int64_t n = api.fread(in.get(), buf, sizeof(buf));
         if (n < 0) {
             error = "damaged archive entry";
             ok = false;

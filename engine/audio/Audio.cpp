@@ -10,20 +10,37 @@
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
 #include "engine/system/Log.h"
+#include "engine/system/SharedLib.h"
 #include "engine/system/System.h"
 
 namespace engine::audio {
 
+namespace {
+
+// The mixer is opened at run time (engine/system/SharedLib.h): its functions, as its header
+// declares them.
+#define AUDIO_MIXER_FUNCTIONS(X)                                                                   \
+    X(Mix_, FreeChunk) X(Mix_, FreeMusic) X(Mix_, Volume) X(Mix_, VolumeMusic)                     \
+    X(Mix_, HaltMusic) X(Mix_, HaltChannel) X(Mix_, PlayMusic) X(Mix_, QuerySpec)                  \
+    X(Mix_, LoadMUS) X(Mix_, LoadWAV) X(Mix_, MusicDuration) X(Mix_, Init) X(Mix_, OpenAudio)      \
+    X(Mix_, AllocateChannels) X(Mix_, ChannelFinished) X(Mix_, HookMusicFinished)                  \
+    X(Mix_, CloseAudio) X(Mix_, PlayChannel) X(Mix_, RewindMusic)
+
+ENGINE_SHARED_LIBRARY(MixerApi, AUDIO_MIXER_FUNCTIONS, mix, mixerLib, "libSDL2_mixer-2.0.so.0")
+
+}  // namespace
+
 struct Sound {
     std::string path;
     bool stream = false;
+    bool resolved = false;       // decoded (device) or measured (virtual) once the mixer is there
     Mix_Chunk* chunk = nullptr;  // device mode, sounds
     Mix_Music* music = nullptr;  // device mode, streams
     double durationMs = 0;       // virtual mode
 
     ~Sound() {
-        if (chunk) Mix_FreeChunk(chunk);
-        if (music) Mix_FreeMusic(music);
+        if (chunk) mix.FreeChunk(chunk);
+        if (music) mix.FreeMusic(music);
     }
 };
 
@@ -36,11 +53,16 @@ struct Channel {
     std::function<void(const Completion&)> onComplete;
     bool playing = false;
     double endsAt = 0;  // virtual mode; < 0 for ever
+    double startedAt = 0;
+    bool timed = false;     // virtual mode: endsAt is known
+    bool deferred = false;  // device mode: asked for before the mixer was ready
     double volume = 1;
 };
 
 struct State {
     bool initialised = false;
+    bool headless = true;
+    bool settled = false;  // the mixer library has loaded (or failed) and the device was tried
     bool virtualMode = true;
     bool mixerOpen = false;  // also in virtual mode when the dummy driver decodes
     std::array<Channel, kChannels + 1> channels;
@@ -74,10 +96,10 @@ bool validChannel(int c) {
 
 void applyVolume(int c) {
     auto& s = state();
-    if (s.virtualMode) return;
+    if (s.virtualMode || !s.mixerOpen) return;
     const int v = static_cast<int>(std::lround(s.channels[c].volume * s.master * MIX_MAX_VOLUME));
-    Mix_Volume(c - 1, v);
-    if (s.streamChannel == c) Mix_VolumeMusic(v);
+    mix.Volume(c - 1, v);
+    if (s.streamChannel == c) mix.VolumeMusic(v);
 }
 
 // Ends what channel c plays and tells its listener.
@@ -94,9 +116,9 @@ void finish(int c, bool completed) {
     if (s.streamChannel == c) {
         s.streamChannel = 0;
         gStreamChannel = 0;
-        if (!s.virtualMode) Mix_HaltMusic();
-    } else if (!s.virtualMode) {
-        Mix_HaltChannel(c - 1);
+        if (!s.virtualMode && s.mixerOpen) mix.HaltMusic();
+    } else if (!s.virtualMode && s.mixerOpen) {
+        mix.HaltChannel(c - 1);
     }
     record(completed ? Record::Kind::Complete : Record::Kind::Stop, handle, c, 0);
     if (done) loop::guarded("audio onComplete", [&] { done({c, completed, handle}); });
@@ -109,7 +131,7 @@ void streamEnded(int c, std::uint64_t generation) {
     if (!ch.playing || gGeneration[c] != generation) return;
     if (ch.runsLeft > 0 && ch.handle && ch.handle->music) {
         --ch.runsLeft;
-        Mix_PlayMusic(ch.handle->music, 0);
+        mix.PlayMusic(ch.handle->music, 0);
         return;
     }
     finish(c, true);
@@ -131,13 +153,83 @@ void SDLCALL onMusicFinished() {
     loop::post([c, generation] { streamEnded(c, generation); });
 }
 
+double decodedLengthMs(Mix_Chunk* chunk) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!chunk || !mix.QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0;
+    const int bytesPerFrame = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    return bytesPerFrame > 0 ? 1000.0 * chunk->alen / bytesPerFrame / freq : 0;
+}
+
+// Decodes a sound (device) or measures how long it plays (virtual), once the mixer is settled;
+// false when it cannot be decoded.
+bool resolve(Sound& sound) {
+    auto& s = state();
+    if (sound.resolved) return sound.music || sound.chunk || s.virtualMode;
+    sound.resolved = true;
+    if (!s.mixerOpen) return true;  // silent: lasts no time
+    const std::string& path = sound.path;
+    std::lock_guard<std::mutex> decoding(fs::decoderLock());
+    if (!s.virtualMode) {
+        if (sound.stream) {
+            sound.music = mix.LoadMUS(path.c_str());
+        } else {
+            sound.chunk = mix.LoadWAV(path.c_str());
+        }
+        if (!sound.music && !sound.chunk) {
+            log::warn("audio", "cannot decode " + path + ": " + Mix_GetError());
+            return false;
+        }
+        return true;
+    }
+    if (sound.stream) {
+        // A stream's header tells its length; decoding a whole piece of music costs a frame.
+        if (Mix_Music* music = mix.LoadMUS(path.c_str())) {
+            const double seconds = mix.MusicDuration(music);
+            mix.FreeMusic(music);
+            if (seconds > 0) {
+                sound.durationMs = seconds * 1000;
+                return true;
+            }
+        }
+    }
+    // Decoded once to know how long it plays on the loop clock.
+    Mix_Chunk* chunk = mix.LoadWAV(path.c_str());
+    if (!chunk) {
+        log::warn("audio", "cannot decode " + path + ": " + Mix_GetError());
+        return false;
+    }
+    sound.durationMs = decodedLengthMs(chunk);
+    mix.FreeChunk(chunk);
+    return true;
+}
+
+void settle(bool block);
+
+// Virtual mode: when a channel's run ends on the loop clock, known from its sound's length.
+void timeChannel(Channel& ch) {
+    if (ch.timed || !ch.playing) return;
+    if (ch.loops >= 0) {
+        settle(true);
+        if (ch.handle) resolve(*ch.handle);
+    }
+    const double length = ch.handle ? ch.handle->durationMs : 0;
+    ch.endsAt = ch.loops < 0 ? -1 : ch.startedAt + length * (ch.loops + 1);
+    ch.timed = true;
+}
+
+bool startOnDevice(int c);
+
 // Virtual mode: channels whose time is up complete, in channel order.
 void tick() {
     auto& s = state();
+    if (!s.settled && system::frameShown()) mixerLib().start();
+    settle(false);
     if (!s.virtualMode) return;
     const double now = loop::now();
     for (int c = 1; c <= kChannels; ++c) {
-        const Channel& ch = s.channels[c];
+        Channel& ch = s.channels[c];
+        timeChannel(ch);
         if (ch.playing && ch.endsAt >= 0 && ch.endsAt <= now) finish(c, true);
     }
 }
@@ -155,21 +247,63 @@ void resetForTests() {
     s.records.clear();
 }
 
-void ensureInit() {
-    if (!state().initialised) init(system::isHeadless());
+// Registers the hooks; the mixer library loads once a frame is on the screen (its loading holds
+// the dynamic loader's lock, which the first frame needs too), or at once when something waits
+// for it (headless: a sound whose length the loop clock needs).
+void begin(bool headless) {
+    auto& s = state();
+    if (s.initialised) return;
+    s.initialised = true;
+    s.headless = headless;
+    s.virtualMode = headless;  // a window expects a device until it is known to have none
+    loop::addResetHook(resetForTests, loop::Teardown::Work);
+    loop::addHook(loop::Phase::Timers, tick);
 }
 
-double decodedLengthMs(Mix_Chunk* chunk) {
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    if (!chunk || !Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0;
-    const int bytesPerFrame = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
-    return bytesPerFrame > 0 ? 1000.0 * chunk->alen / bytesPerFrame / freq : 0;
+// Opens the device once the mixer library is there (waiting for it when `block`), then starts
+// what was asked for meanwhile.
+void settle(bool block) {
+    auto& s = state();
+    if (s.settled || !s.initialised) return;
+    if (!block && !mixerLib().ready()) return;
+    s.settled = true;
+    if (!mixerLib().wait()) {
+        log::warn("audio", "no sound: " + mixerLib().error());
+    } else {
+        if (s.headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        mix.Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+            mix.OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+            s.mixerOpen = true;
+            mix.AllocateChannels(kChannels);
+        } else {
+            log::warn("audio", std::string("no audio device, playing silently: ") + SDL_GetError());
+        }
+    }
+    s.virtualMode = s.headless || !s.mixerOpen;
+    if (!s.virtualMode) {
+        mix.ChannelFinished(onChannelFinished);
+        mix.HookMusicFinished(onMusicFinished);
+    }
+    for (int c = 1; c <= kChannels; ++c) {
+        Channel& ch = s.channels[c];
+        if (!ch.deferred) continue;
+        ch.deferred = false;
+        if (s.virtualMode) {
+            ch.timed = false;
+        } else if (ch.playing && !startOnDevice(c)) {
+            finish(c, false);
+        }
+    }
+}
+
+void ensureInit() {
+    if (!state().initialised) begin(system::isHeadless());
+    settle(false);
 }
 
 SoundHandle load(const std::string& path, bool stream) {
     ensureInit();
-    auto& s = state();
     if (!fs::exists(path) || fs::isDirectory(path)) {
         log::warn("audio", "no sound file " + path);
         return nullptr;
@@ -177,65 +311,35 @@ SoundHandle load(const std::string& path, bool stream) {
     auto sound = std::make_shared<Sound>();
     sound->path = path;
     sound->stream = stream;
-    std::lock_guard<std::mutex> decoding(fs::decoderLock());
-    if (!s.virtualMode) {
-        if (stream) {
-            sound->music = Mix_LoadMUS(path.c_str());
-        } else {
-            sound->chunk = Mix_LoadWAV(path.c_str());
-        }
-        if (!sound->music && !sound->chunk) {
-            log::warn("audio", "cannot decode " + path + ": " + Mix_GetError());
-            return nullptr;
-        }
-        return sound;
-    }
-    if (s.mixerOpen && stream) {
-        // A stream's header tells its length; decoding a whole piece of music costs a frame.
-        if (Mix_Music* music = Mix_LoadMUS(path.c_str())) {
-            const double seconds = Mix_MusicDuration(music);
-            Mix_FreeMusic(music);
-            if (seconds > 0) {
-                sound->durationMs = seconds * 1000;
-                return sound;
-            }
-        }
-    }
-    if (s.mixerOpen) {
-        // Decoded once to know how long it plays on the loop clock.
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        if (!chunk) {
-            log::warn("audio", "cannot decode " + path + ": " + Mix_GetError());
-            return nullptr;
-        }
-        sound->durationMs = decodedLengthMs(chunk);
-        Mix_FreeChunk(chunk);
-    }
+    // Before the mixer is there the sound is decoded when it first plays.
+    if (state().settled && !resolve(*sound)) return nullptr;
     return sound;
+}
+
+// Starts channel c's sound on the device; false (logged) when it cannot.
+bool startOnDevice(int c) {
+    auto& s = state();
+    Channel& ch = s.channels[c];
+    const SoundHandle& handle = ch.handle;
+    applyVolume(c);
+    int result = -1;
+    if (resolve(*handle)) {
+        if (handle->stream) {
+            ch.runsLeft = ch.loops > 0 ? ch.loops : 0;
+            result = mix.PlayMusic(handle->music, ch.loops < 0 ? -1 : 0);
+        } else {
+            result = mix.PlayChannel(c - 1, handle->chunk, ch.loops < 0 ? -1 : ch.loops) < 0 ? -1 : 0;
+        }
+        if (result != 0) log::warn("audio", "cannot play " + handle->path + ": " + Mix_GetError());
+    }
+    return result == 0;
 }
 
 }  // namespace
 
 void init(bool headless) {
-    auto& s = state();
-    if (s.initialised) return;
-    s.initialised = true;
-    loop::addResetHook(resetForTests, loop::Teardown::Work);
-    loop::addHook(loop::Phase::Timers, tick);
-    if (headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-        Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
-        s.mixerOpen = true;
-        Mix_AllocateChannels(kChannels);
-    } else {
-        log::warn("audio", std::string("no audio device, playing silently: ") + SDL_GetError());
-    }
-    s.virtualMode = headless || !s.mixerOpen;
-    if (!s.virtualMode) {
-        Mix_ChannelFinished(onChannelFinished);
-        Mix_HookMusicFinished(onMusicFinished);
-    }
+    begin(headless);
+    settle(true);
 }
 
 void shutdown() {
@@ -246,9 +350,9 @@ void shutdown() {
         finish(c, false);
     }
     if (s.mixerOpen) {
-        Mix_ChannelFinished(nullptr);
-        Mix_HookMusicFinished(nullptr);
-        Mix_CloseAudio();
+        mix.ChannelFinished(nullptr);
+        mix.HookMusicFinished(nullptr);
+        mix.CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     s.mixerOpen = false;
@@ -299,20 +403,19 @@ int play(const SoundHandle& handle, const PlayOptions& options) {
         gStreamChannel = c;
     }
     record(Record::Kind::Play, handle, c, options.loops);
+    ch.startedAt = loop::now();
+    ch.timed = false;
+    ch.deferred = false;
     if (s.virtualMode) {
-        ch.endsAt = options.loops < 0 ? -1 : loop::now() + handle->durationMs * (options.loops + 1);
+        // Before the mixer is there its length is learnt when the loop clock first asks.
+        if (s.settled) timeChannel(ch);
         return c;
     }
-    applyVolume(c);
-    int result = 0;
-    if (handle->stream) {
-        ch.runsLeft = options.loops > 0 ? options.loops : 0;
-        result = Mix_PlayMusic(handle->music, options.loops < 0 ? -1 : 0);
-    } else {
-        result = Mix_PlayChannel(c - 1, handle->chunk, options.loops < 0 ? -1 : options.loops) < 0 ? -1 : 0;
+    if (!s.settled) {
+        ch.deferred = true;  // started as soon as the mixer is ready
+        return c;
     }
-    if (result != 0) {
-        log::warn("audio", "cannot play " + handle->path + ": " + Mix_GetError());
+    if (!startOnDevice(c)) {
         const double volume = ch.volume;
         ch = Channel{};
         ch.volume = volume;
@@ -350,9 +453,11 @@ bool rewind(const SoundHandle& handle) {
     if (c != 0 && s.channels[c].handle == handle) {
         Channel& ch = s.channels[c];
         if (s.virtualMode) {
-            ch.endsAt = ch.loops < 0 ? -1 : loop::now() + handle->durationMs * (ch.loops + 1);
-        } else {
-            Mix_RewindMusic();
+            ch.startedAt = loop::now();
+            ch.timed = false;
+            if (s.settled) timeChannel(ch);
+        } else if (!ch.deferred) {
+            mix.RewindMusic();
         }
     }
     record(Record::Kind::Rewind, handle, c, 0);

@@ -28,9 +28,14 @@ struct PlayOptions {
     std::function<void(const Completion&)> onComplete;  // on the main loop
 };
 
-// Opens the mixer. Headless uses SDL's dummy driver for decoding only and times playback on
-// the loop clock; a real device that cannot be opened falls back to the same. Called on
-// first use when not called before, headless unless the window backend has started.
+// The mixer library is opened at run time on a thread of its own, once the first frame is drawn.
+// Until it is there, plays are queued (a window starts them when it arrives; headless learns
+// their lengths when the loop clock first needs them); without it the client runs silently,
+// logged.
+// Opens the mixer, waiting for its library. Headless uses SDL's dummy driver for decoding only
+// and times playback on the loop clock; a real device that cannot be opened falls back to the
+// same. On first use when not called before (without waiting), headless unless the window
+// backend has started.
 void init(bool headless);
 void shutdown();
 bool isVirtual();

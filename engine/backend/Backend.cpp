@@ -240,6 +240,7 @@ int runWindow(const WindowOptions& options, const std::function<void()>& onStart
     const bool keepsPixels = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     render::invalidateStage(render::Target::Window);
     const loop::HookId drawHook = loop::addHook(loop::Phase::Render, [renderer, keepsPixels] {
+        system::noteFrameShown();  // from the next frame on, later libraries load
         if (drawWindowFrame(renderer, keepsPixels)) SDL_RenderPresent(renderer);
     });
     if (onStart) loop::guarded("start", onStart);

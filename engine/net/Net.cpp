@@ -16,9 +16,31 @@
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
 #include "engine/system/Log.h"
+#include "engine/system/SharedLib.h"
 
 namespace engine::net {
 namespace {
+
+// The HTTP library is opened at run time (engine/system/SharedLib.h): its functions, as its
+// header declares them.
+#define NET_HTTP_FUNCTIONS(X)                                                                      \
+    X(curl_, easy_cleanup) X(curl_, easy_getinfo) X(curl_, easy_init) X(curl_, easy_setopt)        \
+    X(curl_, easy_strerror) X(curl_, free) X(curl_, global_init) X(curl_, mime_addpart)            \
+    X(curl_, mime_filedata) X(curl_, mime_free) X(curl_, mime_init) X(curl_, mime_name)            \
+    X(curl_, mime_type) X(curl_, multi_add_handle) X(curl_, multi_cleanup)                         \
+    X(curl_, multi_info_read) X(curl_, multi_init) X(curl_, multi_perform) X(curl_, multi_poll)    \
+    X(curl_, multi_remove_handle) X(curl_, slist_append) X(curl_, slist_free_all) X(curl_, url)    \
+    X(curl_, url_cleanup) X(curl_, url_get) X(curl_, url_set)
+
+ENGINE_SHARED_LIBRARY(HttpApi, NET_HTTP_FUNCTIONS, http, httpLib, "libcurl.so.4")
+
+// Waits for the library (started by preload, else now); logs once when it is missing.
+bool httpReady() {
+    const bool ok = httpLib().wait();
+    static const bool logged = ok || (log::warn("net", "no network: " + httpLib().error()), true);
+    (void)logged;
+    return ok;
+}
 
 enum class Kind { Request, Download, Upload };
 
@@ -66,9 +88,9 @@ struct Transfer {
     ~Transfer() {
         if (fd >= 0) ::close(fd);
         if (!tempPath.empty()) ::unlink(tempPath.c_str());
-        if (easy) curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
-        curl_mime_free(mime);
+        if (easy) http.easy_cleanup(easy);
+        if (headers) http.slist_free_all(headers);
+        if (mime) http.mime_free(mime);
     }
 };
 
@@ -95,17 +117,17 @@ State& state() {
 
 CURLM* multi() {
     auto& s = state();
-    if (!s.multi) {
-        static const bool initialised = (curl_global_init(CURL_GLOBAL_DEFAULT), true);
+    if (!s.multi && httpReady()) {
+        static const bool initialised = (http.global_init(CURL_GLOBAL_DEFAULT), true);
         (void)initialised;
-        s.multi = curl_multi_init();
+        s.multi = http.multi_init();
     }
     if (s.hook == 0) s.hook = loop::addHook(loop::Phase::Network, [] { poll(); });
     return s.multi;
 }
 
 void detach(Transfer& t) {
-    if (t.easy && !t.ended) curl_multi_remove_handle(state().multi, t.easy);
+    if (t.easy && !t.ended) http.multi_remove_handle(state().multi, t.easy);
 }
 
 void cancelAll() {
@@ -118,7 +140,7 @@ void cancelAll() {
     if (s.hook != 0) loop::removeHook(s.hook);
     s.hook = 0;
     // Also drops the cached connections, so servers see their clients go.
-    if (s.multi) curl_multi_cleanup(s.multi);
+    if (s.multi) http.multi_cleanup(s.multi);
     s.multi = nullptr;
 }
 
@@ -137,7 +159,7 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
             return n;
         }
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        http.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         if (status < 200 || status >= 300) {
             // Never into the file; keep a bounded copy of the error page.
             if (t.body.size() < kMaxErrorBody)
@@ -184,7 +206,7 @@ Event baseEvent(const Transfer& t) {
 
 std::int64_t estimated(const Transfer& t) {
     curl_off_t length = -1;
-    curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    http.easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     return length > 0 ? static_cast<std::int64_t>(length) : 0;
 }
 
@@ -198,12 +220,13 @@ void setSizeLimits(std::int64_t maxReplyBytes, std::int64_t maxDownloadBytes) {
 namespace {
 
 std::string prepare(Transfer& t, const Options& o) {
+    if (!httpReady()) return "no network library (" + httpLib().error() + ")";
     if (normalWebAddress(t.url).empty()) return "only http and https addresses are allowed";
     for (const auto& [name, value] : o.headers) {
         if (!validHeader(name, value)) return "invalid header " + name;
-        t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+        t.headers = http.slist_append(t.headers, (name + ": " + value).c_str());
     }
-    t.easy = curl_easy_init();
+    t.easy = http.easy_init();
     if (!t.easy) return "cannot create a transfer";
     CURL* e = t.easy;
     const bool bulk = t.kind != Kind::Request;
@@ -215,26 +238,26 @@ std::string prepare(Transfer& t, const Options& o) {
                                : kDefaultMaxReplyBytes;
     t.currentUrl = t.url;
     t.allowRedirect = o.allowRedirect;
-    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    http.easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    http.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     // Redirects are followed here, hop by hop (followRedirect), so that each one is judged.
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    http.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     // An announced length beyond the limit is refused before the body arrives.
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limit));
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+    http.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limit));
+    http.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    http.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    http.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    http.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
                      o.connectTimeoutMs > 0 ? o.connectTimeoutMs : kDefaultConnectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
+    http.easy_setopt(e, CURLOPT_TIMEOUT_MS,
                      o.timeoutMs > 0 ? o.timeoutMs : (bulk ? kDefaultTransferTimeoutMs : kDefaultTimeoutMs));
     if (bulk) {
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+        http.easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        http.easy_setopt(e, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
     }
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    http.easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
+    http.easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    if (t.headers) http.easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
     return "";
 }
 
@@ -242,7 +265,7 @@ RequestId start(std::unique_ptr<Transfer> t, std::string rejection) {
     auto& s = state();
     CURLM* m = multi();
     t->id = s.nextId++;
-    if (rejection.empty() && curl_multi_add_handle(m, t->easy) != CURLM_OK) rejection = "cannot start";
+    if (rejection.empty() && (!m || http.multi_add_handle(m, t->easy) != CURLM_OK)) rejection = "cannot start";
     if (!rejection.empty()) {
         log::warn("net", rejection + ": " + t->url);
         Event e = baseEvent(*t);
@@ -259,7 +282,7 @@ RequestId start(std::unique_ptr<Transfer> t, std::string rejection) {
 // The final event of a finished transfer; cleans up its temporary file.
 Event finish(Transfer& t, CURLcode result) {
     Event e = baseEvent(t);
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &e.status);
+    http.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &e.status);
     e.bytesTransferred = t.bytes;
     e.bytesEstimated = estimated(t);
     if (result != CURLE_OK) {
@@ -267,7 +290,7 @@ Event finish(Transfer& t, CURLcode result) {
         e.errorMessage = !t.cutOff.empty() ? t.cutOff
                          : result == CURLE_FILESIZE_EXCEEDED
                              ? "reply larger than " + std::to_string(t.limit) + " bytes"
-                             : curl_easy_strerror(result);
+                             : http.easy_strerror(result);
     } else if (!t.cutOff.empty()) {
         // A refused redirect.
         e.isError = true;
@@ -306,25 +329,26 @@ struct WebAddress {
 
 // Parsed by curl, so that we judge an address exactly as the transfer will.
 WebAddress parseWebAddress(const std::string& url) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
+    if (!httpReady()) return {};
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(http.url(), http.url_cleanup);
+    if (!u || http.url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
     char* scheme = nullptr;
     char* host = nullptr;
     char* port = nullptr;
     char* full = nullptr;
     WebAddress result;
     // The port as the transfer will use it: the scheme's own when the address names none.
-    if (curl_url_get(u.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(u.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-        curl_url_get(u.get(), CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK &&
-        curl_url_get(u.get(), CURLUPART_URL, &full, 0) == CURLUE_OK) {
+    if (http.url_get(u.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        http.url_get(u.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        http.url_get(u.get(), CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK &&
+        http.url_get(u.get(), CURLUPART_URL, &full, 0) == CURLUE_OK) {
         const std::string sch = scheme;
         if ((sch == "http" || sch == "https") && host[0] != '\0') result = {full, host, sch, port};
     }
-    curl_free(scheme);
-    curl_free(host);
-    curl_free(port);
-    curl_free(full);
+    http.free(scheme);
+    http.free(host);
+    http.free(port);
+    http.free(full);
     return result;
 }
 
@@ -354,11 +378,11 @@ namespace {
 // answers true, or notes the refusal (the transfer then fails) and answers false.
 bool followRedirect(Transfer& t) {
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    http.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
     char* location = nullptr;
     if (!redirect || t.kind == Kind::Upload ||
-        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+        http.easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
         return false;
     const std::string target = location;
     auto why = redirectRefusal(t.currentUrl, target, t.hops, t.post);
@@ -369,17 +393,17 @@ bool followRedirect(Transfer& t) {
         return false;
     }
     auto& s = state();
-    curl_multi_remove_handle(s.multi, t.easy);
-    curl_easy_setopt(t.easy, CURLOPT_URL, target.c_str());
+    http.multi_remove_handle(s.multi, t.easy);
+    http.easy_setopt(t.easy, CURLOPT_URL, target.c_str());
     // As browsers do: 307 and 308 repeat the POST, the others fetch the target.
     if (t.post && status != 307 && status != 308) {
-        curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+        http.easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
         t.post = false;
     }
     t.currentUrl = target;
     ++t.hops;
     t.body.clear();
-    if (curl_multi_add_handle(s.multi, t.easy) == CURLM_OK) return true;
+    if (http.multi_add_handle(s.multi, t.easy) == CURLM_OK) return true;
     t.cutOff = "cannot follow the redirect";
     return false;
 }
@@ -401,9 +425,9 @@ RequestId request(const std::string& url, const std::string& method, Listener li
         (method == "GET" || method == "POST") ? prepare(*t, options) : "unsupported method " + method;
     if (rejection.empty() && method == "POST") {
         t->post = true;
-        curl_easy_setopt(t->easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.body.size()));
-        curl_easy_setopt(t->easy, CURLOPT_COPYPOSTFIELDS, options.body.c_str());
+        http.easy_setopt(t->easy, CURLOPT_POST, 1L);
+        http.easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.body.size()));
+        http.easy_setopt(t->easy, CURLOPT_COPYPOSTFIELDS, options.body.c_str());
     }
     return start(std::move(t), rejection);
 }
@@ -439,13 +463,13 @@ RequestId upload(const std::string& url, const std::string& filePath, const std:
     std::string rejection = prepare(*t, options);
     if (rejection.empty() && !fs::exists(filePath)) rejection = "cannot read " + filePath;
     if (rejection.empty()) {
-        t->mime = curl_mime_init(t->easy);
-        curl_mimepart* part = curl_mime_addpart(t->mime);
-        curl_mime_name(part, "file");
-        const bool ok = curl_mime_filedata(part, filePath.c_str()) == CURLE_OK &&
-                        curl_mime_type(part, contentType.c_str()) == CURLE_OK;
+        t->mime = http.mime_init(t->easy);
+        curl_mimepart* part = http.mime_addpart(t->mime);
+        http.mime_name(part, "file");
+        const bool ok = http.mime_filedata(part, filePath.c_str()) == CURLE_OK &&
+                        http.mime_type(part, contentType.c_str()) == CURLE_OK;
         if (!ok) rejection = "cannot attach " + filePath;
-        curl_easy_setopt(t->easy, CURLOPT_MIMEPOST, t->mime);
+        http.easy_setopt(t->easy, CURLOPT_MIMEPOST, t->mime);
     }
     return start(std::move(t), rejection);
 }
@@ -462,6 +486,10 @@ void cancel(RequestId id) {
     s.transfers.erase(it);
 }
 
+void preload() {
+    httpLib().start();
+}
+
 std::size_t activeCount() {
     return state().transfers.size();
 }
@@ -474,8 +502,8 @@ void pump() {
     auto& s = state();
     if (!s.multi) return;
     int running = 0;
-    curl_multi_perform(s.multi, &running);
-    while (CURLMsg* msg = curl_multi_info_read(s.multi, &running)) {
+    http.multi_perform(s.multi, &running);
+    while (CURLMsg* msg = http.multi_info_read(s.multi, &running)) {
         if (msg->msg != CURLMSG_DONE) continue;
         const auto it = std::find_if(s.transfers.begin(), s.transfers.end(), [&](const auto& entry) {
             return entry.second->easy == msg->easy_handle;
@@ -514,7 +542,7 @@ void waitForWire() {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return;
-        curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 50)),
+        http.multi_poll(s.multi, nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 50)),
                         nullptr);
         pump();
     }
@@ -582,7 +610,7 @@ void poll() {
 void waitForActivity(int ms) {
     auto& s = state();
     if (!s.multi || !onTheWire()) return;
-    curl_multi_poll(s.multi, nullptr, 0, ms, nullptr);
+    http.multi_poll(s.multi, nullptr, 0, ms, nullptr);
 }
 
 }  // namespace engine::net

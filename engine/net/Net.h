@@ -85,6 +85,12 @@ std::string hostOf(const std::string& url);
 // "" when it is followed.
 std::string redirectRefusal(const std::string& from, const std::string& to, int hops, bool post);
 
+// The HTTP library is opened at run time on a thread of its own: `preload` starts that (the
+// client's start-up, once its first frame is shown); the first transfer or address check waits
+// for it. Without it every transfer
+// fails with an error event (logged) and no address is valid.
+void preload();
+
 // Stops a transfer; its listener hears nothing more. Unknown ids are ignored.
 void cancel(RequestId id);
 // Transfers not yet ended.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <jpeglib.h>
 #include <malloc.h>
 
 #include <sys/mman.h>
@@ -9,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <future>
 #include <list>
@@ -382,6 +385,57 @@ bool fileStat(const std::string& path, struct stat& st) {
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+struct JpegErrors {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+// A colour JPEG decoded straight into ARGB8888 (the decoder writes the bytes B, G, R, A that the
+// format is on this machine): the same pixels as the RGB decode and its conversion, without the
+// three-byte copy. Null for anything else (grey or CMYK files, damage): the general path takes it.
+SDL_Surface* decodeJpegArgb(const std::string& path) {
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return nullptr;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return nullptr;
+    unsigned char magic[2] = {};
+    const bool jpeg = std::fread(magic, 1, 2, file) == 2 && magic[0] == 0xFF && magic[1] == 0xD8;
+    if (!jpeg || std::fseek(file, 0, SEEK_SET) != 0) {
+        std::fclose(file);
+        return nullptr;
+    }
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
+    info.err = jpeg_std_error(&errors.mgr);
+    errors.mgr.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<JpegErrors*>(c->err)->jump, 1); };
+    errors.mgr.output_message = [](j_common_ptr) {};
+    SDL_Surface* volatile surface = nullptr;
+    if (setjmp(errors.jump) == 0) {
+        jpeg_create_decompress(&info);
+        jpeg_stdio_src(&info, file);
+        jpeg_read_header(&info, TRUE);
+        if (info.num_components == 3 && info.jpeg_color_space == JCS_YCbCr) {
+            info.out_color_space = JCS_EXT_BGRA;
+            info.quantize_colors = FALSE;
+            jpeg_start_decompress(&info);
+            surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(info.output_width),
+                                                     static_cast<int>(info.output_height), 32,
+                                                     SDL_PIXELFORMAT_ARGB8888);
+            while (surface && info.output_scanline < info.output_height) {
+                JSAMPROW row = static_cast<JSAMPROW>(surface->pixels) +
+                               static_cast<std::size_t>(info.output_scanline) * surface->pitch;
+                jpeg_read_scanlines(&info, &row, 1);
+            }
+            if (surface) jpeg_finish_decompress(&info);
+        }
+    } else if (surface) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return surface;
+}
+
 // Any thread: the file decoded and converted, or null.
 ImagePtr decodeFile(const std::string& path) {
     auto asset = std::make_shared<ImageAsset>();
@@ -389,7 +443,8 @@ ImagePtr decodeFile(const std::string& path) {
     SDL_Surface* surface = nullptr;
     {
         std::lock_guard<std::mutex> decoding(fs::decoderLock());
-        surface = IMG_Load(path.c_str());
+        surface = decodeJpegArgb(path);
+        if (!surface) surface = IMG_Load(path.c_str());
     }
     if (!asset->adoptInternal(surface, true)) return nullptr;
     return asset;

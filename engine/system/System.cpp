@@ -1,6 +1,7 @@
 #include "engine/system/System.h"
 
 #include <SDL.h>
+#include <atomic>
 #include <sodium.h>
 #include <spawn.h>
 #include <sys/utsname.h>
@@ -118,6 +119,16 @@ void setHeadless(bool on) {
 }
 bool isHeadless() {
     return state().headless;
+}
+
+namespace {
+std::atomic<bool> gFrameShown{false};
+}
+void noteFrameShown() {
+    gFrameShown = true;
+}
+bool frameShown() {
+    return gFrameShown;
 }
 
 std::string platformName() {

@@ -16,6 +16,11 @@ namespace engine::system {
 void setHeadless(bool on);
 bool isHeadless();
 
+// A frame has been put on the screen (the window's first present): libraries only later frames
+// need start loading after it.
+void noteFrameShown();
+bool frameShown();
+
 // The platform name: the one start-up set when it set one ("Android", "iPhone OS"), else the host's.
 std::string platformName();
 std::string platformVersion();

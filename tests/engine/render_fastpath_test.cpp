@@ -411,8 +411,9 @@ TEST_F(FastPaths, a_text_typed_out_shows_what_the_whole_text_shows_at_every_step
 }
 
 TEST_F(FastPaths, images_are_converted_in_place_and_held_once) {
-    // Four layouts a decoder hands over: RGBA, RGB, palette (PNG) and JPEG; small ones decoded at
-    // once, larger ones on a worker while the screen builds.
+    // Four layouts a decoder hands over: RGBA, RGB, palette (PNG) and JPEG (whole, and cut short
+    // as a broken download leaves it); small ones decoded at once, larger ones on a worker while
+    // the screen builds.
     for (const auto& [w, h] : {std::pair{40, 30}, {200, 150}}) {
         SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         std::mt19937 rng(5);
@@ -424,10 +425,13 @@ TEST_F(FastPaths, images_are_converted_in_place_and_held_once) {
         ASSERT_EQ(IMG_SavePNG(rgb, (dir / "assets" / (size + "rgb.png")).c_str()), 0);
         ASSERT_EQ(IMG_SavePNG(pal, (dir / "assets" / (size + "pal.png")).c_str()), 0);
         ASSERT_EQ(IMG_SaveJPG(rgb, (dir / "assets" / (size + "photo.jpg")).c_str(), 90), 0);
+        const auto photo = dir / "assets" / (size + "photo.jpg");
+        std::filesystem::copy_file(photo, dir / "assets" / (size + "cut.jpg"));
+        std::filesystem::resize_file(dir / "assets" / (size + "cut.jpg"), std::filesystem::file_size(photo) / 2);
         SDL_FreeSurface(src);
         SDL_FreeSurface(rgb);
         SDL_FreeSurface(pal);
-        for (const char* kind : {"rgba.png", "rgb.png", "pal.png", "photo.jpg"}) {
+        for (const char* kind : {"rgba.png", "rgb.png", "pal.png", "photo.jpg", "cut.jpg"}) {
             render::releaseRetainedImages();  // the one before, with the pixels asked for below
             const std::string name = size + kind;
             const std::string path = (dir / "assets" / name).string();
