@@ -174,7 +174,15 @@ class ChatPanel : public Dialog {
     void curDistrict();
     void allianceDistrict();
     void strideDistrict();
+    void focusAwayOnMask();
+    void addFrame();
+    void addTabs(const std::vector<int>& offered);
     void buildPage(int channel);
+    std::shared_ptr<chat::ChatList> newList(const std::shared_ptr<ChatPage>& page);
+    void startPoll(const std::shared_ptr<ChatPage>& page);
+    void addInputBar(const std::shared_ptr<ChatPage>& page);
+    std::shared_ptr<ui::InputField> addInput(ui::Group& group, const std::shared_ptr<engine::Text>& counter);
+    void addSendButton(const std::shared_ptr<ChatPage>& page);
     void pullHistory(const std::shared_ptr<ChatPage>& page);
     void send(const std::shared_ptr<ChatPage>& page);
     void markDeadInternal() override {
@@ -235,7 +243,6 @@ void ChatPanel::buildPage(int channel) {
     auto group = ui::newGroup(pageArea.get());
     group->name = "gPage";
     p->group = group;
-    std::weak_ptr<ChatPage> weakPage = p;
     // The page's background: the cross-server one is its own.
     auto background = ui::newSprite9Image({.path = channel == kCross ? "assets/image/chat/pageCross.png"
                                                                      : "assets/image/chat/page.png",
@@ -245,23 +252,35 @@ void ChatPanel::buildPage(int channel) {
                                            .parent = group.get()});
     background->name = "imgPage";
 
-    auto& cache = heights[channel];
-    if (!cache) cache = std::make_shared<chat::HeightCache>();
-    const auto& rows = *channelList(channel);
-    p->list = chat::createChatList({.builder = builderFor(channel),
-                                    .initData = std::vector<json>(rows.begin(), rows.end()),
-                                    .downRefreshFunc = life::bind(group,
-                                                                  [this, weakPage] {
-                                                                      if (auto pg = weakPage.lock()) pullHistory(pg);
-                                                                  }),
-                                    .cType = channel,
-                                    .heights = cache});
+    p->list = newList(p);
     group->insert(p->list);
     p->list->x = -chat::kListWidth / 2;
     p->list->y = kListTop;
+    startPoll(p);
+    addInputBar(p);
+}
 
+// The channel's rows as they stand; pulling the list down past its top asks for older ones.
+std::shared_ptr<chat::ChatList> ChatPanel::newList(const std::shared_ptr<ChatPage>& p) {
+    auto& cache = heights[p->channel];
+    if (!cache) cache = std::make_shared<chat::HeightCache>();
+    const auto& rows = *channelList(p->channel);
+    std::weak_ptr<ChatPage> weakPage = p;
+    return chat::createChatList({.builder = builderFor(p->channel),
+                                 .initData = std::vector<json>(rows.begin(), rows.end()),
+                                 .downRefreshFunc = life::bind(p->group.lock(),
+                                                               [this, weakPage] {
+                                                                   if (auto pg = weakPage.lock()) pullHistory(pg);
+                                                               }),
+                                 .cType = p->channel,
+                                 .heights = cache});
+}
+
+// The page's poll: each round's new rows go below the list's.
+void ChatPanel::startPoll(const std::shared_ptr<ChatPage>& p) {
+    std::weak_ptr<ChatPage> weakPage = p;
     const int rankType = static_cast<int>(contest.rankType);
-    p->poll = gReq::ChatPoll::start(group, [weakPage, rankType](std::function<void(std::size_t)> done) {
+    p->poll = gReq::ChatPoll::start(p->group.lock(), [weakPage, rankType](std::function<void(std::size_t)> done) {
         auto pg = weakPage.lock();
         if (!pg || !pg->list || !common::isExist(pg->list)) return;
         auto owner = pg->group.lock();
@@ -277,12 +296,15 @@ void ChatPanel::buildPage(int channel) {
             {}, rankType);
     });
     poll = p->poll;
+}
 
-    // The input bar: the cross-server page counts the horns, the others show the chat icon.
+// The input bar: the cross-server page counts the horns, the others show the chat icon.
+void ChatPanel::addInputBar(const std::shared_ptr<ChatPage>& p) {
+    auto group = p->group.lock();
     auto bar = ui::newSprite9Image(
         {.path = "assets/image/image9/image41.png", .width = 680.0, .height = 80.0, .y = kInputY, .parent = group.get()});
     bar->name = "imgInputBar";
-    if (channel == kCross) {
+    if (p->channel == kCross) {
         auto label = gUI::label(group.get(), {.text = "拥有跨服喇叭数量：", .size = 22});
         label->x = -325;
         label->y = kListTop + chat::kCrossListHeight + 20;
@@ -302,6 +324,12 @@ void ChatPanel::buildPage(int channel) {
     counter->x = 175;
     counter->y = kInputY;
     p->counter = counter;
+    p->input = addInput(*group, counter);
+    addSendButton(p);
+}
+
+// The input counts what is typed and lifts the panel above the keyboard while it is open.
+std::shared_ptr<ui::InputField> ChatPanel::addInput(ui::Group& group, const std::shared_ptr<engine::Text>& counter) {
     std::weak_ptr<ui::Group> weakBox = box;
     std::weak_ptr<engine::Text> weakCounter = counter;
     auto input = ui::newInputField(
@@ -323,9 +351,13 @@ void ChatPanel::buildPage(int channel) {
              }
          }});
     input->name = "inputChat";
-    group->insert(input);
-    p->input = input;
+    group.insert(input);
+    return input;
+}
 
+void ChatPanel::addSendButton(const std::shared_ptr<ChatPage>& p) {
+    auto group = p->group.lock();
+    std::weak_ptr<ChatPage> weakPage = p;
     auto sendButton = createCommonButton({.text = "发送",
                                           .width = 140.0,
                                           .height = 60.0,
@@ -374,16 +406,7 @@ void ChatPanel::pullHistory(const std::shared_ptr<ChatPage>& p) {
             // The older rows are in front of the channel's list now: a new list shows the whole
             // list, placed so that the rows the player saw stay where they were.
             auto group = pg->group.lock();
-            const auto& rows = *channelList(pg->channel);
-            auto next = chat::createChatList({.builder = builderFor(pg->channel),
-                                              .initData = std::vector<json>(rows.begin(), rows.end()),
-                                              .downRefreshFunc = life::bind(group,
-                                                                            [this, weakPage] {
-                                                                                if (auto p2 = weakPage.lock())
-                                                                                    pullHistory(p2);
-                                                                            }),
-                                              .cType = pg->channel,
-                                              .heights = heights[pg->channel]});
+            auto next = newList(pg);
             group->insert(next);
             next->x = pg->list->x;
             next->y = pg->list->y;
@@ -440,84 +463,55 @@ void ChatPanel::send(const std::shared_ptr<ChatPage>& p) {
          resume, static_cast<int>(contest.rankType));
 }
 
-void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
-    if (!common::isExist(group) || common::isExist(group->panel.lock())) return;
-    const auto screen = group->screen.lock();
-    auto* parent = screen && screen->asGroup() ? screen->asGroup()
-                   : group->parent()         ? group->parent()
-                                             : engine::stage().get();
-    auto root = openDialog<ChatPanel>({.parent = parent, .name = "gChatPanel", .maskAlpha = 0.7});
-    root->chat = group;
-    root->contest = group->contest;
-    group->panel = root;
-    // The mask only takes the keyboard away, and a tap inside the frame does not reach it.
-    std::weak_ptr<ChatPanel> weakPanel = root;
-    root->mask->addEventListener("tap", [weakPanel](engine::Event& e) {
+// The mask only takes the keyboard away, and a tap inside the frame does not reach it.
+void ChatPanel::focusAwayOnMask() {
+    std::weak_ptr<ChatPanel> weakPanel = self();
+    mask->addEventListener("tap", [weakPanel](engine::Event& e) {
         auto r = weakPanel.lock();
         if (r && r->box && r->box->contentBounds().contains(e.x, e.y)) return true;
         focusAway();
         return true;
     });
+}
 
-    // The payment warning runs along the bottom edge, one point a frame, round and round.
-    auto strip = engine::display::newRect(root.get(), ui::_MW, ui::_H - 20, ui::_W, 40);
-    strip->setFillColor(0, 0, 0);
-    auto warning = gUI::label(root.get(), {.text = kWarning, .size = 22, .colour = "red", .anchorX = 0.5});
-    warning->name = "txtWarning";
-    warning->anchorX = 0;
-    warning->x = ui::_W;
-    warning->y = ui::_H - 20;
-    engine::Text* rawWarning = warning.get();
-    timelib::onFrame(warning, [rawWarning](const engine::frame::FrameEvent&) {
-        rawWarning->x -= 1;
-        if (rawWarning->x + rawWarning->width() < 0) rawWarning->x = ui::_W;
-    });
-
-    root->box = root->panel;
-    root->box->toFront();  // above the warning strip
-    root->box->name = "gBox";
-    auto& box = *root->box;
+// The frame: its background, title and close button, the place of the pages and the hint below.
+void ChatPanel::addFrame() {
+    box = panel;
+    box->toFront();  // above the warning strip
+    box->name = "gBox";
     ui::newSprite9Image(
-        {.path = "assets/image/image9/image77.png", .width = kPanelW, .height = kPanelH, .parent = &box});
-    fix::newImage(&box, "assets/image/image9/image5.png", 0, -kPanelH / 2);
-    if (auto title = fix::newImage(&box, "assets/image/chat/title.png", 0, -kPanelH / 2)) title->name = "imgTitle";
-    std::weak_ptr<ChatPanel> weakRoot = root;
+        {.path = "assets/image/image9/image77.png", .width = kPanelW, .height = kPanelH, .parent = box.get()});
+    fix::newImage(box.get(), "assets/image/image9/image5.png", 0, -kPanelH / 2);
+    if (auto title = fix::newImage(box.get(), "assets/image/chat/title.png", 0, -kPanelH / 2))
+        title->name = "imgTitle";
     auto close = ui::newButton({.default_ = "assets/image/button/btn7.png",
                                 .over = "assets/image/button/btn7_over.png",
-                                .parent = &box,
+                                .parent = box.get(),
                                 .x = kPanelW / 2 - 30,
                                 .y = -kPanelH / 2 + 30});
     close->name = "btnClose";
-    std::weak_ptr<ChatGroup> weakChat = group;
-    root->closeOn(close, [weakChat] {
+    closeOn(close, [weakChat = chat] {
         if (auto c = weakChat.lock(); c && c->closeFunc) c->closeFunc();
     });
 
-    root->pageArea = ui::newGroup(&box);
-    root->pageArea->name = "gPageArea";
-    root->hint = gUI::label(&box, {.size = 20, .anchorX = 0.5});
-    gColor::setColor(root->hint, "lightWhite");
-    root->hint->name = "txtHint";
-    root->hint->anchorX = 1;
-    root->hint->x = kPanelW / 2 - 20;
-    root->hint->y = kHintY;
+    pageArea = ui::newGroup(box.get());
+    pageArea->name = "gPageArea";
+    hint = gUI::label(box.get(), {.size = 20, .anchorX = 0.5});
+    gColor::setColor(hint, "lightWhite");
+    hint->name = "txtHint";
+    hint->anchorX = 1;
+    hint->x = kPanelW / 2 - 20;
+    hint->y = kHintY;
+}
 
-    // Tabs, left to right: world, alliance (in an alliance that may chat), cross-server.
-    // A contest's panel has its one tab.
-    std::vector<int> offered = {kWorld};
-    if (group->channel == kContest) {
-        offered = {kContest};
-    } else {
-        if (userModel::data.alliance.allianceID > 0 && userModel::data.isOpenAllianceChat != 0)
-            offered.push_back(kAlliance);
-        if (userModel::data.isOpenCrossChat != 0) offered.push_back(kCross);
-    }
+void ChatPanel::addTabs(const std::vector<int>& offered) {
+    std::weak_ptr<ChatPanel> weakRoot = self();
     for (std::size_t k = 1; k <= offered.size(); ++k) {
         const int channel = offered[k - 1];
         const std::string stem = "assets/image/chat/tab" + std::to_string(channel);
         const std::string face = channel == kContest ? "assets/image/tip/tip174.png" : stem + ".png";
         const std::string chosen = channel == kContest ? "assets/image/tip/tip174_1.png" : stem + "_over.png";
-        auto node = ui::newGroup(&box);
+        auto node = ui::newGroup(box.get());
         node->name = "tab" + std::to_string(channel);
         node->x = -230 + 230.0 * static_cast<double>(k - 1);
         node->y = -kPanelH / 2 + 80;
@@ -538,9 +532,65 @@ void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
                                      detail::playButton();
                                      if (auto r = weakRoot.lock()) r->select(k);
                                  }});
-        if (tab) root->tabs.emplace_back(channel, tab);
+        if (tab) tabs.emplace_back(channel, tab);
     }
+}
 
+namespace {
+
+// The payment warning runs along the bottom edge, one point a frame, round and round.
+void addWarning(ChatPanel& root) {
+    auto strip = engine::display::newRect(&root, ui::_MW, ui::_H - 20, ui::_W, 40);
+    strip->setFillColor(0, 0, 0);
+    auto warning = gUI::label(&root, {.text = kWarning, .size = 22, .colour = "red", .anchorX = 0.5});
+    warning->name = "txtWarning";
+    warning->anchorX = 0;
+    warning->x = ui::_W;
+    warning->y = ui::_H - 20;
+    engine::Text* rawWarning = warning.get();
+    timelib::onFrame(warning, [rawWarning](const engine::frame::FrameEvent&) {
+        rawWarning->x -= 1;
+        if (rawWarning->x + rawWarning->width() < 0) rawWarning->x = ui::_W;
+    });
+}
+
+// Tabs, left to right: world, alliance (in an alliance that may chat), cross-server.
+// A contest's panel has its one tab.
+std::vector<int> offeredChannels(int channel) {
+    if (channel == kContest) return {kContest};
+    std::vector<int> offered = {kWorld};
+    if (userModel::data.alliance.allianceID > 0 && userModel::data.isOpenAllianceChat != 0)
+        offered.push_back(kAlliance);
+    if (userModel::data.isOpenCrossChat != 0) offered.push_back(kCross);
+    return offered;
+}
+
+// The tab at the channel's position; cross-server is second when there is no alliance tab.
+std::size_t firstTab(int channel, const std::vector<int>& offered) {
+    if (channel == kContest) return 1;
+    if (channel == kCross && (offered.size() < 2 || offered[1] != kAlliance)) return 2;
+    return static_cast<std::size_t>(channel);
+}
+
+}  // namespace
+
+void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
+    if (!common::isExist(group) || common::isExist(group->panel.lock())) return;
+    const auto screen = group->screen.lock();
+    auto* parent = screen && screen->asGroup() ? screen->asGroup()
+                   : group->parent()         ? group->parent()
+                                             : engine::stage().get();
+    auto root = openDialog<ChatPanel>({.parent = parent, .name = "gChatPanel", .maskAlpha = 0.7});
+    root->chat = group;
+    root->contest = group->contest;
+    group->panel = root;
+    root->focusAwayOnMask();
+    addWarning(*root);
+    root->addFrame();
+    const std::vector<int> offered = offeredChannels(group->channel);
+    root->addTabs(offered);
+
+    std::weak_ptr<ChatPanel> weakRoot = root;
     group->closeFunc = [weakRoot] {
         refreshChatBars();
         auto r = weakRoot.lock();
@@ -548,12 +598,7 @@ void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
         if (r->poll) r->poll->stop();
         r->closeNow();
     };
-
-    // The tab at the channel's position; cross-server is second when there is no alliance tab.
-    std::size_t first = static_cast<std::size_t>(group->channel);
-    if (group->channel == kCross && (offered.size() < 2 || offered[1] != kAlliance)) first = 2;
-    if (group->channel == kContest) first = 1;
-    root->select(first);
+    root->select(firstTab(group->channel, offered));
 }
 
 // ---- Bars and banner ----
@@ -674,9 +719,10 @@ std::string officeHint(int channel) {
     return "";
 }
 
-std::shared_ptr<ChatGroup> chatSystem(engine::Group* parent, int channel, const engine::ObjectPtr& beneath) {
-    auto group = std::make_shared<ChatGroup>();
-    if (parent) group->screen = parent->weak_from_this();
+namespace {
+
+// The chat lies just beneath `beneath` in that node's group, else on top of `parent` (the stage when null).
+void place(const std::shared_ptr<ChatGroup>& group, engine::Group* parent, const engine::ObjectPtr& beneath) {
     engine::Group* holder = beneath && beneath->parent() ? beneath->parent() : nullptr;
     if (holder) {
         int at = 1;
@@ -685,65 +731,71 @@ std::shared_ptr<ChatGroup> chatSystem(engine::Group* parent, int channel, const 
     } else {
         (parent ? parent : engine::stage().get())->insert(group);
     }
-    group->name = "gChat";
-    group->channel = channel;
-    if ((channel == kWorld && userModel::data.isOpenChat == 0) ||
-        (channel == kCross && userModel::data.isOpenCrossChat == 0))
-        return group;
+}
 
+// The group becomes the current scene's chat group: leaving the scene closes its panel.
+void joinScene(const std::shared_ptr<ChatGroup>& group) {
     std::weak_ptr<ChatGroup> weak = group;
     gReq::setGroupChat(engine::composer::getSceneName("current"), {group, [weak] {
                                                                       auto g = weak.lock();
                                                                       if (g && g->closeFunc) g->closeFunc();
                                                                   }});
-    auto open = [weak] {
+}
+
+std::function<void()> opener(const std::shared_ptr<ChatGroup>& group) {
+    return [weak = std::weak_ptr<ChatGroup>(group)] {
         detail::playButton();
         openChatPanel(weak.lock());
     };
+}
 
-    if (channel == kCross) {
-        auto bannerGroup = ui::newGroup(group.get());
-        group->banner = bannerGroup;
-        auto& banner = *bannerGroup;
-        banner.name = "gBanner";
-        banner.x = ui::_MW;
-        banner.y = 230;
-        banner.isVisible = false;
-        auto strip = ui::newSprite9Image(
-            {.path = "assets/image/chat/banner.png", .width = 700.0, .height = 90.0, .parent = &banner});
-        strip->name = "imgBanner";
-        fix::newImage(&banner, "assets/image/chat/horn.png", -310, 0);
-        if (auto pulse = fix::newImage(&banner, "assets/image/chat/horn.png", 310, 0)) {
-            pulse->xScale = -1;
-            animations::breathingScale(pulse);
-        }
-        group->line = ui::newGroup(&banner);
-        group->line->name = "gLine";
-        gFunc::setTap(strip, open, 1.0);
-        refreshers()[channel] = [weak] {
-            auto g = weak.lock();
-            const auto& list = *gReq::data.refreshCrossChatInfo;
-            if (common::isExist(g) && !list.empty()) g->refreshAll(list.back());
-        };
-        gReq::reqKuafuHistoryChat(life::with(group, [](ChatGroup& g, const json& info) {
-            const bool any = info.is_array() && !info.empty();
-            if (any) g.refreshAll(info);
-            g.isShowChat(any ? std::vector<json>{info} : std::vector<json>{});
-        }));
-        return group;
+// The cross-server banner, hidden until there is a message; a tap opens the panel.
+void addBanner(const std::shared_ptr<ChatGroup>& group) {
+    std::weak_ptr<ChatGroup> weak = group;
+    auto bannerGroup = ui::newGroup(group.get());
+    group->banner = bannerGroup;
+    auto& banner = *bannerGroup;
+    banner.name = "gBanner";
+    banner.x = ui::_MW;
+    banner.y = 230;
+    banner.isVisible = false;
+    auto strip = ui::newSprite9Image(
+        {.path = "assets/image/chat/banner.png", .width = 700.0, .height = 90.0, .parent = &banner});
+    strip->name = "imgBanner";
+    fix::newImage(&banner, "assets/image/chat/horn.png", -310, 0);
+    if (auto pulse = fix::newImage(&banner, "assets/image/chat/horn.png", 310, 0)) {
+        pulse->xScale = -1;
+        animations::breathingScale(pulse);
     }
+    group->line = ui::newGroup(&banner);
+    group->line->name = "gLine";
+    gFunc::setTap(strip, opener(group), 1.0);
+    refreshers()[kCross] = [weak] {
+        auto g = weak.lock();
+        const auto& list = *gReq::data.refreshCrossChatInfo;
+        if (common::isExist(g) && !list.empty()) g->refreshAll(list.back());
+    };
+    gReq::reqKuafuHistoryChat(life::with(group, [](ChatGroup& g, const json& info) {
+        const bool any = info.is_array() && !info.empty();
+        if (any) g.refreshAll(info);
+        g.isShowChat(any ? std::vector<json>{info} : std::vector<json>{});
+    }));
+}
 
+// The world's or the alliance's bar with the channel's newest message.
+void addChannelBar(const std::shared_ptr<ChatGroup>& group) {
+    std::weak_ptr<ChatGroup> weak = group;
     auto bar = ui::newGroup(group.get());
     buildBar(*group, bar, ui::_H - 200,
              ui::newSprite9Image(
                  {.path = "assets/image/chat/bar.png", .width = 720.0, .height = 56.0, .parent = bar.get()}),
-             "assets/image/chat/icon.png", -325, 15, open);
-    refreshers()[channel] = [weak] {
+             "assets/image/chat/icon.png", -325, 15, opener(group));
+    refreshers()[group->channel] = [weak] {
         auto g = weak.lock();
         const auto& list = *channelList(g ? g->channel : kWorld);
         if (common::isExist(g) && !list.empty()) g->refresh(list.back());
     };
-    if (channel == kAlliance) {
+    if (group->channel == kAlliance) {
         gReq::reqAllianceGetChat(0, true, life::bind(group, [weak](const json& info) {
                                      if (auto g = weak.lock(); g && info.is_array() && !info.empty())
                                          g->refresh(info.back());
@@ -753,6 +805,24 @@ std::shared_ptr<ChatGroup> chatSystem(engine::Group* parent, int channel, const 
                                if (auto g = weak.lock(); g && info.is_array() && !info.empty()) g->refresh(info);
                            }));
     }
+}
+
+}  // namespace
+
+std::shared_ptr<ChatGroup> chatSystem(engine::Group* parent, int channel, const engine::ObjectPtr& beneath) {
+    auto group = std::make_shared<ChatGroup>();
+    if (parent) group->screen = parent->weak_from_this();
+    place(group, parent, beneath);
+    group->name = "gChat";
+    group->channel = channel;
+    if ((channel == kWorld && userModel::data.isOpenChat == 0) ||
+        (channel == kCross && userModel::data.isOpenCrossChat == 0))
+        return group;
+    joinScene(group);
+    if (channel == kCross)
+        addBanner(group);
+    else
+        addChannelBar(group);
     return group;
 }
 
@@ -764,16 +834,10 @@ std::shared_ptr<ChatGroup> contestChatSystem(engine::Group* parent, const Contes
     group->channel = kContest;
     group->contest = contest;
     std::weak_ptr<ChatGroup> weak = group;
-    gReq::setGroupChat(engine::composer::getSceneName("current"), {group, [weak] {
-                                                                      auto g = weak.lock();
-                                                                      if (g && g->closeFunc) g->closeFunc();
-                                                                  }});
+    joinScene(group);
     auto bar = ui::newGroup(group.get());
     buildBar(*group, bar, 1180, fix::newImage(bar.get(), "assets/image/box/box58.png"), "assets/image/other/chat.png",
-             -340, 0, [weak] {
-                 detail::playButton();
-                 openChatPanel(weak.lock());
-             });
+             -340, 0, opener(group));
     refreshers()[kContest] = [weak] {
         auto g = weak.lock();
         const auto& list = *gReq::data.refreshKuaFuRankChatInfo;

@@ -95,31 +95,32 @@ std::shared_ptr<engine::Image> badgeOf(int channel, const ChatRow& r) {
     return badge;
 }
 
-std::shared_ptr<ui::Group> buildRow(int channel, const json& data, const ui::ScrollRef& list,
-                                    std::optional<int64_t> ownArea = std::nullopt) {
-    const ChatRow r = chatRowOf(channel, data);
-    const bool own = channel == kContest && r.area && r.area == ownArea;
-    auto item = ui::newGroup();
-    item->name = "gChatRow";
+// The row's frame, as high as its message once that is drawn, and its plate: the player's own
+// district and the cross-server channel on one, the rival district and the others on their own.
+std::shared_ptr<ui::Sprite9Image> addFrame(ui::Group& item, int channel, bool own) {
     auto frame = ui::newSprite9Image({.path = "assets/image/image9/image139.png",
                                       .width = kRowWidth,
                                       .height = 100.0,
                                       .anchorY = 0,
-                                      .parent = item.get()});
+                                      .parent = &item});
     const char* plate = channel == kCross || own ? "assets/image/bg/bg245.png"
                         : channel == kContest    ? "assets/image/bg/bg246.png"
                                                  : "assets/image/bg/bg244.png";
-    if (auto band = fix::newImage(item.get(), plate)) {
+    if (auto band = fix::newImage(&item, plate)) {
         band->name = "imgPlate";
         band->anchorY = 0;
         band->y = 2;
     }
+    return frame;
+}
 
+// The line above the message: the district, the underlined name, the badge, the time.
+std::shared_ptr<engine::Text> addNameLine(ui::Group& item, int channel, const ChatRow& r, bool own) {
     double x = kNameLeft;
     if ((channel == kCross || channel == kContest) && r.area) {
         const int style = channel == kContest && !own ? 42 : 41;
         auto area = createNumImg(
-            {.num = std::to_string(gFunc::getPlat(*r.area)) + "q", .imgType = style, .parent = item.get()});
+            {.num = std::to_string(gFunc::getPlat(*r.area)) + "q", .imgType = style, .parent = &item});
         area->name = "gArea";
         ui::setAnchor(area, 0, 0.5);
         area->x = x;
@@ -128,28 +129,54 @@ std::shared_ptr<ui::Group> buildRow(int channel, const json& data, const ui::Scr
     }
     std::string shownName = r.nickName;
     if (channel == kAlliance) shownName += "(" + positionName(r.position) + ")";
-    auto name = fix::newText({.parent = item.get(), .text = shownName, .fontSize = 24});
+    auto name = fix::newText({.parent = &item, .text = shownName, .fontSize = 24});
     name->name = "txtName";
     name->anchorX = 0;
     name->x = x;
     name->y = kNameY;
     gColor::setColorHex(name.get(), "dcd55c");
-    auto underline = engine::display::newRect(item.get(), x + name->width() / 2, kNameY + 15, name->width(), 2);
+    auto underline = engine::display::newRect(&item, x + name->width() / 2, kNameY + 15, name->width(), 2);
     gColor::setColorHex(underline.get(), "dcd55c");
     if (auto badge = badgeOf(channel, r)) {
         badge->name = "imgBadge";
-        item->insert(badge);
+        item.insert(badge);
         badge->anchorX = 0;
         badge->x = x + name->width() + 8;
         badge->y = kNameY;
     }
-    auto time = fix::newText({.parent = item.get(), .text = chatTime(r.sendTime), .fontSize = 22});
+    auto time = fix::newText({.parent = &item, .text = chatTime(r.sendTime), .fontSize = 22});
     time->name = "txtTime";
     time->anchorX = 1;
     time->x = kTimeRight;
     time->y = kNameY;
     gColor::setColorHex(time.get(), "dcd55c");
+    return name;
+}
 
+// A tap on the sender's name opens what is known of them.
+void tapForInfo(const std::shared_ptr<engine::Text>& name, const ChatRow& r, const ui::ScrollRef& list) {
+    const int64_t userID = *r.userID;
+    const std::optional<int64_t> area = r.area;
+    const std::string text = r.text, sendTime = r.sendTime;
+    gFunc::setTap(
+        name,
+        [userID, area, text, sendTime] {
+            detail::playButton();
+            playerInfo(userID, area, text, sendTime);
+            engine::widget::setKeyboardFocus(nullptr);
+        },
+        1.0);
+    gFunc::tapFields(name).view = list;
+}
+
+std::shared_ptr<ui::Group> buildRow(int channel, const json& data, const ui::ScrollRef& list,
+                                    std::optional<int64_t> ownArea = std::nullopt) {
+    const ChatRow r = chatRowOf(channel, data);
+    const bool own = channel == kContest && r.area && r.area == ownArea;
+    auto item = ui::newGroup();
+    item->name = "gChatRow";
+    auto frame = addFrame(*item, channel, own);
+    auto name = addNameLine(*item, channel, r, own);
     auto message =
         fix::newText({.parent = item.get(), .text = shownText(r.text), .width = kTextWidth, .fontSize = kTextSize});
     message->name = "txtMessage";
@@ -159,21 +186,7 @@ std::shared_ptr<ui::Group> buildRow(int channel, const json& data, const ui::Scr
     message->y = kTextTop;
     gColor::setColorHex(message.get(), channel == kCross || channel == kContest ? "fff1df" : honourColour(r.honorID));
     frame->setHeight(kTextTop + message->height() + kFramePad);
-
-    if (r.userID) {
-        const int64_t userID = *r.userID;
-        const std::optional<int64_t> area = r.area;
-        const std::string text = r.text, sendTime = r.sendTime;
-        gFunc::setTap(
-            name,
-            [userID, area, text, sendTime] {
-                detail::playButton();
-                playerInfo(userID, area, text, sendTime);
-                engine::widget::setKeyboardFocus(nullptr);
-            },
-            1.0);
-        gFunc::tapFields(name).view = list;
-    }
+    if (r.userID) tapForInfo(name, r, list);
     return item;
 }
 

@@ -125,6 +125,27 @@ class mailView : public Screen {
         auto box = bigBox(*d, kDetailH);
         auto* b = box.get();
         const double top = -kDetailH / 2;
+        addDetailHead(b, mail, top);
+        const bool hasAwards = !mail.awards.empty();
+        const int n = static_cast<int>(mail.awards.size());
+        const double stripH = !hasAwards ? 0 : (n > 5 ? 290 : 150);
+        const double contentTop = top + 185;
+        const double contentH = 830 - stripH - (hasAwards ? 40 : 0);
+        addDetailContent(b, mail, contentTop, contentH);
+        if (hasAwards) {
+            addAwardStrip(b, mail, contentTop + contentH + 20 + stripH / 2, stripH);
+            addClaim(d, b, mail);
+        }
+        boxClose(b, kBoxW / 2 - 45, top + 45)->_onRelease =
+            d->bind(life::with(d, [onComplete](gUI::Dialog& dd, const engine::Event&) {
+                if (onComplete) onComplete();
+                dd.close();
+            }));
+    }
+
+  private:
+    // The detail's title and time lines.
+    static void addDetailHead(gUI::BigBox* b, const Mail& mail, double top) {
         gUI::label(
             b, {.name = "txtTitle",
                 .text = "标题:【" + typeLabel(mail.type) + "】" + mailViewModel::shortTitle(mail.title, 24),
@@ -138,11 +159,10 @@ class mailView : public Screen {
                        .y = top + 145,
                        .size = 30,
                        .colour = "2c0900"});
-        const bool hasAwards = !mail.awards.empty();
-        const int n = static_cast<int>(mail.awards.size());
-        const double stripH = !hasAwards ? 0 : (n > 5 ? 290 : 150);
-        const double contentTop = top + 185;
-        const double contentH = 830 - stripH - (hasAwards ? 40 : 0);
+    }
+
+    // The mail's text in a scroll of its own, above the awards when it has some.
+    static void addDetailContent(gUI::BigBox* b, const Mail& mail, double contentTop, double contentH) {
         auto content = ui::newCusScrollView({.width = 600, .height = contentH, .horizontalScrollDisabled = true});
         content->name = "content";
         b->insert(content);
@@ -154,57 +174,56 @@ class mailView : public Screen {
         content->insert(body);
         body->x = 10;
         body->y = 10;
-
-        if (hasAwards) {
-            auto strip = ui::newCusScrollView({.width = 640, .height = stripH, .horizontalScrollDisabled = true});
-            strip->name = "awardStrip";
-            b->insert(strip);
-            strip->y = contentTop + contentH + 20 + stripH / 2;
-            if (n < 5) strip->setIsLocked(true, "vertical");
-            for (int i = 0; i < n; ++i) {
-                const double x = 64 + (i % 5) * 128, y = 70 + (i / 5) * 140;
-                // The light lies behind its icon, not in it, so that the icon's tap area stays its own.
-                if (mail.read == 0)
-                    if (auto glow = gUI::createEffectSprite({.name = "box_light", .time = 600, .loop = 0})) {
-                        glow->name = "light" + std::to_string(i + 1);
-                        strip->insert(glow);
-                        glow->x = x;
-                        glow->y = y;
-                    }
-                auto icon = gUI::createIconWithNum(mail.awards[static_cast<std::size_t>(i)], true);
-                icon->name = "icon" + std::to_string(i + 1);
-                strip->insert(icon);
-                icon->x = x;
-                icon->y = y;
-            }
-            const double btnY = kDetailH / 2 - 75;
-            auto stamp = fix::newImage(b, "assets/image/tip/tip22.png", 220, btnY - 20);
-            if (stamp) {
-                stamp->name = "imgStamp";
-                stamp->isVisible = mail.read != 0;
-            }
-            if (mail.read == 0) {
-                auto btn = gUI::createCommonButtonNew(
-                    {.text = "领取", .width = 183.0, .height = 65.0, .size = 34.0, .btnType = 117, .parent = b});
-                btn->name = "btnGet";
-                btn->btn->name = "btn";
-                btn->y = btnY;
-                btn->btn->_onRelease =
-                    d->bind(life::with(d, owned([this, id = mail.mailID, awards = mail.awards](
-                                                    gUI::Dialog& dd, const engine::Event&) {
-                                           gMusic::playEffect("button");
-                                           claim(dd, id, awards);
-                                       })));
-            }
-        }
-        boxClose(b, kBoxW / 2 - 45, top + 45)->_onRelease =
-            d->bind(life::with(d, [onComplete](gUI::Dialog& dd, const engine::Event&) {
-                if (onComplete) onComplete();
-                dd.close();
-            }));
     }
 
-  private:
+    // The awards, five a line; an unclaimed mail's glow behind each.
+    static void addAwardStrip(gUI::BigBox* b, const Mail& mail, double y, double stripH) {
+        const int n = static_cast<int>(mail.awards.size());
+        auto strip = ui::newCusScrollView({.width = 640, .height = stripH, .horizontalScrollDisabled = true});
+        strip->name = "awardStrip";
+        b->insert(strip);
+        strip->y = y;
+        if (n < 5) strip->setIsLocked(true, "vertical");
+        for (int i = 0; i < n; ++i) {
+            const double x = 64 + (i % 5) * 128, iconY = 70 + (i / 5) * 140;
+            // The light lies behind its icon, not in it, so that the icon's tap area stays its own.
+            if (mail.read == 0)
+                if (auto glow = gUI::createEffectSprite({.name = "box_light", .time = 600, .loop = 0})) {
+                    glow->name = "light" + std::to_string(i + 1);
+                    strip->insert(glow);
+                    glow->x = x;
+                    glow->y = iconY;
+                }
+            auto icon = gUI::createIconWithNum(mail.awards[static_cast<std::size_t>(i)], true);
+            icon->name = "icon" + std::to_string(i + 1);
+            strip->insert(icon);
+            icon->x = x;
+            icon->y = iconY;
+        }
+    }
+
+    // The claimed stamp, shown once read, and the claim button of an unread mail.
+    void addClaim(const std::shared_ptr<gUI::Dialog>& d, gUI::BigBox* b, const Mail& mail) {
+        const double btnY = kDetailH / 2 - 75;
+        auto stamp = fix::newImage(b, "assets/image/tip/tip22.png", 220, btnY - 20);
+        if (stamp) {
+            stamp->name = "imgStamp";
+            stamp->isVisible = mail.read != 0;
+        }
+        if (mail.read != 0) return;
+        auto btn = gUI::createCommonButtonNew(
+            {.text = "领取", .width = 183.0, .height = 65.0, .size = 34.0, .btnType = 117, .parent = b});
+        btn->name = "btnGet";
+        btn->btn->name = "btn";
+        btn->y = btnY;
+        btn->btn->_onRelease =
+            d->bind(life::with(d, owned([this, id = mail.mailID, awards = mail.awards](gUI::Dialog& dd,
+                                                                                      const engine::Event&) {
+                                   gMusic::playEffect("button");
+                                   claim(dd, id, awards);
+                               })));
+    }
+
     std::shared_ptr<mailViewModel> m() const { return model<mailViewModel>(); }
 
     // The claim: the button goes, the stamp seals the mail, then the gains rise where the button was.
