@@ -110,15 +110,30 @@ void mapBase(const reply::Value& base) {
     userModel::initHanlinAdd(base.num(21).value_or(0));
 }
 
+// The record an entry names at its position 1, among those the player has; nothing when absent.
+template <class Map>
+typename Map::mapped_type* entryOf(Map& records, const reply::Value& entry) {
+    auto id = entry.num(1);
+    if (!id) return nullptr;
+    auto it = records.find(static_cast<int>(*id));
+    return it == records.end() ? nullptr : &it->second;
+}
+
+// A child's four gifts, at positions 3 to 6 (a child's own entry and its spouse's alike).
+void readGifts(childModel::Child& child, const reply::Value& entry) {
+    child.force = entry.num(3).value_or(0);
+    child.brains = entry.num(4).value_or(0);
+    child.political = entry.num(5).value_or(0);
+    child.charm = entry.num(6).value_or(0);
+}
+
 // Owned servants: level, props, books, honour, experience, skills and halos.
 void mapServants(const reply::Value& list) {
     auto& d = userModel::data;
     for (const reply::Value e : list) {
-        auto id = e.num(1);
-        if (!id) continue;
-        auto it = d.servants.find(static_cast<int>(*id));
-        if (it == d.servants.end()) continue;
-        auto& servant = it->second;
+        auto* found = entryOf(d.servants, e);
+        if (!found) continue;
+        auto& servant = *found;
         servant.lv = static_cast<int>(e.num(2).value_or(servant.lv));
         servant.props.clear();
         for (const auto& [propID, count] : pairs(e.at(3))) servant.props.push_back({propID, count});
@@ -137,12 +152,10 @@ void mapServants(const reply::Value& list) {
 void mapProps(const reply::Value& list) {
     auto& d = userModel::data;
     for (const reply::Value e : list) {
-        auto id = e.num(1);
-        if (!id) continue;
-        auto it = d.props.find(static_cast<int>(*id));
-        if (it == d.props.end()) continue;
-        it->second.number = e.num(2).value_or(0);
-        it->second.getTime = e.num(3).value_or(0);
+        auto* prop = entryOf(d.props, e);
+        if (!prop) continue;
+        prop->number = e.num(2).value_or(0);
+        prop->getTime = e.num(3).value_or(0);
     }
 }
 
@@ -150,13 +163,11 @@ void mapProps(const reply::Value& list) {
 void mapWives(const reply::Value& list) {
     auto& d = userModel::data;
     for (const reply::Value e : list) {
-        auto id = e.num(1);
-        if (!id) continue;
-        auto it = d.wives.find(static_cast<int>(*id));
-        if (it == d.wives.end()) continue;
-        it->second.isLock = 0;
-        it->second.setFavor(e.num(2).value_or(it->second.favor));
-        it->second.initSkill(e.at(3).isList() ? e.at(3).json() : json::array());
+        auto* wife = entryOf(d.wives, e);
+        if (!wife) continue;
+        wife->isLock = 0;
+        wife->setFavor(e.num(2).value_or(wife->favor));
+        wife->initSkill(e.at(3).isList() ? e.at(3).json() : json::array());
     }
 }
 
@@ -172,20 +183,14 @@ void mapChildren(const reply::Value& list) {
         auto child = std::make_shared<childModel::Child>(childModel::create());
         child->childID = static_cast<int>(*id);
         child->mommy = static_cast<int>(*mommy);
-        child->force = e.num(3).value_or(0);
-        child->brains = e.num(4).value_or(0);
-        child->political = e.num(5).value_or(0);
-        child->charm = e.num(6).value_or(0);
+        readGifts(*child, e);
         child->status = static_cast<int>(e.num(7).value_or(0));
         const reply::Value family = e.at(8);
         if (family.size() > 0) {
             childModel::Child spouse = childModel::create();
             spouse.childID = static_cast<int>(family.num(1).value_or(0));
             spouse.mommy = static_cast<int>(family.num(2).value_or(0));
-            spouse.force = family.num(3).value_or(0);
-            spouse.brains = family.num(4).value_or(0);
-            spouse.political = family.num(5).value_or(0);
-            spouse.charm = family.num(6).value_or(0);
+            readGifts(spouse, family);
             child->family = static_cast<childModel::Record>(spouse);
         }
         wife->second.addChild(child);
