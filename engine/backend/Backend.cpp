@@ -1,7 +1,6 @@
 #include "engine/backend/Backend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 
 #include "engine/core/Loop.h"
 #include "engine/input/Input.h"
+#include "engine/render/Offscreen.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Composer.h"
 #include "engine/system/System.h"
@@ -42,7 +42,6 @@ void initLibraries() {
     if (s.initialised) return;
     s.initialised = true;
     if (!TTF_WasInit()) TTF_Init();
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     input::install();
     // Image files may be rewritten under the same name between tests.
     loop::addResetHook(render::clearImageCache);
@@ -178,6 +177,8 @@ void initHeadless() {
     system::setHeadless(true);
     loop::useVirtualClock(true);
     initLibraries();
+    // Headless frames are drawn offscreen: the images of the first one decode into its textures.
+    render::prepareOffscreen();
 }
 
 bool isHeadless() {

@@ -1,7 +1,5 @@
 #include "engine/render/Renderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -16,6 +14,8 @@
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
 #include "engine/particles/Emitter.h"
+#include "engine/render/ImageDecode.h"
+#include "engine/render/Offscreen.h"
 
 namespace engine::render {
 namespace {
@@ -1325,21 +1325,31 @@ DrawStats lastDrawStatsInternal() {
     return stats();
 }
 
-SDL_Surface* renderOffscreen() {
+namespace {
+bool makeOffscreen() {
     auto& o = offscreen();
+    if (o.renderer) return true;
+    o.surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kContentWidth), static_cast<int>(kContentHeight),
+                                               32, SDL_PIXELFORMAT_ARGB8888);
+    if (!o.surface) return false;
+    o.renderer = SDL_CreateSoftwareRenderer(o.surface);
     if (!o.renderer) {
-        o.surface =
-            SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kContentWidth),
-                                           static_cast<int>(kContentHeight), 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!o.surface) return nullptr;
-        o.renderer = SDL_CreateSoftwareRenderer(o.surface);
-        if (!o.renderer) {
-            SDL_FreeSurface(o.surface);
-            o.surface = nullptr;
-            return nullptr;
-        }
-        rendererChanged(Target::Offscreen);
+        SDL_FreeSurface(o.surface);
+        o.surface = nullptr;
+        return false;
     }
+    rendererChanged(Target::Offscreen);
+    return true;
+}
+}  // namespace
+
+void prepareOffscreen() {
+    if (makeOffscreen()) setCurrentRenderer(Target::Offscreen, offscreen().renderer);
+}
+
+SDL_Surface* renderOffscreen() {
+    if (!makeOffscreen()) return nullptr;
+    auto& o = offscreen();
     drawStage(o.renderer, Target::Offscreen, o.surface->w, o.surface->h, o.surface);
     SDL_RenderFlush(o.renderer);
     return o.surface;
@@ -1347,7 +1357,7 @@ SDL_Surface* renderOffscreen() {
 
 bool screenshot(const std::string& path) {
     SDL_Surface* s = renderOffscreen();
-    return s && IMG_SavePNG(s, path.c_str()) == 0;
+    return s && decode::savePng(s, path);
 }
 
 }  // namespace engine::render

@@ -1,25 +1,28 @@
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <jpeglib.h>
 #include <malloc.h>
 
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csetjmp>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <future>
 #include <list>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
+#include "engine/render/ImageDecode.h"
 #include "engine/system/Log.h"
 
 namespace engine::render {
@@ -50,6 +53,62 @@ void forgetExpired() {
     if (c.size() < sweepAt) return;
     std::erase_if(c, [](const auto& path) { return path.second.asset.expired(); });
     sweepAt = std::max<std::size_t>(64, c.size() * 2);
+}
+
+// Decodes run on a few long-lived workers, one fewer than the cores the process may use (at least
+// one, at most three), started as work comes: a thread of its own per image cost more than
+// decoding a small one. Never destroyed: a worker may still be waiting when the program ends.
+class DecodeWorkers {
+  public:
+    void push(std::function<void()> work) {
+        std::lock_guard lock(m_);
+        queue_.push_back(std::move(work));
+        if (idle_ > 0) {
+            ready_.notify_one();
+            return;
+        }
+        if (threads_ >= limit()) return;
+        ++threads_;
+        std::thread([this] { run(); }).detach();
+    }
+
+  private:
+    static int limit() {
+        static const int n = [] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+            return std::clamp(cores - 1, 1, 3);
+        }();
+        return n;
+    }
+    void run() {
+        std::unique_lock lock(m_);
+        for (;;) {
+            ++idle_;
+            ready_.wait(lock, [this] { return !queue_.empty(); });
+            --idle_;
+            auto work = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            work();
+            // SDL keeps state (its error text) for threads it did not start.
+            SDL_TLSCleanup();
+            lock.lock();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> queue_;
+    int idle_ = 0, threads_ = 0;
+};
+
+std::shared_future<ImagePtr> onDecodeWorker(std::function<ImagePtr()> work) {
+    static auto& workers = *new DecodeWorkers;
+    auto task = std::make_shared<std::packaged_task<ImagePtr()>>(std::move(work));
+    auto result = task->get_future().share();
+    workers.push([task] { (*task)(); });
+    return result;
 }
 
 // Images from this size on decode on a worker while the screen builds (a thread costs more than
@@ -242,7 +301,12 @@ int softwareAccess(SDL_Renderer* renderer) {
     return isSoftware(renderer) ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
 }
 
-Fills prepareTextures(const std::string& path) {
+// Whether a decode goes straight into the one texture made for it (see decodeForFills).
+bool decodesInto(const Fills& fills, ImageUse use) {
+    return use == ImageUse::Picture && fills.complete && fills.fills.size() == 1;
+}
+
+Fills prepareTextures(const std::string& path, ImageUse use) {
     Fills out;
     out.complete = true;
     int w = 0, h = 0;
@@ -262,9 +326,6 @@ Fills prepareTextures(const std::string& path) {
             out.complete = false;
             continue;
         }
-        // The software renderer's texture memory is zeroed; its pages read as zero once released.
-        const std::size_t size = static_cast<std::size_t>(pitch) * h;
-        releaseBytes(pixels, size, 0, size);
         SDL_UnlockTexture(t);
         auto fill = std::make_shared<Fill>();
         fill->pixels = static_cast<Uint8*>(pixels);
@@ -277,6 +338,14 @@ Fills prepareTextures(const std::string& path) {
         out.fills.push_back(std::move(fill));
     }
     out.complete = out.complete && !out.fills.empty();
+    // Making the texture touched all its pages; a decode straight into it writes them all. Else
+    // the decode's own buffer comes first, and the texture's memory (zeroed by the software
+    // renderer, so its pages read as zero once released) is handed back until bands move in.
+    if (!decodesInto(out, use))
+        for (const auto& f : out.fills) {
+            const std::size_t size = static_cast<std::size_t>(f->pitch) * f->height;
+            releaseBytes(f->pixels, size, 0, size);
+        }
     return out;
 }
 
@@ -385,69 +454,98 @@ bool fileStat(const std::string& path, struct stat& st) {
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-struct JpegErrors {
-    jpeg_error_mgr mgr;
-    std::jmp_buf jump;
-};
-
-// A colour JPEG decoded straight into ARGB8888 (the decoder writes the bytes B, G, R, A that the
-// format is on this machine): the same pixels as the RGB decode and its conversion, without the
-// three-byte copy. Null for anything else (grey or CMYK files, damage): the general path takes it.
-SDL_Surface* decodeJpegArgb(const std::string& path) {
-    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return nullptr;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return nullptr;
-    unsigned char magic[2] = {};
-    const bool jpeg = std::fread(magic, 1, 2, file) == 2 && magic[0] == 0xFF && magic[1] == 0xD8;
-    if (!jpeg || std::fseek(file, 0, SEEK_SET) != 0) {
-        std::fclose(file);
-        return nullptr;
+// Rows written into a new ARGB8888 surface.
+class SurfaceSink : public decode::RowSink {
+  public:
+    ~SurfaceSink() override {
+        if (surface) SDL_FreeSurface(surface);
     }
-    jpeg_decompress_struct info{};
-    JpegErrors errors{};
-    info.err = jpeg_std_error(&errors.mgr);
-    errors.mgr.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<JpegErrors*>(c->err)->jump, 1); };
-    errors.mgr.output_message = [](j_common_ptr) {};
-    SDL_Surface* volatile surface = nullptr;
-    if (setjmp(errors.jump) == 0) {
-        jpeg_create_decompress(&info);
-        jpeg_stdio_src(&info, file);
-        jpeg_read_header(&info, TRUE);
-        if (info.num_components == 3 && info.jpeg_color_space == JCS_YCbCr) {
-            info.out_color_space = JCS_EXT_BGRA;
-            info.quantize_colors = FALSE;
-            jpeg_start_decompress(&info);
-            surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(info.output_width),
-                                                     static_cast<int>(info.output_height), 32,
-                                                     SDL_PIXELFORMAT_ARGB8888);
-            while (surface && info.output_scanline < info.output_height) {
-                JSAMPROW row = static_cast<JSAMPROW>(surface->pixels) +
-                               static_cast<std::size_t>(info.output_scanline) * surface->pitch;
-                jpeg_read_scanlines(&info, &row, 1);
-            }
-            if (surface) jpeg_finish_decompress(&info);
-        }
-    } else if (surface) {
-        SDL_FreeSurface(surface);
+    bool open(int width, int height) override {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        return surface != nullptr;
+    }
+    std::uint8_t* row(int y) override {
+        return static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
+    }
+    SDL_Surface* take() {
+        SDL_Surface* s = surface;
         surface = nullptr;
+        return s;
     }
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    return surface;
-}
+
+  private:
+    SDL_Surface* surface = nullptr;
+};
 
 // Any thread: the file decoded and converted, or null.
 ImagePtr decodeFile(const std::string& path) {
     auto asset = std::make_shared<ImageAsset>();
     asset->path = path;
+    SurfaceSink sink;
+    const decode::Result own = decode::decodeArgb(path, sink);
+    if (own.outcome == decode::Outcome::Decoded) {
+        SDL_Surface* argb = sink.take();
+        asset->adoptDecodedInternal(argb, argb->w, argb->h, own.opaque);
+        return asset;
+    }
     SDL_Surface* surface = nullptr;
     {
         std::lock_guard<std::mutex> decoding(fs::decoderLock());
-        surface = decodeJpegArgb(path);
-        if (!surface) surface = IMG_Load(path.c_str());
+        surface = decode::loadGeneral(path);
     }
     if (!asset->adoptInternal(surface, true)) return nullptr;
     return asset;
+}
+
+// Rows written straight into the pixels of a texture prepared for the decode, a band at a time
+// under its lock, so that nothing drops the texture mid-band; once it is dropped the rest go to
+// a scratch row.
+class FillSink : public decode::RowSink {
+  public:
+    explicit FillSink(FillPtr fill) : fill_(std::move(fill)), lock_(fill_->m, std::defer_lock) {}
+    bool open(int width, int height) override { return width == fill_->width && height == fill_->height; }
+    std::uint8_t* row(int y) override {
+        constexpr int kBand = 64;
+        if (y % kBand == 0 || !lock_.owns_lock()) {
+            if (lock_.owns_lock()) lock_.unlock();
+            lock_.lock();
+        }
+        if (!fill_->cancelled) return fill_->pixels + static_cast<std::size_t>(y) * fill_->pitch;
+        scratch_.resize(static_cast<std::size_t>(fill_->width) * 4);
+        return scratch_.data();
+    }
+    void finish() {
+        if (!lock_.owns_lock()) lock_.lock();
+        fill_->filled = !fill_->cancelled;
+        lock_.unlock();
+    }
+
+  private:
+    FillPtr fill_;
+    std::unique_lock<std::mutex> lock_;
+    std::vector<std::uint8_t> scratch_;
+};
+
+// Any thread: a file decoded for the textures prepared for it. Where one texture is all that
+// draws it, the rows go straight into that texture's pixels: no image-sized buffer is made,
+// cleared and copied; otherwise (or for a file of another layout) through a surface copied in.
+ImagePtr decodeForFills(const std::string& path, ImageUse use, const Fills& fills) {
+    if (decodesInto(fills, use)) {
+        const FillPtr& fill = fills.fills.front();
+        FillSink sink(fill);
+        const decode::Result r = decode::decodeArgb(path, sink);
+        if (r.outcome == decode::Outcome::Decoded) {
+            sink.finish();
+            auto asset = std::make_shared<ImageAsset>();
+            asset->path = path;
+            asset->adoptDecodedInternal(nullptr, fill->width, fill->height, r.opaque);
+            return asset;
+        }
+    }
+    ImagePtr decoded = decodeFile(path);
+    if (decoded && use == ImageUse::Mask) decoded->measureLuminanceInternal();
+    fillOnWorker(decoded, fills);
+    return decoded;
 }
 
 bool channel8(Uint32 mask, Uint8 shift) {
@@ -701,6 +799,15 @@ bool ImageAsset::adoptInternal(SDL_Surface* decoded, bool fromFile) {
     return true;
 }
 
+void ImageAsset::adoptDecodedInternal(SDL_Surface* argb, int w, int h, bool isOpaque) {
+    releasePixels();
+    fromFile_ = true;
+    surface_ = argb;
+    width = w;
+    height = h;
+    opaque = isOpaque;
+}
+
 void ImageAsset::forgetPixelsInternal() {
     releasePixels();
 }
@@ -832,14 +939,8 @@ ImagePtr loadImage(const std::string& absolutePath, ImageUse use) {
         asset->path = absolutePath;
         asset->width = w;
         asset->height = h;
-        asset->decodeLaterInternal(std::async(std::launch::async, [absolutePath, use,
-                                                                   fills = prepareTextures(absolutePath)] {
-                                       ImagePtr decoded = decodeFile(absolutePath);
-                                       if (decoded && use == ImageUse::Mask) decoded->measureLuminanceInternal();
-                                       fillOnWorker(decoded, fills);
-                                       SDL_TLSCleanup();
-                                       return decoded;
-                                   }).share());
+        asset->decodeLaterInternal(onDecodeWorker(
+            [absolutePath, use, fills = prepareTextures(absolutePath, use)] { return decodeForFills(absolutePath, use, fills); }));
     } else {
         asset = decodeFile(absolutePath);
     }
@@ -864,11 +965,8 @@ void preloadImage(const std::string& absolutePath) {
         const auto& e = it->second;
         if (!e.asset.expired() && e.mtime == st.st_mtime && e.size == st.st_size) return;
     }
-    pending()[absolutePath] = std::async(std::launch::async, [absolutePath, fills = prepareTextures(absolutePath)] {
-                                  ImagePtr asset = decodeFile(absolutePath);
-                                  fillOnWorker(asset, fills);
-                                  // SDL keeps state (its error text) for threads it did not start.
-                                  SDL_TLSCleanup();
+    pending()[absolutePath] = onDecodeWorker([absolutePath, fills = prepareTextures(absolutePath, ImageUse::Picture)] {
+                                  ImagePtr asset = decodeForFills(absolutePath, ImageUse::Picture, fills);
                                   loop::post([absolutePath] {
                                       // Upload in a frame of its own, before any draw needs it.
                                       auto it = pending().find(absolutePath);
@@ -891,7 +989,7 @@ void preloadImage(const std::string& absolutePath) {
                                       pending().erase(absolutePath);
                                   });
                                   return asset;
-                              }).share();
+                              });
 }
 
 void clearImageCache() {

@@ -82,6 +82,9 @@ struct ImageAsset {
 
     // Engine internal: takes a decoded surface (converted in place where it can be).
     bool adoptInternal(SDL_Surface* decoded, bool fromFile);
+    // Engine internal: a decode of `path`, ARGB8888 already, of that size and opacity; `argb` is
+    // null when the rows went straight into a texture (read from the file again if needed).
+    void adoptDecodedInternal(SDL_Surface* argb, int w, int h, bool isOpaque);
     // Engine internal: the pixels went into textures (handed back as they were copied); they are
     // read from the file again when something needs them.
     void forgetPixelsInternal();

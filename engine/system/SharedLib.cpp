@@ -67,8 +67,14 @@ bool SharedLib::ready() const {
 }
 
 bool SharedLib::wait() {
-    start();
     std::unique_lock<std::mutex> lock(mutex_);
+    if (!started_) {
+        // Needed now and not started: opened on this thread, at its own priority.
+        started_ = true;
+        lock.unlock();
+        load();
+        lock.lock();
+    }
     done_.wait(lock, [this] { return ready_; });
     return ok_;
 }

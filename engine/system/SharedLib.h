@@ -22,7 +22,8 @@ public:
     void start();
     // Loading has ended, either way (never blocks).
     bool ready() const;
-    // Starts loading if needed and blocks until it has ended; true when the table is bound.
+    // Blocks until loading has ended (loading on the calling thread when it had not started);
+    // true when the table is bound.
     bool wait();
     // True when the table is bound (after `ready()`).
     bool ok() const;
