@@ -11,7 +11,7 @@
 
 #include "engine/core/Loop.h"
 #include "engine/input/Input.h"
-#include "engine/render/Offscreen.h"
+#include "engine/render/Start.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Composer.h"
 #include "engine/system/System.h"
@@ -173,6 +173,7 @@ void initHeadless() {
     s.headless = true;
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    render::useLargePages();
     SDL_Init(0);
     system::setHeadless(true);
     loop::useVirtualClock(true);
@@ -208,6 +209,7 @@ bool drawWindowFrame(SDL_Renderer* renderer, bool keepsPixels) {
 int runWindow(const WindowOptions& options, const std::function<void()>& onStart) {
     auto& s = state();
     s.headless = false;
+    render::useLargePages();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         SDL_Log("SDL_Init: %s", SDL_GetError());
         return 1;

@@ -15,7 +15,7 @@
 #include "engine/display/Rect.h"
 #include "engine/particles/Emitter.h"
 #include "engine/render/ImageDecode.h"
-#include "engine/render/Offscreen.h"
+#include "engine/render/Start.h"
 
 namespace engine::render {
 namespace {

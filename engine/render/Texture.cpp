@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -23,7 +24,17 @@
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
 #include "engine/render/ImageDecode.h"
+#include "engine/render/Start.h"
 #include "engine/system/Log.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_RENDER_ASAN 1
+#endif
+#endif
+#ifndef ENGINE_RENDER_ASAN
+#define ENGINE_RENDER_ASAN 0
+#endif
 
 namespace engine::render {
 namespace {
@@ -675,6 +686,86 @@ void tuneAllocator() {
 #endif
 }
 }  // namespace
+
+namespace {
+constexpr std::size_t kHugePage = 2u << 20;
+
+// The blocks mapped here, by address, with their length; all others are the C library's.
+std::mutex& largeLock() {
+    static auto& m = *new std::mutex;
+    return m;
+}
+std::unordered_map<void*, std::size_t>& largeBlocks() {
+    static auto& b = *new std::unordered_map<void*, std::size_t>;
+    return b;
+}
+
+// A block of 2 MB and more mapped on its own at a 2 MB boundary (nothing mapped beyond what it
+// uses), its huge pages asked for: the last, partly used one too where little of it would go
+// unused (a 750 x 1334 picture: 5 %), else the tail keeps small pages.
+[[maybe_unused]] void* largePageMalloc(std::size_t size) {
+    if (size < kHugePage) return std::malloc(size);
+    const std::size_t whole = size & ~(kHugePage - 1);
+    const std::size_t up = whole == size ? size : whole + kHugePage;
+    const std::size_t huge = (up - size) * 8 <= size ? up : whole;
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t length = (std::max(size, huge) + page - 1) / page * page;
+    void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return std::malloc(size);
+    const auto base = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t start = (base + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
+    if (start > base) munmap(raw, start - base);
+    if (base + length + kHugePage > start + length)
+        munmap(reinterpret_cast<void*>(start + length), base + length + kHugePage - (start + length));
+    auto* block = reinterpret_cast<void*>(start);
+    madvise(block, huge, MADV_HUGEPAGE);
+    std::lock_guard lock(largeLock());
+    largeBlocks()[block] = length;
+    return block;
+}
+[[maybe_unused]] void* largePageCalloc(std::size_t n, std::size_t size) {
+    return std::calloc(n, size);
+}
+// The length of a block mapped here, 0 for the C library's.
+std::size_t largeLength(void* p) {
+    std::lock_guard lock(largeLock());
+    auto it = largeBlocks().find(p);
+    return it == largeBlocks().end() ? 0 : it->second;
+}
+[[maybe_unused]] void largePageFree(void* p) {
+    if (!p) return;
+    std::size_t length = 0;
+    {
+        std::lock_guard lock(largeLock());
+        if (auto it = largeBlocks().find(p); it != largeBlocks().end()) {
+            length = it->second;
+            largeBlocks().erase(it);
+        }
+    }
+    if (length)
+        munmap(p, length);
+    else
+        std::free(p);
+}
+[[maybe_unused]] void* largePageRealloc(void* p, std::size_t size) {
+    const std::size_t length = p ? largeLength(p) : 0;
+    if (!length) return std::realloc(p, size);
+    void* moved = largePageMalloc(size);
+    if (!moved) return nullptr;
+    std::memcpy(moved, p, std::min(length, size));
+    largePageFree(p);
+    return moved;
+}
+}  // namespace
+
+void useLargePages() {
+    // The address sanitizer checks only what the C library's allocator hands out.
+#if !defined(__SANITIZE_ADDRESS__) && !ENGINE_RENDER_ASAN
+    static const bool set =
+        SDL_SetMemoryFunctions(largePageMalloc, largePageCalloc, largePageRealloc, largePageFree) == 0;
+    (void)set;
+#endif
+}
 
 void rendererChanged(Target target) {
     // Its textures go with it: no worker may write into them from now on.
