@@ -253,7 +253,10 @@ void init() {
             gKeepInPlace = true;
     };
     if (!content && !engine::fs::attributes(path)) {
-        writeAtomic(path, "");
+        // A first start's empty save waits for the first frame; a save written before then stays.
+        engine::system::afterFirstFrame([path] {
+            if (!engine::fs::attributes(path)) writeAtomic(path, "");
+        });
     } else if (!content) {
         unusable("cannot be read (" + unreadableReason(path) + ")");
     } else if (!content->empty()) {

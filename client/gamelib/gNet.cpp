@@ -13,6 +13,7 @@
 #include "engine/fs/Fs.h"
 #include "engine/net/Net.h"
 #include "engine/scene/Composer.h"
+#include "engine/system/System.h"
 #include "engine/time/Timer.h"
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
@@ -446,6 +447,8 @@ void upload(const std::string& filename, std::function<void()> onComplete) {
             hideLoading();
         }
     };
+    // A file that waits for the first frame is written before it is sent.
+    engine::system::finishAfterFirstFrame();
     const auto path = engine::paths::document(name);
     if (gFrontend.uploadFile) {
         gFrontend.uploadFile(path, info, std::move(finish));

@@ -16,6 +16,7 @@
 #include "engine/particles/Emitter.h"
 #include "engine/render/ImageDecode.h"
 #include "engine/render/Start.h"
+#include "engine/system/System.h"
 
 namespace engine::render {
 namespace {
@@ -1352,6 +1353,7 @@ SDL_Surface* renderOffscreen() {
     auto& o = offscreen();
     drawStage(o.renderer, Target::Offscreen, o.surface->w, o.surface->h, o.surface);
     SDL_RenderFlush(o.renderer);
+    system::noteFrameDrawn();
     return o.surface;
 }
 

@@ -58,9 +58,21 @@ struct State {
     std::string clipboard;
     std::string deviceIdDir;  // documents folder the cached identifier belongs to
     std::string deviceId;
+    bool frameDrawn = false;  // a new run (a test) starts before its first frame
+    std::vector<std::function<void()>> afterFrame;
+    loop::HookId afterFrameHook = 0;
 };
 
+void runAfterFrame(State& s) {
+    if (s.afterFrameHook) loop::removeHook(s.afterFrameHook);
+    s.afterFrameHook = 0;
+    auto work = std::move(s.afterFrame);
+    s.afterFrame.clear();
+    for (auto& w : work) w();
+}
+
 void reset(State& s) {
+    runAfterFrame(s);
     State fresh;
     fresh.headless = s.headless;
     fresh.platform = s.platform;
@@ -126,9 +138,30 @@ std::atomic<bool> gFrameShown{false};
 }
 void noteFrameShown() {
     gFrameShown = true;
+    noteFrameDrawn();
+}
+void noteFrameDrawn() {
+    state().frameDrawn = true;
 }
 bool frameShown() {
     return gFrameShown;
+}
+
+void afterFirstFrame(std::function<void()> work) {
+    auto& s = state();
+    if (s.frameDrawn && s.afterFrame.empty()) {
+        work();
+        return;
+    }
+    s.afterFrame.push_back(std::move(work));
+    if (s.afterFrameHook) return;
+    s.afterFrameHook = loop::addHook(loop::Phase::Input, [] {
+        if (state().frameDrawn) runAfterFrame(state());
+    });
+}
+
+void finishAfterFirstFrame() {
+    runAfterFrame(state());
 }
 
 std::string platformName() {
@@ -158,8 +191,11 @@ std::string deviceId() {
     if (!isValidId(id)) {
         if (sodium_init() < 0) log::warn("system", "random source unavailable");
         id = newId();
-        if (!fs::writeFileAtomic(path, id + "\n"))
-            log::warn("system", "cannot keep the device identifier in " + path);
+        // Kept durably, but after the first frame: nothing sends it before then.
+        afterFirstFrame([path, id] {
+            if (!fs::writeFileAtomic(path, id + "\n"))
+                log::warn("system", "cannot keep the device identifier in " + path);
+        });
     }
     s.deviceIdDir = dir;
     s.deviceId = id;

@@ -20,6 +20,14 @@ bool isHeadless();
 // need start loading after it.
 void noteFrameShown();
 bool frameShown();
+// A frame has been drawn, on the screen or off it (a headless start's first look).
+void noteFrameDrawn();
+// Work a first start need not do before its first frame (writing new files): it runs at the
+// input of the frame after one has been drawn, at once after that. What still waits runs when
+// the loop is reset or shut down, so nothing asked for is lost. Main thread only.
+void afterFirstFrame(std::function<void()> work);
+// Runs that work now (something is about to read the files it writes).
+void finishAfterFirstFrame();
 
 // The platform name: the one start-up set when it set one ("Android", "iPhone OS"), else the host's.
 std::string platformName();

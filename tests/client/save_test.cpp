@@ -10,6 +10,7 @@
 #include "data/storageData.h"
 #include "engine/audio/Audio.h"
 #include "engine/codec/Cipher.h"
+#include "engine/core/Loop.h"
 #include "engine/system/System.h"
 #include "sdks/nativeBridge.h"
 #include "support/transport_env.h"
@@ -30,6 +31,10 @@ class Save : public testsupport::TransportEnv {
 
 TEST_F(Save, first_start_creates_the_file_and_a_later_start_keeps_installTime) {
     storageData::init();
+    // The empty save waits for the first frame, then the next frame writes it.
+    EXPECT_FALSE(std::filesystem::exists(doc("data.json")));
+    engine::system::noteFrameDrawn();
+    engine::loop::runFrame();
     EXPECT_TRUE(std::filesystem::exists(doc("data.json")));
     const auto installTime = storageData::data["Application"]["installTime"];
     EXPECT_EQ(installTime.get<std::string>().size(), 19u);  // "%Y-%m-%d %H:%M:%S"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/TempDir.h"
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
@@ -28,6 +30,8 @@ TEST_F(SystemTest, device_id_is_made_once_and_kept_in_the_documents_folder) {
     EXPECT_EQ(id.size(), 36u);
     EXPECT_EQ(id[14], '4');
     EXPECT_EQ(system::deviceId(), id);
+    // A new identifier reaches its file after the first frame, or when the loop goes down.
+    EXPECT_FALSE(fs::readFile(dir / "docs/device.id"));
     loop::resetForTests();  // forget the cached copy: the file answers
     EXPECT_EQ(system::deviceId(), id);
     EXPECT_EQ(fs::readFile(dir / "docs/device.id"), id + "\n");
@@ -40,6 +44,20 @@ TEST_F(SystemTest, device_id_is_made_once_and_kept_in_the_documents_folder) {
 
     TempDir other;  // another documents folder, another device
     EXPECT_NE(system::deviceId(), fresh);
+}
+
+TEST_F(SystemTest, work_after_the_first_frame_waits_for_a_drawn_frame_then_runs_at_once) {
+    std::vector<int> ran;
+    system::afterFirstFrame([&] { ran.push_back(1); });
+    loop::runFrame();
+    EXPECT_TRUE(ran.empty());  // no frame drawn yet
+    system::noteFrameDrawn();
+    system::afterFirstFrame([&] { ran.push_back(2); });  // behind the first, not before it
+    EXPECT_TRUE(ran.empty());
+    loop::runFrame();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    system::afterFirstFrame([&] { ran.push_back(3); });
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(SystemTest, platform_name_follows_the_setting_and_simulator_is_off_by_default) {
