@@ -423,20 +423,20 @@ void Text::drawnBox(double pixelScale, double& w, double& h, double& scale) cons
 bool Text::prepare() const {
     auto& l = *layout_;
     if (render::invisible(fillColor.a) && (!gradient_ || render::invisible(bottomColor_.a))) return false;
-    bool made = false;
-    for (int t = 0; t < render::kTargetCount; ++t) {
-        const auto target = static_cast<render::Target>(t);
-        render::DrawContext ctx;
-        ctx.renderer = render::currentRenderer(target);
-        if (!ctx.renderer) continue;
-        ctx.target = target;
-        double w = 0, h = 0, scale = 1;
-        drawnBox(render::currentPixelScale(target), w, h, scale);
-        if (w <= 0 || h <= 0 || l.text.empty()) return false;
-        if (!l.dirty && scale == l.canvasScale && l.texture.find(target)) continue;
-        made = glyphs(l, ctx, w, h, scale) != nullptr || made;
+    // The window's renderer where there is one (an offscreen one may stand from a screenshot).
+    render::DrawContext ctx;
+    ctx.target = render::Target::Window;
+    ctx.renderer = render::currentRenderer(ctx.target);
+    if (!ctx.renderer) {
+        ctx.target = render::Target::Offscreen;
+        ctx.renderer = render::currentRenderer(ctx.target);
     }
-    return made;
+    if (!ctx.renderer) return false;
+    double w = 0, h = 0, scale = 1;
+    drawnBox(render::currentPixelScale(ctx.target), w, h, scale);
+    if (w <= 0 || h <= 0 || l.text.empty()) return false;
+    if (!l.dirty && scale == l.canvasScale && l.texture.find(ctx.target)) return false;
+    return glyphs(l, ctx, w, h, scale) != nullptr;
 }
 
 void Text::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const {

@@ -102,9 +102,10 @@ class Text : public DisplayObject {
     const Color& gradientBottom() const { return bottomColor_; }
 
     void drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const override;
-    // Rasterises the glyphs now for every target that has drawn, at its scale, so that the
-    // first draw only copies them (the same pixels as glyphs made by that draw). False when
-    // there was nothing to make: no text, no target yet, or the glyphs already up to date.
+    // Rasterises the glyphs now for the target the frames are drawn on (the window's, else the
+    // offscreen one) at the scale it last drew at, so that the first draw only copies them (the
+    // same pixels as glyphs made by that draw). False when there was nothing to make: no text,
+    // no target that has drawn yet, or the glyphs already up to date.
     bool prepare() const;
     std::uint64_t drawStampInternal() const override;
 
