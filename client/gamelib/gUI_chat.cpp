@@ -599,6 +599,9 @@ void openChatPanel(const std::shared_ptr<ChatGroup>& group) {
         r->closeNow();
     };
     root->select(firstTab(group->channel, offered));
+    // The frame that builds the panel shows the picture before it: its texts are rasterised
+    // there, not in the frame that first draws them.
+    engine::display::prepareTexts(*root);
 }
 
 // ---- Bars and banner ----

@@ -292,8 +292,31 @@ std::shared_ptr<ChatList> createChatList(const ListOptions& options) {
         timelib::onFrame(
             list, life::with(list, [](ChatList& l, const engine::frame::FrameEvent&) { l.onFrame(); }));
     }
-    if (!options.initData.empty()) list->addRow(options.initData, 4);
+    if (!options.initData.empty()) {
+        list->view->isVisible = false;
+        list->addRow(options.initData, 4);
+        auto id = std::make_shared<engine::frame::FrameListenerId>(0);
+        *id = timelib::onFrame(list->view, [weak, id](const engine::frame::FrameEvent&) {
+            auto l = weak.lock();
+            if (l) l->revealStep();
+            if (!l || l->shown()) engine::frame::removeListener(*id);
+        });
+    }
     return list;
+}
+
+void ChatList::revealStep() {
+    if (!view || view->isVisible || !pending_.empty() || jumping_) return;
+    // The band the view shows, in the rows' own coordinates.
+    const double top = -view->getContentPosition().y - kTopBand, bottom = top + view->height();
+    int budget = kPreparedPerFrame;
+    for (int k = 1; k <= view->getNumRows(); ++k) {
+        auto* row = view->renderedRow(k);
+        if (!row || row->y + row->rowHeight < top || row->y > bottom) continue;
+        budget -= engine::display::prepareTexts(*row, budget);
+        if (budget <= 0) return;
+    }
+    view->isVisible = true;
 }
 
 void ChatList::onFrame() {
@@ -371,8 +394,11 @@ void ChatList::scrollToLast(int mode) {
     const double target = view->height() - bottom;
     if (target > 0) return;
     if (mode == 4) {
-        timelib::after(20, view, life::with(view, [target](engine::widget::TableView& v) {
+        jumping_ = true;
+        std::weak_ptr<ChatList> weak = std::static_pointer_cast<ChatList>(shared_from_this());
+        timelib::after(20, view, life::with(view, [target, weak](engine::widget::TableView& v) {
                            v.setContentPosition(0, target);
+                           if (auto l = weak.lock()) l->jumping_ = false;
                        }));
         return;
     }

@@ -72,6 +72,8 @@ inline constexpr double kTopBand = 80, kBottomBand = 20, kRowGap = 10;
 inline constexpr double kPullDistance = 150;
 // Rows measured per frame; the rest wait for the next frames.
 inline constexpr int kMeasuredPerFrame = 24;
+// Texts of the rows in view rasterised per frame while a new list waits to be shown.
+inline constexpr int kPreparedPerFrame = 12;
 
 class ChatList : public ui::Group {
   public:
@@ -86,6 +88,10 @@ class ChatList : public ui::Group {
     // Runs fn once every row given so far is placed (at once when none waits).
     void whenPlaced(std::function<void()> fn);
 
+    // A list made with rows shows them once they are placed, the jump to the last one is done
+    // and the texts of the rows in view are rasterised, a few a frame: no frame of the opening
+    // pays for all of them, and the first drawn is the finished page.
+    bool shown() const { return view && view->isVisible; }
     int rowCount() const { return static_cast<int>(rows_.size()); }
     int waiting() const { return static_cast<int>(pending_.size()); }
     const std::vector<nlohmann::json>& rows() const { return rows_; }
@@ -103,6 +109,7 @@ class ChatList : public ui::Group {
     void onScroll(const engine::widget::ScrollEvent& e);
     void onFrame();
     double rowHeightOf(const nlohmann::json& row, int& budget);
+    void revealStep();
 
     ListOptions options_;
     std::vector<nlohmann::json> rows_;    // placed, in order
@@ -110,6 +117,7 @@ class ChatList : public ui::Group {
     std::deque<nlohmann::json> pending_;  // given, not placed yet
     double running_ = 0;                  // where the next row goes
     int scrollMode_ = 0;                  // what the rows waiting asked for (0: no scroll)
+    bool jumping_ = false;                // the jump to the last row waits for its timer
     std::vector<std::function<void()>> whenPlaced_;
 };
 

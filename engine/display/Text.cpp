@@ -412,17 +412,42 @@ SDL_Texture* glyphs(TextLayout& l, render::DrawContext& ctx, double w, double h,
 
 }  // namespace
 
+void Text::drawnBox(double pixelScale, double& w, double& h, double& scale) const {
+    w = std::ceil(width());
+    h = std::ceil(height());
+    // Glyphs are rasterised at the target's scale so that a large window shows sharp text;
+    // line breaks and sizes stay those measured in points.
+    scale = std::clamp(std::round(pixelScale * 4) / 4, 0.25, 4.0);
+}
+
+bool Text::prepare() const {
+    auto& l = *layout_;
+    if (render::invisible(fillColor.a) && (!gradient_ || render::invisible(bottomColor_.a))) return false;
+    // The window's renderer where there is one (an offscreen one may stand from a screenshot).
+    render::DrawContext ctx;
+    ctx.target = render::Target::Window;
+    ctx.renderer = render::currentRenderer(ctx.target);
+    if (!ctx.renderer) {
+        ctx.target = render::Target::Offscreen;
+        ctx.renderer = render::currentRenderer(ctx.target);
+    }
+    if (!ctx.renderer) return false;
+    double w = 0, h = 0, scale = 1;
+    drawnBox(render::currentPixelScale(ctx.target), w, h, scale);
+    if (w <= 0 || h <= 0 || l.text.empty()) return false;
+    if (!l.dirty && scale == l.canvasScale && l.texture.find(ctx.target)) return false;
+    return glyphs(l, ctx, w, h, scale) != nullptr;
+}
+
 void Text::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const {
     auto& l = *layout_;
-    const double w = std::ceil(width()), h = std::ceil(height());
+    double w = 0, h = 0, scale = 1;
+    drawnBox(ctx.pixelScale, w, h, scale);
     if (w <= 0 || h <= 0 || l.text.empty()) return;
     const SDL_Color top = render::toSdl(fillColor, alpha);
     const SDL_Color bottom = gradient_ ? render::toSdl(bottomColor_, alpha) : top;
     if (render::invisible(fillColor.a * alpha) && (!gradient_ || render::invisible(bottomColor_.a * alpha)))
         return;
-    // Glyphs are rasterised at the target's scale so that a large window shows sharp text;
-    // line breaks and sizes stay those measured in points.
-    const double scale = std::clamp(std::round(ctx.pixelScale * 4) / 4, 0.25, 4.0);
     SDL_Texture* tex = glyphs(l, ctx, w, h, scale);
     Bounds b;
     localBounds(b);
@@ -438,6 +463,18 @@ void Text::drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) con
         b.xMin -= growW / 2, b.xMax += growW / 2;
     b.yMax += growH;
     render::drawTexture(ctx, tex, nullptr, m, b, top, bottom, blendMode);
+}
+
+int display::prepareTexts(DisplayObject& root, int most) {
+    if (!root.isVisible) return 0;
+    int made = 0;
+    if (auto* text = dynamic_cast<Text*>(&root)) return text->prepare() ? 1 : 0;
+    if (auto* group = root.asGroup())
+        for (const auto& child : group->children()) {
+            if (most > 0 && made >= most) break;
+            made += prepareTexts(*child, most > 0 ? most - made : 0);
+        }
+    return made;
 }
 
 }  // namespace engine

@@ -102,12 +102,19 @@ class Text : public DisplayObject {
     const Color& gradientBottom() const { return bottomColor_; }
 
     void drawSelf(render::DrawContext& ctx, const Affine& m, double alpha) const override;
+    // Rasterises the glyphs now for the target the frames are drawn on (the window's, else the
+    // offscreen one) at the scale it last drew at, so that the first draw only copies them (the
+    // same pixels as glyphs made by that draw). False when there was nothing to make: no text,
+    // no target that has drawn yet, or the glyphs already up to date.
+    bool prepare() const;
     std::uint64_t drawStampInternal() const override;
 
   private:
     // Lays the text out again from line `first` on (0: all of it).
     void relayout(std::size_t first = 0);
     void changed();  // something other than the lines changed what is drawn
+    // The box drawn (whole points) and the glyphs' scale on a target drawn at `pixelScale`.
+    void drawnBox(double pixelScale, double& w, double& h, double& scale) const;
     TTF_Font* ttf() const;
 
     std::shared_ptr<TextLayout> layout_;
@@ -118,6 +125,11 @@ class Text : public DisplayObject {
 
 namespace display {
 std::shared_ptr<Text> newText(const TextOptions& options);
+
+// Prepares (Text::prepare) the visible texts of a subtree, in drawing order, until `most` of them
+// made their glyphs (0: no limit); how many did. A popup's texts made in the frame that builds it
+// (which shows the picture before) keep their rasterising out of the frame that first draws them.
+int prepareTexts(DisplayObject& root, int most = 0);
 
 // Fill colour every new text starts with (white unless the game sets its own).
 void setDefaultTextFill(const Color& color);

@@ -1111,6 +1111,7 @@ DrawContext stageContext(SDL_Renderer* renderer, Target target, const Fit& fit, 
     ctx.surface = surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : nullptr;
     setCurrentRenderer(target, renderer);
     ctx.pixelScale = fit.scale;
+    setCurrentPixelScale(target, fit.scale);
     SDL_RendererInfo info{};
     ctx.software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     ctx.clip = ctx.region = pixelRect({fit.offsetX, fit.offsetY, fit.offsetX + kContentWidth * fit.scale,

@@ -786,6 +786,20 @@ std::uint64_t rendererGeneration(Target target) {
 void setCurrentRenderer(Target target, SDL_Renderer* renderer) {
     gCurrent[static_cast<int>(target)] = renderer;
 }
+SDL_Renderer* currentRenderer(Target target) {
+    return gCurrent[static_cast<int>(target)];
+}
+
+namespace {
+double gPixelScale[kTargetCount] = {1, 1};
+}  // namespace
+
+void setCurrentPixelScale(Target target, double scale) {
+    gPixelScale[static_cast<int>(target)] = scale;
+}
+double currentPixelScale(Target target) {
+    return gPixelScale[static_cast<int>(target)];
+}
 
 TextureSlots::~TextureSlots() {
     reset();

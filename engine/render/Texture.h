@@ -47,6 +47,11 @@ void rendererChanged(Target target);
 std::uint64_t rendererGeneration(Target target);
 // The renderer that last drew a target (null after it changed), for uploads made ahead of a draw.
 void setCurrentRenderer(Target target, SDL_Renderer* renderer);
+// That renderer (null before the target's first draw) and the pixels per content point it drew
+// at, so that what is made ahead of a draw (a text's glyphs) matches what the draw would make.
+SDL_Renderer* currentRenderer(Target target);
+void setCurrentPixelScale(Target target, double scale);
+double currentPixelScale(Target target);
 
 // After a large buffer is freed: hands the allocator's free pages back to the system, which it
 // would otherwise keep resident (large blocks freed earlier raise its thresholds).

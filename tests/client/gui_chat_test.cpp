@@ -156,6 +156,35 @@ TEST_F(ChatPanel, the_world_bar_shows_the_newest_row_and_a_sent_message_lands_in
     EXPECT_EQ(app.text("gChat/gLine/txtMessage"), "诸位大人好，今日一同攻城！");
 }
 
+TEST_F(ChatPanel, the_page_first_shows_finished_at_its_newest_row) {
+    login(300101);
+    auto g = bar(1);
+    ASSERT_TRUE(app.tap("gChat/imgBar"));
+    // Frame by frame: the list is never drawn at its top before the jump to its newest row.
+    int shownAt = 0;
+    for (int frame = 1; frame <= 40; ++frame) {
+        app.advance(engine::loop::kFrameMs);
+        auto list = std::dynamic_pointer_cast<gUI::chat::ChatList>(app.find("gChatPanel/gChatList"));
+        if (!list || !list->shown()) continue;
+        if (!shownAt) shownAt = frame;
+        ASSERT_GT(list->getHeight(), list->view->height()) << "the fixture needs a jump";
+        engine::ObjectPtr newest;
+        std::function<void(const engine::ObjectPtr&)> walk = [&](const engine::ObjectPtr& o) {
+            if (auto* t = dynamic_cast<engine::Text*>(o.get()); t && t->name == "txtMessage") {
+                if (!newest || o->contentBounds().yMin > newest->contentBounds().yMin) newest = o;
+            }
+            if (auto* gr = o->asGroup())
+                for (auto& c : gr->children()) walk(c);
+        };
+        walk(list->view);
+        ASSERT_NE(newest, nullptr);
+        EXPECT_LE(newest->contentBounds().yMax, list->view->contentBounds().yMax + 1) << "frame " << frame;
+        EXPECT_GE(newest->contentBounds().yMin, list->view->contentBounds().yMin) << "frame " << frame;
+    }
+    EXPECT_GT(shownAt, 0) << "the list was never shown";
+    EXPECT_LT(shownAt, 20) << "shown within a few frames of its rows";
+}
+
 TEST_F(ChatPanel, sends_are_checked_in_order_before_anything_goes_out) {
     login(300102);
     openPanel(1);

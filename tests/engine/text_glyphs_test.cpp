@@ -118,6 +118,54 @@ TEST_F(TextGlyphs, a_second_renderer_draws_the_same_and_the_text_outlives_its_fi
     t->removeSelf();
 }
 
+TEST_F(TextGlyphs, a_text_prepared_ahead_draws_what_its_first_draw_would_and_makes_nothing_then) {
+    const std::string wrapped = "当前邮件：2/5，一二三四五六七八九十，一二三四五六七八九十";
+    struct Case {
+        const char* what;
+        std::string text;
+        TextAlign align;
+    } cases[] = {
+        {"one line", "一二三", TextAlign::Left},
+        {"wrapped onto lines", wrapped, TextAlign::Left},
+        {"aligned right", wrapped, TextAlign::Right},
+    };
+    offscreen();  // the target has drawn: its renderer and scale are known
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto want = fresh(c.text, c.align), changed = fresh("甲乙丙", c.align);
+        auto t = make(c.text, c.align);
+        const std::uint64_t before = render::textureBytes();
+        EXPECT_TRUE(t->prepare());
+        const std::uint64_t prepared = render::textureBytes();
+        EXPECT_GT(prepared, before);
+        EXPECT_FALSE(t->prepare()) << "already up to date";
+        EXPECT_EQ(offscreen(), want);
+        EXPECT_EQ(render::textureBytes(), prepared) << "the draw only copied the glyphs";
+        // Changed after it was prepared: the draw shows the change.
+        t->setText("甲乙丙");
+        EXPECT_EQ(offscreen(), changed);
+        t->removeSelf();
+    }
+}
+
+TEST_F(TextGlyphs, texts_are_prepared_in_a_subtree_a_few_at_a_time_and_hidden_ones_not) {
+    offscreen();
+    auto root = display::newGroup();
+    std::vector<std::shared_ptr<Text>> texts;
+    for (int k = 0; k < 5; ++k) {
+        auto t = display::newText({.parent = root.get(), .text = "一二三" + std::to_string(k), .y = 50.0 * k});
+        texts.push_back(t);
+    }
+    texts[4]->isVisible = false;
+    auto blank = display::newText({.parent = root.get(), .text = ""});
+    EXPECT_EQ(display::prepareTexts(*root, 3), 3);
+    EXPECT_EQ(display::prepareTexts(*root, 3), 1) << "the fourth; the hidden and the empty one make nothing";
+    EXPECT_EQ(display::prepareTexts(*root), 0);
+    texts[4]->isVisible = true;
+    EXPECT_EQ(display::prepareTexts(*root), 1);
+    root->removeSelf();
+}
+
 TEST_F(TextGlyphs, a_drawn_text_is_held_once) {
     offscreen();  // the target and its scratch memory first
     const auto heap = [] {

@@ -94,6 +94,7 @@ class mailView : public Screen {
     void createMainView() {
         mails_ = m()->getMail();
         auto d = gUI::openDialog({.parent = view().get(), .name = "mailBox", .maskAlpha = 0.8, .owner = owner()});
+        listDialog_ = d;
         auto box = bigBox(*d, kBoxH);
         count_ = gUI::label(
             box.get(),
@@ -121,7 +122,15 @@ class mailView : public Screen {
     }
 
     void createMailDetail(const Mail& mail, std::function<void()> onComplete) {
-        auto d = gUI::openDialog({.parent = view().get(), .name = "mailDetail", .maskAlpha = 0.8, .owner = owner()});
+        // The detail's box, taller than the list's and as wide, hides the list's box whole once
+        // it has popped in: the list's box is not drawn beneath it (the same picture, a cheaper
+        // frame), and shows again as the detail starts to go.
+        auto d = gUI::openDialog({.parent = view().get(),
+                                  .name = "mailDetail",
+                                  .maskAlpha = 0.8,
+                                  .owner = owner(),
+                                  .onShown = owned([this](gUI::Dialog&) { coverList(true); }),
+                                  .onClose = owned([this] { coverList(false); })});
         auto box = bigBox(*d, kDetailH);
         auto* b = box.get();
         const double top = -kDetailH / 2;
@@ -137,10 +146,11 @@ class mailView : public Screen {
             addClaim(d, b, mail);
         }
         boxClose(b, kBoxW / 2 - 45, top + 45)->_onRelease =
-            d->bind(life::with(d, [onComplete](gUI::Dialog& dd, const engine::Event&) {
+            d->bind(life::with(d, owned([this, onComplete](gUI::Dialog& dd, const engine::Event&) {
+                coverList(false);
                 if (onComplete) onComplete();
                 dd.close();
-            }));
+            })));
     }
 
   private:
@@ -226,6 +236,10 @@ class mailView : public Screen {
 
     std::shared_ptr<mailViewModel> m() const { return model<mailViewModel>(); }
 
+    void coverList(bool covered) {
+        if (auto list = listDialog_.lock(); list && list->panel) list->panel->isVisible = !covered;
+    }
+
     // The claim: the button goes, the stamp seals the mail, then the gains rise where the button was.
     void claim(gUI::Dialog& d, int64_t id, const userModel::AwardList& awards) {
         m()->reqReadMail(id, d.bind(life::with(d, [awards](gUI::Dialog& open, const gNet::Reply&) {
@@ -301,6 +315,7 @@ class mailView : public Screen {
     }
 
     std::vector<Mail> mails_;
+    std::weak_ptr<gUI::Dialog> listDialog_;
     std::shared_ptr<engine::Text> count_;
     std::shared_ptr<ui::ListView> list_;
 };
