@@ -37,8 +37,7 @@ bool hasSheet(const std::string& name) {
 // Every figure kind's descriptor, read with the first battle: they are kept for the run, and
 // read one by one as each enemy is first met they would grow the heap battle after battle.
 void loadEveryKind() {
-    static const std::vector<std::string> kinds = requireFix::listModules("assets.sheet.role");
-    for (const auto& module : kinds) {
+    for (const auto& module : requireFix::listModules("assets.sheet.role")) {
         std::string path = module;
         std::replace(path.begin(), path.end(), '.', '/');
         sheetDescriptor::load(path);
