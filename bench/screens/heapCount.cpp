@@ -369,4 +369,13 @@ int posix_memalign(void** out, std::size_t align, std::size_t n) {
     *out = p;
     return 0;
 }
+// A library opened bound deep (the engine's network, sound and archive libraries) calls libc's
+// free past the one above, while what libc itself allocates for it (strdup, getaddrinfo) comes
+// through the malloc above: every string such a library copied would count as held for ever.
+// Opened as any other library, its every block is counted both ways.
+void* dlopen(const char* file, int flags) {
+    using Open = void* (*)(const char*, int);
+    static const Open next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "dlopen"));
+    return next ? next(file, flags & ~RTLD_DEEPBIND) : nullptr;
+}
 }

@@ -10,6 +10,7 @@
 #include "gamelib/fix.h"
 #include "gamelib/gMusic.h"
 #include "gamelib/gUI_sheet.h"
+#include "hotModel/requireFix.h"
 #include "tools/timelib.h"
 #include "ui/module/maskLayer.h"
 
@@ -31,6 +32,16 @@ int clampCount(double v, int lo, int hi) {
 
 bool hasSheet(const std::string& name) {
     return sheetDescriptor::load("assets/sheet/role/" + name) != nullptr;
+}
+
+// Every figure kind's descriptor, read with the first battle: they are kept for the run, and
+// read one by one as each enemy is first met they would grow the heap battle after battle.
+void loadEveryKind() {
+    for (const auto& module : requireFix::listModules("assets.sheet.role")) {
+        std::string path = module;
+        std::replace(path.begin(), path.end(), '.', '/');
+        sheetDescriptor::load(path);
+    }
 }
 
 }  // namespace
@@ -120,6 +131,7 @@ FigurePtr SoldierBattle::makeFigure(const std::string& sheet, const std::string&
 }
 
 void SoldierBattle::build() {
+    loadEveryKind();
     leftLanes_.assign(kLanes, {});
     rightLanes_.assign(kLanes, {});
     // Each column 8 deep, every figure 40 right and 20 below the one before; the right army

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "engine/core/Paths.h"
+#include "engine/display/GlyphCache.h"
 #include "engine/render/Draw.h"
 
 namespace engine {
@@ -128,10 +129,21 @@ std::string fontFile(const std::string& font) {
     return fileExists(file) ? file : kSystemFontFile;
 }
 
+}  // namespace display
+
+namespace {
+// Open for the whole run; never destroyed, so the handles stay reachable at exit.
+std::map<FontKey, TTF_Font*>& openFonts() {
+    static auto& fonts = *new std::map<FontKey, TTF_Font*>;
+    return fonts;
+}
+}  // namespace
+
+namespace display {
+
 TTF_Font* openFont(const std::string& font, double size) {
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-    // Open for the whole run; never destroyed, so the handles stay reachable at exit.
-    static auto& fonts = *new std::map<FontKey, TTF_Font*>;
+    auto& fonts = openFonts();
     const int px = std::max(1, pixels(std::round(size)));
     FontKey key{fontFile(font), px};
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
@@ -139,6 +151,12 @@ TTF_Font* openFont(const std::string& font, double size) {
     if (!f && key.file != kSystemFontFile) f = TTF_OpenFont(kSystemFontFile, px);
     fonts[key] = f;
     return f;
+}
+
+void dropGlyphCaches() {
+    // Setting a font's hinting, even to what it is, empties its cache of drawn glyphs.
+    for (const auto& [key, f] : openFonts())
+        if (f) TTF_SetFontHinting(f, TTF_GetFontHinting(f));
 }
 
 std::shared_ptr<Text> newText(const TextOptions& options) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Loop.h"
 #include "engine/display/Rect.h"
+#include "engine/display/GlyphCache.h"
 #include "engine/time/Transition.h"
 
 namespace engine::composer {
@@ -149,6 +150,9 @@ struct Manager {
             view->removeSelf();
         }
         loop::post([keep = std::move(scene)] {});
+        // The glyphs its texts were drawn with would otherwise stay cached until each slot is
+        // taken by another character, a heap that grows with every screen shown.
+        display::dropGlyphCaches();
     }
 
     void completeEffect() {

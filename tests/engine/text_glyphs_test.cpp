@@ -15,6 +15,7 @@
 #include "engine/display/Display.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Composer.h"
 
 using namespace engine;
 
@@ -181,6 +182,45 @@ TEST_F(TextGlyphs, a_drawn_text_is_held_once) {
     ASSERT_GT(glyphs, 2e6);
     EXPECT_LT(heap() - before, glyphs * 1.25) << "glyphs kept beside their texture";
     t->removeSelf();
+}
+
+// A screen showing many characters once (a list of names), and one showing none.
+class WordsScene : public composer::Scene {
+  public:
+    explicit WordsScene(int count) : count_(count) {}
+    void create(const composer::Params&) override {
+        std::string words;
+        for (int i = 0; i < count_; ++i) {  // consecutive ideographs, three bytes each
+            const int c = 0x4E00 + i;
+            words += static_cast<char>(0xE0 | (c >> 12));
+            words += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            words += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        display::newText({.parent = view().get(), .text = words, .width = 700, .fontSize = 24});
+    }
+
+  private:
+    int count_;
+};
+
+TEST_F(TextGlyphs, the_glyphs_a_screen_drew_go_with_the_screen) {
+    composer::registerScene("scene.t.words", [] { return std::make_shared<WordsScene>(400); });
+    composer::registerScene("scene.t.blank", [] { return std::make_shared<WordsScene>(0); });
+    composer::gotoScene("scene.t.blank");
+    loop::advance(100);
+    offscreen();
+    const int before = SDL_GetNumAllocations();
+    composer::gotoScene("scene.t.words");
+    loop::advance(100);
+    offscreen();
+    // The font library's cache holds a block for each glyph drawn (up to 256 a font).
+    ASSERT_GT(SDL_GetNumAllocations() - before, 100);
+    composer::gotoScene("scene.t.blank");
+    loop::advance(100);
+    offscreen();
+    EXPECT_LT(SDL_GetNumAllocations() - before, 10);
+    composer::unregisterScene("scene.t.words");
+    composer::unregisterScene("scene.t.blank");
 }
 
 }  // namespace
