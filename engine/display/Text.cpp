@@ -112,12 +112,10 @@ void wrapParagraph(TTF_Font* font, const std::string& para, std::size_t base, in
     }
 }
 
-// One face per font file, shared by all its sizes: each face holds its own copy of the file's
-// tables (about 300 KB for a CJK font), and the glyph cache a change of size empties serves
-// CJK text little. `px` is the size it is set to; -1 once the file failed to open.
-struct Face {
-    TTF_Font* font = nullptr;
-    int px = 0;
+struct FontKey {
+    std::string file;
+    int size;
+    bool operator<(const FontKey& o) const { return size != o.size ? size < o.size : file < o.file; }
 };
 
 }  // namespace
@@ -133,21 +131,14 @@ std::string fontFile(const std::string& font) {
 TTF_Font* openFont(const std::string& font, double size) {
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     // Open for the whole run; never destroyed, so the handles stay reachable at exit.
-    static auto& faces = *new std::map<std::string, Face>;
+    static auto& fonts = *new std::map<FontKey, TTF_Font*>;
     const int px = std::max(1, pixels(std::round(size)));
-    const std::string file = fontFile(font);
-    auto [it, fresh] = faces.try_emplace(file);
-    Face& face = it->second;
-    if (fresh) {
-        face.font = TTF_OpenFont(file.c_str(), px);
-        face.px = face.font ? px : -1;
-    }
-    if (!face.font) return file != kSystemFontFile ? openFont(kSystemFont, size) : nullptr;
-    if (face.px != px) {
-        if (TTF_SetFontSize(face.font, px) != 0) return nullptr;
-        face.px = px;
-    }
-    return face.font;
+    FontKey key{fontFile(font), px};
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(key.file.c_str(), px);
+    if (!f && key.file != kSystemFontFile) f = TTF_OpenFont(kSystemFontFile, px);
+    fonts[key] = f;
+    return f;
 }
 
 std::shared_ptr<Text> newText(const TextOptions& options) {

@@ -123,9 +123,7 @@ std::shared_ptr<Text> newText(const TextOptions& options);
 void setDefaultTextFill(const Color& color);
 // The font file a font name resolves to (missing files fall back to the system font).
 std::string fontFile(const std::string& font);
-// Opens (once) a font at a pixel size; null only when no font at all can be opened. The sizes
-// of one file share one face, set to the size last asked for: use the handle before asking for
-// another size of the same font.
+// Opens (once) a font at a pixel size; null only when no font at all can be opened.
 TTF_Font* openFont(const std::string& font, double size);
 }  // namespace display
 

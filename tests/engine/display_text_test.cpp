@@ -3,7 +3,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,40 +90,6 @@ TEST_F(DisplayText, a_box_wraps_cjk_per_character_and_latin_at_spaces) {
         EXPECT_EQ(t->width(), c.boxWidth);
         EXPECT_EQ(t->measuredHeight(),
                   TTF_FontHeight(f) + static_cast<double>(t->lines().size() - 1) * TTF_FontLineSkip(f));
-        t->removeSelf();
-    }
-}
-
-// The sizes of one font share a face: asked for in turn, each measures and draws as a face
-// opened for that size alone.
-TEST_F(DisplayText, sizes_asked_in_turn_match_a_face_of_their_own) {
-    const std::string text = "官职 12，Wg。";
-    const std::string file = display::fontFile("");
-    for (const int px : {24, 13, 40, 24, 13}) {
-        SCOPED_TRACE(px);
-        TTF_Font* own = TTF_OpenFont(file.c_str(), px);
-        ASSERT_NE(own, nullptr);
-        TTF_Font* shared = display::openFont("", px);
-        ASSERT_NE(shared, nullptr);
-        EXPECT_EQ(shared, display::openFont("", px + 7)) << "one face for the file";
-        shared = display::openFont("", px);
-        int ownW = 0, sharedW = 0;
-        TTF_SizeUTF8(own, text.c_str(), &ownW, nullptr);
-        TTF_SizeUTF8(shared, text.c_str(), &sharedW, nullptr);
-        EXPECT_EQ(sharedW, ownW);
-        EXPECT_EQ(TTF_FontHeight(shared), TTF_FontHeight(own));
-        EXPECT_EQ(TTF_FontLineSkip(shared), TTF_FontLineSkip(own));
-        SDL_Surface* a = TTF_RenderUTF8_Blended(own, text.c_str(), SDL_Color{255, 255, 255, 255});
-        SDL_Surface* b = TTF_RenderUTF8_Blended(shared, text.c_str(), SDL_Color{255, 255, 255, 255});
-        ASSERT_TRUE(a && b);
-        ASSERT_EQ(std::pair(a->w, a->h), std::pair(b->w, b->h));
-        for (int y = 0; y < a->h; ++y)
-            ASSERT_EQ(std::memcmp(static_cast<char*>(a->pixels) + y * a->pitch,
-                                  static_cast<char*>(b->pixels) + y * b->pitch, a->w * 4), 0) << "row " << y;
-        SDL_FreeSurface(a), SDL_FreeSurface(b);
-        TTF_CloseFont(own);
-        const auto t = display::newText({.text = text, .fontSize = static_cast<double>(px)});
-        EXPECT_EQ(t->width(), ownW);
         t->removeSelf();
     }
 }
