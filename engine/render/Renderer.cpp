@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -51,6 +52,12 @@ std::vector<Layer>& layers(Target t) {
 std::uint64_t& drawCount(Target t) {
     static std::uint64_t n[kTargetCount] = {0, 0};
     return n[static_cast<int>(t)];
+}
+
+// The far corner of the passes at the top of the frame being drawn (none outside a draw).
+SDL_Point& layerReach(Target t) {
+    static SDL_Point reach[kTargetCount] = {};
+    return reach[static_cast<int>(t)];
 }
 
 void destroyLayer(Layer& l, std::uint64_t epoch) {
@@ -126,7 +133,10 @@ Layer* layerFor(DrawContext& ctx, const SDL_Rect& region) {
     const std::uint64_t epoch = rendererGeneration(ctx.target);
     if (l.rendererEpoch != epoch || l.w < w || l.h < h || !l.target) {
         const bool grow = l.rendererEpoch == epoch && l.target;
-        const int nw = grow ? std::max(l.w, w) : w, nh = grow ? std::max(l.h, h) : h;
+        int nw = grow ? std::max(l.w, w) : w, nh = grow ? std::max(l.h, h) : h;
+        // As far as every pass of the frame reaches: a later one reaching further (a tab strip
+        // under a page) would otherwise make it again in the same frame.
+        if (ctx.depth == 0) nw = std::max(nw, layerReach(ctx.target).x), nh = std::max(nh, layerReach(ctx.target).y);
         destroyLayer(l, epoch);
         l.renderer = ctx.renderer;
         l.rendererEpoch = epoch;
@@ -158,15 +168,15 @@ inline std::uint32_t pack(const float* c) {
     return q(c[0]) << 24 | q(c[1]) << 16 | q(c[2]) << 8 | q(c[3]);
 }
 
-void blur(std::vector<std::uint32_t>& px, int w, int h, int radius, double sigma) {
+void blur(std::uint32_t* px, int w, int h, int radius, double sigma) {
     std::vector<float> kernel(2 * radius + 1);
     double sum = 0;
     for (int i = -radius; i <= radius; ++i)
         sum += kernel[i + radius] = static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
     for (auto& k : kernel) k = static_cast<float>(k / sum);
-    std::vector<std::uint32_t> tmp(px.size());
+    std::vector<std::uint32_t> tmp(static_cast<size_t>(w) * h);
     // Outside the region is transparent (the region was padded by the radius).
-    auto pass = [&](const std::vector<std::uint32_t>& in, std::vector<std::uint32_t>& out, bool horizontal) {
+    auto pass = [&](const std::uint32_t* in, std::uint32_t* out, bool horizontal) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 float acc[4] = {0, 0, 0, 0};
@@ -183,8 +193,8 @@ void blur(std::vector<std::uint32_t>& px, int w, int h, int radius, double sigma
                 out[static_cast<size_t>(y) * w + x] = pack(acc);
             }
     };
-    pass(px, tmp, true);
-    pass(tmp, px, false);
+    pass(px, tmp.data(), true);
+    pass(tmp.data(), px, false);
 }
 
 // Mask units (centred on the mask) to target pixels.
@@ -227,53 +237,74 @@ const std::array<std::uint8_t, 256 * 256>& maskLevels() {
     return table;
 }
 
-void applyMask(std::vector<std::uint32_t>& px, const SDL_Rect& r, const DisplayObject& o, const Affine& m,
-               ImageAsset& mask) {
+void applyMask(std::uint32_t* px, const SDL_Rect& r, const DisplayObject& o, const Affine& m, ImageAsset& mask) {
     const auto& lum = mask.luminance();
+    const auto& floor = mask.columnFloor();
+    // A mask whose pixels cannot be read leaves the pass as it is.
+    if (lum.size() != static_cast<size_t>(mask.width) * mask.height || floor.size() != static_cast<size_t>(mask.width))
+        return;
     const Affine toMask = maskToTarget(o, m).inverse();  // target pixels -> mask units
     const double hw = mask.width / 2.0, hh = mask.height / 2.0;
-    // The mask's column and row of each pixel, -1 outside. Upright, a pixel's column depends on
-    // its x alone and its row on its y alone (the other term is a zero).
-    static std::vector<int> columns, rows;
-    const bool upright = toMask.b == 0 && toMask.c == 0;
-    if (upright) {
-        columns.resize(r.w);
-        rows.resize(r.h);
-        for (int i = 0; i < r.w; ++i) {
-            const int mx = static_cast<int>(std::floor(toMask.apply(r.x + i + 0.5, r.y + 0.5).x + hw));
-            columns[i] = mx < 0 || mx >= mask.width ? -1 : mx;
-        }
-        for (int j = 0; j < r.h; ++j) {
-            const int my = static_cast<int>(std::floor(toMask.apply(r.x + 0.5, r.y + j + 0.5).y + hh));
-            rows[j] = my < 0 || my >= mask.height ? -1 : my;
-        }
-    }
     const auto& levels = maskLevels();
-    for (int j = 0; j < r.h; ++j)
-        for (int i = 0; i < r.w; ++i) {
-            std::uint32_t& p = px[static_cast<size_t>(j) * r.w + i];
-            if (p == 0) continue;
-            int mx = 0, my = 0;
-            if (upright) {
-                mx = columns[i], my = rows[j];
-            } else {
+    auto scaled = [&levels](std::uint32_t p, std::uint32_t l) {
+        const std::uint8_t* scale = &levels[l * 256];
+        return static_cast<std::uint32_t>(scale[p >> 24]) << 24 | static_cast<std::uint32_t>(scale[p >> 16 & 255]) << 16 |
+               static_cast<std::uint32_t>(scale[p >> 8 & 255]) << 8 | scale[p & 255];
+    };
+    if (toMask.b != 0 || toMask.c != 0) {
+        for (int j = 0; j < r.h; ++j)
+            for (int i = 0; i < r.w; ++i) {
+                std::uint32_t& p = px[static_cast<size_t>(j) * r.w + i];
+                if (p == 0) continue;
                 const Point u = toMask.apply(r.x + i + 0.5, r.y + j + 0.5);
-                mx = static_cast<int>(std::floor(u.x + hw)), my = static_cast<int>(std::floor(u.y + hh));
+                const int mx = static_cast<int>(std::floor(u.x + hw)), my = static_cast<int>(std::floor(u.y + hh));
+                if (mx < 0 || my < 0 || mx >= mask.width || my >= mask.height) {
+                    p = 0;  // outside the mask hides
+                    continue;
+                }
+                const std::uint32_t l = lum[static_cast<size_t>(my) * mask.width + mx];
+                if (l != 255) p = scaled(p, l);
             }
-            if (mx < 0 || my < 0 || mx >= mask.width || my >= mask.height) {
-                p = 0;  // outside the mask hides
+        return;
+    }
+    // Upright, a pixel's column depends on its x alone and its row on its y alone: the mask's
+    // column and row of each (-1 outside), and the columns the mask changes at all (a column
+    // white all the way down leaves what it covers as it is: an edge fade's whole middle).
+    static std::vector<int> columns, rows, changed;
+    columns.resize(r.w);
+    rows.resize(r.h);
+    changed.clear();
+    for (int i = 0; i < r.w; ++i) {
+        const int mx = static_cast<int>(std::floor(toMask.apply(r.x + i + 0.5, r.y + 0.5).x + hw));
+        columns[i] = mx < 0 || mx >= mask.width ? -1 : mx;
+        if (columns[i] < 0 || floor[columns[i]] != 255) changed.push_back(i);
+    }
+    for (int j = 0; j < r.h; ++j) {
+        const int my = static_cast<int>(std::floor(toMask.apply(r.x + 0.5, r.y + j + 0.5).y + hh));
+        rows[j] = my < 0 || my >= mask.height ? -1 : my;
+    }
+    for (int j = 0; j < r.h; ++j) {
+        std::uint32_t* row = px + static_cast<size_t>(j) * r.w;
+        if (rows[j] < 0) {
+            std::fill(row, row + r.w, 0u);  // outside the mask hides
+            continue;
+        }
+        const std::uint8_t* levelsRow = &lum[static_cast<size_t>(rows[j]) * mask.width];
+        for (const int i : changed) {
+            std::uint32_t& p = row[i];
+            if (p == 0) continue;
+            if (columns[i] < 0) {
+                p = 0;
                 continue;
             }
-            const std::uint32_t l = lum[static_cast<size_t>(my) * mask.width + mx];
-            if (l == 255) continue;
-            const std::uint8_t* scale = &levels[l * 256];
-            p = static_cast<std::uint32_t>(scale[p >> 24]) << 24 | static_cast<std::uint32_t>(scale[p >> 16 & 255]) << 16 |
-                static_cast<std::uint32_t>(scale[p >> 8 & 255]) << 8 | scale[p & 255];
+            const std::uint32_t l = levelsRow[columns[i]];
+            if (l != 255) p = scaled(p, l);
         }
+    }
 }
 
-void grayscale(std::vector<std::uint32_t>& px) {
-    for (auto& p : px) {
+void grayscale(std::uint32_t* px, std::size_t count) {
+    for (std::uint32_t& p : std::span(px, count)) {
         if (p == 0) continue;
         const std::uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
         const std::uint32_t l = (r * 77 + g * 150 + b * 29) >> 8;
@@ -281,7 +312,7 @@ void grayscale(std::vector<std::uint32_t>& px) {
     }
 }
 
-void unpremultiply(std::vector<std::uint32_t>& px) {
+void unpremultiply(std::uint32_t* px, std::size_t count) {
     // min(255, (c * 255 + a / 2) / a) for every alpha and channel: a table instead of three
     // divisions a pixel.
     static const auto table = [] {
@@ -290,7 +321,7 @@ void unpremultiply(std::vector<std::uint32_t>& px) {
             for (std::uint32_t c = 0; c < 256; ++c) t[a * 256 + c] = std::min<std::uint32_t>(255, (c * 255 + a / 2) / a);
         return t;
     }();
-    for (auto& p : px) {
+    for (std::uint32_t& p : std::span(px, count)) {
         const std::uint32_t a = p >> 24;
         if (a == 0 || a == 255) continue;
         const std::uint8_t* un = &table[a * 256];
@@ -511,9 +542,10 @@ bool passDamage(const std::vector<CompositeCache::Leaf>& was, const std::vector<
 }
 
 // Draws the subtree into the scratch layer over `part` of the pass rectangle `region`, cleared
-// first, and reads it back into the layer's pixels; false when that fails.
+// first, and reads it back into `into` (part.w a row), or else the layer's pixels; false when
+// that fails.
 bool passInto(DrawContext& ctx, const DisplayObject& o, const Affine& m, Layer& layer, const SDL_Rect& part,
-              const SDL_Rect& region) {
+              const SDL_Rect& region, std::uint32_t* into = nullptr) {
     SDL_Texture* previous = SDL_GetRenderTarget(ctx.renderer);
     SDL_SetRenderTarget(ctx.renderer, layer.target);
     SDL_RenderSetClipRect(ctx.renderer, &part);
@@ -527,10 +559,11 @@ bool passInto(DrawContext& ctx, const DisplayObject& o, const Affine& m, Layer& 
     inner.surface = nullptr;  // a scratch texture, not the offscreen surface
     inner.holes = nullptr, inner.holeCount = 0;
     drawContent(inner, o, m, 1.0);
-    std::vector<std::uint32_t>& px = layer.pixels;
-    px.resize(static_cast<size_t>(part.w) * part.h);
-    const bool read =
-        SDL_RenderReadPixels(ctx.renderer, &part, SDL_PIXELFORMAT_ARGB8888, px.data(), part.w * 4) == 0;
+    if (!into) {
+        layer.pixels.resize(static_cast<size_t>(part.w) * part.h);
+        into = layer.pixels.data();
+    }
+    const bool read = SDL_RenderReadPixels(ctx.renderer, &part, SDL_PIXELFORMAT_ARGB8888, into, part.w * 4) == 0;
     SDL_SetRenderTarget(ctx.renderer, previous);
     SDL_RenderSetClipRect(ctx.renderer, &ctx.clip);
     return read;
@@ -542,12 +575,13 @@ bool redoPass(DrawContext& ctx, const DisplayObject& o, const Affine& m, const S
               CompositeCache* cache, ImageAsset* mask) {
     Layer* layer = layerFor(ctx, r);
     if (!layer || !passInto(ctx, o, m, *layer, part, r)) return false;
-    std::vector<std::uint32_t>& px = layer->pixels;
-    if (o.effect == "filter.grayscale") grayscale(px);
+    std::uint32_t* px = layer->pixels.data();
+    const std::size_t count = layer->pixels.size();
+    if (o.effect == "filter.grayscale") grayscale(px, count);
     if (mask) applyMask(px, part, o, m, *mask);
-    unpremultiply(px);
+    unpremultiply(px, count);
     const SDL_Rect at{part.x - r.x, part.y - r.y, part.w, part.h};
-    return SDL_UpdateTexture(cache->texture, &at, px.data(), part.w * 4) == 0;
+    return SDL_UpdateTexture(cache->texture, &at, px, part.w * 4) == 0;
 }
 
 // Draws an object with a mask or an effect: its subtree goes into a scratch target, is read
@@ -623,41 +657,63 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
         drawContent(ctx, o, m, alpha);
         return;
     }
-    if (!passInto(ctx, o, m, *layer, r, r)) return;
-    std::vector<std::uint32_t>& px = layer->pixels;
+    // A kept result on the software renderer is read back straight into its own texture and
+    // processed there (the texture is its pixels): no second buffer of its size to fill and copy.
+    if (cache && (!cache->texture || cache->generation != rendererGeneration(ctx.target) ||
+                  cache->target != ctx.target || cache->w != r.w || cache->h != r.h)) {
+        cache->release();
+        cache->target = ctx.target;
+        cache->generation = rendererGeneration(ctx.target);
+        cache->texture = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           ctx.software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, r.w, r.h);
+        cache->w = r.w;
+        cache->h = r.h;
+    }
+    std::uint32_t* px = nullptr;
+    if (cache && cache->texture && ctx.software) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(cache->texture, nullptr, &pixels, &pitch) == 0) {
+            if (pitch == r.w * 4)
+                px = static_cast<std::uint32_t*>(pixels);
+            else
+                SDL_UnlockTexture(cache->texture);
+        }
+    }
+    const bool inTexture = px != nullptr;
+    if (!passInto(ctx, o, m, *layer, r, r, px)) {
+        if (inTexture) {
+            SDL_UnlockTexture(cache->texture);
+            cache->release();  // its pixels are no longer what its key says
+        }
+        return;
+    }
+    if (!inTexture) px = layer->pixels.data();
+    const std::size_t count = static_cast<std::size_t>(r.w) * r.h;
     // Blending into a cleared target leaves premultiplied colours: process them as such.
-    if (o.effect == "filter.grayscale") grayscale(px);
+    if (o.effect == "filter.grayscale") grayscale(px, count);
     if (isBlur)
         blur(px, r.w, r.h, radius,
              o.blurSigma > 0 ? o.blurSigma * ctx.pixelScale : std::max(0.5, radius / 3.0));
     if (mask) applyMask(px, r, o, m, *mask);
-    unpremultiply(px);
-    if (cache) {
-        if (!cache->texture || cache->generation != rendererGeneration(ctx.target) ||
-            cache->target != ctx.target || cache->w != r.w || cache->h != r.h) {
-            cache->release();
-            cache->target = ctx.target;
-            cache->generation = rendererGeneration(ctx.target);
-            cache->texture =
-                SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, r.w, r.h);
-            cache->w = r.w;
-            cache->h = r.h;
-        }
-        if (cache->texture) {
-            SDL_UpdateTexture(cache->texture, nullptr, px.data(), r.w * 4);
-            cache->key = key;
-            cache->dx = r.x - m.tx;
-            cache->dy = r.y - m.ty;
-            cache->leaves = std::move(leaves);
-            if (!traced) cache->leaves.clear();
-            cache->pass = r;
-            cache->tx = m.tx, cache->ty = m.ty;
-            drawWithAlpha(ctx, cache->texture, nullptr, r, o, alpha);
-            return;
-        }
+    unpremultiply(px, count);
+    if (cache && cache->texture) {
+        if (inTexture)
+            SDL_UnlockTexture(cache->texture);
+        else
+            SDL_UpdateTexture(cache->texture, nullptr, px, r.w * 4);
+        cache->key = key;
+        cache->dx = r.x - m.tx;
+        cache->dy = r.y - m.ty;
+        cache->leaves = std::move(leaves);
+        if (!traced) cache->leaves.clear();
+        cache->pass = r;
+        cache->tx = m.tx, cache->ty = m.ty;
+        drawWithAlpha(ctx, cache->texture, nullptr, r, o, alpha);
+        return;
     }
     if (SDL_Texture* stream = streamFor(*layer)) {
-        SDL_UpdateTexture(stream, &r, px.data(), r.w * 4);
+        SDL_UpdateTexture(stream, &r, px, r.w * 4);
         drawWithAlpha(ctx, stream, &r, r, o, alpha);
     }
 }
@@ -1083,7 +1139,12 @@ void drawTop(DrawContext& ctx, const Affine& m) {
     plan.holes.clear();
     planObject(plan, *stage(), m, 1.0, ctx.clip, ctx.region);
     occlude(ctx, plan);
+    SDL_Point& reach = layerReach(ctx.target);
+    for (const Item& it : plan.items)
+        if (it.composite && it.bounded && !it.hidden && !empty(it.area))
+            reach = {std::max(reach.x, it.area.x + it.area.w), std::max(reach.y, it.area.y + it.area.h)};
     drawPlan(ctx, plan);
+    reach = {0, 0};
 }
 
 Offscreen& offscreen() {

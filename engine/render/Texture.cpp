@@ -934,6 +934,7 @@ void ImageAsset::settle() {
     std::swap(surface_, decoded->surface_);
     std::swap(storage_, decoded->storage_);
     std::swap(luminance_, decoded->luminance_);
+    std::swap(columnFloor_, decoded->columnFloor_);
     opaque = decoded->opaque;
 }
 
@@ -975,8 +976,11 @@ SDL_Texture* ImageAsset::texture(Target target, SDL_Renderer* renderer) {
 
 namespace {
 
-std::vector<std::uint8_t> luminanceOf(const Uint8* bytes, int pitch, int width, int height) {
-    std::vector<std::uint8_t> out(static_cast<size_t>(width) * height);
+// Grey level per pixel, and the darkest of each column.
+void luminanceOf(const Uint8* bytes, int pitch, int width, int height, std::vector<std::uint8_t>& out,
+                 std::vector<std::uint8_t>& columnFloor) {
+    out.resize(static_cast<size_t>(width) * height);
+    columnFloor.assign(static_cast<size_t>(width), 255);
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(bytes + static_cast<size_t>(y) * pitch);
         for (int x = 0; x < width; ++x) {
@@ -984,17 +988,19 @@ std::vector<std::uint8_t> luminanceOf(const Uint8* bytes, int pitch, int width, 
             const std::uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
             // Transparent mask pixels hide, like black ones.
             const std::uint32_t lum = (r * 77 + g * 150 + b * 29) >> 8;
-            out[static_cast<size_t>(y) * width + x] = static_cast<std::uint8_t>(lum * a / 255);
+            const auto level = static_cast<std::uint8_t>(lum * a / 255);
+            out[static_cast<size_t>(y) * width + x] = level;
+            columnFloor[x] = std::min(columnFloor[x], level);
         }
     }
-    return out;
 }
 
 }  // namespace
 
 void ImageAsset::measureLuminanceInternal() {
     if (!luminance_.empty() || !surface_) return;
-    luminance_ = luminanceOf(static_cast<const Uint8*>(surface_->pixels), surface_->pitch, surface_->w, surface_->h);
+    luminanceOf(static_cast<const Uint8*>(surface_->pixels), surface_->pitch, surface_->w, surface_->h, luminance_,
+                columnFloor_);
 }
 
 const std::vector<std::uint8_t>& ImageAsset::luminance() {
@@ -1009,8 +1015,13 @@ const std::vector<std::uint8_t>& ImageAsset::luminance() {
         bytes = static_cast<const Uint8*>(s->pixels);
         pitch = s->pitch;
     }
-    luminance_ = luminanceOf(bytes, pitch, width, height);
+    luminanceOf(bytes, pitch, width, height, luminance_, columnFloor_);
     return luminance_;
+}
+
+const std::vector<std::uint8_t>& ImageAsset::columnFloor() {
+    luminance();
+    return columnFloor_;
 }
 
 ImagePtr adoptSurface(SDL_Surface* surface, std::string name) {

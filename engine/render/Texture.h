@@ -80,6 +80,8 @@ struct ImageAsset {
     // Grey level per pixel (for masks), built on first use (on the decode's worker for a mask
     // loaded as one).
     const std::vector<std::uint8_t>& luminance();
+    // The darkest grey level of each column of it: 255 where a column shows all it covers.
+    const std::vector<std::uint8_t>& columnFloor();
     ImageAsset() = default;
     ImageAsset(const ImageAsset&) = delete;
     ImageAsset& operator=(const ImageAsset&) = delete;
@@ -107,6 +109,7 @@ struct ImageAsset {
     SDL_Surface* storage_ = nullptr;  // the decoder's surface when surface_ is a view of it
     bool fromFile_ = false;           // pixels can be read again from `path`
     std::vector<std::uint8_t> luminance_;
+    std::vector<std::uint8_t> columnFloor_;
 };
 using ImagePtr = std::shared_ptr<ImageAsset>;
 

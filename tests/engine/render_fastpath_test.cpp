@@ -347,6 +347,52 @@ TEST_F(FastPaths, a_masked_group_is_kept_until_something_in_it_changes) {
     EXPECT_EQ(at(s, 200 - 20, 667) & 0xFF, 0x80u);
 }
 
+// An upright mask skips the columns it leaves whole and is read back into the kept texture; a
+// mask turned a whole turn takes every pixel through the general pass, and a stage drawn whole
+// keeps nothing: all three give the same pixels.
+TEST_F(FastPaths, an_upright_mask_gives_the_pixels_of_the_pixel_by_pixel_pass) {
+    writeNoise("under.png", 750, 1334);
+    writeNoise("glass.png", 500, 300, false);
+    writeNoise("solid.png", 200, 120);
+    // An edge fade (white between its ramps), and a white mask with one grey spot in the middle.
+    writeStripes("fade.png", 400, 260,
+                 {0xFF000000u, 0xFF303030u, 0xFF707070u, 0xFFB0B0B0u, 0xFFF0F0F0u, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                  0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFE0E0E0u, 0xFF909090u, 0xFF404040u});
+    SDL_Surface* spot = SDL_CreateRGBSurfaceWithFormat(0, 400, 260, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(spot, nullptr, 0xFFFFFFFFu);
+    const SDL_Rect grey{190, 120, 9, 7};
+    SDL_FillRect(spot, &grey, 0xFF606060u);
+    ASSERT_EQ(IMG_SavePNG(spot, (dir / "assets" / "spot.png").c_str()), 0);
+    SDL_FreeSurface(spot);
+    display::newImage(nullptr, "assets/under.png", 375, 667);
+    const auto under = pixelsOf(render::renderOffscreen());
+    for (const char* maskFile : {"assets/fade.png", "assets/spot.png"}) {
+        SCOPED_TRACE(maskFile);
+        std::vector<std::shared_ptr<Group>> groups;
+        // A second one further down: the scratch layer is made once for both.
+        for (const double y : {500.0, 1150.0}) {
+            auto group = display::newGroup(nullptr);
+            group->x = 375, group->y = y;
+            display::newImage(group.get(), "assets/glass.png", 10, 5);
+            display::newImage(group.get(), "assets/solid.png", -60, 20);
+            group->setMask(maskFile);
+            groups.push_back(group);
+        }
+        auto frame = [&groups](double turn) {
+            for (const auto& g : groups) g->maskRotation = turn;
+            return pixelsOf(render::renderOffscreen());
+        };
+        const auto upright = frame(0);
+        EXPECT_GT(differing(upright, under), 100000);
+        EXPECT_EQ(differing(frame(360), upright), 0);
+        render::setDrawAllInternal(true);
+        EXPECT_EQ(differing(frame(0), upright), 0);
+        render::setDrawAllInternal(false);
+        EXPECT_EQ(differing(frame(0), upright), 0);  // drawn again from what was kept
+        for (const auto& g : groups) g->removeSelf();
+    }
+}
+
 TEST_F(FastPaths, outline_copies_share_one_layout_and_follow_its_text) {
     auto main = display::newText({.text = "名字", .fontSize = 24});
     auto copy = display::newText({.text = "", .fontSize = 24});

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/display/Text.h"
+#include "engine/scene/Composer.h"
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
 #include "gamelib/gColor.h"
@@ -101,6 +102,8 @@ std::shared_ptr<engine::Group> raidView::fightView(const char* name) {
     auto view = ui::newGroup(root());
     view->name = name;
     content_ = view;
+    // The fight's sheets and art are made in this frame: its first draw comes in the next.
+    engine::composer::noteBuilt();
     ui::newMaskLayer(view.get(), 0.01)->name = "mask";
     fix::newImage(view.get(), "assets/image/bg/bg107.jpg", 375, 667)->name = "imgBattle";
     return view;
