@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/render/Picture.h"
+
 namespace engine::render {
 namespace {
 
@@ -413,6 +415,11 @@ SDL_BlendMode sdlBlend(SDL_Renderer* renderer, BlendMode mode) {
     return SDL_BLENDMODE_BLEND;
 }
 
+bool& drawnAgainInternal() {
+    static bool again = false;
+    return again;
+}
+
 bool visibleRect(const DrawContext& ctx, const Affine& m, const Bounds& l) {
     const Point p[4] = {m.apply(l.xMin, l.yMin), m.apply(l.xMax, l.yMin), m.apply(l.xMin, l.yMax),
                         m.apply(l.xMax, l.yMax)};
@@ -629,7 +636,7 @@ void drawConvex(DrawContext& ctx, const Affine& m, const Point* points, int coun
     for (int i = 0; i < count; ++i) v.push_back(vertex(m.apply(points[i].x, points[i].y), color));
     for (int i = 1; i + 1 < count; ++i) idx.insert(idx.end(), {0, i, i + 1});
     if (ctx.software && ctx.surface && (plain || blend == BlendMode::Normal) && !ctx.exactScale)
-        if (const auto* runs = coverageOf(ctx, v, idx, !plain)) {
+        if (const auto* runs = coverageOf(ctx, v, idx, !plain || drawnAgainInternal())) {
             SDL_RenderFlush(ctx.renderer);  // what was queued lies beneath
             const Uint32 argb = SDL_MapRGBA(ctx.surface->format, color.r, color.g, color.b, color.a);
             if (plain) {
