@@ -53,7 +53,8 @@ std::shared_ptr<Blocker> makeBlocker(const engine::ObjectPtr& obj) {
 }
 
 // A whole panel scaled and faded is drawn from one picture of it while the motion runs (the
-// picture follows any change inside); the end of the motion draws it live again.
+// picture follows any change inside); the end of the motion draws it live again. A pop-in's
+// panel is drawn so only when its screen asks (its first draw is the picture's).
 void drawnAsPicture(const engine::ObjectPtr& obj, double restXScale, double restYScale) {
     engine::render::drawFromPicture(obj, restXScale, restYScale);
 }
@@ -107,7 +108,6 @@ void popIn(const engine::ObjectPtr& obj, const PopInOptions& o) {
     obj->xScale = obj->yScale = 0.01;
     twoSteps(obj, motion({{"xScale", 1.1}, {"yScale", 1.1}, {"alpha", 1}}, o.time),
              motion({{"xScale", 1.0}, {"yScale", 1.0}}, o.time - 30), blocker, o.onComplete);
-    drawnAsPicture(obj, 1, 1);  // after the start, which may end an earlier motion
 }
 
 void popOut(const engine::ObjectPtr& obj, const PopOutOptions& o) {

@@ -33,6 +33,9 @@ struct Flagged {
     std::weak_ptr<DisplayObject> object;
     Point rest{1, 1};
     std::shared_ptr<PictureCache> cache = std::make_shared<PictureCache>();
+    int liveDraws = 0;      // drawn live before the first picture
+    bool retaken = false;   // the last draw took the picture again
+    bool gaveUp = false;    // it changes frame after frame: drawn live
 };
 std::unordered_map<const DisplayObject*, Flagged>& flagged() {
     static std::unordered_map<const DisplayObject*, Flagged> map;
@@ -211,7 +214,10 @@ bool drawnFromPicture(const DisplayObject& o) {
 bool drawPicture(DrawContext& ctx, const DisplayObject& o, const Affine& m, double alpha,
                  std::optional<std::uint64_t> stamp, const DrawChildren& drawChildren) {
     Flagged* entry = entryOf(o);
-    if (!entry || !stamp) return false;  // what changes by itself is drawn as it is
+    if (!entry || !stamp || entry->gaveUp) return false;  // what changes by itself is drawn as it is
+    // The first draw is live: a new panel's texts and images are made then, small and cheaply,
+    // and the picture's draw, the frame after, finds them made.
+    if (!entry->cache->texture && entry->liveDraws++ < 1) return false;
     const std::optional<Affine> rest = restPose(o, entry->rest, m);
     if (!rest) return true;
     // Held while it draws: a child's draw may flag or drop groups.
@@ -223,8 +229,16 @@ bool drawPicture(DrawContext& ctx, const DisplayObject& o, const Affine& m, doub
                                      steady(rest->d),  steady(rest->tx), steady(rest->ty),
                                      ctx.pixelScale, static_cast<double>(ctx.target),
                                      static_cast<double>(*stamp & 0xFFFFFFFFFFFFu), static_cast<double>(*stamp >> 48)};
-    if (!cache->texture || cache->target != ctx.target || cache->generation != rendererGeneration(ctx.target) ||
+    const bool taken = cache->texture != nullptr;
+    if (!taken || cache->target != ctx.target || cache->generation != rendererGeneration(ctx.target) ||
         cache->key != key) {
+        // Taken again in two frames running: what changes every frame is cheaper drawn live.
+        if (taken && entry->retaken) {
+            entry->gaveUp = true;
+            cache->release();
+            return false;
+        }
+        entry->retaken = taken;
         cache->release();
         const SDL_Rect area = restArea(o, *rest);
         if (area.w < 0) return false;
@@ -242,6 +256,10 @@ bool drawPicture(DrawContext& ctx, const DisplayObject& o, const Affine& m, doub
         cache->key = key;
         cache->at = area;
         ++gTaken;
+    } else {
+        entry->retaken = false;
+        // Frames drawn from the picture are cheap: they make what the live draw at rest needs.
+        makeLaterCoverageInternal(3);
     }
     const Affine toTarget = pictureToTarget(cache->at, *rest, m);
     const SDL_Color c = toSdl(Color{}, alpha);

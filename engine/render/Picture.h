@@ -40,6 +40,8 @@ int picturesTakenInternal();
 // Engine internal: set while a picture is drawn, whose draws come again in the same place at
 // rest (a plate's pixel runs are worth keeping at first sight).
 bool& drawnAgainInternal();
+// Engine internal: makes, within about budgetMs, the pixel runs of plates drawn into a picture.
+void makeLaterCoverageInternal(double budgetMs);
 
 // Engine internal: straight alpha from the premultiplied pixels a draw into a cleared target leaves.
 void unpremultiplyInternal(std::vector<std::uint32_t>& pixels);

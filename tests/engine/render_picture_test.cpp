@@ -68,9 +68,15 @@ class KeptPicture : public enginetest::HeadlessTest {
 
 TEST_F(KeptPicture, at_rest_the_picture_draws_what_the_live_draw_draws) {
     Scene s = build();
+    // Drawn twice, as a panel that stood: its plates' pixel runs are made (at first sight a
+    // picture fills them the quick way, whose edges may round a pixel apart).
+    frame();
     const auto live = frame();
     render::drawFromPicture(s.panel);
     const int before = render::picturesTakenInternal();
+    // The first draw after the flag is live; the second takes the picture.
+    EXPECT_EQ(differing(frame(), live), 0);
+    EXPECT_EQ(render::picturesTakenInternal(), before);
     const auto pictured = frame();
     EXPECT_EQ(render::picturesTakenInternal(), before + 1);
     // The translucent face over the screen is blended twice (into the picture, then onto the
@@ -97,6 +103,7 @@ TEST_F(KeptPicture, at_rest_the_picture_draws_what_the_live_draw_draws) {
 TEST_F(KeptPicture, a_pop_in_takes_one_picture_and_a_change_inside_takes_it_again_at_once) {
     Scene s = build();
     frame();
+    frame();  // the plates' pixel runs made: every picture fills them alike
     render::drawFromPicture(s.panel);
     s.panel->alpha = 0;
     const int before = render::picturesTakenInternal();
@@ -123,11 +130,26 @@ TEST_F(KeptPicture, a_pop_in_takes_one_picture_and_a_change_inside_takes_it_agai
         const auto changed = frame();
         EXPECT_EQ(render::picturesTakenInternal(), taken + 1) << what;
         EXPECT_GT(differing(changed, unchanged), 0) << what;
-        // The same as a picture taken afresh of the changed panel: nothing stale shows.
-        render::drawLive(*s.panel);
-        render::drawFromPicture(s.panel);
+        // Drawn the frame after from the picture taken then: the change stays.
         EXPECT_EQ(differing(frame(), changed), 0) << what;
+        EXPECT_EQ(render::picturesTakenInternal(), taken + 1) << what;
     }
+}
+
+TEST_F(KeptPicture, a_panel_that_changes_every_frame_is_drawn_live) {
+    Scene s = build();
+    render::drawFromPicture(s.panel);
+    s.panel->xScale = s.panel->yScale = 0.9;
+    frame();
+    frame();
+    const int taken = render::picturesTakenInternal();
+    s.title->setText("一");
+    frame();
+    s.title->setText("二");
+    const auto changing = frame();
+    EXPECT_EQ(render::picturesTakenInternal(), taken + 1);
+    render::drawLive(*s.panel);
+    EXPECT_EQ(differing(changing, frame()), 0);
 }
 
 }  // namespace
