@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/Loop.h"
+#include "engine/render/Picture.h"
 #include "engine/time/Frame.h"
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
@@ -51,12 +52,21 @@ std::shared_ptr<Blocker> makeBlocker(const engine::ObjectPtr& obj) {
     return blocker;
 }
 
+// A whole panel scaled and faded is drawn from one picture of it while the motion runs (the
+// picture follows any change inside); the end of the motion draws it live again. A pop-in's
+// panel is drawn so only when its screen asks (its first draw is the picture's).
+void drawnAsPicture(const engine::ObjectPtr& obj, double restXScale, double restYScale) {
+    engine::render::drawFromPicture(obj, restXScale, restYScale);
+}
+
 // Two steps in a row: the second starts when the first completes; a cancel of either removes
-// the blocker and ends the whole without onComplete.
+// the blocker, draws the object live again and ends the whole without onComplete.
 void twoSteps(const engine::ObjectPtr& obj, tr::Options first, tr::Options second,
               const std::shared_ptr<Blocker>& blocker, Callback onComplete) {
-    auto dropBlocker = [blocker] {
+    std::weak_ptr<engine::DisplayObject> weak = obj;
+    auto dropBlocker = [blocker, weak] {
         if (blocker) blocker->remove();
+        if (auto o = weak.lock()) engine::render::drawLive(*o);
     };
     second.onCancel = dropBlocker;
     second.onComplete = [dropBlocker, onComplete] {
@@ -64,7 +74,6 @@ void twoSteps(const engine::ObjectPtr& obj, tr::Options first, tr::Options secon
         common::tryCall(onComplete);
     };
     first.onCancel = dropBlocker;
-    std::weak_ptr<engine::DisplayObject> weak = obj;
     first.onComplete = [weak, second] {
         if (auto o = weak.lock()) tr::to(o, second);
     };
@@ -104,8 +113,10 @@ void popIn(const engine::ObjectPtr& obj, const PopInOptions& o) {
 void popOut(const engine::ObjectPtr& obj, const PopOutOptions& o) {
     if (!common::isExist(obj)) return;
     auto blocker = makeBlocker(obj);
+    const double restX = obj->xScale, restY = obj->yScale;
     twoSteps(obj, motion({{"xScale", 1.1}, {"yScale", 1.1}, {"alpha", 1}}, o.time - 30),
              motion({{"xScale", 0.01}, {"yScale", 0.01}}, o.time), blocker, o.onComplete);
+    drawnAsPicture(obj, restX, restY);
 }
 
 void slideIn(const engine::ObjectPtr& obj, const SlideInOptions& o) {

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/render/Picture.h"
+
 namespace engine::render {
 namespace {
 
@@ -282,8 +284,41 @@ struct Raster {
     }
 };
 
+// A convex polygon filled the quick way, row by row over the pixels whose centres lie inside
+// (SDL's triangles may round an edge a pixel apart: for pictures only, never for a live draw).
+void fillSpans(const DrawContext& ctx, const std::vector<SDL_Vertex>& v, SDL_Color color, bool plain) {
+    float minY = v[0].position.y, maxY = minY;
+    for (const auto& p : v) minY = std::min(minY, p.position.y), maxY = std::max(maxY, p.position.y);
+    const SDL_Rect all{0, 0, ctx.surface->w, ctx.surface->h};
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&ctx.clip, &all, &cut)) return;
+    const Uint32 argb = SDL_MapRGBA(ctx.surface->format, color.r, color.g, color.b, color.a);
+    const int y0 = std::max(cut.y, static_cast<int>(std::ceil(minY - 0.5f)));
+    const int y1 = std::min(cut.y + cut.h, static_cast<int>(std::ceil(maxY - 0.5f)));
+    const std::size_t n = v.size();
+    for (int y = y0; y < y1; ++y) {
+        const float yc = static_cast<float>(y) + 0.5f;
+        float xl = 1e30f, xr = -1e30f;
+        for (std::size_t i = 0; i < n; ++i) {
+            const SDL_FPoint a = v[i].position, b = v[(i + 1) % n].position;
+            if ((a.y <= yc) == (b.y <= yc)) continue;
+            const float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+            xl = std::min(xl, x), xr = std::max(xr, x);
+        }
+        const int x0 = std::max(cut.x, static_cast<int>(std::ceil(xl - 0.5f)));
+        const int x1 = std::min(cut.x + cut.w, static_cast<int>(std::ceil(xr - 0.5f)));
+        if (x1 <= x0) continue;
+        const SDL_Rect row{x0, y, x1 - x0, 1};
+        if (plain)
+            SDL_FillRect(ctx.surface, &row, argb);
+        else
+            blendFill(ctx.surface, row, color);
+    }
+}
+
+// keptOnly: the runs when they are made already, else nothing (and nothing is noted).
 const std::vector<SDL_Rect>* coverageOf(const DrawContext& ctx, const std::vector<SDL_Vertex>& v,
-                                        const std::vector<int>& idx, bool atFirstSight) {
+                                        const std::vector<int>& idx, bool atFirstSight, bool keptOnly = false) {
     static std::vector<Coverage> cache;
     static std::uint64_t uses = 0;
     constexpr std::size_t kKept = 64;
@@ -300,6 +335,7 @@ const std::vector<SDL_Rect>* coverageOf(const DrawContext& ctx, const std::vecto
     for (const auto& p : v) key.insert(key.end(), {p.position.x, p.position.y});
     ++uses;
     auto it = std::find_if(cache.begin(), cache.end(), [&](const Coverage& c) { return c.key == key; });
+    if (keptOnly && (it == cache.end() || !it->made)) return nullptr;
     if (it == cache.end()) {
         if (cache.size() >= kKept)
             it = std::min_element(cache.begin(), cache.end(),
@@ -411,6 +447,42 @@ SDL_BlendMode sdlBlend(SDL_Renderer* renderer, BlendMode mode) {
         }
     }
     return SDL_BLENDMODE_BLEND;
+}
+
+bool& drawnAgainInternal() {
+    static bool again = false;
+    return again;
+}
+
+namespace {
+
+// Plates drawn into a picture before their pixel runs were made: the runs are made a few a
+// frame while the picture shows, so that the live draw at rest finds them.
+struct LaterCoverage {
+    DrawContext ctx;
+    std::uint64_t generation = 0;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+};
+std::vector<LaterCoverage>& laterCoverage() {
+    static std::vector<LaterCoverage> later;
+    return later;
+}
+
+}  // namespace
+
+void makeLaterCoverageInternal(double budgetMs) {
+    auto& later = laterCoverage();
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    const double perMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
+    std::size_t done = 0;
+    for (; done < later.size(); ++done) {
+        if (done > 0 && static_cast<double>(SDL_GetPerformanceCounter() - start) > budgetMs * perMs) break;
+        const LaterCoverage& c = later[done];
+        if (c.generation == rendererGeneration(c.ctx.target) && !SDL_GetRenderTarget(c.ctx.renderer))
+            coverageOf(c.ctx, c.v, c.idx, true);
+    }
+    later.erase(later.begin(), later.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
 bool visibleRect(const DrawContext& ctx, const Affine& m, const Bounds& l) {
@@ -628,8 +700,24 @@ void drawConvex(DrawContext& ctx, const Affine& m, const Point* points, int coun
     idx.clear();
     for (int i = 0; i < count; ++i) v.push_back(vertex(m.apply(points[i].x, points[i].y), color));
     for (int i = 1; i + 1 < count; ++i) idx.insert(idx.end(), {0, i, i + 1});
-    if (ctx.software && ctx.surface && (plain || blend == BlendMode::Normal) && !ctx.exactScale)
-        if (const auto* runs = coverageOf(ctx, v, idx, !plain)) {
+    const bool picture = drawnAgainInternal();
+    if (ctx.software && ctx.surface && (plain || blend == BlendMode::Normal) && !ctx.exactScale) {
+        const auto* runs = coverageOf(ctx, v, idx, !plain, picture);
+        if (!runs && picture) {
+            // In a picture, drawn at once the quick way; its own runs are made later, for the
+            // live draw.
+            auto& later = laterCoverage();
+            constexpr std::size_t kMostLater = 64;
+            if (later.size() < kMostLater) {
+                LaterCoverage c{ctx, rendererGeneration(ctx.target), v, idx};
+                c.ctx.holes = nullptr, c.ctx.holeCount = 0;
+                later.push_back(std::move(c));
+            }
+            SDL_RenderFlush(ctx.renderer);  // what was queued lies beneath
+            fillSpans(ctx, v, color, plain);
+            return;
+        }
+        if (runs) {
             SDL_RenderFlush(ctx.renderer);  // what was queued lies beneath
             const Uint32 argb = SDL_MapRGBA(ctx.surface->format, color.r, color.g, color.b, color.a);
             if (plain) {
@@ -654,6 +742,7 @@ void drawConvex(DrawContext& ctx, const Affine& m, const Point* points, int coun
                 return;
             }
         }
+    }
     SDL_RenderGeometry(ctx.renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                        static_cast<int>(idx.size()));
 }

@@ -16,6 +16,7 @@
 #include "engine/display/Rect.h"
 #include "engine/particles/Emitter.h"
 #include "engine/render/ImageDecode.h"
+#include "engine/render/Picture.h"
 #include "engine/render/Start.h"
 #include "engine/system/System.h"
 
@@ -587,6 +588,12 @@ bool redoPass(DrawContext& ctx, const DisplayObject& o, const Affine& m, const S
 // Draws an object with a mask or an effect: its subtree goes into a scratch target, is read
 // back and processed on the CPU, then drawn as one image with the object's alpha and blend.
 void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, double alpha) {
+    if (drawnFromPicture(o)) {
+        const auto stamp = drawAll() ? std::nullopt : subtreeStamp(o);
+        const auto children = [&o](DrawContext& at, const Affine& pose) { drawContent(at, o, pose, 1.0); };
+        if (!drawPicture(ctx, o, m, alpha, stamp, children)) drawContent(ctx, o, m, alpha);
+        return;
+    }
     const bool isBlur = o.effect == "filter.blur" && o.blurSize > 0;
     // blurSize is the kernel's width in points; blurSigma in points (0 = a third of the radius).
     const int radius =
@@ -719,7 +726,8 @@ void drawComposited(DrawContext& ctx, const DisplayObject& o, const Affine& m, d
 }
 
 bool composited(const DisplayObject& o) {
-    return o.maskImage() || (!o.effect.empty() && (o.effect != "filter.blur" || o.blurSize > 0));
+    return o.maskImage() || (!o.effect.empty() && (o.effect != "filter.blur" || o.blurSize > 0)) ||
+           drawnFromPicture(o);
 }
 
 void drawObject(DrawContext& ctx, const DisplayObject& o, const Affine& parent, double parentAlpha) {
@@ -802,6 +810,10 @@ bool drawnArea(const DrawContext& ctx, const Item& it, SDL_Rect& area) {
             return true;
         }
         b = {b.xMin - radius, b.yMin - radius, b.xMax + radius, b.yMax + radius};
+        if (drawnFromPicture(o) && !pictureBounds(o, it.m, b)) {
+            area = {0, 0, 0, 0};
+            return true;
+        }
     } else if (type == "image" || type == "sprite" || type == "rect" || (type == "text" && ctx.pixelScale == 1)) {
         Bounds l;
         if (!o.localBounds(l)) return false;
@@ -1224,8 +1236,9 @@ void collect(std::vector<Collected>& out, const DisplayObject& o, const Affine& 
     const double alpha = std::min(1.0, parentAlpha * o.alpha);
     if (invisible(alpha)) return;
     const Affine m = parent * o.localTransform();
+    const bool picture = drawnFromPicture(o);
     const bool composited =
-        o.maskImage() || (!o.effect.empty() && (o.effect != "filter.blur" || o.blurSize > 0));
+        o.maskImage() || (!o.effect.empty() && (o.effect != "filter.blur" || o.blurSize > 0)) || picture;
     const Group* g = o.asGroup();
     if (g && !composited) {
         SDL_Rect inner = clip;
@@ -1244,6 +1257,8 @@ void collect(std::vector<Collected>& out, const DisplayObject& o, const Affine& 
     if (const auto* e = dynamic_cast<const particles::Emitter*>(&o)) {
         has = e->particleBoundsIn(m, b);
         d.changing = true;
+    } else if (picture) {
+        has = pictureBounds(o, m, b);
     } else {
         has = o.boundsIn(m, b);
     }
@@ -1422,6 +1437,10 @@ SDL_Surface* renderOffscreen() {
 bool screenshot(const std::string& path) {
     SDL_Surface* s = renderOffscreen();
     return s && decode::savePng(s, path);
+}
+
+void unpremultiplyInternal(std::vector<std::uint32_t>& pixels) {
+    unpremultiply(pixels);
 }
 
 }  // namespace engine::render

@@ -7,6 +7,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
+#include "engine/render/Picture.h"
 #include "engine/time/Transition.h"
 #include "gamelib/fix.h"
 #include "gamelib/gDebug.h"
@@ -42,6 +43,8 @@ constexpr double kPropRowH = 185;
 std::shared_ptr<gUI::Dialog> openBox(engine::Group* parent, const std::string& name, const std::string& title,
                                      double w, double h, const life::Owner& owner) {
     auto dialog = gUI::openDialog({.parent = parent, .name = name, .owner = owner});
+    // Its large plates pop in from one picture of the panel (its pop-in's end draws it live).
+    engine::render::drawFromPicture(dialog->panel);
     auto face = engine::display::newRoundedRect(dialog->panel.get(), 0, 0, w, h, 20);
     face->setFillColor(0.29, 0.16, 0.09, 0.97);
     face->name = "imgBox";
