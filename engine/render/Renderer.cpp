@@ -1440,7 +1440,7 @@ bool screenshot(const std::string& path) {
 }
 
 void unpremultiplyInternal(std::vector<std::uint32_t>& pixels) {
-    unpremultiply(pixels);
+    unpremultiply(pixels.data(), pixels.size());
 }
 
 }  // namespace engine::render
