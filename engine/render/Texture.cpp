@@ -26,6 +26,7 @@
 #include "engine/render/ImageDecode.h"
 #include "engine/render/Start.h"
 #include "engine/system/Log.h"
+#include "engine/system/System.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -704,7 +705,10 @@ std::unordered_map<void*, std::size_t>& largeBlocks() {
 // uses), its huge pages asked for: the last, partly used one too where little of it would go
 // unused (a 750 x 1334 picture: 5 %), else the tail keeps small pages.
 [[maybe_unused]] void* largePageMalloc(std::size_t size) {
-    if (size < kHugePage) return std::malloc(size);
+    // Only until the first frame: the start's pictures are all fresh memory, where huge pages
+    // save most of the faults; later the C library's reuse of freed blocks costs less than a
+    // fresh mapping each time (a page's scratch layers, kept masked results).
+    if (size < kHugePage || system::anyFrameDrawn()) return std::malloc(size);
     const std::size_t whole = size & ~(kHugePage - 1);
     const std::size_t up = whole == size ? size : whole + kHugePage;
     const std::size_t huge = (up - size) * 8 <= size ? up : whole;

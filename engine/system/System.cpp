@@ -135,6 +135,7 @@ bool isHeadless() {
 
 namespace {
 std::atomic<bool> gFrameShown{false};
+std::atomic<bool> gAnyFrameDrawn{false};  // never reset: the process's start is over
 }
 void noteFrameShown() {
     gFrameShown = true;
@@ -142,6 +143,10 @@ void noteFrameShown() {
 }
 void noteFrameDrawn() {
     state().frameDrawn = true;
+    gAnyFrameDrawn.store(true, std::memory_order_relaxed);
+}
+bool anyFrameDrawn() {
+    return gAnyFrameDrawn.load(std::memory_order_relaxed);
 }
 bool frameShown() {
     return gFrameShown;

@@ -20,6 +20,8 @@ bool isHeadless();
 // need start loading after it.
 void noteFrameShown();
 bool frameShown();
+// Any thread: whether this process has drawn a frame yet (on the window or offscreen).
+bool anyFrameDrawn();
 // A frame has been drawn, on the screen or off it (a headless start's first look).
 void noteFrameDrawn();
 // Work a first start need not do before its first frame (writing new files): it runs at the
