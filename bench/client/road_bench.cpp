@@ -191,10 +191,8 @@ engine::loop::HookId timeFrames(Frames& frames) {
         frames.ms.push_back(nowMs() - frames.start);
         frames.peak.take(frames.ms.size());
         if (drawn && !frames.roleShown && engine::stage()->findPath("roleCreate")) frames.roleShown = frames.ms.size();
-        for (int i = 0; i < 1000 && engine::net::activeCount() > 0; ++i) {
-            engine::net::waitForActivity(5);
-            engine::net::poll();
-        }
+        // Replies are only waited for here: what they set off runs in the next frame, timed.
+        engine::net::waitForWire();
         frames.start = nowMs();
     });
 }

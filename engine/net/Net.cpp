@@ -105,7 +105,6 @@ struct State {
 };
 
 void cancelAll();
-void waitForWire();
 
 State& state() {
     static State& s = *new State;  // never destroyed: see loop::shutdown()
@@ -533,7 +532,8 @@ bool onTheWire() {
                        [](const auto& entry) { return !entry.second->ended; });
 }
 
-// Headless waits (loop::advanceWaiting): until every transfer on the wire has ended, bounded.
+}  // namespace
+
 void waitForWire() {
     auto& s = state();
     if (s.polling) return;
@@ -547,8 +547,6 @@ void waitForWire() {
         pump();
     }
 }
-
-}  // namespace
 
 void poll() {
     auto& s = state();

@@ -101,8 +101,11 @@ std::size_t activeCount();
 void poll();
 // Blocks until a transfer on the wire has something to do or `ms` passed (tests).
 void waitForActivity(int ms);
-// loop::advanceWaiting() waits before each frame until every transfer on the wire has ended,
-// at most this long in real time (a loaded machine may take seconds to answer).
+// Blocks until every transfer on the wire has ended, at most kWireWaitMs, telling nobody: the
+// next Network phase delivers their ends. loop::advanceWaiting() does this before each frame; a
+// benchmark that times frames calls it between them, so that what a reply sets off runs in a frame.
+void waitForWire();
+// At most this long in real time (a loaded machine may take seconds to answer).
 inline constexpr int kWireWaitMs = 15000;
 
 }  // namespace engine::net

@@ -164,14 +164,30 @@ struct Manager {
     }
 
     // Fades `out` away, then `in` up (each half the time when both are there), then finishes.
+    // A change of scene (`veiled`) fades through black: a black veil over both scenes rises,
+    // then falls from the new one. The scenes stay opaque beneath it, so each fades as one
+    // picture (no layer shows through the one above it) and draws as cheaply as at rest. An
+    // overlay fades itself, over the scene it shows on.
     void runEffect(const std::string& effect, double time, const GroupPtr& out, const GroupPtr& in,
-                   std::function<void()> finish) {
+                   std::function<void()> finish, bool veiled = false) {
         if (effect != "fade" || time <= 0) {
             finish();
             return;
         }
-        finishEffect = [this, finish = std::move(finish), in] {
+        ObjectPtr veil;
+        if (veiled && (out || in)) {
+            auto black = std::make_shared<Rect>(kContentWidth, kContentHeight);
+            black->x = kContentWidth / 2;
+            black->y = kContentHeight / 2;
+            black->setFillColor(0, 0, 0);
+            black->alpha = out ? 0 : 1;
+            black->name = "composer.veil";
+            insertAbove(black, (in ? in : out).get());
+            veil = black;
+        }
+        finishEffect = [this, finish = std::move(finish), in, veil] {
             if (in) in->alpha = 1;
+            if (veil) veil->removeSelf();
             {
                 Deeper deeper(depth);
                 finish();
@@ -180,22 +196,26 @@ struct Manager {
         };
         const double half = out && in ? time / 2 : time;
         auto done = [this] { completeEffect(); };
-        auto fadeIn = [this, in, half, done] {
+        auto fadeIn = [this, in, out, veil, half, done] {
             if (!finishEffect) return;
             if (!in) return done();
-            transition::to(in, {.props = {{"alpha", 1}},
-                                .time = half,
-                                .tag = kEffectTag,
-                                .onComplete = done,
-                                .onCancel = done});
+            if (veil) {  // wholly black now: the new scene takes the old one's place beneath
+                if (out) out->alpha = 0;
+                in->alpha = 1;
+            }
+            transition::to(veil ? veil : in, {.props = {{"alpha", veil ? 0 : 1}},
+                                              .time = half,
+                                              .tag = kEffectTag,
+                                              .onComplete = done,
+                                              .onCancel = done});
         };
         if (in) in->alpha = 0;
         if (out)
-            transition::to(out, {.props = {{"alpha", 0}},
-                                 .time = half,
-                                 .tag = kEffectTag,
-                                 .onComplete = fadeIn,
-                                 .onCancel = done});
+            transition::to(veil ? veil : out, {.props = {{"alpha", veil ? 1 : 0}},
+                                               .time = half,
+                                               .tag = kEffectTag,
+                                               .onComplete = fadeIn,
+                                               .onCancel = done});
         else
             fadeIn();
     }
@@ -244,14 +264,16 @@ struct Manager {
         }
         if (leaving) event("hide", *leaving, [&] { leaving->hide(Phase::Will); });
         event("show", *scene, [&] { scene->show(Phase::Will); });
-        runEffect(options.effect, options.time, leaving ? leaving->view_ : nullptr, scene->view_,
-                  [leaving, scene] {
-                      if (leaving) {
-                          event("hide", *leaving, [&] { leaving->hide(Phase::Did); });
-                          recycle(leaving);
-                      }
-                      event("show", *scene, [&] { scene->show(Phase::Did); });
-                  });
+        runEffect(
+            options.effect, options.time, leaving ? leaving->view_ : nullptr, scene->view_,
+            [leaving, scene] {
+                if (leaving) {
+                    event("hide", *leaving, [&] { leaving->hide(Phase::Did); });
+                    recycle(leaving);
+                }
+                event("show", *scene, [&] { scene->show(Phase::Did); });
+            },
+            true);
     }
 
     void openOverlay(const std::string& name, OverlayOptions options) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -193,12 +194,11 @@ TEST_F(SceneTest, fade_changes_current_at_once_and_recycles_after_the_effect) {
     EXPECT_TRUE(composer::isChanging());
     auto b = current();
     loop::advance(200);
-    EXPECT_NEAR(a->view()->alpha, 0, 1e-6);
-    EXPECT_NEAR(b->view()->alpha, 0, 1e-6);
     EXPECT_EQ(events().back(), "b:show will");
     loop::advance(200);
     EXPECT_DOUBLE_EQ(b->view()->alpha, 1);
     EXPECT_FALSE(composer::isChanging());
+    EXPECT_EQ(stage()->findPath("composer.veil"), nullptr);
     EXPECT_EQ(events(), (std::vector<std::string>{"b:create", "a:hide will", "b:show will", "a:hide did",
                                                   "a:destroy", "b:show did"}));
     EXPECT_TRUE(a->view()->isDead());
@@ -227,6 +227,47 @@ TEST_F(SceneTest, fade_changes_current_at_once_and_recycles_after_the_effect) {
     EXPECT_EQ(events(),
               (std::vector<std::string>{"b:hide did", "b:destroy", "a:show did", "b:create", "a:hide will",
                                         "b:show will", "a:hide did", "a:destroy", "b:show did"}));
+}
+
+// A change of scene fades through black, each scene as one picture: a panel on a coloured
+// ground darkens to grey, the ground never showing through it.
+TEST_F(SceneTest, a_scene_change_fades_each_scene_through_black_as_one_picture) {
+    LogScene::onCreate = [](LogScene& s) {
+        const double cx = kContentWidth / 2, cy = kContentHeight / 2;
+        auto ground = display::newRect(s.view().get(), cx, cy, kContentWidth, kContentHeight);
+        ground->setFillColor(s.shortName() == "a" ? 1 : 0, 0, s.shortName() == "a" ? 0 : 1);
+        ground->toBack();
+        s.button->setFillColor(1, 1, 1);  // the panel at the centre
+    };
+    composer::gotoScene("scene.t.a");
+    loop::advance(loop::kFrameMs);
+    // The centre (the panel) and a corner (the ground) of the drawn frame.
+    auto pixels = [] {
+        SDL_Surface* s = render::renderOffscreen();
+        EXPECT_NE(s, nullptr);
+        auto at = [s](int x, int y) {
+            Uint8 r, g, b;
+            SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b);
+            return std::array<int, 3>{r, g, b};
+        };
+        return std::make_pair(at(s->w / 2, s->h / 2), at(4, 4));
+    };
+    composer::gotoScene("scene.t.b", {.effect = "fade", .time = 400});
+    struct Step {
+        double ms;       // after the change
+        int panel;       // the panel's grey level, each channel
+        int ground;      // the ground's one channel
+    };
+    for (const Step& step : {Step{100, 128, 128}, Step{200, 0, 0}, Step{300, 128, 128}, Step{400, 255, 255}}) {
+        SCOPED_TRACE(step.ms);
+        loop::advance(100);
+        const auto [panel, ground] = pixels();
+        for (int c : panel) EXPECT_NEAR(c, step.panel, 3);
+        const bool onA = step.ms < 200;
+        EXPECT_NEAR(ground[onA ? 0 : 2], step.ground, 3);
+        EXPECT_EQ(ground[onA ? 2 : 0], 0);
+    }
+    EXPECT_FALSE(composer::isChanging());
 }
 
 TEST_F(SceneTest, button_may_remove_its_own_scene_in_its_release_handler) {
