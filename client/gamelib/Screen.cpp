@@ -1,18 +1,22 @@
 #include "gamelib/Screen.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/display/Factory.h"
 #include "engine/fs/Fs.h"
+#include "engine/core/Loop.h"
 #include "engine/render/Texture.h"
+#include "engine/time/Timer.h"
 #include "gamelib/gFunc.h"
 #include "gamelib/gNet.h"
 #include "gamelib/gUI.h"
 #include "model/userModel.h"
 #include "tools/common.h"
+#include "tools/timelib.h"
 #include "ui/loader.h"
 
 void SceneModel::reqEnter(EnterCallback done) {
@@ -203,13 +207,37 @@ const std::vector<std::string>& layoutImages(const std::string& layout) {
     return it->second;
 }
 
+// The layout's images and those the screen declares.
+std::vector<std::string> imagesOf(const Entry& entry) {
+    std::vector<std::string> out;
+    if (!entry.options.layout.empty()) out = layoutImages(entry.options.layout);
+    if (entry.options.images)
+        for (auto& path : entry.options.images()) out.push_back(std::move(path));
+    return out;
+}
+
 }  // namespace
 
 void preloadImages(const std::string& name) {
+    if (const Entry* entry = find(name))
+        for (const auto& path : imagesOf(*entry)) engine::render::preloadImage(engine::display::resolvePath(path));
+}
+
+void preloadImagesAhead(const std::string& name, const life::Owner& owner) {
     const Entry* entry = find(name);
-    if (!entry || entry->options.layout.empty()) return;
-    for (const auto& path : layoutImages(entry->options.layout))
-        engine::render::preloadImage(engine::display::resolvePath(path));
+    if (!entry) return;
+    auto paths = std::make_shared<std::vector<std::string>>(imagesOf(*entry));
+    std::reverse(paths->begin(), paths->end());
+    // Making an image's texture costs up to a few ms (the largest); a frame takes what fits.
+    static constexpr auto kBudget = std::chrono::microseconds(2000);
+    timelib::every(engine::loop::kFrameMs, owner, [paths](const engine::timer::TimerEvent& e) {
+        const auto start = std::chrono::steady_clock::now();
+        while (!paths->empty() && std::chrono::steady_clock::now() - start < kBudget) {
+            engine::render::preloadImage(engine::display::resolvePath(paths->back()));
+            paths->pop_back();
+        }
+        if (paths->empty()) engine::timer::cancel(e.id);
+    });
 }
 
 }  // namespace screens

@@ -39,6 +39,9 @@ struct ScreenOptions {
     // that does not write its own reqEnter sends this command with no fields of its own.
     std::string enter = {};
     ModelLife modelLife = ModelLife::Scene;
+    // The images its code loads beside the layout's ("assets/image/..."), as the player's state
+    // stands now: decoded ahead with the layout's (preloadImages). Only the costly ones matter.
+    std::function<std::vector<std::string>()> images = {};
 };
 
 namespace screens {
@@ -60,9 +63,13 @@ struct Entry {
 // given) under the same screen name. Answers true so that it can initialise a static.
 bool registerScreen(const std::string& name, engine::composer::SceneFactory view, ModelFactory model,
                     bool isPop, ScreenOptions options, NodesFactory nodes = {});
-// Starts decoding the images the screen's layout names on worker threads, so that building it
-// finds them ready (navigation calls it before the enter request).
+// Starts decoding the images the screen's layout names, and those it declares, on worker
+// threads, so that building it finds them ready (navigation calls it before the enter request;
+// a screen that leads to another may call it while the player is still on it).
 void preloadImages(const std::string& name);
+// The same spread over the frames to come, a few images a frame, while the owner lives: for a
+// screen that plays while the next one's images decode.
+void preloadImagesAhead(const std::string& name, const life::Owner& owner);
 // From now on a screen that cannot be built or created tells the player why (the shared text
 // dialog); start-up calls it.
 void showLoadFailures();

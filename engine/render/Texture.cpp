@@ -72,9 +72,13 @@ void forgetExpired() {
 // decoding a small one. Never destroyed: a worker may still be waiting when the program ends.
 class DecodeWorkers {
   public:
-    void push(std::function<void()> work) {
+    // Work a screen waits for goes ahead of decodes for screens to come.
+    void push(std::function<void()> work, bool ahead) {
         std::lock_guard lock(m_);
-        queue_.push_back(std::move(work));
+        if (ahead)
+            queue_.push_back(std::move(work));
+        else
+            queue_.push_front(std::move(work));
         if (idle_ > 0) {
             ready_.notify_one();
             return;
@@ -115,11 +119,11 @@ class DecodeWorkers {
     int idle_ = 0, threads_ = 0;
 };
 
-std::shared_future<ImagePtr> onDecodeWorker(std::function<ImagePtr()> work) {
+std::shared_future<ImagePtr> onDecodeWorker(std::function<ImagePtr()> work, bool ahead = false) {
     static auto& workers = *new DecodeWorkers;
     auto task = std::make_shared<std::packaged_task<ImagePtr()>>(std::move(work));
     auto result = task->get_future().share();
-    workers.push([task] { (*task)(); });
+    workers.push([task] { (*task)(); }, ahead);
     return result;
 }
 
@@ -1109,7 +1113,8 @@ void preloadImage(const std::string& absolutePath) {
                                       pending().erase(absolutePath);
                                   });
                                   return asset;
-                              });
+                              },
+                              true);
 }
 
 void clearImageCache() {

@@ -32,6 +32,7 @@ constexpr double kW = engine::kContentWidth, kH = engine::kContentHeight;
 constexpr double kTypeMs = 100;
 constexpr double kFigureFadeMs = 200;
 constexpr double kBlackMs = 500;
+constexpr double kHubAheadMs = 3 * kBlackMs;  // the first frame has faded in and types
 
 }  // namespace
 
@@ -55,6 +56,8 @@ class storyView : public Screen {
         stage_ = engine::display::newGroup(view().get());
         stage_->name = "frame";
         show(1);
+        // The hub comes next: its pictures decode while the player reads the first frame.
+        timelib::after(kHubAheadMs, owner(), owned([this] { screens::preloadImagesAhead("home.homeView", owner()); }));
     }
 
   private:

@@ -108,9 +108,26 @@ void runStartTriggers(homeView& view) {
     gHint::checkTrigger({2, 3}, view.owned([&view](int id) { view.createHint(id); }));
 }
 
+namespace {
+
+constexpr const char* kBoardBg = "assets/image/bg/bg159.png";
+constexpr const char* kBoardTitle = "assets/image/title/title122.png";
+
+bool boardDue() {
+    const json& notices = userModel::sceneData.gameNotice;
+    return !runtimeData::data.hadHomeNotice && notices.is_array() && !notices.empty();
+}
+
+}  // namespace
+
+std::vector<std::string> noticeImages() {
+    if (!boardDue()) return {};
+    return {kBoardBg, kBoardTitle};
+}
+
 void showNoticeOrTriggers(homeView& view) {
     const json& notices = userModel::sceneData.gameNotice;
-    if (runtimeData::data.hadHomeNotice || !notices.is_array() || notices.empty()) {
+    if (!boardDue()) {
         runStartTriggers(view);
         return;
     }
@@ -121,10 +138,10 @@ void showNoticeOrTriggers(homeView& view) {
                                    .owner = view.owner(),
                                    .onClose = view.owned([&view] { runStartTriggers(view); })});
     auto panel = dialog->panel;
-    auto bg = engine::display::newImage(panel.get(), "assets/image/bg/bg159.png");
+    auto bg = engine::display::newImage(panel.get(), kBoardBg);
     const double bgH = bg ? bg->height() : 720, bgW = bg ? bg->width() : 660;
     if (bg) bg->name = "imgBg";
-    if (auto title = engine::display::newImage(panel.get(), "assets/image/title/title122.png", 0, -bgH / 2))
+    if (auto title = engine::display::newImage(panel.get(), kBoardTitle, 0, -bgH / 2))
         title->name = "imgTitle";
     auto board = dialog->keep(std::make_shared<Board>());
     board->notices = notices;

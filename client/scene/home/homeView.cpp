@@ -61,6 +61,44 @@ std::vector<Figure> homeRoleTable() {
     return t;
 }
 
+constexpr const char* kCourtyardBg = "assets/image/homeBg/2.jpg";
+constexpr const char* kCloudLeft = "assets/image/city/bg/yun1.png";
+constexpr const char* kCloudRight = "assets/image/city/bg/yun2.png";
+constexpr const char* kShadow = "assets/image/other/shadow.png";
+constexpr const char* kNamePlate = "assets/image/bg/bg167.png";
+constexpr const char* kBubble = "assets/image/image9/image85.png";
+constexpr const char* kBubbleTail = "assets/image/chat/chat10.png";
+constexpr const char* kArrow = "assets/image/other/directionRight.png";
+
+struct Effect {
+    const char* name;
+    double ms, x, y;
+};
+constexpr Effect kEffects[] = {{"hudie", 1500, 1100, 978}, {"hudie1", 2700, 1020, 920}, {"xianhe", 1500, 1220, 754}};
+
+std::string roleImage(const Figure& f) {
+    return "assets/image/otherRole/home/" + f.img + ".png";
+}
+
+std::string nameImage(const Figure& f) {
+    return "assets/image/homeBg/name/" + std::to_string(f.key) + ".png";
+}
+
+// What takes long to decode of the hub, as the player's state stands: decoded ahead while a
+// screen leading here still plays (the story), or while the enter request is on the wire.
+std::vector<std::string> hubImages() {
+    std::vector<std::string> out = {kCourtyardBg, kCloudLeft,  kCloudRight, kShadow, kNamePlate,
+                                    kBubble,      kBubbleTail, kArrow,
+                                    "assets/sheet/effect/circle_light_3.png"};  // the activity column's glow
+    for (const auto& f : homeRoleTable()) {
+        out.push_back(roleImage(f));
+        out.push_back(nameImage(f));
+    }
+    for (const Effect& e : kEffects) out.push_back(std::string("assets/sheet/effect/") + e.name + ".png");
+    for (auto& path : noticeImages()) out.push_back(std::move(path));
+    return out;
+}
+
 void runAction(int key, const std::string& scene) {
     auto open = [scene](bool) {
         gMusic::playEffect("button");
@@ -108,7 +146,7 @@ void homeView::buildCourtyard(const std::shared_ptr<engine::Group>& back) {
     courtyard_->name = "courtyard";
     courtyard_->x = engine::kContentWidth / 2;
     courtyard_->y = engine::kContentHeight / 2;
-    if (auto bg = engine::display::newImage(nullptr, "assets/image/homeBg/2.jpg")) {
+    if (auto bg = engine::display::newImage(nullptr, kCourtyardBg)) {
         bg->anchorX = bg->anchorY = 0;
         bg->x = 0;
         bg->y = -30;
@@ -146,12 +184,7 @@ void homeView::buildCourtyard(const std::shared_ptr<engine::Group>& back) {
     emit();
     timelib::every(8000, courtyard_, [emit](const engine::timer::TimerEvent&) { emit(); });
 
-    struct Effect {
-        const char* name;
-        double ms, x, y;
-    };
-    for (const Effect& e : {Effect{"hudie", 1500, 1100, 978}, Effect{"hudie1", 2700, 1020, 920},
-                            Effect{"xianhe", 1500, 1220, 754}}) {
+    for (const Effect& e : kEffects) {
         auto s = gUI::createEffectSprite({.name = e.name, .time = e.ms, .loop = 0});
         fx->insert(s);
         s->name = e.name;
@@ -161,7 +194,7 @@ void homeView::buildCourtyard(const std::shared_ptr<engine::Group>& back) {
 
     // The two arrows only hint that the courtyard goes on.
     for (int side : {-1, 1}) {
-        auto a = engine::display::newImage(back.get(), "assets/image/other/directionRight.png",
+        auto a = engine::display::newImage(back.get(), kArrow,
                                            side < 0 ? 30 : 720, engine::kContentHeight / 2 - 240);
         if (!a) continue;
         if (side < 0) a->rotation = 180;
@@ -213,8 +246,8 @@ void homeView::buildFigures(const std::shared_ptr<engine::Group>& layer) {
         g->name = "figure" + std::to_string(f.key);
         g->x = f.x;
         g->y = f.y;
-        auto shadow = engine::display::newImage(g.get(), "assets/image/other/shadow.png");
-        auto img = engine::display::newImage(g.get(), "assets/image/otherRole/home/" + f.img + ".png");
+        auto shadow = engine::display::newImage(g.get(), kShadow);
+        auto img = engine::display::newImage(g.get(), roleImage(f));
         if (!img) continue;
         img->name = "imgRole";
         img->xScale = img->yScale = f.scale;
@@ -225,7 +258,7 @@ void homeView::buildFigures(const std::shared_ptr<engine::Group>& layer) {
             shadow->y = h / 2 - 10;
         }
         // The pressed face is the figure itself filled black, breathing.
-        auto over = engine::display::newImage(nullptr, "assets/image/otherRole/home/" + f.img + ".png");
+        auto over = engine::display::newImage(nullptr, roleImage(f));
         over->xScale = over->yScale = f.scale;
         over->setFillColor(0, 0, 0, 1);
         animations::breathingAlpha(over, {.showAlpha = 0.5, .hideAlpha = 0, .time = 500});
@@ -244,8 +277,8 @@ void homeView::buildFigures(const std::shared_ptr<engine::Group>& layer) {
         plate->name = "gName";
         plate->x = f.nameDirect * (w / 2 + 30) + f.nameX;
         plate->y = -h / 4 + f.nameY;
-        if (auto bg = engine::display::newImage(plate.get(), "assets/image/bg/bg167.png")) bg->name = "imgNameBg";
-        if (auto nm = engine::display::newImage(plate.get(), "assets/image/homeBg/name/" + std::to_string(f.key) + ".png"))
+        if (auto bg = engine::display::newImage(plate.get(), kNamePlate)) bg->name = "imgNameBg";
+        if (auto nm = engine::display::newImage(plate.get(), nameImage(f)))
             nm->name = "imgName";
         // The bubble above the head.
         if (auto chat = m->getIsNeedShowChat(f.key); chat && chat->shown) {
@@ -256,7 +289,7 @@ void homeView::buildFigures(const std::shared_ptr<engine::Group>& layer) {
             auto txt = fix::newText({.text = chat->text, .fontSize = 22});
             gColor::setColor(txt.get(), "black");
             const double boxW = txt->width() + 40;
-            auto box = ui::newSprite9Image({.path = "assets/image/image9/image85.png", .width = boxW,
+            auto box = ui::newSprite9Image({.path = kBubble, .width = boxW,
                                             .edge = ui::Edge{20, 20, 20, 20}, .parent = body.get()});
             box->name = "imgBubble";
             body->insert(txt);
@@ -268,7 +301,7 @@ void homeView::buildFigures(const std::shared_ptr<engine::Group>& layer) {
                 const double left = 5 - (f.x - boxW / 2);
                 body->x = right > 0 ? -right : (left > 0 ? left : 0);
             }
-            if (auto tail = engine::display::newImage(bubble.get(), "assets/image/chat/chat10.png", 0,
+            if (auto tail = engine::display::newImage(bubble.get(), kBubbleTail, 0,
                                                       box->height() / 2 + 6))
                 tail->name = "imgTail";
             animations::upDownAction(bubble, {.time = 1000});
@@ -284,13 +317,14 @@ void homeView::buildFigures(const std::shared_ptr<engine::Group>& layer) {
 
 void homeView::buildClouds(const std::shared_ptr<engine::Group>& layer) {
     gUI::driftClouds(layer.get(),
-                     {.clouds = {{"assets/image/city/bg/yun1.png", {static_cast<double>(fix::random(-400, -200)), -750}},
-                                 {"assets/image/city/bg/yun2.png", {static_cast<double>(fix::random(-300, 0)), -650}}},
+                     {.clouds = {{kCloudLeft, {static_cast<double>(fix::random(-400, -200)), -750}},
+                                 {kCloudRight, {static_cast<double>(fix::random(-300, 0)), -650}}},
                       .topLeft = true,
                       .wrapBeyond = kCourtyardWidth / 2 - 200,
                       .restartX = [](double w) { return -(w / 2) - 668 - 300; }});
 }
 
-REGISTER_SCREEN("home.homeView", homeView, homeViewModel, .layout = "assets/json/homeView.json", .enter = "030100");
+REGISTER_SCREEN("home.homeView", homeView, homeViewModel, .layout = "assets/json/homeView.json", .enter = "030100",
+                .images = hubImages);
 
 }  // namespace scene::home

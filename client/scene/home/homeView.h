@@ -3,6 +3,8 @@
 // the main-mission strip, the chat bar, the notice board and the wife-unlock stories.
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/display/Text.h"
 #include "gamelib/Screen.h"
@@ -63,6 +65,8 @@ class homeView : public LayoutScreen<homeNodes> {
 
 // The notice board once per run, else (and after it) the tutorial and hint triggers.
 void showNoticeOrTriggers(homeView& view);
+// The board's larger pictures when it is due, else none.
+std::vector<std::string> noticeImages();
 // The start-up triggers alone.
 void runStartTriggers(homeView& view);
 // The stories of the wives the enter reply unlocked, each closed by her arrival popup.
