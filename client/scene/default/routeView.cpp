@@ -7,6 +7,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
+#include "engine/render/Picture.h"
 #include "engine/scene/Composer.h"
 #include "engine/time/Transition.h"
 #include "engine/widget/ScrollView.h"
@@ -45,6 +46,7 @@ namespace {
 constexpr double kMidX = engine::kContentWidth / 2;
 constexpr double kMidY = engine::kContentHeight / 2;
 constexpr double kBlockMs = 12000;
+constexpr double kFigureAheadMs = 300;  // after the screen has faded in
 constexpr const char* kNoArea = "暂无可进入的区服";
 
 std::optional<int64_t> areaTypeOf(const json& area) {
@@ -82,8 +84,9 @@ class routeView : public LayoutScreen<BackdropNodes> {
         userModel::setGuid(guid);
         gMusic::playBGM("login");
         // Role creation and the story draw the player figure: decode its sheet while the
-        // player picks an area, not on the enter tap.
-        gUI::preloadSheet("user_figure");
+        // player picks an area, not on the enter tap, and once this screen is in (making its
+        // texture of 27 MB takes most of a frame).
+        timelib::after(kFigureAheadMs, owner(), [] { gUI::preloadSheet("user_figure"); });
         clearOverlays();
         dressBackdrop(*layout(), nodes, 0.3, true);
         wireAreaBar();
@@ -255,6 +258,8 @@ class routeView : public LayoutScreen<BackdropNodes> {
         // Its close button pops the box out; a choice closes it at once.
         auto dialog =
             gUI::openDialog({.parent = view().get(), .name = "routeList", .closeSound = "", .owner = owner()});
+        // A tall box of plates and texts: it pops in from one picture of it.
+        engine::render::drawFromPicture(dialog->panel);
         auto close = life::with(dialog, [](gUI::Dialog& d) { d.closeNow(); });
         auto box = gUI::createRedCommonBox({.width = 600,
                                             .height = 850,
