@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <set>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -705,6 +708,66 @@ std::unordered_map<void*, std::size_t>& largeBlocks() {
     return b;
 }
 
+// SDL's blocks come through largePageMalloc (not under the address sanitizer).
+bool gHooked = false;
+
+// Blocks for the texture of a large picture to come, their pages touched on a decode worker:
+// SDL clears a new texture's pixels, and on fresh memory that is a page fault every 4 KB (the
+// figure sheet's 27 MB: 10 ms of one frame). The texture's block is the first one SDL asks for
+// of its size (the pixels and SDL's alignment slack).
+constexpr std::size_t kReserveFrom = 16u << 20;
+constexpr std::size_t kReserveSlack = 256;
+struct Reserve {
+    void* block;
+    std::size_t length, bytes;
+};
+std::vector<Reserve>& reserves() {  // under largeLock
+    static auto& r = *new std::vector<Reserve>;
+    return r;
+}
+int gReservesTaken = 0;  // under largeLock
+
+void reserveBlock(std::size_t bytes) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t length = (bytes + kReserveSlack + page - 1) / page * page;
+    void* block = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) return;
+    for (std::size_t at = 0; at < length; at += page) static_cast<volatile char*>(block)[at] = 0;
+    std::lock_guard lock(largeLock());
+    reserves().push_back({block, length, bytes});
+}
+
+// The reserve for a block of `size`, now the caller's; null when none.
+void* takeReserve(std::size_t size) {
+    std::lock_guard lock(largeLock());
+    auto& r = reserves();
+    const auto it = std::find_if(r.begin(), r.end(),
+                                 [size](const Reserve& e) { return size >= e.bytes && size <= e.bytes + kReserveSlack; });
+    if (it == r.end()) return nullptr;
+    void* block = it->block;
+    largeBlocks()[block] = it->length;
+    r.erase(it);
+    ++gReservesTaken;
+    return block;
+}
+
+// Reserves no texture took (the picture was made some other way meanwhile).
+void dropReserves(std::optional<std::size_t> bytes = std::nullopt) {
+    std::vector<Reserve> gone;
+    {
+        std::lock_guard lock(largeLock());
+        auto& r = reserves();
+        for (auto it = r.begin(); it != r.end();)
+            if (!bytes || it->bytes == *bytes) {
+                gone.push_back(*it);
+                it = r.erase(it);
+            } else {
+                ++it;
+            }
+    }
+    for (const Reserve& e : gone) munmap(e.block, e.length);
+}
+
 // A block of 2 MB and more mapped on its own at a 2 MB boundary (nothing mapped beyond what it
 // uses), its huge pages asked for: the last, partly used one too where little of it would go
 // unused (a 750 x 1334 picture: 5 %), else the tail keeps small pages.
@@ -712,6 +775,8 @@ std::unordered_map<void*, std::size_t>& largeBlocks() {
     // Only until the first frame: the start's pictures are all fresh memory, where huge pages
     // save most of the faults; later the C library's reuse of freed blocks costs less than a
     // fresh mapping each time (a page's scratch layers, kept masked results).
+    if (size >= kReserveFrom)
+        if (void* reserved = takeReserve(size)) return reserved;
     if (size < kHugePage || system::anyFrameDrawn()) return std::malloc(size);
     const std::size_t whole = size & ~(kHugePage - 1);
     const std::size_t up = whole == size ? size : whole + kHugePage;
@@ -771,7 +836,7 @@ void useLargePages() {
 #if !defined(__SANITIZE_ADDRESS__) && !ENGINE_RENDER_ASAN
     static const bool set =
         SDL_SetMemoryFunctions(largePageMalloc, largePageCalloc, largePageRealloc, largePageFree) == 0;
-    (void)set;
+    gHooked = set;
 #endif
 }
 
@@ -1081,13 +1146,57 @@ void releaseRetainedImages() {
     trimRetained(0);
 }
 
+namespace {
+
+// Paths whose texture's block is being reserved.
+std::set<std::string>& reserving() {
+    static auto& r = *new std::set<std::string>;
+    return r;
+}
+
+// What a software texture of the picture would take, when it is large enough to reserve for.
+std::optional<std::size_t> reserveFor(const std::string& path) {
+    int w = 0, h = 0;
+    bool software = false;
+    for (int t = 0; t < kTargetCount; ++t) software = software || (gCurrent[t] && isSoftware(gCurrent[t]));
+    if (!gHooked || !software || !(pngSize(path, w, h) || jpegSize(path, w, h))) return std::nullopt;
+    const std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
+    return bytes >= kReserveFrom ? std::optional(bytes) : std::nullopt;
+}
+
+void preloadNow(const std::string& absolutePath, bool reserve);
+
+}  // namespace
+
 void preloadImage(const std::string& absolutePath) {
+    preloadNow(absolutePath, true);
+}
+
+namespace {
+
+void preloadNow(const std::string& absolutePath, bool reserve) {
     tuneAllocator();
     struct stat st {};
-    if (!fileStat(absolutePath, st) || pending().count(absolutePath)) return;
+    if (!fileStat(absolutePath, st) || pending().count(absolutePath) || reserving().count(absolutePath)) return;
     if (auto it = cache().find(absolutePath); it != cache().end()) {
         const auto& e = it->second;
         if (!e.asset.expired() && e.mtime == st.st_mtime && e.size == st.st_size) return;
+    }
+    if (const auto bytes = reserve ? reserveFor(absolutePath) : std::nullopt) {
+        // The block's pages first, on a worker; the preload proper in the frame after.
+        reserving().insert(absolutePath);
+        onDecodeWorker(
+            [absolutePath, bytes] {
+                reserveBlock(*bytes);
+                loop::post([absolutePath, bytes] {
+                    reserving().erase(absolutePath);
+                    preloadNow(absolutePath, false);
+                    dropReserves(bytes);
+                });
+                return ImagePtr{};
+            },
+            true);
+        return;
     }
     pending()[absolutePath] = onDecodeWorker([absolutePath, fills = prepareTextures(absolutePath, ImageUse::Picture)] {
                                   ImagePtr asset = decodeForFills(absolutePath, ImageUse::Picture, fills);
@@ -1117,7 +1226,17 @@ void preloadImage(const std::string& absolutePath) {
                               true);
 }
 
+}  // namespace
+
+int reservesTakenInternal() {
+    if (!gHooked) return -1;
+    std::lock_guard lock(largeLock());
+    return gReservesTaken;
+}
+
 void clearImageCache() {
+    reserving().clear();
+    dropReserves();
     for (auto& [path, decode] : pending()) decode.wait();
     pending().clear();
     for (int t = 0; t < kTargetCount; ++t) {

@@ -122,6 +122,10 @@ ImagePtr loadImage(const std::string& absolutePath, ImageUse use = ImageUse::Pic
 // follows takes the result (waiting for the rest if it is not done). Once decoded, the texture
 // is made on the main thread, in a frame of its own, for every renderer that draws.
 void preloadImage(const std::string& absolutePath);
+// Tests: how many textures were made in a block reserved ahead (the largest pictures' preloads
+// touch their texture's pages on a worker first, then preload in a frame after); -1 when SDL's
+// blocks do not come through the engine (the sanitizer build) and nothing is reserved.
+int reservesTakenInternal();
 // Wraps a surface that the caller made (tests, generated art); takes ownership.
 ImagePtr adoptSurface(SDL_Surface* surface, std::string name);
 // Drops cached decodes (a file was rewritten under the same name).

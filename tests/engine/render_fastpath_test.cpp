@@ -611,6 +611,30 @@ TEST_F(FastPaths, a_sheet_preloaded_for_the_software_renderer_draws_the_pixels_o
     plain->removeSelf();
 }
 
+// The largest pictures' textures are made in a block whose pages a worker touched first: the
+// texture made from it draws the pixels of a plain load.
+TEST_F(FastPaths, a_large_preload_makes_its_texture_in_a_block_touched_ahead_and_draws_as_a_plain_load) {
+    writeNoise("atlas.png", 2100, 2000, false);  // 16.8 MB decoded
+    std::filesystem::copy_file(dir / "assets/atlas.png", dir / "assets/plain.png");
+    render::renderOffscreen();
+    const int before = render::reservesTakenInternal();
+    const std::string path = (dir / "assets/atlas.png").string();
+    render::preloadImage(path);
+    render::preloadImage(path);  // asked again while reserving: once is enough
+    for (int i = 0; i < 400 && render::imageStats().prepared == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        loop::runFrame();  // the reserve's frame, then the decode's
+    }
+    if (before >= 0) EXPECT_EQ(render::reservesTakenInternal(), before + 1);
+    auto preloaded = display::newImage(nullptr, "assets/atlas.png", 375, 667);
+    ASSERT_TRUE(preloaded);
+    const auto drawn = pixelsOf(render::renderOffscreen());
+    preloaded->removeSelf();
+    auto plain = display::newImage(nullptr, "assets/plain.png", 375, 667);
+    EXPECT_EQ(differing(drawn, pixelsOf(render::renderOffscreen())), 0);
+    plain->removeSelf();
+}
+
 TEST_F(FastPaths, a_masked_group_larger_than_its_mask_shows_what_the_mask_lets_through) {
     writeNoise("under.png", 750, 1334);
     writeStripes("over.png", 750, 1334, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u, 0xFF00FFFFu});
