@@ -53,6 +53,99 @@ SDL_Texture* bandFor(const DrawContext& ctx, int w) {
     return b.texture;
 }
 
+bool gPlainTriangles = true;
+
+// A layer for copies drawn as triangles, at least w x h, kept per target.
+SDL_Texture* triangleLayerFor(const DrawContext& ctx, int w, int h) {
+    static Band layers[kTargetCount];
+    static int heights[kTargetCount];
+    const int t = static_cast<int>(ctx.target);
+    Band& b = layers[t];
+    const std::uint64_t generation = rendererGeneration(ctx.target);
+    if (b.texture && b.generation == generation && b.w >= w && heights[t] >= h) return b.texture;
+    if (b.texture && b.generation == generation) SDL_DestroyTexture(b.texture);
+    const int lw = std::max(w, b.generation == generation ? b.w : 0);
+    const int lh = std::max(h, b.generation == generation ? heights[t] : 0);
+    b = {generation, SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, lw, lh), lw};
+    heights[t] = lh;
+    return b.texture;
+}
+
+// A turned or skewed copy in the normal blend mode goes through SDL's triangle code, which blends
+// pixel by pixel in its slow blitter (a nine-slice middle of 770 x 520 turned a quarter: 9.5 ms).
+// Drawn unblended and unmodulated into a clear layer it takes SDL's fast path, with the same
+// coverage and the same texels; blending those into the target by the slow blitter's own
+// arithmetic (modulate, premultiply, blend) then gives the same pixels in about half the time.
+// Only wholly inside the clip and the target's own pixels, with one colour for all corners.
+bool blendTriangles(const DrawContext& ctx, SDL_Texture* texture, const SDL_Vertex* verts, int count,
+                    const int* indices, int indexCount, SDL_Color c) {
+    if (!gPlainTriangles || !ctx.software || !ctx.surface || SDL_GetRenderTarget(ctx.renderer)) return false;
+    float x0 = verts[0].position.x, y0 = verts[0].position.y, x1 = x0, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, verts[i].position.x), x1 = std::max(x1, verts[i].position.x);
+        y0 = std::min(y0, verts[i].position.y), y1 = std::max(y1, verts[i].position.y);
+    }
+    const SDL_Rect box{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                       static_cast<int>(std::ceil(x1) - std::floor(x0)) + 1,
+                       static_cast<int>(std::ceil(y1) - std::floor(y0)) + 1};
+    const SDL_Rect all{0, 0, ctx.surface->w, ctx.surface->h};
+    SDL_Rect in;
+    if (box.w <= 1 || box.h <= 1 || box.w * static_cast<long>(box.h) > (4l << 20) || !SDL_IntersectRect(&box, &ctx.clip, &in) ||
+        !SDL_RectEquals(&in, &box) || !SDL_IntersectRect(&box, &all, &in) || !SDL_RectEquals(&in, &box))
+        return false;
+    SDL_Texture* layer = triangleLayerFor(ctx, box.w, box.h);
+    if (!layer) return false;
+
+    SDL_Vertex local[8];
+    if (count > 8) return false;
+    for (int i = 0; i < count; ++i) {
+        local[i] = verts[i];
+        local[i].position.x -= static_cast<float>(box.x);
+        local[i].position.y -= static_cast<float>(box.y);
+        local[i].color = {255, 255, 255, 255};
+    }
+    static std::vector<std::uint32_t> pixels;
+    pixels.resize(static_cast<std::size_t>(box.w) * box.h);
+    SDL_BlendMode was = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &was);
+    bool read = SDL_SetRenderTarget(ctx.renderer, layer) == 0;
+    if (read) {
+        SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 0);
+        const SDL_Rect part{0, 0, box.w, box.h};
+        SDL_RenderFillRect(ctx.renderer, &part);  // only what this copy uses of the layer
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        read = SDL_RenderGeometry(ctx.renderer, texture, local, count, indices, indexCount) == 0 &&
+               SDL_RenderReadPixels(ctx.renderer, &part, SDL_PIXELFORMAT_ARGB8888, pixels.data(), box.w * 4) == 0;
+        SDL_SetTextureBlendMode(texture, was);
+        SDL_SetRenderTarget(ctx.renderer, nullptr);
+    }
+    if (!read) return false;
+    SDL_RenderFlush(ctx.renderer);  // what was queued lies beneath
+    const bool modulate = c.r != 255 || c.g != 255 || c.b != 255, fade = c.a != 255;
+    // x / 255 for x up to 255 * 255, without a division.
+    const auto by255 = [](std::uint32_t x) { return (x * 0x8081u) >> 23; };
+    auto* target = static_cast<std::uint8_t*>(ctx.surface->pixels);
+    for (int y = 0; y < box.h; ++y) {
+        const std::uint32_t* from = pixels.data() + static_cast<std::size_t>(y) * box.w;
+        auto* to = reinterpret_cast<std::uint32_t*>(target + static_cast<std::size_t>(box.y + y) * ctx.surface->pitch) + box.x;
+        for (int x = 0; x < box.w; ++x) {
+            const std::uint32_t p = from[x];
+            std::uint32_t sA = p >> 24;
+            if (sA == 0) continue;  // no texel, or a clear one: the slow blitter leaves the pixel as it is
+            std::uint32_t sR = (p >> 16) & 255, sG = (p >> 8) & 255, sB = p & 255;
+            if (modulate) sR = by255(sR * c.r), sG = by255(sG * c.g), sB = by255(sB * c.b);
+            if (fade) sA = by255(sA * c.a);
+            if (sA < 255) sR = by255(sR * sA), sG = by255(sG * sA), sB = by255(sB * sA);
+            const std::uint32_t d = to[x], keep = 255 - sA;
+            const std::uint32_t dA = d >> 24, dR = (d >> 16) & 255, dG = (d >> 8) & 255, dB = d & 255;
+            to[x] = ((sA + by255(keep * dA)) << 24) | ((sR + by255(keep * dR)) << 16) |
+                    ((sG + by255(keep * dG)) << 8) | (sB + by255(keep * dB));
+        }
+    }
+    return true;
+}
+
 // SDL's software renderer scales a copy that reaches past the target's edge into a surface of
 // its whole destination first, then blits what the clip leaves (a street layer five screens
 // wide cost 14 ms). This samples only the visible part, by the same nearest-pixel steps as its
@@ -652,9 +745,11 @@ void drawTexture(DrawContext& ctx, SDL_Texture* texture, const SDL_Rect* src, co
     // copy and loses a quarter turn; four triangles around the centre never look like one.
     static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
     static const int kFan[12] = {4, 0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0};
-    if (ctx.software)
-        SDL_RenderGeometry(ctx.renderer, texture, verts, 5, kFan, 12);
-    else
+    if (ctx.software) {
+        const bool uniform = top.r == bottom.r && top.g == bottom.g && top.b == bottom.b && top.a == bottom.a;
+        if (!uniform || blend != BlendMode::Normal || !blendTriangles(ctx, texture, verts, 5, kFan, 12, top))
+            SDL_RenderGeometry(ctx.renderer, texture, verts, 5, kFan, 12);
+    } else
         SDL_RenderGeometry(ctx.renderer, texture, verts, 4, kQuad, 6);
 }
 
@@ -767,6 +862,10 @@ void drawRing(DrawContext& ctx, const Affine& m, const Point* outer, const Point
     }
     SDL_RenderGeometry(ctx.renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                        static_cast<int>(idx.size()));
+}
+
+void setPlainTrianglesInternal(bool on) {
+    gPlainTriangles = on;
 }
 
 }  // namespace engine::render

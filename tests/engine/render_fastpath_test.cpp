@@ -127,6 +127,41 @@ TEST_F(FastPaths, opaque_copies_and_translucent_fills_give_the_pixels_of_plain_b
     (void)bg;
 }
 
+// Turned and skewed copies are blended by hand from an unblended layer: the pixels of SDL's own
+// triangles, whatever the turn, tint, fade, place between pixels and clip.
+TEST_F(FastPaths, turned_and_skewed_copies_give_the_pixels_of_sdls_own_triangles) {
+    writeNoise("bg.png", 750, 1334);
+    writeNoise("frame.png", 120, 120, false);  // translucent texels of every alpha
+    display::newImage(nullptr, "assets/bg.png", 375, 667);
+    struct Copy {
+        double x, y, w, h, rotation, alpha;
+        Color tint;
+    };
+    const Copy copies[] = {{375.3, 500.6, 770, 520, 90, 1, {1, 1, 1, 1}},   // a nine-slice middle on its side
+                           {200.5, 1000.25, 300, 140, 270, 0.6, {1, 1, 1, 1}},
+                           {560.7, 300.1, 180, 90, 90, 1, {1, 0.5, 0.2, 1}},  // tinted
+                           {120, 1200, 200, 200, 33, 0.8, {1, 1, 1, 1}},      // turned, not a quarter
+                           {700, 80, 300, 100, 90, 1, {1, 1, 1, 1}}};         // past the edge: SDL's own
+    for (const auto& c : copies) {
+        auto img = display::newImageRect(nullptr, "assets/frame.png", c.w, c.h);
+        img->x = c.x, img->y = c.y, img->rotation = c.rotation, img->alpha = c.alpha;
+        img->setFillColor(c.tint.r, c.tint.g, c.tint.b, c.tint.a);
+    }
+    auto skewed = display::newImageRect(nullptr, "assets/frame.png", 200, 100);
+    skewed->x = 400, skewed->y = 800, skewed->xScale = 1.3, skewed->rotation = 90;
+    // Inside a clipping container: cut by it, SDL's own; wholly inside it, by hand.
+    auto box = display::newContainer(nullptr, 300, 300, 375, 1000);
+    auto cut = display::newImageRect(box.get(), "assets/frame.png", 400, 200);
+    cut->rotation = 90;
+    auto inside = display::newImageRect(box.get(), "assets/frame.png", 100, 60);
+    inside->rotation = 270, inside->x = 40.5, inside->y = -30.25;
+    const auto byHand = pixelsOf(render::renderOffscreen());
+    render::setPlainTrianglesInternal(false);
+    const auto bySdl = pixelsOf(render::renderOffscreen());
+    render::setPlainTrianglesInternal(true);
+    EXPECT_EQ(differing(byHand, bySdl), 0);
+}
+
 TEST_F(FastPaths, scaled_copies_past_the_edge_give_the_pixels_of_the_whole_copy) {
     writeNoise("under.png", 750, 1334);
     writeNoise("layer.png", 613, 157, false);
