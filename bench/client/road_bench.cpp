@@ -269,6 +269,9 @@ void BM_RoadFrames(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames.ms.size());
     state.counters["median_frame_ms"] = all.empty() ? 0 : all[all.size() / 2];
     state.counters["longest_frame_ms"] = all.empty() ? 0 : all.back();
+    // Which frame it was (counted from 1), to find it again.
+    state.counters["longest_frame_at"] = frames.ms.empty() ? 0
+        : static_cast<double>(std::max_element(frames.ms.begin(), frames.ms.end()) - frames.ms.begin() + 1);
     state.counters["enter_tap_longest_ms"] =
         enter.empty() ? 0 : *std::max_element(enter.begin(), enter.end());
     state.counters["enter_tap_frames"] = static_cast<double>(enter.size());

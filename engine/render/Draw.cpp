@@ -55,20 +55,32 @@ SDL_Texture* bandFor(const DrawContext& ctx, int w) {
 
 bool gPlainTriangles = true;
 
-// A layer for copies drawn as triangles, at least w x h, kept per target.
+// The layer copies drawn as triangles go through, kept per target while in use: its texture, at
+// least the copy's size, and the pixels read back from it.
+struct TriangleLayer {
+    std::uint64_t generation = 0;
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> pixels;
+    int idle = 0;  // draws since it was last used
+};
+TriangleLayer& triangleLayer(Target t) {
+    static TriangleLayer layers[kTargetCount];
+    return layers[static_cast<int>(t)];
+}
+
 SDL_Texture* triangleLayerFor(const DrawContext& ctx, int w, int h) {
-    static Band layers[kTargetCount];
-    static int heights[kTargetCount];
-    const int t = static_cast<int>(ctx.target);
-    Band& b = layers[t];
+    TriangleLayer& l = triangleLayer(ctx.target);
+    l.idle = 0;
     const std::uint64_t generation = rendererGeneration(ctx.target);
-    if (b.texture && b.generation == generation && b.w >= w && heights[t] >= h) return b.texture;
-    if (b.texture && b.generation == generation) SDL_DestroyTexture(b.texture);
-    const int lw = std::max(w, b.generation == generation ? b.w : 0);
-    const int lh = std::max(h, b.generation == generation ? heights[t] : 0);
-    b = {generation, SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, lw, lh), lw};
-    heights[t] = lh;
-    return b.texture;
+    if (l.texture && l.generation == generation && l.w >= w && l.h >= h) return l.texture;
+    const bool same = l.texture && l.generation == generation;
+    if (same) SDL_DestroyTexture(l.texture);
+    const int lw = std::max(w, same ? l.w : 0), lh = std::max(h, same ? l.h : 0);
+    l.generation = generation;
+    l.texture = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, lw, lh);
+    l.w = lw, l.h = lh;
+    return l.texture;
 }
 
 // A turned or skewed copy in the normal blend mode goes through SDL's triangle code, which blends
@@ -104,7 +116,7 @@ bool blendTriangles(const DrawContext& ctx, SDL_Texture* texture, const SDL_Vert
         local[i].position.y -= static_cast<float>(box.y);
         local[i].color = {255, 255, 255, 255};
     }
-    static std::vector<std::uint32_t> pixels;
+    auto& pixels = triangleLayer(ctx.target).pixels;
     pixels.resize(static_cast<std::size_t>(box.w) * box.h);
     SDL_BlendMode was = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(texture, &was);
@@ -862,6 +874,14 @@ void drawRing(DrawContext& ctx, const Affine& m, const Point* outer, const Point
     }
     SDL_RenderGeometry(ctx.renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                        static_cast<int>(idx.size()));
+}
+
+void dropIdleTriangleLayer(Target t) {
+    constexpr int kIdleDraws = 30;
+    TriangleLayer& l = triangleLayer(t);
+    if (!l.texture || ++l.idle <= kIdleDraws) return;
+    if (l.generation == rendererGeneration(t)) SDL_DestroyTexture(l.texture);  // else it went with its renderer
+    l = {};
 }
 
 void setPlainTrianglesInternal(bool on) {

@@ -74,6 +74,8 @@ bool opaqueTexels(const DrawContext& ctx, SDL_Texture* texture, const SDL_Rect& 
 bool subtractHoles(const SDL_Rect& rect, const SDL_Rect* holes, int holeCount, std::vector<SDL_Rect>& out,
                    std::size_t most = 16);
 
+// Once a draw: the layer of turned copies goes when no draw has used it for a while.
+void dropIdleTriangleLayer(Target t);
 // Tests: false draws turned and skewed copies through SDL's own blend (to compare pixels).
 void setPlainTrianglesInternal(bool on);
 

@@ -74,6 +74,7 @@ void releaseKept(Target t);
 
 void dropIdleLayers(Target t) {
     releaseKept(t);
+    dropIdleTriangleLayer(t);
     const std::uint64_t epoch = rendererGeneration(t);
     bool freed = false;
     for (auto& l : layers(t))
