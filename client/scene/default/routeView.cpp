@@ -7,7 +7,6 @@
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
-#include "engine/render/Picture.h"
 #include "engine/scene/Composer.h"
 #include "engine/time/Transition.h"
 #include "engine/widget/ScrollView.h"
@@ -258,8 +257,6 @@ class routeView : public LayoutScreen<BackdropNodes> {
         // Its close button pops the box out; a choice closes it at once.
         auto dialog =
             gUI::openDialog({.parent = view().get(), .name = "routeList", .closeSound = "", .owner = owner()});
-        // A tall box of plates and texts: it pops in from one picture of it.
-        engine::render::drawFromPicture(dialog->panel);
         auto close = life::with(dialog, [](gUI::Dialog& d) { d.closeNow(); });
         auto box = gUI::createRedCommonBox({.width = 600,
                                             .height = 850,
