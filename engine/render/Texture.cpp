@@ -9,8 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <optional>
-#include <vector>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -18,11 +16,13 @@
 #include <deque>
 #include <functional>
 #include <future>
-#include <set>
 #include <list>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Loop.h"
 #include "engine/fs/Fs.h"
@@ -772,11 +772,11 @@ void dropReserves(std::optional<std::size_t> bytes = std::nullopt) {
 // uses), its huge pages asked for: the last, partly used one too where little of it would go
 // unused (a 750 x 1334 picture: 5 %), else the tail keeps small pages.
 [[maybe_unused]] void* largePageMalloc(std::size_t size) {
+    if (size >= kReserveFrom)
+        if (void* reserved = takeReserve(size)) return reserved;
     // Only until the first frame: the start's pictures are all fresh memory, where huge pages
     // save most of the faults; later the C library's reuse of freed blocks costs less than a
     // fresh mapping each time (a page's scratch layers, kept masked results).
-    if (size >= kReserveFrom)
-        if (void* reserved = takeReserve(size)) return reserved;
     if (size < kHugePage || system::anyFrameDrawn()) return std::malloc(size);
     const std::size_t whole = size & ~(kHugePage - 1);
     const std::size_t up = whole == size ? size : whole + kHugePage;
